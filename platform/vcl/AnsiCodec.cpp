@@ -1,0 +1,84 @@
+// platform/vcl/AnsiCodec.cpp
+#include "platform/vcl/AnsiCodec.h"
+#include "platform/vcl/Exceptions.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace vcl {
+
+namespace {
+AnsiCodec *g_current = nullptr;
+
+bool isDoubleByteName(const QString &name)
+{
+    static const char *const names[] = {"GBK", "CP936", "windows-936", "GB2312", "GB18030", "Big5",
+                                        "Shift_JIS", "EUC-KR", "CP949", "CP950", "windows-949"};
+    for (const char *n : names)
+        if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+AnsiCodec::AnsiCodec(const QString &name) : m_name(name), m_doubleByte(isDoubleByteName(name)) {}
+
+AnsiCodec &AnsiCodec::current()
+{
+    if (!g_current)
+        g_current = new AnsiCodec(QStringLiteral("GBK"));
+    return *g_current;
+}
+
+void AnsiCodec::setCurrent(const QString &codePageName)
+{
+    QStringEncoder probe(codePageName.toLatin1().constData());
+    if (!probe.isValid())
+        throw EConvertError(QStringLiteral("Unknown code page \"%1\"").arg(codePageName));
+    AnsiCodec *next = new AnsiCodec(codePageName);
+    delete g_current;
+    g_current = next;
+}
+
+QByteArray AnsiCodec::encode(const QString &text) const
+{
+    QStringEncoder encoder(m_name.toLatin1().constData());
+    return encoder.encode(text);
+}
+
+QString AnsiCodec::decode(const QByteArray &bytes) const
+{
+    QStringDecoder decoder(m_name.toLatin1().constData());
+    return decoder.decode(bytes);
+}
+
+bool AnsiCodec::canEncode(const QString &text) const
+{
+    QStringEncoder encoder(m_name.toLatin1().constData());
+    const QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError())
+        return false;
+    return decode(bytes) == text;
+}
+
+bool AnsiCodec::isLeadByte(unsigned char byte) const { return m_doubleByte && byte >= 0x81 && byte <= 0xFE; }
+
+AnsiString AnsiString::leftBytes(qsizetype byteCount) const
+{
+    if (byteCount >= m_bytes.size())
+        return *this;
+    if (byteCount <= 0)
+        return {};
+    const AnsiCodec &codec = AnsiCodec::current();
+    // Walk from the start: only a forward scan knows whether a byte is a lead or a trail byte.
+    qsizetype i = 0;
+    while (i < byteCount) {
+        const qsizetype width = codec.isLeadByte(uchar(m_bytes[i])) && i + 1 < m_bytes.size() ? 2 : 1;
+        if (i + width > byteCount)
+            break;
+        i += width;
+    }
+    return fromBytes(m_bytes.left(i));
+}
+
+} // namespace vcl

@@ -1,0 +1,61 @@
+// platform/vcl/AnsiCodec.h
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace vcl {
+
+/// The one 8-bit code page of the program (GBK / CP936 unless configured otherwise). Stored
+/// templates, memo columns read as streams, RTF escapes and fixed-width text export are bytes in
+/// this code page; everything inside the program is QString.
+class AnsiCodec
+{
+public:
+    /// The codec in force. Starts as "GBK".
+    static AnsiCodec &current();
+    /// Switches the code page by its ICU/Qt name ("GBK", "windows-1252", ...). Unknown names raise
+    /// EConvertError and leave the current code page as it was.
+    static void setCurrent(const QString &codePageName);
+
+    QString name() const { return m_name; }
+    QByteArray encode(const QString &text) const;
+    QString decode(const QByteArray &bytes) const;
+    /// True when `text` survives encode → decode unchanged. The encoder substitutes silently, so
+    /// this is how a stream writer decides to fall back to a wide string.
+    bool canEncode(const QString &text) const;
+    /// True for a byte that opens a double-byte character (CP936: 0x81..0xFE; single-byte code
+    /// pages: never).
+    bool isLeadByte(unsigned char byte) const;
+    bool isDoubleByte() const { return m_doubleByte; }
+
+private:
+    explicit AnsiCodec(const QString &name);
+    QString m_name;
+    bool m_doubleByte = false;
+};
+
+/// Bytes in the program's code page, for the places where stored bytes rather than characters
+/// count: component streams, export widths, field sizes given in bytes.
+class AnsiString
+{
+public:
+    AnsiString() = default;
+    explicit AnsiString(const QString &text) : m_bytes(AnsiCodec::current().encode(text)) {}
+    static AnsiString fromBytes(QByteArray bytes)
+    {
+        AnsiString s;
+        s.m_bytes = std::move(bytes);
+        return s;
+    }
+    const QByteArray &bytes() const { return m_bytes; }
+    qsizetype byteLength() const { return m_bytes.size(); }
+    QString toString() const { return AnsiCodec::current().decode(m_bytes); }
+    /// The first `byteCount` bytes, backing off one byte when the cut would split a double-byte
+    /// character.
+    AnsiString leftBytes(qsizetype byteCount) const;
+
+private:
+    QByteArray m_bytes;
+};
+
+} // namespace vcl

@@ -1,0 +1,26 @@
+// platform/vcl/Path.h
+#pragma once
+#include <QString>
+
+namespace vcl {
+
+/// Paths as the product composes them: Windows-style, with backslashes ("folder\sql.udl",
+/// "($WINSYS)\Folnex.ini"). Everything that reaches the file system goes through normalize().
+namespace Path {
+
+/// Treats '\' and '/' alike, turns them into '/', and collapses doubled separators (but keeps a
+/// leading "//" of a network path). "C:\a\\b" → "C:/a/b"; "/tmp//x" → "/tmp/x".
+QString normalize(const QString &path);
+/// The folder part with its trailing separator, cut after the last '\' or '/'; "" when none.
+QString extractFilePath(const QString &path);
+/// The part after the last '\', '/' or ':'.
+QString extractFileName(const QString &path);
+/// The extension with its dot (".rtm"), or "" when the name has none.
+QString extractFileExt(const QString &path);
+QString changeFileExt(const QString &path, const QString &ext);
+/// Adds a trailing '/' unless the path already ends in a separator (or is empty).
+QString includeTrailingDelimiter(const QString &path);
+bool hasFolder(const QString &path);
+
+} // namespace Path
+} // namespace vcl

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the build, the program and the tests need and that are missing.
+# Sourced by run.sh and test.sh. Needs root or sudo only when something is missing.
+set -euo pipefail
+
+FOLIONEX_PACKAGES=(
+    cmake ninja-build g++ pkg-config ccache
+    qt6-base-dev qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libgl-dev
+    unixodbc odbc-postgresql
+    fonts-liberation2 fonts-noto-cjk
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    postgresql sqlite3
+)
+
+folionex_install_missing() {
+    local missing=()
+    for p in "${FOLIONEX_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+folionex_build() {
+    local type="${1:-RelWithDebInfo}"
+    if [ ! -f build/build.ninja ]; then
+        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$type"
+    fi
+    cmake --build build --parallel "$(nproc)"
+}

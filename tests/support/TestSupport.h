@@ -1,0 +1,18 @@
+// tests/support/TestSupport.h
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <ostream>
+
+namespace testsupport {
+/// Absolute path of a file under tests/data.
+QString dataPath(const QString &relative);
+/// The bytes of a file under tests/data; an empty array (and a test failure) when it is missing.
+QByteArray readData(const QString &relative);
+/// Folder of the built programs (build/bin).
+QString binDir();
+} // namespace testsupport
+
+// Readable QString / QByteArray in GoogleTest failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QByteArray &b, std::ostream *os) { *os << "hex:" << b.toHex(' ').toStdString(); }

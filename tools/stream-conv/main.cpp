@@ -1,0 +1,2 @@
+// tools/stream-conv/main.cpp
+int main() { return 0; }
