@@ -1,0 +1,110 @@
+// platform/vcl/Application.cpp
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Path.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace vcl {
+
+namespace {
+QString g_title;
+Component *g_mainForm = nullptr;
+QList<Component *> g_globals;
+std::function<void(const QString &, const QString &)> g_presenter;
+int g_pixelsPerInch = 96;
+} // namespace
+
+QString Application::title()
+{
+    if (!g_title.isEmpty())
+        return g_title;
+    return Path::changeFileExt(Path::extractFileName(exeName()), QString());
+}
+
+void Application::setTitle(const QString &title) { g_title = title; }
+
+QString Application::exeName() { return QCoreApplication::applicationFilePath(); }
+
+QString Application::exeFolder()
+{
+    return Path::includeTrailingDelimiter(QCoreApplication::applicationDirPath());
+}
+
+Component *Application::mainForm() { return g_mainForm; }
+void Application::setMainForm(Component *form) { g_mainForm = form; }
+
+void Application::addGlobalComponent(Component *component)
+{
+    if (!g_globals.contains(component))
+        g_globals.append(component);
+}
+
+void Application::removeGlobalComponent(Component *component)
+{
+    g_globals.removeAll(component);
+    if (g_mainForm == component)
+        g_mainForm = nullptr;
+}
+
+Component *Application::findGlobalComponent(const QString &name)
+{
+    for (Component *c : std::as_const(g_globals))
+        if (c->name().compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return nullptr;
+}
+
+QString Application::exceptionMessageText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void Application::handleException(const std::exception &e)
+{
+    if (dynamic_cast<const EAbort *>(&e))
+        return;
+    QString text;
+    if (auto *ve = dynamic_cast<const Exception *>(&e))
+        text = ve->message();
+    else
+        text = QString::fromLocal8Bit(e.what());
+    text = exceptionMessageText(text);
+    if (g_presenter) {
+        g_presenter(title(), text);
+        return;
+    }
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        QMessageBox::critical(nullptr, title(), text, QMessageBox::Ok);
+    else
+        qWarning("%s", qPrintable(text));
+}
+
+void Application::handleUnknownException()
+{
+    const std::runtime_error e("Unknown error");
+    handleException(e);
+}
+
+void Application::setExceptionPresenter(std::function<void(const QString &, const QString &)> presenter)
+{
+    g_presenter = std::move(presenter);
+}
+
+void Application::processMessages() { QCoreApplication::processEvents(); }
+
+int Application::screenPixelsPerInch() { return g_pixelsPerInch; }
+void Application::setScreenPixelsPerInch(int ppi) { g_pixelsPerInch = ppi > 0 ? ppi : 96; }
+
+bool GuardedApplication::notify(QObject *receiver, QEvent *event)
+{
+    bool result = false;
+    guarded([&] { result = QApplication::notify(receiver, event); });
+    return result;
+}
+
+} // namespace vcl

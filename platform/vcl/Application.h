@@ -1,0 +1,73 @@
+// platform/vcl/Application.h
+#pragma once
+#include <QApplication>
+#include <QString>
+#include <exception>
+#include <functional>
+
+namespace vcl {
+
+class Component;
+
+/// The program as a whole: its title, its folder, its top-level components (forms and data
+/// modules, found by name for dotted references such as "Form1.ppDBPipeline1") and the one place
+/// where an error that escaped an event handler is shown.
+class Application
+{
+public:
+    static QString title();
+    static void setTitle(const QString &title);
+    /// The program file and its folder (with a trailing separator).
+    static QString exeName();
+    static QString exeFolder();
+
+    static Component *mainForm();
+    static void setMainForm(Component *form);
+    /// Forms and data modules register here while they live.
+    static void addGlobalComponent(Component *component);
+    static void removeGlobalComponent(Component *component);
+    /// The registered top-level component of that name (case-insensitive), or null.
+    static Component *findGlobalComponent(const QString &name);
+
+    /// Shows `e` in a message box titled with the program's title (stop icon, OK). EAbort is
+    /// silent. A '.' is added when the text ends in a character above '.'.
+    static void handleException(const std::exception &e);
+    static void handleUnknownException();
+    /// The message text handleException shows for `message`.
+    static QString exceptionMessageText(const QString &message);
+    /// Replaces the message box (tests record the text instead). Null restores the message box.
+    static void setExceptionPresenter(std::function<void(const QString &title, const QString &text)> presenter);
+
+    /// Lets queued window-system events run (long work calls it so the user can cancel).
+    static void processMessages();
+
+    /// Screen pixels per inch: a fixed setting, 96 unless configured, never read from the screen,
+    /// so that stored sizes convert the same on every machine.
+    static int screenPixelsPerInch();
+    static void setScreenPixelsPerInch(int ppi);
+};
+
+/// Runs `fn` and shows any exception that escapes it through Application::handleException. Every
+/// slot, event override, timer and posted event of the program runs inside it.
+template <class F>
+void guarded(F &&fn) noexcept
+{
+    try {
+        fn();
+    } catch (const std::exception &e) {
+        Application::handleException(e);
+    } catch (...) {
+        Application::handleUnknownException();
+    }
+}
+
+/// The Qt application object of the program: the last safety net for an exception that escaped a
+/// handler without its own guard.
+class GuardedApplication : public QApplication
+{
+public:
+    GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+} // namespace vcl
