@@ -1,0 +1,887 @@
+// platform/vcl/IniFiles.cpp
+#include "platform/vcl/IniFiles.h"
+#include "platform/vcl/ConfigFolder.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/Path.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace vcl {
+
+namespace {
+
+bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool containsLineBreak(const QString &text) { return text.contains(u'\r') || text.contains(u'\n'); }
+
+// ---- The file as lines --------------------------------------------------------------------------
+
+// Lines are kept as the bytes that were read, so that a write leaves every line it does not change
+// exactly as it was, even one that is not valid UTF-8 (a file copied over from a Windows machine).
+using Lines = QList<QByteArray>;
+
+enum class LoadFor { Reading, Writing };
+
+Lines loadLines(const QString &fileName, LoadFor purpose)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Reading goes on with the defaults. Writing must not: replacing a file we could not read
+        // would throw away every value in it.
+        if (purpose == LoadFor::Reading)
+            return {};
+        throw EIniFileException(QStringLiteral("Unable to write to \"%1\": it cannot be read (%2).")
+                                    .arg(fileName, file.errorString()));
+    }
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    Lines lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast(); // the line end of the last line opens no new line
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    return lines;
+}
+
+void saveLines(const QString &fileName, const Lines &lines)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    // Through a temporary file renamed over the old one: a full disk or a crash halfway leaves the
+    // previous settings whole instead of a cut-off file.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EIniFileException(QStringLiteral("Unable to write to \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+[[noreturn]] void refuse(const QString &fileName, const QString &why)
+{
+    throw EIniFileException(QStringLiteral("Unable to write to \"%1\": %2").arg(fileName, why));
+}
+
+// ---- Number text ----------------------------------------------------------------------------------
+
+int digitValue(QChar c, int base)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (base == 16 && u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (base == 16 && u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// Integer text as the classic StrToInt reads it: optional sign, then decimal digits or "$" / "0x"
+// and hexadecimal ones. Decimal must fit in 32 signed bits; hexadecimal may use all 32 bits, so
+// "$FFFFFFFF" is -1 as the original wrote it.
+bool textToInt(const QString &text, int &value)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        negative = t[i] == u'-';
+        ++i;
+    }
+    int base = 10;
+    if (i < t.size() && t[i] == u'$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < t.size() && t[i] == u'0' && (t[i + 1] == u'x' || t[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= t.size())
+        return false;
+    quint64 magnitude = 0;
+    for (; i < t.size(); ++i) {
+        const int d = digitValue(t[i], base);
+        if (d < 0)
+            return false;
+        magnitude = magnitude * base + d;
+        if (magnitude > 0xFFFFFFFFull)
+            return false;
+    }
+    quint32 bits;
+    if (base == 10) {
+        if (magnitude > (negative ? 0x80000000ull : 0x7FFFFFFFull))
+            return false;
+        bits = quint32(magnitude);
+    } else {
+        bits = quint32(magnitude);
+    }
+    if (negative)
+        bits = 0u - bits;
+    value = qint32(bits);
+    return true;
+}
+
+// ---- Profile lines ----------------------------------------------------------------------------------
+
+struct IniLine
+{
+    enum Kind { Other, Section, Key };
+    Kind kind = Other;
+    QString name;  // section or key, blanks cut, case as stored
+    QString value; // blanks cut, quotes still on
+};
+
+IniLine parseIniLine(const QByteArray &raw)
+{
+    IniLine line;
+    const QString t = QString::fromUtf8(raw).trimmed();
+    if (t.isEmpty() || t.startsWith(u';'))
+        return line;
+    if (t.startsWith(u'[')) {
+        const qsizetype close = t.indexOf(u']');
+        if (close > 0) {
+            line.kind = IniLine::Section;
+            line.name = t.mid(1, close - 1).trimmed();
+        }
+        return line;
+    }
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq <= 0)
+        return line;
+    line.name = t.left(eq).trimmed();
+    if (line.name.isEmpty())
+        return line;
+    line.kind = IniLine::Key;
+    line.value = t.mid(eq + 1).trimmed();
+    return line;
+}
+
+bool isQuoteChar(QChar c) { return c == u'"' || c == u'\''; }
+bool isQuoted(const QString &v) { return v.size() >= 2 && isQuoteChar(v.front()) && v.back() == v.front(); }
+
+// The profile functions hand out at most this many characters of a value.
+constexpr qsizetype kMaxValueLength = 2047;
+
+QString storedValueToText(QString v)
+{
+    if (isQuoted(v))
+        v = v.mid(1, v.size() - 2);
+    if (v.size() > kMaxValueLength) {
+        qsizetype keep = kMaxValueLength;
+        if (v[keep - 1].isHighSurrogate())
+            --keep; // never leave half a character behind
+        v.truncate(keep);
+    }
+    return v;
+}
+
+// The inverse of storedValueToText for values that reading would change: blanks at the ends would
+// be cut and a value in quotes would lose them, so such values go into one more pair of quotes.
+QString textToStoredValue(const QString &v)
+{
+    if (v != v.trimmed() || isQuoted(v))
+        return u'"' + v + u'"';
+    return v;
+}
+
+/// A profile file parsed for one operation. Sections of the same name count as one, in file order.
+struct IniDocument
+{
+    Lines raw;
+    QList<IniLine> lines;
+
+    explicit IniDocument(Lines rawLines) : raw(std::move(rawLines))
+    {
+        lines.reserve(raw.size());
+        for (const QByteArray &r : raw)
+            lines += parseIniLine(r);
+    }
+
+    /// [header, end) of every block headed by `section`; `end` is the next header or the file end.
+    QList<std::pair<qsizetype, qsizetype>> blocks(const QString &section) const
+    {
+        QList<std::pair<qsizetype, qsizetype>> out;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].kind != IniLine::Section || !sameName(lines[i].name, section))
+                continue;
+            qsizetype end = i + 1;
+            while (end < lines.size() && lines[end].kind != IniLine::Section)
+                ++end;
+            out += {i, end};
+            i = end - 1;
+        }
+        return out;
+    }
+
+    /// The lines of the keys in `section`, each name once (its first line), in file order.
+    QList<qsizetype> keyLines(const QString &section) const
+    {
+        QList<qsizetype> out;
+        QStringList seen;
+        for (const auto &[header, end] : blocks(section))
+            for (qsizetype i = header + 1; i < end; ++i)
+                if (lines[i].kind == IniLine::Key && !seen.contains(lines[i].name, Qt::CaseInsensitive)) {
+                    seen += lines[i].name;
+                    out += i;
+                }
+        return out;
+    }
+
+    qsizetype findKey(const QString &section, const QString &key) const
+    {
+        for (const auto &[header, end] : blocks(section))
+            for (qsizetype i = header + 1; i < end; ++i)
+                if (lines[i].kind == IniLine::Key && sameName(lines[i].name, key))
+                    return i;
+        return -1;
+    }
+
+    bool isBlankOrComment(qsizetype i) const
+    {
+        const QByteArray t = raw[i].trimmed();
+        return t.isEmpty() || t.startsWith(';');
+    }
+
+    /// Where the lines of the block [header, end) stop. Blank lines and comments between a section's
+    /// last line and the next header set off and introduce the next section, so they are not part
+    /// of it; at the end of the file only the blank lines are left out.
+    qsizetype bodyEnd(qsizetype header, qsizetype end) const
+    {
+        qsizetype at = end;
+        if (end < raw.size()) {
+            while (at > header + 1 && isBlankOrComment(at - 1))
+                --at;
+        } else {
+            while (at > header + 1 && raw[at - 1].trimmed().isEmpty())
+                --at;
+        }
+        return at;
+    }
+
+    void removeLines(qsizetype from, qsizetype count)
+    {
+        raw.remove(from, count);
+        lines.remove(from, count);
+    }
+};
+
+// ---- Registry file ---------------------------------------------------------------------------------
+
+// The first line of a registry export; kept so that the file can be read by registry tools.
+constexpr char kRegistryHeader[] = "Windows Registry Editor Version 5.00";
+
+// "a\\b\" → "a\b": key paths compare equal however their separators were typed.
+QString cleanKeyPath(const QString &path)
+{
+    return path.split(u'\\', Qt::SkipEmptyParts).join(u'\\');
+}
+
+QString escapeRegText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'"';
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'"')
+            out += u'\\';
+        out += c;
+    }
+    out += u'"';
+    return out;
+}
+
+// Reads a quoted name or string starting at `pos` (on the opening quote); moves `pos` past the
+// closing quote. False when the closing quote is missing.
+bool readRegQuoted(const QString &t, qsizetype &pos, QString &out)
+{
+    out.clear();
+    for (qsizetype i = pos + 1; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'\\' && i + 1 < t.size()) {
+            out += t[++i];
+        } else if (c == u'"') {
+            pos = i + 1;
+            return true;
+        } else {
+            out += c;
+        }
+    }
+    return false;
+}
+
+// Text that cannot stand between quotes on one line of the file (line breaks, other control
+// characters, a half surrogate pair) is stored as registry string data in hexadecimal.
+bool needsHexString(const QString &text)
+{
+    if (!QStringView(text).isValidUtf16())
+        return true;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+QString hexStringData(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve((text.size() + 1) * 2);
+    for (const QChar c : text) {
+        bytes += char(c.unicode() & 0xFF);
+        bytes += char(c.unicode() >> 8);
+    }
+    bytes += QByteArray(2, '\0'); // the string's terminating zero, as the registry stores it
+    return QStringLiteral("hex(1):") + QString::fromLatin1(bytes.toHex(','));
+}
+
+bool parseHexStringData(const QString &data, QString &out)
+{
+    QByteArray bytes;
+    for (const QString &part : data.split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const uint b = part.trimmed().toUInt(&ok, 16);
+        if (!ok || b > 0xFF)
+            return false;
+        bytes += char(b);
+    }
+    if (bytes.size() % 2 != 0)
+        return false;
+    out.clear();
+    for (qsizetype i = 0; i < bytes.size(); i += 2)
+        out += QChar(char16_t(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8)));
+    if (out.endsWith(QChar(u'\0')))
+        out.chop(1);
+    return true;
+}
+
+struct RegValue
+{
+    enum Type { String, Dword, Unsupported };
+    QString name; // "" for the key's default value ("@")
+    Type type = Unsupported;
+    QString text;
+    quint32 dword = 0;
+    qsizetype first = 0; // its lines in the file, continuation lines included
+    qsizetype count = 1;
+};
+
+struct RegBlock
+{
+    QString path;          // e.g. HKEY_CURRENT_USER\Folnex\Grid Options
+    qsizetype header = 0;  // line of "[path]"
+    qsizetype end = 0;     // next header or the file end
+    QList<RegValue> values;
+};
+
+/// The registry file parsed for one operation.
+struct RegDocument
+{
+    Lines raw;
+    QList<RegBlock> blocks;
+
+    explicit RegDocument(Lines rawLines) : raw(std::move(rawLines)) { parse(); }
+
+    void parse()
+    {
+        blocks.clear();
+        for (qsizetype i = 0; i < raw.size();) {
+            const QString t = QString::fromUtf8(raw[i]).trimmed();
+            if (t.startsWith(u'[') && t.endsWith(u']')) {
+                if (!blocks.isEmpty())
+                    blocks.back().end = i;
+                RegBlock block;
+                block.path = t.mid(1, t.size() - 2); // "[-...]" removal blocks then never match a key
+                block.header = i;
+                block.end = raw.size();
+                blocks += block;
+                ++i;
+                continue;
+            }
+            // A value's data may go on over lines ending in '\'.
+            const bool valueLine = t.startsWith(u'"') || t.startsWith(u'@');
+            qsizetype count = 1;
+            QString whole = t;
+            while (valueLine && whole.endsWith(u'\\') && i + count < raw.size()
+                   && !raw[i + count].trimmed().startsWith('[')) {
+                whole.chop(1);
+                whole += QString::fromUtf8(raw[i + count]).trimmed();
+                ++count;
+            }
+            if (!blocks.isEmpty()) {
+                RegValue v;
+                if (parseValue(whole, v)) {
+                    v.first = i;
+                    v.count = count;
+                    blocks.back().values += v;
+                }
+            }
+            i += count;
+        }
+    }
+
+    static bool parseValue(const QString &t, RegValue &v)
+    {
+        qsizetype pos = 0;
+        if (t.startsWith(u'@')) {
+            pos = 1;
+        } else if (!t.startsWith(u'"') || !readRegQuoted(t, pos, v.name)) {
+            return false;
+        }
+        const QString rest = t.mid(pos).trimmed();
+        if (!rest.startsWith(u'='))
+            return false;
+        const QString data = rest.mid(1).trimmed();
+        if (data == u"-")
+            return false; // a removal mark: the value is not there
+        v.type = RegValue::Unsupported;
+        if (data.startsWith(u'"')) {
+            qsizetype p = 0;
+            if (readRegQuoted(data, p, v.text))
+                v.type = RegValue::String;
+        } else if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
+            bool ok = false;
+            const QString hex = data.mid(6).trimmed();
+            v.dword = hex.toUInt(&ok, 16);
+            if (ok && hex.size() <= 8)
+                v.type = RegValue::Dword;
+        } else if (data.startsWith(QLatin1String("hex(1):"), Qt::CaseInsensitive)) {
+            if (parseHexStringData(data.mid(7), v.text))
+                v.type = RegValue::String;
+        }
+        return true;
+    }
+
+    QList<const RegBlock *> blocksOf(const QString &path) const
+    {
+        QList<const RegBlock *> out;
+        for (const RegBlock &b : blocks)
+            if (sameName(b.path, path))
+                out += &b;
+        return out;
+    }
+
+    const RegValue *findValue(const QString &path, const QString &name) const
+    {
+        for (const RegBlock *b : blocksOf(path))
+            for (const RegValue &v : b->values)
+                if (sameName(v.name, name))
+                    return &v;
+        return nullptr;
+    }
+
+    /// Each name once (its first occurrence), in file order.
+    QList<const RegValue *> values(const QString &path) const
+    {
+        QList<const RegValue *> out;
+        QStringList seen;
+        for (const RegBlock *b : blocksOf(path))
+            for (const RegValue &v : b->values)
+                if (!seen.contains(v.name, Qt::CaseInsensitive)) {
+                    seen += v.name;
+                    out += &v;
+                }
+        return out;
+    }
+};
+
+QString regValueText(const RegValue &v)
+{
+    switch (v.type) {
+    case RegValue::String: return v.text;
+    case RegValue::Dword: return QString::number(qint32(v.dword));
+    case RegValue::Unsupported: break;
+    }
+    return QString();
+}
+
+} // namespace
+
+// ---- CustomIniFile ---------------------------------------------------------------------------------
+
+CustomIniFile::CustomIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
+CustomIniFile::~CustomIniFile() = default;
+
+int CustomIniFile::readInteger(const QString &section, const QString &ident, int defaultValue) const
+{
+    int value = 0;
+    return textToInt(readString(section, ident, QString()), value) ? value : defaultValue;
+}
+
+void CustomIniFile::writeInteger(const QString &section, const QString &ident, int value)
+{
+    writeString(section, ident, QString::number(value));
+}
+
+bool CustomIniFile::readBool(const QString &section, const QString &ident, bool defaultValue) const
+{
+    return readInteger(section, ident, defaultValue ? 1 : 0) != 0;
+}
+
+void CustomIniFile::writeBool(const QString &section, const QString &ident, bool value)
+{
+    writeInteger(section, ident, value ? 1 : 0);
+}
+
+double CustomIniFile::readFloat(const QString &section, const QString &ident, double defaultValue) const
+{
+    long double value = 0;
+    return localeStrToFloat(readString(section, ident, QString()), value) ? double(value) : defaultValue;
+}
+
+void CustomIniFile::writeFloat(const QString &section, const QString &ident, double value)
+{
+    writeString(section, ident, floatToLocaleStr(value));
+}
+
+QDate CustomIniFile::readDate(const QString &section, const QString &ident, const QDate &defaultValue) const
+{
+    QDate value;
+    return strToDate(readString(section, ident, QString()), value) ? value : defaultValue;
+}
+
+void CustomIniFile::writeDate(const QString &section, const QString &ident, const QDate &value)
+{
+    writeString(section, ident, dateToStr(value));
+}
+
+QDateTime CustomIniFile::readDateTime(const QString &section, const QString &ident,
+                                      const QDateTime &defaultValue) const
+{
+    QDateTime value;
+    return strToDateTime(readString(section, ident, QString()), value) ? value : defaultValue;
+}
+
+void CustomIniFile::writeDateTime(const QString &section, const QString &ident, const QDateTime &value)
+{
+    writeString(section, ident, dateTimeToStr(value));
+}
+
+QTime CustomIniFile::readTime(const QString &section, const QString &ident, const QTime &defaultValue) const
+{
+    QTime value;
+    return strToTime(readString(section, ident, QString()), value) ? value : defaultValue;
+}
+
+void CustomIniFile::writeTime(const QString &section, const QString &ident, const QTime &value)
+{
+    writeString(section, ident, timeToStr(value));
+}
+
+bool CustomIniFile::sectionExists(const QString &section) const
+{
+    return readSections().contains(section.trimmed(), Qt::CaseInsensitive);
+}
+
+bool CustomIniFile::valueExists(const QString &section, const QString &ident) const
+{
+    return readSection(section).contains(ident.trimmed(), Qt::CaseInsensitive);
+}
+
+void CustomIniFile::updateFile() {}
+
+// ---- IniFile -----------------------------------------------------------------------------------------
+
+QString resolveIniFileName(const QString &name)
+{
+    const QString marker = QStringLiteral("($WINSYS)");
+    QString resolved = name.trimmed();
+    for (qsizetype at = resolved.indexOf(marker, 0, Qt::CaseInsensitive); at >= 0;
+         at = resolved.indexOf(marker, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype after = at + marker.size();
+        if (after >= resolved.size() || (resolved[after] != u'\\' && resolved[after] != u'/'))
+            continue;
+        resolved.remove(at, marker.size() + 1);
+        // At the start the marker is the Windows folder itself, so what follows lives in ours, even
+        // when it names a subfolder.
+        if (at == 0)
+            return Path::normalize(configFolder() + resolved);
+        break;
+    }
+    if (!Path::hasFolder(resolved))
+        return configFolder() + resolved;
+    return Path::normalize(resolved);
+}
+
+IniFile::IniFile(const QString &fileName) : CustomIniFile(resolveIniFileName(fileName)) {}
+
+QString IniFile::readString(const QString &section, const QString &ident, const QString &defaultValue) const
+{
+    const IniDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const qsizetype i = doc.findKey(section.trimmed(), ident.trimmed());
+    return i < 0 ? defaultValue : storedValueToText(doc.lines[i].value);
+}
+
+void IniFile::writeString(const QString &section, const QString &ident, const QString &value)
+{
+    const QString sectionName = section.trimmed();
+    const QString key = ident.trimmed();
+    // Each of these would come back as something else, or break the lines after it.
+    if (containsLineBreak(sectionName) || sectionName.contains(u']'))
+        refuse(fileName(), QStringLiteral("the section name \"%1\" cannot be stored.").arg(section));
+    if (key.isEmpty() || containsLineBreak(key) || key.contains(u'=') || key.startsWith(u'[') || key.startsWith(u';'))
+        refuse(fileName(), QStringLiteral("the key name \"%1\" cannot be stored.").arg(ident));
+    if (containsLineBreak(value))
+        refuse(fileName(), QStringLiteral("the value of \"%1\" holds a line break.").arg(ident));
+
+    IniDocument doc(loadLines(fileName(), LoadFor::Writing));
+    const qsizetype existing = doc.findKey(sectionName, key);
+    if (existing >= 0) {
+        // The key keeps the case it was stored with.
+        doc.raw[existing] = (doc.lines[existing].name + u'=' + textToStoredValue(value)).toUtf8();
+    } else {
+        const QByteArray line = (key + u'=' + textToStoredValue(value)).toUtf8();
+        const auto blocks = doc.blocks(sectionName);
+        if (!blocks.isEmpty()) {
+            const auto [header, end] = blocks.front();
+            doc.raw.insert(doc.bodyEnd(header, end), line);
+        } else {
+            if (!doc.raw.isEmpty() && !doc.raw.back().trimmed().isEmpty())
+                doc.raw += QByteArray();
+            doc.raw += (u'[' + sectionName + u']').toUtf8();
+            doc.raw += line;
+        }
+    }
+    saveLines(fileName(), doc.raw);
+}
+
+QStringList IniFile::readSection(const QString &section) const
+{
+    const IniDocument doc(loadLines(fileName(), LoadFor::Reading));
+    QStringList keys;
+    for (const qsizetype i : doc.keyLines(section.trimmed()))
+        keys += doc.lines[i].name;
+    return keys;
+}
+
+QStringList IniFile::readSections() const
+{
+    const IniDocument doc(loadLines(fileName(), LoadFor::Reading));
+    QStringList sections;
+    for (const IniLine &line : doc.lines)
+        if (line.kind == IniLine::Section && !sections.contains(line.name, Qt::CaseInsensitive))
+            sections += line.name;
+    return sections;
+}
+
+QStringList IniFile::readSectionValues(const QString &section) const
+{
+    const IniDocument doc(loadLines(fileName(), LoadFor::Reading));
+    QStringList values;
+    for (const qsizetype i : doc.keyLines(section.trimmed()))
+        values += doc.lines[i].name + u'=' + storedValueToText(doc.lines[i].value);
+    return values;
+}
+
+void IniFile::eraseSection(const QString &section)
+{
+    IniDocument doc(loadLines(fileName(), LoadFor::Writing));
+    const auto blocks = doc.blocks(section.trimmed());
+    if (blocks.isEmpty())
+        return;
+    for (auto it = blocks.crbegin(); it != blocks.crend(); ++it) {
+        // The comments that introduce the next section stay; the blank lines before them go.
+        qsizetype end = it->second;
+        for (qsizetype i = doc.bodyEnd(it->first, end); i < end; ++i)
+            if (doc.raw[i].trimmed().startsWith(';')) {
+                end = i;
+                break;
+            }
+        doc.removeLines(it->first, end - it->first);
+    }
+    saveLines(fileName(), doc.raw);
+}
+
+void IniFile::deleteKey(const QString &section, const QString &ident)
+{
+    IniDocument doc(loadLines(fileName(), LoadFor::Writing));
+    bool removed = false;
+    // Every line of the key goes: removing only the first would bring a repeated one to light.
+    for (qsizetype i; (i = doc.findKey(section.trimmed(), ident.trimmed())) >= 0; removed = true)
+        doc.removeLines(i, 1);
+    if (removed)
+        saveLines(fileName(), doc.raw);
+}
+
+// ---- RegistryIniFile -----------------------------------------------------------------------------------
+
+namespace {
+QString sectionPath(const QString &key, const QString &section)
+{
+    QStringList parts{QStringLiteral("HKEY_CURRENT_USER")};
+    for (const QString &part : {key, cleanKeyPath(section)})
+        if (!part.isEmpty())
+            parts += part;
+    return parts.join(u'\\');
+}
+
+QByteArray regValueLine(const QString &name, const QString &data)
+{
+    return ((name.isEmpty() ? QStringLiteral("@") : escapeRegText(name)) + u'=' + data).toUtf8();
+}
+
+void checkRegNames(const QString &fileName, const QString &section, const QString &ident)
+{
+    if (containsLineBreak(section) || section.contains(u']'))
+        refuse(fileName, QStringLiteral("the key name \"%1\" cannot be stored.").arg(section));
+    if (containsLineBreak(ident))
+        refuse(fileName, QStringLiteral("the value name \"%1\" cannot be stored.").arg(ident));
+}
+
+/// Sets one value in the file: its lines are replaced where it stands, or it is added to its key,
+/// which is made when missing. Everything else in the file stays as it was.
+void putRegValue(const QString &fileName, const QString &path, const QString &name, const QString &data)
+{
+    RegDocument doc(loadLines(fileName, LoadFor::Writing));
+    const QByteArray line = regValueLine(name, data);
+    if (const RegValue *v = doc.findValue(path, name)) {
+        // The value keeps the case of its stored name.
+        const qsizetype first = v->first;
+        doc.raw.remove(first, v->count);
+        doc.raw.insert(first, regValueLine(v->name, data));
+    } else if (const auto blocks = doc.blocksOf(path); !blocks.isEmpty()) {
+        const RegBlock *b = blocks.front();
+        qsizetype at = b->end;
+        while (at > b->header + 1 && doc.raw[at - 1].trimmed().isEmpty())
+            --at;
+        doc.raw.insert(at, line);
+    } else {
+        if (doc.raw.isEmpty())
+            doc.raw += kRegistryHeader;
+        if (!doc.raw.back().trimmed().isEmpty())
+            doc.raw += QByteArray();
+        doc.raw += (u'[' + path + u']').toUtf8();
+        doc.raw += line;
+    }
+    saveLines(fileName, doc.raw);
+}
+} // namespace
+
+RegistryIniFile::RegistryIniFile(const QString &key)
+    : CustomIniFile(configFolder() + QStringLiteral("registry.reg")), m_key(cleanKeyPath(key))
+{
+}
+
+QString RegistryIniFile::readString(const QString &section, const QString &ident, const QString &defaultValue) const
+{
+    const RegDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const RegValue *v = doc.findValue(sectionPath(m_key, section), ident);
+    return v && v->type != RegValue::Unsupported ? regValueText(*v) : defaultValue;
+}
+
+void RegistryIniFile::writeString(const QString &section, const QString &ident, const QString &value)
+{
+    checkRegNames(fileName(), section, ident);
+    putRegValue(fileName(), sectionPath(m_key, section), ident,
+                needsHexString(value) ? hexStringData(value) : escapeRegText(value));
+}
+
+int RegistryIniFile::readInteger(const QString &section, const QString &ident, int defaultValue) const
+{
+    const RegDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const RegValue *v = doc.findValue(sectionPath(m_key, section), ident);
+    if (!v)
+        return defaultValue;
+    if (v->type == RegValue::Dword)
+        return qint32(v->dword);
+    int value = 0;
+    return v->type == RegValue::String && textToInt(v->text, value) ? value : defaultValue;
+}
+
+void RegistryIniFile::writeInteger(const QString &section, const QString &ident, int value)
+{
+    checkRegNames(fileName(), section, ident);
+    putRegValue(fileName(), sectionPath(m_key, section), ident,
+                QStringLiteral("dword:%1").arg(quint32(value), 8, 16, QLatin1Char('0')));
+}
+
+bool RegistryIniFile::sectionExists(const QString &section) const
+{
+    const RegDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const QString path = sectionPath(m_key, section);
+    for (const RegBlock &b : doc.blocks)
+        if (sameName(b.path, path) || b.path.startsWith(path + u'\\', Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+bool RegistryIniFile::valueExists(const QString &section, const QString &ident) const
+{
+    const RegDocument doc(loadLines(fileName(), LoadFor::Reading));
+    return doc.findValue(sectionPath(m_key, section), ident) != nullptr;
+}
+
+QStringList RegistryIniFile::readSection(const QString &section) const
+{
+    const RegDocument doc(loadLines(fileName(), LoadFor::Reading));
+    QStringList names;
+    for (const RegValue *v : doc.values(sectionPath(m_key, section)))
+        names += v->name;
+    return names;
+}
+
+QStringList RegistryIniFile::readSections() const
+{
+    const RegDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const QString prefix = sectionPath(m_key, QString()) + u'\\';
+    QStringList sections;
+    for (const RegBlock &b : doc.blocks) {
+        if (!b.path.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        // A deeper key also makes its parent a section of ours.
+        const QString child = b.path.mid(prefix.size()).section(u'\\', 0, 0);
+        if (!child.isEmpty() && !sections.contains(child, Qt::CaseInsensitive))
+            sections += child;
+    }
+    return sections;
+}
+
+QStringList RegistryIniFile::readSectionValues(const QString &section) const
+{
+    const RegDocument doc(loadLines(fileName(), LoadFor::Reading));
+    QStringList values;
+    for (const RegValue *v : doc.values(sectionPath(m_key, section)))
+        values += v->name + u'=' + regValueText(*v);
+    return values;
+}
+
+void RegistryIniFile::eraseSection(const QString &section)
+{
+    RegDocument doc(loadLines(fileName(), LoadFor::Writing));
+    const QString path = sectionPath(m_key, section);
+    bool removed = false;
+    for (auto it = doc.blocks.crbegin(); it != doc.blocks.crend(); ++it) {
+        if (sameName(it->path, path) || it->path.startsWith(path + u'\\', Qt::CaseInsensitive)) {
+            doc.raw.remove(it->header, it->end - it->header);
+            removed = true;
+        }
+    }
+    if (removed)
+        saveLines(fileName(), doc.raw);
+}
+
+void RegistryIniFile::deleteKey(const QString &section, const QString &ident)
+{
+    RegDocument doc(loadLines(fileName(), LoadFor::Writing));
+    const QString path = sectionPath(m_key, section);
+    bool removed = false;
+    for (const RegValue *v; (v = doc.findValue(path, ident)) != nullptr; removed = true) {
+        doc.raw.remove(v->first, v->count);
+        doc.parse();
+    }
+    if (removed)
+        saveLines(fileName(), doc.raw);
+}
+
+QString ideRootDir()
+{
+    // The original asked the machine part of the Windows registry where the development environment
+    // was installed. There is no such registry and no such installation here.
+    return QString();
+}
+
+} // namespace vcl
