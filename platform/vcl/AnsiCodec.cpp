@@ -21,7 +21,28 @@ bool isDoubleByteName(const QString &name)
 }
 } // namespace
 
-AnsiCodec::AnsiCodec(const QString &name) : m_name(name), m_doubleByte(isDoubleByteName(name)) {}
+AnsiCodec::AnsiCodec(const QString &name)
+    : m_name(name), m_doubleByte(isDoubleByteName(name)), m_encoder(name.toLatin1().constData()),
+      m_decoder(name.toLatin1().constData())
+{
+}
+
+namespace {
+bool isAscii(const QByteArray &bytes)
+{
+    for (char c : bytes)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
+}
+bool isAscii(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+} // namespace
 
 AnsiCodec &AnsiCodec::current()
 {
@@ -40,23 +61,30 @@ void AnsiCodec::setCurrent(const QString &codePageName)
     g_current = next;
 }
 
+// Every code page the program accepts keeps ASCII as it is, so plain ASCII skips the converter.
 QByteArray AnsiCodec::encode(const QString &text) const
 {
-    QStringEncoder encoder(m_name.toLatin1().constData());
-    return encoder.encode(text);
+    if (isAscii(text))
+        return text.toLatin1();
+    m_encoder.resetState();
+    return m_encoder.encode(text);
 }
 
 QString AnsiCodec::decode(const QByteArray &bytes) const
 {
-    QStringDecoder decoder(m_name.toLatin1().constData());
-    return decoder.decode(bytes);
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    m_decoder.resetState();
+    return m_decoder.decode(bytes);
 }
 
 bool AnsiCodec::canEncode(const QString &text) const
 {
-    QStringEncoder encoder(m_name.toLatin1().constData());
-    const QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError())
+    if (isAscii(text))
+        return true;
+    m_encoder.resetState();
+    const QByteArray bytes = m_encoder.encode(text);
+    if (m_encoder.hasError())
         return false;
     return decode(bytes) == text;
 }

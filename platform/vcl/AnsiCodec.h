@@ -2,6 +2,8 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace vcl {
 
@@ -32,6 +34,10 @@ private:
     explicit AnsiCodec(const QString &name);
     QString m_name;
     bool m_doubleByte = false;
+    // Opening a converter is costly and templates decode thousands of short names, so one of each
+    // is kept and reset before use. The program converts on its GUI thread only.
+    mutable QStringEncoder m_encoder;
+    mutable QStringDecoder m_decoder;
 };
 
 /// Bytes in the program's code page, for the places where stored bytes rather than characters

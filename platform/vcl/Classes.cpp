@@ -168,10 +168,19 @@ Component *Component::findComponent(const QString &name) const
 {
     if (name.isEmpty())
         return nullptr;
-    for (Component *c : m_components)
-        if (c->m_name.compare(name, Qt::CaseInsensitive) == 0)
-            return c;
-    return nullptr;
+    return m_nameIndex.value(name.toCaseFolded(), nullptr);
+}
+
+void Component::changeName(const QString &newName)
+{
+    if (m_owner) {
+        const QString oldKey = m_name.toCaseFolded();
+        if (!m_name.isEmpty() && m_owner->m_nameIndex.value(oldKey) == this)
+            m_owner->m_nameIndex.remove(oldKey);
+        if (!newName.isEmpty())
+            m_owner->m_nameIndex.insert(newName.toCaseFolded(), this);
+    }
+    m_name = newName;
 }
 
 void Component::setName(const QString &newName)
@@ -247,12 +256,20 @@ void Component::insert(Component *component)
 {
     m_components.append(component);
     component->m_owner = this;
+    if (!component->m_name.isEmpty())
+        m_nameIndex.insert(component->m_name.toCaseFolded(), component);
 }
 
 void Component::remove(Component *component)
 {
-    m_components.removeOne(component);
+    // Components usually leave last-created first: search from the end.
+    const qsizetype i = m_components.lastIndexOf(component);
+    if (i >= 0)
+        m_components.removeAt(i);
     component->m_owner = nullptr;
+    const QString key = component->m_name.toCaseFolded();
+    if (!component->m_name.isEmpty() && m_nameIndex.value(key) == component)
+        m_nameIndex.remove(key);
 }
 
 void Component::loaded() { clearStateFlag(csLoading); }

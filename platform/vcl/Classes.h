@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/vcl/TypInfo.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <cstdint>
@@ -206,7 +207,8 @@ public:
 protected:
     /// Called on the owner before a child is renamed or inserted; raises on a clash.
     virtual void validateRename(Component *component, const QString &currentName, const QString &newName);
-    virtual void changeName(const QString &newName) { m_name = newName; }
+    /// Stores the name without checks (the reader and setName have checked it).
+    void changeName(const QString &newName);
 
 private:
     void insert(Component *component);
@@ -214,6 +216,9 @@ private:
 
     Component *m_owner = nullptr;
     QList<Component *> m_components;
+    // Owned components by case-folded name: a template with thousands of components checks every
+    // name it reads for a clash.
+    QHash<QString, Component *> m_nameIndex;
     QList<Component *> m_freeNotifies;
     QString m_name;
     int32_t m_tag = 0;

@@ -839,7 +839,8 @@ Component *Reader::readComponent(Component *component)
         result->clearStateFlag(csReading);
         if ((flags & ffChildPos) && m_parent)
             m_parent->setChildOrder(result, childPos);
-        if (std::find(m_loaded.begin(), m_loaded.end(), result) == m_loaded.end())
+        // A component that was passed in may already be on the list (it is read into twice).
+        if (created || std::find(m_loaded.begin(), m_loaded.end(), result) == m_loaded.end())
             m_loaded.push_back(result);
     } catch (...) {
         if (created) {
