@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# A throw-away PostgreSQL server for the database tests: its own data folder, a Unix socket in its
-# own folder, no TCP port. Exports FOLIONEX_TEST_PG with the connection values when it runs.
+# A throw-away PostgreSQL server for the database tests: its own data folder under the build tree,
+# a Unix socket in a short private folder (socket paths are limited to about 100 bytes), no TCP
+# port. Exports FOLIONEX_TEST_PG with the connection values when it runs.
 
 folionex_start_test_postgres() {
     local bin
     bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
     [ -n "$bin" ] && [ -x "$bin/initdb" ] || return 1
+    mkdir -p build
+    FOLIONEX_PG_DATA=$(mktemp -d "$PWD/build/test-postgres.XXXXXX")
     FOLIONEX_PG_DIR=$(mktemp -d /tmp/folionex-pg.XXXXXX)
-    chmod 755 "$FOLIONEX_PG_DIR"
+    chmod 755 "$FOLIONEX_PG_DIR" "$FOLIONEX_PG_DATA"
     local run=()
     if [ "$(id -u)" -eq 0 ]; then
-        chown postgres:postgres "$FOLIONEX_PG_DIR"
+        chown postgres:postgres "$FOLIONEX_PG_DIR" "$FOLIONEX_PG_DATA"
         run=(runuser -u postgres --)
     fi
-    "${run[@]}" "$bin/initdb" -D "$FOLIONEX_PG_DIR/data" -U folionex --auth=trust -E UTF8 >/dev/null || return 1
-    "${run[@]}" "$bin/pg_ctl" -D "$FOLIONEX_PG_DIR/data" -l "$FOLIONEX_PG_DIR/log" -w \
+    "${run[@]}" "$bin/initdb" -D "$FOLIONEX_PG_DATA/data" -U folionex --auth=trust -E UTF8 >/dev/null || return 1
+    "${run[@]}" "$bin/pg_ctl" -D "$FOLIONEX_PG_DATA/data" -l "$FOLIONEX_PG_DATA/log" -w \
         -o "-k $FOLIONEX_PG_DIR -c listen_addresses='' -c fsync=off" start >/dev/null || return 1
     "${run[@]}" "$bin/createdb" -h "$FOLIONEX_PG_DIR" -U folionex folionex_test || return 1
     export FOLIONEX_PG_BIN="$bin"
@@ -23,9 +26,9 @@ folionex_start_test_postgres() {
 }
 
 folionex_stop_test_postgres() {
-    [ -n "${FOLIONEX_PG_DIR:-}" ] && [ -d "$FOLIONEX_PG_DIR/data" ] || return 0
+    [ -n "${FOLIONEX_PG_DATA:-}" ] && [ -d "$FOLIONEX_PG_DATA/data" ] || return 0
     local run=()
     [ "$(id -u)" -eq 0 ] && run=(runuser -u postgres --)
-    "${run[@]}" "$FOLIONEX_PG_BIN/pg_ctl" -D "$FOLIONEX_PG_DIR/data" -m immediate stop >/dev/null 2>&1 || true
-    rm -rf "$FOLIONEX_PG_DIR"
+    "${run[@]}" "$FOLIONEX_PG_BIN/pg_ctl" -D "$FOLIONEX_PG_DATA/data" -m immediate stop >/dev/null 2>&1 || true
+    rm -rf "$FOLIONEX_PG_DATA" "$FOLIONEX_PG_DIR"
 }
