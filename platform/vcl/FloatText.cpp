@@ -1,10 +1,12 @@
 // platform/vcl/FloatText.cpp
 #include "platform/vcl/FloatText.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 
 namespace vcl {
 
@@ -104,7 +106,10 @@ bool textToFloat(const QString &text, long double &value, QChar decimalSeparator
     }
     if (i != t.size())
         return false;
-    value = std::strtold(ascii.constData(), nullptr);
+    // The text is already normalised to '.', so it is read in the "C" locale whatever the user's
+    // locale says (a German locale would read "0.75" as 0).
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    value = strtold_l(ascii.constData(), nullptr, cLocale);
     return true;
 }
 

@@ -11,8 +11,15 @@ namespace vcl {
 
 void Stream::readBuffer(void *buffer, qint64 count)
 {
-    if (count < 0 || (count != 0 && read(buffer, count) != count))
+    if (count < 0)
         throw EReadError(QStringLiteral("Stream read error"));
+    qint64 got = 0;
+    while (got < count) {
+        const qint64 n = read(static_cast<char *>(buffer) + got, count - got);
+        if (n <= 0)
+            throw EReadError(QStringLiteral("Stream read error"));
+        got += n;
+    }
 }
 
 void Stream::writeBuffer(const void *buffer, qint64 count)
@@ -25,8 +32,15 @@ QByteArray Stream::readBytes(qint64 count)
 {
     const qint64 available = qMax<qint64>(0, qMin(count, remaining()));
     QByteArray bytes(available, Qt::Uninitialized);
-    const qint64 got = read(bytes.data(), available);
-    bytes.truncate(qMax<qint64>(0, got));
+    // A stream may hand out fewer bytes than asked per call; keep reading until it has none.
+    qint64 got = 0;
+    while (got < available) {
+        const qint64 n = read(bytes.data() + got, available - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
     return bytes;
 }
 
