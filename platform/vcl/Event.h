@@ -41,6 +41,7 @@ public:
     {
         if (!ref.code) {
             clear();
+            m_ref.storedName = ref.storedName;
             return true;
         }
         using Invoker = std::function<R(Object *, A...)>;

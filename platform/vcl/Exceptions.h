@@ -25,11 +25,15 @@ private:
     QByteArray m_utf8;
 };
 
+/// Declares an exception class that takes its base's constructors. `Base` may be qualified
+/// (vcl::EDatabaseError).
 #define VCL_EXCEPTION(Name, Base)                                                                 \
     class Name : public Base                                                                      \
     {                                                                                             \
+        using BaseClass = Base;                                                                   \
+                                                                                                  \
     public:                                                                                       \
-        using Base::Base;                                                                         \
+        using BaseClass::BaseClass;                                                               \
     };
 
 /// A deliberate, silent stop: the guard shows nothing for it.

@@ -163,7 +163,10 @@ void Writer::writeProperty(Persistent *instance, const PropInfo &prop)
         return;
     }
     case TypeKind::Method: {
-        const QString name = rtti::methodName(m_lookupRoot, prop.getMethod(instance));
+        const MethodRef ref = prop.getMethod(instance);
+        QString name = rtti::methodName(m_lookupRoot, ref);
+        if (name.isEmpty() && !ref.code)
+            name = ref.storedName; // read from a template but never bound: written back as it was
         if (name.isEmpty())
             return;
         writePropName(prop.name);
@@ -1034,8 +1037,15 @@ void Reader::readPropValue(Persistent *instance, const PropInfo &prop)
             onFindMethod(*this, name, ref, failed);
         if (failed)
             invalidValue();
-        if (ref.isAssigned() && !prop.setMethod(instance, ref))
-            invalidValue();
+        if (ref.isAssigned()) {
+            if (!prop.setMethod(instance, ref))
+                invalidValue();
+        } else {
+            // The hook let the name pass without a handler: keep it as text for writing back.
+            MethodRef unbound;
+            unbound.storedName = name;
+            prop.setMethod(instance, unbound);
+        }
         return;
     }
     case TypeKind::Class: {

@@ -120,6 +120,9 @@ struct MethodRef
 {
     Object *data = nullptr;
     const PublishedMethod *code = nullptr;
+    /// A handler name read from a template but not bound (not a handler this program lets stored
+    /// templates run). Kept so that the template is written back with the name it had.
+    QString storedName;
     bool isAssigned() const { return code != nullptr; }
     bool operator==(const MethodRef &) const = default;
 };

@@ -16,6 +16,13 @@
 
 namespace {
 
+/// Bytes of a literal with embedded zero bytes, its length counted by the compiler.
+template <size_t N>
+QByteArray raw(const char (&literal)[N])
+{
+    return QByteArray(literal, qsizetype(N - 1));
+}
+
 std::vector<std::string> g_events;
 
 enum TTestAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -363,7 +370,7 @@ TEST_F(FilerFixture, RoundTripRestoresEveryKindOfValue)
     a->lines()->setStrings({"first", QString(300, u'x'), ""});
     static_cast<TTestItem *>(a->columns()->add())->setTitle("One");
     static_cast<TTestItem *>(a->columns()->add())->setWidth(100);
-    a->picture()->setGraphic("TBitmap", QByteArray("\x06\0\0\0BMxxxx", 10));
+    a->picture()->setGraphic("TBitmap", raw("\x06\0\0\0BMxxxx"));
     a->setPartner(b); // forward reference: Label2 is read after Label1
     a->onClick.bind(form, &TTestForm::label1Click);
     a->setExtra(-70000);
@@ -553,7 +560,22 @@ TEST_F(FilerFixture, MissingEventHandlerFailsUnlessFindMethodClearsTheError)
     TTestForm *copy = read(bytes, nullptr, [](vcl::Reader &r) {
         r.onFindMethod = [](vcl::Reader &, const QString &, vcl::MethodRef &, bool &error) { error = false; };
     });
-    EXPECT_FALSE(static_cast<TTestLabel *>(copy->findComponent("Label1"))->onClick.isAssigned());
+    auto *kept = static_cast<TTestLabel *>(copy->findComponent("Label1"));
+    EXPECT_FALSE(kept->onClick.isAssigned());
+    // The unbound name is written back unchanged.
+    vcl::MemoryStream out;
+    vcl::Writer w(out);
+    w.setRoot(copy);
+    w.writeSignature();
+    w.writeComponent(kept);
+    EXPECT_TRUE(out.bytes().contains("\x07\x0bLabel1Klick"));
+    kept->onClick.bind(copy, &TTestForm::label1Click); // binding in code replaces the stored name
+    vcl::MemoryStream rebound;
+    vcl::Writer w2(rebound);
+    w2.setRoot(copy);
+    w2.writeComponent(kept);
+    EXPECT_FALSE(rebound.bytes().contains("Label1Klick"));
+    EXPECT_TRUE(rebound.bytes().contains("Label1Click"));
     copy->free();
 }
 
@@ -608,11 +630,11 @@ struct BadStream
     QByteArray bytes;
 };
 const BadStream kBadStreams[] = {
-    {"WrongSignature", QByteArray("TPF1", 4)},
-    {"BadTag", QByteArray("TPF0\x0aTTestLabel\x01X\x04Tag2\x7f", 23)},
-    {"StringLengthPastEnd", QByteArray("TPF0\x0aTTestLabel\x01X\x07" "Caption\x0c\xff\xff\xff\x7f", 32)},
-    {"NegativeWideLength", QByteArray("TPF0\x0aTTestLabel\x01X\x07" "Caption\x12\xff\xff\xff\xff", 32)},
-    {"BinaryLengthPastEnd", QByteArray("TPF0\x0aTTestLabel\x01X\x0cPicture.Data\x0a\x00\x00\x00\x40", 35)},
+    {"WrongSignature", raw("TPF1")},
+    {"BadTag", raw("TPF0\x0aTTestLabel\x01X\x04Tag2\x7f")},
+    {"StringLengthPastEnd", raw("TPF0\x0aTTestLabel\x01X\x07" "Caption\x0c\xff\xff\xff\x7f")},
+    {"NegativeWideLength", raw("TPF0\x0aTTestLabel\x01X\x07" "Caption\x12\xff\xff\xff\xff")},
+    {"BinaryLengthPastEnd", raw("TPF0\x0aTTestLabel\x01X\x0cPicture.Data\x0a\x00\x00\x00\x40")},
 };
 
 class ReaderRejects : public ::testing::TestWithParam<BadStream> {};
@@ -642,7 +664,7 @@ TEST_F(FilerFixture, DeepNestingIsRefusedNotOverflowed)
     QByteArray bytes("TPF0");
     const int depth = 100000;
     for (int i = 0; i < depth; ++i)
-        bytes += QByteArray("\x0aTTestLabel\x00\x00", 13); // unnamed, no properties, a child follows
+        bytes += raw("\x0aTTestLabel\x00\x00"); // unnamed, no properties, a child follows
     EXPECT_THROW(read(bytes), vcl::EReadError);
     QByteArray lists("TPF0\x0aTTestLabel\x01X\x0dLines.Strings", 31);
     lists += QByteArray(depth, '\x01');
