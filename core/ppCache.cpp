@@ -1,0 +1,300 @@
+// core/ppCache.cpp
+#include "core/ppCache.h"
+
+#include "core/ppUtils.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Streams.h"
+
+#include <QFile>
+#include <algorithm>
+#include <new>
+
+VCL_DEFINE_CLASS(TppCacheable)
+VCL_DEFINE_CLASS(TppCacheManager)
+
+namespace {
+// The UI text of the error that stops a run when the cache cannot store a page.
+constexpr int kDiskFullText = 284;
+} // namespace
+
+// ---- TppCacheable --------------------------------------------------------------------------------
+
+qint64 TppCacheable::CacheRecordOffset(int aPageNo) const
+{
+    return qint64(m_cacheRecordSize) * (qint64(aPageNo) * qint64(m_cacheCount) + qint64(m_cachePosition));
+}
+
+void TppCacheable::ReadCacheRecord(int aPageNo, void *aRecord) const
+{
+    if (!m_cacheStream || m_cacheRecordSize <= 0)
+        return;
+    const qint64 offset = CacheRecordOffset(aPageNo);
+    if (offset < 0 || offset + m_cacheRecordSize > m_cacheStream->size())
+        return;
+    m_cacheStream->setPosition(offset);
+    m_cacheStream->readBuffer(aRecord, m_cacheRecordSize);
+}
+
+void TppCacheable::WriteCacheRecord(int aPageNo, const void *aRecord)
+{
+    auto write = [&] {
+        // Asked again each time: after a failure the manager points this object at a file.
+        vcl::Stream *stream = m_cacheStream;
+        if (!stream || m_cacheRecordSize <= 0)
+            return;
+        const qint64 offset = CacheRecordOffset(aPageNo);
+        // Pages may be saved out of order (a page generated again, a page skipped). The record goes
+        // to its own offset; writing at the current position instead would overwrite whichever
+        // record was read or written last.
+        if (stream->size() < offset)
+            stream->setSize(offset);
+        stream->setPosition(offset);
+        stream->writeBuffer(aRecord, m_cacheRecordSize);
+    };
+    try {
+        write();
+        return;
+    } catch (const vcl::EStreamError &) {
+    } catch (const std::bad_alloc &) {
+    }
+    SendEventNotify(this, ciCacheWriteFailed, nullptr);
+    try {
+        write();
+    } catch (const vcl::EStreamError &) {
+        SendEventNotify(this, ciCacheWriteFailedAgain, nullptr);
+    } catch (const std::bad_alloc &) {
+        SendEventNotify(this, ciCacheWriteFailedAgain, nullptr);
+    }
+}
+
+// ---- TppCacheManager -----------------------------------------------------------------------------
+
+void TppCacheManager::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    EventSet().set(ciCacheWriteFailed);
+    EventSet().set(ciCacheWriteFailedAgain);
+    m_tempFolder = ppGetTempPath();
+    if (TppCacheOwner *report = cacheOwner())
+        report->AddCacheManager(this);
+}
+
+void TppCacheManager::destroy()
+{
+    if (TppCacheOwner *report = cacheOwner())
+        report->RemoveCacheManager(this);
+    Clear();
+    inherited::destroy();
+}
+
+TppCacheOwner *TppCacheManager::cacheOwner() const { return dynamic_cast<TppCacheOwner *>(owner()); }
+
+std::unique_ptr<vcl::Stream> TppCacheManager::NewMemoryStream() { return std::make_unique<vcl::MemoryStream>(); }
+
+std::unique_ptr<vcl::Stream> TppCacheManager::NewFileStream(const QString &aFileName)
+{
+    return std::make_unique<vcl::FileStream>(aFileName, vcl::FileStream::fmCreate);
+}
+
+std::unique_ptr<vcl::Stream> TppCacheManager::newTempFileStream()
+{
+    const QString fileName = ppGetTempFileName(m_tempFolder, QStringLiteral("cch"));
+    // Listed before it is opened, so that Clear deletes it even when opening fails.
+    m_tempFileNames.append(fileName);
+    return NewFileStream(fileName);
+}
+
+TppCacheManager::SizeStream *TppCacheManager::findSize(int aRecordSize)
+{
+    for (SizeStream &s : m_streams)
+        if (s.recordSize == aRecordSize)
+            return &s;
+    return nullptr;
+}
+
+void TppCacheManager::RegisterCacheables(const QList<TppCacheable *> &aList)
+{
+    Clear();
+    for (TppCacheable *c : aList) {
+        if (!c || m_cacheables.contains(c))
+            continue;
+        m_cacheables.append(c);
+        m_slots.append(0);
+        // Subscribed for write failures; the link brings the removal notice when the object goes.
+        c->AddEventNotify(this);
+    }
+    giveStreams();
+}
+
+void TppCacheManager::Reset()
+{
+    Clear();
+    if (TppCacheOwner *report = cacheOwner()) {
+        QList<TppCacheable *> list;
+        report->GetCacheables([&list](TppCacheable *c) { list.append(c); });
+        for (TppCacheable *c : std::as_const(list)) {
+            if (!c || m_cacheables.contains(c))
+                continue;
+            m_cacheables.append(c);
+            m_slots.append(0);
+            c->AddEventNotify(this);
+        }
+    }
+    giveStreams();
+}
+
+void TppCacheManager::giveStreams()
+{
+    for (qsizetype i = 0; i < m_cacheables.size(); ++i) {
+        TppCacheable *c = m_cacheables.at(i);
+        SizeStream *entry = findSize(c->CacheRecordSize());
+        if (!entry) {
+            SizeStream fresh;
+            fresh.recordSize = c->CacheRecordSize();
+            fresh.inFile = m_usesFiles;
+            fresh.stream = m_usesFiles ? newTempFileStream() : NewMemoryStream();
+            m_streams.push_back(std::move(fresh));
+            entry = &m_streams.back();
+        } else {
+            ++entry->highestSlot;
+        }
+        m_slots[i] = entry->highestSlot;
+        c->SetCachePosition(entry->highestSlot);
+        c->SetCacheStream(entry->stream.get());
+    }
+    for (TppCacheable *c : std::as_const(m_cacheables))
+        c->SetCacheCount(findSize(c->CacheRecordSize())->highestSlot + 1);
+}
+
+void TppCacheManager::repoint(int aIndex)
+{
+    TppCacheable *c = m_cacheables.at(aIndex);
+    SizeStream *entry = findSize(c->CacheRecordSize());
+    c->SetCacheStream(entry ? entry->stream.get() : nullptr);
+    c->SetCachePageCount(m_lastCachedPage);
+    c->SetCacheCount(entry ? entry->highestSlot + 1 : 0);
+    c->SetCachePosition(m_slots.at(aIndex));
+}
+
+void TppCacheManager::repointAll()
+{
+    for (int i = 0; i < m_cacheables.size(); ++i)
+        repoint(i);
+}
+
+void TppCacheManager::SavePage(int aPageNo)
+{
+    for (int i = 0; i < m_cacheables.size(); ++i) {
+        repoint(i);
+        m_cacheables.at(i)->SaveToCache(aPageNo);
+    }
+    m_lastCachedPage = qMax(m_lastCachedPage, aPageNo);
+}
+
+void TppCacheManager::RestorePage(int aPageNo)
+{
+    for (int i = 0; i < m_cacheables.size(); ++i) {
+        repoint(i);
+        m_cacheables.at(i)->RestoreFromCache(aPageNo);
+    }
+}
+
+void TppCacheManager::DiscardFrom(int aPageNo)
+{
+    if (m_lastCachedPage == -1)
+        return;
+    if (m_resetOnDiscard)
+        for (int i = 0; i < m_cacheables.size(); ++i) {
+            repoint(i);
+            m_cacheables.at(i)->ResetCache(aPageNo);
+            m_cacheables.at(i)->SetCachePageCount(aPageNo - 1);
+        }
+    const qint64 pages = qMax(0, aPageNo);
+    for (SizeStream &s : m_streams) {
+        const qint64 keep = qint64(s.recordSize) * (s.highestSlot + 1) * pages;
+        // Only ever cut: growing the stream would make never-saved pages look stored.
+        if (s.stream->size() > keep)
+            s.stream->setSize(keep);
+    }
+    // Discarding from beyond the last stored page stores nothing new.
+    m_lastCachedPage = qMin(m_lastCachedPage, aPageNo - 1);
+}
+
+void TppCacheManager::Clear()
+{
+    for (int i = 0; i < m_cacheables.size(); ++i) {
+        repoint(i);
+        m_cacheables.at(i)->ResetCache(0);
+        m_cacheables.at(i)->SetCachePageCount(-1);
+    }
+    m_lastCachedPage = -1;
+    const QList<TppCacheable *> registered = m_cacheables;
+    m_cacheables.clear();
+    m_slots.clear();
+    for (TppCacheable *c : registered) {
+        c->SetCacheStream(nullptr);
+        c->RemoveEventNotify(this);
+    }
+    m_streams.clear(); // closes the files before they are deleted
+    for (const QString &fileName : std::as_const(m_tempFileNames))
+        if (QFile::exists(fileName))
+            QFile::remove(fileName);
+    m_tempFileNames.clear();
+}
+
+void TppCacheManager::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
+{
+    inherited::Notify(aCommunicator, aOperation);
+    if (aOperation != ppopRemove)
+        return;
+    for (qsizetype i = 0; i < m_cacheables.size(); ++i)
+        if (m_cacheables.at(i) == aCommunicator) {
+            m_cacheables.at(i)->SetCacheStream(nullptr);
+            m_cacheables.removeAt(i);
+            m_slots.removeAt(i);
+            return;
+        }
+}
+
+void TppCacheManager::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)
+{
+    inherited::EventNotify(aCommunicator, aEventID, aParams);
+    if (std::find(m_cacheables.begin(), m_cacheables.end(), aCommunicator) == m_cacheables.end())
+        return;
+    if (aEventID == ciCacheWriteFailed)
+        switchToFiles();
+    else if (aEventID == ciCacheWriteFailedAgain)
+        diskFull();
+}
+
+void TppCacheManager::switchToFiles()
+{
+    if (m_usesFiles)
+        diskFull();
+    m_usesFiles = true;
+    try {
+        for (SizeStream &s : m_streams) {
+            if (s.inFile)
+                continue;
+            std::unique_ptr<vcl::Stream> file = newTempFileStream();
+            file->copyFrom(*s.stream, 0);
+            file->setPosition(file->size());
+            // Replaced only once the copy is whole, so a failed move loses no stored page.
+            s.stream = std::move(file);
+            s.inFile = true;
+        }
+    } catch (const vcl::EStreamError &) {
+        // The disk that refused the record refuses the move as well: the same stop as a second
+        // failure, not a bare stream error in the middle of a print.
+        diskFull();
+    }
+    repointAll();
+}
+
+void TppCacheManager::diskFull()
+{
+    if (TppCacheOwner *report = cacheOwner())
+        report->CancelPageRequest();
+    throw EPrintError(ppLoadStr(kDiskFullText));
+}

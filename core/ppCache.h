@@ -1,0 +1,167 @@
+// core/ppCache.h
+#pragma once
+#include "core/ppRelatv.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vcl {
+class Stream;
+}
+class TppCacheManager;
+
+/// An object whose generation state changes from page to page (the engine, bands, groups,
+/// printable components). It keeps that state in a fixed-size record per page, so that any page can
+/// be generated again from the state at the end of the page before it.
+///
+/// The records of all objects of one record size share one stream of their manager: page after
+/// page, and inside a page in slot order, the record of page P for slot S lying at byte
+/// CacheRecordSize x (P x CacheCount + S). The manager sets the stream, slot, count and page count;
+/// the object never owns the stream.
+class TppCacheable : public TppRelative
+{
+    VCL_CLASS(TppCacheable, TppRelative)
+public:
+    /// Bytes of this object's state record; 0 stores nothing.
+    int CacheRecordSize() const { return m_cacheRecordSize; }
+    vcl::Stream *CacheStream() const { return m_cacheStream; }
+    void SetCacheStream(vcl::Stream *aStream) { m_cacheStream = aStream; }
+    /// This object's slot among the registered objects of its record size.
+    int CachePosition() const { return m_cachePosition; }
+    void SetCachePosition(int aPosition) { m_cachePosition = aPosition; }
+    /// The number of slots of its record size.
+    int CacheCount() const { return m_cacheCount; }
+    void SetCacheCount(int aCount) { m_cacheCount = aCount; }
+    /// The last page whose records are stored; -1 when none.
+    int CachePageCount() const { return m_cachePageCount; }
+    void SetCachePageCount(int aPageCount) { m_cachePageCount = aPageCount; }
+
+    /// The pages from aPageNo on are being dropped, or the cache cleared (aPageNo 0).
+    virtual void ResetCache(int aPageNo) {}
+    /// Takes the state back from the record of aPageNo (through ReadCacheRecord).
+    virtual void RestoreFromCache(int aPageNo) {}
+    /// Stores the state as the record of aPageNo (through WriteCacheRecord).
+    virtual void SaveToCache(int aPageNo) {}
+
+    /// The byte offset of this object's record of aPageNo in its stream (64 bits: long reports with
+    /// many components pass 2 GB).
+    qint64 CacheRecordOffset(int aPageNo) const;
+    /// Copies the record of aPageNo (CacheRecordSize bytes) into aRecord. A page whose record is not
+    /// (wholly) in the stream is read as nothing: aRecord keeps what the caller put there.
+    void ReadCacheRecord(int aPageNo, void *aRecord) const;
+    /// Stores aRecord (CacheRecordSize bytes) as the record of aPageNo, at its own offset whatever
+    /// was saved before; a gap before it is filled with zeros. When the write fails the object
+    /// sends event 48 (its manager moves the cache to temporary files) and writes again; when that
+    /// fails too it sends event 49 (its manager stops the run with EPrintError 284).
+    void WriteCacheRecord(int aPageNo, const void *aRecord);
+
+protected:
+    /// Set by each class's constructor body.
+    void SetCacheRecordSize(int aSize) { m_cacheRecordSize = aSize; }
+
+private:
+    int m_cacheRecordSize = 0;
+    vcl::Stream *m_cacheStream = nullptr;
+    int m_cachePosition = 0;
+    int m_cacheCount = 0;
+    int m_cachePageCount = -1;
+};
+
+/// What a page-state cache manager needs of the report it serves. The report implements it; a
+/// manager whose owner does not is simply not listed anywhere and collects nothing on Reset.
+class TppCacheOwner
+{
+public:
+    virtual ~TppCacheOwner() = default;
+    /// Lists the manager among the report's cache managers (it empties them when its data changes).
+    virtual void AddCacheManager(TppCacheManager *aManager) = 0;
+    virtual void RemoveCacheManager(TppCacheManager *aManager) = 0;
+    /// Hands every cacheable object of the report to aProc: bands, their components, groups, the
+    /// engine and the report's other child objects.
+    virtual void GetCacheables(const std::function<void(TppCacheable *)> &aProc) = 0;
+    /// The cache cannot store a page: cancels the page request the engine is serving, if any.
+    virtual void CancelPageRequest() = 0;
+};
+
+/// Stores the page-state records of a set of cacheable objects: the report has one for its pages;
+/// a group kept together and a region keep a private one holding a single snapshot (page 0).
+///
+/// Records live in memory streams, one per record size, until a write fails; then every stream
+/// moves to a temporary file ("cch" in the system's temporary folder) and stays in files for the
+/// manager's life. Clear and destruction delete the manager's temporary files. The owner (the
+/// report) owns the manager as a component; the manager owns its streams, not the objects.
+class TppCacheManager : public TppCommunicator
+{
+    VCL_CLASS(TppCacheManager, TppCommunicator)
+public:
+    /// Wants events 48 and 49, remembers the temporary folder and lists itself at its report.
+    void create(vcl::Component *aOwner) override;
+    /// Leaves its report's list and clears the cache (deleting its temporary files).
+    void destroy() override;
+
+    /// Clears the cache and registers the objects of aList (each once), giving streams and slots.
+    void RegisterCacheables(const QList<TppCacheable *> &aList);
+    /// Clears the cache and registers every cacheable object of the owner report.
+    void Reset();
+    /// Every registered object stores its record of aPageNo.
+    void SavePage(int aPageNo);
+    /// Every registered object takes its state from its record of aPageNo.
+    void RestorePage(int aPageNo);
+    /// Drops the pages from aPageNo on (resetting the objects first while ResetOnDiscard is on).
+    void DiscardFrom(int aPageNo);
+    /// Resets and unregisters every object, frees the streams and deletes the temporary files. The
+    /// storage (memory or files) stays as it was.
+    void Clear();
+
+    int LastCachedPage() const { return m_lastCachedPage; }
+    bool ResetOnDiscard() const { return m_resetOnDiscard; }
+    void SetResetOnDiscard(bool aValue) { m_resetOnDiscard = aValue; }
+    int CacheableCount() const { return int(m_cacheables.size()); }
+    TppCacheable *Cacheable(int aIndex) const { return m_cacheables.value(aIndex); }
+    /// True once the records have moved to temporary files.
+    bool UsesFiles() const { return m_usesFiles; }
+    /// The temporary files made since the last Clear.
+    const QStringList &TempFileNames() const { return m_tempFileNames; }
+
+    void Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation) override;
+    void EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams) override;
+
+protected:
+    /// The stream for a record size while the cache is in memory.
+    virtual std::unique_ptr<vcl::Stream> NewMemoryStream();
+    /// The stream over a temporary file just made (it is replaced and written from the start).
+    virtual std::unique_ptr<vcl::Stream> NewFileStream(const QString &aFileName);
+
+private:
+    struct SizeStream
+    {
+        int recordSize = 0;
+        int highestSlot = 0;
+        bool inFile = false;
+        std::unique_ptr<vcl::Stream> stream;
+    };
+
+    void giveStreams();
+    void repoint(int aIndex);
+    void repointAll();
+    SizeStream *findSize(int aRecordSize);
+    std::unique_ptr<vcl::Stream> newTempFileStream();
+    void switchToFiles();
+    [[noreturn]] void diskFull();
+    TppCacheOwner *cacheOwner() const;
+
+    QList<TppCacheable *> m_cacheables;
+    // The slot each registered object was given. A slot stays with its object for the manager's
+    // life, so that an object destroyed while registered does not shift the others onto records
+    // that are not theirs.
+    QList<int> m_slots;
+    std::vector<SizeStream> m_streams;
+    QStringList m_tempFileNames;
+    QString m_tempFolder;
+    int m_lastCachedPage = -1;
+    bool m_usesFiles = false;
+    bool m_resetOnDiscard = true;
+};
