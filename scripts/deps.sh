@@ -10,6 +10,7 @@ FOLIONEX_PACKAGES=(
     fonts-liberation2 fonts-noto-cjk
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     postgresql sqlite3
+    poppler-utils
 )
 
 folionex_install_missing() {

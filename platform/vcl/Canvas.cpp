@@ -1,0 +1,842 @@
+// platform/vcl/Canvas.cpp
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Application.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintEngine>
+#include <QTransform>
+#include <cmath>
+#include <vector>
+
+namespace vcl {
+
+// ---- Device capabilities -------------------------------------------------------------------------
+
+int DeviceCaps::value(int index) const
+{
+    switch (index) {
+    case HORZSIZE:
+        return logPixelsX > 0 ? mulDiv(horzRes, 254, logPixelsX * 10) : 0;
+    case VERTSIZE:
+        return logPixelsY > 0 ? mulDiv(vertRes, 254, logPixelsY * 10) : 0;
+    case HORZRES:
+        return horzRes;
+    case VERTRES:
+        return vertRes;
+    case BITSPIXEL:
+        return bitsPixel;
+    case PLANES:
+        return planes;
+    case NUMCOLORS:
+        return numColors;
+    case RASTERCAPS:
+        return stretchBlt ? RC_STRETCHBLT : 0;
+    case LOGPIXELSX:
+        return logPixelsX;
+    case LOGPIXELSY:
+        return logPixelsY;
+    case PHYSICALWIDTH:
+        return physicalWidth;
+    case PHYSICALHEIGHT:
+        return physicalHeight;
+    case PHYSICALOFFSETX:
+        return physicalOffsetX;
+    case PHYSICALOFFSETY:
+        return physicalOffsetY;
+    default:
+        return 0;
+    }
+}
+
+DeviceCaps DeviceCaps::screen(QSize size)
+{
+    DeviceCaps c;
+    c.logPixelsX = c.logPixelsY = Application::screenPixelsPerInch();
+    c.horzRes = c.physicalWidth = size.width();
+    c.vertRes = c.physicalHeight = size.height();
+    return c;
+}
+
+DeviceCaps imageDeviceCaps(const QImage &image)
+{
+    DeviceCaps c = DeviceCaps::screen(image.size());
+    c.bitsPixel = image.depth();
+    if (image.depth() == 1)
+        c.numColors = 2;
+    return c;
+}
+
+// ---- Set-up --------------------------------------------------------------------------------------
+
+Canvas::Canvas() : m_font(make<Font>()) {}
+
+Canvas::~Canvas()
+{
+    flush();
+    m_font->free();
+}
+
+void Canvas::setDevice(QPaintDevice *device, const DeviceCaps &caps)
+{
+    releaseDevice();
+    m_device = device;
+    m_caps = caps;
+}
+
+void Canvas::setPainter(QPainter *painter, QPaintDevice *device, const DeviceCaps &caps)
+{
+    releaseDevice();
+    m_externalPainter = painter;
+    m_device = device;
+    m_caps = caps;
+}
+
+void Canvas::setMeasuringDevice(QPaintDevice *device, const DeviceCaps &caps)
+{
+    releaseDevice();
+    m_device = device;
+    m_measureOnly = true;
+    m_caps = caps;
+}
+
+void Canvas::releaseDevice()
+{
+    flush();
+    m_device = nullptr;
+    m_externalPainter = nullptr;
+    m_measureOnly = false;
+    m_caps = DeviceCaps::screen();
+}
+
+const DeviceCaps &Canvas::deviceCaps()
+{
+    if (!m_device)
+        createHandle();
+    return m_caps;
+}
+
+void Canvas::flush()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+void Canvas::setFont(const Font *font) { m_font->assign(const_cast<Font *>(font)); }
+
+void Canvas::setClipRect(const QRect &rect)
+{
+    m_clip = rect;
+    m_clipped = true;
+}
+
+void Canvas::clearClipRect() { m_clipped = false; }
+
+void Canvas::changed() { onChange(nullptr); }
+
+QImage *Canvas::image() const
+{
+    if (m_device && m_device->devType() == QInternal::Image)
+        return static_cast<QImage *>(m_device);
+    return nullptr;
+}
+
+QPainter *Canvas::beginDraw()
+{
+    if (!m_device)
+        createHandle();
+    changing();
+    if (!m_device || m_measureOnly)
+        return nullptr;
+    QPainter *p = m_externalPainter;
+    if (!p) {
+        if (!m_painter.isActive() && !m_painter.begin(m_device))
+            return nullptr;
+        p = &m_painter;
+    }
+    if (!p->isActive())
+        return nullptr;
+    // Report pixels are exact pixels: no antialiasing, plain copy unless the pen says otherwise.
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setRenderHint(QPainter::TextAntialiasing, true);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    applyClip(*p);
+    return p;
+}
+
+void Canvas::applyClip(QPainter &p)
+{
+    if (m_clipped)
+        p.setClipRect(m_clip);
+    else
+        p.setClipping(false);
+}
+
+static bool isRaster(QPainter &p) { return p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster; }
+
+void Canvas::applyPen(QPainter &p)
+{
+    if (m_pen.style == psClear || m_pen.mode == pmNop) {
+        p.setPen(Qt::NoPen);
+        return;
+    }
+    QColor color = toQColor(m_pen.color);
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (m_pen.mode) {
+    case pmBlack:
+        color = Qt::black;
+        break;
+    case pmWhite:
+        color = Qt::white;
+        break;
+    case pmNot:
+        color = Qt::white;
+        mode = QPainter::RasterOp_SourceXorDestination;
+        break;
+    case pmNotCopy:
+        mode = QPainter::RasterOp_NotSource;
+        break;
+    case pmXor:
+        mode = QPainter::RasterOp_SourceXorDestination;
+        break;
+    case pmNotXor:
+        mode = QPainter::RasterOp_NotSourceXorDestination;
+        break;
+    case pmMerge:
+        mode = QPainter::RasterOp_SourceOrDestination;
+        break;
+    case pmMask:
+        mode = QPainter::RasterOp_SourceAndDestination;
+        break;
+    default:
+        break;
+    }
+    if (mode != QPainter::CompositionMode_SourceOver && isRaster(p))
+        p.setCompositionMode(mode);
+    QPen pen(color);
+    if (m_pen.width <= 1) {
+        pen.setWidth(0);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::SquareCap);
+    } else {
+        // Wide pens are geometric with round ends, centred on the line.
+        pen.setWidth(m_pen.width);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    switch (m_pen.style) {
+    case psDash:
+        pen.setStyle(Qt::DashLine);
+        break;
+    case psDot:
+        pen.setStyle(Qt::DotLine);
+        break;
+    case psDashDot:
+        pen.setStyle(Qt::DashDotLine);
+        break;
+    case psDashDotDot:
+        pen.setStyle(Qt::DashDotDotLine);
+        break;
+    default:
+        pen.setStyle(Qt::SolidLine);
+        break;
+    }
+    p.setPen(pen);
+}
+
+void Canvas::applyBrush(QPainter &p)
+{
+    static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+                                            Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    p.setBrush(QBrush(toQColor(m_brush.color), styles[m_brush.style]));
+}
+
+// ---- Lines and shapes ----------------------------------------------------------------------------
+
+void Canvas::drawLineSegment(QPainter &p, QPoint from, QPoint to)
+{
+    if (from == to)
+        return;
+    if (m_pen.width > 1) {
+        p.drawLine(from, to);
+        return;
+    }
+    // The end point is left out, as the platform's lines do: the last pixel drawn is one step back
+    // along the longer axis. Qt's one-pixel pen with square ends draws both ends of what it gets,
+    // in either direction (with flat ends it always leaves out the right/bottom end instead).
+    const int dx = to.x() - from.x();
+    const int dy = to.y() - from.y();
+    const int n = std::max(std::abs(dx), std::abs(dy));
+    const QPoint last(from.x() + int(std::lround(double(dx) * (n - 1) / n)),
+                      from.y() + int(std::lround(double(dy) * (n - 1) / n)));
+    p.drawLine(from, last);
+}
+
+void Canvas::lineTo(int x, int y)
+{
+    if (QPainter *p = beginDraw()) {
+        applyPen(*p);
+        drawLineSegment(*p, m_penPos, QPoint(x, y));
+        changed();
+    }
+    m_penPos = {x, y};
+}
+
+void Canvas::polyline(const QVector<QPoint> &points)
+{
+    if (points.size() < 2)
+        return;
+    if (QPainter *p = beginDraw()) {
+        applyPen(*p);
+        for (int i = 0; i + 1 < points.size(); ++i)
+            drawLineSegment(*p, points[i], points[i + 1]);
+        changed();
+    }
+}
+
+void Canvas::polygon(const QVector<QPoint> &points)
+{
+    if (QPainter *p = beginDraw()) {
+        applyPen(*p);
+        applyBrush(*p);
+        p->drawPolygon(points.constData(), int(points.size()));
+        changed();
+    }
+}
+
+void Canvas::rectangle(int l, int t, int r, int b)
+{
+    if (r < l)
+        std::swap(l, r);
+    if (b < t)
+        std::swap(t, b);
+    QPainter *p = beginDraw();
+    if (!p)
+        return;
+    const bool hasPen = m_pen.style != psClear && m_pen.mode != pmNop;
+    if (m_brush.style != bsClear) {
+        p->setPen(Qt::NoPen);
+        applyBrush(*p);
+        const QRect inside = hasPen ? QRect(l + 1, t + 1, r - l - 2, b - t - 2) : QRect(l, t, r - l - 1, b - t - 1);
+        if (inside.width() > 0 && inside.height() > 0)
+            p->drawRect(inside);
+    }
+    if (hasPen && r - l >= 1 && b - t >= 1) {
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        applyPen(*p);
+        p->setBrush(Qt::NoBrush);
+        // drawRect(QRect(l, t, w, h)) outlines x from l to l + w with a one-pixel pen.
+        p->drawRect(QRect(l, t, r - l - 1, b - t - 1));
+    }
+    changed();
+}
+
+void Canvas::roundRect(int l, int t, int r, int b, int cornerWidth, int cornerHeight)
+{
+    if (QPainter *p = beginDraw()) {
+        applyPen(*p);
+        applyBrush(*p);
+        p->drawRoundedRect(QRectF(l, t, r - l - 1, b - t - 1), cornerWidth / 2.0, cornerHeight / 2.0);
+        changed();
+    }
+}
+
+void Canvas::ellipse(int l, int t, int r, int b)
+{
+    if (QPainter *p = beginDraw()) {
+        applyPen(*p);
+        applyBrush(*p);
+        p->drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+        changed();
+    }
+}
+
+void Canvas::fillRect(const QRect &rect)
+{
+    if (m_brush.style == bsClear || rect.width() <= 0 || rect.height() <= 0)
+        return;
+    if (QPainter *p = beginDraw()) {
+        p->setPen(Qt::NoPen);
+        applyBrush(*p);
+        p->drawRect(rect);
+        changed();
+    }
+}
+
+void Canvas::frameRect(const QRect &rect)
+{
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    if (QPainter *p = beginDraw()) {
+        const QColor c = toQColor(m_brush.color);
+        const int l = rect.left(), t = rect.top(), r = rect.left() + rect.width(), b = rect.top() + rect.height();
+        p->fillRect(QRect(l, t, r - l, 1), c);
+        p->fillRect(QRect(l, b - 1, r - l, 1), c);
+        p->fillRect(QRect(l, t, 1, b - t), c);
+        p->fillRect(QRect(r - 1, t, 1, b - t), c);
+        changed();
+    }
+}
+
+// ---- Text ------------------------------------------------------------------------------------------
+
+QFont Canvas::currentQFont() { return m_font->toQFont(deviceCaps().logPixelsY); }
+
+static QFontMetrics metricsOn(const QFont &font, QPaintDevice *device)
+{
+    return device ? QFontMetrics(font, device) : QFontMetrics(font);
+}
+
+void Canvas::setTextJustification(int extra, int breakCount)
+{
+    if (breakCount <= 0 || extra == 0)
+        m_justify = {};
+    else
+        m_justify = {extra, breakCount, 0};
+}
+
+int Canvas::justifyShare(int breakIndex) const
+{
+    if (m_justify.count <= 0 || breakIndex >= m_justify.count)
+        return 0;
+    const int base = m_justify.extra / m_justify.count;
+    const int rest = m_justify.extra % m_justify.count;
+    return base + (breakIndex < std::abs(rest) ? (rest > 0 ? 1 : -1) : 0);
+}
+
+int Canvas::textRun(QPainter *p, const QFontMetrics &fm, int x, int y, const QString &text, bool draw)
+{
+    if (m_justify.count <= 0) {
+        if (draw && p)
+            p->drawText(QPoint(x, y + fm.ascent()), text);
+        return fm.horizontalAdvance(text);
+    }
+    // Justified: word by word, each blank wider by its share of the extra.
+    int pos = x;
+    int used = m_justify.used;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u' ')
+            continue;
+        const QString word = text.mid(start, i - start);
+        if (draw && p && !word.isEmpty())
+            p->drawText(QPoint(pos, y + fm.ascent()), word);
+        pos += fm.horizontalAdvance(word);
+        if (i < text.size()) {
+            pos += fm.horizontalAdvance(u' ') + justifyShare(used);
+            ++used;
+        }
+        start = i + 1;
+    }
+    if (draw)
+        m_justify.used = used;
+    return pos - x;
+}
+
+QSize Canvas::textExtent(const QString &text)
+{
+    changing();
+    const QFontMetrics fm = metricsOn(currentQFont(), m_device);
+    return QSize(textRun(nullptr, fm, 0, 0, text, false), fm.height());
+}
+
+int Canvas::textWidth(const QString &text) { return textExtent(text).width(); }
+int Canvas::textHeight(const QString &text) { return textExtent(text).height(); }
+
+TextMetric Canvas::textMetrics()
+{
+    changing();
+    const QFont f = currentQFont();
+    const QFontMetrics fm = metricsOn(f, m_device);
+    TextMetric tm;
+    tm.ascent = fm.ascent();
+    tm.descent = fm.descent();
+    tm.height = tm.ascent + tm.descent;
+    tm.internalLeading = std::max(0, tm.height - (f.pixelSize() > 0 ? f.pixelSize() : fm.height()));
+    tm.externalLeading = std::max(0, fm.leading());
+    tm.aveCharWidth = fm.averageCharWidth();
+    tm.maxCharWidth = fm.maxWidth();
+    return tm;
+}
+
+void Canvas::textOut(int x, int y, const QString &text)
+{
+    const QFont f = currentQFont();
+    QPainter *p = beginDraw();
+    const QFontMetrics fm = metricsOn(f, m_device);
+    if (!p) {
+        m_penPos = {x + textRun(nullptr, fm, x, y, text, false), y};
+        return;
+    }
+    p->save();
+    if (m_escapement != 0) {
+        p->translate(x, y);
+        p->rotate(-m_escapement / 10.0);
+        p->translate(-x, -y);
+    }
+    const int width = textRun(nullptr, fm, x, y, text, false);
+    if (m_brush.style != bsClear)
+        p->fillRect(QRect(x, y, width, fm.height()), toQColor(m_brush.color));
+    p->setFont(f);
+    p->setPen(toQColor(m_font->color()));
+    textRun(p, fm, x, y, text, true);
+    p->restore();
+    m_penPos = {x + width, y};
+    changed();
+}
+
+void Canvas::textRect(const QRect &rect, int x, int y, const QString &text)
+{
+    const QFont f = currentQFont();
+    QPainter *p = beginDraw();
+    if (!p)
+        return;
+    const QFontMetrics fm = metricsOn(f, m_device);
+    p->save();
+    p->setClipRect(rect, m_clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+    if (m_brush.style != bsClear)
+        p->fillRect(rect, toQColor(m_brush.color));
+    p->setFont(f);
+    p->setPen(toQColor(m_font->color()));
+    textRun(p, fm, x, y, text, true);
+    p->restore();
+    changed();
+}
+
+int Canvas::nextTabStop(int pos, const QVector<int> &tabStops, int origin, int aveCharWidth) const
+{
+    int interval = std::max(1, aveCharWidth * 8);
+    if (tabStops.size() == 1 && tabStops[0] > 0)
+        interval = tabStops[0];
+    else if (tabStops.size() > 1) {
+        for (int stop : tabStops)
+            if (origin + stop > pos)
+                return origin + stop;
+    }
+    const int rel = pos - origin;
+    const int steps = rel < 0 ? 0 : rel / interval + 1;
+    return origin + steps * interval;
+}
+
+QSize Canvas::tabbedTextOut(int x, int y, const QString &text, const QVector<int> &tabStops, int origin)
+{
+    const QFont f = currentQFont();
+    QPainter *p = beginDraw();
+    const QFontMetrics fm = metricsOn(f, m_device);
+    const int ave = fm.averageCharWidth();
+    if (p) {
+        p->save();
+        p->setFont(f);
+    }
+    int pos = x;
+    const QStringList parts = text.split(u'\t');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            pos = nextTabStop(pos, tabStops, origin, ave);
+        const int w = textRun(nullptr, fm, pos, y, parts[i], false);
+        if (p) {
+            if (m_brush.style != bsClear)
+                p->fillRect(QRect(pos, y, w, fm.height()), toQColor(m_brush.color));
+            p->setPen(toQColor(m_font->color()));
+        }
+        textRun(p, fm, pos, y, parts[i], true);
+        pos += w;
+    }
+    if (p) {
+        p->restore();
+        changed();
+    }
+    m_penPos = {pos, y};
+    return QSize(pos - x, fm.height());
+}
+
+QSize Canvas::tabbedTextExtent(const QString &text, const QVector<int> &tabStops)
+{
+    changing();
+    const QFontMetrics fm = metricsOn(currentQFont(), m_device);
+    int pos = 0;
+    const QStringList parts = text.split(u'\t');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            pos = nextTabStop(pos, tabStops, 0, fm.averageCharWidth());
+        pos += textRun(nullptr, fm, pos, 0, parts[i], false);
+    }
+    return QSize(pos, fm.height());
+}
+
+namespace {
+QString stripPrefixes(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (i + 1 < text.size() && text[i + 1] == u'&') {
+                out += u'&';
+                ++i;
+            }
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+} // namespace
+
+int Canvas::drawText(QRect &rect, const QString &text, uint32_t flags)
+{
+    changing();
+    const QFont f = currentQFont();
+    const QFontMetrics fm = metricsOn(f, m_device);
+    const int lineHeight = fm.height() + ((flags & DT_EXTERNALLEADING) ? std::max(0, fm.leading()) : 0);
+    const int tabWidth = std::max(1, 8 * fm.averageCharWidth());
+    QString source = (flags & DT_NOPREFIX) ? text : stripPrefixes(text);
+
+    auto expandTabs = [&](const QString &line) {
+        if (!(flags & DT_EXPANDTABS) || !line.contains(u'\t'))
+            return line;
+        // Blanks up to the next stop, measured, so that proportional text lines up too.
+        QString out;
+        for (QChar ch : line) {
+            if (ch != u'\t') {
+                out += ch;
+                continue;
+            }
+            const int w = fm.horizontalAdvance(out);
+            const int target = (w / tabWidth + 1) * tabWidth;
+            do
+                out += u' ';
+            while (fm.horizontalAdvance(out) < target);
+        }
+        return out;
+    };
+
+    QStringList paragraphs;
+    if (flags & DT_SINGLELINE)
+        paragraphs << source;
+    else {
+        source.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        source.replace(u'\r', u'\n');
+        paragraphs = source.split(u'\n');
+    }
+    QStringList lines;
+    const int maxWidth = rect.width();
+    for (const QString &para : std::as_const(paragraphs)) {
+        const QString expanded = expandTabs(para);
+        if (!(flags & DT_WORDBREAK) || (flags & DT_SINGLELINE) || fm.horizontalAdvance(expanded) <= maxWidth) {
+            lines << expanded;
+            continue;
+        }
+        // Break at blanks: as many words as fit; a word wider than the rectangle goes alone.
+        const QStringList words = expanded.split(u' ');
+        QString line;
+        for (const QString &word : words) {
+            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+            if (!line.isEmpty() && fm.horizontalAdvance(candidate) > maxWidth) {
+                lines << line;
+                line = word;
+            } else
+                line = candidate;
+        }
+        lines << line;
+    }
+
+    int widest = 0;
+    for (const QString &l : std::as_const(lines))
+        widest = std::max(widest, fm.horizontalAdvance(l));
+    const int height = int(lines.size()) * lineHeight;
+    if (flags & DT_CALCRECT) {
+        rect.setWidth(widest);
+        rect.setHeight(height);
+        return height;
+    }
+    QPainter *p = beginDraw();
+    if (!p)
+        return height;
+    p->save();
+    if (!(flags & DT_NOCLIP))
+        p->setClipRect(rect, m_clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+    p->setFont(f);
+    int y = rect.top();
+    if (flags & DT_SINGLELINE) {
+        if (flags & DT_VCENTER)
+            y = rect.top() + (rect.height() - lineHeight) / 2;
+        else if (flags & DT_BOTTOM)
+            y = rect.top() + rect.height() - lineHeight;
+    }
+    for (const QString &l : std::as_const(lines)) {
+        const int w = fm.horizontalAdvance(l);
+        int x = rect.left();
+        if (flags & DT_CENTER)
+            x = rect.left() + (rect.width() - w) / 2;
+        else if (flags & DT_RIGHT)
+            x = rect.left() + rect.width() - w;
+        if (m_brush.style != bsClear)
+            p->fillRect(QRect(x, y, w, lineHeight), toQColor(m_brush.color));
+        p->setPen(toQColor(m_font->color()));
+        p->drawText(QPoint(x, y + fm.ascent()), l);
+        y += lineHeight;
+    }
+    p->restore();
+    changed();
+    return height;
+}
+
+// ---- Graphics and pixels --------------------------------------------------------------------------
+
+QPainter::CompositionMode Canvas::copyComposition(QPainter &p) const
+{
+    if (!isRaster(p))
+        return QPainter::CompositionMode_SourceOver;
+    switch (m_copyMode) {
+    case cmSrcAnd:
+        return QPainter::RasterOp_SourceAndDestination;
+    case cmSrcPaint:
+        return QPainter::RasterOp_SourceOrDestination;
+    case cmSrcInvert:
+        return QPainter::RasterOp_SourceXorDestination;
+    case cmNotSrcCopy:
+        return QPainter::RasterOp_NotSource;
+    default:
+        return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+void Canvas::draw(int x, int y, const Graphic &graphic)
+{
+    stretchDraw(QRect(x, y, graphic.width(), graphic.height()), graphic);
+}
+
+void Canvas::stretchDraw(const QRect &rect, const Graphic &graphic)
+{
+    if (graphic.empty())
+        return;
+    if (QPainter *p = beginDraw()) {
+        p->save();
+        if (dynamic_cast<const Bitmap *>(&graphic))
+            p->setCompositionMode(copyComposition(*p));
+        graphic.draw(*p, QRectF(rect));
+        p->restore();
+        changed();
+    }
+}
+
+void Canvas::drawImage(const QRect &rect, const QImage &image)
+{
+    if (image.isNull())
+        return;
+    if (QPainter *p = beginDraw()) {
+        p->save();
+        p->setCompositionMode(copyComposition(*p));
+        p->drawImage(QRectF(rect), image);
+        p->restore();
+        changed();
+    }
+}
+
+void Canvas::copyRect(const QRect &dest, Canvas &source, const QRect &src)
+{
+    source.flush();
+    QImage *si = source.image();
+    if (!si)
+        return;
+    QImage part = si->copy(src);
+    QPainter *p = beginDraw();
+    if (!p)
+        return;
+    p->save();
+    if (m_copyMode == cmSrcAnd && !isRaster(*p)) {
+        // Vector devices have no raster operations: keep what AND with white keeps, the target.
+        part = part.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < part.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(part.scanLine(y));
+            for (int x = 0; x < part.width(); ++x)
+                if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
+                    line[x] = 0;
+        }
+    } else if (m_copyMode == cmWhiteness || m_copyMode == cmBlackness) {
+        p->fillRect(dest, m_copyMode == cmWhiteness ? Qt::white : Qt::black);
+        p->restore();
+        changed();
+        return;
+    } else
+        p->setCompositionMode(copyComposition(*p));
+    p->drawImage(QRectF(dest), part);
+    p->restore();
+    changed();
+}
+
+TColor Canvas::pixel(int x, int y)
+{
+    if (!m_device)
+        createHandle();
+    flush();
+    QImage *img = image();
+    if (!img || !img->valid(x, y))
+        return clNone;
+    return fromQColor(img->pixelColor(x, y));
+}
+
+void Canvas::setPixel(int x, int y, TColor color)
+{
+    if (!m_device)
+        createHandle();
+    changing();
+    flush();
+    QImage *img = image();
+    if (!img || !img->valid(x, y))
+        return;
+    img->setPixelColor(x, y, toQColor(color));
+    changed();
+}
+
+void Canvas::floodFill(int x, int y, TColor color, TFillStyle style)
+{
+    if (!m_device)
+        createHandle();
+    changing();
+    flush();
+    QImage *img = image();
+    if (!img || !img->valid(x, y))
+        return;
+    const QRgb match = toQColor(color).rgb() & 0xFFFFFF;
+    const QColor fill = toQColor(m_brush.color);
+    const QRect clip = m_clipped ? m_clip.intersected(img->rect()) : img->rect();
+    if (!clip.contains(x, y))
+        return;
+    // Each pixel is tested against the image as it was, through a visited map, so that the fill
+    // ends whatever the fill colour becomes on a grey or palette image.
+    const int w = clip.width();
+    std::vector<bool> seen(size_t(w) * size_t(clip.height()), false);
+    auto mark = [&](int px, int py) -> bool {
+        const size_t k = size_t(py - clip.top()) * size_t(w) + size_t(px - clip.left());
+        if (seen[k])
+            return false;
+        seen[k] = true;
+        return true;
+    };
+    auto inside = [&](int px, int py) {
+        const QRgb c = img->pixel(px, py) & 0xFFFFFF;
+        return style == fsSurface ? c == match : c != match;
+    };
+    if (!inside(x, y))
+        return;
+    std::vector<QPoint> todo{{x, y}};
+    std::vector<QPoint> fillList;
+    mark(x, y);
+    while (!todo.empty()) {
+        const QPoint pt = todo.back();
+        todo.pop_back();
+        fillList.push_back(pt);
+        for (QPoint n : {QPoint(pt.x() - 1, pt.y()), QPoint(pt.x() + 1, pt.y()), QPoint(pt.x(), pt.y() - 1),
+                         QPoint(pt.x(), pt.y() + 1)}) {
+            if (clip.contains(n) && inside(n.x(), n.y()) && mark(n.x(), n.y()))
+                todo.push_back(n);
+        }
+    }
+    for (const QPoint &pt : fillList)
+        img->setPixelColor(pt, fill);
+    changed();
+}
+
+} // namespace vcl

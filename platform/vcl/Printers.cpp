@@ -1,0 +1,579 @@
+// platform/vcl/Printers.cpp
+#include "platform/vcl/Printers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPicture>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <cmath>
+
+namespace vcl {
+
+// ---- Device mode ----------------------------------------------------------------------------------
+
+QPageSize DeviceMode::pageSize() const
+{
+    if (paperSize > 0 && paperSize != DMPAPER_USER) {
+        const QPageSize::PageSizeId id = QPageSize::id(paperSize);
+        if (id != QPageSize::Custom)
+            return QPageSize(id);
+    }
+    if (paperWidth > 0 && paperLength > 0)
+        // Exactly the size asked for: a size the user chose must not snap to a neighbouring one.
+        return QPageSize(QSizeF(paperWidth / 10.0, paperLength / 10.0), QPageSize::Millimeter,
+                         formName.isEmpty() ? QStringLiteral("Custom") : formName, QPageSize::ExactMatch);
+    return QPageSize();
+}
+
+void DeviceMode::apply(QPrinter &printer) const
+{
+    if (fields & (DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH)) {
+        const QPageSize ps = pageSize();
+        if (ps.isValid())
+            printer.setPageSize(ps);
+    }
+    if (fields & DM_ORIENTATION)
+        printer.setPageOrientation(orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (fields & DM_COPIES)
+        printer.setCopyCount(std::max(1, copies));
+    if (fields & DM_COLLATE)
+        printer.setCollateCopies(collate);
+    if (fields & DM_DUPLEX)
+        printer.setDuplex(duplex == DMDUP_VERTICAL     ? QPrinter::DuplexLongSide
+                          : duplex == DMDUP_HORIZONTAL ? QPrinter::DuplexShortSide
+                                                       : QPrinter::DuplexNone);
+    printer.setFullPage(false);
+    const QPageLayout layout = printer.pageLayout();
+    printer.setPageMargins(layout.minimumMargins(), layout.units());
+}
+
+DeviceMode DeviceMode::fromPrinter(const QPrinter &printer)
+{
+    DeviceMode m;
+    m.fields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DUPLEX | DM_COLLATE;
+    const QPageLayout layout = printer.pageLayout();
+    m.orientation = layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    const QPageSize ps = layout.pageSize();
+    const QSizeF mm = ps.size(QPageSize::Millimeter);
+    m.paperWidth = int(std::lround(mm.width() * 10));
+    m.paperLength = int(std::lround(mm.height() * 10));
+    m.paperSize = ps.windowsId();
+    if (m.paperSize <= 0 || ps.id() == QPageSize::Custom) {
+        m.paperSize = DMPAPER_USER;
+        m.fields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+        m.formName = ps.name();
+    }
+    m.copies = printer.copyCount();
+    m.collate = printer.collateCopies();
+    switch (printer.duplex()) {
+    case QPrinter::DuplexLongSide:
+        m.duplex = DMDUP_VERTICAL;
+        break;
+    case QPrinter::DuplexShortSide:
+        m.duplex = DMDUP_HORIZONTAL;
+        break;
+    default:
+        m.duplex = DMDUP_SIMPLEX;
+        break;
+    }
+    return m;
+}
+
+// ---- Qt printer contexts -----------------------------------------------------------------------
+
+namespace {
+
+DeviceCaps capsOf(QPrinter &printer, bool color)
+{
+    DeviceCaps c;
+    c.logPixelsX = printer.logicalDpiX();
+    c.logPixelsY = printer.logicalDpiY();
+    const QRect paper = printer.paperRect(QPrinter::DevicePixel).toRect();
+    const QRect page = printer.pageRect(QPrinter::DevicePixel).toRect();
+    c.physicalWidth = paper.width();
+    c.physicalHeight = paper.height();
+    c.physicalOffsetX = page.left() - paper.left();
+    c.physicalOffsetY = page.top() - paper.top();
+    c.horzRes = page.width();
+    c.vertRes = page.height();
+    c.bitsPixel = 24;
+    c.numColors = color ? -1 : 2;
+    return c;
+}
+
+/// Paper codes a driver invented (above the custom code) carry no size that Qt knows: look the
+/// size up in the driver's own list.
+void resolveDriverPaper(DeviceMode &mode, const DriverCapabilities &caps)
+{
+    if (mode.paperSize <= DMPAPER_USER || QPageSize::id(mode.paperSize) != QPageSize::Custom)
+        return;
+    const qsizetype i = caps.paperCodes.indexOf(mode.paperSize);
+    if (i >= 0 && i < caps.paperSizes.size()) {
+        mode.paperWidth = caps.paperSizes[i].width();
+        mode.paperLength = caps.paperSizes[i].height();
+        if (i < caps.paperNames.size())
+            mode.formName = caps.paperNames[i];
+    }
+}
+
+class QtPrinterContext : public PrinterContext
+{
+public:
+    QtPrinterContext(std::unique_ptr<QPrinter> printer, bool color, QString pdfFolder, QString *lastFile)
+        : m_printer(std::move(printer)), m_color(color), m_pdfFolder(std::move(pdfFolder)), m_lastFile(lastFile)
+    {
+        m_caps = capsOf(*m_printer, m_color);
+    }
+    ~QtPrinterContext() override
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+    const DeviceCaps &caps() const override { return m_caps; }
+    bool isColor() const override { return m_color; }
+    QPaintDevice *device() override { return m_printer.get(); }
+
+    bool startDoc(const QString &docName, const QString &outputFile) override
+    {
+        m_printer->setDocName(docName);
+        QString file = outputFile;
+        if (file.isEmpty() && !m_pdfFolder.isEmpty())
+            file = uniquePdfName(docName);
+        if (!file.isEmpty())
+            m_printer->setOutputFileName(file);
+        if (m_lastFile)
+            *m_lastFile = file;
+        m_pages = 0;
+        return true;
+    }
+    QPainter *startPage() override
+    {
+        if (m_pages == 0) {
+            // Beginning the painter starts the first page.
+            if (!m_painter.begin(m_printer.get()))
+                return nullptr;
+        } else if (!m_printer->newPage())
+            return nullptr;
+        ++m_pages;
+        m_caps = capsOf(*m_printer, m_color);
+        return &m_painter;
+    }
+    void endPage() override {}
+    void endDoc() override
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+        m_pages = 0;
+    }
+    void abortDoc() override
+    {
+        m_printer->abort();
+        if (m_painter.isActive())
+            m_painter.end();
+        m_pages = 0;
+    }
+    void reset(const DeviceMode &mode) override
+    {
+        // Between pages Qt takes a new layout for the page that comes next.
+        mode.apply(*m_printer);
+        m_caps = capsOf(*m_printer, m_color);
+    }
+
+private:
+    QString uniquePdfName(const QString &docName) const
+    {
+        QString base = docName.trimmed();
+        for (QChar &ch : base)
+            if (ch == u'/' || ch == u'\\' || ch == u':' || ch.unicode() < 32)
+                ch = u'_';
+        if (base.isEmpty() || base.startsWith(u'.'))
+            base = QStringLiteral("Report");
+        QDir().mkpath(m_pdfFolder);
+        const QDir dir(m_pdfFolder);
+        QString name = dir.filePath(base + QStringLiteral(".pdf"));
+        for (int n = 2; QFileInfo::exists(name); ++n)
+            name = dir.filePath(QStringLiteral("%1 (%2).pdf").arg(base).arg(n));
+        return name;
+    }
+
+    std::unique_ptr<QPrinter> m_printer;
+    QPainter m_painter;
+    DeviceCaps m_caps;
+    bool m_color;
+    QString m_pdfFolder;
+    QString *m_lastFile;
+    int m_pages = 0;
+};
+
+bool runPageSetupDialog(QPrinter &printer, DeviceMode &mode, QWidget *parent)
+{
+    mode.apply(printer);
+    QPageSetupDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const int source = mode.defaultSource;
+    mode = DeviceMode::fromPrinter(printer);
+    mode.defaultSource = source;
+    return true;
+}
+
+} // namespace
+
+// ---- Qt (CUPS) backend ----------------------------------------------------------------------------
+
+QList<PrinterEntry> QtPrinterBackend::printers()
+{
+    QList<PrinterEntry> list;
+    for (const QString &name : QPrinterInfo::availablePrinterNames())
+        list.append({name, QString(), QPrinterInfo::printerInfo(name).isRemote()});
+    return list;
+}
+
+QString QtPrinterBackend::defaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
+
+DriverCapabilities QtPrinterBackend::capabilities(const QString &printer)
+{
+    DriverCapabilities caps;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    int driverCode = DMPAPER_USER;
+    for (const QPageSize &ps : info.supportedPageSizes()) {
+        int code = ps.windowsId();
+        if (code <= 0)
+            code = ++driverCode; // sizes Windows has no code for get driver codes above the custom one
+        const QSizeF mm = ps.size(QPageSize::Millimeter);
+        caps.paperNames << ps.name();
+        caps.paperCodes << code;
+        caps.paperSizes << QSize(int(std::lround(mm.width() * 10)), int(std::lround(mm.height() * 10)));
+    }
+    caps.copies = 1;
+    return caps;
+}
+
+bool QtPrinterBackend::deviceMode(const QString &printer, DeviceMode &mode)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull())
+        return false;
+    QPrinter p(info, QPrinter::HighResolution);
+    mode = DeviceMode::fromPrinter(p);
+    return true;
+}
+
+std::unique_ptr<PrinterContext> QtPrinterBackend::createContext(const QString &printer, const DeviceMode &mode)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull())
+        return nullptr;
+    auto p = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (!p->isValid())
+        return nullptr;
+    DeviceMode m = mode;
+    resolveDriverPaper(m, capabilities(printer));
+    m.apply(*p);
+    const QList<QPrinter::ColorMode> modes = info.supportedColorModes();
+    const bool color = modes.isEmpty() || modes.contains(QPrinter::Color);
+    return std::make_unique<QtPrinterContext>(std::move(p), color, QString(), nullptr);
+}
+
+bool QtPrinterBackend::propertiesDialog(const QString &printer, DeviceMode &mode, QWidget *parent)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull())
+        return false;
+    QPrinter p(info, QPrinter::HighResolution);
+    return runPageSetupDialog(p, mode, parent);
+}
+
+// ---- PDF backend ----------------------------------------------------------------------------------
+
+namespace {
+QString &pdfFolderSetting()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString pdfOutputFolder()
+{
+    if (!pdfFolderSetting().isEmpty())
+        return pdfFolderSetting();
+    const QString env = qEnvironmentVariable("FOLIONEX_PDF_FOLDER");
+    if (!env.isEmpty())
+        return env;
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return docs.isEmpty() ? QDir::homePath() : docs;
+}
+
+void setPdfOutputFolder(const QString &folder) { pdfFolderSetting() = folder; }
+
+PdfPrinterBackend::PdfPrinterBackend(QString folder, QString name) : m_folder(std::move(folder)), m_name(std::move(name)) {}
+
+QList<PrinterEntry> PdfPrinterBackend::printers() { return {{m_name, QString(), false}}; }
+
+DriverCapabilities PdfPrinterBackend::capabilities(const QString &)
+{
+    // The common sheets by their Windows codes; any other size goes through the custom paper.
+    static const QPageSize::PageSizeId ids[] = {
+        QPageSize::Letter, QPageSize::Legal, QPageSize::Executive, QPageSize::Tabloid, QPageSize::A3,
+        QPageSize::A4,     QPageSize::A5,    QPageSize::B4,        QPageSize::B5,      QPageSize::Envelope10,
+        QPageSize::DLE,    QPageSize::C5E,
+    };
+    DriverCapabilities caps;
+    for (QPageSize::PageSizeId id : ids) {
+        const QPageSize ps(id);
+        const QSizeF mm = ps.size(QPageSize::Millimeter);
+        caps.paperNames << ps.name();
+        caps.paperCodes << ps.windowsId();
+        caps.paperSizes << QSize(int(std::lround(mm.width() * 10)), int(std::lround(mm.height() * 10)));
+    }
+    caps.copies = 1;
+    return caps;
+}
+
+bool PdfPrinterBackend::deviceMode(const QString &printer, DeviceMode &mode)
+{
+    if (printer.compare(m_name, Qt::CaseInsensitive) != 0)
+        return false;
+    QPrinter p(QPrinter::HighResolution);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    mode = DeviceMode::fromPrinter(p);
+    return true;
+}
+
+std::unique_ptr<PrinterContext> PdfPrinterBackend::createContext(const QString &printer, const DeviceMode &mode)
+{
+    if (printer.compare(m_name, Qt::CaseInsensitive) != 0)
+        return nullptr;
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->setOutputFormat(QPrinter::PdfFormat);
+    DeviceMode m = mode;
+    resolveDriverPaper(m, capabilities(printer));
+    m.apply(*p);
+    const QString folder = m_folder.isEmpty() ? pdfOutputFolder() : m_folder;
+    return std::make_unique<QtPrinterContext>(std::move(p), true, folder, &m_lastFile);
+}
+
+bool PdfPrinterBackend::propertiesDialog(const QString &printer, DeviceMode &mode, QWidget *parent)
+{
+    if (printer.compare(m_name, Qt::CaseInsensitive) != 0)
+        return false;
+    QPrinter p(QPrinter::HighResolution);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    return runPageSetupDialog(p, mode, parent);
+}
+
+// ---- System backend -------------------------------------------------------------------------------
+
+SystemPrinterBackend::SystemPrinterBackend() = default;
+
+PrinterBackend &SystemPrinterBackend::route(const QString &printer)
+{
+    if (printer.compare(m_pdf.name(), Qt::CaseInsensitive) == 0)
+        return m_pdf;
+    return m_qt;
+}
+
+QList<PrinterEntry> SystemPrinterBackend::printers() { return m_qt.printers() + m_pdf.printers(); }
+
+QString SystemPrinterBackend::defaultPrinterName()
+{
+    const QString name = m_qt.defaultPrinterName();
+    return name.isEmpty() ? m_pdf.name() : name;
+}
+
+DriverCapabilities SystemPrinterBackend::capabilities(const QString &printer) { return route(printer).capabilities(printer); }
+bool SystemPrinterBackend::deviceMode(const QString &printer, DeviceMode &mode) { return route(printer).deviceMode(printer, mode); }
+std::unique_ptr<PrinterContext> SystemPrinterBackend::createContext(const QString &printer, const DeviceMode &mode)
+{
+    return route(printer).createContext(printer, mode);
+}
+bool SystemPrinterBackend::propertiesDialog(const QString &printer, DeviceMode &mode, QWidget *parent)
+{
+    return route(printer).propertiesDialog(printer, mode, parent);
+}
+
+namespace {
+std::unique_ptr<PrinterBackend> &installedBackend()
+{
+    static std::unique_ptr<PrinterBackend> backend;
+    return backend;
+}
+} // namespace
+
+PrinterBackend &printerBackend()
+{
+    auto &b = installedBackend();
+    if (!b)
+        b = std::make_unique<SystemPrinterBackend>();
+    return *b;
+}
+
+void setPrinterBackend(std::unique_ptr<PrinterBackend> backend) { installedBackend() = std::move(backend); }
+
+// ---- Fake backend ---------------------------------------------------------------------------------
+
+namespace {
+
+class FakeContext : public PrinterContext
+{
+public:
+    FakeContext(FakePrinterBackend &backend, FakePrinterBackend::Printer printer, const DeviceMode &mode)
+        : m_backend(backend), m_printer(std::move(printer)), m_mode(mode), m_measure(8, 8, QImage::Format_RGB32)
+    {
+        m_measure.setDotsPerMeterX(int(std::lround(m_printer.dpiX / 0.0254)));
+        m_measure.setDotsPerMeterY(int(std::lround(m_printer.dpiY / 0.0254)));
+        computeCaps();
+    }
+    ~FakeContext() override
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+    const DeviceCaps &caps() const override { return m_caps; }
+    bool isColor() const override { return m_printer.color; }
+    QPaintDevice *device() override
+    {
+        if (m_painter.isActive())
+            return m_picture.get();
+        return &m_measure;
+    }
+    bool startDoc(const QString &docName, const QString &outputFile) override
+    {
+        FakePrinterBackend::Job job;
+        job.printer = m_printer.name;
+        job.docName = docName;
+        job.outputFile = outputFile;
+        m_backend.jobs.append(job);
+        m_job = int(m_backend.jobs.size()) - 1;
+        return true;
+    }
+    QPainter *startPage() override
+    {
+        if (m_job < 0)
+            return nullptr;
+        if (m_painter.isActive())
+            m_painter.end();
+        m_picture = std::make_shared<QPicture>();
+        m_painter.begin(m_picture.get());
+        m_backend.jobs[m_job].pages.append({m_mode, m_caps, m_picture});
+        return &m_painter;
+    }
+    void endPage() override
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
+    void endDoc() override
+    {
+        endPage();
+        if (m_job >= 0)
+            m_backend.jobs[m_job].ended = true;
+        m_job = -1;
+    }
+    void abortDoc() override
+    {
+        endPage();
+        if (m_job >= 0)
+            m_backend.jobs[m_job].aborted = true;
+        m_job = -1;
+    }
+    void reset(const DeviceMode &mode) override
+    {
+        m_mode = mode;
+        computeCaps();
+    }
+
+private:
+    void computeCaps()
+    {
+        DeviceMode m = m_mode;
+        resolveDriverPaper(m, m_printer.caps);
+        QSizeF tenths;
+        const qsizetype i = m_printer.caps.paperCodes.indexOf(m.paperSize);
+        if (m.paperSize != DMPAPER_USER && i >= 0 && i < m_printer.caps.paperSizes.size())
+            tenths = m_printer.caps.paperSizes[i];
+        else if (m.pageSize().isValid())
+            tenths = m.pageSize().size(QPageSize::Millimeter) * 10;
+        else
+            tenths = QSizeF(2100, 2970);
+        if (m.orientation == DMORIENT_LANDSCAPE)
+            tenths.transpose();
+        DeviceCaps c;
+        c.logPixelsX = m_printer.dpiX;
+        c.logPixelsY = m_printer.dpiY;
+        c.physicalWidth = int(std::lround(tenths.width() / 254.0 * m_printer.dpiX));
+        c.physicalHeight = int(std::lround(tenths.height() / 254.0 * m_printer.dpiY));
+        c.physicalOffsetX = m_printer.offsets.left();
+        c.physicalOffsetY = m_printer.offsets.top();
+        c.horzRes = c.physicalWidth - m_printer.offsets.left() - m_printer.offsets.right();
+        c.vertRes = c.physicalHeight - m_printer.offsets.top() - m_printer.offsets.bottom();
+        c.bitsPixel = m_printer.color ? 24 : 1;
+        c.numColors = m_printer.color ? -1 : 2;
+        m_caps = c;
+    }
+
+    FakePrinterBackend &m_backend;
+    FakePrinterBackend::Printer m_printer;
+    DeviceMode m_mode;
+    DeviceCaps m_caps;
+    QImage m_measure;
+    QPainter m_painter;
+    std::shared_ptr<QPicture> m_picture;
+    int m_job = -1;
+};
+
+} // namespace
+
+const FakePrinterBackend::Printer *FakePrinterBackend::find(const QString &name) const
+{
+    for (const Printer &p : table)
+        if (p.name == name)
+            return &p;
+    return nullptr;
+}
+
+QList<PrinterEntry> FakePrinterBackend::printers()
+{
+    QList<PrinterEntry> list;
+    for (const Printer &p : std::as_const(table))
+        list.append({p.name, p.port, p.remote});
+    return list;
+}
+
+DriverCapabilities FakePrinterBackend::capabilities(const QString &printer)
+{
+    const Printer *p = find(printer);
+    return p ? p->caps : DriverCapabilities{};
+}
+
+bool FakePrinterBackend::deviceMode(const QString &printer, DeviceMode &mode)
+{
+    const Printer *p = find(printer);
+    if (!p || p->refuseDeviceMode)
+        return false;
+    mode = p->driverMode;
+    return true;
+}
+
+std::unique_ptr<PrinterContext> FakePrinterBackend::createContext(const QString &printer, const DeviceMode &mode)
+{
+    const Printer *p = find(printer);
+    if (!p || p->refuseContext)
+        return nullptr;
+    return std::make_unique<FakeContext>(*this, *p, mode);
+}
+
+bool FakePrinterBackend::propertiesDialog(const QString &printer, DeviceMode &mode, QWidget *)
+{
+    if (!find(printer) || !dialog)
+        return false;
+    return dialog(mode);
+}
+
+} // namespace vcl
