@@ -1,5 +1,6 @@
 // app/UnitTable.cpp
 #include "app/UnitTable.h"
+#include "core/CoreUnits.h"
 #include "platform/vcl/PlatformUnits.h"
 
 namespace folionex {
@@ -13,6 +14,11 @@ const vcl::UnitEntry kUnits[] = {
     {"Resources", resourcesInitialize, nullptr},
     {"vcl.Classes", vcl::unitClassesInitialize, vcl::unitClassesFinalize},
     {"vcl.Graphics", vcl::unitGraphicsInitialize, vcl::unitGraphicsFinalize},
+    {"ppTypes", ppTypesInitialize, ppTypesFinalize},
+    {"ppUtils", nullptr, ppUtilsFinalize},
+    {"ppEnumTypes", ppEnumTypesInitialize, ppEnumTypesFinalize},
+    {"ppRTTI", ppRTTIInitialize, ppRTTIFinalize},
+    {"ppPrintr", ppPrintrInitialize, ppPrintrFinalize},
 };
 } // namespace
 

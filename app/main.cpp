@@ -1,19 +1,22 @@
 // app/main.cpp
-// The program block: start the units, run the main window until it closes, stop the units.
+// The program block: start the units, show the main window and run until it closes, then free the
+// window (controls first, then its components, last made first) before the units stop.
+#include "app/Unit1.h"
 #include "app/UnitTable.h"
-
-#include <QApplication>
-#include <QLabel>
+#include "platform/vcl/Application.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    vcl::GuardedApplication app(argc, argv);
     vcl::initializeUnits(folionex::unitTable());
-    QLabel window(QStringLiteral("Folionex — report layouts kept in your database"));
-    window.setWindowTitle(QStringLiteral("Folionex"));
-    window.resize(480, 120);
-    window.show();
-    const int rc = app.exec();
+    int rc = 0;
+    {
+        TForm1 *form = vcl::make<TForm1>(nullptr);
+        vcl::Application::setMainForm(form);
+        form->show();
+        rc = app.exec();
+        form->free();
+    }
     vcl::finalizeUnits();
     return rc;
 }

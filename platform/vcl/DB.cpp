@@ -1,0 +1,1089 @@
+// platform/vcl/DB.cpp
+#include "platform/vcl/DB.h"
+#include "platform/vcl/AnsiCodec.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/FloatText.h"
+#include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/Streams.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace vcl::db {
+
+namespace {
+
+const char *const kFieldTypeNames[] = {
+    "Unknown", "String", "SmallInt", "Integer", "Word", "Boolean", "Float", "Currency", "BCD", "Date", "Time",
+    "DateTime", "Bytes", "VarBytes", "AutoInc", "Blob", "Memo", "Graphic", "FmtMemo", "ParadoxOle", "dBaseOle",
+    "TypedBinary", "Cursor", "FixedChar", "WideString", "Largeint", "ADT", "Array", "Reference", "DataSet",
+    "OraBlob", "OraClob", "Variant", "Interface", "IDispatch", "Guid"};
+static_assert(std::size(kFieldTypeNames) == ftGuid + 1);
+
+bool isTextType(FieldType t)
+{
+    return t == ftString || t == ftFixedChar || t == ftWideString || t == ftMemo || t == ftFmtMemo || t == ftOraClob ||
+           t == ftGuid;
+}
+bool isIntegerType(FieldType t)
+{
+    return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint;
+}
+bool isFloatType(FieldType t) { return t == ftFloat || t == ftCurrency || t == ftBCD; }
+bool isBytesType(FieldType t) { return t == ftBytes || t == ftVarBytes || (isBlobType(t) && !isTextType(t)); }
+
+[[noreturn]] void notEditing() { throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode")); }
+
+// A value as text that tells types and null apart, so that rows can be matched after a refresh.
+QString identityText(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("\x01");
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return QStringLiteral("b") + QString::fromLatin1(v.toByteArray().toHex());
+    return QStringLiteral("v") + v.toString();
+}
+
+// A time alone is a time on the platform's day zero.
+const QDate kDayZero(1899, 12, 30);
+
+QDateTime toDateTime(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(kDayZero, v.toTime());
+    default:
+        return v.toDateTime();
+    }
+}
+
+} // namespace
+
+bool isBlobType(FieldType type)
+{
+    switch (type) {
+    case ftBlob:
+    case ftMemo:
+    case ftGraphic:
+    case ftFmtMemo:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
+    case ftOraBlob:
+    case ftOraClob:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString fieldTypeName(FieldType type)
+{
+    if (type < ftUnknown || type > ftGuid)
+        return QString();
+    return QString::fromLatin1(kFieldTypeNames[type]);
+}
+
+// ---- Field ---------------------------------------------------------------------------------------
+
+VCL_DEFINE_CLASS_NAMED(Field, "TField")
+
+void Field::bind(DataSet *dataSet, int index, const QString &name, FieldType type, int size)
+{
+    m_dataSet = dataSet;
+    m_index = index;
+    m_fieldName = name;
+    m_dataType = type;
+    m_size = size;
+    m_alignment = (isIntegerType(type) || isFloatType(type)) ? taRightJustify : taLeftJustify;
+}
+
+int Field::displayWidth() const
+{
+    if (m_displayWidth >= 0)
+        return m_displayWidth;
+    switch (m_dataType) {
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+        return m_size > 0 ? m_size : 20;
+    case ftSmallint:
+        return 6;
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
+        return 11;
+    case ftLargeint:
+        return 15;
+    case ftBoolean:
+        return 5;
+    case ftDateTime:
+        return 18;
+    default:
+        return 10;
+    }
+}
+
+QVariant Field::normalized(const QVariant &value, bool strict) const
+{
+    if (value.isNull() || !value.isValid())
+        return QVariant();
+    const int id = value.metaType().id();
+    auto fail = [&](const char *what) -> QVariant {
+        if (strict)
+            throw EConvertError(QStringLiteral("'%1' is not a valid %2").arg(value.toString(), QLatin1String(what)));
+        return value;
+    };
+    if (isTextType(m_dataType)) {
+        if (id == QMetaType::QByteArray)
+            return AnsiCodec::current().decode(value.toByteArray());
+        return value.toString();
+    }
+    if (isBytesType(m_dataType)) {
+        if (id == QMetaType::QByteArray)
+            return value;
+        return AnsiCodec::current().encode(value.toString());
+    }
+    if (isIntegerType(m_dataType)) {
+        if (id == QMetaType::Double || id == QMetaType::Float) {
+            const double d = value.toDouble();
+            if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 9.2e18)
+                return QVariant(qlonglong(d));
+            return fail("integer value");
+        }
+        bool ok = false;
+        const qlonglong n = id == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
+        return ok ? QVariant(n) : fail("integer value");
+    }
+    if (isFloatType(m_dataType)) {
+        if (id == QMetaType::QString) {
+            long double d = 0;
+            const QString text = value.toString().trimmed();
+            if (localeStrToFloat(text, d) || textToFloat(text, d))
+                return QVariant(double(d));
+            return fail("floating point value");
+        }
+        bool ok = false;
+        const double d = value.toDouble(&ok);
+        return ok ? QVariant(d) : fail("floating point value");
+    }
+    if (m_dataType == ftBoolean) {
+        if (id == QMetaType::Bool)
+            return value;
+        if (id == QMetaType::QString) {
+            const QString text = value.toString().trimmed();
+            const QStringList names = m_displayValues.split(u';');
+            if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+                (!m_displayValues.isEmpty() && text.compare(names.value(0), Qt::CaseInsensitive) == 0))
+                return true;
+            if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 ||
+                (names.size() > 1 && text.compare(names.value(1), Qt::CaseInsensitive) == 0))
+                return false;
+            bool ok = false;
+            const qlonglong n = text.toLongLong(&ok);
+            return ok ? QVariant(n != 0) : fail("boolean value");
+        }
+        bool ok = false;
+        const qlonglong n = value.toLongLong(&ok);
+        return ok ? QVariant(n != 0) : fail("boolean value");
+    }
+    if (m_dataType == ftDate || m_dataType == ftTime || m_dataType == ftDateTime) {
+        QDateTime dt;
+        if (id == QMetaType::QDateTime || id == QMetaType::QDate || id == QMetaType::QTime) {
+            dt = toDateTime(value);
+        } else if (id == QMetaType::QString) {
+            // Databases without date types (SQLite) keep ISO text; people type the local style.
+            const QString text = value.toString().trimmed();
+            dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+            if (!dt.isValid())
+                dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (!dt.isValid()) {
+                const QDate d = QDate::fromString(text, Qt::ISODate);
+                if (d.isValid())
+                    dt = QDateTime(d, QTime(0, 0));
+            }
+            if (!dt.isValid()) {
+                const QTime t = QTime::fromString(text, Qt::ISODateWithMs);
+                if (t.isValid())
+                    dt = QDateTime(kDayZero, t);
+            }
+            if (!dt.isValid() && !strToDateTime(text, dt)) {
+                QDate d;
+                QTime t;
+                if (strToDate(text, d))
+                    dt = QDateTime(d, QTime(0, 0));
+                else if (strToTime(text, t))
+                    dt = QDateTime(kDayZero, t);
+            }
+        }
+        if (!dt.isValid())
+            return fail("date and time");
+        if (m_dataType == ftDate)
+            return dt.date();
+        if (m_dataType == ftTime)
+            return dt.time();
+        return dt;
+    }
+    return value;
+}
+
+bool Field::isNull() const { return value().isNull(); }
+
+QVariant Field::value() const
+{
+    if (!m_dataSet)
+        return QVariant();
+    const DataSet::Values *values = m_dataSet->activeValues();
+    if (!values || m_index < 0 || m_index >= int(values->size()))
+        return QVariant();
+    return (*values)[m_index];
+}
+
+void Field::setValue(const QVariant &value)
+{
+    if (!m_dataSet)
+        notEditing();
+    m_dataSet->setFieldValue(this, value);
+}
+
+QString Field::asString() const { return textOf(value(), false); }
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    const int id = v.metaType().id();
+    if (id == QMetaType::QDateTime || id == QMetaType::QDate || id == QMetaType::QTime) {
+        // Days since the platform's day zero, with the time of day as the fraction.
+        const QDateTime dt = toDateTime(v);
+        const QDateTime zero(kDayZero, QTime(0, 0), dt.timeSpec());
+        return double(zero.msecsTo(dt)) / 86400000.0;
+    }
+    return v.toDouble();
+}
+
+qint64 Field::asInteger() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    if (v.metaType().id() == QMetaType::Double)
+        return qint64(std::llround(v.toDouble()));
+    return v.toLongLong();
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    return !v.isNull() && v.toBool();
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    return v.isNull() ? QDateTime() : toDateTime(v);
+}
+
+QString Field::textOf(const QVariant &value, bool display) const
+{
+    if (display && isBlob()) {
+        const QString text = QStringLiteral("(%1)").arg(fieldTypeName(m_dataType));
+        return value.isNull() ? text : text.toUpper();
+    }
+    if (value.isNull())
+        return QString();
+    switch (value.metaType().id()) {
+    case QMetaType::Bool: {
+        if (m_displayValues.isEmpty())
+            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        const QStringList names = m_displayValues.split(u';');
+        return value.toBool() ? names.value(0) : names.value(1);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return floatToLocaleStr(value.toDouble());
+    case QMetaType::QDate:
+        return dateToStr(value.toDate());
+    case QMetaType::QTime:
+        return timeToStr(value.toTime());
+    case QMetaType::QDateTime:
+        return dateTimeToStr(value.toDateTime());
+    case QMetaType::QByteArray:
+        // Bytes read as text are code-page text, as the platform's string fields hold them.
+        return AnsiCodec::current().decode(value.toByteArray());
+    default:
+        return value.toString();
+    }
+}
+
+// ---- BlobField -----------------------------------------------------------------------------------
+
+VCL_DEFINE_CLASS_NAMED(BlobField, "TBlobField")
+
+QByteArray BlobField::bytes() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return QByteArray();
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return v.toByteArray();
+    return AnsiCodec::current().encode(v.toString());
+}
+
+void BlobField::saveToStream(Stream &stream) const { stream.writeBytes(bytes()); }
+
+void BlobField::loadFromStream(Stream &stream)
+{
+    stream.setPosition(0);
+    setBytes(stream.readBytes(stream.size()));
+}
+
+void BlobField::setBytes(const QByteArray &bytes)
+{
+    if (isTextType(dataType()))
+        setValue(AnsiCodec::current().decode(bytes));
+    else
+        setValue(bytes);
+}
+
+// ---- DataSet -------------------------------------------------------------------------------------
+
+VCL_DEFINE_CLASS_NAMED(DataSet, "TDataSet")
+
+void DataSet::describe(ClassBuilder<DataSet> &b)
+{
+    b.prop("Active", &DataSet::active, &DataSet::setActive).defaultValue(false);
+}
+
+void DataSet::destroy()
+{
+    destroying();
+    close();
+    while (!m_dataSources.isEmpty())
+        removeDataSource(m_dataSources.last());
+    Component::destroy();
+}
+
+void DataSet::setActive(bool active)
+{
+    if (active)
+        open();
+    else
+        close();
+}
+
+void DataSet::open()
+{
+    if (active())
+        return;
+    std::vector<FieldDef> defs;
+    std::vector<Values> rows;
+    internalOpen(defs, rows);
+    createFields(defs);
+    m_rows.clear();
+    for (Values &raw : rows) {
+        raw.resize(defs.size());
+        auto row = std::make_unique<Row>();
+        row->serial = m_nextSerial++;
+        row->values.reserve(raw.size());
+        for (Field *f : std::as_const(m_fields))
+            row->values.push_back(f->normalized(raw[f->index()], false));
+        row->original = std::move(raw);
+        m_rows.push_back(std::move(row));
+    }
+    m_serialIndexValid = false;
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    setState(dsBrowse);
+    dataEvent(deDataSetChange, 0);
+}
+
+void DataSet::close()
+{
+    if (!active())
+        return;
+    m_editBuffer.clear();
+    m_changed.clear();
+    m_insertPosition = -1;
+    // The links hear that the dataset went inactive while its fields still exist, so that nobody
+    // keeps a field past this call.
+    setState(dsInactive);
+    internalClose();
+    destroyFields();
+    m_rows.clear();
+    m_serialIndexValid = false;
+    m_current = -1;
+    m_bof = m_eof = true;
+}
+
+void DataSet::createFields(const std::vector<FieldDef> &defs)
+{
+    destroyFields();
+    for (const FieldDef &def : defs) {
+        Field *f = isBlobType(def.type) ? make<BlobField>(this) : make<Field>(this);
+        f->bind(this, int(m_fields.size()), def.name, def.type, def.size);
+        m_fields.append(f);
+    }
+}
+
+void DataSet::destroyFields()
+{
+    const QList<Field *> fields = m_fields;
+    m_fields.clear();
+    for (Field *f : fields)
+        f->free();
+}
+
+void DataSet::checkActive() const
+{
+    if (!active())
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void DataSet::setState(DataSetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    m_modified = false;
+    dataEvent(deUpdateState, 0);
+}
+
+void DataSet::dataEvent(DataEvent event, intptr_t info)
+{
+    if (m_disableCount == 0) {
+        const QList<DataSource *> sources = m_dataSources;
+        for (DataSource *s : sources)
+            if (m_dataSources.contains(s))
+                s->dataEvent(event, info);
+    } else if ((event == deUpdateState && m_state == dsInactive) || event == deLayoutChange) {
+        m_enableEvent = deLayoutChange;
+    }
+}
+
+void DataSet::disableControls()
+{
+    if (m_disableCount == 0) {
+        m_disableState = m_state;
+        m_enableEvent = deDataSetChange;
+    }
+    ++m_disableCount;
+}
+
+void DataSet::enableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0) {
+        if (m_disableState != m_state)
+            dataEvent(deUpdateState, 0);
+        if (m_disableState != dsInactive && m_state != dsInactive)
+            dataEvent(m_enableEvent, 0);
+    }
+}
+
+void DataSet::checkBrowseMode()
+{
+    checkActive();
+    dataEvent(deCheckBrowseMode, 0);
+    if (m_state == dsEdit || m_state == dsInsert) {
+        dataEvent(deUpdateRecord, 0);
+        if (m_modified)
+            post();
+        else
+            cancel();
+    }
+}
+
+void DataSet::first()
+{
+    checkBrowseMode();
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    dataEvent(deDataSetChange, 0);
+}
+
+void DataSet::last()
+{
+    checkBrowseMode();
+    m_current = int(m_rows.size()) - 1;
+    m_eof = true;
+    m_bof = m_rows.empty();
+    dataEvent(deDataSetChange, 0);
+}
+
+int DataSet::moveBy(int distance)
+{
+    checkBrowseMode();
+    int moved = 0;
+    if ((distance > 0 && !m_eof) || (distance < 0 && !m_bof)) {
+        m_bof = m_eof = false;
+        if (distance > 0) {
+            const int room = int(m_rows.size()) - 1 - m_current;
+            moved = std::min(distance, room);
+            if (distance > room)
+                m_eof = true;
+        } else {
+            const int room = m_current;
+            moved = std::max(distance, -room);
+            if (-distance > room)
+                m_bof = true;
+        }
+        m_current += moved;
+        dataEvent(deDataSetScroll, moved);
+    }
+    return moved;
+}
+
+bool DataSet::isEmpty() const { return !active() || (m_rows.empty() && m_state != dsInsert); }
+
+int DataSet::recordCount() const { return active() ? int(m_rows.size()) : 0; }
+
+int DataSet::recNo() const
+{
+    if (!active())
+        return 0;
+    if (m_state == dsInsert)
+        return m_insertPosition + 1;
+    return m_current + 1;
+}
+
+Field *DataSet::findField(const QString &fieldName) const
+{
+    for (Field *f : m_fields)
+        if (f->fieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return f;
+    return nullptr;
+}
+
+Field *DataSet::fieldByName(const QString &fieldName) const
+{
+    Field *f = findField(fieldName);
+    if (!f)
+        throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(fieldName));
+    return f;
+}
+
+int DataSet::indexOfSerial(quint64 serial) const
+{
+    if (!m_serialIndexValid) {
+        m_serialIndex.clear();
+        for (int i = 0; i < int(m_rows.size()); ++i)
+            m_serialIndex.insert(m_rows[i]->serial, i);
+        m_serialIndexValid = true;
+    }
+    return m_serialIndex.value(serial, -1);
+}
+
+Bookmark DataSet::getBookmark() const
+{
+    if (!active() || m_state == dsInsert || m_current < 0)
+        return {};
+    return Bookmark{m_rows[m_current]->serial};
+}
+
+bool DataSet::bookmarkValid(Bookmark bookmark) const
+{
+    return bookmark && active() && indexOfSerial(bookmark.serial) >= 0;
+}
+
+void DataSet::gotoBookmark(Bookmark bookmark)
+{
+    checkBrowseMode();
+    const int index = bookmark ? indexOfSerial(bookmark.serial) : -1;
+    if (index < 0)
+        throw EDatabaseError(QStringLiteral("Record not found"));
+    m_current = index;
+    m_bof = m_eof = false;
+    dataEvent(deDataSetChange, 0);
+}
+
+int DataSet::compareBookmarks(Bookmark a, Bookmark b) const
+{
+    if (!a || !b)
+        return !a && !b ? 0 : (!a ? 1 : -1);
+    const int ia = indexOfSerial(a.serial);
+    const int ib = indexOfSerial(b.serial);
+    if (ia < 0 || ib < 0)
+        throw EDatabaseError(QStringLiteral("Record not found"));
+    return ia < ib ? -1 : (ia > ib ? 1 : 0);
+}
+
+bool DataSet::rowMatches(const Values &values, const std::vector<Field *> &fields, const QVariantList &keys,
+                         LocateOptions options) const
+{
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const Field *f = fields[i];
+        const QVariant &v = values[f->index()];
+        const QVariant &key = keys[int(i)];
+        if (key.isNull() || v.isNull()) {
+            if (key.isNull() != v.isNull())
+                return false;
+            continue;
+        }
+        const FieldType t = f->dataType();
+        if (isIntegerType(t) || isFloatType(t)) {
+            bool ok = false;
+            const double k = key.metaType().id() == QMetaType::QString ? key.toString().trimmed().toDouble(&ok)
+                                                                        : key.toDouble(&ok);
+            if (!ok || k != v.toDouble())
+                return false;
+            continue;
+        }
+        if (isBytesType(t)) {
+            if (f->normalized(key, false) != v)
+                return false;
+            continue;
+        }
+        QString text = f->textOf(v, false);
+        QString wanted = key.metaType().id() == QMetaType::QString ? key.toString()
+                                                                    : f->textOf(f->normalized(key, false), false);
+        if (options.contains(loCaseInsensitive)) {
+            text = text.toCaseFolded();
+            wanted = wanted.toCaseFolded();
+        }
+        const Qt::CaseSensitivity cs = options.contains(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        const bool match = options.contains(loPartialKey) ? text.startsWith(wanted, cs) : text.compare(wanted, cs) == 0;
+        if (!match)
+            return false;
+    }
+    return true;
+}
+
+bool DataSet::locate(const QString &keyFields, const QVariant &values, LocateOptions options)
+{
+    checkBrowseMode();
+    std::vector<Field *> fields;
+    for (const QString &name : keyFields.split(u';', Qt::SkipEmptyParts))
+        fields.push_back(fieldByName(name.trimmed()));
+    if (fields.empty())
+        throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(keyFields));
+    QVariantList keys;
+    if (fields.size() == 1)
+        keys.append(values);
+    else
+        keys = values.toList();
+    if (keys.size() != int(fields.size()))
+        throw EDatabaseError(QStringLiteral("Locate needs one value for each of the fields %1").arg(keyFields));
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        if (rowMatches(m_rows[i]->values, fields, keys, options)) {
+            m_current = i;
+            m_bof = m_eof = false;
+            dataEvent(deDataSetChange, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+const DataSet::Values *DataSet::activeValues() const
+{
+    if (m_state == dsEdit || m_state == dsInsert)
+        return &m_editBuffer;
+    if (!active() || m_current < 0 || m_current >= int(m_rows.size()))
+        return nullptr;
+    return &m_rows[m_current]->values;
+}
+
+void DataSet::setFieldValue(Field *field, const QVariant &value)
+{
+    if (m_state != dsEdit && m_state != dsInsert)
+        notEditing();
+    const int i = field->index();
+    m_editBuffer[i] = field->normalized(value, true);
+    m_changed[i] = true;
+    m_modified = true;
+    dataEvent(deFieldChange, reinterpret_cast<intptr_t>(field));
+}
+
+void DataSet::edit()
+{
+    checkActive();
+    if (m_state == dsEdit || m_state == dsInsert)
+        return;
+    if (m_rows.empty()) {
+        insert();
+        return;
+    }
+    checkBrowseMode();
+    if (!canModify())
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    m_editBuffer = m_rows[m_current]->values;
+    m_changed.assign(m_fields.size(), false);
+    setState(dsEdit);
+    dataEvent(deRecordChange, 0);
+}
+
+void DataSet::beginInsert(int position)
+{
+    checkBrowseMode();
+    if (!canModify())
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    m_editBuffer.assign(m_fields.size(), QVariant());
+    m_changed.assign(m_fields.size(), false);
+    m_insertPosition = std::clamp(position, 0, int(m_rows.size()));
+    setState(dsInsert);
+    dataEvent(deDataSetChange, 0);
+}
+
+void DataSet::insert()
+{
+    checkActive();
+    beginInsert(m_current < 0 ? 0 : m_current);
+}
+
+void DataSet::append()
+{
+    checkActive();
+    beginInsert(int(m_rows.size()));
+}
+
+void DataSet::post()
+{
+    checkActive();
+    if (m_state != dsEdit && m_state != dsInsert)
+        notEditing();
+    dataEvent(deUpdateRecord, 0);
+    dataEvent(deCheckBrowseMode, 0);
+    Values values = m_editBuffer;
+    if (m_state == dsInsert) {
+        Values none(m_fields.size());
+        applyUpdate(UpdateKind::Insert, values, none, m_changed);
+        auto row = std::make_unique<Row>();
+        row->serial = m_nextSerial++;
+        row->original = values;
+        for (Field *f : std::as_const(m_fields))
+            values[f->index()] = f->normalized(values[f->index()], false);
+        row->values = std::move(values);
+        m_rows.insert(m_rows.begin() + m_insertPosition, std::move(row));
+        m_serialIndexValid = false;
+        m_current = m_insertPosition;
+        m_insertPosition = -1;
+    } else {
+        Row &row = *m_rows[m_current];
+        if (std::find(m_changed.begin(), m_changed.end(), true) != m_changed.end())
+            applyUpdate(UpdateKind::Modify, values, row.original, m_changed);
+        for (size_t i = 0; i < m_changed.size(); ++i)
+            if (m_changed[i])
+                row.original[i] = values[i];
+        row.values = std::move(values);
+    }
+    m_bof = m_eof = false;
+    m_editBuffer.clear();
+    m_changed.clear();
+    setState(dsBrowse);
+    dataEvent(deDataSetChange, 0);
+}
+
+void DataSet::cancel()
+{
+    if (m_state != dsEdit && m_state != dsInsert)
+        return;
+    dataEvent(deCheckBrowseMode, 0);
+    m_editBuffer.clear();
+    m_changed.clear();
+    m_insertPosition = -1;
+    setState(dsBrowse);
+    dataEvent(deDataSetChange, 0);
+}
+
+void DataSet::deleteRecord()
+{
+    checkActive();
+    if (m_state == dsInsert) {
+        cancel();
+        return;
+    }
+    if (m_rows.empty())
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    dataEvent(deCheckBrowseMode, 0);
+    if (!canModify())
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    Row &row = *m_rows[m_current];
+    Values values = row.values;
+    applyUpdate(UpdateKind::Delete, values, row.original, {});
+    m_rows.erase(m_rows.begin() + m_current);
+    m_serialIndexValid = false;
+    if (m_current >= int(m_rows.size()))
+        m_current = int(m_rows.size()) - 1;
+    m_bof = m_eof = m_rows.empty();
+    m_editBuffer.clear();
+    m_changed.clear();
+    setState(dsBrowse);
+    dataEvent(deDataSetChange, 0);
+}
+
+void DataSet::refresh()
+{
+    checkBrowseMode();
+    std::vector<FieldDef> defs;
+    std::vector<Values> rows;
+    internalOpen(defs, rows);
+    bool sameLayout = defs.size() == size_t(m_fields.size());
+    for (size_t i = 0; sameLayout && i < defs.size(); ++i)
+        sameLayout = defs[i].name == m_fields[int(i)]->fieldName() && defs[i].type == m_fields[int(i)]->dataType();
+    if (!sameLayout) {
+        // The columns changed under the dataset: the fields that links hold would no longer fit,
+        // so the dataset opens afresh.
+        close();
+        open();
+        return;
+    }
+    std::vector<int> key = keyFieldIndexes();
+    if (key.empty())
+        for (Field *f : std::as_const(m_fields))
+            if (!f->isBlob())
+                key.push_back(f->index());
+    auto keyOf = [&](const Values &values) {
+        QStringList parts;
+        for (int i : key)
+            parts.append(identityText(values[i]));
+        return parts.join(QChar(0x1f));
+    };
+    // Rows with equal keys keep their serials in their old order.
+    QHash<QString, QList<quint64>> serials;
+    for (const auto &row : m_rows)
+        serials[keyOf(row->values)].append(row->serial);
+    const quint64 currentSerial = m_current >= 0 ? m_rows[m_current]->serial : 0;
+    std::deque<std::unique_ptr<Row>> fresh;
+    int newCurrent = -1;
+    for (Values &raw : rows) {
+        raw.resize(defs.size());
+        auto row = std::make_unique<Row>();
+        for (Field *f : std::as_const(m_fields))
+            row->values.push_back(f->normalized(raw[f->index()], false));
+        row->original = std::move(raw);
+        auto it = serials.find(keyOf(row->values));
+        if (it != serials.end() && !it->isEmpty())
+            row->serial = it->takeFirst();
+        else
+            row->serial = m_nextSerial++;
+        if (row->serial == currentSerial)
+            newCurrent = int(fresh.size());
+        fresh.push_back(std::move(row));
+    }
+    m_rows = std::move(fresh);
+    m_serialIndexValid = false;
+    if (newCurrent < 0)
+        newCurrent = std::min(std::max(m_current, 0), int(m_rows.size()) - 1);
+    m_current = newCurrent;
+    m_bof = m_eof = m_rows.empty();
+    dataEvent(deDataSetChange, 0);
+}
+
+int DataSet::bufferCount() const
+{
+    if (!active())
+        return 0;
+    return int(m_rows.size()) + (m_state == dsInsert ? 1 : 0);
+}
+
+QVariant DataSet::bufferValue(int row, int fieldIndex) const
+{
+    if (!active() || fieldIndex < 0 || fieldIndex >= m_fields.size())
+        return QVariant();
+    if (m_state == dsInsert) {
+        if (row == m_insertPosition)
+            return m_editBuffer[fieldIndex];
+        if (row > m_insertPosition)
+            --row;
+    } else if (m_state == dsEdit && row == m_current) {
+        return m_editBuffer[fieldIndex];
+    }
+    if (row < 0 || row >= int(m_rows.size()))
+        return QVariant();
+    return m_rows[row]->values[fieldIndex];
+}
+
+int DataSet::activeBuffer() const
+{
+    if (!active())
+        return -1;
+    return m_state == dsInsert ? m_insertPosition : m_current;
+}
+
+void DataSet::addDataSource(DataSource *source)
+{
+    m_dataSources.append(source);
+    source->m_dataSet = this;
+    source->dataEvent(deUpdateState, 0);
+}
+
+void DataSet::removeDataSource(DataSource *source)
+{
+    source->m_dataSet = nullptr;
+    m_dataSources.removeAll(source);
+    source->dataEvent(deUpdateState, 0);
+}
+
+// ---- DataSource ----------------------------------------------------------------------------------
+
+VCL_DEFINE_CLASS_NAMED(DataSource, "TDataSource")
+
+void DataSource::describe(ClassBuilder<DataSource> &b)
+{
+    b.prop("AutoEdit", &DataSource::autoEdit, &DataSource::setAutoEdit).defaultValue(true);
+    b.prop("DataSet", &DataSource::dataSet, &DataSource::setDataSet);
+    b.prop("Enabled", &DataSource::enabled, &DataSource::setEnabled).defaultValue(true);
+}
+
+void DataSource::destroy()
+{
+    destroying();
+    setDataSet(nullptr);
+    while (!m_links.isEmpty()) {
+        DataLink *link = m_links.takeLast();
+        link->m_dataSource = nullptr;
+        link->updateState();
+    }
+    Component::destroy();
+}
+
+void DataSource::setDataSet(DataSet *dataSet)
+{
+    if (m_dataSet == dataSet)
+        return;
+    if (m_dataSet)
+        m_dataSet->removeDataSource(this);
+    if (dataSet)
+        dataSet->addDataSource(this);
+}
+
+void DataSource::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    updateState();
+}
+
+void DataSource::dataEvent(DataEvent event, intptr_t info)
+{
+    if (event == deUpdateState)
+        updateState();
+    else if (m_state != dsInactive)
+        notifyDataLinks(event, info);
+}
+
+void DataSource::updateState()
+{
+    const DataSetState state = (m_enabled && m_dataSet) ? m_dataSet->state() : dsInactive;
+    if (state == m_state)
+        return;
+    m_state = state;
+    notifyDataLinks(deUpdateState, 0);
+}
+
+void DataSource::notifyDataLinks(DataEvent event, intptr_t info)
+{
+    // A link may leave (or free another) while it is told.
+    const QList<DataLink *> links = m_links;
+    for (DataLink *link : links)
+        if (m_links.contains(link))
+            link->dataEvent(event, info);
+}
+
+// ---- DataLink ------------------------------------------------------------------------------------
+
+DataLink::~DataLink()
+{
+    if (m_dataSource)
+        m_dataSource->m_links.removeAll(this);
+}
+
+void DataLink::setDataSource(DataSource *source)
+{
+    if (m_dataSource == source)
+        return;
+    if (m_dataSource) {
+        m_dataSource->m_links.removeAll(this);
+        m_dataSource = nullptr;
+        updateState();
+    }
+    if (source) {
+        source->m_links.append(this);
+        m_dataSource = source;
+        updateState();
+    }
+}
+
+DataSet *DataLink::dataSet() const { return m_dataSource ? m_dataSource->dataSet() : nullptr; }
+
+void DataLink::updateState()
+{
+    const bool active = m_dataSource && m_dataSource->state() != dsInactive;
+    if (active != m_active) {
+        m_active = active;
+        activeChanged();
+    }
+    const DataSetState s = m_dataSource ? m_dataSource->state() : dsInactive;
+    const bool editing = s == dsEdit || s == dsInsert || s == dsSetKey;
+    if (editing != m_editing) {
+        m_editing = editing;
+        editingChanged();
+    }
+}
+
+void DataLink::dataEvent(DataEvent event, intptr_t info)
+{
+    if (event == deUpdateState) {
+        updateState();
+        return;
+    }
+    if (!m_active)
+        return;
+    switch (event) {
+    case deFieldChange:
+    case deRecordChange:
+        if (!m_updating)
+            recordChanged(event == deFieldChange ? reinterpret_cast<Field *>(info) : nullptr);
+        break;
+    case deDataSetChange:
+        dataSetChanged();
+        break;
+    case deDataSetScroll:
+        dataSetScrolled(int(info));
+        break;
+    case deLayoutChange:
+        layoutChanged();
+        break;
+    case deUpdateRecord: {
+        m_updating = true;
+        struct Reset
+        {
+            bool &flag;
+            ~Reset() { flag = false; }
+        } reset{m_updating};
+        updateData();
+        break;
+    }
+    case deCheckBrowseMode:
+        checkBrowseMode();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- FieldDataLink -------------------------------------------------------------------------------
+
+void FieldDataLink::setFieldName(const QString &name)
+{
+    if (m_fieldName == name)
+        return;
+    m_fieldName = name;
+    updateField();
+}
+
+void FieldDataLink::updateField()
+{
+    m_field = nullptr;
+    if (active() && !m_fieldName.isEmpty())
+        m_field = dataSet()->fieldByName(m_fieldName);
+}
+
+} // namespace vcl::db

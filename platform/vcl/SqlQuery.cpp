@@ -1,0 +1,892 @@
+// platform/vcl/SqlQuery.cpp
+#include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/UdlFile.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace vcl::db {
+
+namespace {
+
+const char kCannotLocate[] =
+    "Row cannot be located for updating. Some values may have been changed since it was last read.";
+
+QString errorText(const QSqlError &error)
+{
+    const QString db = error.databaseText().trimmed();
+    return db.isEmpty() ? error.text().trimmed() : db;
+}
+
+bool isPlainIdentifier(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
+}
+
+struct QuoteChars
+{
+    QChar open;
+    QChar close;
+    bool valid = false;
+};
+
+QuoteChars quoteChars(const QSqlDriver *driver)
+{
+    const QString probe = driver->escapeIdentifier(QStringLiteral("x"), QSqlDriver::FieldName);
+    if (probe.size() == 3 && probe[1] == u'x' && probe[0] != u'x')
+        return {probe[0], probe[2], true};
+    return {};
+}
+
+// One identifier in the driver's quotes, the closing quote doubled inside.
+QString quoteSingle(const QSqlDriver *driver, const QString &name)
+{
+    const QuoteChars q = quoteChars(driver);
+    if (!q.valid) {
+        if (isPlainIdentifier(name))
+            return name;
+        throw EDatabaseError(QStringLiteral("The database driver cannot quote the name %1").arg(name));
+    }
+    QString body = name;
+    body.replace(q.close, QString(2, q.close));
+    return q.open + body + q.close;
+}
+
+// Splits `text` into identifiers quoted with `open` / `close` (closing quote doubled inside) and
+// separated by '.'. False when `text` is anything else.
+bool splitQuoted(const QString &text, QChar open, QChar close, QStringList &parts)
+{
+    parts.clear();
+    int i = 0;
+    const int n = int(text.size());
+    while (true) {
+        if (i >= n || text[i] != open)
+            return false;
+        ++i;
+        QString part;
+        bool closed = false;
+        while (i < n) {
+            if (text[i] == close) {
+                if (i + 1 < n && text[i + 1] == close) {
+                    part += close;
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                closed = true;
+                break;
+            }
+            part += text[i++];
+        }
+        if (!closed)
+            return false;
+        parts.append(part);
+        if (i == n)
+            return true;
+        if (text[i] != u'.')
+            return false;
+        ++i;
+    }
+}
+
+// A key the database fills in itself when it is left empty (SQLite's row id, an identity column).
+bool isIntegerKey(FieldType type)
+{
+    return type == ftSmallint || type == ftInteger || type == ftLargeint || type == ftAutoInc || type == ftWord;
+}
+
+QString quoteParts(const QSqlDriver *driver, const QStringList &parts)
+{
+    QStringList quoted;
+    for (const QString &p : parts)
+        quoted.append(quoteSingle(driver, p));
+    return quoted.join(u'.');
+}
+
+QString upperBase(const QString &declared, int &length)
+{
+    QString text = declared.trimmed().toUpper();
+    length = 0;
+    static const QRegularExpression params(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*\\d+\\s*)?\\)"));
+    const QRegularExpressionMatch m = params.match(text);
+    if (m.hasMatch()) {
+        length = m.captured(1).toInt();
+        text.remove(m.capturedStart(), m.capturedLength());
+    }
+    return text.simplified();
+}
+
+} // namespace
+
+// ---- Type mapping ----------------------------------------------------------------------------------
+
+FieldType TypeMap::fromSqliteDeclared(const QString &declared, int &size)
+{
+    int length = 0;
+    const QString t = upperBase(declared, length);
+    size = 0;
+    if (t.isEmpty())
+        return ftUnknown;
+    auto is = [&](std::initializer_list<const char *> names) {
+        for (const char *n : names)
+            if (t == QLatin1String(n))
+                return true;
+        return false;
+    };
+    if (is({"BOOLEAN", "BOOL", "BIT"}))
+        return ftBoolean;
+    if (is({"BIGINT", "INT8", "UNSIGNED BIG INT"}))
+        return ftLargeint;
+    if (is({"SMALLINT", "INT2", "TINYINT"}))
+        return ftSmallint;
+    if (t.contains(QLatin1String("INT")))
+        return ftInteger;
+    if (is({"TEXT", "CLOB", "MEMO", "NTEXT", "LONGTEXT", "MEDIUMTEXT", "TINYTEXT", "LONG VARCHAR"}) ||
+        t.contains(QLatin1String("CLOB")))
+        return ftMemo;
+    if (t.contains(QLatin1String("CHAR"))) {
+        size = length;
+        return ftString;
+    }
+    if (t.contains(QLatin1String("TEXT")))
+        return ftMemo;
+    if (is({"BLOB", "IMAGE", "LONGBLOB", "MEDIUMBLOB", "TINYBLOB", "BYTEA", "VARBINARY", "BINARY", "LONG VARBINARY"}) ||
+        t.contains(QLatin1String("BLOB")))
+        return ftBlob;
+    if (is({"REAL", "FLOAT", "DOUBLE", "DOUBLE PRECISION"}))
+        return ftFloat;
+    if (is({"MONEY", "CURRENCY", "SMALLMONEY"}))
+        return ftCurrency;
+    if (is({"NUMERIC", "DECIMAL"}))
+        return ftBCD;
+    if (is({"DATETIME", "TIMESTAMP", "SMALLDATETIME", "DATETIME2"}))
+        return ftDateTime;
+    if (t == QLatin1String("DATE"))
+        return ftDate;
+    if (t == QLatin1String("TIME"))
+        return ftTime;
+    if (is({"GUID", "UUID", "UNIQUEIDENTIFIER"}))
+        return ftGuid;
+    return ftUnknown;
+}
+
+FieldType TypeMap::fromPostgresOid(int oid, int length, int &size)
+{
+    size = 0;
+    switch (oid) {
+    case 16:
+        return ftBoolean;
+    case 17:
+        return ftBlob; // bytea
+    case 18:
+        size = 1;
+        return ftFixedChar; // "char"
+    case 19:
+        size = 63;
+        return ftString; // name
+    case 20:
+        return ftLargeint;
+    case 21:
+        return ftSmallint;
+    case 23:
+        return ftInteger;
+    case 26:
+        return ftLargeint; // oid, unsigned 32 bits
+    case 25:  // text
+    case 114: // json
+    case 142: // xml
+    case 3802: // jsonb
+        return ftMemo;
+    case 700:
+    case 701:
+        return ftFloat;
+    case 790:
+        return ftCurrency;
+    case 1042:
+        size = length > 0 ? length : 0;
+        return ftFixedChar;
+    case 1043:
+        size = length > 0 ? length : 0;
+        return ftString;
+    case 1082:
+        return ftDate;
+    case 1083:
+    case 1266:
+        return ftTime;
+    case 1114:
+    case 1184:
+        return ftDateTime;
+    case 1700:
+        return ftBCD;
+    case 2950:
+        return ftGuid;
+    default:
+        return ftUnknown;
+    }
+}
+
+FieldType TypeMap::fromOdbcType(int sqlType, int length, int &size)
+{
+    size = 0;
+    switch (sqlType) {
+    case 1:   // SQL_CHAR
+    case -8:  // SQL_WCHAR
+        size = std::max(length, 0);
+        return ftFixedChar;
+    case 12: // SQL_VARCHAR
+        size = std::max(length, 0);
+        return ftString;
+    case -9: // SQL_WVARCHAR
+        size = std::max(length, 0);
+        return ftWideString;
+    case -1:  // SQL_LONGVARCHAR
+    case -10: // SQL_WLONGVARCHAR
+        return ftMemo;
+    case 2: // SQL_NUMERIC
+    case 3: // SQL_DECIMAL
+        return ftBCD;
+    case 5:  // SQL_SMALLINT
+    case -6: // SQL_TINYINT
+        return ftSmallint;
+    case 4: // SQL_INTEGER
+        return ftInteger;
+    case -5: // SQL_BIGINT
+        return ftLargeint;
+    case 6: // SQL_FLOAT
+    case 7: // SQL_REAL
+    case 8: // SQL_DOUBLE
+        return ftFloat;
+    case -7: // SQL_BIT
+        return ftBoolean;
+    case -2: // SQL_BINARY
+        size = std::max(length, 0);
+        return ftBytes;
+    case -3: // SQL_VARBINARY
+        size = std::max(length, 0);
+        return ftVarBytes;
+    case -4: // SQL_LONGVARBINARY
+        return ftBlob;
+    case 9:  // SQL_DATE
+    case 91: // SQL_TYPE_DATE
+        return ftDate;
+    case 10: // SQL_TIME
+    case 92: // SQL_TYPE_TIME
+        return ftTime;
+    case 11: // SQL_TIMESTAMP
+    case 93: // SQL_TYPE_TIMESTAMP
+        return ftDateTime;
+    case -11: // SQL_GUID
+        return ftGuid;
+    default:
+        return ftUnknown;
+    }
+}
+
+FieldType TypeMap::fromMetaType(int metaTypeId)
+{
+    switch (metaTypeId) {
+    case QMetaType::Bool:
+        return ftBoolean;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return ftSmallint;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return ftInteger;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return ftLargeint;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ftFloat;
+    case QMetaType::QByteArray:
+        return ftBlob;
+    case QMetaType::QDate:
+        return ftDate;
+    case QMetaType::QTime:
+        return ftTime;
+    case QMetaType::QDateTime:
+        return ftDateTime;
+    case QMetaType::QString:
+        return ftString;
+    default:
+        return ftUnknown;
+    }
+}
+
+// ---- Quoting -------------------------------------------------------------------------------------
+
+QString quoteIdentifier(const QSqlDriver *driver, const QString &name)
+{
+    if (name.isEmpty())
+        throw EDatabaseError(QStringLiteral("A table or column name is empty"));
+    const QuoteChars q = quoteChars(driver);
+    if (!q.valid)
+        return quoteSingle(driver, name);
+    // The driver splits dotted names into schema and table where its table list writes them so;
+    // its answer is taken only when it is a well-formed quoted name that stands for `name`.
+    const QString escaped = driver->escapeIdentifier(name, QSqlDriver::FieldName);
+    QStringList parts;
+    if (splitQuoted(escaped, q.open, q.close, parts) && parts.join(u'.') == name)
+        return escaped;
+    return quoteSingle(driver, name);
+}
+
+bool parseSelectStarFrom(const QString &statement, QStringList &tableParts, QList<bool> *quoted)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+(.+?)\\s*;?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::DotMatchesEverythingOption);
+    tableParts.clear();
+    if (quoted)
+        quoted->clear();
+    const QRegularExpressionMatch m = re.match(statement);
+    if (!m.hasMatch())
+        return false;
+    const QString text = m.captured(1);
+    const int n = int(text.size());
+    QStringList parts;
+    QList<bool> partQuoted;
+    int i = 0;
+    while (true) {
+        if (i >= n)
+            return false;
+        QString part;
+        const QChar c = text[i];
+        const bool isQuoted = c == u'"' || c == u'`' || c == u'[';
+        if (isQuoted) {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (text[i] == close) {
+                    if (i + 1 < n && text[i + 1] == close) {
+                        part += close;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                part += text[i++];
+            }
+            if (!closed || part.isEmpty())
+                return false;
+        } else {
+            while (i < n && (text[i].isLetterOrNumber() || text[i] == u'_' || text[i] == u'$'))
+                part += text[i++];
+            if (part.isEmpty() || part[0].isDigit())
+                return false;
+        }
+        parts.append(part);
+        partQuoted.append(isQuoted);
+        if (i == n)
+            break;
+        if (text[i] != u'.')
+            return false;
+        ++i;
+    }
+    tableParts = parts;
+    if (quoted)
+        *quoted = partQuoted;
+    return true;
+}
+
+// ---- SqlConnection -------------------------------------------------------------------------------
+
+VCL_DEFINE_CLASS_NAMED(SqlConnection, "TADOConnection")
+
+void SqlConnection::describe(ClassBuilder<SqlConnection> &b)
+{
+    b.prop("ConnectionString", &SqlConnection::connectionString, &SqlConnection::setConnectionString);
+    b.prop("LoginPrompt", &SqlConnection::loginPrompt, &SqlConnection::setLoginPrompt).defaultValue(true);
+}
+
+void SqlConnection::create(Component *owner)
+{
+    Component::create(owner);
+    m_connectionName = QStringLiteral("folionex-connection-%1").arg(serial());
+}
+
+void SqlConnection::destroy()
+{
+    destroying();
+    close();
+    Component::destroy();
+}
+
+void SqlConnection::setConnectionString(const QString &text)
+{
+    if (connected())
+        close();
+    m_connectionString = text;
+}
+
+bool SqlConnection::connected() const
+{
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+void SqlConnection::setConnected(bool connected)
+{
+    if (connected)
+        open();
+    else
+        close();
+}
+
+QSqlDatabase SqlConnection::database() const { return QSqlDatabase::database(m_connectionName, false); }
+
+void SqlConnection::open()
+{
+    if (connected())
+        return;
+    InitString init = InitString::parse(m_connectionString);
+    const QString fileName = init.value(QStringLiteral("File Name"));
+    if (init.contains(QStringLiteral("File Name"))) {
+        // The data link file gives the string; anything else in the connection string adds to it.
+        InitString fromFile = InitString::parse(UdlFile::read(fileName));
+        init.remove(QStringLiteral("File Name"));
+        for (const auto &[key, value] : init.pairs())
+            fromFile.set(key, value);
+        init = fromFile;
+    }
+    const ConnectionParameters p = connectionParameters(init, Application::exeFolder());
+    if (!QSqlDatabase::isDriverAvailable(p.driver))
+        throw EDatabaseError(QStringLiteral("The database driver %1 is not installed").arg(p.driver));
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(p.driver, m_connectionName);
+        applyConnectionParameters(db, p);
+        if (!db.open()) {
+            failure = errorText(db.lastError());
+            if (failure.isEmpty())
+                failure = QStringLiteral("Cannot connect to the database");
+            // Whatever the driver said, a password does not go into the message.
+            if (!p.password.isEmpty())
+                failure.replace(p.password, QStringLiteral("****"));
+        }
+    }
+    if (!failure.isEmpty()) {
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw EDatabaseError(failure);
+    }
+}
+
+void SqlConnection::close()
+{
+    const QList<SqlQuery *> queries = m_queries;
+    for (SqlQuery *q : queries)
+        q->close();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+void SqlConnection::tableNames(QStringList &list)
+{
+    open();
+    QSqlDatabase db = database();
+    QStringList tables;
+    QStringList views;
+    if (db.driverName() == QLatin1String("QPSQL")) {
+        // Qt's own list leaves out every table whose name starts with "Inv" or "pg_"; the catalogue
+        // is asked directly instead. Names outside the public schema carry their schema, as Qt
+        // writes them.
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral(
+                "SELECT c.relname, n.nspname, c.relkind FROM pg_catalog.pg_class c "
+                "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                "WHERE c.relkind IN ('r', 'p', 'v', 'm') "
+                "AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+                "AND n.nspname NOT LIKE 'pg\\_toast%' AND n.nspname NOT LIKE 'pg\\_temp\\_%' "
+                "AND pg_catalog.has_schema_privilege(n.oid, 'USAGE')")))
+            throw EDatabaseError(errorText(q.lastError()));
+        while (q.next()) {
+            const QString schema = q.value(1).toString();
+            const QString name = schema == QLatin1String("public") ? q.value(0).toString()
+                                                                  : schema + u'.' + q.value(0).toString();
+            const QString kind = q.value(2).toString();
+            (kind == QLatin1String("r") || kind == QLatin1String("p") ? tables : views).append(name);
+        }
+    } else {
+        tables = db.tables(QSql::Tables);
+        views = db.tables(QSql::Views);
+        if (db.driverName() == QLatin1String("QSQLITE")) {
+            auto system = [](const QString &name) { return name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive); };
+            tables.removeIf(system);
+            views.removeIf(system);
+        }
+    }
+    auto byName = [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    };
+    std::sort(tables.begin(), tables.end(), byName);
+    std::sort(views.begin(), views.end(), byName);
+    list = tables + views;
+}
+
+// ---- SqlQuery ------------------------------------------------------------------------------------
+
+VCL_DEFINE_CLASS_NAMED(SqlQuery, "TADOQuery")
+
+void SqlQuery::describe(ClassBuilder<SqlQuery> &b)
+{
+    b.prop("Connection", &SqlQuery::connection, &SqlQuery::setConnection);
+    b.prop("DataSource", &SqlQuery::dataSource, &SqlQuery::setDataSource);
+    b.subObject("SQL", &SqlQuery::sql, &SqlQuery::setSql);
+}
+
+void SqlQuery::create(Component *owner)
+{
+    DataSet::create(owner);
+    m_sql = make<StringList>();
+    m_sql->onChange.bind(this, &SqlQuery::sqlChanged);
+}
+
+void SqlQuery::destroy()
+{
+    destroying();
+    close();
+    if (m_connection)
+        m_connection->m_queries.removeAll(this);
+    m_connection = nullptr;
+    DataSet::destroy();
+    freeAndNil(m_sql);
+}
+
+void SqlQuery::notification(Component *component, Operation operation)
+{
+    DataSet::notification(component, operation);
+    if (operation != Operation::opRemove)
+        return;
+    if (component == m_connection) {
+        close();
+        m_connection->m_queries.removeAll(this);
+        m_connection = nullptr;
+    }
+    if (component == m_dataSource)
+        m_dataSource = nullptr;
+}
+
+void SqlQuery::setConnection(SqlConnection *connection)
+{
+    if (m_connection == connection)
+        return;
+    close();
+    if (m_connection) {
+        m_connection->m_queries.removeAll(this);
+        m_connection->removeFreeNotification(this);
+    }
+    m_connection = connection;
+    if (connection) {
+        connection->m_queries.append(this);
+        connection->freeNotification(this);
+    }
+}
+
+void SqlQuery::setSql(StringList *lines) { m_sql->assign(lines); }
+
+void SqlQuery::setDataSource(DataSource *source)
+{
+    if (m_dataSource == source)
+        return;
+    if (m_dataSource)
+        m_dataSource->removeFreeNotification(this);
+    m_dataSource = source;
+    if (source)
+        source->freeNotification(this);
+}
+
+void SqlQuery::sqlChanged(Object *) { close(); }
+
+bool SqlQuery::canModify() const { return !m_baseTable.isEmpty(); }
+
+QSqlDatabase SqlQuery::checkedDatabase() const
+{
+    if (!m_connection)
+        throw EDatabaseError(QStringLiteral("Missing Connection or ConnectionString"));
+    m_connection->open();
+    return m_connection->database();
+}
+
+QStringList SqlQuery::baseTable() const
+{
+    if (!m_tableName.isEmpty())
+        return {m_tableName};
+    QStringList parts;
+    QList<bool> quoted;
+    if (!parseSelectStarFrom(m_sql->text(), parts, &quoted))
+        return {};
+    // PostgreSQL folds names that are not quoted to lower case.
+    if (m_connection && m_connection->database().driverName() == QLatin1String("QPSQL"))
+        for (int i = 0; i < parts.size(); ++i)
+            if (!quoted[i])
+                parts[i] = parts[i].toLower();
+    return parts;
+}
+
+void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<Values> &rows)
+{
+    QSqlDatabase db = checkedDatabase();
+    const QString statement = m_sql->text().trimmed();
+    if (statement.isEmpty())
+        throw EDatabaseError(QStringLiteral("CommandText does not return a result set"));
+    const QString driverName = db.driverName();
+    QSqlRecord record;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.exec(statement))
+            throw EDatabaseError(errorText(q.lastError()));
+        if (!q.isSelect())
+            throw EDatabaseError(QStringLiteral("CommandText does not return a result set"));
+        record = q.record();
+        const int n = record.count();
+        while (q.next()) {
+            Values row(n);
+            for (int i = 0; i < n; ++i)
+                row[i] = q.value(i);
+            rows.push_back(std::move(row));
+        }
+        if (q.lastError().isValid())
+            throw EDatabaseError(errorText(q.lastError()));
+    }
+
+    m_baseTable = baseTable();
+    const QSqlDriver *driver = db.driver();
+
+    // SQLite keeps the declared column types; they tell text from memo and give string lengths.
+    struct Declared
+    {
+        QHash<QString, QString> types;
+        QStringList primaryKey;
+    };
+    QHash<QString, Declared> declaredByTable;
+    auto declaredOf = [&](const QStringList &table) -> const Declared & {
+        const QString key = table.join(u'.');
+        auto it = declaredByTable.find(key);
+        if (it != declaredByTable.end())
+            return *it;
+        Declared d;
+        QSqlQuery info(db);
+        QMap<int, QString> keyColumns;
+        const QString schema = table.size() > 1 ? quoteParts(driver, table.mid(0, table.size() - 1)) + u'.' : QString();
+        if (info.exec(QStringLiteral("PRAGMA %1table_info(%2)").arg(schema, quoteSingle(driver, table.last())))) {
+            while (info.next()) {
+                const QString name = info.value(1).toString();
+                d.types.insert(name.toCaseFolded(), info.value(2).toString());
+                if (info.value(5).toInt() > 0)
+                    keyColumns.insert(info.value(5).toInt(), name);
+            }
+        }
+        d.primaryKey = keyColumns.values();
+        return *declaredByTable.insert(key, d);
+    };
+
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField f = record.field(i);
+        FieldDef def;
+        def.name = f.name();
+        int size = 0;
+        if (driverName == QLatin1String("QSQLITE")) {
+            QStringList table = m_baseTable;
+            if (!f.tableName().isEmpty())
+                table = QStringList{f.tableName()};
+            if (!table.isEmpty())
+                def.type = TypeMap::fromSqliteDeclared(declaredOf(table).types.value(def.name.toCaseFolded()), size);
+        } else if (driverName == QLatin1String("QPSQL")) {
+            def.type = TypeMap::fromPostgresOid(f.typeID(), f.length(), size);
+        } else if (driverName == QLatin1String("QODBC")) {
+            def.type = TypeMap::fromOdbcType(f.typeID(), f.length(), size);
+        }
+        if (def.type == ftUnknown) {
+            def.type = TypeMap::fromMetaType(f.metaType().id());
+            size = def.type == ftString && f.length() > 0 ? f.length() : 0;
+        }
+        def.size = size;
+        defs.push_back(def);
+    }
+
+    // The primary key of the base table, when every one of its columns is in the result.
+    m_keyFields.clear();
+    if (m_baseTable.isEmpty())
+        return;
+    QStringList keyColumns;
+    if (driverName == QLatin1String("QSQLITE")) {
+        keyColumns = declaredOf(m_baseTable).primaryKey;
+    } else if (driverName == QLatin1String("QPSQL")) {
+        QSqlQuery pk(db);
+        pk.prepare(QStringLiteral(
+            "SELECT a.attname FROM pg_catalog.pg_index i "
+            "JOIN pg_catalog.pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
+            "WHERE i.indisprimary AND i.indrelid = to_regclass(?) "
+            "ORDER BY array_position(i.indkey::int2[], a.attnum)"));
+        pk.addBindValue(quoteParts(driver, m_baseTable));
+        if (pk.exec())
+            while (pk.next())
+                keyColumns.append(pk.value(0).toString());
+    } else {
+        const QSqlIndex index = db.primaryIndex(m_baseTable.join(u'.'));
+        for (int i = 0; i < index.count(); ++i)
+            keyColumns.append(index.fieldName(i));
+    }
+    for (const QString &column : std::as_const(keyColumns)) {
+        auto it = std::find_if(defs.begin(), defs.end(),
+                               [&](const FieldDef &d) { return d.name.compare(column, Qt::CaseInsensitive) == 0; });
+        if (it == defs.end()) {
+            m_keyFields.clear();
+            return;
+        }
+        m_keyFields.push_back(int(it - defs.begin()));
+    }
+}
+
+void SqlQuery::internalClose() { m_baseTable.clear(); }
+
+std::vector<int> SqlQuery::keyFieldIndexes() const { return m_keyFields; }
+
+void SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &original, const std::vector<bool> &changed)
+{
+    if (m_baseTable.isEmpty())
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    QSqlDatabase db = checkedDatabase();
+    const QSqlDriver *driver = db.driver();
+    const bool postgres = db.driverName() == QLatin1String("QPSQL");
+    const QString table = quoteParts(driver, m_baseTable);
+    const QList<Field *> &all = fields();
+
+    QString where;
+    QVariantList whereValues;
+    if (kind != UpdateKind::Insert) {
+        // The row is named by its primary key; without a usable key, by every value it had when it
+        // was read, blobs apart.
+        std::vector<int> columns = m_keyFields;
+        for (int i : columns)
+            if (original[i].isNull())
+                columns.clear();
+        if (columns.empty())
+            for (Field *f : all)
+                if (!f->isBlob())
+                    columns.push_back(f->index());
+        if (columns.empty())
+            throw EDatabaseError(QString::fromLatin1(kCannotLocate));
+        QStringList terms;
+        for (int i : columns) {
+            const QString column = quoteSingle(driver, all[i]->fieldName());
+            if (original[i].isNull()) {
+                terms.append(column + QStringLiteral(" IS NULL"));
+            } else {
+                terms.append(column + QStringLiteral(" = ?"));
+                whereValues.append(original[i]);
+            }
+        }
+        where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    }
+
+    QString statement;
+    QVariantList bound;
+    switch (kind) {
+    case UpdateKind::Modify: {
+        QStringList sets;
+        for (Field *f : all)
+            if (changed[f->index()]) {
+                sets.append(quoteSingle(driver, f->fieldName()) + QStringLiteral(" = ?"));
+                bound.append(values[f->index()]);
+            }
+        statement = QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", "))) + where;
+        bound += whereValues;
+        break;
+    }
+    case UpdateKind::Insert: {
+        QStringList columns;
+        QStringList marks;
+        for (Field *f : all)
+            if (changed[f->index()]) {
+                columns.append(quoteSingle(driver, f->fieldName()));
+                marks.append(QStringLiteral("?"));
+                bound.append(values[f->index()]);
+            }
+        statement = columns.isEmpty()
+                        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")),
+                                                                                 marks.join(QStringLiteral(", ")));
+        // PostgreSQL hands back the row as stored, generated keys and defaults included.
+        if (postgres)
+            statement += QStringLiteral(" RETURNING *");
+        break;
+    }
+    case UpdateKind::Delete:
+        statement = QStringLiteral("DELETE FROM %1").arg(table) + where;
+        bound = whereValues;
+        break;
+    }
+
+    const bool transaction = driver->hasFeature(QSqlDriver::Transactions) && db.transaction();
+    auto fail = [&](const QString &message) {
+        if (transaction)
+            db.rollback();
+        throw EDatabaseError(message);
+    };
+    if (!transaction && kind != UpdateKind::Insert) {
+        // Without a transaction to take it back, a write that would touch the wrong number of rows
+        // must be refused before it runs.
+        QSqlQuery count(db);
+        count.prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table) + where);
+        for (const QVariant &v : std::as_const(whereValues))
+            count.addBindValue(v);
+        if (!count.exec() || !count.next())
+            fail(errorText(count.lastError()));
+        if (count.value(0).toLongLong() != 1)
+            fail(QString::fromLatin1(kCannotLocate));
+    }
+    {
+        QSqlQuery q(db);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.prepare(statement))
+            fail(errorText(q.lastError()));
+        for (const QVariant &v : std::as_const(bound))
+            q.addBindValue(v);
+        if (!q.exec())
+            fail(errorText(q.lastError()));
+        if (kind != UpdateKind::Insert && q.numRowsAffected() != 1)
+            fail(QString::fromLatin1(kCannotLocate));
+        if (kind == UpdateKind::Insert) {
+            if (postgres && q.next()) {
+                const QSqlRecord r = q.record();
+                for (Field *f : all) {
+                    const int i = r.indexOf(f->fieldName());
+                    if (i >= 0)
+                        values[f->index()] = q.value(i);
+                }
+            } else if (m_keyFields.size() == 1 && values[m_keyFields[0]].isNull() &&
+                       driver->hasFeature(QSqlDriver::LastInsertId) && isIntegerKey(all[m_keyFields[0]]->dataType())) {
+                const QVariant id = q.lastInsertId();
+                if (id.isValid())
+                    values[m_keyFields[0]] = id;
+            }
+        }
+    }
+    if (transaction && !db.commit())
+        fail(errorText(db.lastError()));
+}
+
+} // namespace vcl::db

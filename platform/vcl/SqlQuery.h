@@ -1,0 +1,134 @@
+// platform/vcl/SqlQuery.h
+#pragma once
+#include "platform/vcl/DB.h"
+#include "platform/vcl/Event.h"
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+class QSqlDriver;
+
+namespace vcl {
+class StringList;
+}
+
+namespace vcl::db {
+
+class SqlQuery;
+
+/// A connection to a database, made from a connection string: "FILE NAME=<path of a data link
+/// file>" or an initialization string itself ("Provider=SQLite;Data Source=folnex.db"). Any failure
+/// to connect raises EDatabaseError; neither the connection string nor a password ever appears in
+/// an error text or a log. Closing the connection closes its queries.
+class SqlConnection : public Component
+{
+    VCL_CLASS(SqlConnection, Component)
+public:
+    /// "ConnectionString", "LoginPrompt".
+    static void describe(ClassBuilder<SqlConnection> &b);
+    void create(Component *owner) override;
+    void destroy() override;
+
+    const QString &connectionString() const { return m_connectionString; }
+    /// A new string on an open connection closes it first.
+    void setConnectionString(const QString &text);
+    /// This program never asks for a login at connect time; the flag is kept for the forms that
+    /// store it.
+    bool loginPrompt() const { return m_loginPrompt; }
+    void setLoginPrompt(bool prompt) { m_loginPrompt = prompt; }
+    bool connected() const;
+    void setConnected(bool connected);
+    void open();
+    void close();
+
+    /// The names of the database's tables, then of its views, each group sorted case-insensitively
+    /// (the order an OLE DB provider reports them in); no system tables. Connects first when
+    /// needed.
+    void tableNames(QStringList &list);
+    QSqlDatabase database() const;
+
+private:
+    friend class SqlQuery;
+    QString m_connectionString;
+    QString m_connectionName;
+    bool m_loginPrompt = true;
+    QList<SqlQuery *> m_queries;
+};
+
+/// A dataset over an SQL statement on a connection. open() reads every row; post() and
+/// deleteRecord() write one row back into the base table (TableName, or the table of a statement
+/// "select * from <table>") with a prepared statement whose WHERE names the row by its primary key
+/// or, without one, by all its original values except blobs. A write that would touch no row or more
+/// than one row raises "Row cannot be located for updating. Some values may have been changed since
+/// it was last read." and changes nothing.
+class SqlQuery : public DataSet
+{
+    VCL_CLASS(SqlQuery, DataSet)
+public:
+    /// "Connection", "DataSource", "SQL".
+    static void describe(ClassBuilder<SqlQuery> &b);
+    void create(Component *owner) override;
+    void destroy() override;
+    void notification(Component *component, Operation operation) override;
+
+    SqlConnection *connection() const { return m_connection; }
+    void setConnection(SqlConnection *connection);
+    /// The statement's lines; changing them closes the query.
+    StringList *sql() const { return m_sql; }
+    void setSql(StringList *lines);
+    /// The master data source of a detail query (read by the report's pipelines to follow
+    /// master/detail relations); it does not fill parameters here.
+    DataSource *dataSource() const { return m_dataSource; }
+    void setDataSource(DataSource *source);
+    /// The table rows are written to; empty takes it from "select * from <table>".
+    const QString &tableName() const { return m_tableName; }
+    void setTableName(const QString &table) { m_tableName = table; }
+
+    bool canModify() const override;
+
+protected:
+    void internalOpen(std::vector<FieldDef> &defs, std::vector<Values> &rows) override;
+    void internalClose() override;
+    void applyUpdate(UpdateKind kind, Values &values, const Values &original, const std::vector<bool> &changed) override;
+    std::vector<int> keyFieldIndexes() const override;
+
+private:
+    void sqlChanged(Object *sender);
+    QSqlDatabase checkedDatabase() const;
+    /// The base table's name parts ("schema", "table"), or empty when rows cannot be written.
+    QStringList baseTable() const;
+
+    SqlConnection *m_connection = nullptr;
+    StringList *m_sql = nullptr;
+    DataSource *m_dataSource = nullptr;
+    QString m_tableName;
+    // Worked out at open: the base table and the fields of its primary key.
+    QStringList m_baseTable;
+    std::vector<int> m_keyFields;
+};
+
+/// `name` as one identifier for `driver`'s SQL, so that a table name with blanks, a reserved word,
+/// quotes or SQL in it names that table and nothing else. The driver's own escaping is used when
+/// it gives a correctly quoted identifier that stands for exactly `name` (its dotted parts joined
+/// again); otherwise the whole name is quoted with the driver's quote character, quotes doubled.
+/// Raises EDatabaseError when the driver cannot quote and the name is not a plain identifier.
+QString quoteIdentifier(const QSqlDriver *driver, const QString &name);
+
+/// The table named by a statement "select * from <table>" (quoted or not), as its dotted name
+/// parts with their quotes taken off; `quoted`, when given, tells for each part whether it was
+/// quoted. False for any other statement.
+bool parseSelectStarFrom(const QString &statement, QStringList &tableParts, QList<bool> *quoted = nullptr);
+
+/// Field types from the databases' own column types.
+namespace TypeMap {
+/// An SQLite declared type ("VARCHAR(40)", "TEXT", "BLOB", "INTEGER" ...); `size` gets the length.
+FieldType fromSqliteDeclared(const QString &declared, int &size);
+/// A PostgreSQL type OID with the column's length (from the type modifier; -1 when none).
+FieldType fromPostgresOid(int oid, int length, int &size);
+/// An ODBC SQL type code with the column's length.
+FieldType fromOdbcType(int sqlType, int length, int &size);
+/// From the value type alone, when the database tells nothing better.
+FieldType fromMetaType(int metaTypeId);
+} // namespace TypeMap
+
+} // namespace vcl::db

@@ -1,0 +1,376 @@
+// platform/vcl/UdlFile.cpp
+#include "platform/vcl/UdlFile.h"
+#include "platform/vcl/DB.h"
+#include "platform/vcl/Path.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace vcl::db {
+
+namespace {
+
+[[noreturn]] void badInitString()
+{
+    // The string itself stays out of the text because it may hold a password.
+    throw EDatabaseError(QStringLiteral("The format of the initialization string is not valid: a quote is not closed or a value has no name"));
+}
+
+bool startsWithAny(const QString &text, std::initializer_list<const char *> prefixes)
+{
+    for (const char *p : prefixes)
+        if (text.startsWith(QLatin1String(p), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// "host", "host:5432", "[::1]:5432"
+void splitHostPort(const QString &text, QString &host, int &port)
+{
+    host = text.trimmed();
+    if (host.startsWith(u'[')) {
+        const int close = int(host.indexOf(u']'));
+        if (close > 0) {
+            const QString rest = host.mid(close + 1);
+            host = host.mid(1, close - 1);
+            if (rest.startsWith(u':'))
+                port = rest.mid(1).toInt();
+        }
+        return;
+    }
+    const int colon = int(host.lastIndexOf(u':'));
+    if (colon > 0 && host.indexOf(u':') == colon) {
+        bool ok = false;
+        const int p = host.mid(colon + 1).toInt(&ok);
+        if (ok) {
+            port = p;
+            host.truncate(colon);
+        }
+    }
+}
+
+int portValue(const QString &text)
+{
+    bool ok = false;
+    const int p = text.trimmed().toInt(&ok);
+    if (!ok || p <= 0 || p > 65535)
+        throw EDatabaseError(QStringLiteral("The port in the connection string is not a port number"));
+    return p;
+}
+
+bool isRelative(const QString &normalizedPath)
+{
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    return QDir::isRelativePath(normalizedPath) && !drive.match(normalizedPath).hasMatch();
+}
+
+QString databaseFile(const InitString &init, const QString &programFolder)
+{
+    const QString source = init.firstValue({"Data Source", "Database"}).trimmed();
+    if (source.isEmpty())
+        throw EDatabaseError(QStringLiteral("The connection string names no database file (Data Source)"));
+    QString file = Path::normalize(source);
+    if (isRelative(file))
+        file = Path::normalize(Path::includeTrailingDelimiter(programFolder) + file);
+    return file;
+}
+
+// Splits an ODBC connection string at the ';' that are not inside braces ("PWD={a;b}").
+QStringList odbcSegments(const QString &connect)
+{
+    QStringList segments;
+    QString current;
+    int depth = 0;
+    for (const QChar c : connect) {
+        if (c == u'{')
+            ++depth;
+        else if (c == u'}' && depth > 0)
+            --depth;
+        if (c == u';' && depth == 0) {
+            segments.append(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    segments.append(current);
+    segments.removeIf([](const QString &s) { return s.trimmed().isEmpty(); });
+    return segments;
+}
+
+// QODBC puts "DSN=" in front of a database name that names no driver or server itself, so the
+// data source name goes first without its key and the rest follows unchanged.
+QString odbcDatabaseName(const QString &connect)
+{
+    if (connect.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
+        connect.contains(QLatin1String("SERVER="), Qt::CaseInsensitive) ||
+        connect.contains(QLatin1String("FILEDSN="), Qt::CaseInsensitive))
+        return connect;
+    QStringList segments = odbcSegments(connect);
+    for (int i = 0; i < segments.size(); ++i) {
+        const QString segment = segments[i].trimmed();
+        if (segment.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive)) {
+            segments.removeAt(i);
+            segments.prepend(segment.mid(4).trimmed());
+            return segments.join(u';');
+        }
+    }
+    throw EDatabaseError(QStringLiteral("Data source name not found and no default driver specified"));
+}
+
+} // namespace
+
+// ---- InitString ----------------------------------------------------------------------------------
+
+InitString InitString::parse(const QString &text)
+{
+    InitString result;
+    const int n = int(text.size());
+    int i = 0;
+    while (i < n) {
+        while (i < n && (text[i].isSpace() || text[i] == u';'))
+            ++i;
+        if (i >= n)
+            break;
+        const int keyStart = i;
+        while (i < n && text[i] != u'=' && text[i] != u';')
+            ++i;
+        if (i >= n || text[i] != u'=')
+            badInitString();
+        const QString key = text.mid(keyStart, i - keyStart).trimmed();
+        if (key.isEmpty())
+            badInitString();
+        ++i; // '='
+        while (i < n && text[i].isSpace())
+            ++i;
+        QString value;
+        if (i < n && (text[i] == u'"' || text[i] == u'\'')) {
+            const QChar quote = text[i++];
+            bool closed = false;
+            while (i < n) {
+                if (text[i] == quote) {
+                    if (i + 1 < n && text[i + 1] == quote) {
+                        value += quote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                value += text[i++];
+            }
+            if (!closed)
+                badInitString();
+            while (i < n && text[i].isSpace())
+                ++i;
+            if (i < n && text[i] != u';')
+                badInitString();
+        } else {
+            const int valueStart = i;
+            while (i < n && text[i] != u';')
+                ++i;
+            value = text.mid(valueStart, i - valueStart).trimmed();
+        }
+        result.set(key, value);
+    }
+    return result;
+}
+
+bool InitString::contains(const QString &key) const
+{
+    for (const auto &p : m_pairs)
+        if (p.first.compare(key, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString InitString::value(const QString &key) const
+{
+    for (const auto &p : m_pairs)
+        if (p.first.compare(key, Qt::CaseInsensitive) == 0)
+            return p.second;
+    return QString();
+}
+
+QString InitString::firstValue(std::initializer_list<const char *> keys) const
+{
+    for (const char *k : keys)
+        if (contains(QLatin1String(k)))
+            return value(QLatin1String(k));
+    return QString();
+}
+
+void InitString::set(const QString &key, const QString &value)
+{
+    for (auto &p : m_pairs)
+        if (p.first.compare(key, Qt::CaseInsensitive) == 0) {
+            p.second = value;
+            return;
+        }
+    m_pairs.append({key, value});
+}
+
+void InitString::remove(const QString &key)
+{
+    m_pairs.removeIf([&](const auto &p) { return p.first.compare(key, Qt::CaseInsensitive) == 0; });
+}
+
+QString InitString::quote(const QString &value)
+{
+    const bool needs = value.contains(u';') || value.contains(u'"') || value.contains(u'\'') ||
+                       (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
+    if (!needs)
+        return value;
+    const QChar q = (value.contains(u'"') && !value.contains(u'\'')) ? QChar(u'\'') : QChar(u'"');
+    QString quoted = value;
+    quoted.replace(q, QString(2, q));
+    return q + quoted + q;
+}
+
+// ---- UdlFile -------------------------------------------------------------------------------------
+
+QString UdlFile::decode(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE")) {
+        const QByteArray body = bytes.mid(2);
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(body.constData()), body.size() / 2);
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    return QString::fromUtf8(bytes);
+}
+
+QString UdlFile::initString(const QString &content)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    for (const QString &raw : content.split(lineBreak)) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'['))
+            continue;
+        return line;
+    }
+    return QString();
+}
+
+QString UdlFile::read(const QString &path)
+{
+    QFile file(Path::normalize(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("Cannot open the data link file %1").arg(file.fileName()));
+    const QString init = initString(decode(file.readAll()));
+    if (init.isEmpty())
+        throw EDatabaseError(QStringLiteral("The data link file %1 holds no connection string").arg(file.fileName()));
+    return init;
+}
+
+// ---- The connection factory ----------------------------------------------------------------------
+
+ConnectionParameters connectionParameters(const InitString &init, const QString &programFolder)
+{
+    ConnectionParameters p;
+    const QString provider = init.value(QStringLiteral("Provider")).trimmed();
+    const QString user = init.firstValue({"User ID", "UID", "User"});
+    const QString password = init.firstValue({"Password", "PWD"});
+
+    if (startsWithAny(provider, {"SQLite"})) {
+        p.driver = QStringLiteral("QSQLITE");
+        if (init.firstValue({"Data Source", "Database"}).trimmed() == QLatin1String(":memory:")) {
+            p.databaseName = QStringLiteral(":memory:");
+            return p;
+        }
+        p.databaseName = databaseFile(init, programFolder);
+        // A mistyped path must not quietly make an empty database.
+        const bool create = init.value(QStringLiteral("Mode")).contains(QLatin1String("Create"), Qt::CaseInsensitive);
+        if (!create && !QFileInfo(p.databaseName).isFile())
+            throw EDatabaseError(QStringLiteral("The database file %1 does not exist").arg(p.databaseName));
+        return p;
+    }
+
+    if (startsWithAny(provider, {"PostgreSQL", "PGNP"})) {
+        p.driver = QStringLiteral("QPSQL");
+        splitHostPort(init.firstValue({"Data Source", "Server", "Host"}), p.hostName, p.port);
+        if (init.contains(QStringLiteral("Port")))
+            p.port = portValue(init.value(QStringLiteral("Port")));
+        p.databaseName = init.firstValue({"Location", "Initial Catalog", "Database"});
+        p.userName = user;
+        p.password = password;
+        const QString timeout = init.value(QStringLiteral("Connect Timeout")).trimmed();
+        if (!timeout.isEmpty()) {
+            bool ok = false;
+            const int seconds = timeout.toInt(&ok);
+            if (!ok || seconds < 0)
+                throw EDatabaseError(QStringLiteral("The connect timeout in the connection string is not a number"));
+            p.connectOptions = QStringLiteral("connect_timeout=%1").arg(seconds);
+        }
+        return p;
+    }
+
+    if (provider.isEmpty() || startsWithAny(provider, {"MSDASQL"})) {
+        p.driver = QStringLiteral("QODBC");
+        const QString extended = init.value(QStringLiteral("Extended Properties")).trimmed();
+        if (!extended.isEmpty()) {
+            p.databaseName = odbcDatabaseName(extended);
+        } else {
+            p.databaseName = init.value(QStringLiteral("Data Source")).trimmed();
+            if (p.databaseName.isEmpty())
+                throw EDatabaseError(QStringLiteral("Data source name not found and no default driver specified"));
+        }
+        p.userName = user;
+        p.password = password;
+        return p;
+    }
+
+    if (startsWithAny(provider, {"SQLOLEDB", "SQLNCLI", "MSOLEDBSQL"})) {
+        if (init.value(QStringLiteral("Integrated Security")).compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 ||
+            init.value(QStringLiteral("Trusted_Connection")).compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0)
+            throw EDatabaseError(QStringLiteral(
+                "Windows authentication (Integrated Security=SSPI) is not available here; give a User ID and a Password"));
+        QString driver = qEnvironmentVariable("FOLIONEX_SQLSERVER_ODBC_DRIVER");
+        if (driver.isEmpty())
+            driver = QStringLiteral("FreeTDS");
+        p.driver = QStringLiteral("QODBC");
+        QString host;
+        int port = -1;
+        // SQL Server writes a port after a comma: "server,1433".
+        splitHostPort(init.firstValue({"Data Source", "Server"}).replace(u',', u':'), host, port);
+        QString connect = QStringLiteral("DRIVER={%1};SERVER=%2").arg(driver, InitString::quote(host));
+        if (port > 0)
+            connect += QStringLiteral(";PORT=%1").arg(port);
+        const QString database = init.firstValue({"Initial Catalog", "Database"});
+        if (!database.isEmpty())
+            connect += QStringLiteral(";DATABASE=") + InitString::quote(database);
+        p.databaseName = connect;
+        p.userName = user;
+        p.password = password;
+        return p;
+    }
+
+    if (startsWithAny(provider, {"Microsoft.Jet.OLEDB", "Microsoft.ACE.OLEDB"})) {
+        p.driver = QStringLiteral("QODBC");
+        const QString file = databaseFile(init, programFolder);
+        if (!QFileInfo(file).isFile())
+            throw EDatabaseError(QStringLiteral("The database file %1 does not exist").arg(file));
+        p.databaseName = QStringLiteral("DRIVER={MDBTools};DBQ=") + InitString::quote(file);
+        p.connectOptions = QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY");
+        return p;
+    }
+
+    throw EDatabaseError(QStringLiteral("Provider cannot be found. It may not be properly installed. (%1)").arg(provider));
+}
+
+void applyConnectionParameters(QSqlDatabase &db, const ConnectionParameters &p)
+{
+    db.setDatabaseName(p.databaseName);
+    db.setHostName(p.hostName);
+    db.setPort(p.port);
+    db.setUserName(p.userName);
+    db.setPassword(p.password);
+    db.setConnectOptions(p.connectOptions);
+}
+
+} // namespace vcl::db

@@ -1,0 +1,86 @@
+// platform/vcl/UdlFile.h
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <initializer_list>
+
+class QSqlDatabase;
+
+namespace vcl::db {
+
+/// An OLE DB initialization string: "Provider=SQLite;Data Source=folnex.db;...". Keys are trimmed
+/// and compared case-insensitively; a value may be quoted with double or single quotes, a doubled
+/// quote standing for one, so that Extended Properties="DSN=x;UID=y" stays one value. Bad input
+/// (an unterminated quote, a pair without '=') raises EDatabaseError; its text never repeats the
+/// values, which may hold a password.
+class InitString
+{
+public:
+    static InitString parse(const QString &text);
+
+    bool contains(const QString &key) const;
+    /// The value of `key`, or "" when it is missing. When a key occurs twice the last one counts.
+    QString value(const QString &key) const;
+    /// The value of the first of `keys` that is present.
+    QString firstValue(std::initializer_list<const char *> keys) const;
+    void set(const QString &key, const QString &value);
+    void remove(const QString &key);
+    const QList<QPair<QString, QString>> &pairs() const { return m_pairs; }
+
+    /// `value` as it may stand in an initialization string: unchanged when it needs no quotes,
+    /// else in double quotes (single quotes when it holds double quotes but no single ones), a
+    /// quote of the same kind doubled inside.
+    static QString quote(const QString &value);
+
+private:
+    QList<QPair<QString, QString>> m_pairs;
+};
+
+/// The data link file ("sql.udl"): an "[oledb]" section line, comment lines starting with ';', and
+/// one initialization string. Windows writes it in UTF-16LE with a byte order mark; a file with a
+/// UTF-8 byte order mark or none is read as UTF-8. The file is only read, never rewritten.
+namespace UdlFile {
+/// The text of the file's bytes by its byte order mark.
+QString decode(const QByteArray &bytes);
+/// The first line that is neither empty, nor a section line, nor a comment.
+QString initString(const QString &content);
+/// Reads the initialization string of the file at `path`. Raises EDatabaseError when the file
+/// cannot be read or holds no initialization string.
+QString read(const QString &path);
+} // namespace UdlFile
+
+/// What a Qt database connection needs, worked out from an initialization string.
+struct ConnectionParameters
+{
+    QString driver;       ///< "QSQLITE", "QPSQL" or "QODBC"
+    QString databaseName; ///< file, database or ODBC connection string
+    QString hostName;
+    int port = -1;
+    QString userName;
+    QString password; ///< never shown, logged or put into an error text
+    QString connectOptions;
+};
+
+/// Maps an initialization string to a connection by its Provider (prefix, case-insensitive):
+///   SQLite, SQLite3                          → QSQLITE; Data Source is the file, relative to
+///                                              `programFolder`; it must exist unless Mode=Create
+///   PostgreSQL, PostgreSQL.1, PGNP.1,
+///   PostgreSQL OLE DB Provider                → QPSQL; Data Source / Server host[:port], Location /
+///                                              Initial Catalog / Database, User ID, Password, Port,
+///                                              Connect Timeout
+///   MSDASQL, MSDASQL.1, no Provider          → QODBC; Extended Properties as the ODBC connection
+///                                              string, else DSN=<Data Source>; User ID / Password
+///   SQLOLEDB, SQLNCLI*, MSOLEDBSQL           → QODBC through the ODBC driver named by the
+///                                              environment variable FOLIONEX_SQLSERVER_ODBC_DRIVER
+///                                              (FreeTDS when unset); Windows authentication is
+///                                              refused
+///   Microsoft.Jet.OLEDB.*, Microsoft.ACE.OLEDB.* → QODBC through MDBTools, read-only
+/// Anything else raises EDatabaseError "Provider cannot be found. It may not be properly installed."
+ConnectionParameters connectionParameters(const InitString &init, const QString &programFolder);
+
+/// Sets `p` on `db` (which must use p.driver).
+void applyConnectionParameters(QSqlDatabase &db, const ConnectionParameters &p);
+
+} // namespace vcl::db

@@ -1,0 +1,291 @@
+-- The bundled sample database: a table of report formats (one layout per row, in text form) and a
+-- small business database for reports to print: customers, products, orders and order lines, with
+-- a view of order totals. The rows are generated here so that the repository keeps only this
+-- script; the build turns it into folnex.db beside the program.
+BEGIN;
+
+CREATE TABLE report_formats (
+    id          INTEGER PRIMARY KEY,
+    format_name VARCHAR(40) NOT NULL,
+    format_body TEXT,
+    remark      VARCHAR(100)
+);
+
+CREATE TABLE customers (
+    customer_id   INTEGER PRIMARY KEY,
+    customer_name VARCHAR(40) NOT NULL,
+    contact       VARCHAR(20),
+    city          VARCHAR(20),
+    phone         VARCHAR(20)
+);
+
+CREATE TABLE products (
+    product_id   INTEGER PRIMARY KEY,
+    product_name VARCHAR(40) NOT NULL,
+    category     VARCHAR(20),
+    unit         VARCHAR(8),
+    unit_price   NUMERIC(10, 2)
+);
+
+CREATE TABLE orders (
+    order_id    INTEGER PRIMARY KEY,
+    customer_id INTEGER NOT NULL REFERENCES customers (customer_id),
+    order_date  DATE,
+    ship_city   VARCHAR(20),
+    salesperson VARCHAR(20)
+);
+
+CREATE TABLE order_lines (
+    order_id   INTEGER NOT NULL REFERENCES orders (order_id),
+    line_no    INTEGER NOT NULL,
+    product_id INTEGER NOT NULL REFERENCES products (product_id),
+    quantity   INTEGER,
+    unit_price NUMERIC(10, 2),
+    PRIMARY KEY (order_id, line_no)
+);
+
+-- Word lists the generated names are made from.
+CREATE TEMP TABLE city_words (i INTEGER PRIMARY KEY, word TEXT, area_code TEXT);
+INSERT INTO city_words VALUES
+    (0, '北京', '010'), (1, '上海', '021'), (2, '广州', '020'), (3, '深圳', '0755'), (4, '天津', '022'),
+    (5, '重庆', '023'), (6, '杭州', '0571'), (7, '南京', '025'), (8, '武汉', '027'), (9, '成都', '028'),
+    (10, '西安', '029'), (11, '沈阳', '024');
+CREATE TEMP TABLE brand_words (i INTEGER PRIMARY KEY, word TEXT);
+INSERT INTO brand_words VALUES
+    (0, '华夏'), (1, '恒信'), (2, '东方'), (3, '长城'), (4, '金桥'),
+    (5, '新世纪'), (6, '宏达'), (7, '永盛'), (8, '瑞丰'), (9, '鼎新');
+CREATE TEMP TABLE trade_words (i INTEGER PRIMARY KEY, word TEXT);
+INSERT INTO trade_words VALUES
+    (0, '商贸'), (1, '电子'), (2, '食品'), (3, '建材'), (4, '机械'), (5, '纺织'), (6, '医药'), (7, '物流');
+CREATE TEMP TABLE surnames (i INTEGER PRIMARY KEY, word TEXT);
+INSERT INTO surnames VALUES
+    (0, '张'), (1, '王'), (2, '李'), (3, '赵'), (4, '刘'), (5, '陈'), (6, '杨'), (7, '黄'), (8, '周'), (9, '吴'),
+    (10, '徐'), (11, '孙'), (12, '马'), (13, '朱'), (14, '胡'), (15, '郭'), (16, '何'), (17, '高'), (18, '林'), (19, '罗');
+CREATE TEMP TABLE given_names (i INTEGER PRIMARY KEY, word TEXT);
+INSERT INTO given_names VALUES
+    (0, '伟'), (1, '芳'), (2, '娜'), (3, '敏'), (4, '静'), (5, '丽'), (6, '强'), (7, '磊'), (8, '军'), (9, '洋'),
+    (10, '勇'), (11, '艳'), (12, '杰'), (13, '娟'), (14, '涛'), (15, '明'), (16, '超'), (17, '秀英'), (18, '霞'), (19, '平');
+
+-- 120 customers: every city with every brand.
+WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < 119)
+INSERT INTO customers (customer_id, customer_name, contact, city, phone)
+SELECT k + 1,
+       c.word || b.word || t.word || '有限公司',
+       s.word || g.word,
+       c.word,
+       c.area_code || '-' || printf('%08d', 60000000 + (k * 7919) % 39999999)
+FROM n
+JOIN city_words c ON c.i = k % 12
+JOIN brand_words b ON b.i = (k / 12) % 10
+JOIN trade_words t ON t.i = (k * 7) % 8
+JOIN surnames s ON s.i = (k * 13) % 20
+JOIN given_names g ON g.i = (k * 17 + 3) % 20;
+
+INSERT INTO products (product_id, product_name, category, unit, unit_price) VALUES
+    (1, '中性笔 0.5mm', '文具', '支', 2.50),
+    (2, '铅笔 HB', '文具', '支', 1.20),
+    (3, '订书机', '文具', '个', 18.00),
+    (4, '回形针', '文具', '盒', 3.50),
+    (5, '文件夹', '文具', '个', 6.80),
+    (6, '笔记本 A5', '文具', '本', 9.90),
+    (7, '激光打印机', '办公设备', '台', 1299.00),
+    (8, '碎纸机', '办公设备', '台', 468.00),
+    (9, '投影仪', '办公设备', '台', 3580.00),
+    (10, '电话机', '办公设备', '台', 128.00),
+    (11, '台式电脑', '电子产品', '台', 4599.00),
+    (12, '显示器 24英寸', '电子产品', '台', 899.00),
+    (13, '键盘', '电子产品', '个', 89.00),
+    (14, '鼠标', '电子产品', '个', 49.00),
+    (15, 'U盘 64GB', '电子产品', '个', 59.00),
+    (16, '矿泉水', '食品饮料', '箱', 24.00),
+    (17, '绿茶', '食品饮料', '盒', 68.00),
+    (18, '咖啡豆', '食品饮料', '袋', 88.00),
+    (19, '饼干', '食品饮料', '盒', 15.50),
+    (20, '洗手液', '日用品', '瓶', 19.90),
+    (21, '纸巾', '日用品', '提', 29.90),
+    (22, '垃圾袋', '日用品', '卷', 8.50),
+    (23, '复印纸 A4', '纸品', '包', 25.00),
+    (24, '便利贴', '纸品', '本', 4.50);
+
+CREATE TEMP TABLE salespeople (i INTEGER PRIMARY KEY, word TEXT);
+INSERT INTO salespeople VALUES
+    (0, '王晓明'), (1, '李娜'), (2, '张伟'), (3, '刘洋'), (4, '陈静'), (5, '杨帆'), (6, '赵磊'), (7, '周敏');
+
+-- 1500 orders over two years.
+WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1500)
+INSERT INTO orders (order_id, customer_id, order_date, ship_city, salesperson)
+SELECT k,
+       (k * 7919) % 120 + 1,
+       date('2024-01-01', printf('+%d days', (k * 37) % 731)),
+       (SELECT city FROM customers WHERE customer_id = (k * 7919) % 120 + 1),
+       (SELECT word FROM salespeople WHERE i = (k * 5) % 8)
+FROM n;
+
+-- One to four lines per order.
+WITH RECURSIVE line(no) AS (SELECT 1 UNION ALL SELECT no + 1 FROM line WHERE no < 4)
+INSERT INTO order_lines (order_id, line_no, product_id, quantity, unit_price)
+SELECT o.order_id,
+       line.no,
+       (o.order_id * 13 + line.no * 29) % 24 + 1,
+       (o.order_id + line.no * 7) % 20 + 1,
+       p.unit_price
+FROM orders o
+JOIN line ON line.no <= o.order_id % 4 + 1
+JOIN products p ON p.product_id = (o.order_id * 13 + line.no * 29) % 24 + 1;
+
+CREATE VIEW order_totals AS
+SELECT o.order_id, o.order_date, c.customer_name, o.salesperson,
+       SUM(l.quantity * l.unit_price) AS amount
+FROM orders o
+JOIN customers c ON c.customer_id = o.customer_id
+JOIN order_lines l ON l.order_id = o.order_id
+GROUP BY o.order_id, o.order_date, c.customer_name, o.salesperson;
+
+-- Two layouts in text form. The first lists the formats of this table through the main window's
+-- pipeline; the second is an empty page with a title, a start for a new layout.
+INSERT INTO report_formats (id, format_name, format_body, remark) VALUES (1, '格式清单',
+'object ppReport1: TppReport
+  AutoStop = False
+  DataPipeline = ppDBPipeline1
+  PrinterSetup.BinName = ''Default''
+  PrinterSetup.DocumentName = ''格式清单''
+  PrinterSetup.PaperName = ''A4''
+  PrinterSetup.PrinterName = ''Default''
+  PrinterSetup.mmMarginBottom = 6350
+  PrinterSetup.mmMarginLeft = 6350
+  PrinterSetup.mmMarginRight = 6350
+  PrinterSetup.mmMarginTop = 6350
+  PrinterSetup.mmPaperHeight = 297000
+  PrinterSetup.mmPaperWidth = 210000
+  PrinterSetup.PaperSize = 9
+  Units = utMillimeters
+  DeviceType = ''Screen''
+  Version = ''6.02''
+  mmColumnWidth = 0
+  object ppHeaderBand1: TppHeaderBand
+    mmBottomOffset = 0
+    mmHeight = 15875
+    mmPrintPosition = 0
+    object ppLabel1: TppLabel
+      UserName = ''Label1''
+      Caption = ''报表格式清单''
+      Font.Charset = GB2312_CHARSET
+      Font.Color = clBlack
+      Font.Name = ''宋体''
+      Font.Size = 16
+      Font.Style = [fsBold]
+      Transparent = True
+      mmHeight = 6350
+      mmLeft = 63500
+      mmTop = 3175
+      mmWidth = 50800
+      BandType = 0
+    end
+  end
+  object ppDetailBand1: TppDetailBand
+    mmBottomOffset = 0
+    mmHeight = 6350
+    mmPrintPosition = 0
+    object ppDBText1: TppDBText
+      UserName = ''DBText1''
+      DataField = ''format_name''
+      DataPipeline = ppDBPipeline1
+      Font.Charset = GB2312_CHARSET
+      Font.Color = clBlack
+      Font.Name = ''宋体''
+      Font.Size = 10
+      Font.Style = []
+      Transparent = True
+      mmHeight = 4763
+      mmLeft = 6350
+      mmTop = 794
+      mmWidth = 63500
+      BandType = 4
+    end
+  end
+  object ppFooterBand1: TppFooterBand
+    mmBottomOffset = 0
+    mmHeight = 10583
+    mmPrintPosition = 0
+    object ppSystemVariable1: TppSystemVariable
+      UserName = ''SystemVariable1''
+      VarType = vtPageNoDesc
+      Font.Charset = GB2312_CHARSET
+      Font.Color = clBlack
+      Font.Name = ''宋体''
+      Font.Size = 9
+      Font.Style = []
+      Transparent = True
+      mmHeight = 3969
+      mmLeft = 180000
+      mmTop = 3175
+      mmWidth = 17000
+      BandType = 8
+    end
+  end
+end
+', '列出本表中的全部格式');
+
+INSERT INTO report_formats (id, format_name, format_body, remark) VALUES (2, '空白报表',
+'object ppReport1: TppReport
+  PrinterSetup.BinName = ''Default''
+  PrinterSetup.DocumentName = ''Report''
+  PrinterSetup.PaperName = ''A4''
+  PrinterSetup.PrinterName = ''Default''
+  PrinterSetup.mmMarginBottom = 6350
+  PrinterSetup.mmMarginLeft = 6350
+  PrinterSetup.mmMarginRight = 6350
+  PrinterSetup.mmMarginTop = 6350
+  PrinterSetup.mmPaperHeight = 297000
+  PrinterSetup.mmPaperWidth = 210000
+  PrinterSetup.PaperSize = 9
+  DeviceType = ''Screen''
+  Version = ''6.02''
+  mmColumnWidth = 0
+  object ppTitleBand1: TppTitleBand
+    mmBottomOffset = 0
+    mmHeight = 25400
+    mmPrintPosition = 0
+    object ppLabel1: TppLabel
+      UserName = ''Label1''
+      Caption = ''新报表''
+      Font.Charset = GB2312_CHARSET
+      Font.Color = clBlack
+      Font.Name = ''黑体''
+      Font.Size = 18
+      Font.Style = []
+      Transparent = True
+      mmHeight = 7408
+      mmLeft = 84138
+      mmTop = 6350
+      mmWidth = 28575
+      BandType = 1
+    end
+    object ppSystemVariable1: TppSystemVariable
+      UserName = ''SystemVariable1''
+      VarType = vtPrintDateTime
+      Font.Charset = GB2312_CHARSET
+      Font.Color = clBlack
+      Font.Name = ''宋体''
+      Font.Size = 9
+      Font.Style = []
+      Transparent = True
+      mmHeight = 3969
+      mmLeft = 150000
+      mmTop = 17463
+      mmWidth = 40000
+      BandType = 1
+    end
+  end
+  object ppDetailBand1: TppDetailBand
+    mmBottomOffset = 0
+    mmHeight = 13229
+    mmPrintPosition = 0
+  end
+end
+', '新格式的起点');
+
+-- Layouts are written with Windows line ends, as the designer writes them.
+UPDATE report_formats SET format_body = replace(format_body, char(10), char(13) || char(10));
+
+COMMIT;

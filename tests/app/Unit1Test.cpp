@@ -1,0 +1,361 @@
+// tests/app/Unit1Test.cpp
+// The main window's five actions, driven headless: message boxes answer from a script, the
+// desktop's file opener is a fake, and the report hand-over records what it is asked.
+#include "app/ReportHandOver.h"
+#include "app/Unit1.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/DBGrid.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Shell.h"
+#include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/UdlFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kConnectError = QStringLiteral("数据库连接错误！");
+const QString kNothingToDesign = QStringLiteral("没有要设计的格式！");
+const QString kDesignFailed = QStringLiteral("格式设计失败！");
+const QString kHostileTable = QStringLiteral("x\"; DROP TABLE report_formats; --");
+
+class FakeShell : public vcl::ShellService
+{
+public:
+    void openDocument(const QString &path) override { opened << path; }
+    QStringList opened;
+};
+
+struct HandOverLog
+{
+    QStringList calls;
+    QString failAt;
+};
+
+class RecordingHandOver : public ReportHandOver
+{
+public:
+    explicit RecordingHandOver(HandOverLog &log) : m_log(log) {}
+    void setTemplateColumns(const QString &nameField, const QString &templateField) override
+    {
+        step("columns", QStringLiteral("columns(%1,%2)").arg(nameField, templateField));
+    }
+    void setTemplateName(const QString &name) override { step("name", QStringLiteral("name(%1)").arg(name)); }
+    void loadTemplateFromDatabase() override { step("load", "load"); }
+    void setAllowPrintToFile(bool allow) override { step("print", allow ? "allowPrintToFile" : "denyPrintToFile"); }
+    void showDesignerModal() override { step("designer", "designer"); }
+
+private:
+    void step(const QString &name, const QString &call)
+    {
+        m_log.calls << call;
+        if (m_log.failAt == name)
+            throw vcl::EInvalidOperation(QStringLiteral("the %1 step failed on purpose").arg(name));
+    }
+    HandOverLog &m_log;
+};
+
+QByteArray utf16Udl(const QString &init)
+{
+    const QString text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n") + init + "\r\n";
+    return QByteArrayLiteral("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+class MainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        vcl::setMessagePresenter([this](const vcl::MessageRequest &r) {
+            messages << r.text;
+            return int(vcl::mrOk);
+        });
+        vcl::Application::setExceptionPresenter([this](const QString &, const QString &text) { errors << text; });
+        vcl::ShellService::setCurrent(&shell);
+        form = vcl::make<TForm1>(nullptr);
+        form->setProgramFolder(folder.path());
+    }
+    void TearDown() override
+    {
+        form->free();
+        vcl::setMessagePresenter(nullptr);
+        vcl::Application::setExceptionPresenter(nullptr);
+        vcl::ShellService::setCurrent(nullptr);
+    }
+
+    /// A database with a table of formats, tables with awkward names and a view, named by an
+    /// sql.udl in the window's program folder.
+    void makeDatabase()
+    {
+        const QString file = folder.filePath("formats.db");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture");
+            db.setDatabaseName(file);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            for (const QString &sql : {
+                     QStringLiteral("CREATE TABLE report_formats (id INTEGER PRIMARY KEY, format_name VARCHAR(40), format_body TEXT)"),
+                     QStringLiteral("INSERT INTO report_formats VALUES (1, '月报', 'object ppReport1: TppReport'), (2, 'ABC', 'a'), (3, 'abc', 'b')"),
+                     QStringLiteral("CREATE TABLE \"order lines\" (id INTEGER, qty INTEGER)"),
+                     QStringLiteral("INSERT INTO \"order lines\" VALUES (1, 5), (2, 6)"),
+                     QStringLiteral("CREATE TABLE \"x\"\"; DROP TABLE report_formats; --\" (id INTEGER)"),
+                     QStringLiteral("CREATE TABLE empty (id INTEGER)"),
+                     QStringLiteral("CREATE VIEW v_formats AS SELECT format_name FROM report_formats")})
+                ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+        }
+        QSqlDatabase::removeDatabase("fixture");
+        writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(file));
+    }
+    void writeUdl(const QString &init)
+    {
+        QFile udl(folder.filePath("sql.udl"));
+        ASSERT_TRUE(udl.open(QIODevice::WriteOnly));
+        udl.write(utf16Udl(init));
+    }
+    void connectAndOpen(const QString &table)
+    {
+        form->Button2->click();
+        const auto found = form->CheckListBox1->findItems(table, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << table.toStdString();
+        form->CheckListBox1->setCurrentItem(found.first());
+        form->Button3->click();
+    }
+    HandOverLog &recordHandOver()
+    {
+        form->setReportHandOver(std::make_unique<RecordingHandOver>(handOver));
+        return handOver;
+    }
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int i = 0; i < form->CheckListBox1->count(); ++i)
+            names << form->CheckListBox1->item(i)->text();
+        return names;
+    }
+
+    QTemporaryDir folder;
+    TForm1 *form = nullptr;
+    FakeShell shell;
+    HandOverLog handOver;
+    QStringList messages;
+    QStringList errors;
+};
+
+TEST_F(MainWindow, SetUpConnectionHandsTheDataLinkFileToTheDesktop)
+{
+    form->Button1->click();
+    EXPECT_EQ(shell.opened, QStringList{folder.path() + "/sql.udl"});
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(errors.isEmpty()) << "a missing file is the desktop's to report";
+}
+
+TEST_F(MainWindow, ConnectListsTheTablesThenTheViews)
+{
+    makeDatabase();
+    form->Button2->click();
+    EXPECT_EQ(listed(), (QStringList{"empty", "order lines", "report_formats", kHostileTable, "v_formats"}));
+    EXPECT_TRUE(messages.isEmpty());
+    form->Button2->click(); // connecting again fills the list afresh
+    EXPECT_EQ(listed().size(), 5);
+}
+
+struct ConnectFailureCase
+{
+    const char *name;
+    const char *udl; // null: no sql.udl; "%1" is the folder
+    friend void PrintTo(const ConnectFailureCase &c, std::ostream *os) { *os << c.name; }
+};
+const ConnectFailureCase kConnectFailures[] = {
+    {"NoDataLinkFile", nullptr},
+    {"MissingDatabaseFile", "Provider=SQLite;Data Source=%1/gone.db"},
+    {"UnreachableServer", "Provider=PostgreSQL;Data Source=127.0.0.1:1;Connect Timeout=5;User ID=u;Password=s3cret"},
+    {"UnknownProvider", "Provider=Folio.OLEDB.9;Password=s3cret"},
+};
+
+class MainWindowConnectFailure : public MainWindow, public ::testing::WithParamInterface<ConnectFailureCase> {};
+
+TEST_P(MainWindowConnectFailure, ShowsTheOneMessageAndKeepsTheList)
+{
+    if (GetParam().udl)
+        writeUdl(QString::fromUtf8(GetParam().udl).arg(folder.path()));
+    form->CheckListBox1->addItem("kept");
+    ::testing::internal::CaptureStderr();
+    form->Button2->click();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(messages, QStringList{kConnectError});
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(listed(), QStringList{"kept"});
+    EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowConnectFailure, ::testing::ValuesIn(kConnectFailures),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(MainWindow, OpenDoesNothingWhileTheListIsEmpty)
+{
+    form->Button3->click();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_FALSE(form->ADOQuery1->active());
+}
+
+TEST_F(MainWindow, OpenWithoutASelectionShowsTheListIndexErrorAndLeavesTheQueryClosed)
+{
+    makeDatabase();
+    connectAndOpen("report_formats");
+    ASSERT_TRUE(form->ADOQuery1->active());
+    form->CheckListBox1->setCurrentRow(-1);
+    form->Button3->click();
+    EXPECT_EQ(errors, QStringList{"List index out of bounds (-1)"});
+    EXPECT_FALSE(form->ADOQuery1->active());
+}
+
+class MainWindowOpen : public MainWindow, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(MainWindowOpen, ShowsExactlyTheSelectedTable)
+{
+    makeDatabase();
+    const QString table = QString::fromUtf8(GetParam());
+    connectAndOpen(table);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(" ").toStdString();
+    ASSERT_TRUE(form->ADOQuery1->active());
+    EXPECT_EQ(form->DBGrid1->model()->rowCount(), form->ADOQuery1->recordCount());
+    EXPECT_EQ(form->DBGrid1->model()->columnCount(), form->ADOQuery1->fieldCount());
+    connectAndOpen("report_formats");
+    EXPECT_EQ(form->ADOQuery1->recordCount(), 3) << "nothing but the selected table was touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowOpen,
+                         ::testing::Values("order lines", "x\"; DROP TABLE report_formats; --", "v_formats", "empty"),
+                         [](const auto &i) {
+                             const std::string name = i.param;
+                             return name == "order lines" ? "NameWithABlank"
+                                    : name == "v_formats" ? "View"
+                                    : name == "empty"     ? "EmptyTable"
+                                                          : "NameHoldingSql";
+                         });
+
+TEST_F(MainWindow, DesignWithoutRowsSaysThereIsNothingToDesign)
+{
+    recordHandOver();
+    form->Button4->click(); // no table open
+    makeDatabase();
+    connectAndOpen("empty");
+    form->Button4->click();
+    EXPECT_EQ(messages, (QStringList{kNothingToDesign, kNothingToDesign}));
+    EXPECT_TRUE(handOver.calls.isEmpty());
+}
+
+TEST_F(MainWindow, DesignHandsTheGridsCurrentRowToTheReport)
+{
+    makeDatabase();
+    recordHandOver();
+    connectAndOpen("report_formats");
+    form->DBGrid1->setCurrentIndex(form->DBGrid1->model()->index(2, 1)); // the user clicks the third row
+    EXPECT_EQ(form->ADOQuery1->recNo(), 3);
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    form->Button4->click();
+    EXPECT_EQ(handOver.calls,
+              (QStringList{"columns(format_name,format_body)", "name(abc)", "load", "allowPrintToFile", "designer"}));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+struct DesignFailureCase
+{
+    const char *name;
+    const char *nameColumn;
+    const char *failAt;
+    QStringList calls;
+    const char *cause; // logged on stderr
+    friend void PrintTo(const DesignFailureCase &c, std::ostream *os) { *os << c.name; }
+};
+const DesignFailureCase kDesignFailures[] = {
+    {"WrongNameColumn", " format_name", "", {"columns( format_name,format_body)"}, "Field ' format_name' not found"},
+    {"TemplateDoesNotLoad", "format_name", "load", {"columns(format_name,format_body)", "name(月报)", "load"},
+     "the load step failed"},
+    {"DesignerFails", "format_name", "designer",
+     {"columns(format_name,format_body)", "name(月报)", "load", "allowPrintToFile", "designer"}, "the designer step failed"},
+};
+
+class MainWindowDesignFailure : public MainWindow, public ::testing::WithParamInterface<DesignFailureCase> {};
+
+TEST_P(MainWindowDesignFailure, ShowsTheFailureMessageAndLogsTheCause)
+{
+    makeDatabase();
+    recordHandOver().failAt = GetParam().failAt;
+    connectAndOpen("report_formats");
+    form->Edit1->setText(QString::fromUtf8(GetParam().nameColumn));
+    form->Edit2->setText("format_body");
+    ::testing::internal::CaptureStderr();
+    form->Button4->click();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(messages, QStringList{kDesignFailed});
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(handOver.calls, GetParam().calls) << "the column names are set before anything can fail";
+    EXPECT_NE(log.find(GetParam().cause), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowDesignFailure, ::testing::ValuesIn(kDesignFailures),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(MainWindow, DesignEndsInTheFailureMessageUntilTheDesignerIsBuilt)
+{
+    makeDatabase();
+    connectAndOpen("report_formats");
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    ::testing::internal::CaptureStderr();
+    form->Button4->click();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(messages, QStringList{kDesignFailed});
+    EXPECT_NE(log.find("designer"), std::string::npos) << log;
+}
+
+TEST_F(MainWindow, TheGridFollowsTheDataSetAndMovesIt)
+{
+    makeDatabase();
+    connectAndOpen("report_formats");
+    form->ADOQuery1->last();
+    EXPECT_EQ(form->DBGrid1->currentIndex().row(), 2);
+    EXPECT_EQ(form->DBGrid1->model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("\u25B6"));
+    form->DBGrid1->setCurrentIndex(form->DBGrid1->model()->index(0, 0));
+    EXPECT_EQ(form->ADOQuery1->fieldByName("format_name")->asString(), QStringLiteral("月报"));
+    EXPECT_EQ(form->DBGrid1->model()->data(form->DBGrid1->model()->index(0, 2)).toString(), "(MEMO)");
+}
+
+TEST_F(MainWindow, ExitClosesTheWindow)
+{
+    form->show();
+    ASSERT_TRUE(form->isVisible());
+    form->Button5->click();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainWindow, TheBundledSampleOpensBesideTheProgram)
+{
+    form->setProgramFolder(testsupport::binDir());
+    form->Button2->click();
+    ASSERT_TRUE(messages.isEmpty()) << "the build puts sql.udl and folnex.db beside the program";
+    EXPECT_EQ(listed(),
+              (QStringList{"customers", "order_lines", "orders", "products", "report_formats", "order_totals"}));
+    connectAndOpen("report_formats");
+    ASSERT_GE(form->ADOQuery1->recordCount(), 1);
+    auto *body = dynamic_cast<vcl::db::BlobField *>(form->ADOQuery1->fieldByName("format_body"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->dataType(), vcl::db::ftMemo);
+    EXPECT_TRUE(body->bytes().startsWith("object ppReport1: TppReport\r\n"));
+    EXPECT_EQ(form->ADOQuery1->fieldByName("format_name")->size(), 40);
+    connectAndOpen("order_lines");
+    EXPECT_GT(form->ADOQuery1->recordCount(), 1000);
+}
+
+} // namespace

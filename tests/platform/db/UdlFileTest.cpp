@@ -1,0 +1,168 @@
+// tests/platform/db/UdlFileTest.cpp
+// Data link files as Windows and people write them, and the connection each one asks for.
+#include "platform/vcl/DB.h"
+#include "platform/vcl/UdlFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace vcl::db;
+
+namespace {
+
+QByteArray utf16File(const QString &text)
+{
+    const QByteArray body(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    return QByteArrayLiteral("\xFF\xFE") + body;
+}
+QByteArray utf8BomFile(const QString &text) { return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8(); }
+
+const QString kWindowsHeader = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n");
+
+struct UdlCase
+{
+    const char *name;
+    QByteArray file;
+    const char *driver;
+    const char *databaseName; // "%1" stands for the program folder
+    const char *host;
+    int port;
+    const char *user;
+    const char *password;
+    const char *options;
+    friend void PrintTo(const UdlCase &c, std::ostream *os) { *os << c.name; }
+};
+
+const UdlCase kUdls[] = {
+    {"Utf16LeWithBomAsWindowsWritesIt", utf16File(kWindowsHeader + "Provider=SQLite;Data Source=folnex.db\r\n"),
+     "QSQLITE", "%1/folnex.db", "", -1, "", "", ""},
+    {"Utf8WithBom", utf8BomFile(kWindowsHeader + "Provider=SQLite3;Data Source=data\\folnex.db\n"), "QSQLITE",
+     "%1/data/folnex.db", "", -1, "", "", ""},
+    {"PlainUtf8WithoutSection", QByteArray("Provider=sqlite; Data Source = /tmp/x.db ; Mode=Create"), "QSQLITE",
+     "/tmp/x.db", "", -1, "", "", ""},
+    {"QuotedValuesWithSemicolons",
+     utf16File(kWindowsHeader + "Provider=PostgreSQL.1;Password=\"p;w\"\"d\";User ID='报表;用户';"
+                                "Data Source=db.example:5433;Initial Catalog=sales\r\n"),
+     "QPSQL", "sales", "db.example", 5433, "报表;用户", "p;w\"d", ""},
+    {"PostgresPortAndTimeout",
+     QByteArray("Provider=PostgreSQL OLE DB Provider;Server=127.0.0.1;Port=6543;Database=x;Connect Timeout=3"),
+     "QPSQL", "x", "127.0.0.1", 6543, "", "", "connect_timeout=3"},
+    {"NestedExtendedProperties",
+     utf16File(kWindowsHeader + "Provider=MSDASQL.1;Persist Security Info=False;"
+                                "Extended Properties=\"UID=rep;PWD={a;b};DSN=folnex;DATABASE=sales\"\r\n"),
+     "QODBC", "folnex;UID=rep;PWD={a;b};DATABASE=sales", "", -1, "", "", ""},
+    {"ExtendedPropertiesNamingADriver",
+     QByteArray("Provider=MSDASQL;Extended Properties=\"DRIVER={PostgreSQL Unicode};SERVER=h;DATABASE=d\""), "QODBC",
+     "DRIVER={PostgreSQL Unicode};SERVER=h;DATABASE=d", "", -1, "", "", ""},
+    {"MissingProviderIsOdbc", QByteArray("Data Source=folnex;User ID=rep;Password=pw"), "QODBC", "folnex", "", -1,
+     "rep", "pw", ""},
+    {"SqlServerThroughFreeTds",
+     QByteArray("Provider=SQLOLEDB.1;Data Source=srv,1433;Initial Catalog=sales;User ID=sa;Password=pw"), "QODBC",
+     "DRIVER={FreeTDS};SERVER=srv;PORT=1433;DATABASE=sales", "", -1, "sa", "pw", ""},
+};
+
+class UdlFileParameters : public ::testing::TestWithParam<UdlCase> {};
+
+TEST_P(UdlFileParameters, GiveTheDriverAndItsSettings)
+{
+    const UdlCase &c = GetParam();
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("data");
+    for (const char *file : {"folnex.db", "data/folnex.db"}) {
+        QFile f(folder.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFile udl(folder.filePath("sql.udl"));
+    ASSERT_TRUE(udl.open(QIODevice::WriteOnly));
+    udl.write(c.file);
+    udl.close();
+
+    const ConnectionParameters p = connectionParameters(InitString::parse(UdlFile::read(udl.fileName())), folder.path());
+    EXPECT_EQ(p.driver, c.driver);
+    EXPECT_EQ(p.databaseName, QString::fromUtf8(c.databaseName).replace("%1", folder.path()));
+    EXPECT_EQ(p.hostName, QString::fromUtf8(c.host));
+    EXPECT_EQ(p.port, c.port);
+    EXPECT_EQ(p.userName, QString::fromUtf8(c.user));
+    EXPECT_TRUE(p.password == QString::fromUtf8(c.password)) << "password differs (not shown)";
+    EXPECT_EQ(p.connectOptions, QString::fromUtf8(c.options));
+}
+
+INSTANTIATE_TEST_SUITE_P(UdlFile, UdlFileParameters, ::testing::ValuesIn(kUdls),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+struct BadCase
+{
+    const char *name;
+    const char *init;
+    const char *message; // a part of the error text
+    friend void PrintTo(const BadCase &c, std::ostream *os) { *os << c.name; }
+};
+
+const BadCase kBad[] = {
+    {"UnknownProvider", "Provider=Folio.OLEDB.9;Data Source=x;Password=s3cret", "Provider cannot be found"},
+    {"UnterminatedQuote", "Provider=SQLite;Data Source=\"x.db;Password=s3cret", "format of the initialization string is not valid"},
+    {"PairWithoutValue", "Provider=SQLite;Password=s3cret;Data Source", "format of the initialization string is not valid"},
+    {"MissingDatabaseFile", "Provider=SQLite;Data Source=nowhere.db;Password=s3cret", "does not exist"},
+    {"SqliteWithoutFile", "Provider=SQLite;Password=s3cret", "names no database file"},
+    {"WindowsAuthentication", "Provider=SQLNCLI11;Integrated Security=SSPI;Data Source=srv;Password=s3cret",
+     "Windows authentication"},
+    {"OdbcWithoutDataSource", "Provider=MSDASQL.1;Password=s3cret", "Data source name not found"},
+    {"BadPort", "Provider=PostgreSQL;Port=http;Password=s3cret", "not a port number"},
+};
+
+class UdlFileRefuses : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(UdlFileRefuses, WithADatabaseErrorThatHidesThePassword)
+{
+    QTemporaryDir folder;
+    try {
+        connectionParameters(InitString::parse(QString::fromUtf8(GetParam().init)), folder.path());
+        FAIL() << "no error";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().message))) << e.what();
+        EXPECT_FALSE(e.message().contains("s3cret")) << "the error text shows the password";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UdlFile, UdlFileRefuses, ::testing::ValuesIn(kBad),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST(UdlFile, AFileCutAnywhereReadsOrFailsCleanly)
+{
+    const QByteArray whole = utf16File(kWindowsHeader + "Provider=PostgreSQL;Data Source=\"h;x\";Password='p'\r\n");
+    for (int cut = 0; cut <= whole.size(); ++cut) {
+        try {
+            const InitString init = InitString::parse(UdlFile::initString(UdlFile::decode(whole.left(cut))));
+            (void)init.value("Provider");
+        } catch (const EDatabaseError &) {
+        }
+    }
+    const InitString init = InitString::parse(UdlFile::initString(UdlFile::decode(whole)));
+    EXPECT_EQ(init.value("data source"), "h;x");
+}
+
+TEST(UdlFile, AMissingOrEmptyFileIsADatabaseError)
+{
+    QTemporaryDir folder;
+    EXPECT_THROW(UdlFile::read(folder.filePath("sql.udl")), EDatabaseError);
+    QFile empty(folder.filePath("empty.udl"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.write(utf16File(kWindowsHeader));
+    empty.close();
+    EXPECT_THROW(UdlFile::read(empty.fileName()), EDatabaseError);
+}
+
+TEST(InitString, QuotesOnlyWhatNeedsIt)
+{
+    for (const QString &value : {QStringLiteral("/opt/folionex/sql.udl"), QStringLiteral("/opt/a;b/sql.udl"),
+                                 QStringLiteral("say \"hi\""), QStringLiteral("it's \"both\""), QStringLiteral(" padded ")}) {
+        const InitString back = InitString::parse(QStringLiteral("File Name=") + InitString::quote(value));
+        EXPECT_EQ(back.value("FILE NAME"), value);
+    }
+    EXPECT_EQ(InitString::quote("/opt/folionex/sql.udl"), "/opt/folionex/sql.udl");
+}
+
+} // namespace
