@@ -105,7 +105,7 @@ vcl::MethodRef ppGetMethodByName(vcl::Object *aObject, const QString &aName)
     const vcl::PublishedMethod *m = aObject->classInfo().findMethod(aName);
     if (!m || !eventHandlers().contains(m))
         return {};
-    return vcl::MethodRef{aObject, m};
+    return vcl::MethodRef{aObject, m, {}};
 }
 
 void ppRestrictStoredHandlers(vcl::Reader &aReader)

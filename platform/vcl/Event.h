@@ -31,7 +31,7 @@ public:
         m_handler = [data, member](A... args) -> R { return (data->*member)(args...); };
         m_ref = {};
         if (const PublishedMethod *m = data->classInfo().findMethodByCode(detail::codeKeyOf(member)))
-            m_ref = MethodRef{data, m};
+            m_ref = MethodRef{data, m, {}};
     }
 
     bool isAssigned() const override { return bool(m_handler); }

@@ -458,7 +458,7 @@ MethodRef methodByName(Object *instance, const QString &name)
     if (!instance)
         return {};
     const PublishedMethod *m = instance->classInfo().findMethod(name);
-    return m ? MethodRef{instance, m} : MethodRef{};
+    return m ? MethodRef{instance, m, {}} : MethodRef{};
 }
 
 QString methodName(const Object *root, const MethodRef &ref)
