@@ -62,6 +62,26 @@ QString quoteSingle(const QSqlDriver *driver, const QString &name)
     return q.open + body + q.close;
 }
 
+// Reads a quoted identifier's body from just after its opening quote up to and past the closing
+// quote, a doubled closing quote standing for one. False when the quote is never closed.
+bool readQuotedBody(const QString &text, int &i, QChar close, QString &part)
+{
+    const int n = int(text.size());
+    while (i < n) {
+        if (text[i] == close) {
+            if (i + 1 < n && text[i + 1] == close) {
+                part += close;
+                i += 2;
+                continue;
+            }
+            ++i;
+            return true;
+        }
+        part += text[i++];
+    }
+    return false;
+}
+
 // Splits `text` into identifiers quoted with `open` / `close` (closing quote doubled inside) and
 // separated by '.'. False when `text` is anything else.
 bool splitQuoted(const QString &text, QChar open, QChar close, QStringList &parts)
@@ -74,21 +94,7 @@ bool splitQuoted(const QString &text, QChar open, QChar close, QStringList &part
             return false;
         ++i;
         QString part;
-        bool closed = false;
-        while (i < n) {
-            if (text[i] == close) {
-                if (i + 1 < n && text[i + 1] == close) {
-                    part += close;
-                    i += 2;
-                    continue;
-                }
-                ++i;
-                closed = true;
-                break;
-            }
-            part += text[i++];
-        }
-        if (!closed)
+        if (!readQuotedBody(text, i, close, part))
             return false;
         parts.append(part);
         if (i == n)
@@ -367,21 +373,7 @@ bool parseSelectStarFrom(const QString &statement, QStringList &tableParts, QLis
         if (isQuoted) {
             const QChar close = c == u'[' ? QChar(u']') : c;
             ++i;
-            bool closed = false;
-            while (i < n) {
-                if (text[i] == close) {
-                    if (i + 1 < n && text[i + 1] == close) {
-                        part += close;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                part += text[i++];
-            }
-            if (!closed || part.isEmpty())
+            if (!readQuotedBody(text, i, close, part) || part.isEmpty())
                 return false;
         } else {
             while (i < n && (text[i].isLetterOrNumber() || text[i] == u'_' || text[i] == u'$'))
