@@ -1,11 +1,11 @@
 // platform/vcl/Application.cpp
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Path.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 namespace vcl {
 
@@ -78,8 +78,9 @@ void Application::handleException(const std::exception &e)
         g_presenter(title(), text);
         return;
     }
+    // Through the modal runner like every other message box, so that tests can script it.
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        QMessageBox::critical(nullptr, title(), text, QMessageBox::Ok);
+        messageBox(text, title(), MB_OK | MB_ICONSTOP);
     else
         qWarning("%s", qPrintable(text));
 }

@@ -1,0 +1,209 @@
+// tests/platform/DialogsTest.cpp
+// Message boxes and file dialogs as the user would see them, through a scripted modal runner, and the
+// conversion of the platform's file filters and options to Qt's.
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+/// Answers every message box with `answer` and every file dialog with `file`, and keeps the requests.
+class ScriptedRunner : public vcl::ModalRunner
+{
+public:
+    int messageBox(const vcl::MessageRequest &request) override
+    {
+        boxes.append(request);
+        return answer;
+    }
+    bool fileDialog(const vcl::FileDialogRequest &request, vcl::FileDialogResult &result) override
+    {
+        files.append(request);
+        if (file.isEmpty())
+            return false;
+        result.fileName = file;
+        result.files = {file};
+        result.filterIndex = 2;
+        return true;
+    }
+    int answer = vcl::mrOk;
+    QString file;
+    QList<vcl::MessageRequest> boxes;
+    QList<vcl::FileDialogRequest> files;
+};
+
+class Dialogs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        vcl::ModalRunner::setCurrent(&runner);
+        vcl::Application::setTitle(QStringLiteral("Folionex"));
+    }
+    void TearDown() override
+    {
+        vcl::ModalRunner::setCurrent(nullptr);
+        vcl::Application::setTitle(QString());
+    }
+    ScriptedRunner runner;
+};
+
+struct BoxCase
+{
+    const char *name;
+    std::function<int()> show;
+    QString title;
+    vcl::MsgDlgType type;
+    QStringList captions;
+};
+
+const BoxCase kBoxes[] = {
+    {"ShowMessageHasTheProgramTitleAndOk", [] { vcl::showMessage(QStringLiteral("没有要设计的格式！")); return 0; },
+     "Folionex", vcl::mtCustom, {"OK"}},
+    {"WarningOkCancel", [] { return vcl::messageDlg("t", vcl::mtWarning, vcl::MsgDlgButtons{vcl::mbOK, vcl::mbCancel}); },
+     "Warning", vcl::mtWarning, {"OK", "Cancel"}},
+    {"ConfirmYesNoCancel",
+     [] { return vcl::messageDlg("t", vcl::mtConfirmation, vcl::MsgDlgButtons{vcl::mbCancel, vcl::mbNo, vcl::mbYes}); },
+     "Confirm", vcl::mtConfirmation, {"&Yes", "&No", "Cancel"}},
+    {"ErrorIgnoreAll", [] { return vcl::messageDlg("t", vcl::mtError, vcl::MsgDlgButtons{vcl::mbIgnore, vcl::mbAll}); },
+     "Error", vcl::mtError, {"&Ignore", "&All"}},
+    {"InformationOk", [] { return vcl::messageDlg("t", vcl::mtInformation, vcl::MsgDlgButtons{vcl::mbOK}); },
+     "Information", vcl::mtInformation, {"OK"}},
+    {"CustomHasTheProgramTitle", [] { return vcl::messageDlg("t", vcl::mtCustom, vcl::MsgDlgButtons{vcl::mbOK}); },
+     "Folionex", vcl::mtCustom, {"OK"}},
+    {"MessageBoxYesNoQuestion", [] { return vcl::messageBox("t", "Save", vcl::MB_YESNO | vcl::MB_ICONQUESTION); },
+     "Save", vcl::mtConfirmation, {"&Yes", "&No"}},
+    {"MessageBoxWithoutCaptionHasTheProgramTitle",
+     [] { return vcl::messageBox("t", QString(), vcl::MB_OKCANCEL | vcl::MB_ICONEXCLAMATION); }, "Folionex",
+     vcl::mtWarning, {"OK", "Cancel"}},
+    {"MessageBoxAbortRetryIgnoreStop",
+     [] { return vcl::messageBox("t", "x", vcl::MB_ABORTRETRYIGNORE | vcl::MB_ICONSTOP); }, "x", vcl::mtError,
+     {"&Abort", "&Retry", "&Ignore"}},
+};
+
+class MessageBoxes : public Dialogs, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(MessageBoxes, ShowThePlatformsTitlesAndCaptions)
+{
+    runner.answer = vcl::mrNo;
+    const int answer = GetParam().show();
+    ASSERT_EQ(runner.boxes.size(), 1);
+    EXPECT_EQ(runner.boxes[0].title, GetParam().title);
+    EXPECT_EQ(runner.boxes[0].type, GetParam().type);
+    EXPECT_EQ(runner.boxes[0].captions, GetParam().captions);
+    if (GetParam().captions.size() > 1)
+        EXPECT_EQ(answer, vcl::mrNo); // mrNo and IDNO are the same answer
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, MessageBoxes, ::testing::ValuesIn(kBoxes),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(Dialogs, OlderPresenterStillAnswersThroughTheRealRunner)
+{
+    vcl::ModalRunner::setCurrent(nullptr);
+    QStringList seen;
+    vcl::setMessagePresenter([&seen](const vcl::MessageRequest &r) {
+        seen << r.title + ": " + r.text;
+        return int(vcl::mrYes);
+    });
+    EXPECT_EQ(vcl::messageDlg("Replace?", vcl::mtConfirmation, vcl::MsgDlgButtons{vcl::mbYes, vcl::mbNo}), vcl::mrYes);
+    vcl::setMessagePresenter(nullptr);
+    EXPECT_EQ(seen, (QStringList{"Confirm: Replace?"}));
+}
+
+struct FilterCase
+{
+    const char *name;
+    QString vcl;
+    QStringList qt;
+};
+
+const FilterCase kFilters[] = {
+    {"DescriptionNamesTheMask", "Report file (*.rtm)|*.rtm", {"Report file (*.rtm)"}},
+    {"DescriptionWithoutMask", "Report file|*.rtm", {"Report file (*.rtm)"}},
+    {"SeveralMasks", "Text|*.txt;*.csv", {"Text (*.txt *.csv)"}},
+    {"SeveralPairs", "Report file (*.rtm)|*.rtm|All files (*.*)|*.*", {"Report file (*.rtm)", "All files (*.*)"}},
+    {"WordsInParenthesesAreNoMasks", "Text (tab separated)|*.txt", {"Text (tab separated) (*.txt)"}},
+    {"DescriptionWithOtherMasks", "Archive (*.raf)|*.raf;*.arc", {"Archive (*.raf) (*.raf *.arc)"}},
+    {"MissingMaskIsEverything", "Anything", {"Anything (*)"}},
+    {"EmptyFilter", "", {}},
+};
+
+class FilterConversion : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(FilterConversion, GivesOneQtFilterPerPair) { EXPECT_EQ(vcl::qtNameFilters(GetParam().vcl), GetParam().qt); }
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, FilterConversion, ::testing::ValuesIn(kFilters),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+struct OptionCase
+{
+    const char *name;
+    bool save;
+    vcl::OpenOptions options;
+    QFileDialog::FileMode mode;
+    bool confirmOverwrite;
+};
+
+const OptionCase kOptions[] = {
+    {"SaveWithOverwritePrompt", true, vcl::OpenOptions{vcl::ofOverwritePrompt}, QFileDialog::AnyFile, true},
+    {"SaveWithoutOverwritePrompt", true, vcl::OpenOptions{vcl::ofHideReadOnly}, QFileDialog::AnyFile, false},
+    {"OpenExistingFile", false, vcl::OpenOptions{vcl::ofFileMustExist, vcl::ofPathMustExist}, QFileDialog::ExistingFile, false},
+    {"OpenAnyName", false, vcl::OpenOptions{vcl::ofHideReadOnly}, QFileDialog::AnyFile, false},
+    {"OpenSeveral", false, vcl::OpenOptions{vcl::ofAllowMultiSelect, vcl::ofFileMustExist}, QFileDialog::ExistingFiles, false},
+};
+
+class FileDialogOptions : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(FileDialogOptions, MapToQtModesAndOptions)
+{
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    vcl::FileDialogRequest request;
+    request.save = GetParam().save;
+    request.options = GetParam().options;
+    request.filter = QStringLiteral("Report file (*.rtm)|*.rtm|Text|*.txt");
+    request.filterIndex = 2;
+    request.defaultExt = QStringLiteral("rtm");
+    request.initialDir = QDir::tempPath();
+    vcl::configureFileDialog(dialog, request);
+    EXPECT_EQ(dialog.fileMode(), GetParam().mode);
+    EXPECT_EQ(dialog.testOption(QFileDialog::DontConfirmOverwrite), !GetParam().confirmOverwrite);
+    EXPECT_EQ(dialog.acceptMode(), GetParam().save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog.nameFilters(), (QStringList{"Report file (*.rtm)", "Text (*.txt)"}));
+    EXPECT_EQ(dialog.selectedNameFilter(), QStringLiteral("Text (*.txt)"));
+    EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("rtm"));
+    EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(QDir::tempPath()).canonicalPath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, FileDialogOptions, ::testing::ValuesIn(kOptions),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(Dialogs, SaveDialogAsksTheRunnerAndTakesTheChoice)
+{
+    vcl::SaveDialog dialog;
+    dialog.filter = QStringLiteral("Report file (*.rtm)|*.rtm|All|*.*");
+    dialog.fileName = QStringLiteral("old.rtm");
+    dialog.options = vcl::OpenOptions{vcl::ofOverwritePrompt};
+    runner.file = QStringLiteral("/tmp/new.rtm");
+    ASSERT_TRUE(dialog.execute());
+    ASSERT_EQ(runner.files.size(), 1);
+    EXPECT_TRUE(runner.files[0].save);
+    EXPECT_EQ(runner.files[0].fileName, QStringLiteral("old.rtm"));
+    EXPECT_EQ(dialog.fileName, QStringLiteral("/tmp/new.rtm"));
+    EXPECT_EQ(dialog.filterIndex, 2);
+}
+
+TEST_F(Dialogs, CancelledOpenDialogKeepsTheFileName)
+{
+    vcl::OpenDialog dialog;
+    dialog.fileName = QStringLiteral("kept.rtm");
+    EXPECT_FALSE(dialog.execute());
+    EXPECT_FALSE(runner.files.value(0).save);
+    EXPECT_EQ(dialog.fileName, QStringLiteral("kept.rtm"));
+}
+
+} // namespace
