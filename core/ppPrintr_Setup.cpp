@@ -462,10 +462,14 @@ void TppPrinterSetup::defineProperties(vcl::Filer &aFiler)
 {
     vcl::Persistent::defineProperties(aFiler);
     // The page in thousandths, read after the published sizes: these decide a loaded page.
-    auto define = [&](const char *name, void (TppPageDef::*setter)(int), int (TppPageDef::*getter)() const) {
+    // The page definition itself is captured: with `this` captured again in the nested lambdas,
+    // GCC 12 read the printer setup through the closure's address (found by the address sanitizer).
+    TppPageDef *pageDef = m_pageDef;
+    auto define = [&aFiler, pageDef](const char *name, void (TppPageDef::*setter)(int),
+                                     int (TppPageDef::*getter)() const) {
         aFiler.defineProperty(
-            QString::fromLatin1(name), [this, setter](vcl::Reader &r) { (m_pageDef->*setter)(ppReadIntegerValue(r)); },
-            [this, getter](vcl::Writer &w) { w.writeInteger((m_pageDef->*getter)()); }, true);
+            QString::fromLatin1(name), [pageDef, setter](vcl::Reader &r) { (pageDef->*setter)(ppReadIntegerValue(r)); },
+            [pageDef, getter](vcl::Writer &w) { w.writeInteger((pageDef->*getter)()); }, true);
     };
     define("mmMarginBottom", &TppPageDef::setmmMarginBottom, &TppPageDef::mmMarginBottom);
     define("mmMarginLeft", &TppPageDef::setmmMarginLeft, &TppPageDef::mmMarginLeft);

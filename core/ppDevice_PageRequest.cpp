@@ -1,0 +1,173 @@
+// core/ppDevice_PageRequest.cpp
+// Page requests: which pages a device, the publisher or the engine wants.
+#include "core/ppDevice.h"
+
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/StringList.h"
+
+VCL_DEFINE_CLASS(TppPageRequest)
+
+namespace {
+/// The page a single-page or first-page request stands for. A first-page request always means page
+/// 1, whatever stale PageRequested it carries.
+int wantedPage(const TppPageRequest *aRequest)
+{
+    return aRequest->PageSetting() == psFirstPage ? 1 : aRequest->PageRequested();
+}
+} // namespace
+
+void TppPageRequest::describe(vcl::ClassBuilder<TppPageRequest> &b)
+{
+    b.prop("PageSetting", &TppPageRequest::PageSetting, &TppPageRequest::setPageSetting).defaultValue(psAll);
+    b.prop("PageRange", &TppPageRequest::PageRange, &TppPageRequest::setPageRange).defaultValue(prAll);
+    b.prop("PageRequested", &TppPageRequest::PageRequested, &TppPageRequest::setPageRequested).defaultValue(1);
+    b.subObject("PageList", &TppPageRequest::PageList, &TppPageRequest::setPageList);
+}
+
+void TppPageRequest::create()
+{
+    inherited::create();
+    m_pageList = vcl::make<vcl::StringList>();
+}
+
+void TppPageRequest::destroy()
+{
+    vcl::freeAndNil(m_pageList);
+    inherited::destroy();
+}
+
+void TppPageRequest::setPageSetting(TppPageSettingType aValue)
+{
+    // A range request carries no bounds of its own: it would generate the whole report, output no
+    // page and still end as a success. Pages are chosen with a page list.
+    if (aValue == psPageRange)
+        throw EInvalidPropertyError(QStringLiteral("A page request of kind psPageRange names no pages; use psPageList"));
+    m_pageSetting = aValue;
+}
+
+void TppPageRequest::setPageList(vcl::StringList *aList)
+{
+    if (aList && aList != m_pageList)
+        m_pageList->assign(aList);
+    m_delivered.clear();
+}
+
+void TppPageRequest::assign(vcl::Persistent *aSource)
+{
+    auto *src = dynamic_cast<TppPageRequest *>(aSource);
+    if (!src || src == this)
+        return;
+    m_pageList->assign(src->m_pageList);
+    m_pageRequested = src->m_pageRequested;
+    m_pageSetting = src->m_pageSetting;
+    m_pageRange = src->m_pageRange;
+    m_delivered.clear();
+}
+
+void TppPageRequest::Reset()
+{
+    m_pageList->clear();
+    m_pageSetting = psAll;
+    m_pageRange = prAll;
+    m_pageRequested = 1;
+    m_delivered.clear();
+}
+
+bool TppPageRequest::listHolds(int aPageNo) const
+{
+    for (int i = 0; i < m_pageList->count(); ++i) {
+        bool ok = false;
+        if ((*m_pageList)[i].trimmed().toInt(&ok) == aPageNo && ok)
+            return true;
+    }
+    return false;
+}
+
+bool TppPageRequest::IsRequestedPage(TppPage *aPage)
+{
+    const int pageNo = aPage->AbsolutePageNo();
+    bool wanted = false;
+    switch (m_pageSetting) {
+    case psAll:
+        wanted = true;
+        break;
+    case psPageList:
+        wanted = listHolds(pageNo);
+        break;
+    case psSinglePage:
+        if (aPage->AbsolutePageCount() < m_pageRequested && aPage->LastPage())
+            m_pageRequested = aPage->AbsolutePageCount();
+        else if (m_pageRequested < 1 && pageNo == 1)
+            m_pageRequested = 1;
+        wanted = pageNo == m_pageRequested;
+        break;
+    case psFirstPage:
+        wanted = aPage->FirstPage();
+        break;
+    case psLastPage:
+        wanted = aPage->LastPage();
+        break;
+    case psPageRange:
+        wanted = false;
+        break;
+    }
+    if (m_pageRange == prOddPages)
+        wanted = wanted && (pageNo % 2 != 0);
+    else if (m_pageRange == prEvenPages)
+        wanted = wanted && (pageNo % 2 == 0);
+    return wanted;
+}
+
+bool TppPageRequest::IsComplete(TppPage *aPage)
+{
+    switch (m_pageSetting) {
+    case psAll:
+    case psLastPage:
+        return aPage->LastPage();
+    case psSinglePage:
+        return aPage->AbsolutePageNo() == m_pageRequested;
+    case psFirstPage:
+        return aPage->FirstPage();
+    case psPageList: {
+        // The list stays whole (a printer device asks for the same pages again for each collated
+        // copy); what has been delivered is counted beside it, and a complete request starts
+        // counting afresh.
+        if (listHolds(aPage->AbsolutePageNo()))
+            m_delivered.insert(aPage->AbsolutePageNo());
+        for (int i = 0; i < m_pageList->count(); ++i) {
+            bool ok = false;
+            const int listed = (*m_pageList)[i].trimmed().toInt(&ok);
+            if (ok && !m_delivered.contains(listed))
+                return false;
+        }
+        m_delivered.clear();
+        return true;
+    }
+    case psPageRange:
+        return false;
+    }
+    return false;
+}
+
+void TppPageRequest::Merge(const TppPageRequest *aOther)
+{
+    if (!aOther)
+        return;
+    const TppPageSettingType other = aOther->PageSetting();
+    if (other != psSinglePage && other != psFirstPage) {
+        m_pageSetting = psAll;
+        return;
+    }
+    const int otherPage = wantedPage(aOther);
+    if ((m_pageSetting == psSinglePage && m_pageRequested != otherPage) ||
+        (m_pageSetting == psFirstPage && otherPage != 1)) {
+        const int ownPage = wantedPage(this);
+        m_pageSetting = psPageList;
+        m_pageList->add(QString::number(ownPage));
+        m_pageList->add(QString::number(otherPage));
+        m_delivered.clear();
+    } else if (m_pageSetting == psPageList) {
+        if (!listHolds(otherPage))
+            m_pageList->add(QString::number(otherPage));
+    }
+}

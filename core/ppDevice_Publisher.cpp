@@ -1,0 +1,328 @@
+// core/ppDevice_Publisher.cpp
+// The publisher: job broadcasts, merged page requests, the page cache and page delivery.
+#include "core/ppDevice.h"
+
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/StringList.h"
+
+VCL_DEFINE_CLASS(TppPublisher)
+
+namespace {
+QString groupKey(const QString &aName)
+{
+    return aName.toCaseFolded();
+}
+
+/// The devices a broadcast reaches: taken before it starts, since a device may leave meanwhile.
+template <class Pred>
+QList<TppDevice *> receivers(const QList<TppDevice *> &aDevices, Pred aPred)
+{
+    QList<TppDevice *> result;
+    for (TppDevice *d : aDevices)
+        if (d->Active() && aPred(d))
+            result.append(d);
+    return result;
+}
+} // namespace
+
+void TppPublisher::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    m_pageRequest = vcl::make<TppPageRequest>();
+}
+
+void TppPublisher::destroy()
+{
+    freeCache();
+    // Devices hear of the publisher's end through the notify links of the communicator part.
+    inherited::destroy();
+    m_devices.clear();
+    m_groups.clear();
+    vcl::freeAndNil(m_pageRequest);
+}
+
+void TppPublisher::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
+{
+    inherited::Notify(aCommunicator, aOperation);
+    if (aOperation == ppopRemove)
+        if (auto *device = dynamic_cast<TppDevice *>(aCommunicator))
+            RemoveDevice(device);
+}
+
+bool TppPublisher::isAttached(const TppDevice *aDevice) const
+{
+    if (m_devices.contains(aDevice))
+        return true;
+    for (const auto &[key, stack] : m_groups)
+        if (stack.contains(aDevice))
+            return true;
+    return false;
+}
+
+void TppPublisher::AddDevice(TppDevice *aDevice)
+{
+    if (!aDevice || isAttached(aDevice))
+        return;
+    if (aDevice->Grouping()) {
+        QList<TppDevice *> &stack = m_groups[groupKey(aDevice->GroupName())];
+        if (!stack.isEmpty())
+            m_devices.removeOne(stack.first());
+        stack.prepend(aDevice);
+    }
+    m_devices.append(aDevice);
+    AddNotify(aDevice);
+}
+
+void TppPublisher::RemoveDevice(TppDevice *aDevice)
+{
+    if (!aDevice || !isAttached(aDevice))
+        return;
+    m_devices.removeOne(aDevice);
+    if (aDevice->Grouping()) {
+        auto it = m_groups.find(groupKey(aDevice->GroupName()));
+        if (it != m_groups.end()) {
+            QList<TppDevice *> &stack = it->second;
+            const bool wasTop = !stack.isEmpty() && stack.first() == aDevice;
+            stack.removeOne(aDevice);
+            if (wasTop && !stack.isEmpty())
+                m_devices.append(stack.first());
+            if (stack.isEmpty())
+                m_groups.erase(it);
+        }
+    }
+    RemoveNotify(aDevice);
+}
+
+void TppPublisher::StartJob()
+{
+    for (TppDevice *d : receivers(m_devices, [](TppDevice *) { return true; }))
+        d->StartJob();
+}
+
+void TppPublisher::EndJob()
+{
+    for (TppDevice *d : receivers(m_devices, [](TppDevice *) { return true; }))
+        d->EndJob();
+    m_pageRequest->Reset();
+    m_replaceNext = true;
+}
+
+void TppPublisher::CancelJob()
+{
+    for (TppDevice *d : receivers(m_devices, [](TppDevice *d) { return d->NeedsPages(); }))
+        d->CancelJob();
+}
+
+void TppPublisher::ResetDevices()
+{
+    for (TppDevice *d : receivers(m_devices, [](TppDevice *) { return true; }))
+        d->Reset();
+}
+
+void TppPublisher::RequestPages()
+{
+    m_collecting = true;
+    m_replaceNext = true;
+    try {
+        for (TppDevice *d : receivers(m_devices, [](TppDevice *d) { return d->NeedsPages(); })) {
+            if (d->OnPageRequest)
+                d->OnPageRequest(d);
+            m_satisfied = false;
+            if (m_replaceNext) {
+                m_pageRequest->assign(d->PageRequest());
+                m_replaceNext = false;
+            } else if (m_pageRequest->PageSetting() != psAll) {
+                m_pageRequest->Merge(d->PageRequest());
+            }
+        }
+    } catch (...) {
+        m_collecting = false;
+        throw;
+    }
+    m_collecting = false;
+
+    if (m_collecting || m_satisfied)
+        return;
+    m_satisfied = serveFromCache();
+    if (!m_satisfied && OnPageRequest)
+        OnPageRequest(this, m_pageRequest);
+}
+
+void TppPublisher::sendCached(TppPage *aPage)
+{
+    ReceivePage(aPage);
+}
+
+bool TppPublisher::serveFromCache()
+{
+    if (!m_cachePages)
+        return false;
+    struct Answering
+    {
+        bool &flag;
+        explicit Answering(bool &f) : flag(f) { flag = true; }
+        ~Answering() { flag = false; }
+    } answering(m_answering);
+
+    switch (m_pageRequest->PageSetting()) {
+    case psAll: {
+        if (!m_lastPageKnown)
+            return false;
+        TppPage *first = GetCachedPage(1);
+        if (!first || int(m_cache.size()) != first->AbsolutePageCount())
+            return false;
+        const int count = first->AbsolutePageCount();
+        for (int n = 1; n <= count; ++n)
+            if (TppPage *p = GetCachedPage(n))
+                sendCached(p);
+        return true;
+    }
+    case psPageList: {
+        bool all = true;
+        vcl::StringList *list = m_pageRequest->PageList();
+        int i = 0;
+        while (i < list->count()) {
+            bool ok = false;
+            const int pageNo = (*list)[i].trimmed().toInt(&ok);
+            TppPage *p = ok ? GetCachedPage(pageNo) : nullptr;
+            if (!p) {
+                all = false;
+                ++i;
+                continue;
+            }
+            list->deleteAt(i);
+            sendCached(p);
+        }
+        return all;
+    }
+    case psSinglePage:
+        if (TppPage *p = GetCachedPage(m_pageRequest->PageRequested())) {
+            sendCached(p);
+            return true;
+        }
+        return false;
+    case psFirstPage:
+        if (TppPage *p = GetCachedPage(1)) {
+            sendCached(p);
+            return true;
+        }
+        return false;
+    case psLastPage:
+        if (m_lastPageKnown)
+            if (TppPage *p = GetCachedPage(m_lastPageNo)) {
+                sendCached(p);
+                return true;
+            }
+        return false;
+    case psPageRange:
+        return false;
+    }
+    return false;
+}
+
+void TppPublisher::cachePage(TppPage *aPage)
+{
+    const int key = aPage->AbsolutePageNo();
+    auto *copy = vcl::make<TppPage>();
+    try {
+        copy->assign(aPage);
+    } catch (...) {
+        copy->free();
+        throw;
+    }
+    copy->setCalculation(false);
+    if (auto it = m_cache.find(key); it != m_cache.end()) {
+        TppPage *old = it->second;
+        it->second = copy;
+        old->free();
+    } else {
+        m_cache.emplace(key, copy);
+    }
+    if (m_cache.size() < 2)
+        return;
+    for (auto &[no, cached] : m_cache) {
+        if (cached == copy || cached->AbsolutePageCount() >= copy->AbsolutePageCount())
+            continue;
+        cached->setAbsolutePageCount(copy->AbsolutePageCount());
+        if (cached->ControlGroupBreakNo() == copy->ControlGroupBreakNo() && cached->PageCount() < copy->PageCount())
+            cached->setPageCount(copy->PageCount());
+        if (cached->HasDeferredCommands())
+            cached->UpdateDeferredCommands(nullptr);
+    }
+}
+
+void TppPublisher::ReceivePage(TppPage *aPage)
+{
+    if (!aPage)
+        return;
+    if (m_cachePages && !m_answering && aPage->Final() && !aPage->Calculation())
+        cachePage(aPage);
+    for (TppDevice *d : receivers(m_devices, [](TppDevice *d) { return d->NeedsPages(); }))
+        d->ReceivePage(aPage);
+    m_satisfied = m_pageRequest->IsComplete(aPage);
+    if (!m_lastPageKnown && aPage->LastPage()) {
+        m_lastPageKnown = true;
+        m_lastPageNo = aPage->AbsolutePageNo();
+    }
+}
+
+void TppPublisher::freeCache()
+{
+    std::map<int, TppPage *> cache;
+    cache.swap(m_cache);
+    for (auto &[no, page] : cache)
+        page->free();
+}
+
+void TppPublisher::Reset()
+{
+    m_lastPageKnown = false;
+    m_lastPageNo = 0;
+    m_satisfied = false;
+    m_pageRequest->Reset();
+    m_replaceNext = true;
+    freeCache();
+}
+
+void TppPublisher::ClearPages()
+{
+    m_lastPageKnown = false;
+    m_lastPageNo = 0;
+    m_satisfied = false;
+    freeCache();
+}
+
+QString TppPublisher::GetStatus() const
+{
+    for (TppDevice *d : m_devices)
+        if (!d->Status().isEmpty())
+            return d->Status();
+    return QString();
+}
+
+void TppPublisher::SetStatus(const QString &aText)
+{
+    for (TppDevice *d : m_devices)
+        d->SetStatus(aText);
+}
+
+bool TppPublisher::HasOnlyScreenDevices() const
+{
+    auto isScreen = [](const TppDevice *d) {
+        return d->className().compare(QLatin1String("TppScreenDevice"), Qt::CaseInsensitive) == 0;
+    };
+    for (const TppDevice *d : m_devices)
+        if (!isScreen(d))
+            return false;
+    for (const auto &[key, stack] : m_groups)
+        for (const TppDevice *d : stack)
+            if (!isScreen(d))
+                return false;
+    return true;
+}
+
+TppPage *TppPublisher::GetCachedPage(int aPageNo) const
+{
+    auto it = m_cache.find(aPageNo);
+    return it == m_cache.end() ? nullptr : it->second;
+}
