@@ -19,6 +19,13 @@ const vcl::UnitEntry kUnits[] = {
     {"ppEnumTypes", ppEnumTypesInitialize, ppEnumTypesFinalize},
     {"ppRTTI", ppRTTIInitialize, ppRTTIFinalize},
     {"ppPrintr", ppPrintrInitialize, ppPrintrFinalize},
+    {"ppDevice", ppDeviceInitialize, ppDeviceFinalize},
+    {"ppProd", ppProdInitialize, ppProdFinalize},
+    {"ppDesignerIntf", nullptr, ppDesignerIntfFinalize},
+    {"ppForms", nullptr, ppFormsFinalize},
+    {"ppDisplayFormat", ppDisplayFormatInitialize, ppDisplayFormatFinalize},
+    {"ppDB", ppDBInitialize, ppDBFinalize},
+    {"ppDBPipe", ppDBPipeInitialize, ppDBPipeFinalize},
 };
 } // namespace
 

@@ -20,3 +20,23 @@ void ppRTTIFinalize();
 // fallback printer description.
 void ppPrintrInitialize();
 void ppPrintrFinalize();
+// ppDevice: registers pages and page requests for streaming; shut-down frees the device-class list.
+void ppDeviceInitialize();
+void ppDeviceFinalize();
+// ppProd: the resource group "fxPrint" and the producer and printer setup classes.
+void ppProdInitialize();
+void ppProdFinalize();
+// ppForms: shut-down forgets the registered dialog form classes (and takes them out of the class
+// registry).
+void ppFormsFinalize();
+// ppDesignerIntf: shut-down frees the designer-tab registry.
+void ppDesignerIntfFinalize();
+// ppDB: registers the field, autosearch field and master field link classes for template reading.
+void ppDBInitialize();
+void ppDBFinalize();
+// ppDBPipe: registers the dataset pipeline classes and the child data source.
+void ppDBPipeInitialize();
+void ppDBPipeFinalize();
+// ppDisplayFormat: puts TppDisplayFormat in the display-format class reference; shut-down clears it.
+void ppDisplayFormatInitialize();
+void ppDisplayFormatFinalize();

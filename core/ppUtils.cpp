@@ -1,5 +1,6 @@
 // core/ppUtils.cpp
 #include "core/ppUtils.h"
+#include "core/ppDisplayFormat.h"
 
 #include "core/CoreUnits.h"
 #include "platform/vcl/AnsiCodec.h"
@@ -114,6 +115,21 @@ void ppRestrictStoredHandlers(vcl::Reader &aReader)
         method = ppGetMethodByName(reader.root(), methodName);
         error = false;
     };
+}
+
+// ---- Display formats -------------------------------------------------------------------------------
+
+void ppGetDisplayFormats(TppDataType aDataType, vcl::StringList *aList)
+{
+    if (const TppDisplayFormat *format = ppDisplayFormatClass())
+        format->GetDisplayFormats(aDataType, aList);
+}
+
+QString ppFormatDisplayValue(const QString &aDisplayFormat, TppDataType aDataType, const QVariant &aValue)
+{
+    if (const TppDisplayFormat *format = ppDisplayFormatClass())
+        return format->Format(aDisplayFormat, aDataType, aValue);
+    return aValue.toString();
 }
 
 // ---- Enumerations ---------------------------------------------------------------------------------

@@ -135,6 +135,14 @@ vcl::MethodRef ppGetMethodByName(vcl::Object *aObject, const QString &aName);
 /// that is not a declared handler leaves the event unassigned instead of failing the load.
 void ppRestrictStoredHandlers(vcl::Reader &aReader);
 
+// ---- Display formats -------------------------------------------------------------------------------
+
+/// The sample display formats for `aDataType`, from the display-format class in use.
+void ppGetDisplayFormats(TppDataType aDataType, vcl::StringList *aList);
+/// `aValue` formatted by `aDisplayFormat` for `aDataType`, by the display-format class in use; the
+/// value's plain text when no class is installed.
+QString ppFormatDisplayValue(const QString &aDisplayFormat, TppDataType aDataType, const QVariant &aValue);
+
 // ---- Enumerations ---------------------------------------------------------------------------------
 
 /// The name of `aValue` of an enumeration; empty when out of range.

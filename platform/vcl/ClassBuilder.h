@@ -184,7 +184,12 @@ public:
     auto event(const QString &name, E T::*field, const TypeInfo *type = nullptr)
     {
         PropInfo &p = m_info.declare(name);
-        static TypeInfo genericMethod{TypeKind::Method, QStringLiteral("TNotifyEvent")};
+        static const TypeInfo genericMethod = [] {
+            TypeInfo t;
+            t.kind = TypeKind::Method;
+            t.name = QStringLiteral("TNotifyEvent");
+            return t;
+        }();
         p.type = type ? type : (TypeSlot<E>::info ? TypeSlot<E>::info : &genericMethod);
         p.hasSetter = true;
         p.getMethod = [field](const Object *o) { return (static_cast<const T *>(o)->*field).method(); };
