@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 folionex_install_missing
-folionex_build
+folionex_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 exec build/bin/folionex "$@"

@@ -26,10 +26,12 @@ folionex_install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# folionex_build DIR [extra cmake arguments...]: configures DIR once, then builds it.
 folionex_build() {
-    local type="${1:-RelWithDebInfo}"
-    if [ ! -f build/build.ninja ]; then
-        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$type"
+    local dir="$1"
+    shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S . -B "$dir" -G Ninja "$@"
     fi
-    cmake --build build --parallel "$(nproc)"
+    cmake --build "$dir" --parallel "$(nproc)"
 }

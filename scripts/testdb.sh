@@ -7,8 +7,8 @@ folionex_start_test_postgres() {
     local bin
     bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
     [ -n "$bin" ] && [ -x "$bin/initdb" ] || return 1
-    mkdir -p build
-    FOLIONEX_PG_DATA=$(mktemp -d "$PWD/build/test-postgres.XXXXXX")
+    mkdir -p build-test
+    FOLIONEX_PG_DATA=$(mktemp -d "$PWD/build-test/test-postgres.XXXXXX")
     FOLIONEX_PG_DIR=$(mktemp -d /tmp/folionex-pg.XXXXXX)
     chmod 755 "$FOLIONEX_PG_DIR" "$FOLIONEX_PG_DATA"
     local run=()
