@@ -32,24 +32,7 @@ std::string backendName(Backend b) { return b == Backend::SQLite ? "SQLite" : "P
 
 /// The initialization string of the throw-away PostgreSQL server that ./test.sh starts (from
 /// FOLIONEX_TEST_PG), or "" when there is none.
-QString postgresInitString()
-{
-    const QString env = qEnvironmentVariable("FOLIONEX_TEST_PG");
-    if (env.isEmpty())
-        return QString();
-    const vcl::db::InitString pg = vcl::db::InitString::parse(env);
-    vcl::db::InitString init;
-    init.set(QStringLiteral("Provider"), QStringLiteral("PostgreSQL"));
-    init.set(QStringLiteral("Data Source"), pg.value(QStringLiteral("host")));
-    if (pg.contains(QStringLiteral("port")))
-        init.set(QStringLiteral("Port"), pg.value(QStringLiteral("port")));
-    init.set(QStringLiteral("User ID"), pg.value(QStringLiteral("user")));
-    init.set(QStringLiteral("Initial Catalog"), pg.value(QStringLiteral("dbname")));
-    QStringList pairs;
-    for (const auto &[key, value] : init.pairs())
-        pairs.append(key + u'=' + vcl::db::InitString::quote(value));
-    return pairs.join(u';');
-}
+QString postgresInitString() { return testsupport::postgresInitString(); }
 
 /// An empty database for one test: an SQLite file in a temporary folder, or a schema of its own on
 /// the test PostgreSQL server, dropped at the end. Everything made for the test is owned by form.

@@ -1,6 +1,8 @@
 // tests/support/TestSupport.cpp
 #include "tests/support/TestSupport.h"
 
+#include "platform/vcl/UdlFile.h"
+
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -19,5 +21,24 @@ QByteArray readData(const QString &relative)
 }
 
 QString binDir() { return QStringLiteral(FOLIONEX_BIN_DIR); }
+
+QString postgresInitString()
+{
+    const QString env = qEnvironmentVariable("FOLIONEX_TEST_PG");
+    if (env.isEmpty())
+        return QString();
+    const vcl::db::InitString pg = vcl::db::InitString::parse(env);
+    vcl::db::InitString init;
+    init.set(QStringLiteral("Provider"), QStringLiteral("PostgreSQL"));
+    init.set(QStringLiteral("Data Source"), pg.value(QStringLiteral("host")));
+    if (pg.contains(QStringLiteral("port")))
+        init.set(QStringLiteral("Port"), pg.value(QStringLiteral("port")));
+    init.set(QStringLiteral("User ID"), pg.value(QStringLiteral("user")));
+    init.set(QStringLiteral("Initial Catalog"), pg.value(QStringLiteral("dbname")));
+    QStringList pairs;
+    for (const auto &[key, value] : init.pairs())
+        pairs.append(key + u'=' + vcl::db::InitString::quote(value));
+    return pairs.join(u';');
+}
 
 } // namespace testsupport

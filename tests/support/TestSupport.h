@@ -11,6 +11,9 @@ QString dataPath(const QString &relative);
 QByteArray readData(const QString &relative);
 /// Folder of the built programs (build/bin).
 QString binDir();
+/// The data link initialization string of the throw-away PostgreSQL server that ./test.sh starts
+/// (from FOLIONEX_TEST_PG), or "" when there is none.
+QString postgresInitString();
 } // namespace testsupport
 
 // Readable QString / QByteArray in GoogleTest failure messages.

@@ -6,28 +6,13 @@
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace dbtest {
 
-QString postgresInitString()
-{
-    const QString env = qEnvironmentVariable("FOLIONEX_TEST_PG");
-    if (env.isEmpty())
-        return QString();
-    const vcl::db::InitString pg = vcl::db::InitString::parse(env);
-    vcl::db::InitString init;
-    init.set(QStringLiteral("Provider"), QStringLiteral("PostgreSQL"));
-    init.set(QStringLiteral("Data Source"), pg.value(QStringLiteral("host")));
-    if (pg.contains(QStringLiteral("port")))
-        init.set(QStringLiteral("Port"), pg.value(QStringLiteral("port")));
-    init.set(QStringLiteral("User ID"), pg.value(QStringLiteral("user")));
-    init.set(QStringLiteral("Initial Catalog"), pg.value(QStringLiteral("dbname")));
-    QStringList pairs;
-    for (const auto &[key, value] : init.pairs())
-        pairs.append(key + u'=' + vcl::db::InitString::quote(value));
-    return pairs.join(u';');
-}
+QString postgresInitString() { return testsupport::postgresInitString(); }
 
 TestDatabase::TestDatabase(Backend backend) : m_backend(backend)
 {
