@@ -15,6 +15,14 @@ folionex_start_test_postgres() {
     if [ "$(id -u)" -eq 0 ]; then
         chown postgres:postgres "$FOLIONEX_PG_DIR" "$FOLIONEX_PG_DATA"
         run=(runuser -u postgres --)
+        # The server runs as postgres; when it cannot reach into this checkout (a private home
+        # folder), its data goes to a temporary folder instead.
+        if ! "${run[@]}" test -w "$FOLIONEX_PG_DATA"; then
+            rm -rf "$FOLIONEX_PG_DATA"
+            FOLIONEX_PG_DATA=$(mktemp -d /tmp/folionex-pgdata.XXXXXX)
+            chmod 755 "$FOLIONEX_PG_DATA"
+            chown postgres:postgres "$FOLIONEX_PG_DATA"
+        fi
     fi
     "${run[@]}" "$bin/initdb" -D "$FOLIONEX_PG_DATA/data" -U folionex --auth=trust -E UTF8 >/dev/null || return 1
     "${run[@]}" "$bin/pg_ctl" -D "$FOLIONEX_PG_DATA/data" -l "$FOLIONEX_PG_DATA/log" -w \
