@@ -595,6 +595,7 @@ public:
     void MasterRecordPositionChanged() override;
 
 private:
+    void FinishLinkedMove(TppDataPipeline *master);
     /// A component name "<pipeline name><field class without T><n>" free in aOwner.
     QString NewFieldName(vcl::Component *aOwner, const vcl::Component *aField) const;
     vcl::Component *ChildOwner() const;

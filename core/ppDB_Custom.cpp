@@ -526,6 +526,18 @@ int TppCustomDataPipeline::CompareKeyValues()
     return 0;
 }
 
+// After a linked First or Last: whether the detail has records for the master's current record,
+// then the position announcement that linking held back.
+void TppCustomDataPipeline::FinishLinkedMove(TppDataPipeline *master)
+{
+    m_noLinkRecords = CompareMasterKeys() != 0 || master->NoRecords();
+    if (m_noLinkRecords)
+        UpdatePositionFlags();
+    m_linkingReady = true;
+    if (!m_noLinkRecords)
+        RecordPositionChanged();
+}
+
 void TppCustomDataPipeline::LinkedFirst()
 {
     if (!m_linkingReady || !m_masterDataPipeline)
@@ -557,12 +569,7 @@ void TppCustomDataPipeline::LinkedFirst()
             }
         }
     }
-    m_noLinkRecords = CompareMasterKeys() != 0 || master->NoRecords();
-    if (m_noLinkRecords)
-        UpdatePositionFlags();
-    m_linkingReady = true;
-    if (!m_noLinkRecords)
-        RecordPositionChanged();
+    FinishLinkedMove(master);
 }
 
 void TppCustomDataPipeline::LinkedLast()
@@ -596,12 +603,7 @@ void TppCustomDataPipeline::LinkedLast()
             }
         }
     }
-    m_noLinkRecords = CompareMasterKeys() != 0 || master->NoRecords();
-    if (m_noLinkRecords)
-        UpdatePositionFlags();
-    m_linkingReady = true;
-    if (!m_noLinkRecords)
-        RecordPositionChanged();
+    FinishLinkedMove(master);
 }
 
 void TppCustomDataPipeline::LinkedMoveBy(int aDistance)
