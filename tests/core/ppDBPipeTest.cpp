@@ -30,10 +30,6 @@ namespace {
 enum class Backend { SQLite, PostgreSQL };
 std::string backendName(Backend b) { return b == Backend::SQLite ? "SQLite" : "PostgreSQL"; }
 
-/// The initialization string of the throw-away PostgreSQL server that ./test.sh starts (from
-/// FOLIONEX_TEST_PG), or "" when there is none.
-QString postgresInitString() { return testsupport::postgresInitString(); }
-
 /// An empty database for one test: an SQLite file in a temporary folder, or a schema of its own on
 /// the test PostgreSQL server, dropped at the end. Everything made for the test is owned by form.
 class TestDatabase
@@ -46,7 +42,7 @@ public:
             init = QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
                    vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("test.db")));
         } else {
-            init = postgresInitString();
+            init = testsupport::postgresInitString();
             if (init.isEmpty())
                 return;
         }

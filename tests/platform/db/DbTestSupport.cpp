@@ -12,7 +12,6 @@
 
 namespace dbtest {
 
-QString postgresInitString() { return testsupport::postgresInitString(); }
 
 TestDatabase::TestDatabase(Backend backend) : m_backend(backend)
 {
@@ -21,7 +20,7 @@ TestDatabase::TestDatabase(Backend backend) : m_backend(backend)
         init = QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
                vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("test.db")));
     } else {
-        init = postgresInitString();
+        init = testsupport::postgresInitString();
         if (init.isEmpty())
             return;
     }

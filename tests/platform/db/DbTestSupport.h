@@ -16,10 +16,6 @@ inline std::string backendName(const ::testing::TestParamInfo<Backend> &info)
     return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
 }
 
-/// The initialization string of the throw-away PostgreSQL server that ./test.sh starts (from
-/// FOLIONEX_TEST_PG), or "" when there is none.
-QString postgresInitString();
-
 /// An empty database for one test: an SQLite file in a temporary folder, or a schema of its own on
 /// the test PostgreSQL server, dropped at the end. The connection and every query belong to one
 /// owner that goes with this object.
