@@ -1,6 +1,7 @@
 // app/UnitTable.cpp
 #include "app/UnitTable.h"
 #include "core/CoreUnits.h"
+#include "output/OutputUnits.h"
 #include "platform/vcl/PlatformUnits.h"
 
 namespace folionex {
@@ -26,6 +27,8 @@ const vcl::UnitEntry kUnits[] = {
     {"ppDisplayFormat", ppDisplayFormatInitialize, ppDisplayFormatFinalize},
     {"ppDB", ppDBInitialize, ppDBFinalize},
     {"ppDBPipe", ppDBPipeInitialize, ppDBPipeFinalize},
+    {"ppCDlg", ppCDlgInitialize, ppCDlgFinalize},
+    {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
 };
 } // namespace
 

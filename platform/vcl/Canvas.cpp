@@ -411,26 +411,28 @@ int Canvas::textRun(QPainter *p, const QFontMetrics &fm, int x, int y, const QSt
             p->drawText(QPoint(x, y + fm.ascent()), text);
         return fm.horizontalAdvance(text);
     }
-    // Justified: word by word, each blank wider by its share of the extra.
-    int pos = x;
+    // Justified: word by word, each blank wider by its share of the extra. Each word stands where
+    // the unjustified text would put it plus the shares so far: advances of single words, rounded
+    // one by one, would drift from the width the line was measured with, and a justified line
+    // would miss the right edge by a few pixels.
+    int shares = 0;
     int used = m_justify.used;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != u' ')
             continue;
-        const QString word = text.mid(start, i - start);
-        if (draw && p && !word.isEmpty())
-            p->drawText(QPoint(pos, y + fm.ascent()), word);
-        pos += fm.horizontalAdvance(word);
+        if (draw && p && i > start)
+            p->drawText(QPoint(x + fm.horizontalAdvance(text.left(start)) + shares, y + fm.ascent()),
+                        text.mid(start, i - start));
         if (i < text.size()) {
-            pos += fm.horizontalAdvance(u' ') + justifyShare(used);
+            shares += justifyShare(used);
             ++used;
         }
         start = i + 1;
     }
     if (draw)
         m_justify.used = used;
-    return pos - x;
+    return fm.horizontalAdvance(text) + shares;
 }
 
 QSize Canvas::textExtent(const QString &text)

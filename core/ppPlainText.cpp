@@ -1,0 +1,431 @@
+// core/ppPlainText.cpp
+#include "core/ppPlainText.h"
+#include "core/ppPrintr.h"
+
+#include "platform/vcl/AnsiCodec.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/StringList.h"
+
+#include <QImage>
+#include <QTextBoundaryFinder>
+#include <cmath>
+
+namespace {
+
+constexpr char16_t kParagraphSign = u'\u00B6';
+
+/// The ends of the grapheme clusters of `aText` (the positions a word may be cut at), in order;
+/// the last is the text's length. A cut there never splits a surrogate pair, a character from its
+/// combining marks or an emoji sequence.
+QVector<int> graphemeEnds(const QString &aText)
+{
+    QVector<int> ends;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, aText);
+    for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary())
+        ends.append(int(next));
+    return ends;
+}
+
+} // namespace
+
+// ---- TppTextMarkups
+
+QByteArray TppTextMarkups::LineToAnsi(const QString &aLine, const vcl::AnsiCodec &aCodec)
+{
+    if (!EndsParagraph(aLine))
+        return aCodec.encode(aLine);
+    QByteArray bytes = aCodec.encode(aLine.left(aLine.size() - EndOfParagraph().size()));
+    bytes.append('$');
+    bytes.append(char(0xB6));
+    return bytes;
+}
+
+QString TppTextMarkups::LineFromAnsi(const QByteArray &aBytes, const vcl::AnsiCodec &aCodec)
+{
+    const qsizetype n = aBytes.size();
+    // '$' lies below every trail byte of the double-byte code pages, so it always starts a
+    // character, and a lead byte cannot end a line: at the end these two bytes are the markup.
+    if (n >= 2 && aBytes[n - 2] == '$' && static_cast<unsigned char>(aBytes[n - 1]) == 0xB6)
+        return aCodec.decode(aBytes.left(n - 2)) + EndOfParagraph();
+    return aCodec.decode(aBytes);
+}
+
+// ---- TppPlainTextParser
+
+void TppPlainTextParser::SetText(const QString &aText)
+{
+    m_text = aText;
+    m_length = int(aText.size());
+    m_position = 0;
+    m_endOfText = false;
+    m_tokenStart = 0;
+}
+
+void TppPlainTextParser::SetPosition(int aPos)
+{
+    m_position = std::max(0, aPos);
+    m_endOfText = m_length < m_position;
+}
+
+bool TppPlainTextParser::atMarkup(int aPos) const
+{
+    return m_text[aPos] == u'$' && aPos + 1 < m_length && m_text[aPos + 1] == kParagraphSign;
+}
+
+QString TppPlainTextParser::NextToken()
+{
+    QString token;
+    m_tokenStart = m_position;
+    // A character 0 ends the text for good: what follows it is never read.
+    if (m_endOfText)
+        return token;
+    while (true) {
+        if (m_position >= m_length) {
+            m_endOfText = true;
+            return token;
+        }
+        const int at = m_position;
+        const QChar c = m_text[m_position++];
+        if (c.unicode() == 0) {
+            m_endOfText = true;
+            return token;
+        }
+        // A delimiter completes a token being built and is read again by the next call.
+        const bool delimiter = c == u' ' || c == u'\r' || c == u'\n' || c == u'\t' || atMarkup(at);
+        if (delimiter && !token.isEmpty()) {
+            m_position = at;
+            return token;
+        }
+        switch (c.unicode()) {
+        case u' ':
+            return TppTextMarkups::Space();
+        case u'\t':
+            return TppTextMarkups::Tab();
+        case u'\r':
+            if (m_position < m_length && m_text[m_position] == u'\n')
+                ++m_position;
+            return TppTextMarkups::LineEnd();
+        case u'\n':
+            return TppTextMarkups::LineEnd();
+        default:
+            if (delimiter) { // the end-of-paragraph markup: both characters go
+                ++m_position;
+                return TppTextMarkups::LineEnd();
+            }
+            token += c;
+        }
+    }
+}
+
+// ---- measuring
+
+int TppTextMeasure::ToMMThousandths(int aPixels, TppAxis aAxis) const
+{
+    return ppUnitsToMMThousandths(Units(), aAxis, Printer(), float(aPixels));
+}
+
+int TppTextMeasure::FromMMThousandths(int aValue, TppAxis aAxis) const
+{
+    return int(ppMMThousandthsToUnits(aValue, Units(), aAxis, Printer()));
+}
+
+int TppCanvasTextMeasure::TextWidth(const QString &aText) { return m_canvas->textWidth(aText); }
+
+int TppCanvasTextMeasure::TabbedTextWidth(const QString &aText, const QVector<int> &aTabPositions)
+{
+    return TppPlainText::GetTabbedTextWidth(m_canvas, aText, aTabPositions);
+}
+
+int TppCanvasTextMeasure::TextHeight(const QString &aText) { return m_canvas->textHeight(aText); }
+
+// ---- TppTextWrapper
+
+void TppTextWrapper::Wrap()
+{
+    if (Printer) {
+        vcl::Canvas *canvas = Printer->GetCanvas();
+        if (Font)
+            canvas->setFont(Font);
+        TppCanvasTextMeasure measure(canvas, utPrinterPixels, Printer);
+        WrapWith(measure);
+        return;
+    }
+    QImage bitmap(1, 1, QImage::Format_RGB32);
+    vcl::Canvas canvas;
+    canvas.setDevice(&bitmap, vcl::imageDeviceCaps(bitmap));
+    if (Font)
+        canvas.setFont(Font);
+    TppCanvasTextMeasure measure(&canvas, utScreenPixels, nullptr);
+    WrapWith(measure);
+    canvas.releaseDevice();
+}
+
+void TppTextWrapper::WrapWith(TppTextMeasure &aMeasure)
+{
+    m_measure = &aMeasure;
+    Lines.clear();
+    m_line.clear();
+    m_remainder.clear();
+    m_lineHeight = aMeasure.ToMMThousandths(aMeasure.TextHeight(QStringLiteral("W")), axVertical) + Leading;
+    m_tabPositions.clear();
+    TppPlainText::GetTabStopPositions(aMeasure.Units(), TabStops, aMeasure.Printer(), m_tabPositions);
+    int allowance = 0;
+    if (AutoSize) {
+        const int blank = aMeasure.ToMMThousandths(aMeasure.TextWidth(TppTextMarkups::Space()), axHorizontal);
+        allowance = int(std::nearbyint(0.3 * blank)); // halves to the even neighbour
+    }
+    m_availableWidth = Right - Left + allowance;
+
+    if (qint64(Top) + m_lineHeight >= Bottom) { // not even one line fits
+        m_measure = nullptr;
+        return;
+    }
+    m_parser.SetText(Text);
+    m_parser.SetPosition(StartCharPos);
+    // A page that continues after a soft break drops the blanks the break left at its start; one
+    // that starts a paragraph keeps them, as a paragraph inside a page does.
+    m_lineStart = StartCharPos > 0 && !startsParagraph(StartCharPos);
+    m_skippedBlanks = 0;
+
+    QString token = m_parser.NextToken();
+    int tokenStart = m_parser.TokenStart();
+    while (!token.isEmpty() && !pageFull()) {
+        if (token != TppTextMarkups::LineEnd()) {
+            if (m_lineStart) {
+                if (token == TppTextMarkups::Space()) {
+                    // Three or more blanks at the start of a line are meant: they stay.
+                    if (++m_skippedBlanks >= 3)
+                        m_lineStart = false;
+                } else {
+                    int cut = 0;
+                    while (cut < m_skippedBlanks && cut < m_line.size() && m_line[cut] == u' ')
+                        ++cut;
+                    m_line.remove(0, cut);
+                    m_lineStart = false;
+                }
+            }
+            if (lineWidth(m_line + token) > m_availableWidth) {
+                breakLine(token, tokenStart);
+                m_line.clear();
+            } else {
+                m_line += token;
+                token.clear();
+            }
+        } else {
+            endParagraph(m_line);
+            StartCharPos = m_parser.Position();
+            m_line.clear();
+            token.clear();
+            m_lineStart = false;
+        }
+
+        if (!Lines.isEmpty() && pageFull()) {
+            // The token that did not make it onto this page starts the next one.
+            if (!token.isEmpty())
+                StartCharPos = tokenStart;
+            break;
+        }
+        if (!m_remainder.isEmpty()) {
+            token = m_remainder;
+            tokenStart = m_remainderStart;
+            m_remainder.clear();
+        } else if (token.isEmpty()) {
+            token = m_parser.NextToken();
+            tokenStart = m_parser.TokenStart();
+            if (token.isEmpty()) {
+                if (!m_line.isEmpty())
+                    endParagraph(m_line);
+                StartCharPos = m_parser.Position();
+            }
+        }
+    }
+    if (Lines.isEmpty())
+        StartCharPos = m_parser.Position();
+    m_line.clear();
+    m_remainder.clear();
+    m_measure = nullptr;
+}
+
+int TppTextWrapper::lineWidth(const QString &aLine)
+{
+    const int pixels = aLine.contains(u'\t') ? m_measure->TabbedTextWidth(aLine, m_tabPositions)
+                                             : m_measure->TextWidth(aLine);
+    return m_measure->ToMMThousandths(pixels, axHorizontal);
+}
+
+bool TppTextWrapper::pageFull() const
+{
+    return qint64(Bottom) < qint64(Lines.size() + 1) * m_lineHeight + Top;
+}
+
+void TppTextWrapper::addLine(QString aLine)
+{
+    if (aLine.endsWith(u' ')) {
+        qsizetype end = aLine.size();
+        while (end > 0 && aLine[end - 1].unicode() <= 32)
+            --end;
+        aLine.truncate(end);
+    }
+    Lines.append(aLine);
+    m_lineStart = true;
+    m_skippedBlanks = 0;
+}
+
+void TppTextWrapper::endParagraph(const QString &aLine)
+{
+    addLine(aLine);
+    if (TextAlignment == taFullJustified)
+        Lines.last() += TppTextMarkups::EndOfParagraph();
+}
+
+void TppTextWrapper::breakLine(QString &aToken, int &aTokenStart)
+{
+    const bool split = CharWrap || m_line.isEmpty() || lineWidth(aToken) > m_availableWidth;
+    if (!split) {
+        addLine(m_line); // the token moves whole to the next line
+        return;
+    }
+    const QVector<int> ends = graphemeEnds(aToken);
+    int fit = 0;
+    for (int end : ends) {
+        if (lineWidth(m_line + aToken.left(end)) > m_availableWidth)
+            break;
+        fit = end;
+    }
+    // A line holds at least one character, or a character wider than the line would never print.
+    if (fit == 0 && m_line.isEmpty() && !ends.isEmpty())
+        fit = ends.first();
+    m_line += aToken.left(fit);
+    m_remainder = aToken.mid(fit);
+    m_remainderStart = aTokenStart + fit;
+    StartCharPos = m_remainderStart;
+    aToken.clear();
+    addLine(m_line);
+}
+
+bool TppTextWrapper::startsParagraph(int aPos) const
+{
+    if (aPos > m_parser.Length())
+        return false;
+    const QStringView before = QStringView(Text).left(aPos);
+    return before.endsWith(u'\n') || before.endsWith(u'\r') || before.endsWith(TppTextMarkups::EndOfParagraph());
+}
+
+// ---- TppPlainText
+
+void TppPlainText::WrapText(const QString &aText, const QRect &aRect, TppTextAlignment aTextAlignment, bool aAutoSize,
+                            const vcl::Font *aFont, bool aCharWrap, int aLeading, const vcl::StringList *aTabStops,
+                            TppPrinter *aPrinter, int &aStartCharPos, vcl::StringList *aLines)
+{
+    TppTextWrapper wrapper;
+    wrapper.Text = aText;
+    wrapper.Left = aRect.left();
+    wrapper.Top = aRect.top();
+    wrapper.Right = aRect.left() + aRect.width();
+    wrapper.Bottom = aRect.top() + aRect.height();
+    wrapper.TextAlignment = aTextAlignment;
+    wrapper.AutoSize = aAutoSize;
+    wrapper.Font = aFont;
+    wrapper.CharWrap = aCharWrap;
+    wrapper.Leading = aLeading;
+    if (aTabStops && aTabStops->count() > 0)
+        wrapper.TabStops = aTabStops->toStringList();
+    wrapper.Printer = aPrinter;
+    wrapper.StartCharPos = aStartCharPos;
+    wrapper.Wrap();
+    aStartCharPos = wrapper.StartCharPos;
+    if (aLines)
+        aLines->setStrings(wrapper.Lines);
+}
+
+int TppPlainText::GetTabbedTextWidth(vcl::Canvas *aCanvas, const QString &aText, const QVector<int> &aTabPositions)
+{
+    return aCanvas->tabbedTextExtent(aText, aTabPositions).width();
+}
+
+void TppPlainText::GetTabStopPositions(TppUnitType aUnits, const QStringList &aTabStops, TppPrinter *aPrinter,
+                                       QVector<int> &aPositions)
+{
+    if (aUnits != utScreenPixels && aUnits != utPrinterPixels)
+        return;
+    aPositions.clear();
+    for (const QString &stop : aTabStops) {
+        bool ok = false;
+        const int mm = stop.trimmed().toInt(&ok);
+        if (ok)
+            aPositions.append(int(ppMMThousandthsToUnits(mm, aUnits, axHorizontal, aPrinter)));
+    }
+}
+
+void TppPlainText::JustifyLine(vcl::Canvas *aCanvas, const QRect &aRect, const QVector<int> &aTabPositions,
+                               QString &aLine)
+{
+    aCanvas->setTextJustification(0, 0);
+    qsizetype first = 0;
+    while (first < aLine.size() && aLine[first] == u' ')
+        ++first;
+    if (first == aLine.size())
+        return;
+    qsizetype last = aLine.size() - 1;
+    while (aLine[last] == u' ')
+        --last;
+    int breaks = int(QStringView(aLine).mid(first, last - first + 1).count(u' '));
+    if (breaks == 0) {
+        // One word: spread its characters (whole ones: a Chinese character or a surrogate pair
+        // stays one) instead of its blanks.
+        const QString word = aLine.mid(first, last - first + 1);
+        const QVector<int> ends = graphemeEnds(word);
+        QString spread;
+        int from = 0;
+        for (int end : ends) {
+            if (from > 0)
+                spread += u' ';
+            spread += QStringView(word).mid(from, end - from);
+            from = end;
+        }
+        aLine = aLine.left(first) + spread + aLine.mid(last + 1);
+        last = first + spread.size() - 1;
+        breaks = int(ends.size()) - 1;
+    }
+    const int width = GetTabbedTextWidth(aCanvas, aLine.mid(first, last - first + 1), aTabPositions);
+    aCanvas->setTextJustification(aRect.width() - width, breaks);
+}
+
+int TppPlainText::GetLinesThatFit(const vcl::Font *aFont, int aLeading, int aHeight, TppPrinter *aPrinter,
+                                  int &aLineHeight)
+{
+    int cellHeight = 0;
+    if (aPrinter && aPrinter->GetDC()) {
+        vcl::Canvas *canvas = aPrinter->GetCanvas();
+        if (aFont)
+            canvas->setFont(aFont);
+        cellHeight = canvas->textMetrics().height;
+    } else {
+        QImage bitmap(1, 1, QImage::Format_RGB32);
+        vcl::Canvas canvas;
+        canvas.setDevice(&bitmap, vcl::imageDeviceCaps(bitmap));
+        if (aFont)
+            canvas.setFont(aFont);
+        cellHeight = canvas.textMetrics().height;
+        canvas.releaseDevice();
+    }
+    const int lineHeight = cellHeight + int(ppMMThousandthsToUnits(aLeading, utPrinterPixels, axVertical, aPrinter));
+    const int height = int(ppMMThousandthsToUnits(aHeight, utPrinterPixels, axVertical, aPrinter));
+    aLineHeight = ppUnitsToMMThousandths(utPrinterPixels, axVertical, aPrinter, float(lineHeight));
+    // A negative Leading can eat the whole line: then no line fits, rather than a division by zero
+    // or a negative count.
+    if (lineHeight <= 0 || height <= 0)
+        return 0;
+    return height / lineHeight;
+}
+
+QString TppPlainText::RemoveText(const QString &aText, const QString &aSubText)
+{
+    if (aSubText.isEmpty())
+        return aText;
+    QString text = aText;
+    for (qsizetype at = text.indexOf(aSubText); at >= 0; at = text.indexOf(aSubText))
+        text.remove(at, aSubText.size());
+    return text;
+}

@@ -1,0 +1,12 @@
+// output/OutputUnits.h
+#pragma once
+
+// Start-up and shut-down of the output layer's units. The unit table (app/UnitTable.cpp) runs the
+// start-ups after the report model's units, and the shut-downs in reverse.
+
+// ppCDlg: registers the cancel dialog as the form of TppCustomCancelDialog.
+void ppCDlgInitialize();
+void ppCDlgFinalize();
+// ppNoDataDlg: registers the no-data dialog as the form of TppCustomNoDataDialog.
+void ppNoDataDlgInitialize();
+void ppNoDataDlgFinalize();
