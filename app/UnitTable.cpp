@@ -26,6 +26,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppDisplayFormat", ppDisplayFormatInitialize, ppDisplayFormatFinalize},
     {"ppDB", ppDBInitialize, ppDBFinalize},
     {"ppDBPipe", ppDBPipeInitialize, ppDBPipeFinalize},
+    {"ppRegComponent", ppRegComponentInitialize, ppRegComponentFinalize},
 };
 } // namespace
 
