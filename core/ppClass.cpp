@@ -540,8 +540,10 @@ void TppComponent::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOp
         m_region = nullptr;
         m_regionComponent = nullptr;
     }
-    if (aCommunicator == m_resetGroup)
+    if (aCommunicator == m_resetGroup) {
         m_resetGroup = nullptr;
+        EventSet().reset(ciGroupAfterGroupBreak);
+    }
 }
 
 // ---- streaming -------------------------------------------------------------------------------------------
