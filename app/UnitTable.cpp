@@ -27,6 +27,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppDisplayFormat", ppDisplayFormatInitialize, ppDisplayFormatFinalize},
     {"ppDB", ppDBInitialize, ppDBFinalize},
     {"ppDBPipe", ppDBPipeInitialize, ppDBPipeFinalize},
+    {"ppRegComponent", ppRegComponentInitialize, ppRegComponentFinalize},
     {"ppCDlg", ppCDlgInitialize, ppCDlgFinalize},
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
 };

@@ -40,3 +40,7 @@ void ppDBPipeFinalize();
 // ppDisplayFormat: puts TppDisplayFormat in the display-format class reference; shut-down clears it.
 void ppDisplayFormatInitialize();
 void ppDisplayFormatFinalize();
+// ppRegComponent: installs the palette registry's register and unregister hooks; shut-down removes
+// them and frees the registry.
+void ppRegComponentInitialize();
+void ppRegComponentFinalize();

@@ -304,6 +304,10 @@ public:
     double Top = 0;
     double Width = 0;
     double Height = 0;
+    /// Stretchable components only.
+    double BottomOffset = 0;
+    double OverFlowOffset = 0;
+    double StopPosition = 0;
     bool ParentWidth = false;
     bool ParentHeight = false;
     TppUnitType Units = utScreenPixels;

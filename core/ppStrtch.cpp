@@ -1,0 +1,608 @@
+// core/ppStrtch.cpp
+#include "core/ppStrtch.h"
+
+#include "core/ppBands.h"
+#include "core/ppClassUtils.h"
+#include "core/ppCompIntf.h"
+#include "core/ppForms.h"
+#include "core/ppPopupMenus.h"
+#include "core/ppProd.h"
+#include "core/ppReportIntf.h"
+#include "core/ppUtils.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Filer.h"
+
+#include <QSet>
+#include <memory>
+
+VCL_DEFINE_CLASS(TppStretchable)
+
+namespace {
+// UI texts.
+constexpr int kReprintOnOverFlowText = 238;
+constexpr int kShiftWithParentText = 240;
+constexpr int kShiftRelativeToText = 336;
+constexpr int kStretchText = 243;
+constexpr int kCyclicShiftText = 342;
+constexpr int kNoneText = 343;
+
+// The default size of a new stretchable, in screen pixels.
+constexpr int kDefaultSpWidth = 185;
+constexpr int kDefaultSpHeight = 89;
+
+struct FreeForm
+{
+    void operator()(vcl::Object *aObject) const { aObject->free(); }
+};
+
+TppBandLayoutIntf *layoutOf(TppBand *aBand) { return dynamic_cast<TppBandLayoutIntf *>(aBand); }
+
+TppStretchable *boundStretchable(TppMenuItem *aItem)
+{
+    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
+    return menu ? dynamic_cast<TppStretchable *>(menu->BoundComponent()) : nullptr;
+}
+} // namespace
+
+bool ppIsNotShiftedRelativeTo(TppComponent *aComponent, TppComponent *aCandidate)
+{
+    if (!aCandidate)
+        return true;
+    // A region cannot print below one of its own children: the child is laid out by the region.
+    if (auto *region = dynamic_cast<TppRegionIntf *>(aComponent); region && region->IndexOfObject(aCandidate) >= 0)
+        return false;
+    // Nor can a child print below its own region: it would be laid out by the region and again as
+    // the region's shifter.
+    if (aComponent && aComponent->Region() && aComponent->Region() == aCandidate)
+        return false;
+    QSet<const TppComponent *> seen;
+    for (const TppComponent *c = aCandidate; c && !seen.contains(c);) {
+        if (c == aComponent)
+            return false;
+        seen.insert(c);
+        auto *stretchable = dynamic_cast<const TppStretchable *>(c);
+        c = stretchable ? stretchable->ShiftRelativeTo() : nullptr;
+    }
+    return true;
+}
+
+void TppStretchable::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    SetAutoSizeValue(false);
+    storeBounds(mmLeft(), mmTop(), ppUnitsToMMThousandths(utScreenPixels, axHorizontal, nullptr, kDefaultSpWidth),
+                ppUnitsToMMThousandths(utScreenPixels, axVertical, nullptr, kDefaultSpHeight));
+}
+
+void TppStretchable::destroy()
+{
+    destroying();
+    if (m_shiftRelativeTo) {
+        TppStretchable *target = m_shiftRelativeTo;
+        m_shiftRelativeTo = nullptr;
+        target->RemoveShifter(this);
+    }
+    const QList<TppStretchable *> shifters = m_shifters;
+    m_shifters.clear();
+    for (TppStretchable *shifter : shifters)
+        if (shifter->m_shiftRelativeTo == this)
+            shifter->m_shiftRelativeTo = nullptr;
+    m_printedShifters.clear();
+    inherited::destroy();
+}
+
+// ---- properties --------------------------------------------------------------------------------------
+
+void TppStretchable::SetStretch(bool aValue)
+{
+    if (aValue == m_stretch)
+        return;
+    // Shifters print below the component's grown bottom: it keeps stretching while it has any.
+    if (!aValue && !m_shifters.isEmpty())
+        return;
+    m_stretch = aValue;
+    if (isReadingOrLoading())
+        return;
+    if (aValue) {
+        TppPrintable::SetReprintOnOverFlow(false);
+        TppPrintable::SetShiftWithParent(false);
+        TppPrintable::SetStretchWithParent(false);
+        TppStretchable *region = Region();
+        if (region && !region->Stretch())
+            region->SetStretch(true);
+        else if (Band() && Band()->PrintHeight() == phStatic)
+            Band()->SetPrintHeight(phDynamic);
+    }
+    LayoutChanged();
+    PropertyChange();
+}
+
+void TppStretchable::SetKeepTogether(bool aValue)
+{
+    if (aValue == m_keepTogether)
+        return;
+    m_keepTogether = aValue;
+    LayoutChanged();
+    PropertyChange();
+}
+
+TppStretchable *TppStretchable::GetShiftRelativeTo() const
+{
+    // A target moved to another band cannot be printed below: it is forgotten when next asked. The
+    // writer asks too, and must see what is stored.
+    if (!hasState(vcl::csWriting) && m_shiftRelativeTo && m_shiftRelativeTo->Band() != Band())
+        const_cast<TppStretchable *>(this)->SetShiftRelativeTo(nullptr);
+    return m_shiftRelativeTo;
+}
+
+void TppStretchable::SetShiftRelativeTo(TppStretchable *aTarget)
+{
+    if (aTarget == m_shiftRelativeTo)
+        return;
+    if (aTarget && !ppIsNotShiftedRelativeTo(this, aTarget))
+        throw EInvalidPropertyError(ppLoadStr(kCyclicShiftText));
+    if (TppStretchable *old = m_shiftRelativeTo) {
+        m_shiftRelativeTo = nullptr;
+        old->RemoveShifter(this);
+    }
+    m_shiftRelativeTo = aTarget;
+    PropertyChange();
+    LayoutChanged();
+    if (aTarget)
+        aTarget->AddShifter(this);
+    TppPrintable::SetReprintOnOverFlow(false);
+    TppPrintable::SetShiftWithParent(false);
+    TppPrintable::SetStretchWithParent(false);
+}
+
+void TppStretchable::AddShifter(TppStretchable *aComponent)
+{
+    if (!aComponent || m_shifters.contains(aComponent))
+        return;
+    m_shifters.append(aComponent);
+    if (!m_stretch)
+        SetStretch(true);
+    AddNotify(aComponent);
+}
+
+void TppStretchable::RemoveShifter(TppStretchable *aComponent)
+{
+    if (!m_shifters.removeOne(aComponent))
+        return;
+    RemoveNotify(aComponent);
+}
+
+void TppStretchable::SetmmBottomOffset(int aValue)
+{
+    m_mmBottomOffset = aValue;
+    PropertyChange();
+    LayoutChanged();
+}
+
+void TppStretchable::SetmmOverFlowOffset(int aValue)
+{
+    m_mmOverFlowOffset = aValue;
+    PropertyChange();
+    LayoutChanged();
+}
+
+void TppStretchable::SetmmStopPosition(int aValue)
+{
+    m_mmStopPosition = aValue;
+    PropertyChange();
+    LayoutChanged();
+}
+
+float TppStretchable::BottomOffset() const { return MMToUnits(m_mmBottomOffset, Units(), true); }
+void TppStretchable::SetBottomOffset(float aValue) { SetmmBottomOffset(UnitsToMM(Units(), true, aValue)); }
+float TppStretchable::OverFlowOffset() const { return MMToUnits(m_mmOverFlowOffset, Units(), true); }
+void TppStretchable::SetOverFlowOffset(float aValue) { SetmmOverFlowOffset(UnitsToMM(Units(), true, aValue)); }
+float TppStretchable::StopPosition() const { return MMToUnits(m_mmStopPosition, Units(), true); }
+void TppStretchable::SetStopPosition(float aValue) { SetmmStopPosition(UnitsToMM(Units(), true, aValue)); }
+
+void TppStretchable::SetReprintOnOverFlow(bool aValue)
+{
+    inherited::SetReprintOnOverFlow(aValue);
+    if (!isReadingOrLoading() && ReprintOnOverFlow()) {
+        SetShiftRelativeTo(nullptr);
+        SetStretch(false);
+    }
+}
+
+void TppStretchable::SetShiftWithParent(bool aValue)
+{
+    inherited::SetShiftWithParent(aValue);
+    if (!isReadingOrLoading() && ShiftWithParent()) {
+        SetShiftRelativeTo(nullptr);
+        SetStretch(false);
+    }
+}
+
+void TppStretchable::SetStretchWithParent(bool aValue)
+{
+    inherited::SetStretchWithParent(aValue);
+    if (!isReadingOrLoading() && StretchWithParent()) {
+        SetShiftRelativeTo(nullptr);
+        SetStretch(false);
+    }
+}
+
+void TppStretchable::SetRegion(TppComponent *aRegion)
+{
+    if (aRegion && !dynamic_cast<TppRegionIntf *>(aRegion))
+        return;
+    inherited::SetRegion(aRegion);
+    SetShiftRelativeTo(nullptr);
+    if (TppStretchable *region = Region(); region && region->ShiftRelativeTo() == this)
+        region->SetShiftRelativeTo(nullptr);
+}
+
+void TppStretchable::SetUserName(const QString &aUserName)
+{
+    const QString oldName = GetUserName();
+    inherited::SetUserName(aUserName);
+    const QString newName = GetUserName();
+    if (newName == oldName || hasState(vcl::csReading))
+        return;
+    if (hasState(vcl::csLoading) && !(State() & ppcsPastedRename))
+        return;
+    const QString caption = CaptionValue();
+    if (caption.isEmpty() || caption == oldName)
+        SetCaption(newName);
+}
+
+void TppStretchable::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
+{
+    inherited::Notify(aCommunicator, aOperation);
+    if (aOperation != ppopRemove || !aCommunicator || hasState(vcl::csDestroying))
+        return;
+    if (aCommunicator == m_shiftRelativeTo)
+        m_shiftRelativeTo = nullptr;
+    m_shifters.removeAll(static_cast<TppStretchable *>(aCommunicator));
+    std::erase_if(m_printedShifters, [aCommunicator](const auto &entry) { return entry.second == aCommunicator; });
+}
+
+void TppStretchable::BoundsChanged()
+{
+    inherited::BoundsChanged();
+    if (m_stretch && isDesigning() && Band() && Band()->DesignBand())
+        LayoutChanged();
+}
+
+// ---- queries -----------------------------------------------------------------------------------------
+
+bool TppStretchable::ParentHasDynamicHeight() const
+{
+    const bool dynamicBand = Band() && Band()->PrintHeight() == phDynamic;
+    if (TppStretchable *region = Region())
+        return region->Stretch() && dynamicBand;
+    return dynamicBand;
+}
+
+bool TppStretchable::HasDynamicHeight() const
+{
+    return (ParentHasDynamicHeight() && m_stretch) || m_mmStopPosition != 0;
+}
+
+bool TppStretchable::IsKeepTogetherNeeded() const
+{
+    if (!m_keepTogether || m_keptTogether)
+        return false;
+    if (m_shiftRelativeTo) {
+        int used = 0;
+        QSet<const TppStretchable *> seen;
+        for (const TppStretchable *t = m_shiftRelativeTo; t && !seen.contains(t); t = t->m_shiftRelativeTo) {
+            seen.insert(t);
+            used += t->SpaceUsed();
+        }
+        return used != 0;
+    }
+    if (TppReportIntf *main = GetMainReport(); main && main->PageHasContent())
+        return true;
+    TppBandLayoutIntf *band = layoutOf(Band());
+    return band && band->SpaceUsed() != 0;
+}
+
+bool TppStretchable::IsParentOverFlow() const
+{
+    if (TppStretchable *region = Region())
+        return region->OverFlow();
+    TppBandLayoutIntf *band = layoutOf(Band());
+    return band && band->OverFlow();
+}
+
+QList<TppStretchable *> TppStretchable::PrintedShifters() const
+{
+    QList<TppStretchable *> list;
+    for (const auto &entry : m_printedShifters)
+        list.append(entry.second);
+    return list;
+}
+
+// ---- generation -------------------------------------------------------------------------------------
+
+void TppStretchable::Generate()
+{
+    if (ReprintOnOverFlow() && IsParentOverFlow())
+        PrepareToDraw();
+    DoOnPrint();
+    placement();
+    if (OutOfSpace())
+        return;
+    if (DrawComponent() && !OverFlow() && !m_shiftersActive) {
+        m_shiftersActive = true;
+        for (TppStretchable *shifter : std::as_const(m_shifters))
+            shifter->SetDrawComponent(true);
+    }
+    if (m_shiftersActive)
+        generateShifters(m_shifterRestartIndex);
+    if (!OverFlow() && !m_partialGeneration)
+        SetGenerationComplete(true);
+}
+
+namespace {
+/// What the placement reads of the component's parent (its band or region) or its target.
+struct ParentState
+{
+    int base = 0;
+    int running = 0;
+    int pageBottom = 0;
+    bool partial = false;
+    int partialAdjustment = 0;
+    int growth = 0;
+    TppStretchable *grew = nullptr;
+};
+} // namespace
+
+int TppStretchable::startPosition(int &aParentRunning)
+{
+    ParentState p;
+    TppStretchable *target = GetShiftRelativeTo();
+    TppBandLayoutIntf *band = layoutOf(Band());
+    if (target) {
+        p.base = target->CurrentPosition();
+        p.running = p.base;
+        p.pageBottom = band ? band->PageBottom() : 0;
+    } else if (TppStretchable *region = Region()) {
+        p.base = mmTop() + region->PrintTop() - region->mmTop();
+        p.running = region->CurrentPosition();
+        p.pageBottom = region->PageBottom();
+        p.partial = region->PartialGeneration();
+        p.partialAdjustment = region->PartialAdjustment();
+        if (region->SpaceUsed() != 0) {
+            p.growth = region->SpaceUsed() - region->mmHeight();
+            p.grew = RegionIntf()->MaxStretchable();
+        }
+    } else if (band) {
+        p.base = band->PrintRect().top() + mmTop();
+        p.running = band->CurrentPosition();
+        p.pageBottom = band->PageBottom();
+        p.partial = band->PartialGeneration();
+        p.partialAdjustment = band->PartialAdjustment();
+        if (band->SpaceUsed() != 0) {
+            p.growth = band->SpaceUsed() - Band()->mmHeight();
+            p.grew = band->MaxStretchable();
+        }
+    }
+
+    int position;
+    if (p.partial)
+        position = p.base - p.partialAdjustment;
+    else if (!OverFlow() || m_mmStopPosition != 0) {
+        position = p.base;
+        if (ShiftWithParent() && !target) {
+            if (p.grew && p.grew != this)
+                position = p.grew->PrintTop() + p.grew->SpaceUsed() + (mmTop() - p.grew->mmTop() - p.grew->mmHeight());
+            else
+                position = p.base + p.growth;
+        }
+    } else
+        position = target ? target->CurrentPosition() : p.running + m_mmOverFlowOffset;
+
+    m_currentPosition = position;
+    int pageBottom = p.pageBottom;
+    if (m_mmStopPosition != 0 && m_mmStopPosition < pageBottom)
+        pageBottom = m_mmStopPosition;
+    m_pageBottom = pageBottom - m_mmBottomOffset;
+    aParentRunning = p.running;
+    return position;
+}
+
+void TppStretchable::placement()
+{
+    TppBandLayoutIntf *band = layoutOf(Band());
+    const bool shown = DrawComponent() && Visible();
+    const bool dynamic = HasDynamicHeight();
+    const int left = (band ? band->PrintRect().left() : 0) + (shown ? mmLeft() : 0);
+    int parentRunning = 0;
+    const int top = startPosition(parentRunning);
+
+    int height = 0;
+    if (shown) {
+        height = dynamic ? 0 : mmHeight();
+        if (StretchWithParent()) {
+            if (top < parentRunning)
+                height = parentRunning - top;
+            if (m_pageBottom > top && m_pageBottom < top + height)
+                height = m_pageBottom - top;
+        }
+    }
+    SetPrintPosition(left, top, left + mmWidth(), dynamic ? m_pageBottom : top + height);
+    if (shown && m_pageBottom + 1 < top + height) {
+        SetOutOfSpace(true);
+        return;
+    }
+    if (shown) {
+        if (!dynamic)
+            SetSpaceUsed(height);
+        LayoutContent();
+    }
+    SetPrintBottom(top + SpaceUsed());
+    if (shown && SpaceUsed() > 0)
+        SetSpaceUsed(SpaceUsed() + m_mmBottomOffset);
+}
+
+void TppStretchable::generateShifters(int aStartIndex)
+{
+    m_currentPosition = PrintTop() + SpaceUsed();
+    m_pageBottom += m_mmBottomOffset;
+    int lowest = m_currentPosition;
+    for (int i = qMax(aStartIndex, 0); i < m_shifters.size(); ++i) {
+        TppStretchable *shifter = m_shifters.at(i);
+        shifter->Generate();
+        if (shifter->SpaceUsed() > 0) {
+            m_printedShifters.emplace(shifter->ZOrder(), shifter);
+            lowest = qMax(lowest, shifter->PrintTop() + shifter->SpaceUsed());
+        }
+        if (!shifter->GenerationComplete()) {
+            if (!m_unfinishedShifterSeen) {
+                m_unfinishedShifterSeen = true;
+                m_shifterRestartIndex = i;
+                m_nextShifterOverFlows = shifter->Stretch();
+                m_partialAdjustment = shifter->mmTop();
+            } else
+                m_partialAdjustment = qMin(m_partialAdjustment, shifter->mmTop());
+            m_shiftersComplete = false;
+        }
+        ProcessMessages();
+        // A message handled meanwhile may have taken shifters away.
+        if (i >= m_shifters.size())
+            break;
+    }
+    if (lowest > m_currentPosition) {
+        m_currentPosition = lowest;
+        SetSpaceUsed(lowest - PrintTop());
+    }
+    SetOverFlow(m_nextShifterOverFlows);
+    m_partialGeneration = !(m_shiftersComplete || m_nextShifterOverFlows);
+}
+
+void TppStretchable::PrintToPage(TppPage *aPage)
+{
+    inherited::PrintToPage(aPage);
+    const QList<TppStretchable *> printed = PrintedShifters();
+    for (TppStretchable *shifter : printed) {
+        shifter->PrintToPage(aPage);
+        ProcessMessages();
+    }
+}
+
+void TppStretchable::Init()
+{
+    inherited::Init();
+    m_shiftersActive = false;
+    m_keptTogether = false;
+    m_shifterRestartIndex = 0;
+    m_partialAdjustment = 0;
+    m_partialGeneration = false;
+}
+
+void TppStretchable::StartBandPrint()
+{
+    inherited::StartBandPrint();
+    m_shiftersComplete = true;
+    m_currentPosition = 0;
+    m_pageBottom = 0;
+    m_nextShifterOverFlows = false;
+    m_unfinishedShifterSeen = false;
+    m_printedShifters.clear();
+}
+
+void TppStretchable::EndBandPrint()
+{
+    inherited::EndBandPrint();
+    if (DrawComponent() && m_shiftersActive)
+        SetDrawComponent(false);
+    if (m_shiftersActive && !OverFlow() && !m_partialGeneration)
+        m_shiftersActive = false;
+    if (m_shiftersComplete)
+        m_shifterRestartIndex = 0;
+}
+
+// ---- design time -------------------------------------------------------------------------------------
+
+void TppStretchable::CreatePopupMenu(TppPopupMenu *&aMenu)
+{
+    inherited::CreatePopupMenu(aMenu);
+    aMenu->AddItem(30, QStringLiteral("ReprintOnOverFlow"), kReprintOnOverFlowText);
+    aMenu->AddItem(30, QStringLiteral("ShiftWithParent"), kShiftWithParentText);
+    aMenu->AddItem(30, QStringLiteral("ShiftRelativeTo"), kShiftRelativeToText);
+    aMenu->AddItem(30, QStringLiteral("Stretch"), kStretchText);
+}
+
+void TppStretchable::UpdatePopupMenu(TppPopupMenu *aMenu)
+{
+    inherited::UpdatePopupMenu(aMenu);
+    const bool hasTarget = m_shiftRelativeTo != nullptr;
+    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("ShiftRelativeTo"))) {
+        item->SetChecked(hasTarget);
+        item->SetEnabled(Region() == nullptr);
+        item->SetOnClick([](TppMenuItem *aItem) {
+            if (TppStretchable *s = boundStretchable(aItem))
+                s->ShowShiftDialog();
+        });
+    }
+    for (const char *name : {"ReprintOnOverFlow", "ShiftWithParent"})
+        if (TppMenuItem *item = aMenu->FindItem(QLatin1String(name)))
+            item->SetEnabled(!hasTarget && !m_stretch);
+}
+
+void TppStretchable::ShowShiftDialog()
+{
+    std::unique_ptr<TppCustomShiftDialog, FreeForm> dialog(ppMakeForm<TppCustomShiftDialog>(nullptr));
+    if (!dialog)
+        return;
+    const QString none = ppLoadStr(kNoneText);
+    dialog->SetLanguageIndex(GetLanguageIndex());
+    vcl::StringList names;
+    names.add(none);
+    ppGetShiftRelativeToCandidates(this, &names, true);
+    dialog->SetComponentNames(names);
+    dialog->SelectedComponentName = m_shiftRelativeTo ? m_shiftRelativeTo->GetUserName() : none;
+    if (dialog->showModal() != vcl::mrOk)
+        return;
+    const QString chosen = dialog->SelectedComponentName;
+    TppStretchable *target = nullptr;
+    if (chosen != none)
+        if (TppReportIntf *report = GetReport())
+            target = dynamic_cast<TppStretchable *>(report->ReportProducer()->FindUserName(chosen));
+    SetShiftRelativeTo(target);
+}
+
+TppCustomPositionDialog *TppStretchable::CreatePositionDialog()
+{
+    TppCustomPositionDialog *dialog = inherited::CreatePositionDialog();
+    if (dialog) {
+        dialog->BottomOffset = MMToUnits(m_mmBottomOffset, dialog->Units, true);
+        dialog->OverFlowOffset = MMToUnits(m_mmOverFlowOffset, dialog->Units, true);
+        dialog->StopPosition = MMToUnits(m_mmStopPosition, dialog->Units, true);
+    }
+    return dialog;
+}
+
+void TppStretchable::ApplyPositionDialog(vcl::Object *aDialog)
+{
+    inherited::ApplyPositionDialog(aDialog);
+    auto *dialog = dynamic_cast<TppCustomPositionDialog *>(aDialog);
+    if (!dialog)
+        return;
+    SetmmBottomOffset(UnitsToMM(dialog->Units, true, float(dialog->BottomOffset)));
+    SetmmOverFlowOffset(UnitsToMM(dialog->Units, true, float(dialog->OverFlowOffset)));
+    SetmmStopPosition(UnitsToMM(dialog->Units, true, float(dialog->StopPosition)));
+}
+
+// ---- streaming ---------------------------------------------------------------------------------------
+
+void TppStretchable::defineProperties(vcl::Filer &aFiler)
+{
+    inherited::defineProperties(aFiler);
+    auto integer = [&aFiler](const char *aName, int &aField) {
+        aFiler.defineProperty(
+            QLatin1String(aName), [&aField](vcl::Reader &r) { aField = ppReadIntegerValue(r); },
+            [&aField](vcl::Writer &w) { w.writeInteger(aField); }, true);
+    };
+    integer("mmBottomOffset", m_mmBottomOffset);
+    integer("mmOverFlowOffset", m_mmOverFlowOffset);
+    integer("mmStopPosition", m_mmStopPosition);
+}
