@@ -390,6 +390,9 @@ void TppPrinterList::Refresh()
         info->Local = !e.remote;
         add(std::move(info));
     }
+    // "Default" must name the new list's default printer, not one that may have gone with the
+    // old list.
+    GetDefaultPrinterName();
 }
 
 QString TppPrinterList::GetDefaultPrinterName()
