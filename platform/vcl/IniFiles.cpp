@@ -198,8 +198,9 @@ int g_lockWaitMs = CustomIniFile::kDefaultLockWaitMs;
 /// The lock is the file "<settings file>.lock" beside it. Writers queue for it behind a second
 /// lock, "<settings file>.queue.lock", held only while waiting: a program writing many values in a
 /// row gives the lock back after each, and if it could take it again at once, past the queue, it
-/// would do so every time while the others waited until they gave up. A lock left behind by a process that has ended
-/// (a crash, a kill) is taken over at once.
+/// would do so every time while the others waited until they gave up. A lock left behind by a
+/// process that has ended (a crash, a kill) is taken over at once; one from another machine
+/// sharing the folder after QLockFile's stale time (30 s).
 class WriteLock
 {
 public:
