@@ -5,8 +5,18 @@
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/Path.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QThread>
+
+#include <optional>
 
 namespace vcl {
 
@@ -18,55 +28,227 @@ bool containsLineBreak(const QString &text) { return text.contains(u'\r') || tex
 
 // ---- The file as lines --------------------------------------------------------------------------
 
-// Lines are kept as the bytes that were read, so that a write leaves every line it does not change
-// exactly as it was, even one that is not valid UTF-8 (a file copied over from a Windows machine).
+// Lines are kept as UTF-8 bytes. In a file without a byte order mark they are the bytes that were
+// read, so that a write leaves every line it does not change exactly as it was, even one that is
+// not valid UTF-8 (a file copied over from a Windows machine that wrote it in GBK).
 using Lines = QList<QByteArray>;
-
-enum class LoadFor { Reading, Writing };
-
-Lines loadLines(const QString &fileName, LoadFor purpose)
-{
-    QFile file(fileName);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Reading goes on with the defaults. Writing must not: replacing a file we could not read
-        // would throw away every value in it.
-        if (purpose == LoadFor::Reading)
-            return {};
-        throw EIniFileException(QStringLiteral("Unable to write to \"%1\": it cannot be read (%2).")
-                                    .arg(fileName, file.errorString()));
-    }
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    Lines lines = bytes.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast(); // the line end of the last line opens no new line
-    for (QByteArray &line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
-    return lines;
-}
-
-void saveLines(const QString &fileName, const Lines &lines)
-{
-    QByteArray bytes;
-    for (const QByteArray &line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
-    // Through a temporary file renamed over the old one: a full disk or a crash halfway leaves the
-    // previous settings whole instead of a cut-off file.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EIniFileException(QStringLiteral("Unable to write to \"%1\". %2").arg(fileName, file.errorString()));
-}
 
 [[noreturn]] void refuse(const QString &fileName, const QString &why)
 {
     throw EIniFileException(QStringLiteral("Unable to write to \"%1\": %2").arg(fileName, why));
 }
+
+/// How a settings file stores its text; a write puts it back the same way, so that a file saved as
+/// "Unicode" by a Windows editor does not end up in two encodings.
+enum class TextEncoding { Utf8, Utf8WithBom, Utf16LE, Utf16BE };
+
+/// A settings file read for a write.
+struct StoredText
+{
+    Lines lines;
+    TextEncoding encoding = TextEncoding::Utf8;
+    QString cannotKeep; // why writing it back would change lines the write does not touch
+};
+
+const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray kUtf16LEBom = QByteArrayLiteral("\xFF\xFE");
+const QByteArray kUtf16BEBom = QByteArrayLiteral("\xFE\xFF");
+
+// Every low surrogate right after a high one, and only there.
+bool isValidUtf16(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isLowSurrogate())
+            return false;
+        if (text[i].isHighSurrogate() && (++i >= text.size() || !text[i].isLowSurrogate()))
+            return false;
+    }
+    return true;
+}
+
+StoredText decodeText(const QByteArray &bytes)
+{
+    StoredText out;
+    QByteArray utf8;
+    if (bytes.startsWith(kUtf16LEBom) || bytes.startsWith(kUtf16BEBom)) {
+        const bool bigEndian = bytes.startsWith(kUtf16BEBom);
+        out.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+        // The mark is taken off here, so a second one would be text and stay.
+        QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                               QStringConverter::Flag::ConvertInitialBom);
+        const QString text = decoder.decode(bytes.sliced(2));
+        if (bytes.size() % 2 != 0 || !isValidUtf16(text))
+            out.cannotKeep = QStringLiteral("it is marked as UTF-16 but is not valid UTF-16.");
+        utf8 = text.toUtf8();
+    } else if (bytes.startsWith(kUtf8Bom)) {
+        out.encoding = TextEncoding::Utf8WithBom;
+        utf8 = bytes.sliced(3);
+    } else {
+        utf8 = bytes;
+    }
+    // No text line holds a NUL. A file that does is in an encoding this reader does not know (UTF-16
+    // without its byte order mark, UTF-32), and lines added in UTF-8 would make it unreadable for
+    // whoever wrote it.
+    if (out.cannotKeep.isEmpty() && utf8.contains('\0'))
+        out.cannotKeep = QStringLiteral("it holds NUL characters, so it is neither UTF-8 nor UTF-16 "
+                                        "with a byte order mark.");
+    out.lines = utf8.split('\n');
+    if (!out.lines.isEmpty() && out.lines.back().isEmpty())
+        out.lines.removeLast(); // the line end of the last line opens no new line
+    for (QByteArray &line : out.lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    return out;
+}
+
+QByteArray encodeText(const Lines &lines, TextEncoding encoding)
+{
+    QByteArray utf8;
+    for (const QByteArray &line : lines) {
+        utf8 += line;
+        utf8 += "\r\n";
+    }
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return utf8;
+    case TextEncoding::Utf8WithBom:
+        return kUtf8Bom + utf8;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        // Every line of such a file is valid UTF-8: read ones were made from valid UTF-16, new ones
+        // from text.
+        const bool bigEndian = encoding == TextEncoding::Utf16BE;
+        QStringEncoder encoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
+        return (bigEndian ? kUtf16BEBom : kUtf16LEBom) + QByteArray(encoder.encode(QString::fromUtf8(utf8)));
+    }
+    }
+    Q_UNREACHABLE();
+}
+
+enum class FileState { Read, Missing, Unreadable };
+
+FileState readWholeFile(const QString &fileName, QByteArray &bytes, QString &error)
+{
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return FileState::Read;
+    }
+    error = file.errorString();
+    // Opening fails alike for a file that is not there and for one we may not read (or a folder of
+    // that name); only the first means there are no settings yet.
+    return QFileInfo::exists(fileName) ? FileState::Unreadable : FileState::Missing;
+}
+
+/// The lines of a settings file for reading: a file that is missing or cannot be read gives none,
+/// so every read falls back to its default.
+Lines readLines(const QString &fileName)
+{
+    QByteArray bytes;
+    QString error;
+    if (readWholeFile(fileName, bytes, error) != FileState::Read)
+        return {};
+    return decodeText(bytes).lines;
+}
+
+/// A settings file for one read-modify-write, under its WriteLock.
+StoredText loadForWriting(const QString &fileName)
+{
+    QByteArray bytes;
+    QString error;
+    FileState state = readWholeFile(fileName, bytes, error);
+    // Taking a file that only looks missing for an empty one would write a file holding nothing but
+    // the new value. A program that saves by removing the old file first (an editor, a sync tool, an
+    // older version of this one) leaves it missing for a moment: look again a few times before
+    // believing it. The pauses are only paid when there really are no settings yet.
+    for (int pauseMs = 10; state == FileState::Missing && pauseMs <= 80; pauseMs *= 2) {
+        QThread::msleep(pauseMs);
+        state = readWholeFile(fileName, bytes, error);
+    }
+    switch (state) {
+    case FileState::Missing:
+        return {};
+    case FileState::Unreadable:
+        // Replacing a file we could not read would throw away every value in it.
+        refuse(fileName, QStringLiteral("it cannot be read (%1).").arg(error));
+    case FileState::Read:
+        break;
+    }
+    return decodeText(bytes);
+}
+
+/// Replaces the file with `text`, in the encoding it was read in.
+void saveText(const QString &fileName, const StoredText &text)
+{
+    const QByteArray bytes = encodeText(text.lines, text.encoding);
+    // Through a temporary file renamed over the old one: a full disk or a crash halfway leaves the
+    // previous settings whole instead of a cut-off file, and a reader never sees a half-written one.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EIniFileException(QStringLiteral("Unable to write to \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+int g_lockWaitMs = CustomIniFile::kDefaultLockWaitMs;
+
+/// Keeps every other writer of one settings file out while this process reads, changes and
+/// replaces it: two designers, or a designer and a tool, each writing their own values would
+/// otherwise both start from the same old file and the later one would drop the other's value.
+///
+/// The lock is the file "<settings file>.lock" beside it. Writers queue for it behind a second
+/// lock, "<settings file>.queue.lock", held only while waiting: a program writing many values in a
+/// row gives the lock back after each, and if it could take it again at once, past the queue, it
+/// would do so every time while the others waited until they gave up. A lock left behind by a
+/// process that has ended (a crash, a kill) is taken over at once; one from another machine
+/// sharing the folder after QLockFile's stale time (30 s).
+class WriteLock
+{
+public:
+    explicit WriteLock(const QString &fileName)
+        : m_lock(fileName + QStringLiteral(".lock")), m_queue(fileName + QStringLiteral(".queue.lock"))
+    {
+        // Alone, a writer takes the lock straight away; with others about, it queues.
+        if (!QFileInfo::exists(m_queue.fileName()) && m_lock.tryLock(0))
+            return;
+        const QDeadlineTimer deadline(g_lockWaitMs);
+        const bool queued = take(m_queue, deadline);
+        if (queued && take(m_lock, deadline)) {
+            m_queue.unlock();
+            return;
+        }
+        QLockFile &failed = queued ? m_lock : m_queue;
+        if (failed.error() != QLockFile::LockFailedError)
+            refuse(fileName, QStringLiteral("its lock file \"%1\" cannot be created.")
+                                 .arg(QDir::toNativeSeparators(failed.fileName())));
+        // The program to name is the one writing, not one waiting before us.
+        qint64 pid = 0;
+        QString host, program;
+        const bool known = m_lock.getLockInfo(&pid, &host, &program) || m_queue.getLockInfo(&pid, &host, &program);
+        refuse(fileName, QStringLiteral("another program (%1) kept it locked for more than %2 ms. "
+                                        "If no other program is using these settings, delete \"%3\".")
+                             .arg(known ? QStringLiteral("%1, process %2 on %3").arg(program).arg(pid).arg(host)
+                                        : QStringLiteral("unknown"))
+                             .arg(g_lockWaitMs)
+                             .arg(QDir::toNativeSeparators(m_lock.fileName())));
+    }
+
+private:
+    // Tries every few milliseconds. QLockFile's own waiting doubles its pauses up to seconds, so a
+    // waiter would sleep through the moments the lock is free.
+    static bool take(QLockFile &lock, const QDeadlineTimer &deadline)
+    {
+        for (;;) {
+            if (lock.tryLock(0))
+                return true;
+            if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+                return false;
+            QThread::msleep(QRandomGenerator::global()->bounded(1, 6));
+        }
+    }
+
+    QLockFile m_lock;
+    QLockFile m_queue;
+};
 
 // ---- Number text ----------------------------------------------------------------------------------
 
@@ -499,6 +681,31 @@ QString regValueText(const RegValue &v)
     return QString();
 }
 
+/// One read-modify-write of a settings file under its lock. `change` gets the file as it is now,
+/// parsed as a `Document`, and says whether it changed the lines; only then is the file replaced,
+/// in the encoding it had.
+template <typename Document, typename Change>
+void rewrite(const QString &fileName, Change change)
+{
+    StoredText text;
+    // Without its folder there is no file to change and nowhere to put the lock; a value to add
+    // still reaches saveText, which says why it cannot be stored.
+    std::optional<WriteLock> lock;
+    if (QFileInfo(fileName).dir().exists()) {
+        lock.emplace(fileName);
+        text = loadForWriting(fileName);
+    }
+    // Refused even when nothing would change, so that a file this program cannot keep says so
+    // at the first write, not at some later one.
+    if (!text.cannotKeep.isEmpty())
+        refuse(fileName, text.cannotKeep);
+    Document doc(std::move(text.lines));
+    if (!change(doc))
+        return;
+    text.lines = std::move(doc.raw);
+    saveText(fileName, text);
+}
+
 } // namespace
 
 // ---- CustomIniFile ---------------------------------------------------------------------------------
@@ -584,6 +791,10 @@ bool CustomIniFile::valueExists(const QString &section, const QString &ident) co
 
 void CustomIniFile::updateFile() {}
 
+int CustomIniFile::lockWaitMs() { return g_lockWaitMs; }
+
+void CustomIniFile::setLockWaitMs(int ms) { g_lockWaitMs = ms < 0 ? kDefaultLockWaitMs : ms; }
+
 // ---- IniFile -----------------------------------------------------------------------------------------
 
 QString resolveIniFileName(const QString &name)
@@ -611,7 +822,7 @@ IniFile::IniFile(const QString &fileName) : CustomIniFile(resolveIniFileName(fil
 
 QString IniFile::readString(const QString &section, const QString &ident, const QString &defaultValue) const
 {
-    const IniDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const IniDocument doc(readLines(fileName()));
     const qsizetype i = doc.findKey(section.trimmed(), ident.trimmed());
     return i < 0 ? defaultValue : storedValueToText(doc.lines[i].value);
 }
@@ -628,30 +839,31 @@ void IniFile::writeString(const QString &section, const QString &ident, const QS
     if (containsLineBreak(value))
         refuse(fileName(), QStringLiteral("the value of \"%1\" holds a line break.").arg(ident));
 
-    IniDocument doc(loadLines(fileName(), LoadFor::Writing));
-    const qsizetype existing = doc.findKey(sectionName, key);
-    if (existing >= 0) {
-        // The key keeps the case it was stored with.
-        doc.raw[existing] = (doc.lines[existing].name + u'=' + textToStoredValue(value)).toUtf8();
-    } else {
-        const QByteArray line = (key + u'=' + textToStoredValue(value)).toUtf8();
-        const auto blocks = doc.blocks(sectionName);
-        if (!blocks.isEmpty()) {
-            const auto [header, end] = blocks.front();
-            doc.raw.insert(doc.bodyEnd(header, end), line);
+    rewrite<IniDocument>(fileName(), [&](IniDocument &doc) {
+        const qsizetype existing = doc.findKey(sectionName, key);
+        if (existing >= 0) {
+            // The key keeps the case it was stored with.
+            doc.raw[existing] = (doc.lines[existing].name + u'=' + textToStoredValue(value)).toUtf8();
         } else {
-            if (!doc.raw.isEmpty() && !doc.raw.back().trimmed().isEmpty())
-                doc.raw += QByteArray();
-            doc.raw += (u'[' + sectionName + u']').toUtf8();
-            doc.raw += line;
+            const QByteArray line = (key + u'=' + textToStoredValue(value)).toUtf8();
+            const auto blocks = doc.blocks(sectionName);
+            if (!blocks.isEmpty()) {
+                const auto [header, end] = blocks.front();
+                doc.raw.insert(doc.bodyEnd(header, end), line);
+            } else {
+                if (!doc.raw.isEmpty() && !doc.raw.back().trimmed().isEmpty())
+                    doc.raw += QByteArray();
+                doc.raw += (u'[' + sectionName + u']').toUtf8();
+                doc.raw += line;
+            }
         }
-    }
-    saveLines(fileName(), doc.raw);
+        return true;
+    });
 }
 
 QStringList IniFile::readSection(const QString &section) const
 {
-    const IniDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const IniDocument doc(readLines(fileName()));
     QStringList keys;
     for (const qsizetype i : doc.keyLines(section.trimmed()))
         keys += doc.lines[i].name;
@@ -660,7 +872,7 @@ QStringList IniFile::readSection(const QString &section) const
 
 QStringList IniFile::readSections() const
 {
-    const IniDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const IniDocument doc(readLines(fileName()));
     QStringList sections;
     for (const IniLine &line : doc.lines)
         if (line.kind == IniLine::Section && !sections.contains(line.name, Qt::CaseInsensitive))
@@ -670,7 +882,7 @@ QStringList IniFile::readSections() const
 
 QStringList IniFile::readSectionValues(const QString &section) const
 {
-    const IniDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const IniDocument doc(readLines(fileName()));
     QStringList values;
     for (const qsizetype i : doc.keyLines(section.trimmed()))
         values += doc.lines[i].name + u'=' + storedValueToText(doc.lines[i].value);
@@ -679,32 +891,33 @@ QStringList IniFile::readSectionValues(const QString &section) const
 
 void IniFile::eraseSection(const QString &section)
 {
-    IniDocument doc(loadLines(fileName(), LoadFor::Writing));
-    const auto blocks = doc.blocks(section.trimmed());
-    if (blocks.isEmpty())
-        return;
-    for (auto it = blocks.crbegin(); it != blocks.crend(); ++it) {
-        // The comments that introduce the next section stay; the blank lines before them go.
-        qsizetype end = it->second;
-        for (qsizetype i = doc.bodyEnd(it->first, end); i < end; ++i)
-            if (doc.raw[i].trimmed().startsWith(';')) {
-                end = i;
-                break;
-            }
-        doc.removeLines(it->first, end - it->first);
-    }
-    saveLines(fileName(), doc.raw);
+    rewrite<IniDocument>(fileName(), [&](IniDocument &doc) {
+        const auto blocks = doc.blocks(section.trimmed());
+        if (blocks.isEmpty())
+            return false;
+        for (auto it = blocks.crbegin(); it != blocks.crend(); ++it) {
+            // The comments that introduce the next section stay; the blank lines before them go.
+            qsizetype end = it->second;
+            for (qsizetype i = doc.bodyEnd(it->first, end); i < end; ++i)
+                if (doc.raw[i].trimmed().startsWith(';')) {
+                    end = i;
+                    break;
+                }
+            doc.removeLines(it->first, end - it->first);
+        }
+        return true;
+    });
 }
 
 void IniFile::deleteKey(const QString &section, const QString &ident)
 {
-    IniDocument doc(loadLines(fileName(), LoadFor::Writing));
-    bool removed = false;
-    // Every line of the key goes: removing only the first would bring a repeated one to light.
-    for (qsizetype i; (i = doc.findKey(section.trimmed(), ident.trimmed())) >= 0; removed = true)
-        doc.removeLines(i, 1);
-    if (removed)
-        saveLines(fileName(), doc.raw);
+    rewrite<IniDocument>(fileName(), [&](IniDocument &doc) {
+        bool removed = false;
+        // Every line of the key goes: removing only the first would bring a repeated one to light.
+        for (qsizetype i; (i = doc.findKey(section.trimmed(), ident.trimmed())) >= 0; removed = true)
+            doc.removeLines(i, 1);
+        return removed;
+    });
 }
 
 // ---- RegistryIniFile -----------------------------------------------------------------------------------
@@ -736,28 +949,29 @@ void checkRegNames(const QString &fileName, const QString &section, const QStrin
 /// which is made when missing. Everything else in the file stays as it was.
 void putRegValue(const QString &fileName, const QString &path, const QString &name, const QString &data)
 {
-    RegDocument doc(loadLines(fileName, LoadFor::Writing));
-    const QByteArray line = regValueLine(name, data);
-    if (const RegValue *v = doc.findValue(path, name)) {
-        // The value keeps the case of its stored name.
-        const qsizetype first = v->first;
-        doc.raw.remove(first, v->count);
-        doc.raw.insert(first, regValueLine(v->name, data));
-    } else if (const auto blocks = doc.blocksOf(path); !blocks.isEmpty()) {
-        const RegBlock *b = blocks.front();
-        qsizetype at = b->end;
-        while (at > b->header + 1 && doc.raw[at - 1].trimmed().isEmpty())
-            --at;
-        doc.raw.insert(at, line);
-    } else {
-        if (doc.raw.isEmpty())
-            doc.raw += kRegistryHeader;
-        if (!doc.raw.back().trimmed().isEmpty())
-            doc.raw += QByteArray();
-        doc.raw += (u'[' + path + u']').toUtf8();
-        doc.raw += line;
-    }
-    saveLines(fileName, doc.raw);
+    rewrite<RegDocument>(fileName, [&](RegDocument &doc) {
+        const QByteArray line = regValueLine(name, data);
+        if (const RegValue *v = doc.findValue(path, name)) {
+            // The value keeps the case of its stored name.
+            const qsizetype first = v->first;
+            doc.raw.remove(first, v->count);
+            doc.raw.insert(first, regValueLine(v->name, data));
+        } else if (const auto blocks = doc.blocksOf(path); !blocks.isEmpty()) {
+            const RegBlock *b = blocks.front();
+            qsizetype at = b->end;
+            while (at > b->header + 1 && doc.raw[at - 1].trimmed().isEmpty())
+                --at;
+            doc.raw.insert(at, line);
+        } else {
+            if (doc.raw.isEmpty())
+                doc.raw += kRegistryHeader;
+            if (!doc.raw.back().trimmed().isEmpty())
+                doc.raw += QByteArray();
+            doc.raw += (u'[' + path + u']').toUtf8();
+            doc.raw += line;
+        }
+        return true;
+    });
 }
 } // namespace
 
@@ -768,7 +982,7 @@ RegistryIniFile::RegistryIniFile(const QString &key)
 
 QString RegistryIniFile::readString(const QString &section, const QString &ident, const QString &defaultValue) const
 {
-    const RegDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const RegDocument doc(readLines(fileName()));
     const RegValue *v = doc.findValue(sectionPath(m_key, section), ident);
     return v && v->type != RegValue::Unsupported ? regValueText(*v) : defaultValue;
 }
@@ -782,7 +996,7 @@ void RegistryIniFile::writeString(const QString &section, const QString &ident, 
 
 int RegistryIniFile::readInteger(const QString &section, const QString &ident, int defaultValue) const
 {
-    const RegDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const RegDocument doc(readLines(fileName()));
     const RegValue *v = doc.findValue(sectionPath(m_key, section), ident);
     if (!v)
         return defaultValue;
@@ -801,7 +1015,7 @@ void RegistryIniFile::writeInteger(const QString &section, const QString &ident,
 
 bool RegistryIniFile::sectionExists(const QString &section) const
 {
-    const RegDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const RegDocument doc(readLines(fileName()));
     const QString path = sectionPath(m_key, section);
     for (const RegBlock &b : doc.blocks)
         if (sameName(b.path, path) || b.path.startsWith(path + u'\\', Qt::CaseInsensitive))
@@ -811,13 +1025,13 @@ bool RegistryIniFile::sectionExists(const QString &section) const
 
 bool RegistryIniFile::valueExists(const QString &section, const QString &ident) const
 {
-    const RegDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const RegDocument doc(readLines(fileName()));
     return doc.findValue(sectionPath(m_key, section), ident) != nullptr;
 }
 
 QStringList RegistryIniFile::readSection(const QString &section) const
 {
-    const RegDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const RegDocument doc(readLines(fileName()));
     QStringList names;
     for (const RegValue *v : doc.values(sectionPath(m_key, section)))
         names += v->name;
@@ -826,7 +1040,7 @@ QStringList RegistryIniFile::readSection(const QString &section) const
 
 QStringList RegistryIniFile::readSections() const
 {
-    const RegDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const RegDocument doc(readLines(fileName()));
     const QString prefix = sectionPath(m_key, QString()) + u'\\';
     QStringList sections;
     for (const RegBlock &b : doc.blocks) {
@@ -842,7 +1056,7 @@ QStringList RegistryIniFile::readSections() const
 
 QStringList RegistryIniFile::readSectionValues(const QString &section) const
 {
-    const RegDocument doc(loadLines(fileName(), LoadFor::Reading));
+    const RegDocument doc(readLines(fileName()));
     QStringList values;
     for (const RegValue *v : doc.values(sectionPath(m_key, section)))
         values += v->name + u'=' + regValueText(*v);
@@ -851,30 +1065,30 @@ QStringList RegistryIniFile::readSectionValues(const QString &section) const
 
 void RegistryIniFile::eraseSection(const QString &section)
 {
-    RegDocument doc(loadLines(fileName(), LoadFor::Writing));
-    const QString path = sectionPath(m_key, section);
-    bool removed = false;
-    for (auto it = doc.blocks.crbegin(); it != doc.blocks.crend(); ++it) {
-        if (sameName(it->path, path) || it->path.startsWith(path + u'\\', Qt::CaseInsensitive)) {
-            doc.raw.remove(it->header, it->end - it->header);
-            removed = true;
+    rewrite<RegDocument>(fileName(), [&](RegDocument &doc) {
+        const QString path = sectionPath(m_key, section);
+        bool removed = false;
+        for (auto it = doc.blocks.crbegin(); it != doc.blocks.crend(); ++it) {
+            if (sameName(it->path, path) || it->path.startsWith(path + u'\\', Qt::CaseInsensitive)) {
+                doc.raw.remove(it->header, it->end - it->header);
+                removed = true;
+            }
         }
-    }
-    if (removed)
-        saveLines(fileName(), doc.raw);
+        return removed;
+    });
 }
 
 void RegistryIniFile::deleteKey(const QString &section, const QString &ident)
 {
-    RegDocument doc(loadLines(fileName(), LoadFor::Writing));
-    const QString path = sectionPath(m_key, section);
-    bool removed = false;
-    for (const RegValue *v; (v = doc.findValue(path, ident)) != nullptr; removed = true) {
-        doc.raw.remove(v->first, v->count);
-        doc.parse();
-    }
-    if (removed)
-        saveLines(fileName(), doc.raw);
+    rewrite<RegDocument>(fileName(), [&](RegDocument &doc) {
+        const QString path = sectionPath(m_key, section);
+        bool removed = false;
+        for (const RegValue *v; (v = doc.findValue(path, ident)) != nullptr; removed = true) {
+            doc.raw.remove(v->first, v->count);
+            doc.parse();
+        }
+        return removed;
+    });
 }
 
 QString ideRootDir()

@@ -56,6 +56,13 @@ public:
     /// Nothing is held back, so this only exists for callers written against buffered ini files.
     virtual void updateFile();
 
+    /// How long a write waits for another process that is writing the same file before it raises
+    /// EIniFileException; 5000 ms unless set. A negative value restores that default. One value for
+    /// the whole program: a window must not hang on a settings file for longer than this.
+    static int lockWaitMs();
+    static void setLockWaitMs(int ms);
+    static constexpr int kDefaultLockWaitMs = 5000;
+
 private:
     QString m_fileName;
 };
@@ -75,11 +82,26 @@ QString resolveIniFileName(const QString &name);
 /// - a write changes only the line of its key (or adds one) and leaves every other line, comment and
 ///   blank line byte for byte as it was; lines end in CRLF;
 /// - each write reads the file afresh and replaces it through a temporary file, so two objects on one
-///   file see each other's values and a failed write leaves the old file whole;
-/// - a value read is at most 2047 characters long; the text is UTF-8; a missing file reads as empty.
+///   file see each other's values and a failed write leaves the old file whole; see below for
+///   writers in other processes;
+/// - a value read is at most 2047 characters long; a missing file reads as empty;
+/// - the text is UTF-8, with or without a byte order mark, or UTF-16 (either byte order) with its
+///   mark, as Windows editors save "Unicode"; a write keeps the file's encoding and mark. Lines of a
+///   UTF-8 file that are not valid UTF-8 (GBK from an old machine) are kept byte for byte. A file
+///   whose lines could not be kept (NUL characters, broken UTF-16) reads as best it can, but a
+///   write to it raises EIniFileException instead of damaging it.
+///
 /// Values that cannot be told apart from the layout when read back (blanks at either end, a value in
 /// quotes) are written in double quotes. A name or value holding a line break, a key holding '=' and a
 /// section name holding ']' cannot be stored at all: writing one raises EIniFileException.
+///
+/// Several processes may write one file. Each write (writeString, eraseSection, deleteKey) reads,
+/// changes and replaces the file while it holds the lock file "<file>.lock" beside it, so no write
+/// undoes another; a write waits at most lockWaitMs() for the lock and then raises
+/// EIniFileException naming the process that holds it. A lock left by a process that has ended is
+/// taken over. A file that is missing when a write starts is looked for again for a moment before
+/// the write starts a new one, because a program that saves by deleting first leaves it missing for
+/// an instant. A file that exists but cannot be read is never replaced: the write raises.
 class IniFile : public CustomIniFile
 {
 public:
@@ -97,7 +119,7 @@ public:
 
 /// The registry stand-in: the designer's settings under one key of the per-user registry, which on
 /// this system is the file "registry.reg" in configFolder(), in the text syntax of registry exports
-/// (UTF-8):
+/// (UTF-8 when this program makes it):
 ///
 ///     [HKEY_CURRENT_USER\Folnex\Grid Options]
 ///     "SnapToGrid"=dword:00000001
@@ -108,7 +130,9 @@ public:
 /// number, readString gives a dword as decimal text. Text holding a line break or another control
 /// character is stored as `hex(1):` (UTF-16LE, ending in a zero character), so any text comes back as
 /// written. eraseSection removes the subkey with everything below it. Several objects on different
-/// keys share the file: each write reads the file afresh and changes only its own key's lines.
+/// keys share the file: each write reads the file afresh and changes only its own key's lines. The
+/// file is locked, read and kept in its encoding as IniFile does it (a registry export saved by
+/// Windows is UTF-16LE with a byte order mark).
 class RegistryIniFile : public CustomIniFile
 {
 public:

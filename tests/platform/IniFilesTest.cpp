@@ -4,12 +4,22 @@
 #include "platform/vcl/IniFiles.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -662,6 +672,276 @@ TEST_F(RegistryTest, NamesWithLineBreaksAreRefused)
     EXPECT_THROW(reg.writeString("S", "a\nb", "v"), vcl::EIniFileException);
     EXPECT_THROW(reg.writeInteger("S\r\n[X]", "k", 1), vcl::EIniFileException);
     EXPECT_FALSE(QFile::exists(file()));
+}
+
+// ---- Encodings ----------------------------------------------------------------------------------------
+
+enum class Encoding { Utf8, Utf8Bom, Utf16LE, Utf16BE };
+
+QByteArray encoded(const QString &text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8: return text.toUtf8();
+    case Encoding::Utf8Bom: return "\xEF\xBB\xBF" + text.toUtf8();
+    case Encoding::Utf16LE: return "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE).encode(text));
+    case Encoding::Utf16BE: return "\xFE\xFF" + QByteArray(QStringEncoder(QStringConverter::Utf16BE).encode(text));
+    }
+    return {};
+}
+
+struct EncodingCase
+{
+    const char *name;
+    Encoding encoding;
+};
+
+const EncodingCase kEncodings[] = {
+    {"Utf8", Encoding::Utf8},
+    {"Utf8WithBom", Encoding::Utf8Bom},
+    {"Utf16LittleEndian", Encoding::Utf16LE},
+    {"Utf16BigEndian", Encoding::Utf16BE},
+};
+
+class IniEncoding : public IniFileTest, public ::testing::WithParamInterface<EncodingCase> {};
+
+TEST_P(IniEncoding, IsReadAndWrittenBackInItsOwnEncoding)
+{
+    // As Notepad saves it: CRLF, Chinese names and values, a character outside the basic plane.
+    const QString before = QString::fromUtf8("; \xE8\xAE\xBE\xE8\xAE\xA1\xE5\x99\xA8\r\n"
+                                             "[Designer]\r\n"
+                                             "\xE5\x90\x8D\xE7\xA7\xB0=\xE6\x8A\xA5\xE8\xA1\xA8\r\n"
+                                             "Face=\xF0\x9F\x98\x80\r\n"
+                                             "Left=10\r\n");
+    vcl::IniFile &f = ini(encoded(before, GetParam().encoding));
+    EXPECT_EQ(f.readString("designer", QString::fromUtf8("\xE5\x90\x8D\xE7\xA7\xB0"), ""),
+              QString::fromUtf8("\xE6\x8A\xA5\xE8\xA1\xA8"));
+    EXPECT_EQ(f.readString("Designer", "Face", ""), QString::fromUtf8("\xF0\x9F\x98\x80"));
+    EXPECT_EQ(f.readSections(), QStringList({"Designer"}));
+
+    f.writeInteger("Designer", "Left", 20);
+    f.writeString("Designer", "Title", QString::fromUtf8("\xE6\x9C\x88\xE6\x8A\xA5"));
+    f.deleteKey("Designer", "Face");
+    const QString after = QString::fromUtf8("; \xE8\xAE\xBE\xE8\xAE\xA1\xE5\x99\xA8\r\n"
+                                            "[Designer]\r\n"
+                                            "\xE5\x90\x8D\xE7\xA7\xB0=\xE6\x8A\xA5\xE8\xA1\xA8\r\n"
+                                            "Left=20\r\n"
+                                            "Title=\xE6\x9C\x88\xE6\x8A\xA5\r\n");
+    EXPECT_EQ(written(), encoded(after, GetParam().encoding));
+}
+
+TEST_P(IniEncoding, RegistryFileIsReadAndWrittenBackInItsOwnEncoding)
+{
+    // A registry export saved by Windows is UTF-16LE with its mark.
+    const QString file = vcl::configFolder() + QStringLiteral("registry.reg");
+    const QString before = QStringLiteral("Windows Registry Editor Version 5.00\r\n"
+                                          "\r\n"
+                                          "[HKEY_CURRENT_USER\\Folnex\\Grid Options]\r\n"
+                                          "\"GridSize\"=dword:00000008\r\n")
+                           + QString::fromUtf8("\"\xE5\x90\x8D\"=\"\xE6\x8A\xA5\xE8\xA1\xA8\"\r\n");
+    putFile(file, encoded(before, GetParam().encoding));
+    vcl::RegistryIniFile reg("Folnex");
+    EXPECT_EQ(reg.readInteger("Grid Options", "GridSize", 0), 8);
+    EXPECT_EQ(reg.readString("Grid Options", QString::fromUtf8("\xE5\x90\x8D"), ""),
+              QString::fromUtf8("\xE6\x8A\xA5\xE8\xA1\xA8"));
+    reg.writeInteger("Grid Options", "GridSize", 16);
+    QString after = before;
+    after.replace("dword:00000008", "dword:00000010");
+    EXPECT_EQ(fileBytes(file), encoded(after, GetParam().encoding));
+    QFile::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(IniFile, IniEncoding, ::testing::ValuesIn(kEncodings),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+struct UnkeepableCase
+{
+    const char *name;
+    QByteArray content;
+    const char *why; // part of the message
+};
+
+// Each can be read, but writing a line in would damage the lines around it.
+const UnkeepableCase kUnkeepable[] = {
+    {"Utf16WithoutMark", QByteArray("[\0S\0]\0\r\0\n\0k\0=\0\x31\0\r\0\n\0", 20), "NUL characters"},
+    {"Utf32LittleEndian", QByteArray("\xFF\xFE\0\0[\0\0\0S\0\0\0]\0\0\0", 16), "NUL characters"},
+    {"Utf16CutInHalfACharacter", QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0\x31", 17), "not valid UTF-16"},
+    {"Utf16LoneSurrogate", QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0\x3D\xD8\r\0\n\0", 22), "not valid UTF-16"},
+};
+
+class IniUnkeepableFile : public IniFileTest, public ::testing::WithParamInterface<UnkeepableCase> {};
+
+TEST_P(IniUnkeepableFile, WriteRaisesAndLeavesTheFileAlone)
+{
+    const UnkeepableCase &c = GetParam();
+    vcl::IniFile &f = ini(c.content);
+    try {
+        f.writeString("S", "k", "2");
+        FAIL() << "no exception";
+    } catch (const vcl::EIniFileException &e) {
+        EXPECT_TRUE(e.message().contains(path())) << e.what();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.why))) << e.what();
+    }
+    EXPECT_THROW(f.eraseSection("S"), vcl::EIniFileException);
+    EXPECT_EQ(written(), c.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(IniFile, IniUnkeepableFile, ::testing::ValuesIn(kUnkeepable),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- Several writers -------------------------------------------------------------------------------
+
+/// Runs the helper program that writes settings as a second designer would.
+class IniWriters : public IniFileTest
+{
+protected:
+    void TearDown() override
+    {
+        vcl::CustomIniFile::setLockWaitMs(-1);
+        IniFileTest::TearDown();
+    }
+
+    static QString writerProgram() { return testsupport::binDir() + QStringLiteral("/ini-writer"); }
+
+    std::unique_ptr<QProcess> start(const QStringList &args)
+    {
+        auto p = std::make_unique<QProcess>();
+        p->start(writerProgram(), args);
+        EXPECT_TRUE(p->waitForStarted(30000)) << p->errorString().toStdString();
+        return p;
+    }
+
+    static void expectSuccess(QProcess &p)
+    {
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+
+    QString lockName() const { return path() + QStringLiteral(".lock"); }
+};
+
+struct ConcurrentCase
+{
+    const char *name;
+    bool registry;
+    int earlierKeys; // written before the writers start; 0: they start without a file
+};
+
+const ConcurrentCase kConcurrent[] = {
+    {"IniFileWithEarlierKeys", false, 300},
+    {"IniFileMadeByTheWriters", false, 0},
+    {"RegistryWithEarlierKeys", true, 300},
+};
+
+class IniConcurrentWriters : public IniWriters, public ::testing::WithParamInterface<ConcurrentCase> {};
+
+TEST_P(IniConcurrentWriters, LoseNoValue)
+{
+    const ConcurrentCase &c = GetParam();
+    // Each case its own folder, so the registry file is the helpers' and ours alike.
+    const QString folder = m_dir.path() + QStringLiteral("/cfg/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto restore = qScopeGuard([previous = vcl::configFolder()] { vcl::setConfigFolder(previous); });
+    vcl::setConfigFolder(folder);
+    const QString target = c.registry ? folder : folder + QStringLiteral("Folnex.ini");
+    auto open = [&]() -> std::unique_ptr<vcl::CustomIniFile> {
+        if (c.registry)
+            return std::make_unique<vcl::RegistryIniFile>(QStringLiteral("Folnex"));
+        return std::make_unique<vcl::IniFile>(target);
+    };
+    if (c.earlierKeys > 0) {
+        QByteArray earlier = c.registry ? "[HKEY_CURRENT_USER\\Folnex\\Earlier]\r\n" : "[Earlier]\r\n";
+        for (int i = 0; i < c.earlierKeys; ++i)
+            earlier += QString::fromLatin1(c.registry ? "\"E%1\"=dword:%2\r\n" : "E%1=%2\r\n")
+                           .arg(i)
+                           .arg(i, c.registry ? 8 : 0, c.registry ? 16 : 10, QLatin1Char('0'))
+                           .toUtf8();
+        putFile(open()->fileName(), earlier);
+    }
+
+    constexpr int kPerWriter = 60;
+    const QString kind = c.registry ? QStringLiteral("reg") : QStringLiteral("ini");
+    auto a = start({"write", kind, target, "A", QString::number(kPerWriter)});
+    auto b = start({"write", kind, target, "B", QString::number(kPerWriter)});
+    // This process writes as a third designer meanwhile.
+    for (int i = 0; i < kPerWriter; ++i)
+        open()->writeInteger("Run", QStringLiteral("T%1").arg(i), i);
+    expectSuccess(*a);
+    expectSuccess(*b);
+
+    const auto settings = open();
+    const QStringList earlier = settings->readSectionValues("Earlier");
+    const QStringList run = settings->readSectionValues("Run");
+    int lost = 0;
+    for (int i = 0; i < c.earlierKeys; ++i)
+        lost += !earlier.contains(QStringLiteral("E%1=%1").arg(i));
+    for (const char *prefix : {"A", "B", "T"})
+        for (int i = 0; i < kPerWriter; ++i)
+            lost += !run.contains(QStringLiteral("%1%2=%2").arg(QLatin1String(prefix)).arg(i));
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(run.size(), 3 * kPerWriter);
+    const QString file = settings->fileName();
+    EXPECT_FALSE(QFile::exists(file + ".lock"));
+    EXPECT_FALSE(QFile::exists(file + ".queue.lock"));
+}
+
+INSTANTIATE_TEST_SUITE_P(IniFile, IniConcurrentWriters, ::testing::ValuesIn(kConcurrent),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(IniWriters, LockOfAnEndedWriterIsTakenOver)
+{
+    ini("[S]\r\nk=1\r\n");
+    auto p = start({"lock-and-die", path()});
+    expectSuccess(*p);
+    ASSERT_TRUE(QFile::exists(lockName())) << "the helper left no lock behind";
+    // Far longer than the test may take: only taking the lock over lets the write through.
+    vcl::CustomIniFile::setLockWaitMs(600000);
+    ini().writeString("S", "k", "2");
+    EXPECT_EQ(written(), QByteArray("[S]\r\nk=2\r\n"));
+    EXPECT_FALSE(QFile::exists(lockName()));
+}
+
+TEST_F(IniWriters, LockHeldTooLongRaisesAndChangesNothing)
+{
+    const QByteArray before = "[S]\r\nk=1\r\n";
+    vcl::IniFile &f = ini(before);
+    QLockFile other(lockName()); // a writer that is still at work
+    ASSERT_TRUE(other.tryLock(0));
+    vcl::CustomIniFile::setLockWaitMs(50);
+    for (const auto &write : std::initializer_list<std::function<void()>>{
+             [&] { f.writeString("S", "k", "2"); }, [&] { f.eraseSection("S"); }, [&] { f.deleteKey("S", "k"); }}) {
+        try {
+            write();
+            ADD_FAILURE() << "no exception";
+        } catch (const vcl::EIniFileException &e) {
+            EXPECT_TRUE(e.message().contains(path())) << e.what();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())))
+                << e.what();
+            EXPECT_TRUE(e.message().contains(lockName())) << e.what();
+        }
+    }
+    EXPECT_EQ(written(), before);
+    other.unlock();
+    f.writeString("S", "k", "2");
+    EXPECT_EQ(written(), QByteArray("[S]\r\nk=2\r\n"));
+}
+
+TEST_F(IniWriters, FileThatLooksMissingForAMomentIsNotTakenForEmpty)
+{
+    // Another program saves by removing the old file and putting the new one in its place. The
+    // write starts in the moment between.
+    ini("[Earlier]\r\na=1\r\nb=2\r\n");
+    const QString away = path() + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(path(), away));
+    std::thread writer([this] { vcl::IniFile(path()).writeString("Run", "c", "3"); });
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(lockName()) && waited.elapsed() < 10000)
+        QThread::yieldCurrentThread();
+    QThread::msleep(3);
+    ASSERT_EQ(std::rename(QFile::encodeName(away).constData(), QFile::encodeName(path()).constData()), 0);
+    writer.join();
+    EXPECT_EQ(written(), QByteArray("[Earlier]\r\na=1\r\nb=2\r\n\r\n[Run]\r\nc=3\r\n"));
 }
 
 } // namespace

@@ -1,0 +1,68 @@
+// tests/helpers/IniWriter.cpp
+// A second program writing the same settings file as the test, the way another designer does it:
+// each value through a settings object of its own, every write reading and replacing the file.
+//
+//   ini-writer write ini <file> <prefix> <count>      [Run] <prefix>0 .. in the ini file
+//   ini-writer write reg <folder> <prefix> <count>    the same in the registry file of that folder
+//   ini-writer lock-and-die <file>                    takes the file's write lock and ends without
+//                                                     giving it back, as a crashed writer would
+// Exit code 0 when every write went through; 2 and the message on stderr when one raised.
+#include "platform/vcl/ConfigFolder.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/IniFiles.h"
+
+#include <QCoreApplication>
+#include <QLockFile>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: ini-writer write ini|reg <file|folder> <prefix> <count>\n"
+               "       ini-writer lock-and-die <file>\n",
+               stderr);
+    return 1;
+}
+
+int writeMany(const QString &kind, const QString &target, const QString &prefix, int count)
+{
+    if (kind == u"reg")
+        vcl::setConfigFolder(target);
+    try {
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<vcl::CustomIniFile> ini;
+            if (kind == u"reg")
+                ini = std::make_unique<vcl::RegistryIniFile>(QStringLiteral("Folnex"));
+            else
+                ini = std::make_unique<vcl::IniFile>(target);
+            ini->writeInteger(QStringLiteral("Run"), prefix + QString::number(i), i);
+        }
+    } catch (const vcl::Exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 5 && args[0] == u"write" && (args[1] == u"ini" || args[1] == u"reg"))
+        return writeMany(args[1], args[2], args[3], args[4].toInt());
+    if (args.size() == 2 && args[0] == u"lock-and-die") {
+        QLockFile lock(args[1] + QStringLiteral(".lock"));
+        if (!lock.tryLock(0))
+            return 2;
+        // Ends without unlocking: no destructor runs, as when a writer is killed.
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    return usage();
+}
