@@ -350,7 +350,13 @@ void TppPrinter::SetupToDevMode()
     mode->duplex = int(m_setup->Duplex()) + 1;
     mode->orientation = m_setup->Orientation() == poLandscape ? vcl::DMORIENT_LANDSCAPE : vcl::DMORIENT_PORTRAIT;
     mode->paperSize = m_setup->GetPaperCode();
-    if (mode->paperSize == kPPCustomPaperCode) {
+    // A paper that the driver lists under code 0 or a code of its own (the PDF printer's B5 and
+    // Executive) is only found by its size: without it the driver would print on its default sheet
+    // while the report lays out on the chosen one.
+    int tableWidth = 0;
+    int tableHeight = 0;
+    ppPaperSizeOfCode(mode->paperSize, tableWidth, tableHeight);
+    if (mode->paperSize == kPPCustomPaperCode || tableWidth <= 0 || tableHeight <= 0) {
         mode->fields |= vcl::DM_PAPERLENGTH | vcl::DM_PAPERWIDTH;
         GetPaperSizeTenths(mode->paperWidth, mode->paperLength);
         mode->formName = m_setup->PaperName();

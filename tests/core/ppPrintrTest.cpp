@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace {
@@ -522,5 +523,70 @@ TEST(PdfPrinting, ThreePagesOfTheRightSizeWithTheirText)
         EXPECT_TRUE(text.contains(QStringLiteral("Page %1").arg(page))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("销售报表")), 3) << text.toStdString();
 }
+
+/// The papers the PDF printer offers, by name, as the printer setup lists them.
+std::vector<std::string> pdfPaperNames()
+{
+    std::vector<std::string> names;
+    vcl::PdfPrinterBackend pdf;
+    for (const QString &name : pdf.capabilities(pdf.name()).paperNames)
+        names.push_back(name.toStdString());
+    return names;
+}
+
+/// Every paper of the PDF printer, chosen by name, is the size of the PDF's page (turned for
+/// envelopes): within half a point, as Qt writes page sizes in whole points.
+class PdfPaper : public ::testing::TestWithParam<std::string> {};
+TEST_P(PdfPaper, IsTheSizeOfThePage)
+{
+    QTemporaryDir dir;
+    auto backend = std::make_unique<vcl::PdfPrinterBackend>(dir.path());
+    vcl::PdfPrinterBackend *pdf = backend.get();
+    vcl::setPrinterBackend(std::move(backend));
+    ppPrinterList()->Refresh();
+    ppPrinterList()->GetDefaultPrinterName();
+    const QString paper = QString::fromStdString(GetParam());
+    int width = 0;
+    int height = 0;
+    {
+        TppPrinter printer;
+        TppPrinterSetup *setup = printer.PrinterSetup();
+        setup->setPrinterName(pdf->name());
+        setup->setPaperName(paper);
+        EXPECT_EQ(setup->PaperName(), paper);
+        const TppPrinterCapabilities *caps = printer.GetCapabilities();
+        ASSERT_TRUE(caps);
+        const qsizetype i = caps->PaperNames.indexOf(paper);
+        ASSERT_GE(i, 0);
+        width = caps->PaperWidths[i].toInt();
+        height = caps->PaperHeights[i].toInt();
+        // Envelopes are printed across.
+        if (setup->Orientation() == poLandscape)
+            std::swap(width, height);
+        printer.BeginDoc();
+        printer.NewPage();
+        printer.GetCanvas()->textOut(600, 600, paper);
+        printer.EndPage();
+        printer.EndDoc();
+    }
+    const QString file = pdf->lastFile();
+    vcl::setPrinterBackend(nullptr);
+    ppPrinterList()->Refresh();
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QString info = runTool("pdfinfo", {file});
+    const QRegularExpressionMatch m = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts").match(info);
+    ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(m.captured(1).toDouble(), width / 254.0 * 72, 0.5 + 1e-6) << info.toStdString();
+    EXPECT_NEAR(m.captured(2).toDouble(), height / 254.0 * 72, 0.5 + 1e-6) << info.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(Printers, PdfPaper, ::testing::ValuesIn(pdfPaperNames()), [](const auto &i) {
+    std::string name;
+    for (char ch : i.param)
+        if (std::isalnum(static_cast<unsigned char>(ch)))
+            name += ch;
+    return name;
+});
 
 } // namespace
