@@ -7,6 +7,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/Streams.h"
@@ -471,6 +472,131 @@ TEST_F(PrinterFixture, TransparentBitmapLeavesWhatIsUnderItsWhitePixels)
     EXPECT_EQ(page.pixel(5, 5), qRgb(255, 255, 255));  // as a plain copy white is painted
     bitmap->free();
 }
+
+// ---- Printer font dialog ----------------------------------------------------------------------------
+
+/// Stands for the user in the font dialog: keeps what the dialog was opened on and answers with
+/// `choice` (or cancels when `accept` is false).
+class ScriptedFontDialog : public vcl::ModalRunner
+{
+public:
+    bool fontDialog(const vcl::FontDialogRequest &request, vcl::FontDialogResult &result) override
+    {
+        ++shown;
+        opened = request;
+        if (!accept)
+            return false;
+        result = choice;
+        return true;
+    }
+    bool accept = true;
+    int shown = 0;
+    vcl::FontDialogRequest opened;
+    vcl::FontDialogResult choice;
+};
+
+class PrinterFontDialog : public PrinterFixture
+{
+protected:
+    void SetUp() override
+    {
+        installLaser();
+        vcl::ModalRunner::setCurrent(&user);
+        font = vcl::make<vcl::Font>();
+        font->setName(QStringLiteral("宋体"));
+        font->setCharset(vcl::GB2312_CHARSET);
+        font->setColor(vcl::clWindowText);
+        font->setSize(10);
+        dialog.SetFont(font);
+        dialog.SetPrinter(&printer);
+    }
+    void TearDown() override
+    {
+        vcl::ModalRunner::setCurrent(nullptr);
+        font->free();
+        PrinterFixture::TearDown();
+    }
+    /// The user's choice: `family` at `points`, in `color`.
+    void choose(const QString &family, int points, QColor color, bool bold = false)
+    {
+        user.choice.font = QFont(family);
+        user.choice.font.setPointSize(points);
+        user.choice.font.setBold(bold);
+        user.choice.color = color;
+    }
+    ScriptedFontDialog user;
+    TppPrinter printer;
+    TppPrinterFontDialog dialog;
+    vcl::Font *font = nullptr;
+};
+
+TEST_F(PrinterFontDialog, OpensOnTheFontAndItsColour)
+{
+    user.accept = false;
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(user.shown, 1);
+    EXPECT_EQ(user.opened.font.pointSize(), 10);
+    EXPECT_EQ(user.opened.color, vcl::toQColor(vcl::clWindowText));
+    ASSERT_TRUE(user.opened.placement);
+    EXPECT_EQ(user.opened.placement(QRect(0, 0, 1000, 700), QSize(400, 400)), QPoint(300, 100));
+    // Cancelled: nothing changes.
+    EXPECT_EQ(dialog.Font()->name(), QStringLiteral("宋体"));
+    EXPECT_EQ(dialog.Font()->color(), vcl::clWindowText);
+}
+
+TEST_F(PrinterFontDialog, WithoutAPrinterShowsNothing)
+{
+    dialog.SetPrinter(nullptr);
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(user.shown, 0);
+}
+
+TEST_F(PrinterFontDialog, ANewFaceBringsItsCharacterSetAndTheNewColour)
+{
+    choose(QStringLiteral("Liberation Sans"), 14, Qt::red, true);
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.Font()->name(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(dialog.Font()->charset(), vcl::ANSI_CHARSET);
+    EXPECT_EQ(dialog.Font()->color(), vcl::clRed);
+    EXPECT_EQ(dialog.Font()->size(), 14);
+    EXPECT_TRUE(dialog.Font()->style().contains(vcl::fsBold));
+
+    choose(QStringLiteral("Noto Sans CJK SC"), 9, Qt::red);
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.Font()->name(), QStringLiteral("Noto Sans CJK SC"));
+    EXPECT_EQ(dialog.Font()->charset(), vcl::GB2312_CHARSET);
+}
+
+TEST_F(PrinterFontDialog, TheSameFaceKeepsItsCharacterSetAndAnUnchangedColourItsSystemColour)
+{
+    font->setCharset(vcl::TFontCharset(1));
+    dialog.SetFont(font);
+    // The installed face that stands for 宋体, returned in the colour it was opened with.
+    choose(vcl::mapFontFamily(QStringLiteral("宋体")), 12, vcl::toQColor(vcl::clWindowText));
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.Font()->name(), QStringLiteral("宋体"));
+    EXPECT_EQ(dialog.Font()->charset(), vcl::TFontCharset(1));
+    EXPECT_EQ(dialog.Font()->color(), vcl::clWindowText);
+    EXPECT_EQ(dialog.Font()->size(), 12);
+}
+
+struct FaceCase
+{
+    const char *name;
+    const char *family;
+    int charset;
+};
+const FaceCase kFaces[] = {
+    {"LatinFace", "Liberation Serif", 0},
+    {"SimplifiedChineseFace", "Noto Serif CJK SC", 134},
+    {"UnknownFace", "No Such Face 7f3a", 1},
+};
+class FaceCharset : public ::testing::TestWithParam<FaceCase> {};
+TEST_P(FaceCharset, IsTheOneAChineseSystemChoosesFirst)
+{
+    EXPECT_EQ(TppPrinterFontDialog::charsetOfFace(QString::fromUtf8(GetParam().family)), vcl::TFontCharset(GetParam().charset));
+}
+INSTANTIATE_TEST_SUITE_P(Printers, FaceCharset, ::testing::ValuesIn(kFaces), [](const auto &i) { return std::string(i.param.name); });
 
 // ---- A real PDF -----------------------------------------------------------------------------------
 
