@@ -408,7 +408,19 @@ void TppPrinter::DevModeToSetup()
     };
     const TppPrinterCapabilities *caps = GetCapabilities();
     if ((mode->fields & vcl::DM_PAPERSIZE) && caps) {
-        const qsizetype i = caps->PaperCodes.indexOf(QString::number(mode->paperSize));
+        const QString code = QString::number(mode->paperSize);
+        qsizetype i = caps->PaperCodes.indexOf(code);
+        // Papers a driver lists under one code (0 for those the paper table lacks) are told apart
+        // by the size that comes with them.
+        if (mode->paperSize != kPPCustomPaperCode && (mode->fields & (vcl::DM_PAPERWIDTH | vcl::DM_PAPERLENGTH)) &&
+            mode->paperWidth > 0 && mode->paperLength > 0) {
+            for (qsizetype k = 0; k < caps->PaperCodes.size() && k < caps->PaperWidths.size(); ++k)
+                if (caps->PaperCodes[k] == code && std::abs(caps->PaperWidths[k].toInt() - mode->paperWidth) <= 10 &&
+                    std::abs(caps->PaperHeights[k].toInt() - mode->paperLength) <= 10) {
+                    i = k;
+                    break;
+                }
+        }
         if (i >= 0) {
             m_setup->setPaperName(caps->PaperNames[i]);
             if (i < caps->PaperWidths.size() && mode->paperSize != kPPCustomPaperCode)

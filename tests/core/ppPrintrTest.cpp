@@ -235,6 +235,35 @@ TEST_P(SetupMapping, GoesToTheDriverAndComesBack)
 }
 INSTANTIATE_TEST_SUITE_P(Printers, SetupMapping, ::testing::ValuesIn(kMaps), [](const auto &i) { return std::string(i.param.name); });
 
+TEST_F(PrinterFixture, PapersWithoutATableCodeGoWithTheirSizeAndComeBackByIt)
+{
+    vcl::FakePrinterBackend::Printer pdf;
+    pdf.name = "Writer";
+    pdf.caps.paperNames = {"A4", "B5", "Executive (7.5 x 10 in)"};
+    pdf.caps.paperCodes = {9, 0, 0};
+    pdf.caps.paperSizes = {{2100, 2970}, {1760, 2500}, {1905, 2540}};
+    install({pdf}, "Writer");
+    for (const QString paper : {QStringLiteral("B5"), QStringLiteral("Executive (7.5 x 10 in)")}) {
+        TppPrinter printer;
+        TppPrinterSetup *setup = printer.PrinterSetup();
+        setup->setPrinterName("Writer");
+        setup->setPaperName(paper);
+        const vcl::DeviceMode *mode = printer.GetDevMode();
+        ASSERT_NE(mode, nullptr);
+        EXPECT_EQ(mode->paperSize, 0) << paper.toStdString();
+        EXPECT_TRUE(mode->fields & vcl::DM_PAPERWIDTH) << paper.toStdString();
+        EXPECT_TRUE(mode->fields & vcl::DM_PAPERLENGTH) << paper.toStdString();
+        EXPECT_EQ(mode->pageSize().size(QPageSize::Millimeter).toSize(), pdf.caps.paperSizes[pdf.caps.paperNames.indexOf(paper)] / 10)
+            << paper.toStdString();
+
+        TppPrinter other;
+        other.SetPrinterName("Writer");
+        other.SetDevMode(*mode);
+        other.DevModeToSetup();
+        EXPECT_EQ(other.PrinterSetup()->PaperName(), paper);
+    }
+}
+
 TEST_F(PrinterFixture, CustomSizeGoesAsTenthsAndADriverRoundTripKeepsIt)
 {
     installLaser();
