@@ -383,9 +383,10 @@ private:
 
 // ---- Printer font dialog ------------------------------------------------------------------------
 
-/// The designer's font choice for a printer: the font dialog, placed centred with a third of the
-/// free height above it. The face name, size and style come back; the character set is kept
-/// (the dialog offers none).
+/// The designer's font choice for a printer: the font dialog with colours and effects, through the
+/// modal runner, placed centred with a third of the free height above it. Face, size, style and a
+/// changed colour come back; a new face brings its character set, the same face keeps the stored
+/// one.
 class TppPrinterFontDialog
 {
 public:
@@ -399,6 +400,9 @@ public:
     bool Execute();
     /// Where the dialog of `aSize` goes on a screen of `aScreen`.
     static QPoint placement(const QRect &aScreen, const QSize &aSize);
+    /// The character set a chosen face brings: its Chinese, Japanese or Korean set when it has
+    /// one, else the Western set, else that of its alphabet; DEFAULT_CHARSET for a face unknown here.
+    static vcl::TFontCharset charsetOfFace(const QString &aFamily);
 
 private:
     TppCustomPrinter *m_printer = nullptr;

@@ -3,10 +3,10 @@
 #include "core/ppPrintr.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
 
 #include <QApplication>
-#include <QFontDialog>
-#include <QScreen>
+#include <QFontDatabase>
 #include <QWidget>
 #include <cmath>
 
@@ -350,7 +350,13 @@ void TppPrinter::SetupToDevMode()
     mode->duplex = int(m_setup->Duplex()) + 1;
     mode->orientation = m_setup->Orientation() == poLandscape ? vcl::DMORIENT_LANDSCAPE : vcl::DMORIENT_PORTRAIT;
     mode->paperSize = m_setup->GetPaperCode();
-    if (mode->paperSize == kPPCustomPaperCode) {
+    // A paper that the driver lists under code 0 or a code of its own (the PDF printer's B5 and
+    // Executive) is only found by its size: without it the driver would print on its default sheet
+    // while the report lays out on the chosen one.
+    int tableWidth = 0;
+    int tableHeight = 0;
+    ppPaperSizeOfCode(mode->paperSize, tableWidth, tableHeight);
+    if (mode->paperSize == kPPCustomPaperCode || tableWidth <= 0 || tableHeight <= 0) {
         mode->fields |= vcl::DM_PAPERLENGTH | vcl::DM_PAPERWIDTH;
         GetPaperSizeTenths(mode->paperWidth, mode->paperLength);
         mode->formName = m_setup->PaperName();
@@ -402,7 +408,19 @@ void TppPrinter::DevModeToSetup()
     };
     const TppPrinterCapabilities *caps = GetCapabilities();
     if ((mode->fields & vcl::DM_PAPERSIZE) && caps) {
-        const qsizetype i = caps->PaperCodes.indexOf(QString::number(mode->paperSize));
+        const QString code = QString::number(mode->paperSize);
+        qsizetype i = caps->PaperCodes.indexOf(code);
+        // Papers a driver lists under one code (0 for those the paper table lacks) are told apart
+        // by the size that comes with them.
+        if (mode->paperSize != kPPCustomPaperCode && (mode->fields & (vcl::DM_PAPERWIDTH | vcl::DM_PAPERLENGTH)) &&
+            mode->paperWidth > 0 && mode->paperLength > 0) {
+            for (qsizetype k = 0; k < caps->PaperCodes.size() && k < caps->PaperWidths.size(); ++k)
+                if (caps->PaperCodes[k] == code && std::abs(caps->PaperWidths[k].toInt() - mode->paperWidth) <= 10 &&
+                    std::abs(caps->PaperHeights[k].toInt() - mode->paperLength) <= 10) {
+                    i = k;
+                    break;
+                }
+        }
         if (i >= 0) {
             m_setup->setPaperName(caps->PaperNames[i]);
             if (i < caps->PaperWidths.size() && mode->paperSize != kPPCustomPaperCode)
@@ -437,24 +455,52 @@ QPoint TppPrinterFontDialog::placement(const QRect &aScreen, const QSize &aSize)
                   aScreen.top() + (aScreen.height() - aSize.height()) / 3);
 }
 
+vcl::TFontCharset TppPrinterFontDialog::charsetOfFace(const QString &aFamily)
+{
+    // The script a Chinese system chooses first for a face: its own Chinese, Japanese or Korean
+    // set when the face has one, else the Western set, else that of the face's alphabet.
+    static const struct
+    {
+        QFontDatabase::WritingSystem system;
+        int charset;
+    } kOrder[] = {
+        {QFontDatabase::SimplifiedChinese, 134}, {QFontDatabase::TraditionalChinese, 136},
+        {QFontDatabase::Japanese, 128},          {QFontDatabase::Korean, 129},
+        {QFontDatabase::Latin, 0},               {QFontDatabase::Greek, 161},
+        {QFontDatabase::Cyrillic, 204},          {QFontDatabase::Hebrew, 177},
+        {QFontDatabase::Arabic, 178},            {QFontDatabase::Thai, 222},
+        {QFontDatabase::Vietnamese, 163},        {QFontDatabase::Symbol, 2},
+    };
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(aFamily);
+    for (const auto &o : kOrder)
+        if (systems.contains(o.system))
+            return vcl::TFontCharset(o.charset);
+    return vcl::DEFAULT_CHARSET;
+}
+
 bool TppPrinterFontDialog::Execute()
 {
     if (!m_printer)
         return false;
-    QFont initial = m_font->toQFont(vcl::Application::screenPixelsPerInch());
-    initial.setPointSize(std::max(1, m_font->size()));
-    QFontDialog dialog(initial, QApplication::activeWindow());
-    dialog.adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        dialog.move(placement(screen->availableGeometry(), dialog.size()));
-    if (dialog.exec() != QDialog::Accepted)
+    vcl::FontDialogRequest request;
+    request.font = m_font->toQFont(vcl::Application::screenPixelsPerInch());
+    request.font.setPointSize(std::max(1, m_font->size()));
+    request.color = vcl::toQColor(m_font->color());
+    request.placement = &TppPrinterFontDialog::placement;
+    vcl::FontDialogResult result;
+    if (!vcl::ModalRunner::current().fontDialog(request, result))
         return false;
-    const QFont chosen = dialog.selectedFont();
-    // Only a new face takes the dialog's family; the character set stays as stored, because the
-    // dialog offers none and Chinese templates rely on theirs.
+    const QFont &chosen = result.font;
+    // Only a new face takes the dialog's family and its character set: the same face chosen again
+    // keeps the set the template stored, which Chinese templates rely on.
     if (chosen.family().compare(m_font->name(), Qt::CaseInsensitive) != 0 &&
-        chosen.family().compare(vcl::mapFontFamily(m_font->name()), Qt::CaseInsensitive) != 0)
+        chosen.family().compare(vcl::mapFontFamily(m_font->name()), Qt::CaseInsensitive) != 0) {
+        m_font->setCharset(charsetOfFace(chosen.family()));
         m_font->setName(chosen.family());
+    }
+    // A colour left as it was keeps its stored value, which may be a system colour.
+    if (result.color.isValid() && result.color.rgb() != request.color.rgb())
+        m_font->setColor(vcl::fromQColor(result.color));
     m_font->setSize(std::max(1, int(std::lround(chosen.pointSizeF()))));
     vcl::TFontStyles style;
     if (chosen.weight() > QFont::Normal)

@@ -380,7 +380,22 @@ void Canvas::frameRect(const QRect &rect)
 
 // ---- Text ------------------------------------------------------------------------------------------
 
-QFont Canvas::currentQFont() { return m_font->toQFont(deviceCaps().logPixelsY); }
+QFont Canvas::currentQFont()
+{
+    QFont f = m_font->toQFont(deviceCaps().logPixelsY);
+    // Chinese text in a Latin face takes its glyphs from a Simplified Chinese face, as on the
+    // Chinese systems the layouts were made on; left to the font configuration it would take the
+    // Japanese face, whose forms of many characters differ.
+    const QString fallback = mapFontFamily(m_font->name()) == QStringLiteral("Liberation Serif")
+                                 ? QStringLiteral("Noto Serif CJK SC")
+                                 : QStringLiteral("Noto Sans CJK SC");
+    QStringList families = f.families();
+    if (!families.contains(fallback, Qt::CaseInsensitive)) {
+        families << fallback;
+        f.setFamilies(families);
+    }
+    return f;
+}
 
 static QFontMetrics metricsOn(const QFont &font, QPaintDevice *device)
 {

@@ -3,10 +3,17 @@
 #include "platform/vcl/Application.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QFormLayout>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 
 namespace vcl {
 
@@ -199,6 +206,67 @@ bool ModalRunner::fileDialog(const FileDialogRequest &request, FileDialogResult 
         result.filterIndex = index >= 0 ? index + 1 : request.filterIndex;
         return true;
     }
+}
+
+namespace {
+// The colours of the platform's font dialog, in its order.
+const struct
+{
+    const char *name;
+    QRgb rgb;
+} kFontColors[] = {
+    {"Black", 0x000000}, {"Maroon", 0x800000}, {"Green", 0x008000}, {"Olive", 0x808000},
+    {"Navy", 0x000080},  {"Purple", 0x800080}, {"Teal", 0x008080},  {"Gray", 0x808080},
+    {"Silver", 0xC0C0C0}, {"Red", 0xFF0000},   {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},
+    {"Blue", 0x0000FF},  {"Fuchsia", 0xFF00FF}, {"Aqua", 0x00FFFF}, {"White", 0xFFFFFF},
+};
+} // namespace
+
+bool ModalRunner::fontDialog(const FontDialogRequest &request, FontDialogResult &result)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    // Qt's font dialog, inside ours: it has no colour choice of its own.
+    auto *fonts = new QFontDialog(request.font, &dialog);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::NoButtons);
+    auto *colors = new QComboBox(&dialog);
+    for (const auto &c : kFontColors) {
+        QPixmap swatch(16, 12);
+        swatch.fill(QColor::fromRgb(c.rgb));
+        colors->addItem(QIcon(swatch), QString::fromLatin1(c.name), QColor::fromRgb(c.rgb));
+    }
+    int current = colors->findData(QColor::fromRgb(request.color.rgb()));
+    if (current < 0) {
+        // A colour that is not in the list stays choosable as it is.
+        QPixmap swatch(16, 12);
+        swatch.fill(request.color);
+        colors->addItem(QIcon(swatch), QStringLiteral("Custom"), QColor::fromRgb(request.color.rgb()));
+        current = colors->count() - 1;
+    }
+    colors->setCurrentIndex(current);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("&Color:"), colors);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(fonts);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    dialog.adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        dialog.move(request.placement ? request.placement(area, dialog.size())
+                                      : area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    result.font = fonts->currentFont();
+    result.color = colors->currentData().value<QColor>();
+    return true;
 }
 
 ModalRunner &ModalRunner::current()

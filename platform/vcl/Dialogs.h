@@ -2,7 +2,9 @@
 #pragma once
 #include "platform/vcl/TypInfo.h"
 
+#include <QColor>
 #include <QFileDialog>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -68,6 +70,22 @@ struct FileDialogResult
     int filterIndex = 1;
 };
 
+/// One font dialog as it is asked for: the font and colour it opens on, and where it goes on the
+/// screen (centred when no placement is given).
+struct FontDialogRequest
+{
+    QFont font;
+    QColor color = Qt::black;
+    std::function<QPoint(const QRect &screen, const QSize &dialog)> placement;
+};
+
+/// What the user chose in a font dialog: face, size and effects in `font`, and the colour.
+struct FontDialogResult
+{
+    QFont font;
+    QColor color;
+};
+
 /// The platform's filter text turned into Qt name filters, one per description/mask pair:
 /// "Report file (*.rtm)|*.rtm" gives "Report file (*.rtm)"; "Text|*.txt;*.csv" gives
 /// "Text (*.txt *.csv)". A description without a mask gets "*".
@@ -76,7 +94,8 @@ QStringList qtNameFilters(const QString &vclFilter);
 /// file name. ofReadOnly has no counterpart and is left to the caller.
 void configureFileDialog(QFileDialog &dialog, const FileDialogRequest &request);
 
-/// The one way to every modal interaction with the user: message boxes and file dialogs. Tests put
+/// The one way to every modal interaction with the user: message boxes, file dialogs and the font
+/// dialog. Tests put
 /// a scripted runner in place, so nothing waits for a person.
 class ModalRunner
 {
@@ -87,6 +106,9 @@ public:
     virtual int messageBox(const MessageRequest &request);
     /// Shows a file dialog; false when the user cancelled.
     virtual bool fileDialog(const FileDialogRequest &request, FileDialogResult &result);
+    /// Shows a font dialog with face, style, size, effects (underline, strike-out) and the colours
+    /// of the font dialog the layouts were made with; false when the user cancelled.
+    virtual bool fontDialog(const FontDialogRequest &request, FontDialogResult &result);
 
     /// The runner in force: the real dialogs unless replaced.
     static ModalRunner &current();

@@ -157,6 +157,9 @@ public:
             // Beginning the painter starts the first page.
             if (!m_painter.begin(m_printer.get()))
                 return nullptr;
+            // Pictures go to the page as they are: barcodes and logos must not blur into JPEG
+            // artefacts on their way into a PDF (the system's printers get PDF from Qt as well).
+            m_painter.setRenderHint(QPainter::LosslessImageRendering);
         } else if (!m_printer->newPage())
             return nullptr;
         ++m_pages;
@@ -350,8 +353,7 @@ std::unique_ptr<PrinterContext> PdfPrinterBackend::createContext(const QString &
 {
     if (printer.compare(m_name, Qt::CaseInsensitive) != 0)
         return nullptr;
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    p->setOutputFormat(QPrinter::PdfFormat);
+    std::unique_ptr<QPrinter> p = newPdfFilePrinter();
     DeviceMode m = mode;
     resolveDriverPaper(m, capabilities(printer));
     m.apply(*p);

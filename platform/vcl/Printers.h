@@ -186,6 +186,11 @@ private:
     QString m_lastFile;
 };
 
+/// A Qt printer at 1200 dpi that writes a PDF file (to its output file name) whose text can be
+/// searched and copied as it was drawn: each embedded font's text map says, for every glyph, the
+/// characters it was drawn for, not the first code point the font happens to map to that glyph.
+std::unique_ptr<QPrinter> newPdfFilePrinter();
+
 /// The program's backend: the CUPS printers and then the PDF printer; the default is the
 /// system's default printer, else the PDF printer.
 class SystemPrinterBackend : public PrinterBackend

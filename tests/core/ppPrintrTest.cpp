@@ -7,6 +7,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/Streams.h"
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace {
@@ -232,6 +234,35 @@ TEST_P(SetupMapping, GoesToTheDriverAndComesBack)
     EXPECT_NEAR(back->PageDef()->mmHeight(), setup->PageDef()->mmHeight(), 100);
 }
 INSTANTIATE_TEST_SUITE_P(Printers, SetupMapping, ::testing::ValuesIn(kMaps), [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(PrinterFixture, PapersWithoutATableCodeGoWithTheirSizeAndComeBackByIt)
+{
+    vcl::FakePrinterBackend::Printer pdf;
+    pdf.name = "Writer";
+    pdf.caps.paperNames = {"A4", "B5", "Executive (7.5 x 10 in)"};
+    pdf.caps.paperCodes = {9, 0, 0};
+    pdf.caps.paperSizes = {{2100, 2970}, {1760, 2500}, {1905, 2540}};
+    install({pdf}, "Writer");
+    for (const QString paper : {QStringLiteral("B5"), QStringLiteral("Executive (7.5 x 10 in)")}) {
+        TppPrinter printer;
+        TppPrinterSetup *setup = printer.PrinterSetup();
+        setup->setPrinterName("Writer");
+        setup->setPaperName(paper);
+        const vcl::DeviceMode *mode = printer.GetDevMode();
+        ASSERT_NE(mode, nullptr);
+        EXPECT_EQ(mode->paperSize, 0) << paper.toStdString();
+        EXPECT_TRUE(mode->fields & vcl::DM_PAPERWIDTH) << paper.toStdString();
+        EXPECT_TRUE(mode->fields & vcl::DM_PAPERLENGTH) << paper.toStdString();
+        EXPECT_EQ(mode->pageSize().size(QPageSize::Millimeter).toSize(), pdf.caps.paperSizes[pdf.caps.paperNames.indexOf(paper)] / 10)
+            << paper.toStdString();
+
+        TppPrinter other;
+        other.SetPrinterName("Writer");
+        other.SetDevMode(*mode);
+        other.DevModeToSetup();
+        EXPECT_EQ(other.PrinterSetup()->PaperName(), paper);
+    }
+}
 
 TEST_F(PrinterFixture, CustomSizeGoesAsTenthsAndADriverRoundTripKeepsIt)
 {
@@ -471,6 +502,131 @@ TEST_F(PrinterFixture, TransparentBitmapLeavesWhatIsUnderItsWhitePixels)
     bitmap->free();
 }
 
+// ---- Printer font dialog ----------------------------------------------------------------------------
+
+/// Stands for the user in the font dialog: keeps what the dialog was opened on and answers with
+/// `choice` (or cancels when `accept` is false).
+class ScriptedFontDialog : public vcl::ModalRunner
+{
+public:
+    bool fontDialog(const vcl::FontDialogRequest &request, vcl::FontDialogResult &result) override
+    {
+        ++shown;
+        opened = request;
+        if (!accept)
+            return false;
+        result = choice;
+        return true;
+    }
+    bool accept = true;
+    int shown = 0;
+    vcl::FontDialogRequest opened;
+    vcl::FontDialogResult choice;
+};
+
+class PrinterFontDialog : public PrinterFixture
+{
+protected:
+    void SetUp() override
+    {
+        installLaser();
+        vcl::ModalRunner::setCurrent(&user);
+        font = vcl::make<vcl::Font>();
+        font->setName(QStringLiteral("宋体"));
+        font->setCharset(vcl::GB2312_CHARSET);
+        font->setColor(vcl::clWindowText);
+        font->setSize(10);
+        dialog.SetFont(font);
+        dialog.SetPrinter(&printer);
+    }
+    void TearDown() override
+    {
+        vcl::ModalRunner::setCurrent(nullptr);
+        font->free();
+        PrinterFixture::TearDown();
+    }
+    /// The user's choice: `family` at `points`, in `color`.
+    void choose(const QString &family, int points, QColor color, bool bold = false)
+    {
+        user.choice.font = QFont(family);
+        user.choice.font.setPointSize(points);
+        user.choice.font.setBold(bold);
+        user.choice.color = color;
+    }
+    ScriptedFontDialog user;
+    TppPrinter printer;
+    TppPrinterFontDialog dialog;
+    vcl::Font *font = nullptr;
+};
+
+TEST_F(PrinterFontDialog, OpensOnTheFontAndItsColour)
+{
+    user.accept = false;
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(user.shown, 1);
+    EXPECT_EQ(user.opened.font.pointSize(), 10);
+    EXPECT_EQ(user.opened.color, vcl::toQColor(vcl::clWindowText));
+    ASSERT_TRUE(user.opened.placement);
+    EXPECT_EQ(user.opened.placement(QRect(0, 0, 1000, 700), QSize(400, 400)), QPoint(300, 100));
+    // Cancelled: nothing changes.
+    EXPECT_EQ(dialog.Font()->name(), QStringLiteral("宋体"));
+    EXPECT_EQ(dialog.Font()->color(), vcl::clWindowText);
+}
+
+TEST_F(PrinterFontDialog, WithoutAPrinterShowsNothing)
+{
+    dialog.SetPrinter(nullptr);
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(user.shown, 0);
+}
+
+TEST_F(PrinterFontDialog, ANewFaceBringsItsCharacterSetAndTheNewColour)
+{
+    choose(QStringLiteral("Liberation Sans"), 14, Qt::red, true);
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.Font()->name(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(dialog.Font()->charset(), vcl::ANSI_CHARSET);
+    EXPECT_EQ(dialog.Font()->color(), vcl::clRed);
+    EXPECT_EQ(dialog.Font()->size(), 14);
+    EXPECT_TRUE(dialog.Font()->style().contains(vcl::fsBold));
+
+    choose(QStringLiteral("Noto Sans CJK SC"), 9, Qt::red);
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.Font()->name(), QStringLiteral("Noto Sans CJK SC"));
+    EXPECT_EQ(dialog.Font()->charset(), vcl::GB2312_CHARSET);
+}
+
+TEST_F(PrinterFontDialog, TheSameFaceKeepsItsCharacterSetAndAnUnchangedColourItsSystemColour)
+{
+    font->setCharset(vcl::TFontCharset(1));
+    dialog.SetFont(font);
+    // The installed face that stands for 宋体, returned in the colour it was opened with.
+    choose(vcl::mapFontFamily(QStringLiteral("宋体")), 12, vcl::toQColor(vcl::clWindowText));
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.Font()->name(), QStringLiteral("宋体"));
+    EXPECT_EQ(dialog.Font()->charset(), vcl::TFontCharset(1));
+    EXPECT_EQ(dialog.Font()->color(), vcl::clWindowText);
+    EXPECT_EQ(dialog.Font()->size(), 12);
+}
+
+struct FaceCase
+{
+    const char *name;
+    const char *family;
+    int charset;
+};
+const FaceCase kFaces[] = {
+    {"LatinFace", "Liberation Serif", 0},
+    {"SimplifiedChineseFace", "Noto Serif CJK SC", 134},
+    {"UnknownFace", "No Such Face 7f3a", 1},
+};
+class FaceCharset : public ::testing::TestWithParam<FaceCase> {};
+TEST_P(FaceCharset, IsTheOneAChineseSystemChoosesFirst)
+{
+    EXPECT_EQ(TppPrinterFontDialog::charsetOfFace(QString::fromUtf8(GetParam().family)), vcl::TFontCharset(GetParam().charset));
+}
+INSTANTIATE_TEST_SUITE_P(Printers, FaceCharset, ::testing::ValuesIn(kFaces), [](const auto &i) { return std::string(i.param.name); });
+
 // ---- A real PDF -----------------------------------------------------------------------------------
 
 QString runTool(const QString &tool, const QStringList &args)
@@ -522,5 +678,70 @@ TEST(PdfPrinting, ThreePagesOfTheRightSizeWithTheirText)
         EXPECT_TRUE(text.contains(QStringLiteral("Page %1").arg(page))) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("销售报表")), 3) << text.toStdString();
 }
+
+/// The papers the PDF printer offers, by name, as the printer setup lists them.
+std::vector<std::string> pdfPaperNames()
+{
+    std::vector<std::string> names;
+    vcl::PdfPrinterBackend pdf;
+    for (const QString &name : pdf.capabilities(pdf.name()).paperNames)
+        names.push_back(name.toStdString());
+    return names;
+}
+
+/// Every paper of the PDF printer, chosen by name, is the size of the PDF's page (turned for
+/// envelopes): within half a point, as Qt writes page sizes in whole points.
+class PdfPaper : public ::testing::TestWithParam<std::string> {};
+TEST_P(PdfPaper, IsTheSizeOfThePage)
+{
+    QTemporaryDir dir;
+    auto backend = std::make_unique<vcl::PdfPrinterBackend>(dir.path());
+    vcl::PdfPrinterBackend *pdf = backend.get();
+    vcl::setPrinterBackend(std::move(backend));
+    ppPrinterList()->Refresh();
+    ppPrinterList()->GetDefaultPrinterName();
+    const QString paper = QString::fromStdString(GetParam());
+    int width = 0;
+    int height = 0;
+    {
+        TppPrinter printer;
+        TppPrinterSetup *setup = printer.PrinterSetup();
+        setup->setPrinterName(pdf->name());
+        setup->setPaperName(paper);
+        EXPECT_EQ(setup->PaperName(), paper);
+        const TppPrinterCapabilities *caps = printer.GetCapabilities();
+        ASSERT_TRUE(caps);
+        const qsizetype i = caps->PaperNames.indexOf(paper);
+        ASSERT_GE(i, 0);
+        width = caps->PaperWidths[i].toInt();
+        height = caps->PaperHeights[i].toInt();
+        // Envelopes are printed across.
+        if (setup->Orientation() == poLandscape)
+            std::swap(width, height);
+        printer.BeginDoc();
+        printer.NewPage();
+        printer.GetCanvas()->textOut(600, 600, paper);
+        printer.EndPage();
+        printer.EndDoc();
+    }
+    const QString file = pdf->lastFile();
+    vcl::setPrinterBackend(nullptr);
+    ppPrinterList()->Refresh();
+    ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const QString info = runTool("pdfinfo", {file});
+    const QRegularExpressionMatch m = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts").match(info);
+    ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(m.captured(1).toDouble(), width / 254.0 * 72, 0.5 + 1e-6) << info.toStdString();
+    EXPECT_NEAR(m.captured(2).toDouble(), height / 254.0 * 72, 0.5 + 1e-6) << info.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(Printers, PdfPaper, ::testing::ValuesIn(pdfPaperNames()), [](const auto &i) {
+    std::string name;
+    for (char ch : i.param)
+        if (std::isalnum(static_cast<unsigned char>(ch)))
+            name += ch;
+    return name;
+});
 
 } // namespace

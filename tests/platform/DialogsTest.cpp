@@ -5,7 +5,13 @@
 #include "platform/vcl/Dialogs.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QFontDialog>
+#include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -204,6 +210,43 @@ TEST_F(Dialogs, CancelledOpenDialogKeepsTheFileName)
     EXPECT_FALSE(dialog.execute());
     EXPECT_FALSE(runner.files.value(0).save);
     EXPECT_EQ(dialog.fileName, QStringLiteral("kept.rtm"));
+}
+
+/// The real font dialog, answered by a "user" once it is open.
+TEST(FontDialog, OffersTheColoursAndAnswersFaceSizeAndColour)
+{
+    vcl::FontDialogRequest request;
+    request.font = QFont(QStringLiteral("Liberation Sans"));
+    request.font.setPointSize(11);
+    request.color = QColor(0x12, 0x34, 0x56); // not in the list: offered as it is
+    request.placement = [](const QRect &screen, const QSize &) { return screen.topLeft() + QPoint(7, 9); };
+    QStringList colours;
+    QPoint at;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        at = dialog->pos();
+        auto *combo = dialog->findChild<QComboBox *>(QString(), Qt::FindDirectChildrenOnly);
+        auto *fonts = dialog->findChild<QFontDialog *>();
+        ASSERT_TRUE(combo && fonts);
+        for (int i = 0; i < combo->count(); ++i)
+            colours << combo->itemText(i);
+        combo->setCurrentIndex(combo->findText(QStringLiteral("Maroon")));
+        QFont chosen = fonts->currentFont();
+        chosen.setPointSize(15);
+        fonts->setCurrentFont(chosen);
+        dialog->accept();
+    });
+    vcl::FontDialogResult result;
+    ASSERT_TRUE(vcl::ModalRunner::current().fontDialog(request, result));
+    EXPECT_EQ(colours.size(), 17) << colours.join(',').toStdString();
+    EXPECT_EQ(colours.value(0), QStringLiteral("Black"));
+    EXPECT_EQ(colours.value(15), QStringLiteral("White"));
+    EXPECT_EQ(colours.value(16), QStringLiteral("Custom"));
+    EXPECT_EQ(result.color, QColor(0x80, 0, 0));
+    EXPECT_EQ(result.font.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(result.font.pointSize(), 15);
+    EXPECT_EQ(at, QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(7, 9));
 }
 
 } // namespace
