@@ -6,6 +6,8 @@
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Graphics.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -456,7 +458,7 @@ void RtfReader::word(const QByteArray &w, bool hasParam, int param, qsizetype of
                                           "footnote", "annotation", "listtable", "listoverridetable",
                                           "revtbl", "rsidtbl", "xmlnstbl", "nonshppict", "objdata",
                                           "themedata", "colorschememapping", "latentstyles", "datastore",
-                                          "filetbl", "generator", "object", "txe", "xe", "tc", "pgdsctbl"};
+                                          "filetbl", "generator", "txe", "xe", "tc", "pgdsctbl"};
     if (w == "fonttbl") {
         flushText();
         g.dest = Dest::FontTable;
@@ -587,8 +589,11 @@ void RtfReader::word(const QByteArray &w, bool hasParam, int param, qsizetype of
         m_para.pendingTabType = QTextOption::LeftTab;
     }
     // Special characters and breaks.
-    else if (w == "par" || w == "sect" || w == "page") {
+    else if (w == "par" || w == "sect" || w == "page" || w == "row") {
         paragraphEnd();
+    } else if (w == "cell" || w == "nestcell") {
+        // Tables are read as their text: a tab between cells, a paragraph per row.
+        appendChar(QLatin1Char('\t'));
     } else if (w == "line") {
         appendChar(QChar::LineSeparator);
     } else if (w == "tab") {
@@ -691,8 +696,17 @@ void RtfReader::finishPicture()
     // (pixels at the screen resolution for bitmaps, hundredths of a millimetre for metafiles).
     const bool metafile = m_pict.kind == PictureKind::Emf || m_pict.kind == PictureKind::Wmf;
     const auto twips = [metafile](int own) { return metafile ? mulDiv(own, 1440, 2540) : own * 15; };
-    const int gw = m_pict.goalw > 0 ? m_pict.goalw : twips(m_pict.picw);
-    const int gh = m_pict.goalh > 0 ? m_pict.goalh : twips(m_pict.pich);
+    int gw = m_pict.goalw > 0 ? m_pict.goalw : twips(m_pict.picw);
+    int gh = m_pict.goalh > 0 ? m_pict.goalh : twips(m_pict.pich);
+    if ((gw <= 0 || gh <= 0) && !metafile) {
+        // No size given: a PNG or JPEG knows its own, shown at the screen resolution.
+        QBuffer buffer(&m_pict.data);
+        const QSize size = QImageReader(&buffer).size();
+        if (size.isValid()) {
+            gw = size.width() * 15;
+            gh = size.height() * 15;
+        }
+    }
     QTextCharFormat f = charFormat();
     f.setObjectType(PictureObjectType);
     f.setProperty(PictureDataProperty, m_pict.data);

@@ -124,6 +124,11 @@ const ReadCase kReads[] = {
      kHeader + "{\\*\\generator Riched20 10.0;}{\\info{\\title T}}{\\*\\unknown {x}y}a{\\pntext \\'b7\\tab}b"
                "{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt c}}\\par}",
      QStringLiteral("abc\r"), nullptr},
+    {"TableCellsAsTabsAndRows", kHeader + "\\trowd\\cellx1000\\cellx2000 a\\cell b\\cell\\row c\\par}",
+     QStringLiteral("a\tb\t\rc\r"), nullptr},
+    {"EmbeddedObjectShowsItsResultPicture",
+     kHeader + "{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result{\\pict\\pngblip 0a0b}}}\\par}",
+     QStringLiteral("\r"), "P[a1 li0 ri0 fi0 sb0 sa0] {宋体 9 cs134 pict1 0x0 2 bytes 0a0b}\uFFFC\n"},
     {"HiddenTextIsLeftOut", kHeader + "a{\\v hidden}b\\par}", QStringLiteral("ab\r"), nullptr},
     {"EscapedSymbols", kHeader + "\\{\\}\\\\\\~\\emdash\\tab\\par}", QStringLiteral("{}\\\u00A0\u2014\t\r"), nullptr},
     {"CharacterAttributes",
