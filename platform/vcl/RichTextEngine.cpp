@@ -2,14 +2,13 @@
 #include "platform/vcl/RichTextEngine.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/RichEdit.h"
+#include "platform/vcl/RichTextPicture.h"
 #include "platform/vcl/Rtf.h"
-#include "platform/vcl/Streams.h"
 
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QtEndian>
 #include <cmath>
 
 // Qt scales tab positions by the layout device's resolution over this one (its logical screen
@@ -57,26 +56,6 @@ QList<QTextOption::Tab> tabsForLine(const QList<QTextOption::Tab> &stops, double
          at <= width + kDefaultTabTwips; at += kDefaultTabTwips)
         tabs.append(QTextOption::Tab((at - lineX) * toQt, QTextOption::LeftTab));
     return tabs;
-}
-
-QByteArray dibAsBmpFile(const QByteArray &dib)
-{
-    // A DIB is a bitmap file without its 14-byte file header; the pixels start after the info
-    // header and the colour table.
-    if (dib.size() < 40)
-        return {};
-    const quint32 headerSize = qFromLittleEndian<quint32>(dib.constData());
-    const quint16 bits = qFromLittleEndian<quint16>(dib.constData() + 14);
-    quint32 colors = dib.size() >= 36 ? qFromLittleEndian<quint32>(dib.constData() + 32) : 0;
-    if (colors == 0 && bits <= 8)
-        colors = 1u << bits;
-    const qint64 offset = 14 + qint64(headerSize) + qint64(colors) * 4;
-    QByteArray file(14, '\0');
-    file[0] = 'B';
-    file[1] = 'M';
-    qToLittleEndian<quint32>(quint32(14 + dib.size()), file.data() + 2);
-    qToLittleEndian<quint32>(quint32(std::min<qint64>(offset, 14 + dib.size())), file.data() + 10);
-    return file + dib;
 }
 
 } // namespace
@@ -203,55 +182,19 @@ void RichTextLayout::resizeInlineObject(QTextInlineObject item, int, const QText
         return;
     }
     // The layout device counts twips, the unit the picture's size is stored in.
-    item.setWidth(std::max(0, format.intProperty(richtext::PictureGoalWidthProperty)));
-    item.setAscent(std::max(0, format.intProperty(richtext::PictureGoalHeightProperty)));
+    const QSizeF size = richtext::pictureSize(format);
+    item.setWidth(size.width());
+    item.setAscent(size.height());
     item.setDescent(0);
 }
 
 void RichTextLayout::drawInlineObject(QPainter *painter, const QRectF &rect, QTextInlineObject object, int pos,
                                       const QTextFormat &format)
 {
-    if (format.objectType() != richtext::PictureObjectType) {
+    if (format.objectType() == richtext::PictureObjectType)
+        richtext::drawPicture(*painter, rect, format);
+    else
         QAbstractTextDocumentLayout::drawInlineObject(painter, rect, object, pos, format);
-        return;
-    }
-    using richtext::PictureKind;
-    const QByteArray data = format.property(richtext::PictureDataProperty).toByteArray();
-    const auto kind = PictureKind(format.intProperty(richtext::PictureKindProperty));
-    // Drawing runs inside Qt's line drawing: a picture that does not decode draws nothing rather
-    // than throwing through Qt.
-    try {
-        if (kind == PictureKind::Emf || kind == PictureKind::Wmf) {
-            Metafile *m = make<Metafile>();
-            MemoryStream s(data);
-            try {
-                m->loadFromStream(s);
-                m->draw(*painter, rect);
-            } catch (...) {
-                m->free();
-                throw;
-            }
-            m->free();
-            return;
-        }
-        const size_t key = qHash(data);
-        auto it = m_pictureCache.find(key);
-        if (it == m_pictureCache.end()) {
-            QImage image;
-            if (kind == PictureKind::Dib)
-                image.loadFromData(dibAsBmpFile(data), "BMP");
-            else
-                image.loadFromData(data);
-            it = m_pictureCache.emplace(key, image).first;
-        }
-        if (!it->second.isNull()) {
-            painter->save();
-            painter->setRenderHint(QPainter::SmoothPixmapTransform);
-            painter->drawImage(rect, it->second);
-            painter->restore();
-        }
-    } catch (const std::exception &) {
-    }
 }
 
 // ---- RichTextEngine -----------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QRect>
 #include <QVector>
-#include <map>
 
 class QPainter;
 
@@ -60,7 +59,6 @@ private:
     QVector<Line> m_lines;
     double m_width = -1;
     bool m_dirty = true;
-    std::map<size_t, QImage> m_pictureCache;
 };
 
 /// Lays out a character range of a rich edit's text into a rectangle and draws it: the rich

@@ -5,6 +5,7 @@
 #include "platform/vcl/MetafileCanvas.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/RichTextEngine.h"
+#include "platform/vcl/RichTextPicture.h"
 #include "platform/vcl/Rtf.h"
 #include "platform/vcl/Streams.h"
 
@@ -321,6 +322,36 @@ TEST(RtfWrite, PictureBytesAreKeptExactly)
     again.setRtf(edit.rtf());
     const QTextCharFormat f = again.document().begin().begin().fragment().charFormat();
     EXPECT_EQ(f.property(vcl::richtext::PictureDataProperty).toByteArray(), png);
+}
+
+TEST(RtfPictures, DrawAtTheirStoredSizeInTheEngineAndInTheEditor)
+{
+    const QByteArray rtf = kHeader + "{\\pict\\pngblip\\picw4\\pich3\\picwgoal600\\pichgoal450 " + pngBytes().toHex() +
+                           "}\\par}";
+    vcl::RichEdit edit;
+    edit.setRtf(rtf);
+    vcl::RichTextEngine engine(edit);
+    QImage page(200, 100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        engine.drawRange(p, page.rect(), 96, 96, 0, -1);
+    }
+    // 600 x 450 twips are 40 x 30 pixels at 96 dpi, red, after the 45-twip inset (3 pixels).
+    int reds = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            reds += page.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_NEAR(reds, 40 * 30, 80);
+    EXPECT_EQ(page.pixel(3 + 20, 15), qRgb(255, 0, 0));
+
+    // The editor window's document, laid out by Qt, sizes the picture in its unit of 1/96 inch.
+    QTextDocument editor;
+    vcl::richtext::installPictureHandler(editor);
+    vcl::readRtf(rtf, editor);
+    editor.setDocumentMargin(0);
+    EXPECT_GE(editor.size().height(), 30);
+    EXPECT_GE(editor.idealWidth(), 40);
 }
 
 // ---- The rich edit's queries ---------------------------------------------------------------------
