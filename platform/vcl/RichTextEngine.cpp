@@ -52,8 +52,10 @@ QList<QTextOption::Tab> tabsForLine(const QList<QTextOption::Tab> &stops, double
             tabs.append(q);
         }
     }
-    for (double at = (std::floor(std::max(last, lineX) / kDefaultTabTwips) + 1) * kDefaultTabTwips;
-         at <= width + kDefaultTabTwips; at += kDefaultTabTwips)
+    // Default stops to the box's right edge; Qt's own every-720-twips stops take over past that
+    // (and past a few hundred, for a box wider than any page).
+    double at = (std::floor(std::max(last, lineX) / kDefaultTabTwips) + 1) * kDefaultTabTwips;
+    for (int n = 0; n < 256 && at <= width + kDefaultTabTwips; ++n, at += kDefaultTabTwips)
         tabs.append(QTextOption::Tab((at - lineX) * toQt, QTextOption::LeftTab));
     return tabs;
 }

@@ -693,6 +693,20 @@ TEST(RichTextEngine, NothingFitsInABoxLowerThanOneLine)
     EXPECT_EQ(cont.lastPos, 3) << "not one character from the start of the range";
 }
 
+TEST(RichTextEngine, BoxesOfNoSizeOrHugeSizeAnswerAtOnce)
+{
+    vcl::RichEdit edit;
+    edit.setRtf(kHeader + "a\\tab b\\tab c\\par}");
+    vcl::RichTextEngine engine(edit);
+    EXPECT_TRUE(engine.measure(0, -1, 1e12, 1e12).fits);
+    const auto narrow = engine.measure(0, -1, 0, 1e6); // narrower than the inset: a character a line
+    EXPECT_TRUE(narrow.fits);
+    EXPECT_FALSE(engine.measure(0, -1, 5000, 0).fits);
+    QImage page(10, 10, QImage::Format_RGB32);
+    QPainter p(&page);
+    EXPECT_EQ(engine.drawRange(p, QRect(0, 0, 0, 0), 96, 96, 0, -1), 0);
+}
+
 TEST(RichTextEngine, AnEmptyTextFitsWithNoHeight)
 {
     vcl::RichEdit edit;
