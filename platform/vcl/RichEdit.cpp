@@ -133,8 +133,7 @@ TextAttributes RichEdit::attributes(int start, int length) const
         c.movePosition(QTextCursor::NextCharacter);
     const QTextCharFormat f = c.charFormat();
     TextAttributes a;
-    const QStringList families = f.fontFamilies().toStringList();
-    a.name = families.isEmpty() ? f.font().family() : families.first();
+    a.name = richtext::fontName(f);
     a.size = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : 12;
     if (f.fontWeight() >= QFont::DemiBold)
         a.style += fsBold;

@@ -49,6 +49,10 @@ enum Property {
     BulletProperty,
 };
 
+/// The font name of a character format: its first family (the name the RTF gave), else the single
+/// family a format made by the editor window may carry; empty when it names none.
+QString fontName(const QTextCharFormat &format);
+
 /// The inline object type of an embedded picture.
 constexpr int PictureObjectType = QTextFormat::UserObject + 0x52;
 

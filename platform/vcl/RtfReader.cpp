@@ -890,6 +890,14 @@ QString rtfCharsetCodePage(int charset)
     }
 }
 
+QString richtext::fontName(const QTextCharFormat &format)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty() && !families.first().isEmpty())
+        return families.first();
+    return format.property(QTextFormat::FontFamily).toString();
+}
+
 bool isRtf(const QByteArray &bytes)
 {
     qsizetype i = 0;

@@ -104,9 +104,10 @@ private:
 
 FontKey RtfWriter::fontOf(const QTextCharFormat &f) const
 {
-    const QStringList families = f.fontFamilies().toStringList();
     // Text typed without a font named gets the rich edit's default face.
-    const QString name = families.isEmpty() || families.first().isEmpty() ? QStringLiteral("Arial") : families.first();
+    QString name = richtext::fontName(f);
+    if (name.isEmpty())
+        name = QStringLiteral("Arial");
     const int charset = f.hasProperty(richtext::CharsetProperty) ? f.intProperty(richtext::CharsetProperty) : m_program.charset;
     return {name, charset};
 }

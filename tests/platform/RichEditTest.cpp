@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <gtest/gtest.h>
@@ -311,6 +312,32 @@ TEST(RtfWrite, HeaderFontTableAndEscapesAsTheRichEditWritesThem)
     EXPECT_TRUE(rtf.contains("\\'C4\\'E3 x")) << rtf.toStdString();
     EXPECT_TRUE(rtf.contains("\\u-10179?\\u-8704?")) << rtf.toStdString();
     EXPECT_TRUE(rtf.endsWith("\\par\r\n}\r\n")) << rtf.toStdString();
+}
+
+TEST(RtfWrite, TextFormattedInTheEditorWindow)
+{
+    // The editor window's document holds formats as QTextEdit makes them: a whole QFont, no
+    // character set.
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat f;
+    f.setFont(QFont(QStringLiteral("Arial"), 14));
+    f.setFontWeight(QFont::Bold);
+    f.setForeground(QColor(Qt::red));
+    c.insertText(QStringLiteral("Bold 中文"), f);
+    QTextBlockFormat b;
+    b.setAlignment(Qt::AlignHCenter);
+    c.setBlockFormat(b);
+
+    vcl::RichEdit edit;
+    edit.setRtf(vcl::writeRtf(doc));
+    EXPECT_EQ(edit.plainText(), QStringLiteral("Bold 中文\r"));
+    const vcl::TextAttributes a = edit.attributes(5, 1);
+    EXPECT_EQ(a.name, QStringLiteral("Arial"));
+    EXPECT_EQ(a.size, 14);
+    EXPECT_EQ(a.style, vcl::TFontStyles{vcl::fsBold});
+    EXPECT_EQ(a.color, vcl::clRed);
+    EXPECT_EQ(edit.paragraph(0).alignment, vcl::ParaAlignment::Center);
 }
 
 TEST(RtfWrite, PictureBytesAreKeptExactly)
