@@ -131,13 +131,13 @@ private:
         throw ERtfError(QStringLiteral("RTF %1 at byte %2").arg(what).arg(offset));
     }
     void controlWord();
-    void controlSymbol(char c, qsizetype offset);
+    void controlSymbol(char c);
     void openGroup(qsizetype offset);
     bool closeGroup(); // false when the outermost group closed
     void textByte(char c);
 
     // ---- destinations
-    void word(const QByteArray &w, bool hasParam, int param, qsizetype offset);
+    void word(const QByteArray &w, bool hasParam, int param);
     void fontTableWord(const QByteArray &w, int param);
     void pictWord(const QByteArray &w, bool hasParam, int param);
     void paragraphEnd();
@@ -212,7 +212,7 @@ void RtfReader::read()
             if (std::isalpha(uchar(m_in[m_pos])))
                 controlWord();
             else
-                controlSymbol(m_in[m_pos++], offset);
+                controlSymbol(m_in[m_pos++]);
             break;
         case '\r':
         case '\n':
@@ -297,10 +297,10 @@ void RtfReader::controlWord()
         --m_skipChars;
         return;
     }
-    word(w, hasParam, int(value), offset);
+    word(w, hasParam, int(value));
 }
 
-void RtfReader::controlSymbol(char c, qsizetype offset)
+void RtfReader::controlSymbol(char c)
 {
     switch (c) {
     case '\'': {
@@ -362,10 +362,10 @@ void RtfReader::controlSymbol(char c, qsizetype offset)
         return;
     case '\r':
     case '\n':
-        word("par", false, 0, offset);
+        word("par", false, 0);
         return;
     case '\t':
-        word("tab", false, 0, offset);
+        word("tab", false, 0);
         return;
     default:
         return; // \| \: and others: index and formula marks, nothing to show
@@ -421,7 +421,7 @@ void RtfReader::textByte(char c)
     }
 }
 
-void RtfReader::word(const QByteArray &w, bool hasParam, int param, qsizetype offset)
+void RtfReader::word(const QByteArray &w, bool hasParam, int param)
 {
     Group &g = top();
     const int on = hasParam ? param : 1;
@@ -613,7 +613,6 @@ void RtfReader::word(const QByteArray &w, bool hasParam, int param, qsizetype of
     } else if (w == "rdblquote") {
         appendChar(QChar(0x201D));
     }
-    Q_UNUSED(offset);
 }
 
 void RtfReader::fontTableWord(const QByteArray &w, int param)
@@ -645,8 +644,11 @@ void RtfReader::finishFontName()
     RtfFont &f = m_fonts[m_fontEntry];
     m_fontName += decoderFor(codePageOfFont(m_fontEntry)).decode(m_fontBytes);
     m_fontBytes.clear();
-    if (f.name.isEmpty())
-        f.name = m_fontName.trimmed();
+    if (f.name.isEmpty()) {
+        // A font name is a name: no control characters, no halves of characters.
+        sanitize(m_fontName);
+        f.name = m_fontName.simplified();
+    }
     m_fontName.clear();
     m_fontEntry = -1;
 }

@@ -219,9 +219,7 @@ void RtfWriter::writeParagraph(const QTextBlockFormat &b)
             word("\\tqdec");
         word("\\tx", twips(t.position));
     }
-    // Character formatting is written again from scratch in every paragraph that changes format,
-    // as the rich edit does; a reader that drops it at \pard still gets it right.
-    m_run = RunState{};
+    // Character formatting outlives \pard, so the runs go on from the state they left.
 }
 
 void RtfWriter::writeRun(const QTextCharFormat &f, const QString &text)

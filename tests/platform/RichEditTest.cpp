@@ -275,6 +275,8 @@ const RoundTripCase kRoundTrips[] = {
     {"UnicodeOutsideGbk", kHeader + "emoji \\u-10179?\\u-8704? rare \\u19886? euro \\'80\\par}"},
     {"LineBreaksAndEmptyParagraphs", kHeader + "a\\line b\\par\\par\\fs40\\par c\\par}"},
     {"Bullets", kHeader + "{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}item\\par\\pard plain\\par}"},
+    // Character formatting outlives \pard: the writer must switch bold off for the next paragraph.
+    {"FormattingAcrossParagraphs", kHeader + "{\\b a\\par}\\qc b\\par\\pard{\\i c}\\par}"},
     {"SpecialCharacters", kHeader + "\\{braces\\} back\\\\slash \\~nbsp\\par}"},
     {"EmbeddedPicture", kHeader + "before{\\pict\\pngblip\\picw4\\pich3\\picwgoal600\\pichgoal450 " +
                             pngBytes().toHex() + "}after\\par}"},
