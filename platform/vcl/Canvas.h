@@ -210,6 +210,10 @@ public:
     /// fsBorder the connected pixels up to a border of `color`. Image devices only.
     void floodFill(int x, int y, TColor color, TFillStyle style);
 
+    /// The painter, for drawing that the canvas's own operations cannot express (rich text), with
+    /// the canvas's clipping set; null when the canvas has nothing to draw on.
+    QPainter *painter() { return beginDraw(); }
+
     /// Told after each drawing operation (an image's owner marks it modified).
     NotifyEvent onChange;
 

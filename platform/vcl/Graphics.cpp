@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
+#include <QPicture>
 #include <QtEndian>
 #include <array>
 #include <cmath>
@@ -626,6 +627,7 @@ void Metafile::loadBytes(const QByteArray &bytes)
     } else if (n > 0)
         throw EInvalidGraphic(QStringLiteral("Metafile is not valid"));
     m_bytes = bytes;
+    m_recording.reset();
     m_enhanced = enhanced;
     m_mmWidth = std::abs(mmW);
     m_mmHeight = std::abs(mmH);
@@ -635,13 +637,49 @@ void Metafile::loadBytes(const QByteArray &bytes)
 int Metafile::width() const { return mulDiv(m_mmWidth, Application::screenPixelsPerInch(), 2540); }
 int Metafile::height() const { return mulDiv(m_mmHeight, Application::screenPixelsPerInch(), 2540); }
 
+void Metafile::setRecording(std::shared_ptr<const QPicture> recording, QSize size, int dpiX, int dpiY)
+{
+    m_bytes.clear();
+    m_recording = std::move(recording);
+    m_recordedSize = size;
+    m_enhanced = true;
+    m_mmWidth = dpiX > 0 ? mulDiv(size.width(), 2540, dpiX) : 0;
+    m_mmHeight = dpiY > 0 ? mulDiv(size.height(), 2540, dpiY) : 0;
+    changed();
+}
+
+void Metafile::checkStorable() const
+{
+    if (m_recording)
+        throw EInvalidGraphic(QStringLiteral("A metafile drawn by the program cannot be stored"));
+}
+
 void Metafile::loadFromStream(Stream &stream) { loadBytes(stream.readBytes(stream.remaining())); }
-void Metafile::saveToStream(Stream &stream) const { stream.writeBytes(m_bytes); }
+void Metafile::saveToStream(Stream &stream) const
+{
+    checkStorable();
+    stream.writeBytes(m_bytes);
+}
 void Metafile::readData(Stream &stream) { loadBytes(readLengthPrefixed(stream)); }
-void Metafile::writeData(Stream &stream) const { writeLengthPrefixed(stream, m_bytes); }
+void Metafile::writeData(Stream &stream) const
+{
+    checkStorable();
+    writeLengthPrefixed(stream, m_bytes);
+}
 
 void Metafile::draw(QPainter &painter, const QRectF &target) const
 {
+    if (m_recording) {
+        if (m_recordedSize.isEmpty())
+            return;
+        // The recording is in the reference device's pixels; the target may be any resolution.
+        painter.save();
+        painter.translate(target.topLeft());
+        painter.scale(target.width() / m_recordedSize.width(), target.height() / m_recordedSize.height());
+        painter.drawPicture(0, 0, *m_recording);
+        painter.restore();
+        return;
+    }
     if (!m_bytes.isEmpty())
         metafilePlayer().play(m_bytes, painter, target);
 }
@@ -650,6 +688,8 @@ void Metafile::assign(Persistent *source)
 {
     if (auto *m = dynamic_cast<Metafile *>(source)) {
         m_bytes = m->m_bytes;
+        m_recording = m->m_recording;
+        m_recordedSize = m->m_recordedSize;
         m_enhanced = m->m_enhanced;
         m_mmWidth = m->m_mmWidth;
         m_mmHeight = m->m_mmHeight;

@@ -9,10 +9,12 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 #include <memory>
 
 class QPainter;
+class QPicture;
 
 namespace vcl {
 
@@ -237,11 +239,20 @@ private:
 
 /// A vector picture in Windows metafile form (.emf, or .wmf with or without its placeable
 /// header). The bytes are kept as loaded; drawing goes through the installed MetafilePlayer.
+///
+/// A metafile can instead hold a recording made through a MetafileCanvas: the drawing commands
+/// in the pixels of the reference device it was recorded for, played back scaled into any target
+/// with vector quality. A recording has no Windows metafile form: saving one raises
+/// EInvalidGraphic.
 class Metafile : public Graphic
 {
     VCL_CLASS(Metafile, Graphic)
 public:
-    bool empty() const override { return m_bytes.isEmpty(); }
+    bool empty() const override { return m_bytes.isEmpty() && !m_recording; }
+    bool recorded() const { return m_recording != nullptr; }
+    /// Takes a recording of `size` pixels on a reference device of `dpiX` × `dpiY` (replaces any
+    /// loaded bytes).
+    void setRecording(std::shared_ptr<const QPicture> recording, QSize size, int dpiX, int dpiY);
     /// Size in screen pixels, from the header: the EMF frame or the placeable WMF bounding box.
     int width() const override;
     int height() const override;
@@ -261,7 +272,10 @@ public:
 
 private:
     void loadBytes(const QByteArray &bytes);
+    void checkStorable() const;
     QByteArray m_bytes;
+    std::shared_ptr<const QPicture> m_recording;
+    QSize m_recordedSize;
     bool m_enhanced = false;
     int m_mmWidth = 0;
     int m_mmHeight = 0;

@@ -1,0 +1,136 @@
+// platform/vcl/RichEdit.h
+#pragma once
+#include "platform/vcl/Graphics.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+class QTextDocument;
+class QTextCursor;
+
+namespace vcl {
+
+class Stream;
+
+/// FindText options: whole words only, case as given.
+enum TSearchType { stWholeWord, stMatchCase };
+using TSearchTypes = Set<TSearchType>;
+
+/// Paragraph alignment; the first three have the values the editor's buttons carry as tags.
+enum class ParaAlignment { Left = 0, Right = 1, Center = 2, Justify = 3 };
+enum class Numbering { None, Bullet };
+
+/// Character attributes of a range: the selection's font. A value that differs across the range
+/// is the one of the range's first character (a rich edit reports it so, too).
+struct TextAttributes
+{
+    QString name;
+    /// Points.
+    double size = 12;
+    TFontStyles style;
+    /// 0x00BBGGRR; clWindowText for the automatic colour.
+    TColor color = clWindowText;
+    /// clNone when the text has no background of its own.
+    TColor backColor = clNone;
+    TFontCharset charset = DEFAULT_CHARSET;
+    bool operator==(const TextAttributes &) const = default;
+};
+
+/// Paragraph attributes, in points as a rich edit gives them: `firstIndent` is where the first
+/// line starts, `leftIndent` where the following lines start relative to the first line,
+/// `rightIndent` the distance from the right edge. Tab stops are points from the left edge.
+struct ParaAttributes
+{
+    ParaAlignment alignment = ParaAlignment::Left;
+    double firstIndent = 0;
+    double leftIndent = 0;
+    double rightIndent = 0;
+    double spaceBefore = 0;
+    double spaceAfter = 0;
+    Numbering numbering = Numbering::None;
+    QList<double> tabs;
+    bool operator==(const ParaAttributes &) const = default;
+};
+
+/// The hidden rich edit that rich text components keep their text in: the document, its RTF in
+/// and out, the selection and the attributes of characters and paragraphs, and text search.
+///
+/// The text is a QTextDocument. A rich edit's positions count one per character and one per
+/// paragraph end, and so do QTextDocument's, so character ranges stored in pages and templates
+/// mean the same here; the editor window shows a QTextDocument directly; search, selection and
+/// formats come with it. Qt reads and writes no RTF, so Rtf.h provides that. The document's layout
+/// is the range engine's own (RichTextEngine.h): it lays the text out once in twips, so preview
+/// and printer break lines alike.
+///
+/// Positions: 0 .. textLength() - 1, where the last position is the final paragraph mark that
+/// every rich edit text ends with. Plain text gives a paragraph end as "\r" and a line break
+/// within a paragraph as "\v", as the rich edit does.
+class RichEdit
+{
+public:
+    RichEdit();
+    ~RichEdit();
+    RichEdit(const RichEdit &) = delete;
+    RichEdit &operator=(const RichEdit &) = delete;
+
+    QTextDocument &document() { return *m_document; }
+    const QTextDocument &document() const { return *m_document; }
+
+    /// Loads RTF (or plain text) from the stream's position to its end. Bad RTF raises ERtfError
+    /// and leaves the text empty.
+    void loadFromStream(Stream &stream);
+    /// Writes the text as RTF at the stream's position.
+    void saveToStream(Stream &stream) const;
+    void setRtf(const QByteArray &rtf);
+    QByteArray rtf() const;
+    void loadFromFile(const QString &fileName);
+    /// Through a temporary file, so that a failed write leaves the old file whole.
+    void saveToFile(const QString &fileName) const;
+    void clear();
+
+    /// Characters plus paragraph ends, the final paragraph mark included (an empty text has 1).
+    int textLength() const;
+    /// No character but the final paragraph mark: a rich edit with no lines.
+    bool isEmpty() const;
+    /// Paragraphs; 0 for an empty text.
+    int lineCount() const;
+    /// The whole text as plain text.
+    QString plainText() const { return textRange(0, textLength()); }
+    /// Plain text of `length` characters from `start` (clipped to the text).
+    QString textRange(int start, int length) const;
+
+    int selStart() const;
+    int selLength() const;
+    /// Selects `length` characters from `start`, clipped to the text.
+    void select(int start, int length);
+    void setSelStart(int start) { select(start, 0); }
+    void setSelLength(int length) { select(selStart(), length); }
+    void selectAll() { select(0, textLength()); }
+    QString selText() const;
+    /// Replaces the selection with `text` in the format of its first character; the selection
+    /// becomes empty after the inserted text.
+    void setSelText(const QString &text);
+
+    /// Position of the first occurrence of `text` within `length` characters from `start`,
+    /// searching forward only; -1 when there is none (or `text` is empty).
+    int findText(const QString &text, int start, int length, TSearchTypes options) const;
+
+    TextAttributes attributes(int start, int length) const;
+    void setAttributes(int start, int length, const TextAttributes &attributes);
+    ParaAttributes paragraph(int position) const;
+    /// Applies to every paragraph that the range touches.
+    void setParagraph(int start, int length, const ParaAttributes &attributes);
+    TextAttributes selAttributes() const { return attributes(selStart(), selLength()); }
+    void setSelAttributes(const TextAttributes &a) { setAttributes(selStart(), selLength(), a); }
+    ParaAttributes selParagraph() const { return paragraph(selStart()); }
+    void setSelParagraph(const ParaAttributes &a) { setParagraph(selStart(), selLength(), a); }
+
+private:
+    QTextCursor rangeCursor(int start, int length) const;
+    std::unique_ptr<QTextDocument> m_document;
+    int m_selStart = 0;
+    int m_selLength = 0;
+};
+
+} // namespace vcl
