@@ -121,6 +121,11 @@ public:
 
     WmfWriter &record(uint16_t function, std::initializer_list<int> params)
     {
+        return record(function, std::vector<int>(params));
+    }
+
+    WmfWriter &record(uint16_t function, const std::vector<int> &params)
+    {
         const uint32_t words = 3 + uint32_t(params.size());
         append32(words);
         append16(function);
@@ -158,13 +163,7 @@ public:
             params.push_back(uchar(s[i]) | (i + 1 < s.size() ? uchar(s[i + 1]) << 8 : 0));
         params.push_back(at.y());
         params.push_back(at.x());
-        const uint32_t words = 3 + uint32_t(params.size());
-        append32(words);
-        append16(0x0521);
-        for (const int p : params)
-            append16(uint16_t(p));
-        m_maxRecord = std::max(m_maxRecord, words);
-        return *this;
+        return record(0x0521, params);
     }
 
     QByteArray finish() const
