@@ -194,8 +194,8 @@ public:
     /// From another page: every published value, the report and copies of its commands (made
     /// from the same classes, in the same order, owned by this page).
     void assign(vcl::Persistent *aSource) override;
-    /// Lets the printer setup finish, and rebuilds the side lists of the commands just read (a
-    /// command joins its page before its own properties are read).
+    /// Rebuilds the side lists of the commands just read (a command joins its page before its own
+    /// properties are read). The page keeps the size and margins exactly as stored.
     void loaded() override;
     void getChildren(const std::function<void(vcl::Component *)> &aProc, vcl::Component *aRoot) override;
     vcl::Component *getChildOwner() override { return this; }

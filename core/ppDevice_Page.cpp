@@ -292,7 +292,10 @@ void TppPage::assign(vcl::Persistent *aSource)
 
 void TppPage::loaded()
 {
-    m_printerSetup->ApplyPendingPaperSize();
+    // The page's size is its stored thousandths, read straight into the page definition. The
+    // published PaperWidth and PaperHeight read alongside are only recorded: converting them again
+    // through the units would round a page written 123456 wide to 123457, and make a page that
+    // carries only the thousandths 0 x 0. Only the report converts them, for its oldest templates.
     m_clickable.clear();
     m_deferred.clear();
     for (TppDrawCommand *c : m_drawCommands)

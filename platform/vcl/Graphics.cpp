@@ -606,20 +606,20 @@ void Metafile::loadBytes(const QByteArray &bytes)
     const auto *d = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype n = bytes.size();
     bool enhanced = false;
-    int mmW = 0, mmH = 0;
+    qint64 mmW = 0, mmH = 0;
     if (n >= 88 && qFromLittleEndian<uint32_t>(d) == 1 && qFromLittleEndian<uint32_t>(d + 40) == 0x464D4520) {
         // EMF header: the frame in hundredths of a millimetre at offset 24.
         enhanced = true;
-        mmW = qFromLittleEndian<int32_t>(d + 32) - qFromLittleEndian<int32_t>(d + 24);
-        mmH = qFromLittleEndian<int32_t>(d + 36) - qFromLittleEndian<int32_t>(d + 28);
+        mmW = qint64(qFromLittleEndian<int32_t>(d + 32)) - qFromLittleEndian<int32_t>(d + 24);
+        mmH = qint64(qFromLittleEndian<int32_t>(d + 36)) - qFromLittleEndian<int32_t>(d + 28);
     } else if (n >= 22 + 18 && qFromLittleEndian<uint32_t>(d) == 0x9AC6CDD7u) {
         // Placeable WMF: bounding box in metafile units and the units per inch.
         const int inch = qFromLittleEndian<uint16_t>(d + 14);
-        const int w = qFromLittleEndian<int16_t>(d + 10) - qFromLittleEndian<int16_t>(d + 6);
-        const int h = qFromLittleEndian<int16_t>(d + 12) - qFromLittleEndian<int16_t>(d + 8);
+        const qint64 w = qFromLittleEndian<int16_t>(d + 10) - qFromLittleEndian<int16_t>(d + 6);
+        const qint64 h = qFromLittleEndian<int16_t>(d + 12) - qFromLittleEndian<int16_t>(d + 8);
         if (inch > 0) {
-            mmW = mulDiv(w, 2540, inch);
-            mmH = mulDiv(h, 2540, inch);
+            mmW = w * 2540 / inch;
+            mmH = h * 2540 / inch;
         }
     } else if (n >= 18 && (qFromLittleEndian<uint16_t>(d) == 1 || qFromLittleEndian<uint16_t>(d) == 2) &&
                qFromLittleEndian<uint16_t>(d + 2) == 9) {
@@ -629,8 +629,10 @@ void Metafile::loadBytes(const QByteArray &bytes)
     m_bytes = bytes;
     m_recording.reset();
     m_enhanced = enhanced;
-    m_mmWidth = std::abs(mmW);
-    m_mmHeight = std::abs(mmH);
+    // A picture comes from a database row and may claim any size: its size in pixels must stay
+    // something a component can lay out and a bitmap can hold.
+    m_mmWidth = int(std::min(std::abs(mmW), qint64(kMaxMetafileHmm)));
+    m_mmHeight = int(std::min(std::abs(mmH), qint64(kMaxMetafileHmm)));
     changed();
 }
 

@@ -237,6 +237,10 @@ private:
     std::unique_ptr<Canvas> m_canvas;
 };
 
+/// The largest side a metafile's header may give it, in hundredths of a millimetre (10 m);
+/// larger frames and bounding boxes are taken as this size.
+constexpr int kMaxMetafileHmm = 1000000;
+
 /// A vector picture in Windows metafile form (.emf, or .wmf with or without its placeable
 /// header). The bytes are kept as loaded; drawing goes through the installed MetafilePlayer.
 ///
@@ -256,7 +260,7 @@ public:
     /// Size in screen pixels, from the header: the EMF frame or the placeable WMF bounding box.
     int width() const override;
     int height() const override;
-    /// Size in hundredths of a millimetre.
+    /// Size in hundredths of a millimetre, at most kMaxMetafileHmm a side.
     int mmWidth() const { return m_mmWidth; }
     int mmHeight() const { return m_mmHeight; }
     /// True for an EMF, false for a WMF.

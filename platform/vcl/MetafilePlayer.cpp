@@ -4,6 +4,11 @@
 // brushes, fonts, lines, polygons, rectangles, ellipses, paths, text, device-independent bitmaps,
 // clip rectangles) and skips every other record. Every offset and count is checked against the
 // record it is in, so a damaged metafile draws what it can and never reads outside its bytes.
+//
+// Pictures come from database rows, so a hostile one must cost little: the work of every record is
+// bounded by its own size or by a fixed cap (the clip is a convex polygon of at most
+// kMaxClipCorners corners; text taller than the whole picture is not drawn), never by the values in
+// it.
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Graphics.h"
 
@@ -12,6 +17,7 @@
 #include <QPainter>
 #include <QPaintEngine>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QtEndian>
 #include <cmath>
 #include <vector>
@@ -21,6 +27,9 @@ namespace vcl {
 namespace {
 
 constexpr int kMaxObjects = 4096;
+// Intersected clip rectangles under changing rotations round the clip off corner by corner; past
+// this many corners the flattest ones go, which shrinks the clip by a sliver.
+constexpr int kMaxClipCorners = 64;
 
 struct GdiObject
 {
@@ -53,9 +62,80 @@ struct DcState
     int textAlign = 0;
     Qt::FillRule fillRule = Qt::OddEvenFill;
     QPointF current;
-    QPainterPath clip;
+    QPolygonF clip; // in target space, convex; fewer than three corners clip everything away
     bool clipped = false;
 };
+
+qreal cross(QPointF a, QPointF b) { return a.x() * b.y() - a.y() * b.x(); }
+
+qreal signedArea(const QPolygonF &p)
+{
+    qreal a = 0;
+    for (qsizetype i = 0, n = p.size(); i < n; ++i)
+        a += cross(p[i], p[(i + 1) % n]);
+    return a / 2;
+}
+
+/// Drops corners that add nothing (repeated points, points on a straight edge) and, past
+/// kMaxClipCorners, the corners whose removal takes the least area off.
+void simplifyConvex(QPolygonF &p)
+{
+    auto bend = [&p](qsizetype i) {
+        const qsizetype n = p.size();
+        const QPointF a = p[(i + n - 1) % n], v = p[i], b = p[(i + 1) % n];
+        return std::abs(cross(v - a, b - v));
+    };
+    auto straight = [&p, &bend](qsizetype i) {
+        const qsizetype n = p.size();
+        const QPointF a = p[(i + n - 1) % n], v = p[i], b = p[(i + 1) % n];
+        const qreal la = std::hypot(v.x() - a.x(), v.y() - a.y());
+        const qreal lb = std::hypot(b.x() - v.x(), b.y() - v.y());
+        return bend(i) <= 1e-9 * la * lb;
+    };
+    for (qsizetype i = 0; i < p.size() && p.size() >= 3;) {
+        if (straight(i))
+            p.remove(i);
+        else
+            ++i;
+    }
+    while (p.size() > kMaxClipCorners) {
+        qsizetype flattest = 0;
+        for (qsizetype i = 1; i < p.size(); ++i)
+            if (bend(i) < bend(flattest))
+                flattest = i;
+        p.remove(flattest);
+    }
+    if (p.size() < 3 || std::abs(signedArea(p)) <= 0)
+        p.clear();
+}
+
+/// The part of the convex polygon `subject` that lies inside the convex polygon `window`, edge by
+/// edge of the window: at most four more corners for a rectangle's window.
+QPolygonF intersectConvex(const QPolygonF &subject, const QPolygonF &window)
+{
+    const qreal orientation = signedArea(window) < 0 ? -1 : 1;
+    // Two buffers of the final size at most, swapped edge by edge: a clip record allocates
+    // nothing more however many corners it cuts.
+    QPolygonF in = subject, out;
+    in.reserve(subject.size() + window.size());
+    out.reserve(subject.size() + window.size());
+    for (qsizetype e = 0, m = window.size(); e < m && !in.isEmpty(); ++e) {
+        const QPointF a = window[e], edge = window[(e + 1) % m] - a;
+        auto side = [&](QPointF q) { return orientation * cross(edge, q - a); };
+        out.clear();
+        for (qsizetype i = 0, n = in.size(); i < n; ++i) {
+            const QPointF prev = in[(i + n - 1) % n], cur = in[i];
+            const qreal sp = side(prev), sc = side(cur);
+            if ((sp >= 0) != (sc >= 0))
+                out << prev + (cur - prev) * (sp / (sp - sc));
+            if (sc >= 0)
+                out << cur;
+        }
+        in.swap(out);
+    }
+    simplifyConvex(in);
+    return in;
+}
 
 /// Little-endian reads that answer 0 past the end of the record.
 class Rec
@@ -122,10 +202,20 @@ private:
     QTransform fullTransform() const { return m_s.world * pageTransform() * m_toTarget; }
     void applyTransform() { m_p.setWorldTransform(fullTransform() * m_base); }
     void setFixedMapMode();
+    /// Window and viewport extents count only in MM_ISOTROPIC and MM_ANISOTROPIC; every other
+    /// mode ignores them, as the platform does.
+    void setExtent(QSizeF &extent, QSizeF value) const
+    {
+        if (m_s.mapMode == 7 || m_s.mapMode == 8)
+            extent = value;
+    }
 
     QPen qpen() const;
     QBrush qbrush() const;
-    void prepare(bool stroke, bool fill);
+    /// Sets the clip in target space; false when the clip leaves nothing to draw.
+    bool applyClip();
+    /// Clip, transform, pen and brush for a shape; false when nothing of it can show.
+    bool prepare(bool stroke, bool fill);
     void strokeFill(const QPainterPath &path, bool fill);
     void drawText(QPointF ref, const QString &text, const QVector<qreal> &dx, int options, const QRectF &rect);
     void drawImage(const QRectF &dest, const QImage &image, const QRectF &src, uint32_t rop);
@@ -151,8 +241,13 @@ private:
 QTransform Player::pageTransform() const
 {
     const DcState &s = m_s;
-    const qreal sx = s.windowExt.width() != 0 ? s.viewportExt.width() / s.windowExt.width() : 1;
-    const qreal sy = s.windowExt.height() != 0 ? s.viewportExt.height() / s.windowExt.height() : 1;
+    qreal sx = s.windowExt.width() != 0 ? s.viewportExt.width() / s.windowExt.width() : 1;
+    qreal sy = s.windowExt.height() != 0 ? s.viewportExt.height() / s.windowExt.height() : 1;
+    if (s.mapMode == 7) { // MM_ISOTROPIC: units as large across as down, the smaller scale wins
+        const qreal k = std::min(std::abs(sx), std::abs(sy));
+        sx = std::copysign(k, sx);
+        sy = std::copysign(k, sy);
+    }
     QTransform t;
     t.translate(s.viewportOrg.x(), s.viewportOrg.y());
     t.scale(sx, sy);
@@ -212,15 +307,38 @@ QBrush Player::qbrush() const
     return QBrush(o.color);
 }
 
-void Player::prepare(bool stroke, bool fill)
+bool Player::applyClip()
 {
+    // The clip is kept in target space: set it before the record's own transform.
+    m_p.setWorldTransform(m_base);
+    if (!m_s.clipped) {
+        m_p.setClipping(false);
+        return true;
+    }
+    if (m_s.clip.isEmpty())
+        return false;
+    const QRectF box = m_s.clip.boundingRect();
+    bool upright = m_s.clip.size() == 4;
+    for (const QPointF &q : m_s.clip)
+        upright = upright && (q.x() == box.left() || q.x() == box.right()) && (q.y() == box.top() || q.y() == box.bottom());
+    if (upright) {
+        m_p.setClipRect(box);
+    } else {
+        QPainterPath path;
+        path.addPolygon(m_s.clip);
+        m_p.setClipPath(path);
+    }
+    return true;
+}
+
+bool Player::prepare(bool stroke, bool fill)
+{
+    if (!applyClip())
+        return false;
     applyTransform();
     m_p.setPen(stroke ? qpen() : QPen(Qt::NoPen));
     m_p.setBrush(fill ? qbrush() : QBrush(Qt::NoBrush));
-    if (m_s.clipped)
-        m_p.setClipPath(m_s.clip);
-    else
-        m_p.setClipping(false);
+    return true;
 }
 
 void Player::strokeFill(const QPainterPath &path, bool fill)
@@ -229,8 +347,8 @@ void Player::strokeFill(const QPainterPath &path, bool fill)
         m_path.addPath(path);
         return;
     }
-    prepare(true, fill);
-    m_p.drawPath(path);
+    if (prepare(true, fill))
+        m_p.drawPath(path);
 }
 
 void Player::poly(const QVector<QPointF> &pts, int kind)
@@ -262,10 +380,17 @@ void Player::poly(const QVector<QPointF> &pts, int kind)
 
 void Player::intersectClip(const QRectF &rect)
 {
-    QPainterPath r;
-    r.addRect(rect.normalized());
-    const QPainterPath mapped = fullTransform().map(r);
-    m_s.clip = m_s.clipped ? m_s.clip.intersected(mapped) : mapped;
+    // In target space, where the rectangle may be turned by the world transform. Convex polygons
+    // intersect in a time that grows with their corners only, which stay few.
+    QPolygonF mapped = fullTransform().map(QPolygonF(rect.normalized()));
+    mapped.removeLast(); // the closing corner
+    if (m_s.clipped) {
+        if (!m_s.clip.isEmpty())
+            m_s.clip = intersectConvex(m_s.clip, mapped);
+    } else {
+        simplifyConvex(mapped);
+        m_s.clip = mapped;
+    }
     m_s.clipped = true;
 }
 
@@ -285,7 +410,7 @@ void Player::drawText(QPointF ref, const QString &text, const QVector<qreal> &dx
     f.setItalic(m_s.font.italic);
     f.setUnderline(m_s.font.underline);
     f.setStrikeOut(m_s.font.strikeOut);
-    qreal em = std::abs(m_s.font.height) * scaleY;
+    qreal em = std::abs(qreal(m_s.font.height)) * scaleY;
     if (m_s.font.height > 0) {
         QFont probe = f;
         probe.setPixelSize(1000);
@@ -295,17 +420,18 @@ void Player::drawText(QPointF ref, const QString &text, const QVector<qreal> &dx
     }
     if (em < 0.5)
         em = 12;
+    // Text taller than the whole picture shows no more than a piece of one letter, and its glyphs
+    // would cost memory by the square of their size: a broken mapping or font height draws none.
+    if (!(em <= std::max(m_target.width(), m_target.height())))
+        return;
     // Pixel sizes are whole: draw at a larger size and scale down so small text keeps its size.
     const qreal drawSize = std::max<qreal>(em, 100);
     f.setPixelSize(int(std::lround(drawSize)));
     const qreal k = em / drawSize;
     const QFontMetricsF fm(f);
 
-    m_p.setWorldTransform(m_base);
-    if (m_s.clipped)
-        m_p.setClipPath(m_s.clip);
-    else
-        m_p.setClipping(false);
+    if (!applyClip())
+        return;
     const QPointF at = full.map((m_s.textAlign & 1) ? m_s.current : ref);
     if ((options & 2) && !rect.isEmpty()) { // ETO_OPAQUE
         QPainterPath r;
@@ -357,9 +483,8 @@ void Player::drawText(QPointF ref, const QString &text, const QVector<qreal> &dx
 
 void Player::drawImage(const QRectF &dest, const QImage &image, const QRectF &src, uint32_t rop)
 {
-    if (image.isNull())
+    if (image.isNull() || !prepare(false, false))
         return;
-    prepare(false, false);
     m_p.save();
     if (m_p.paintEngine() && m_p.paintEngine()->type() == QPaintEngine::Raster) {
         if (rop == 0x008800C6)
@@ -476,9 +601,9 @@ bool Player::playEmf(const QByteArray &bytes)
         case 14: // EOF
             pos = total;
             continue;
-        case 9: m_s.windowExt = QSizeF(r.i32(8), r.i32(12)); break;
+        case 9: setExtent(m_s.windowExt, QSizeF(r.i32(8), r.i32(12))); break;
         case 10: m_s.windowOrg = pt32(8); break;
-        case 11: m_s.viewportExt = QSizeF(r.i32(8), r.i32(12)); break;
+        case 11: setExtent(m_s.viewportExt, QSizeF(r.i32(8), r.i32(12))); break;
         case 12: m_s.viewportOrg = pt32(8); break;
         case 17:
             m_s.mapMode = r.i32(8);
@@ -582,10 +707,8 @@ bool Player::playEmf(const QByteArray &bytes)
             const QPointF to = pt32(8);
             if (m_inPath)
                 m_path.lineTo(to);
-            else {
-                prepare(true, false);
+            else if (prepare(true, false))
                 m_p.drawLine(m_s.current, to);
-            }
             m_s.current = to;
             break;
         }
@@ -633,7 +756,8 @@ bool Player::playEmf(const QByteArray &bytes)
             uint32_t used = 0;
             for (uint32_t k = 0; k < nPolys; ++k) {
                 const uint32_t c = r.u32(countsOff + qsizetype(k) * 4);
-                if (c == 0 || used + c > nPts)
+                // Compared without a sum: a count near 2^32 would wrap it round to a small number.
+                if (c == 0 || c > nPts - used)
                     break;
                 for (uint32_t i = 0; i < c; ++i, at += each) {
                     const QPointF q = small ? QPointF(r.i16(at), r.i16(at + 2)) : pt32(at);
@@ -659,8 +783,8 @@ bool Player::playEmf(const QByteArray &bytes)
         case 62: case 63: case 64: { // FILLPATH, STROKEANDFILLPATH, STROKEPATH
             m_inPath = false;
             m_path.setFillRule(m_s.fillRule);
-            prepare(type != 62, type != 64);
-            m_p.drawPath(m_path);
+            if (prepare(type != 62, type != 64))
+                m_p.drawPath(m_path);
             m_path = QPainterPath();
             break;
         }
@@ -704,8 +828,7 @@ bool Player::playEmf(const QByteArray &bytes)
             const uint32_t rop = r.u32(40);
             const uint32_t offBmi = r.u32(84), cbBmi = r.u32(88), offBits = r.u32(92), cbBits = r.u32(96);
             if (cbBmi == 0) { // a pattern fill with the brush
-                if (rop == 0x00F00021 || rop == 0x00FF0062 || rop == 0x00000042) {
-                    prepare(false, false);
+                if ((rop == 0x00F00021 || rop == 0x00FF0062 || rop == 0x00000042) && prepare(false, false)) {
                     m_p.fillRect(dst.normalized(), rop == 0x00FF0062 ? QBrush(Qt::white)
                                                    : rop == 0x00000042 ? QBrush(Qt::black) : qbrush());
                 }
@@ -749,10 +872,15 @@ bool Player::playWmf(const QByteArray &bytes)
         return false;
     if (box.isEmpty())
         box = QRectF(0, 0, 1000, 1000);
-    // Device pixels are the placeable header's units; the bounding box maps onto the target.
+    // Device pixels are the placeable header's units; the bounding box maps onto the target. The
+    // picture plays as the platform plays it, in MM_ANISOTROPIC with the window on the bounding
+    // box: without window records logical units are the box's units, and a window set by the
+    // records (SETWINDOWORG, SETWINDOWEXT) is stretched over the box.
     m_devicePx = QSizeF(inch, inch);
     m_deviceMm = QSizeF(25.4, 25.4);
-    m_s.windowExt = m_s.viewportExt = QSizeF(1, 1);
+    m_s.mapMode = 8;
+    m_s.windowOrg = m_s.viewportOrg = box.topLeft();
+    m_s.windowExt = m_s.viewportExt = box.size();
     m_toTarget = QTransform();
     m_toTarget.translate(m_target.left(), m_target.top());
     m_toTarget.scale(m_target.width() / box.width(), m_target.height() / box.height());
@@ -809,9 +937,9 @@ bool Player::playWmf(const QByteArray &bytes)
         };
         switch (fn) {
         case 0x020B: m_s.windowOrg = pt(6); break;
-        case 0x020C: m_s.windowExt = QSizeF(r.i16(8), r.i16(6)); break;
+        case 0x020C: setExtent(m_s.windowExt, QSizeF(r.i16(8), r.i16(6))); break;
         case 0x020D: m_s.viewportOrg = pt(6); break;
-        case 0x020E: m_s.viewportExt = QSizeF(r.i16(8), r.i16(6)); break;
+        case 0x020E: setExtent(m_s.viewportExt, QSizeF(r.i16(8), r.i16(6))); break;
         case 0x0103:
             m_s.mapMode = r.i16(6);
             setFixedMapMode();
@@ -886,8 +1014,8 @@ bool Player::playWmf(const QByteArray &bytes)
         case 0x0214: m_s.current = pt(6); break;
         case 0x0213: {
             const QPointF to = pt(6);
-            prepare(true, false);
-            m_p.drawLine(m_s.current, to);
+            if (prepare(true, false))
+                m_p.drawLine(m_s.current, to);
             m_s.current = to;
             break;
         }

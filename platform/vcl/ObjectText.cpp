@@ -146,6 +146,9 @@ public:
         // A NUL byte ends the text, as it does for every reader of the text form.
         const qsizetype nul = m_src.indexOf('\0');
         m_end = nul < 0 ? m_src.size() : nul;
+        // Editors put a UTF-8 byte order mark before text they save; it is no part of the text.
+        if (m_src.startsWith("\xEF\xBB\xBF"))
+            m_pos = 3;
     }
 
     QByteArray convert()
@@ -166,6 +169,18 @@ private:
     [[noreturn]] void fail(int line, const QString &what) const
     {
         throw EParserError(QStringLiteral("Line %1: %2").arg(line).arg(what));
+    }
+
+    // A text cut short inside a property path ("Font." or "Font.Name" and nothing after it) is
+    // named as what it is, not as a missing '='.
+    [[noreturn]] void unexpectedEnd(int line) const { fail(line, QStringLiteral("unexpected end of file")); }
+
+    bool onlyBlanksFrom(qsizetype i) const
+    {
+        for (; i < m_end; ++i)
+            if (uchar(m_src[i]) > ' ')
+                return false;
+        return true;
     }
 
     [[noreturn]] void expected(const QString &what) const
@@ -241,6 +256,8 @@ private:
             while (isIdentChar(at(m_pos)))
                 ++m_pos;
         }
+        if (at(m_pos) == '.' && onlyBlanksFrom(m_pos + 1))
+            unexpectedEnd(m_line);
         m_tok.kind = TokenKind::Symbol;
         m_tok.text = m_src.mid(start, m_pos - start);
     }
@@ -628,6 +645,8 @@ private:
         if (isStructureKeyword(name))
             expected(QStringLiteral("a property name"));
         next();
+        if (m_tok.kind == TokenKind::EndOfText)
+            unexpectedEnd(line);
         if (!isChar('='))
             expected(QStringLiteral("'='"));
         next();
@@ -991,7 +1010,7 @@ private:
         case vaInt64: put(QByteArray::number(m_in.readLittleEndian<qint64>("a 64-bit integer"))); return;
         case vaExtended: {
             const QByteArray raw = m_in.readBytes(10, "a 10-byte float");
-            put(floatToStr(extendedFromBytes(raw.constData())).toLatin1());
+            put(extendedToText(extendedFromBytes(raw.constData())).toLatin1());
             return;
         }
         case vaSingle:

@@ -304,6 +304,8 @@ struct StreamCase
     const char *name;
     bool viaText;
 };
+void PrintTo(const StreamCase &c, std::ostream *os) { *os << c.name; }
+
 class PageStreaming : public PageFixture, public ::testing::WithParamInterface<StreamCase>
 {
 };
@@ -352,8 +354,87 @@ TEST_P(PageStreaming, ThePageComesBackWithItsCommandsAsChildren)
     page->free();
 }
 
+// Archive files are made of such pages: a page must come back the size it was generated at, to
+// the thousandth, whatever the published sizes in inches round to.
+TEST_P(PageStreaming, ThePageKeepsItsSizeAndMarginsToTheThousandth)
+{
+    TppPage *page = makePage(1, 1);
+    TppPageDef *def = page->PrinterSetup()->PageDef();
+    def->setmmWidth(123456);
+    def->setmmHeight(234567);
+    def->setmmMarginLeft(1111);
+    def->setmmMarginRight(2223);
+    def->setmmMarginTop(3335);
+    def->setmmMarginBottom(4447);
+
+    QByteArray bytes = writePage(page);
+    if (GetParam().viaText) {
+        QByteArray text;
+        bytes = throughText(bytes, &text);
+        EXPECT_TRUE(text.contains("PrinterSetup.mmPaperWidth = 123456")) << text.toStdString();
+    }
+    TppPage *back = readPage(bytes);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->PageDef()->mmWidth(), 123456);
+    EXPECT_EQ(back->PageDef()->mmHeight(), 234567);
+    EXPECT_EQ(back->PageDef()->mmMarginLeft(), 1111);
+    EXPECT_EQ(back->PageDef()->mmMarginRight(), 2223);
+    EXPECT_EQ(back->PageDef()->mmMarginTop(), 3335);
+    EXPECT_EQ(back->PageDef()->mmMarginBottom(), 4447);
+    EXPECT_TRUE(back->PageDef()->IsEqual(def));
+    back->free();
+    page->free();
+}
+
 const StreamCase kStreamCases[] = {{"Binary", false}, {"Text", true}};
 INSTANTIATE_TEST_SUITE_P(Page, PageStreaming, ::testing::ValuesIn(kStreamCases),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// Pages written by other programs carry only the sizes in thousandths, or published sizes that
+// disagree with them: the thousandths decide, and a page without published sizes is not 0 x 0.
+struct StoredPageCase
+{
+    const char *name;
+    const char *setupLines;
+    int mmWidth;
+    int mmHeight;
+};
+const StoredPageCase kStoredPages[] = {
+    {"OnlyThousandths", "  PrinterSetup.mmPaperHeight = 297000\r\n  PrinterSetup.mmPaperWidth = 210000\r\n", 210000,
+     297000},
+    {"PublishedSizesDisagree",
+     "  PrinterSetup.PaperHeight = 11s\r\n  PrinterSetup.PaperWidth = 8.5s\r\n"
+     "  PrinterSetup.mmPaperHeight = 123457\r\n  PrinterSetup.mmPaperWidth = 98765\r\n",
+     98765, 123457},
+    {"ThousandthsAsFloats", "  PrinterSetup.mmPaperHeight = 297000.000000000000000000\r\n"
+                            "  PrinterSetup.mmPaperWidth = 210000.000000000000000000\r\n",
+     210000, 297000},
+};
+void PrintTo(const StoredPageCase &c, std::ostream *os) { *os << c.name; }
+
+class StoredPage : public PageFixture, public ::testing::WithParamInterface<StoredPageCase>
+{
+};
+
+TEST_P(StoredPage, TheThousandthsDecideThePageSize)
+{
+    const QByteArray text = QByteArray("object Page1: TppPage\r\n") + GetParam().setupLines + "end\r\n";
+    vcl::MemoryStream in(text);
+    vcl::MemoryStream binary;
+    vcl::objectTextToBinary(in, binary);
+    TppPage *page = readPage(binary.bytes());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->PageDef()->mmWidth(), GetParam().mmWidth);
+    EXPECT_EQ(page->PageDef()->mmHeight(), GetParam().mmHeight);
+    // Written again, the page carries the same thousandths.
+    TppPage *again = readPage(writePage(page));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->PageDef()->IsEqual(page->PageDef()));
+    again->free();
+    page->free();
+}
+
+INSTANTIATE_TEST_SUITE_P(Page, StoredPage, ::testing::ValuesIn(kStoredPages),
                          [](const auto &i) { return std::string(i.param.name); });
 
 // ---- page requests ------------------------------------------------------------------------------

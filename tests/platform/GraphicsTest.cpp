@@ -6,12 +6,15 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Streams.h"
 
+#include "tests/support/CraftedMetafiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
 #include <QPainter>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -169,6 +172,48 @@ TEST(Metafiles, EmfHeaderGivesTheSizeAndTheRecordsDraw)
     picture->free();
     meta->free();
 }
+
+// A header may claim any size; the picture takes at most ten metres a side.
+struct HeaderSizeCase
+{
+    const char *name;
+    QByteArray bytes;
+    int mmWidth;
+    int mmHeight;
+};
+
+std::vector<HeaderSizeCase> headerSizeCases()
+{
+    using testsupport::EmfWriter;
+    using testsupport::WmfWriter;
+    const int lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    return {
+        {"EmfFrameAsItIs", EmfWriter(QRect(QPoint(-500, 0), QPoint(20500, 3000))).finish(), 21000, 3000},
+        {"EmfFrameWholeIntegerRange", EmfWriter(QRect(QPoint(lo, lo), QPoint(hi, hi))).finish(), 1000000, 1000000},
+        {"EmfFrameUpsideDown", EmfWriter(QRect(QPoint(hi, 0), QPoint(lo, 10))).finish(), 1000000, 10},
+        {"WmfBoxAsItIs", WmfWriter(QRect(0, 0, 1440, 720), 1440).finish(), 2540, 1270},
+        {"WmfBoxAnInchAUnit", WmfWriter(QRect(QPoint(-32768, -32768), QPoint(32766, 32766)), 1).finish(), 1000000,
+         1000000},
+    };
+}
+
+void PrintTo(const HeaderSizeCase &c, std::ostream *os) { *os << c.name; }
+
+class MetafileHeaderSize : public ::testing::TestWithParam<HeaderSizeCase> {};
+
+TEST_P(MetafileHeaderSize, IsTakenUpToTenMetresASide)
+{
+    auto *meta = vcl::make<vcl::Metafile>();
+    vcl::MemoryStream s(GetParam().bytes);
+    meta->loadFromStream(s);
+    EXPECT_EQ(meta->mmWidth(), GetParam().mmWidth);
+    EXPECT_EQ(meta->mmHeight(), GetParam().mmHeight);
+    EXPECT_EQ(meta->width(), int(std::lround(GetParam().mmWidth * 96.0 / 2540)));
+    meta->free();
+}
+
+INSTANTIATE_TEST_SUITE_P(Metafiles, MetafileHeaderSize, ::testing::ValuesIn(headerSizeCases()),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 TEST(Metafiles, TruncatedRecordsDrawNothingAndDoNotCrash)
 {

@@ -103,13 +103,26 @@ const ValueCase kValues[] = {
     {"HexFF_Int16", "$FF", "03ff00", TextToBinaryOnly},
     {"NegativeHex_Int8", "-$80", "0280", TextToBinaryOnly},
     {"PlusSign_Int8", "+5", "0205", TextToBinaryOnly},
-    {"Float075", "0.75", "05 00000000000000 c0fe3f", Both},
-    {"Float01", "0.1", "05cdccccccccccccccfb3f", Both},
-    {"SingleWidenedToExtended", "0.100000001490116", "050000000000cdccccfb3f", BinaryToTextOnly},
-    {"Float1Em5", "1E-5", "052384471b47acc5a7ee3f", Both},
+    // Extended floats: 16 significant digits, 18 decimals; every other form is still read.
+    {"Float075", "0.750000000000000000", "05 00000000000000 c0fe3f", Both},
+    {"Float075_GeneralForm", "0.75", "05 00000000000000 c0fe3f", TextToBinaryOnly},
+    {"Float01", "0.100000000000000000", "05cdccccccccccccccfb3f", Both},
+    {"Float01_GeneralForm", "0.1", "05cdccccccccccccccfb3f", TextToBinaryOnly},
+    {"SingleWidenedToExtended", "0.100000001490116100", "050000000000cdccccfb3f", BinaryToTextOnly},
+    {"OneTwentyFourth", "0.041666666666666660", "05fba2aaaaaaaaaaaafa3f", Both},
+    {"DoubleOneTwentyFourthWidened", "0.041666666666666660", "0500a8aaaaaaaaaaaafa3f", BinaryToTextOnly},
+    {"WholeExtended_KeepsItsDecimals", "1.000000000000000000", "0500000000000000 80ff3f", Both},
+    {"Whole9999", "9999.000000000000000000", "050000000000003c9c0c40", Both},
+    {"SixteenDigitsBeforeThePoint", "1234567890123456.000000000000000000", "050000585791a75a8c3140", Both},
+    {"SeventeenDigitsBeforeThePoint_Exponent", "1E16", "0500000004bfc91b8e3440", Both},
+    {"RoundsUpToSeventeenDigits_Exponent", "1E16", "0500feff03bfc91b8e3440", BinaryToTextOnly},
+    {"HalfwayRoundsAwayFromZero", "1.000015258789063000", "050000000000800080ff3f", BinaryToTextOnly},
+    {"Float1Em5", "0.000010000000000000", "052384471b47acc5a7ee3f", Both},
+    {"Float1Em5_Exponent", "1E-5", "052384471b47acc5a7ee3f", TextToBinaryOnly},
+    {"BeyondTheEighteenthDecimal_Exponent", "1E-20", "05eb1a11926408e5bcbc3f", Both},
+    {"NegativeZero", "-0.000000000000000000", "0500000000000000000080", Both},
     {"FloatMinus25E20", "-2.5E20", "050080 7a17b726d7d842c0", Both},
     {"FloatLowerCaseExponent", "1e+5", "05 000000000000 50c30f40", TextToBinaryOnly},
-    {"WholeExtended_WrittenAsInteger", "1", "0500000000000000 80ff3f", BinaryToTextOnly},
     {"Single01", "0.1s", "0fcdcccc3d", TextToBinaryOnly},
     {"Single01Canonical", "0.100000001490116s", "0fcdcccc3d", Both},
     {"Currency_StoredTimes10000", "15000c", "10983a000000000000", Both},
@@ -320,7 +333,7 @@ TEST(ObjectTextLocale, DecimalCommaLocaleStillWritesAndReadsPoint)
     const QByteArray binary = toBinary(textWithValue("0.75"));
     std::setlocale(LC_NUMERIC, oldNumeric.c_str());
     vcl::resetFormatSettings();
-    EXPECT_EQ(text, textWithValue("0.75"));
+    EXPECT_EQ(text, textWithValue("0.750000000000000000"));
     EXPECT_EQ(binary, binaryWithValue(hex("05 00000000000000 c0fe3f")));
 }
 
@@ -405,6 +418,7 @@ const FixtureCase kFixtures[] = {
     {"template-canonical-gbk", true},
     {"gbk-caption-cut-at-64", true},
     {"lf-doubled-quotes-hex-and-joins", false},
+    {"extended-floats-16-digits-18-decimals", true},
 };
 
 void PrintTo(const FixtureCase &c, std::ostream *os) { *os << c.name; }
@@ -473,9 +487,51 @@ TEST(ObjectTextDocument, OtherWritersSpellingBecomesCanonical)
               "end\r\n");
 }
 
+// A form file as the templates' own converter wrote it: every kind of float comes back from its
+// binary form byte for byte, and no value changes on the way.
+TEST(ObjectTextDocument, FloatsOfEveryKindComeBackByteForByte)
+{
+    const QByteArray text = "object ppReport1: TppReport\r\n"
+                            "  PrinterSetup.PaperHeight = 11s\r\n"
+                            "  PrinterSetup.PaperWidth = 8.5s\r\n"
+                            "  Ratio = 0.5s\r\n"
+                            "  Version = 1.000000000000000000\r\n"
+                            "  DayFraction = 0.041666666666666660\r\n"
+                            "  Count = 9999.000000000000000000\r\n"
+                            "  Huge = 1.234567890123457E20\r\n"
+                            "  Tiny = 1.5E-30\r\n"
+                            "  Created = 38544.5502392708d\r\n"
+                            "  Amount = 125000c\r\n"
+                            "end\r\n";
+    const QByteArray binary = toBinary(text);
+    EXPECT_EQ(toText(binary), text);
+    EXPECT_EQ(toBinary(toText(binary)), binary);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Streams around the component
 // ---------------------------------------------------------------------------------------------
+
+// Editors put a byte order mark before the text they save.
+TEST(ObjectTextStreams, AUtf8ByteOrderMarkBeforeTheTextIsSkipped)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    EXPECT_EQ(toBinary(bom + textWithValue("5")), binaryWithValue(hex("0205")));
+
+    SplitStream split(bom + textWithValue("5"));
+    vcl::MemoryStream out;
+    vcl::objectTextToBinary(split, out);
+    EXPECT_EQ(out.bytes(), binaryWithValue(hex("0205")));
+
+    vcl::MemoryStream atPosition(QByteArray("junk") + bom + textWithValue("5"));
+    atPosition.setPosition(4);
+    vcl::MemoryStream out2;
+    vcl::objectTextToBinary(atPosition, out2);
+    EXPECT_EQ(out2.bytes(), binaryWithValue(hex("0205")));
+
+    // Only at the start: anywhere else the bytes are no part of the text form.
+    EXPECT_THROW(toBinary("object A: TB\r\n" + bom + "end\r\n"), vcl::EParserError);
+}
 
 TEST(ObjectTextStreams, BinaryLeavesTheTemplatesListEndUnread)
 {
@@ -641,6 +697,13 @@ std::vector<BadTextCase> badTextCases()
          "Line 2: the identifier '" + QString(40, u'x') + "...' is longer than 255 bytes"},
         {"ClassNameFromF0Up", "object A: " + repeated("T", 240) + "\r\nend\r\n",
          "Line 1: the class name '" + QString(40, u'T') + "...' is longer than 239 bytes"},
+        // A text cut inside a property path.
+        {"EndsAfterThePathsDot", "object A: TB\r\n  Font.", "Line 2: unexpected end of file"},
+        {"EndsAfterThePathsDotAndBlankLines", "object A: TB\r\n  Font.\r\n\r\n", "Line 2: unexpected end of file"},
+        {"EndsAfterThePath", "object A: TB\r\n  Font.Name", "Line 2: unexpected end of file"},
+        {"EndsAfterTheName", "object A: TB\r\n  Caption\r\n", "Line 2: unexpected end of file"},
+        {"EndsInAnItemsPath", "object A: TB\r\n  P = <\r\n    item\r\n      Font.", "Line 4: unexpected end of file"},
+        {"BlankInsideThePath", "object A: TB\r\n  Font. Name = 1\r\nend\r\n", "Line 2: expected '=' but found '.'"},
     };
 }
 
@@ -719,7 +782,8 @@ private:
         }
     }
 
-    // Only numbers that their 15-digit text gives back, as every float in a stored template is.
+    // Only numbers that their 15-digit text gives back (the float form keeps 16 digits of an
+    // Extended, not all 19): every float in a stored template is such a number.
     long double decimal(int maxExponent)
     {
         char text[64];
@@ -766,15 +830,11 @@ private:
             integer(out, below(2) ? edges[below(std::size(edges))] : qint64(m_rng()) - qint64(m_rng()));
             break;
         }
-        case 1: {
-            long double v = decimal(30);
-            // A whole number below 1E15 is written without exponent and reads back as an integer.
-            if (v == std::floor(v) && std::fabs(v) < 1E15L)
-                v = 0.5L;
+        case 1:
+            // Whole numbers too: their decimals keep them floats on the way back.
             out += char(vcl::vaExtended);
-            out += vcl::extendedToBytes(v);
+            out += vcl::extendedToBytes(below(4) ? decimal(30) : std::floor(decimal(17)));
             break;
-        }
         case 2:
             out += char(vcl::vaSingle);
             raw(out, float(decimal(30)));
