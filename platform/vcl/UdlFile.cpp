@@ -266,10 +266,21 @@ QString UdlFile::decode(const QByteArray &bytes)
 QString UdlFile::initString(const QString &content)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    for (const QString &raw : content.split(lineBreak)) {
-        const QString line = raw.trimmed();
+    const QStringList lines = content.split(lineBreak);
+    bool sectioned = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.startsWith(u'['))
+            sectioned = true;
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'['))
             continue;
+        // A file laid out as Windows writes it ends its connection string with a line break. Cut
+        // off right after the first quote of a doubled one ('pass ''word'), the last value would
+        // read as a shorter value that looks whole.
+        if (sectioned && i == lines.size() - 1 && (line.endsWith(u'"') || line.endsWith(u'\'')))
+            throw EDatabaseError(QStringLiteral("The data link file ends inside a quoted value of its connection "
+                                                "string without the line break that ends it: the file may have "
+                                                "been cut off"));
         return line;
     }
     return QString();

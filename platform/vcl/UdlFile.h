@@ -46,7 +46,9 @@ namespace UdlFile {
 /// that was expected, for UTF-16 without a byte order mark, big-endian UTF-16, a UTF-16 file cut
 /// inside a character and bytes that are not UTF-8.
 QString decode(const QByteArray &bytes);
-/// The first line that is neither empty, nor a section line, nor a comment.
+/// The first line that is neither empty, nor a section line, nor a comment. Raises EDatabaseError
+/// when a file with a section line ends in a quoted value without a line break after it: it was
+/// cut off, possibly between the two quotes of a doubled one.
 QString initString(const QString &content);
 /// Reads the initialization string of the file at `path`. Raises EDatabaseError when the file
 /// cannot be read or holds no initialization string.
