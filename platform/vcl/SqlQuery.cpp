@@ -759,6 +759,12 @@ void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &r
         }
         if (q.lastError().isValid())
             throw EDatabaseError(errorText(q.lastError()));
+        // SQLite answers a view's rows with no rowid: such rows have no identity of their own.
+        if (withRowId && std::any_of(rows.begin(), rows.end(), [](const RowData &r) { return r.rowId.isNull(); })) {
+            m_rowIdColumn.clear();
+            for (RowData &r : rows)
+                r.rowId = QVariant();
+        }
     }
     if (m_sqlite) {
         // INSERT and UPDATE hand back the stored row from SQLite 3.35 on.
@@ -800,19 +806,26 @@ void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &r
     if (m_baseTable.isEmpty())
         return;
 
+    // Column names of the base table from PostgreSQL's catalogue (empty when it cannot say).
+    auto catalogue = [&](const QString &sql) {
+        QStringList names;
+        QSqlQuery q(db);
+        q.prepare(sql);
+        q.addBindValue(quoteParts(driver, m_baseTable));
+        if (q.exec())
+            while (q.next())
+                names.append(q.value(0).toString());
+        return names;
+    };
+
     // The base table's columns: the fields that are not among them (a computed column of a
     // statement with a TableName) are neither compared nor written.
     QStringList tableColumns;
     if (m_sqlite) {
         tableColumns = declaredOf(m_baseTable).columns;
     } else if (qpsql || m_postgresLocks) {
-        QSqlQuery columns(db);
-        columns.prepare(QStringLiteral("SELECT attname FROM pg_catalog.pg_attribute WHERE attrelid = to_regclass(?) "
-                                       "AND attnum > 0 AND NOT attisdropped"));
-        columns.addBindValue(quoteParts(driver, m_baseTable));
-        if (columns.exec())
-            while (columns.next())
-                tableColumns.append(columns.value(0).toString());
+        tableColumns = catalogue(QStringLiteral("SELECT attname FROM pg_catalog.pg_attribute "
+                                                "WHERE attrelid = to_regclass(?) AND attnum > 0 AND NOT attisdropped"));
     } else {
         const QSqlRecord r = db.record(m_baseTable.join(u'.'));
         for (int i = 0; i < r.count(); ++i)
@@ -827,7 +840,7 @@ void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &r
     // could go to another column: such a dataset is read, never written.
     for (size_t i = 0; i < defs.size() && m_writeRefusal.isEmpty(); ++i)
         for (size_t j = i + 1; j < defs.size(); ++j)
-            if (defs[i].name.compare(defs[j].name, Qt::CaseInsensitive) == 0) {
+            if (defs[i].name == defs[j].name) {
                 m_writeRefusal = QStringLiteral("Rows of %1 cannot be written: two of its columns reach the program "
                                                 "with the same name %2, and a change could go to the wrong column")
                                      .arg(m_baseTable.join(u'.'), defs[i].name);
@@ -848,16 +861,11 @@ void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &r
     if (m_sqlite) {
         keyColumns = declaredOf(m_baseTable).primaryKey;
     } else if (qpsql || m_postgresLocks) {
-        QSqlQuery pk(db);
-        pk.prepare(QStringLiteral(
+        keyColumns = catalogue(QStringLiteral(
             "SELECT a.attname FROM pg_catalog.pg_index i "
             "JOIN pg_catalog.pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
             "WHERE i.indisprimary AND i.indrelid = to_regclass(?) "
             "ORDER BY array_position(i.indkey::int2[], a.attnum)"));
-        pk.addBindValue(quoteParts(driver, m_baseTable));
-        if (pk.exec())
-            while (pk.next())
-                keyColumns.append(pk.value(0).toString());
     } else {
         const QSqlIndex index = db.primaryIndex(m_baseTable.join(u'.'));
         for (int i = 0; i < index.count(); ++i)
@@ -935,6 +943,9 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
     for (Field *f : all)
         if (m_inTable[f->index()])
             columns.push_back(f->index());
+    if (columns.empty())
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset: none of its fields is a column of %1")
+                                 .arg(m_baseTable.join(u'.')));
     QStringList columnList;
     for (int i : columns)
         columnList.append(quoteSingle(driver, all[i]->fieldName()));

@@ -9,6 +9,10 @@
 
 namespace dbtest {
 
+/// The text of a write that cannot find its row, or finds it changed.
+inline const char kCannotLocate[] =
+    "Row cannot be located for updating. Some values may have been changed since it was last read.";
+
 /// Where a database test runs: an SQLite file, the test PostgreSQL server through Qt's own driver,
 /// or the same server through ODBC (psqlODBC).
 enum class Backend { SQLite, PostgreSQL, Odbc };

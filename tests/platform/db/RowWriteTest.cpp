@@ -17,8 +17,7 @@ using dbtest::TestDatabase;
 
 namespace {
 
-const char kCannotLocate[] =
-    "Row cannot be located for updating. Some values may have been changed since it was last read.";
+using dbtest::kCannotLocate;
 
 const auto kBackends = ::testing::Values(Backend::SQLite, Backend::PostgreSQL, Backend::Odbc);
 
