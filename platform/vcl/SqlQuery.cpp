@@ -937,6 +937,7 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
     const QList<Field *> &all = fields();
     const int lockSeconds = m_connection->lockTimeout();
     const auto cannotLocate = [] { return QString::fromLatin1(kCannotLocate); };
+    const QString noRowAdded = QStringLiteral("The database added no row (a trigger may have refused it); nothing was saved.");
 
     // The columns a write compares and reads back: the fields that are columns of the table.
     std::vector<int> columns;
@@ -957,6 +958,19 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
     // One transaction holds the check and the write together. SQLite takes its write lock at
     // once, so that nobody writes between the check and the write; PostgreSQL locks the row.
     bool inTransaction = false;
+    auto rollback = [&] {
+        if (!inTransaction)
+            return;
+        inTransaction = false;
+        if (m_sqlite)
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        else
+            db.rollback();
+    };
+    auto fail = [&](const QString &message) {
+        rollback();
+        throw EDatabaseError(message);
+    };
     auto run = [&](QSqlQuery &q, const QString &sql, const QVariantList &bound) {
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         // A statement without values runs as it is: PostgreSQL cannot prepare SET or BEGIN.
@@ -969,28 +983,11 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
         if (ok)
             return;
         const QSqlError error = q.lastError();
-        if (inTransaction) {
-            if (m_sqlite)
-                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            else
-                db.rollback();
-            inTransaction = false;
-        }
         if (isLockTimeout(error, m_sqlite))
-            throw EDatabaseError(QStringLiteral("The row is locked by another user and stayed locked for %1 seconds; "
-                                                "nothing was written. Try again when the other user has finished.")
-                                     .arg(lockSeconds));
-        throw EDatabaseError(errorText(error));
-    };
-    auto fail = [&](const QString &message) {
-        if (inTransaction) {
-            if (m_sqlite)
-                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            else
-                db.rollback();
-            inTransaction = false;
-        }
-        throw EDatabaseError(message);
+            fail(QStringLiteral("The row is locked by another user and stayed locked for %1 seconds; nothing was "
+                                "written. Try again when the other user has finished.")
+                     .arg(lockSeconds));
+        fail(errorText(error));
     };
     {
         QSqlQuery begin(db);
@@ -1002,9 +999,20 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
         }
         if (inTransaction && m_postgresLocks) {
             QSqlQuery timeout(db);
-            run(timeout, QStringLiteral("SET LOCAL lock_timeout = %1").arg(qint64(lockSeconds) * 1000), {});
+            // PostgreSQL takes 0 as "wait for ever"; a lock timeout of 0 means "do not wait".
+            run(timeout, QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max<qint64>(1, qint64(lockSeconds) * 1000)), {});
         }
     }
+
+    // "key = ? AND ..." with the key's values in `from`.
+    auto keyTerms = [&](const Values &from, QVariantList &bound) {
+        QStringList terms;
+        for (int i : m_keyFields) {
+            terms.append(quoteSingle(driver, all[i]->fieldName()) + QStringLiteral(" = ?"));
+            bound.append(from[i]);
+        }
+        return terms.join(QStringLiteral(" AND "));
+    };
 
     // Reads one row (as the database stores it) from a query positioned before it.
     auto readRow = [&](QSqlQuery &q, Values &into, QVariant &id) {
@@ -1018,18 +1026,12 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
     QString where;
     QVariantList whereValues;
     if (kind != UpdateKind::Insert) {
-        std::vector<int> key = m_keyFields;
-        for (int i : key)
-            if (original[i].isNull())
-                key.clear();
+        // A key with a null in it names no row.
+        const bool byKey = !m_keyFields.empty() && std::none_of(m_keyFields.begin(), m_keyFields.end(),
+                                                                [&](int i) { return original[i].isNull(); });
         std::vector<int> checked; // the columns whose values as read must still be there
-        if (!key.empty()) {
-            QStringList terms;
-            for (int i : key) {
-                terms.append(quoteSingle(driver, all[i]->fieldName()) + QStringLiteral(" = ?"));
-                whereValues.append(original[i]);
-            }
-            where = terms.join(QStringLiteral(" AND "));
+        if (byKey) {
+            where = keyTerms(original, whereValues);
             for (int i : columns)
                 if (kind == UpdateKind::Delete || changed[i])
                     checked.push_back(i);
@@ -1072,7 +1074,7 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
             fail(errorText(candidates.lastError()));
         if (matching != 1)
             fail(cannotLocate());
-        if (key.empty()) {
+        if (!byKey) {
             if (!m_rowIdColumn.isEmpty() && !matchedId.isNull()) {
                 // The one row with these values must be the row that was read.
                 if (!rowId.isNull() && !sameValue(matchedId, rowId))
@@ -1121,7 +1123,7 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
         bound = whereValues;
         break;
     }
-    const bool returning = m_returning && kind != UpdateKind::Delete && !columns.empty();
+    const bool returning = m_returning && kind != UpdateKind::Delete;
     if (returning)
         statement += QStringLiteral(" RETURNING ") + selected;
 
@@ -1139,17 +1141,13 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
                 readRow(q, stored, id);
             }
             if (written != 1)
-                fail(kind == UpdateKind::Insert ? QStringLiteral("The database added no row (a trigger may have refused "
-                                                                 "it); nothing was saved.")
-                                                : cannotLocate());
+                fail(kind == UpdateKind::Insert ? noRowAdded : cannotLocate());
             values = stored;
             rowId = m_rowIdColumn.isEmpty() ? QVariant() : id;
             readBack = true;
         } else {
             if (q.numRowsAffected() != 1)
-                fail(kind == UpdateKind::Insert ? QStringLiteral("The database added no row (a trigger may have refused "
-                                                                 "it); nothing was saved.")
-                                                : cannotLocate());
+                fail(kind == UpdateKind::Insert ? noRowAdded : cannotLocate());
             if (kind == UpdateKind::Insert && m_keyFields.size() == 1 && values[m_keyFields[0]].isNull() &&
                 driver->hasFeature(QSqlDriver::LastInsertId) && isIntegerKey(all[m_keyFields[0]]->dataType())) {
                 const QVariant id = q.lastInsertId();
@@ -1159,18 +1157,13 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
         }
     }
     // Without RETURNING the row is read back by its key, where the key is known.
-    if (!readBack && kind != UpdateKind::Delete && !m_keyFields.empty() && !columns.empty() &&
+    if (!readBack && kind != UpdateKind::Delete && !m_keyFields.empty() &&
         std::none_of(m_keyFields.begin(), m_keyFields.end(), [&](int i) { return values[i].isNull(); })) {
-        QStringList terms;
         QVariantList keyValues;
-        for (int i : m_keyFields) {
-            terms.append(quoteSingle(driver, all[i]->fieldName()) + QStringLiteral(" = ?"));
-            keyValues.append(values[i]);
-        }
+        const QString keyWhere = keyTerms(values, keyValues);
         QSqlQuery back(db);
         back.setForwardOnly(true);
-        run(back, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selected, table, terms.join(QStringLiteral(" AND "))),
-            keyValues);
+        run(back, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selected, table, keyWhere), keyValues);
         if (back.next()) {
             Values stored = values;
             QVariant id;
