@@ -155,9 +155,9 @@ void TForm1::Button3Click(vcl::Object *)
     if (index < 0 || index >= CheckListBox1->count())
         throw vcl::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
     // The name comes from the database's catalogue, yet anyone who may create a table chooses it:
-    // it is quoted as one identifier so that it can only ever name that table.
-    db_old->open();
-    const QString table = vcl::db::quoteIdentifier(db_old->database().driver(), CheckListBox1->item(index)->text());
+    // it is quoted, schema and table apart as the catalogue gave them, so that it can only ever
+    // name that table.
+    const QString table = db_old->quotedTableName(CheckListBox1->item(index)->text());
     ADOQuery1->sql()->setText(QStringLiteral("select * from ") + table);
     ADOQuery1->open();
 }

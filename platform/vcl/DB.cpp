@@ -45,6 +45,14 @@ QString identityText(const QVariant &v)
     return QStringLiteral("v") + v.toString();
 }
 
+void chopTrailingBlanks(QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == u' ')
+        --n;
+    text.truncate(n);
+}
+
 // A time alone is a time on the platform's day zero.
 const QDate kDayZero(1899, 12, 30);
 
@@ -138,8 +146,14 @@ QVariant Field::normalized(const QVariant &value, bool strict) const
         return value;
     };
     if (isTextType(m_dataType)) {
-        if (id == QMetaType::QByteArray)
+        if (id == QMetaType::QByteArray) {
+            // A database that keeps each value in its own storage class (SQLite) can hold bytes in a
+            // text column: they stay bytes, so that a binary template written there comes back and
+            // goes back byte for byte. Text given as bytes by a caller is code-page text.
+            if (!strict)
+                return value;
             return AnsiCodec::current().decode(value.toByteArray());
+        }
         return value.toString();
     }
     if (isBytesType(m_dataType)) {
@@ -344,7 +358,8 @@ void BlobField::loadFromStream(Stream &stream)
 
 void BlobField::setBytes(const QByteArray &bytes)
 {
-    if (isTextType(dataType()))
+    // A text column whose value is stored as bytes keeps it as bytes (see DataSet::setFieldValue).
+    if (isTextType(dataType()) && value().metaType().id() != QMetaType::QByteArray)
         setValue(AnsiCodec::current().decode(bytes));
     else
         setValue(bytes);
@@ -381,18 +396,14 @@ void DataSet::open()
     if (active())
         return;
     std::vector<FieldDef> defs;
-    std::vector<Values> rows;
+    std::vector<RowData> rows;
     internalOpen(defs, rows);
     createFields(defs);
     m_rows.clear();
-    for (Values &raw : rows) {
-        raw.resize(defs.size());
+    for (RowData &data : rows) {
         auto row = std::make_unique<Row>();
         row->serial = m_nextSerial++;
-        row->values.reserve(raw.size());
-        for (Field *f : std::as_const(m_fields))
-            row->values.push_back(f->normalized(raw[f->index()], false));
-        row->original = std::move(raw);
+        takeRow(*row, std::move(data));
         m_rows.push_back(std::move(row));
     }
     m_serialIndexValid = false;
@@ -401,6 +412,23 @@ void DataSet::open()
     m_eof = m_rows.empty();
     setState(dsBrowse);
     dataEvent(deDataSetChange, 0);
+}
+
+void DataSet::takeRow(Row &row, RowData &&data) const
+{
+    data.values.resize(m_fields.size());
+    row.values.clear();
+    row.values.reserve(data.values.size());
+    for (Field *f : m_fields)
+        row.values.push_back(f->normalized(data.values[f->index()], false));
+    row.original = std::move(data.values);
+    row.rowId = std::move(data.rowId);
+}
+
+void DataSet::checkCanModify() const
+{
+    if (!canModify())
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
 }
 
 void DataSet::close()
@@ -644,6 +672,12 @@ bool DataSet::rowMatches(const Values &values, const std::vector<Field *> &field
         QString text = f->textOf(v, false);
         QString wanted = key.metaType().id() == QMetaType::QString ? key.toString()
                                                                     : f->textOf(f->normalized(key, false), false);
+        if (t == ftFixedChar && !options.contains(loPartialKey)) {
+            // A fixed-width column gives its values padded with blanks to the width; the database
+            // itself compares them without the padding, and so does Locate.
+            chopTrailingBlanks(text);
+            chopTrailingBlanks(wanted);
+        }
         if (options.contains(loCaseInsensitive)) {
             text = text.toCaseFolded();
             wanted = wanted.toCaseFolded();
@@ -696,7 +730,11 @@ void DataSet::setFieldValue(Field *field, const QVariant &value)
     if (m_state != dsEdit && m_state != dsInsert)
         notEditing();
     const int i = field->index();
-    m_editBuffer[i] = field->normalized(value, true);
+    // Bytes given to a text column that holds bytes stay bytes: its value keeps the storage class
+    // it has in the database.
+    const bool keepBytes = isTextType(field->dataType()) && value.metaType().id() == QMetaType::QByteArray &&
+                           m_editBuffer[i].metaType().id() == QMetaType::QByteArray;
+    m_editBuffer[i] = keepBytes ? value : field->normalized(value, true);
     m_changed[i] = true;
     m_modified = true;
     dataEvent(deFieldChange, reinterpret_cast<intptr_t>(field));
@@ -712,8 +750,7 @@ void DataSet::edit()
         return;
     }
     checkBrowseMode();
-    if (!canModify())
-        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    checkCanModify();
     m_editBuffer = m_rows[m_current]->values;
     m_changed.assign(m_fields.size(), false);
     setState(dsEdit);
@@ -723,8 +760,7 @@ void DataSet::edit()
 void DataSet::beginInsert(int position)
 {
     checkBrowseMode();
-    if (!canModify())
-        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    checkCanModify();
     m_editBuffer.assign(m_fields.size(), QVariant());
     m_changed.assign(m_fields.size(), false);
     m_insertPosition = std::clamp(position, 0, int(m_rows.size()));
@@ -754,25 +790,27 @@ void DataSet::post()
     Values values = m_editBuffer;
     if (m_state == dsInsert) {
         Values none(m_fields.size());
-        applyUpdate(UpdateKind::Insert, values, none, m_changed);
+        QVariant rowId;
+        applyUpdate(UpdateKind::Insert, values, none, rowId, m_changed);
         auto row = std::make_unique<Row>();
         row->serial = m_nextSerial++;
-        row->original = values;
-        for (Field *f : std::as_const(m_fields))
-            values[f->index()] = f->normalized(values[f->index()], false);
-        row->values = std::move(values);
+        takeRow(*row, RowData{std::move(values), std::move(rowId)});
         m_rows.insert(m_rows.begin() + m_insertPosition, std::move(row));
         m_serialIndexValid = false;
         m_current = m_insertPosition;
         m_insertPosition = -1;
     } else {
         Row &row = *m_rows[m_current];
-        if (std::find(m_changed.begin(), m_changed.end(), true) != m_changed.end())
-            applyUpdate(UpdateKind::Modify, values, row.original, m_changed);
-        for (size_t i = 0; i < m_changed.size(); ++i)
-            if (m_changed[i])
-                row.original[i] = values[i];
-        row.values = std::move(values);
+        QVariant rowId = row.rowId;
+        const bool written = std::find(m_changed.begin(), m_changed.end(), true) != m_changed.end();
+        if (written && applyUpdate(UpdateKind::Modify, values, row.original, rowId, m_changed)) {
+            takeRow(row, RowData{std::move(values), std::move(rowId)});
+        } else {
+            for (size_t i = 0; i < m_changed.size(); ++i)
+                if (m_changed[i])
+                    row.original[i] = values[i];
+            row.values = std::move(values);
+        }
     }
     m_bof = m_eof = false;
     m_editBuffer.clear();
@@ -803,11 +841,11 @@ void DataSet::deleteRecord()
     if (m_rows.empty())
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
     dataEvent(deCheckBrowseMode, 0);
-    if (!canModify())
-        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    checkCanModify();
     Row &row = *m_rows[m_current];
     Values values = row.values;
-    applyUpdate(UpdateKind::Delete, values, row.original, {});
+    QVariant rowId = row.rowId;
+    applyUpdate(UpdateKind::Delete, values, row.original, rowId, {});
     m_rows.erase(m_rows.begin() + m_current);
     m_serialIndexValid = false;
     if (m_current >= int(m_rows.size()))
@@ -823,7 +861,7 @@ void DataSet::refresh()
 {
     checkBrowseMode();
     std::vector<FieldDef> defs;
-    std::vector<Values> rows;
+    std::vector<RowData> rows;
     internalOpen(defs, rows);
     bool sameLayout = defs.size() == size_t(m_fields.size());
     for (size_t i = 0; sameLayout && i < defs.size(); ++i)
@@ -840,26 +878,27 @@ void DataSet::refresh()
         for (Field *f : std::as_const(m_fields))
             if (!f->isBlob())
                 key.push_back(f->index());
-    auto keyOf = [&](const Values &values) {
+    // Without a key the database's own row identity tells rows apart, where it has one.
+    const bool byRowId = keyFieldIndexes().empty() && !rows.empty() && !rows.front().rowId.isNull();
+    auto keyOf = [&](const Row &row) {
+        if (byRowId)
+            return identityText(row.rowId);
         QStringList parts;
         for (int i : key)
-            parts.append(identityText(values[i]));
+            parts.append(identityText(row.values[i]));
         return parts.join(QChar(0x1f));
     };
     // Rows with equal keys keep their serials in their old order.
     QHash<QString, QList<quint64>> serials;
     for (const auto &row : m_rows)
-        serials[keyOf(row->values)].append(row->serial);
+        serials[keyOf(*row)].append(row->serial);
     const quint64 currentSerial = m_current >= 0 ? m_rows[m_current]->serial : 0;
     std::deque<std::unique_ptr<Row>> fresh;
     int newCurrent = -1;
-    for (Values &raw : rows) {
-        raw.resize(defs.size());
+    for (RowData &data : rows) {
         auto row = std::make_unique<Row>();
-        for (Field *f : std::as_const(m_fields))
-            row->values.push_back(f->normalized(raw[f->index()], false));
-        row->original = std::move(raw);
-        auto it = serials.find(keyOf(row->values));
+        takeRow(*row, std::move(data));
+        auto it = serials.find(keyOf(*row));
         if (it != serials.end() && !it->isEmpty())
             row->serial = it->takeFirst();
         else

@@ -154,6 +154,11 @@ public:
 /// work on that copy; edit/insert/delete change the copy and write each row at post() through
 /// applyUpdate(), which a concrete dataset implements. Events reach data sources and their data
 /// links in the platform's order (see dataEvent). The current row stays where it is across a post.
+///
+/// Each row keeps what finds it again in the database: its values as read (`original`) and the
+/// database's own identity of the row where there is one (SQLite's rowid, PostgreSQL's ctid); the
+/// key fields come from keyFieldIndexes(). A write hands back the row as the database stored it,
+/// so later writes compare against what is really there.
 class DataSet : public Component
 {
     VCL_CLASS(DataSet, Component)
@@ -242,14 +247,29 @@ protected:
     };
     using Values = std::vector<QVariant>;
 
+    /// One row as a concrete dataset reads it: the values in field order, as the database gave
+    /// them, and the database's own identity of the row (null when it has none).
+    struct RowData
+    {
+        Values values;
+        QVariant rowId;
+    };
     /// Reads the column descriptions and every row.
-    virtual void internalOpen(std::vector<FieldDef> &defs, std::vector<Values> &rows) = 0;
+    virtual void internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &rows) = 0;
     virtual void internalClose() {}
     enum class UpdateKind { Modify, Insert, Delete };
-    /// Writes one row. `values` are the new values (an insert may fill in generated keys),
-    /// `original` the values as read, `changed` which fields the user set. Raises EDatabaseError
-    /// when the row cannot be written; then nothing was written.
-    virtual void applyUpdate(UpdateKind kind, Values &values, const Values &original, const std::vector<bool> &changed) = 0;
+    /// Writes one row. `values` are the new values, `original` the values as read, `rowId` the row's
+    /// identity (null for an insert), `changed` which fields the user set (empty for a delete).
+    /// Answers true when afterwards `values` and `rowId` hold the row as the database stored it
+    /// (defaults, generated keys, triggers and the database's precision applied); false when the
+    /// row could not be read back, and `values` are the values written (an insert may have filled
+    /// in a generated key). Raises EDatabaseError when the row cannot be written exactly once;
+    /// then nothing was written.
+    virtual bool applyUpdate(UpdateKind kind, Values &values, const Values &original, QVariant &rowId,
+                             const std::vector<bool> &changed) = 0;
+    /// Raises EDatabaseError with the reason when rows cannot be written back; called before an
+    /// edit, an insert or a delete starts. The default refuses when canModify() is false.
+    virtual void checkCanModify() const;
     /// The fields that identify a row for refresh(); empty compares all non-blob fields.
     virtual std::vector<int> keyFieldIndexes() const { return {}; }
 
@@ -270,7 +290,10 @@ private:
         /// The values as the database gave them (or as last written), which find the row again
         /// when it is written back.
         Values original;
+        /// The database's own identity of the row (rowid, ctid); null when it has none.
+        QVariant rowId;
     };
+    void takeRow(Row &row, RowData &&data) const;
 
     void addDataSource(DataSource *source);
     void removeDataSource(DataSource *source);

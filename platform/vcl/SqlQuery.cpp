@@ -455,6 +455,7 @@ void SqlConnection::open()
         init = fromFile;
     }
     const ConnectionParameters p = connectionParameters(init, Application::exeFolder());
+    m_lockTimeout = p.lockTimeout;
     if (!QSqlDatabase::isDriverAvailable(p.driver))
         throw EDatabaseError(QStringLiteral("The database driver %1 is not installed").arg(p.driver));
     QString failure;
@@ -462,12 +463,8 @@ void SqlConnection::open()
         QSqlDatabase db = QSqlDatabase::addDatabase(p.driver, m_connectionName);
         applyConnectionParameters(db, p);
         if (!db.open()) {
-            failure = errorText(db.lastError());
-            if (failure.isEmpty())
-                failure = QStringLiteral("Cannot connect to the database");
             // Whatever the driver said, a password does not go into the message.
-            if (!p.password.isEmpty())
-                failure.replace(p.password, QStringLiteral("****"));
+            failure = hidePasswords(errorText(db.lastError()), p);
         }
     }
     if (!failure.isEmpty()) {
@@ -496,6 +493,7 @@ void SqlConnection::tableNames(QStringList &list)
     QSqlDatabase db = database();
     QStringList tables;
     QStringList views;
+    m_listedTables.clear();
     if (db.driverName() == QLatin1String("QPSQL")) {
         // Qt's own list leaves out every table whose name starts with "Inv" or "pg_"; the catalogue
         // is asked directly instead. Names outside the public schema carry their schema, as Qt
@@ -510,10 +508,23 @@ void SqlConnection::tableNames(QStringList &list)
                 "AND n.nspname NOT LIKE 'pg\\_toast%' AND n.nspname NOT LIKE 'pg\\_temp\\_%' "
                 "AND pg_catalog.has_schema_privilege(n.oid, 'USAGE')")))
             throw EDatabaseError(errorText(q.lastError()));
+        // A part that holds a dot is shown quoted, so that public."sales.x" and sales.x stay two
+        // entries; the parts themselves are kept for the quoting. Should two entries still read
+        // alike, the later one shows every part quoted.
+        auto quoted = [](const QString &part) {
+            QString body = part;
+            body.replace(u'"', QStringLiteral("\"\""));
+            return u'"' + body + u'"';
+        };
+        auto shown = [&](const QString &part) { return part.contains(u'.') ? quoted(part) : part; };
         while (q.next()) {
             const QString schema = q.value(1).toString();
-            const QString name = schema == QLatin1String("public") ? q.value(0).toString()
-                                                                  : schema + u'.' + q.value(0).toString();
+            const QString table = q.value(0).toString();
+            const bool isPublic = schema == QLatin1String("public");
+            QString name = isPublic ? shown(table) : shown(schema) + u'.' + shown(table);
+            if (m_listedTables.contains(name))
+                name = isPublic ? quoted(table) : quoted(schema) + u'.' + quoted(table);
+            m_listedTables.insert(name, isPublic ? QStringList{table} : QStringList{schema, table});
             const QString kind = q.value(2).toString();
             (kind == QLatin1String("r") || kind == QLatin1String("p") ? tables : views).append(name);
         }
@@ -533,6 +544,16 @@ void SqlConnection::tableNames(QStringList &list)
     std::sort(tables.begin(), tables.end(), byName);
     std::sort(views.begin(), views.end(), byName);
     list = tables + views;
+}
+
+QString SqlConnection::quotedTableName(const QString &listedName)
+{
+    open();
+    const QSqlDriver *driver = database().driver();
+    const auto it = m_listedTables.constFind(listedName);
+    if (it != m_listedTables.constEnd())
+        return quoteParts(driver, *it);
+    return quoteIdentifier(driver, listedName);
 }
 
 // ---- SqlQuery ------------------------------------------------------------------------------------
@@ -609,7 +630,7 @@ void SqlQuery::setDataSource(DataSource *source)
 
 void SqlQuery::sqlChanged(Object *) { close(); }
 
-bool SqlQuery::canModify() const { return !m_baseTable.isEmpty(); }
+bool SqlQuery::canModify() const { return !m_baseTable.isEmpty() && m_writeRefusal.isEmpty(); }
 
 QSqlDatabase SqlQuery::checkedDatabase() const
 {
@@ -635,41 +656,27 @@ QStringList SqlQuery::baseTable() const
     return parts;
 }
 
-void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<Values> &rows)
+void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &rows)
 {
     QSqlDatabase db = checkedDatabase();
     const QString statement = m_sql->text().trimmed();
     if (statement.isEmpty())
         throw EDatabaseError(QStringLiteral("CommandText does not return a result set"));
     const QString driverName = db.driverName();
-    QSqlRecord record;
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.exec(statement))
-            throw EDatabaseError(errorText(q.lastError()));
-        if (!q.isSelect())
-            throw EDatabaseError(QStringLiteral("CommandText does not return a result set"));
-        record = q.record();
-        const int n = record.count();
-        while (q.next()) {
-            Values row(n);
-            for (int i = 0; i < n; ++i)
-                row[i] = q.value(i);
-            rows.push_back(std::move(row));
-        }
-        if (q.lastError().isValid())
-            throw EDatabaseError(errorText(q.lastError()));
-    }
-
-    m_baseTable = baseTable();
     const QSqlDriver *driver = db.driver();
+    m_sqlite = driverName == QLatin1String("QSQLITE");
+    const bool qpsql = driverName == QLatin1String("QPSQL");
+    m_baseTable = baseTable();
+    m_rowIdColumn.clear();
+    m_returning = false;
+    m_postgresLocks = qpsql;
+    m_writeRefusal.clear();
 
     // SQLite keeps the declared column types; they tell text from memo and give string lengths.
     struct Declared
     {
         QHash<QString, QString> types;
+        QStringList columns;
         QStringList primaryKey;
     };
     QHash<QString, Declared> declaredByTable;
@@ -685,6 +692,7 @@ void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<Values> &ro
         if (info.exec(QStringLiteral("PRAGMA %1table_info(%2)").arg(schema, quoteSingle(driver, table.last())))) {
             while (info.next()) {
                 const QString name = info.value(1).toString();
+                d.columns.append(name);
                 d.types.insert(name.toCaseFolded(), info.value(2).toString());
                 if (info.value(5).toInt() > 0)
                     keyColumns.insert(info.value(5).toInt(), name);
@@ -694,18 +702,93 @@ void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<Values> &ro
         return *declaredByTable.insert(key, d);
     };
 
+    // The rows of "select * from <table>" are read with the database's own row identity in front,
+    // so that a row without a key can be found again for certain. PostgreSQL answers to "ctid"
+    // through its own driver and through ODBC; other databases refuse the column and the statement
+    // runs as written.
+    QString rowIdColumn;
+    if (!m_baseTable.isEmpty() && m_tableName.isEmpty()) {
+        if (m_sqlite) {
+            const QStringList columns = declaredOf(m_baseTable).columns;
+            for (const char *name : {"rowid", "_rowid_", "oid"})
+                if (!columns.contains(QLatin1String(name), Qt::CaseInsensitive)) {
+                    rowIdColumn = QLatin1String(name);
+                    break;
+                }
+        } else {
+            rowIdColumn = QStringLiteral("ctid");
+        }
+    }
+
+    QSqlRecord record;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        bool withRowId = false;
+        if (!rowIdColumn.isEmpty()) {
+            withRowId = q.exec(QStringLiteral("SELECT %1, * FROM %2").arg(rowIdColumn, quoteParts(driver, m_baseTable)));
+            if (!withRowId) {
+                q = QSqlQuery(db);
+                q.setForwardOnly(true);
+                q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+            }
+        }
+        if (!withRowId && !q.exec(statement))
+            throw EDatabaseError(errorText(q.lastError()));
+        if (!q.isSelect())
+            throw EDatabaseError(QStringLiteral("CommandText does not return a result set"));
+        record = q.record();
+        const int first = withRowId ? 1 : 0;
+        if (withRowId) {
+            record.remove(0);
+            m_rowIdColumn = rowIdColumn;
+            // Only PostgreSQL has a ctid: reached through ODBC it takes the same statements.
+            if (!m_sqlite)
+                m_postgresLocks = true;
+        }
+        const int n = record.count();
+        while (q.next()) {
+            RowData row;
+            row.values.resize(n);
+            for (int i = 0; i < n; ++i)
+                row.values[i] = q.value(first + i);
+            if (withRowId)
+                row.rowId = q.value(0);
+            rows.push_back(std::move(row));
+        }
+        if (q.lastError().isValid())
+            throw EDatabaseError(errorText(q.lastError()));
+        // SQLite answers a view's rows with no rowid: such rows have no identity of their own.
+        if (withRowId && std::any_of(rows.begin(), rows.end(), [](const RowData &r) { return r.rowId.isNull(); })) {
+            m_rowIdColumn.clear();
+            for (RowData &r : rows)
+                r.rowId = QVariant();
+        }
+    }
+    if (m_sqlite) {
+        // INSERT and UPDATE hand back the stored row from SQLite 3.35 on.
+        QSqlQuery version(db);
+        if (version.exec(QStringLiteral("SELECT sqlite_version()")) && version.next()) {
+            const QStringList parts = version.value(0).toString().split(u'.');
+            m_returning = parts.value(0).toInt() > 3 || (parts.value(0).toInt() == 3 && parts.value(1).toInt() >= 35);
+        }
+    } else {
+        m_returning = m_postgresLocks;
+    }
+
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField f = record.field(i);
         FieldDef def;
         def.name = f.name();
         int size = 0;
-        if (driverName == QLatin1String("QSQLITE")) {
+        if (m_sqlite) {
             QStringList table = m_baseTable;
             if (!f.tableName().isEmpty())
                 table = QStringList{f.tableName()};
             if (!table.isEmpty())
                 def.type = TypeMap::fromSqliteDeclared(declaredOf(table).types.value(def.name.toCaseFolded()), size);
-        } else if (driverName == QLatin1String("QPSQL")) {
+        } else if (qpsql) {
             def.type = TypeMap::fromPostgresOid(f.typeID(), f.length(), size);
         } else if (driverName == QLatin1String("QODBC")) {
             def.type = TypeMap::fromOdbcType(f.typeID(), f.length(), size);
@@ -718,24 +801,71 @@ void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<Values> &ro
         defs.push_back(def);
     }
 
-    // The primary key of the base table, when every one of its columns is in the result.
     m_keyFields.clear();
+    m_inTable.assign(defs.size(), true);
     if (m_baseTable.isEmpty())
         return;
+
+    // Column names of the base table from PostgreSQL's catalogue (empty when it cannot say).
+    auto catalogue = [&](const QString &sql) {
+        QStringList names;
+        QSqlQuery q(db);
+        q.prepare(sql);
+        q.addBindValue(quoteParts(driver, m_baseTable));
+        if (q.exec())
+            while (q.next())
+                names.append(q.value(0).toString());
+        return names;
+    };
+
+    // The base table's columns: the fields that are not among them (a computed column of a
+    // statement with a TableName) are neither compared nor written.
+    QStringList tableColumns;
+    if (m_sqlite) {
+        tableColumns = declaredOf(m_baseTable).columns;
+    } else if (qpsql || m_postgresLocks) {
+        tableColumns = catalogue(QStringLiteral("SELECT attname FROM pg_catalog.pg_attribute "
+                                                "WHERE attrelid = to_regclass(?) AND attnum > 0 AND NOT attisdropped"));
+    } else {
+        const QSqlRecord r = db.record(m_baseTable.join(u'.'));
+        for (int i = 0; i < r.count(); ++i)
+            tableColumns.append(r.fieldName(i));
+    }
+    if (!tableColumns.isEmpty())
+        for (size_t i = 0; i < defs.size(); ++i)
+            m_inTable[i] = tableColumns.contains(defs[i].name);
+
+    // A write names columns by the names the driver gives. Where two fields carry one name, or
+    // the driver has dropped the double quote of a column's name (SQLite's driver does), a change
+    // could go to another column: such a dataset is read, never written.
+    for (size_t i = 0; i < defs.size() && m_writeRefusal.isEmpty(); ++i)
+        for (size_t j = i + 1; j < defs.size(); ++j)
+            if (defs[i].name == defs[j].name) {
+                m_writeRefusal = QStringLiteral("Rows of %1 cannot be written: two of its columns reach the program "
+                                                "with the same name %2, and a change could go to the wrong column")
+                                     .arg(m_baseTable.join(u'.'), defs[i].name);
+                break;
+            }
+    if (m_sqlite && m_writeRefusal.isEmpty())
+        for (const QString &column : std::as_const(tableColumns))
+            if (column.contains(u'"')) {
+                m_writeRefusal = QStringLiteral("Rows of %1 cannot be written: the database driver cannot name its "
+                                                "column %2 (the name holds a double quote), and a change could go "
+                                                "to the wrong column")
+                                     .arg(m_baseTable.join(u'.'), column);
+                break;
+            }
+
+    // The primary key of the base table, when every one of its columns is in the result.
     QStringList keyColumns;
-    if (driverName == QLatin1String("QSQLITE")) {
+    if (m_sqlite) {
         keyColumns = declaredOf(m_baseTable).primaryKey;
-    } else if (driverName == QLatin1String("QPSQL")) {
-        QSqlQuery pk(db);
-        pk.prepare(QStringLiteral(
+    } else if (qpsql || m_postgresLocks) {
+        keyColumns = catalogue(QStringLiteral(
             "SELECT a.attname FROM pg_catalog.pg_index i "
             "JOIN pg_catalog.pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
             "WHERE i.indisprimary AND i.indrelid = to_regclass(?) "
             "ORDER BY array_position(i.indkey::int2[], a.attnum)"));
-        pk.addBindValue(quoteParts(driver, m_baseTable));
-        if (pk.exec())
-            while (pk.next())
-                keyColumns.append(pk.value(0).toString());
     } else {
         const QSqlIndex index = db.primaryIndex(m_baseTable.join(u'.'));
         for (int i = 0; i < index.count(); ++i)
@@ -752,46 +882,211 @@ void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<Values> &ro
     }
 }
 
-void SqlQuery::internalClose() { m_baseTable.clear(); }
+void SqlQuery::internalClose()
+{
+    m_baseTable.clear();
+    m_writeRefusal.clear();
+}
 
 std::vector<int> SqlQuery::keyFieldIndexes() const { return m_keyFields; }
 
-void SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &original, const std::vector<bool> &changed)
+void SqlQuery::checkCanModify() const
+{
+    if (!m_writeRefusal.isEmpty())
+        throw EDatabaseError(m_writeRefusal);
+    DataSet::checkCanModify();
+}
+
+namespace {
+
+// Whether SQL compares a column of this type exactly as the driver gives its values: a filter on
+// such columns never leaves out the row it looks for. Floats, times, numbers kept as text, memos
+// and blobs are compared in the program instead.
+bool comparableInSql(FieldType type)
+{
+    return isIntegerKey(type) || type == ftString || type == ftFixedChar || type == ftWideString;
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+bool isLockTimeout(const QSqlError &error, bool sqlite)
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText();
+    return code == QLatin1String("55P03") || (sqlite && (code == QLatin1String("5") || code == QLatin1String("6"))) ||
+           text.contains(QLatin1String("lock timeout"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &original, QVariant &rowId,
+                           const std::vector<bool> &changed)
 {
     if (m_baseTable.isEmpty())
         throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    checkCanModify();
     QSqlDatabase db = checkedDatabase();
     const QSqlDriver *driver = db.driver();
-    const bool postgres = db.driverName() == QLatin1String("QPSQL");
     const QString table = quoteParts(driver, m_baseTable);
     const QList<Field *> &all = fields();
+    const int lockSeconds = m_connection->lockTimeout();
+    const auto cannotLocate = [] { return QString::fromLatin1(kCannotLocate); };
+    const QString noRowAdded = QStringLiteral("The database added no row (a trigger may have refused it); nothing was saved.");
+
+    // The columns a write compares and reads back: the fields that are columns of the table.
+    std::vector<int> columns;
+    for (Field *f : all)
+        if (m_inTable[f->index()])
+            columns.push_back(f->index());
+    if (columns.empty())
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset: none of its fields is a column of %1")
+                                 .arg(m_baseTable.join(u'.')));
+    QStringList columnList;
+    for (int i : columns)
+        columnList.append(quoteSingle(driver, all[i]->fieldName()));
+    // PostgreSQL's ctid reaches the program as text; it is handed back as text and cast.
+    const QString rowIdTerm = m_postgresLocks ? QStringLiteral("ctid = CAST(? AS tid)") : m_rowIdColumn + QStringLiteral(" = ?");
+    const QString selected = (m_rowIdColumn.isEmpty() ? QString() : m_rowIdColumn + QStringLiteral(", ")) +
+                             columnList.join(QStringLiteral(", "));
+
+    // One transaction holds the check and the write together. SQLite takes its write lock at
+    // once, so that nobody writes between the check and the write; PostgreSQL locks the row.
+    bool inTransaction = false;
+    auto rollback = [&] {
+        if (!inTransaction)
+            return;
+        inTransaction = false;
+        if (m_sqlite)
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        else
+            db.rollback();
+    };
+    auto fail = [&](const QString &message) {
+        rollback();
+        throw EDatabaseError(message);
+    };
+    auto run = [&](QSqlQuery &q, const QString &sql, const QVariantList &bound) {
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        // A statement without values runs as it is: PostgreSQL cannot prepare SET or BEGIN.
+        bool ok = bound.isEmpty() ? q.exec(sql) : q.prepare(sql);
+        if (ok && !bound.isEmpty()) {
+            for (const QVariant &v : bound)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+        if (ok)
+            return;
+        const QSqlError error = q.lastError();
+        if (isLockTimeout(error, m_sqlite))
+            fail(QStringLiteral("The row is locked by another user and stayed locked for %1 seconds; nothing was "
+                                "written. Try again when the other user has finished.")
+                     .arg(lockSeconds));
+        fail(errorText(error));
+    };
+    {
+        QSqlQuery begin(db);
+        if (m_sqlite) {
+            run(begin, QStringLiteral("BEGIN IMMEDIATE"), {});
+            inTransaction = true;
+        } else if (driver->hasFeature(QSqlDriver::Transactions)) {
+            inTransaction = db.transaction();
+        }
+        if (inTransaction && m_postgresLocks) {
+            QSqlQuery timeout(db);
+            // PostgreSQL takes 0 as "wait for ever"; a lock timeout of 0 means "do not wait".
+            run(timeout, QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max<qint64>(1, qint64(lockSeconds) * 1000)), {});
+        }
+    }
+
+    // "key = ? AND ..." with the key's values in `from`.
+    auto keyTerms = [&](const Values &from, QVariantList &bound) {
+        QStringList terms;
+        for (int i : m_keyFields) {
+            terms.append(quoteSingle(driver, all[i]->fieldName()) + QStringLiteral(" = ?"));
+            bound.append(from[i]);
+        }
+        return terms.join(QStringLiteral(" AND "));
+    };
+
+    // Reads one row (as the database stores it) from a query positioned before it.
+    auto readRow = [&](QSqlQuery &q, Values &into, QVariant &id) {
+        const int first = m_rowIdColumn.isEmpty() ? 0 : 1;
+        if (first)
+            id = q.value(0);
+        for (size_t c = 0; c < columns.size(); ++c)
+            into[columns[c]] = q.value(first + int(c));
+    };
 
     QString where;
     QVariantList whereValues;
     if (kind != UpdateKind::Insert) {
-        // The row is named by its primary key; without a usable key, by every value it had when it
-        // was read, blobs apart.
-        std::vector<int> columns = m_keyFields;
-        for (int i : columns)
-            if (original[i].isNull())
-                columns.clear();
-        if (columns.empty())
-            for (Field *f : all)
-                if (!f->isBlob())
-                    columns.push_back(f->index());
-        if (columns.empty())
-            throw EDatabaseError(QString::fromLatin1(kCannotLocate));
-        QStringList terms;
-        for (int i : columns) {
-            const QString column = quoteSingle(driver, all[i]->fieldName());
-            if (original[i].isNull()) {
-                terms.append(column + QStringLiteral(" IS NULL"));
-            } else {
-                terms.append(column + QStringLiteral(" = ?"));
-                whereValues.append(original[i]);
+        // A key with a null in it names no row.
+        const bool byKey = !m_keyFields.empty() && std::none_of(m_keyFields.begin(), m_keyFields.end(),
+                                                                [&](int i) { return original[i].isNull(); });
+        std::vector<int> checked; // the columns whose values as read must still be there
+        if (byKey) {
+            where = keyTerms(original, whereValues);
+            for (int i : columns)
+                if (kind == UpdateKind::Delete || changed[i])
+                    checked.push_back(i);
+        } else {
+            // No key: the row is all its values. SQL narrows the search on the values it compares
+            // exactly; the program compares the rest, blobs and memos included.
+            QStringList terms;
+            for (int i : columns) {
+                const QString column = quoteSingle(driver, all[i]->fieldName());
+                if (original[i].isNull()) {
+                    terms.append(column + QStringLiteral(" IS NULL"));
+                } else if (comparableInSql(all[i]->dataType())) {
+                    terms.append(column + QStringLiteral(" = ?"));
+                    whereValues.append(original[i]);
+                }
+            }
+            where = terms.isEmpty() ? QStringLiteral("1 = 1") : terms.join(QStringLiteral(" AND "));
+            checked = columns;
+        }
+        QSqlQuery candidates(db);
+        candidates.setForwardOnly(true);
+        run(candidates,
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selected, table, where) +
+                (m_postgresLocks ? QStringLiteral(" FOR UPDATE") : QString()),
+            whereValues);
+        int found = 0;
+        int matching = 0;
+        QVariant matchedId;
+        Values stored(all.size());
+        while (candidates.next()) {
+            ++found;
+            QVariant id;
+            readRow(candidates, stored, id);
+            if (std::all_of(checked.begin(), checked.end(), [&](int i) { return sameValue(stored[i], original[i]); })) {
+                ++matching;
+                matchedId = id;
             }
         }
-        where = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+        if (candidates.lastError().isValid())
+            fail(errorText(candidates.lastError()));
+        if (matching != 1)
+            fail(cannotLocate());
+        if (!byKey) {
+            if (!m_rowIdColumn.isEmpty() && !matchedId.isNull()) {
+                // The one row with these values must be the row that was read.
+                if (!rowId.isNull() && !sameValue(matchedId, rowId))
+                    fail(cannotLocate());
+                rowId = matchedId;
+                where = rowIdTerm;
+                whereValues = {m_postgresLocks ? QVariant(matchedId.toString()) : matchedId};
+            } else if (found != 1) {
+                // Rows that differ only where SQL cannot compare: none of them can be named alone.
+                fail(cannotLocate());
+            }
+        }
     }
 
     QString statement;
@@ -804,81 +1099,96 @@ void SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
                 sets.append(quoteSingle(driver, f->fieldName()) + QStringLiteral(" = ?"));
                 bound.append(values[f->index()]);
             }
-        statement = QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(QStringLiteral(", "))) + where;
+        statement = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where);
         bound += whereValues;
         break;
     }
     case UpdateKind::Insert: {
-        QStringList columns;
+        QStringList names;
         QStringList marks;
         for (Field *f : all)
             if (changed[f->index()]) {
-                columns.append(quoteSingle(driver, f->fieldName()));
+                names.append(quoteSingle(driver, f->fieldName()));
                 marks.append(QStringLiteral("?"));
                 bound.append(values[f->index()]);
             }
-        statement = columns.isEmpty()
+        statement = names.isEmpty()
                         ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")),
+                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")),
                                                                                  marks.join(QStringLiteral(", ")));
-        // PostgreSQL hands back the row as stored, generated keys and defaults included.
-        if (postgres)
-            statement += QStringLiteral(" RETURNING *");
         break;
     }
     case UpdateKind::Delete:
-        statement = QStringLiteral("DELETE FROM %1").arg(table) + where;
+        statement = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where);
         bound = whereValues;
         break;
     }
+    const bool returning = m_returning && kind != UpdateKind::Delete;
+    if (returning)
+        statement += QStringLiteral(" RETURNING ") + selected;
 
-    const bool transaction = driver->hasFeature(QSqlDriver::Transactions) && db.transaction();
-    auto fail = [&](const QString &message) {
-        if (transaction)
-            db.rollback();
-        throw EDatabaseError(message);
-    };
-    if (!transaction && kind != UpdateKind::Insert) {
-        // Without a transaction to take it back, a write that would touch the wrong number of rows
-        // must be refused before it runs.
-        QSqlQuery count(db);
-        count.prepare(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table) + where);
-        for (const QVariant &v : std::as_const(whereValues))
-            count.addBindValue(v);
-        if (!count.exec() || !count.next())
-            fail(errorText(count.lastError()));
-        if (count.value(0).toLongLong() != 1)
-            fail(QString::fromLatin1(kCannotLocate));
-    }
+    bool readBack = false;
     {
         QSqlQuery q(db);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!q.prepare(statement))
-            fail(errorText(q.lastError()));
-        for (const QVariant &v : std::as_const(bound))
-            q.addBindValue(v);
-        if (!q.exec())
-            fail(errorText(q.lastError()));
-        if (kind != UpdateKind::Insert && q.numRowsAffected() != 1)
-            fail(QString::fromLatin1(kCannotLocate));
-        if (kind == UpdateKind::Insert) {
-            if (postgres && q.next()) {
-                const QSqlRecord r = q.record();
-                for (Field *f : all) {
-                    const int i = r.indexOf(f->fieldName());
-                    if (i >= 0)
-                        values[f->index()] = q.value(i);
-                }
-            } else if (m_keyFields.size() == 1 && values[m_keyFields[0]].isNull() &&
-                       driver->hasFeature(QSqlDriver::LastInsertId) && isIntegerKey(all[m_keyFields[0]]->dataType())) {
+        run(q, statement, bound);
+        if (returning) {
+            // The rows handed back are the rows written: a trigger that drops the row hands back none.
+            int written = 0;
+            Values stored = values;
+            QVariant id;
+            while (q.next()) {
+                ++written;
+                readRow(q, stored, id);
+            }
+            if (written != 1)
+                fail(kind == UpdateKind::Insert ? noRowAdded : cannotLocate());
+            values = stored;
+            rowId = m_rowIdColumn.isEmpty() ? QVariant() : id;
+            readBack = true;
+        } else {
+            if (q.numRowsAffected() != 1)
+                fail(kind == UpdateKind::Insert ? noRowAdded : cannotLocate());
+            if (kind == UpdateKind::Insert && m_keyFields.size() == 1 && values[m_keyFields[0]].isNull() &&
+                driver->hasFeature(QSqlDriver::LastInsertId) && isIntegerKey(all[m_keyFields[0]]->dataType())) {
                 const QVariant id = q.lastInsertId();
                 if (id.isValid())
                     values[m_keyFields[0]] = id;
             }
         }
     }
-    if (transaction && !db.commit())
-        fail(errorText(db.lastError()));
+    // Without RETURNING the row is read back by its key, where the key is known.
+    if (!readBack && kind != UpdateKind::Delete && !m_keyFields.empty() &&
+        std::none_of(m_keyFields.begin(), m_keyFields.end(), [&](int i) { return values[i].isNull(); })) {
+        QVariantList keyValues;
+        const QString keyWhere = keyTerms(values, keyValues);
+        QSqlQuery back(db);
+        back.setForwardOnly(true);
+        run(back, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selected, table, keyWhere), keyValues);
+        if (back.next()) {
+            Values stored = values;
+            QVariant id;
+            readRow(back, stored, id);
+            values = stored;
+            rowId = m_rowIdColumn.isEmpty() ? QVariant() : id;
+            readBack = true;
+        }
+    }
+    if (inTransaction) {
+        bool committed;
+        QSqlError error;
+        if (m_sqlite) {
+            QSqlQuery commit(db);
+            committed = commit.exec(QStringLiteral("COMMIT"));
+            error = commit.lastError();
+        } else {
+            committed = db.commit();
+            error = db.lastError();
+        }
+        if (!committed)
+            fail(errorText(error));
+        inTransaction = false;
+    }
+    return readBack;
 }
 
 } // namespace vcl::db

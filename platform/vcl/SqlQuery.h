@@ -3,6 +3,7 @@
 #include "platform/vcl/DB.h"
 #include "platform/vcl/Event.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QStringList>
 
@@ -19,7 +20,9 @@ class SqlQuery;
 /// A connection to a database, made from a connection string: "FILE NAME=<path of a data link
 /// file>" or an initialization string itself ("Provider=SQLite;Data Source=folnex.db"). Any failure
 /// to connect raises EDatabaseError; neither the connection string nor a password ever appears in
-/// an error text or a log. Closing the connection closes its queries.
+/// an error text or a log. Closing the connection closes its queries. "Lock Timeout" (seconds, 5
+/// when not given) bounds how long a write waits for a row or database that another user has
+/// locked.
 class SqlConnection : public Component
 {
     VCL_CLASS(SqlConnection, Component)
@@ -43,9 +46,17 @@ public:
 
     /// The names of the database's tables, then of its views, each group sorted case-insensitively
     /// (the order an OLE DB provider reports them in); no system tables. Connects first when
-    /// needed.
+    /// needed. A table outside PostgreSQL's public schema is listed as schema.name; a schema or
+    /// name part that holds a dot or a double quote is shown in double quotes (public."sales.x"
+    /// lists as "sales.x"), so that every entry names one table.
     void tableNames(QStringList &list);
+    /// A name as tableNames() lists it, quoted for this connection's SQL with its schema and table
+    /// kept apart as the catalogue gave them. Names not from the list are quoted as one
+    /// identifier (see quoteIdentifier).
+    QString quotedTableName(const QString &listedName);
     QSqlDatabase database() const;
+    /// Seconds a write waits for a lock another user holds (the data link's "Lock Timeout").
+    int lockTimeout() const { return m_lockTimeout; }
 
 private:
     friend class SqlQuery;
@@ -53,14 +64,27 @@ private:
     QString m_connectionName;
     bool m_loginPrompt = true;
     QList<SqlQuery *> m_queries;
+    int m_lockTimeout = 5;
+    // The schema and table of each entry of the last table list.
+    QHash<QString, QStringList> m_listedTables;
 };
 
 /// A dataset over an SQL statement on a connection. open() reads every row; post() and
 /// deleteRecord() write one row back into the base table (TableName, or the table of a statement
-/// "select * from <table>") with a prepared statement whose WHERE names the row by its primary key
-/// or, without one, by all its original values except blobs. A write that would touch no row or more
-/// than one row raises "Row cannot be located for updating. Some values may have been changed since
-/// it was last read." and changes nothing.
+/// "select * from <table>") inside a transaction:
+/// - the row is found again by its primary key; without one, by the database's own row identity
+///   (SQLite's rowid, PostgreSQL's ctid, read with the rows of a "select * from <table>") checked
+///   against all its original values, blobs and memos included; without either, by all its
+///   original values, when exactly one row of the table has them;
+/// - the row is read and locked first (waiting at most the connection's lock timeout) and the
+///   values it had when read are compared: the changed columns for an update, every column for a
+///   delete, and every column when there is no key;
+/// - exactly one row must be written (an insert that a trigger drops counts as a failure), and the
+///   row is read back as stored (RETURNING, or by its key), so defaults and the database's
+///   precision are what later writes compare against.
+/// A row that is gone, changed or not unique raises "Row cannot be located for updating. Some
+/// values may have been changed since it was last read." and nothing is written. A dataset whose
+/// column names the driver cannot tell apart refuses every write with its own error.
 class SqlQuery : public DataSet
 {
     VCL_CLASS(SqlQuery, DataSet)
@@ -87,10 +111,12 @@ public:
     bool canModify() const override;
 
 protected:
-    void internalOpen(std::vector<FieldDef> &defs, std::vector<Values> &rows) override;
+    void internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &rows) override;
     void internalClose() override;
-    void applyUpdate(UpdateKind kind, Values &values, const Values &original, const std::vector<bool> &changed) override;
+    bool applyUpdate(UpdateKind kind, Values &values, const Values &original, QVariant &rowId,
+                     const std::vector<bool> &changed) override;
     std::vector<int> keyFieldIndexes() const override;
+    void checkCanModify() const override;
 
 private:
     void sqlChanged(Object *sender);
@@ -105,6 +131,13 @@ private:
     // Worked out at open: the base table and the fields of its primary key.
     QStringList m_baseTable;
     std::vector<int> m_keyFields;
+    // How rows of the base table are found again and read back after a write.
+    QString m_rowIdColumn;      // "rowid" (SQLite), "ctid" (PostgreSQL); empty when rows have none
+    bool m_returning = false;   // INSERT and UPDATE can hand back the stored row
+    bool m_postgresLocks = false; // FOR UPDATE and a bounded lock wait (PostgreSQL, also through ODBC)
+    bool m_sqlite = false;
+    std::vector<bool> m_inTable; // per field: a column of the base table
+    QString m_writeRefusal;     // why no row can be written (column names the driver mixes up)
 };
 
 /// `name` as one identifier for `driver`'s SQL, so that a table name with blanks, a reserved word,

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace vcl::db {
@@ -236,22 +237,50 @@ QString InitString::quote(const QString &value)
 
 QString UdlFile::decode(const QByteArray &bytes)
 {
+    const QString expected = QStringLiteral("; expected UTF-16 little-endian with a byte order mark, as Windows "
+                                            "writes data link files, or UTF-8");
     if (bytes.startsWith("\xFF\xFE")) {
         const QByteArray body = bytes.mid(2);
-        return QString::fromUtf16(reinterpret_cast<const char16_t *>(body.constData()), body.size() / 2);
+        if (body.size() % 2 != 0)
+            throw EDatabaseError(QStringLiteral("The data link file ends inside a UTF-16 character") + expected);
+        QStringDecoder decoder(QStringDecoder::Utf16LE);
+        const QString text = decoder.decode(body);
+        if (decoder.hasError())
+            throw EDatabaseError(QStringLiteral("The data link file is not valid UTF-16") + expected);
+        return text;
     }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    return QString::fromUtf8(bytes);
+    if (bytes.startsWith("\xFE\xFF"))
+        throw EDatabaseError(QStringLiteral("The data link file is in big-endian UTF-16") + expected);
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    // UTF-8 text holds no zero bytes; UTF-16 text (of the letters a connection string uses) does.
+    if (body.contains('\0'))
+        throw EDatabaseError(QStringLiteral("The data link file looks like UTF-16 without a byte order mark") + expected);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(body);
+    if (decoder.hasError())
+        throw EDatabaseError(QStringLiteral("The data link file is neither UTF-16 with a byte order mark nor UTF-8") +
+                             expected);
+    return text;
 }
 
 QString UdlFile::initString(const QString &content)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    for (const QString &raw : content.split(lineBreak)) {
-        const QString line = raw.trimmed();
+    const QStringList lines = content.split(lineBreak);
+    bool sectioned = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.startsWith(u'['))
+            sectioned = true;
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'['))
             continue;
+        // A file laid out as Windows writes it ends its connection string with a line break. Cut
+        // off right after the first quote of a doubled one ('pass ''word'), the last value would
+        // read as a shorter value that looks whole.
+        if (sectioned && i == lines.size() - 1 && (line.endsWith(u'"') || line.endsWith(u'\'')))
+            throw EDatabaseError(QStringLiteral("The data link file ends inside a quoted value of its connection "
+                                                "string without the line break that ends it: the file may have "
+                                                "been cut off"));
         return line;
     }
     return QString();
@@ -273,6 +302,13 @@ QString UdlFile::read(const QString &path)
 ConnectionParameters connectionParameters(const InitString &init, const QString &programFolder)
 {
     ConnectionParameters p;
+    if (init.contains(QStringLiteral("Lock Timeout"))) {
+        bool ok = false;
+        const int seconds = init.value(QStringLiteral("Lock Timeout")).trimmed().toInt(&ok);
+        if (!ok || seconds < 0 || seconds > 86400)
+            throw EDatabaseError(QStringLiteral("The lock timeout in the connection string is not a number of seconds"));
+        p.lockTimeout = seconds;
+    }
     const QString provider = init.value(QStringLiteral("Provider")).trimmed();
     const QString user = init.firstValue({"User ID", "UID", "User"});
     const QString password = init.firstValue({"Password", "PWD"});
@@ -370,7 +406,52 @@ void applyConnectionParameters(QSqlDatabase &db, const ConnectionParameters &p)
     db.setPort(p.port);
     db.setUserName(p.userName);
     db.setPassword(p.password);
-    db.setConnectOptions(p.connectOptions);
+    QString options = p.connectOptions;
+    if (p.driver == QLatin1String("QSQLITE")) {
+        // A database that another connection is writing makes this one wait that long, then fail.
+        const QString busy = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64(p.lockTimeout) * 1000);
+        options = options.isEmpty() ? busy : options + u';' + busy;
+    }
+    db.setConnectOptions(options);
+}
+
+QString hidePasswords(const QString &message, const ConnectionParameters &p)
+{
+    const QString generic = QStringLiteral("Cannot connect to the database");
+    if (message.trimmed().isEmpty())
+        return generic;
+    QStringList passwords;
+    if (!p.password.isEmpty())
+        passwords.append(p.password);
+    // An ODBC connection string may carry its own password: PWD=secret or PWD={se;cret}.
+    for (const QString &segment : odbcSegments(p.databaseName)) {
+        const int eq = int(segment.indexOf(u'='));
+        if (eq > 0 && segment.left(eq).trimmed().compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0) {
+            QString value = segment.mid(eq + 1).trimmed();
+            if (value.size() >= 2 && value.startsWith(u'{') && value.endsWith(u'}'))
+                value = value.mid(1, value.size() - 2);
+            if (!value.isEmpty())
+                passwords.append(value);
+        }
+    }
+    QString text = message;
+    // Where a driver repeats a connection setting, the value after a password key is the password.
+    static const QRegularExpression keyed(
+        QStringLiteral("((?:password|passwd|pwd)\\s*[=:]\\s*)(\\{[^}]*\\}|\"[^\"]*\"|'[^']*'|[^\\s;,]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(keyed, QStringLiteral("\\1****"));
+    // Elsewhere a password that still stands in the text can be masked only when it is too long to
+    // be an ordinary run of letters; a short one could be any word, and masking it would both spoil
+    // the text and show where the password's letters are.
+    const int kShortest = 6;
+    for (const QString &password : std::as_const(passwords)) {
+        if (!text.contains(password))
+            continue;
+        if (password.size() < kShortest)
+            return generic;
+        text.replace(password, QStringLiteral("****"));
+    }
+    return text;
 }
 
 } // namespace vcl::db

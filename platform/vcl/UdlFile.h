@@ -42,9 +42,13 @@ private:
 /// one initialization string. Windows writes it in UTF-16LE with a byte order mark; a file with a
 /// UTF-8 byte order mark or none is read as UTF-8. The file is only read, never rewritten.
 namespace UdlFile {
-/// The text of the file's bytes by its byte order mark.
+/// The text of the file's bytes by its byte order mark. Raises EDatabaseError, naming the encoding
+/// that was expected, for UTF-16 without a byte order mark, big-endian UTF-16, a UTF-16 file cut
+/// inside a character and bytes that are not UTF-8.
 QString decode(const QByteArray &bytes);
-/// The first line that is neither empty, nor a section line, nor a comment.
+/// The first line that is neither empty, nor a section line, nor a comment. Raises EDatabaseError
+/// when a file with a section line ends in a quoted value without a line break after it: it was
+/// cut off, possibly between the two quotes of a doubled one.
 QString initString(const QString &content);
 /// Reads the initialization string of the file at `path`. Raises EDatabaseError when the file
 /// cannot be read or holds no initialization string.
@@ -61,7 +65,16 @@ struct ConnectionParameters
     QString userName;
     QString password; ///< never shown, logged or put into an error text
     QString connectOptions;
+    /// Seconds a write waits for a lock that another user holds ("Lock Timeout"; 5 when not given).
+    int lockTimeout = 5;
 };
+
+/// `message` (a database's error text) with every password of `p` taken out: a value after a
+/// password-like key ("password=", "PWD=", "password:") is masked, and where the password still
+/// stands in the text, it is masked when it is long enough that masking it hides nothing else;
+/// otherwise the whole text gives way to a generic one. Never masks runs of characters that merely
+/// equal a short password.
+QString hidePasswords(const QString &message, const ConnectionParameters &p);
 
 /// Maps an initialization string to a connection by its Provider (prefix, case-insensitive):
 ///   SQLite, SQLite3                          → QSQLITE; Data Source is the file, relative to
@@ -78,9 +91,10 @@ struct ConnectionParameters
 ///                                              refused
 ///   Microsoft.Jet.OLEDB.*, Microsoft.ACE.OLEDB.* → QODBC through MDBTools, read-only
 /// Anything else raises EDatabaseError "Provider cannot be found. It may not be properly installed."
+/// "Lock Timeout" (whole seconds, 0 or more) applies to every provider.
 ConnectionParameters connectionParameters(const InitString &init, const QString &programFolder);
 
-/// Sets `p` on `db` (which must use p.driver).
+/// Sets `p` on `db` (which must use p.driver); SQLite gets the lock timeout as its busy timeout.
 void applyConnectionParameters(QSqlDatabase &db, const ConnectionParameters &p);
 
 } // namespace vcl::db

@@ -644,19 +644,27 @@ TEST_P(OnDatabase, AWriteTouchesExactlyTheLocatedRow)
     EXPECT_EQ(db->scalar("select body from formats where id = 3").toString(), "three");
 }
 
-TEST_P(OnDatabase, AWriteThatWouldTouchTwoRowsIsRefusedAndChangesNothing)
+TEST_P(OnDatabase, AWriteLandsOnTheLocatedRowOrIsRefused)
 {
-    // Without a primary key the row is named by its values; the memo does not count, so two
-    // templates of one name cannot be told apart.
+    // Without a primary key the row is named by all its values, its template included: two
+    // templates of one name are told apart by their bodies, and only truly equal rows are not.
     db->exec("CREATE TABLE formats (name VARCHAR(20), body TEXT)");
-    db->exec("INSERT INTO formats VALUES ('a', 'first'), ('a', 'second')");
+    db->exec("INSERT INTO formats VALUES ('a', 'first'), ('a', 'second'), ('b', 'same'), ('b', 'same')");
     TppDBPipeline *p = db->pipeline(db->query("select * from formats"), "ppData");
     ASSERT_TRUE(p->Locate("name", QStringLiteral("a"), {vcl::db::loCaseInsensitive}));
     p->Edit();
     writeStream(p, "body", "overwritten");
+    p->Post();
+    EXPECT_EQ(db->scalar("select count(*) from formats where body = 'overwritten'").toInt(), 1);
+    EXPECT_EQ(db->scalar("select count(*) from formats where body = 'second'").toInt(), 1);
+
+    ASSERT_TRUE(p->Locate("name", QStringLiteral("b"), {vcl::db::loCaseInsensitive}));
+    p->Edit();
+    writeStream(p, "body", "overwritten");
     EXPECT_THROW(p->Post(), vcl::db::EDatabaseError);
-    EXPECT_EQ(db->scalar("select count(*) from formats where body = 'overwritten'").toInt(), 0);
-    EXPECT_EQ(db->scalar("select count(*) from formats").toInt(), 2);
+    EXPECT_EQ(db->scalar("select count(*) from formats where body = 'overwritten'").toInt(), 1);
+    EXPECT_EQ(db->scalar("select count(*) from formats where body = 'same'").toInt(), 2);
+    EXPECT_EQ(db->scalar("select count(*) from formats").toInt(), 4);
 }
 
 TEST_P(OnDatabase, RefreshAfterPostReadsTheDatasetAgain)
@@ -738,18 +746,19 @@ public:
     QList<QByteArray> stored = {QByteArray("old")};
 
 protected:
-    void internalOpen(std::vector<FieldDef> &defs, std::vector<Values> &rows) override
+    void internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &rows) override
     {
         defs = {FieldDef{QStringLiteral("data"), vcl::db::ftVarBytes, 512}};
         for (const QByteArray &b : std::as_const(stored))
-            rows.push_back(Values{QVariant(b)});
+            rows.push_back(RowData{Values{QVariant(b)}, QVariant()});
     }
-    void applyUpdate(UpdateKind kind, Values &values, const Values &original, const std::vector<bool> &) override
+    bool applyUpdate(UpdateKind kind, Values &values, const Values &original, QVariant &, const std::vector<bool> &) override
     {
         if (kind == UpdateKind::Insert)
             stored.append(values[0].toByteArray());
         else if (kind == UpdateKind::Modify)
             stored[stored.indexOf(original[0].toByteArray())] = values[0].toByteArray();
+        return false;
     }
 };
 VCL_DEFINE_CLASS(TBinaryDataSet)

@@ -63,6 +63,29 @@ TEST_P(ConnectFailure, IsOneDatabaseErrorAndLeavesTheConnectionClosed)
 INSTANTIATE_TEST_SUITE_P(Connection, ConnectFailure, ::testing::ValuesIn(kFailures),
                          [](const auto &i) { return std::string(i.param.name); });
 
+TEST(Connection, AShortPasswordIsNotShownByItsMasking)
+{
+    // The driver's text names the server, not the password: a one-letter password must neither be
+    // starred out wherever the letter occurs (which shows where it is) nor be shown.
+    for (const char *password : {"e", "s3cretpassword"}) {
+        auto *connection = vcl::make<SqlConnection>(nullptr);
+        connection->setConnectionString(
+            QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1:1;Connect Timeout=5;User ID=u;Password=") +
+            QLatin1String(password));
+        try {
+            connection->open();
+            ADD_FAILURE() << "connected";
+        } catch (const EDatabaseError &e) {
+            EXPECT_FALSE(e.message().contains("****")) << e.what();
+            if (QLatin1String(password) == QLatin1String("e"))
+                EXPECT_EQ(e.message(), "Cannot connect to the database");
+            else
+                EXPECT_TRUE(e.message().contains("127.0.0.1")) << e.what();
+        }
+        connection->free();
+    }
+}
+
 TEST(Connection, ReconnectingWithANewStringClosesTheOldConnectionAndItsQueries)
 {
     TestDatabase first(Backend::SQLite);

@@ -15,8 +15,7 @@ using dbtest::TestDatabase;
 
 namespace {
 
-const char kCannotLocate[] =
-    "Row cannot be located for updating. Some values may have been changed since it was last read.";
+using dbtest::kCannotLocate;
 
 class DataSetOn : public ::testing::TestWithParam<Backend>
 {

@@ -9,12 +9,19 @@
 
 namespace dbtest {
 
-enum class Backend { SQLite, PostgreSQL };
-inline void PrintTo(Backend b, std::ostream *os) { *os << (b == Backend::SQLite ? "SQLite" : "PostgreSQL"); }
-inline std::string backendName(const ::testing::TestParamInfo<Backend> &info)
+/// The text of a write that cannot find its row, or finds it changed.
+inline const char kCannotLocate[] =
+    "Row cannot be located for updating. Some values may have been changed since it was last read.";
+
+/// Where a database test runs: an SQLite file, the test PostgreSQL server through Qt's own driver,
+/// or the same server through ODBC (psqlODBC).
+enum class Backend { SQLite, PostgreSQL, Odbc };
+inline const char *backendText(Backend b)
 {
-    return info.param == Backend::SQLite ? "SQLite" : "PostgreSQL";
+    return b == Backend::SQLite ? "SQLite" : b == Backend::PostgreSQL ? "PostgreSQL" : "Odbc";
 }
+inline void PrintTo(Backend b, std::ostream *os) { *os << backendText(b); }
+inline std::string backendName(const ::testing::TestParamInfo<Backend> &info) { return backendText(info.param); }
 
 /// An empty database for one test: an SQLite file in a temporary folder, or a schema of its own on
 /// the test PostgreSQL server, dropped at the end. The connection and every query belong to one
@@ -24,8 +31,17 @@ class TestDatabase
 public:
     explicit TestDatabase(Backend backend);
     ~TestDatabase();
-    /// False when the backend is not there (no PostgreSQL server): the test skips.
+    /// False when the backend is not there (no PostgreSQL server, no psqlODBC): the test skips.
     bool available() const { return m_connection != nullptr; }
+    /// The initialization string of this database; `extra` ("Lock Timeout=1") is added to it.
+    QString initString(const QString &extra = QString()) const;
+    /// Another connection to the same database, as another user would have it (owned by this
+    /// object). `extra` is added to its initialization string.
+    vcl::db::SqlConnection *connect(const QString &extra = QString());
+    /// Runs a statement on `connection` outside the datasets; a failure fails the test.
+    static void exec(vcl::db::SqlConnection *connection, const QString &sql);
+    /// An open query on "select * from <table>" on `connection` (this database's by default).
+    vcl::db::SqlQuery *openTableOn(vcl::db::SqlConnection *connection, const QString &table);
 
     Backend backend() const { return m_backend; }
     vcl::db::SqlConnection *connection() const { return m_connection; }
@@ -46,6 +62,7 @@ private:
     QTemporaryDir m_folder;
     vcl::Component *m_owner = nullptr;
     vcl::db::SqlConnection *m_connection = nullptr;
+    QString m_init;
     QString m_schema;
 };
 

@@ -111,6 +111,7 @@ const BadCase kBad[] = {
      "Windows authentication"},
     {"OdbcWithoutDataSource", "Provider=MSDASQL.1;Password=s3cret", "Data source name not found"},
     {"BadPort", "Provider=PostgreSQL;Port=http;Password=s3cret", "not a port number"},
+    {"BadLockTimeout", "Provider=SQLite;Data Source=x.db;Lock Timeout=-1;Password=s3cret", "lock timeout"},
 };
 
 class UdlFileRefuses : public ::testing::TestWithParam<BadCase> {};
@@ -164,5 +165,117 @@ TEST(InitString, QuotesOnlyWhatNeedsIt)
     }
     EXPECT_EQ(InitString::quote("/opt/folionex/sql.udl"), "/opt/folionex/sql.udl");
 }
+
+// Files in an encoding a data link file is never written in: the error says what was expected.
+struct EncodingCase
+{
+    const char *name;
+    QByteArray file;
+    const char *found; // a part of the error text
+    friend void PrintTo(const EncodingCase &c, std::ostream *os) { *os << c.name; }
+};
+QByteArray utf16Bytes(const QString &text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char hi = char(c.unicode() >> 8);
+        const char lo = char(c.unicode() & 0xff);
+        bytes.append(bigEndian ? hi : lo);
+        bytes.append(bigEndian ? lo : hi);
+    }
+    return bytes;
+}
+const QString kSqliteInit = kWindowsHeader + QStringLiteral("Provider=SQLite;Data Source=folnex.db\r\n");
+const EncodingCase kEncodings[] = {
+    {"Utf16WithoutByteOrderMark", utf16Bytes(kSqliteInit, false), "UTF-16 without a byte order mark"},
+    {"Utf16BigEndian", QByteArrayLiteral("\xFE\xFF") + utf16Bytes(kSqliteInit, true), "big-endian UTF-16"},
+    {"Utf16BigEndianWithoutByteOrderMark", utf16Bytes(kSqliteInit, true), "UTF-16 without a byte order mark"},
+    {"Utf16CutInsideACharacter", utf16File(kSqliteInit).chopped(1), "ends inside a UTF-16 character"},
+    {"CodePageText", QByteArray("Provider=SQLite;Data Source=\xB1\xA8\xB1\xED.db\r\n"), "neither UTF-16"},
+};
+class UdlFileEncoding : public ::testing::TestWithParam<EncodingCase> {};
+TEST_P(UdlFileEncoding, IsRefusedNamingTheEncodingExpected)
+{
+    QTemporaryDir folder;
+    QFile udl(folder.filePath("sql.udl"));
+    ASSERT_TRUE(udl.open(QIODevice::WriteOnly));
+    udl.write(GetParam().file);
+    udl.close();
+    try {
+        UdlFile::read(udl.fileName());
+        FAIL() << "read";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().found))) << e.what();
+        EXPECT_TRUE(e.message().contains("expected UTF-16 little-endian with a byte order mark")) << e.what();
+    }
+}
+INSTANTIATE_TEST_SUITE_P(UdlFile, UdlFileEncoding, ::testing::ValuesIn(kEncodings),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST(UdlFile, AFileCutInsideAQuotedValueIsAnErrorNeverAShorterValue)
+{
+    const QString init = QStringLiteral("Provider=PostgreSQL;Data Source=\"h;x\";"
+                                        "Extended Properties=\"DSN=a;PWD={x y}\";Password='pass \'\'word'");
+    for (const QByteArray &whole : {utf16File(kWindowsHeader + init + "\r\n"), utf8BomFile(kWindowsHeader + init + "\n")}) {
+        const InitString full = InitString::parse(UdlFile::initString(UdlFile::decode(whole)));
+        ASSERT_EQ(full.value("password"), "pass 'word");
+        for (int cut = 0; cut < whole.size(); ++cut) {
+            InitString read;
+            try {
+                read = InitString::parse(UdlFile::initString(UdlFile::decode(whole.left(cut))));
+            } catch (const EDatabaseError &) {
+                continue;
+            }
+            for (const char *key : {"Data Source", "Extended Properties", "Password"})
+                if (read.contains(key))
+                    EXPECT_TRUE(read.value(key) == full.value(key) || read.value(key).isEmpty())
+                        << key << " read shortened from a file cut at byte " << cut;
+        }
+    }
+}
+
+TEST(UdlFile, TheLockTimeoutIsASettingOfTheDataLink)
+{
+    QTemporaryDir folder;
+    EXPECT_EQ(connectionParameters(InitString::parse("Provider=SQLite;Data Source=:memory:"), folder.path()).lockTimeout, 5);
+    EXPECT_EQ(connectionParameters(InitString::parse("Provider=PostgreSQL;Lock Timeout=2"), folder.path()).lockTimeout, 2);
+    EXPECT_THROW(connectionParameters(InitString::parse("Provider=PostgreSQL;Lock Timeout=soon"), folder.path()),
+                 EDatabaseError);
+}
+
+// A database's error text with the password taken out where it really stands, never a letter run
+// that merely equals a short password.
+struct MaskCase
+{
+    const char *name;
+    const char *message;
+    const char *password;
+    const char *odbc; // the ODBC connection string
+    const char *shown;
+    friend void PrintTo(const MaskCase &c, std::ostream *os) { *os << c.name; }
+};
+const MaskCase kMasks[] = {
+    {"ShortPasswordInTheText", "connection to server on socket failed: No such file", "e", "",
+     "Cannot connect to the database"},
+    {"ShortPasswordNotInTheText", "timeout expired", "xq", "", "timeout expired"},
+    {"AfterAPasswordKey", "invalid option password=s3cretpass dbname=x", "s3cretpass", "",
+     "invalid option password=**** dbname=x"},
+    {"ShortAfterAPasswordKey", "bad option PWD=ab;UID=u", "ab", "", "bad option PWD=****;UID=u"},
+    {"QuotedAfterAPasswordKey", "bad value Password: 'p w'", "p w", "", "bad value Password: ****"},
+    {"LongPasswordInTheText", "role \"s3cretpass\" does not exist", "s3cretpass", "", "role \"****\" does not exist"},
+    {"OdbcPasswordInBraces", "could not use top;secret here", "", "DRIVER={x};UID=u;PWD={top;secret}",
+     "could not use **** here"},
+    {"NoPassword", "server closed the connection", "", "", "server closed the connection"},
+};
+class HidePasswords : public ::testing::TestWithParam<MaskCase> {};
+TEST_P(HidePasswords, MasksOnlyWhereThePasswordStands)
+{
+    ConnectionParameters p;
+    p.password = QString::fromUtf8(GetParam().password);
+    p.databaseName = QString::fromUtf8(GetParam().odbc);
+    EXPECT_EQ(hidePasswords(QString::fromUtf8(GetParam().message), p), QString::fromUtf8(GetParam().shown));
+}
+INSTANTIATE_TEST_SUITE_P(UdlFile, HidePasswords, ::testing::ValuesIn(kMasks),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace
