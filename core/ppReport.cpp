@@ -30,7 +30,6 @@ VCL_DEFINE_CLASS(TppChildReport)
 
 namespace {
 constexpr int kPrintErrorText = 1023;
-constexpr int kMainDescriptionText = 374;
 constexpr int kColumnsLayoutText = 292;
 constexpr int kBothColumnBandsText = 293;
 constexpr int kColumnHeaderText = 294;
@@ -38,7 +37,6 @@ constexpr int kColumnFooterText = 295;
 constexpr int kPageDefLayoutText = 328;
 constexpr int kAutoStopVersion = 4100;
 constexpr int kMMVersion = 3000;
-constexpr int kOrientationVersion = 1270;
 constexpr int kPipelineClosingEvent = ciPipelineClosing;
 
 /// The class names of the band kinds, by band type number.
@@ -120,6 +118,13 @@ void TppCustomReport::create(vcl::Component *aOwner)
     m_template = new TppCustomTemplate;
     m_template->create(this);
     PrinterSetup()->setDocumentName(GetUserName());
+    // A narrower page may leave components beyond its printable width: the layout check asks
+    // before the page changes, and a refusal keeps the old page.
+    PrinterSetup()->OnValidatePageDef.bind([this](vcl::Object *, TppPageDef *aPageDef, bool &aAllow) {
+        PageDefChanging();
+        if (aAllow && aPageDef && aPageDef->mmPrintableWidth() != GetPageDef()->mmPrintableWidth())
+            aAllow = CheckLayout(aPageDef->mmPrintableWidth(), kPageDefLayoutText);
+    });
     EventSet().set(kPipelineClosingEvent);
 }
 
@@ -639,7 +644,12 @@ void TppCustomReport::PrintError(const vcl::Exception &aError)
 {
     if (m_engine->Busy())
         m_engine->SetCancelled(true);
-    throw EPrintError(ppLoadStr(kPrintErrorText) + QStringLiteral("\r\n\r\n") + aError.message());
+    throw EPrintError(PrintErrorText(aError.message()));
+}
+
+QString TppCustomReport::PrintErrorText(const QString &aMessage)
+{
+    return ppLoadStr(kPrintErrorText) + QStringLiteral("\r\n\r\n") + aMessage;
 }
 
 bool TppCustomReport::HasNonScreenDevice() const

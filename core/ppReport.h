@@ -169,6 +169,9 @@ public:
     bool IsLastPage() const;
     /// The producer's step, the engine cancelled when busy, then EPrintError 1023 with the message.
     [[noreturn]] virtual void PrintError(const vcl::Exception &aError);
+    /// "无法产生报表.", two line breaks and aMessage: the text of every EPrintError that wraps
+    /// another failure of page generation.
+    static QString PrintErrorText(const QString &aMessage);
     bool HasNonScreenDevice() const override;
     void Reset() override;
     int AbsolutePageNo() const;

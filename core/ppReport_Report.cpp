@@ -18,14 +18,8 @@
 #include "platform/vcl/Filer.h"
 
 namespace {
-constexpr int kPrintErrorText = 1023;
 constexpr int kMainDescriptionText = 374;
 constexpr int kOrientationVersion = 1270;
-
-QString printErrorText(const QString &aMessage)
-{
-    return ppLoadStr(kPrintErrorText) + QStringLiteral("\r\n\r\n") + aMessage;
-}
 
 /// Appends the report key of a report held by a subreport: the subreport's number and the key of
 /// the report of the subreport's band.
@@ -229,10 +223,10 @@ void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageReque
         throw;
     } catch (const vcl::Exception &e) {
         SetPrinting(false);
-        throw EPrintError(printErrorText(e.message()));
+        throw EPrintError(PrintErrorText(e.message()));
     } catch (const std::exception &e) {
         SetPrinting(false);
-        throw EPrintError(printErrorText(QString::fromLocal8Bit(e.what())));
+        throw EPrintError(PrintErrorText(QString::fromLocal8Bit(e.what())));
     }
     SetPrinting(false);
     if (Engine()->Cancelled())

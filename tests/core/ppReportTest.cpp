@@ -708,6 +708,23 @@ TEST_F(ReportFixture, LeavingColumnsWithComponentsAsksAndCancelKeepsThem)
     EXPECT_EQ(report->BandCount(), 1);
 }
 
+TEST_F(ReportFixture, ANarrowerPageAsksBeforeDroppingComponentsBeyondIt)
+{
+    TstDetailBand *detail = band<TstDetailBand>(QStringLiteral("Detail"));
+    auto *far = component<TstLabel>(detail, QStringLiteral("Far"));
+    far->SetmmLeft(150000);
+    attachDesigner();
+    answerWarnings(vcl::mrCancel);
+    report->PrinterSetup()->setPaperWidth(6.0f);
+    EXPECT_EQ(warnings, QStringList{ppLoadStr(328)});
+    EXPECT_EQ(report->GetPageDef()->mmWidth(), 215900) << "refused: the page stays";
+    EXPECT_EQ(detail->ObjectCount(), 1);
+    answerWarnings(vcl::mrOk);
+    report->PrinterSetup()->setPaperWidth(6.0f);
+    EXPECT_EQ(report->GetPageDef()->mmWidth(), 152400);
+    EXPECT_EQ(detail->ObjectCount(), 0) << "the component beyond the page went";
+}
+
 TEST_F(ReportFixture, ColumnPositionsShowInUnitsAndAreStoredInThousandths)
 {
     vcl::StringList *shown = report->ColumnPositions();
