@@ -19,6 +19,8 @@ class TppCustomReport;
 class TppCustomTemplate;
 class TppDataPipeline;
 class TppDataPipelineList;
+class TppAutoSearchField;
+class TppCustomAutoSearchDialog;
 class TppGroup;
 namespace vcl {
 class StringList;
@@ -373,6 +375,30 @@ public:
     bool hasParent() const override { return false; }
     TppCacheManager *CacheManager() const { return m_cacheManager; }
 
+    // ---- autosearch criteria: children of the report, owned by it --------------------------------
+    int AutoSearchFieldCount() const { return int(m_autoSearchFields.size()); }
+    /// Null outside the list.
+    TppAutoSearchField *AutoSearchFields(int aIndex) const { return m_autoSearchFields.value(aIndex); }
+    /// The first criterion on that pipeline name and field name (case ignored); null when none.
+    TppAutoSearchField *AutoSearchCriteriaByName(const QString &aPipelineName, const QString &aFieldName) const;
+    /// A criterion owned by the report with a new component name and the five values, made a
+    /// child of the report; event notification 66 carries it.
+    TppAutoSearchField *CreateAutoSearchCriteria(const QString &aPipelineName, const QString &aFieldName,
+                                                 TppSearchOperatorType aOperator, const QString &aExpression,
+                                                 bool aMandatory);
+    /// The descriptions of every criterion joined by blanks.
+    QString GetAutoSearchDescriptionAsString() const;
+    /// One line per criterion that has a search value.
+    void GetAutoSearchDescriptionLines(vcl::StringList *aLines) const;
+    /// The autosearch dialog while Print keeps it open; null otherwise.
+    TppCustomAutoSearchDialog *AutoSearchDialog() const { return m_autoSearchDialog; }
+    void AddChild(TppRelative *aChild) override;
+    void InsertChild(int aIndex, TppRelative *aChild) override;
+    int IndexOfChild(const TppRelative *aChild) const override;
+    void RemoveChild(TppRelative *aChild) override;
+    void Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation) override;
+    void getChildren(const std::function<void(vcl::Component *)> &aProc, vcl::Component *aRoot) override;
+
     vcl::NotifyEvent AfterAutoSearchDialogCreate;
     vcl::NotifyEvent BeforeAutoSearchDialogCreate;
     vcl::NotifyEvent OnAutoSearchDialogClose;
@@ -383,6 +409,11 @@ public:
     bool LegacyLandscape() const { return m_legacyLandscape; }
 
 private:
+    void freeAutoSearchDialog();
+    void doGetAutoSearchValues();
+
+    QList<TppAutoSearchField *> m_autoSearchFields;
+    TppCustomAutoSearchDialog *m_autoSearchDialog = nullptr;
     bool m_cachePages = false;
     TppCacheManager *m_cacheManager = nullptr;
     bool m_printingFlag = false;

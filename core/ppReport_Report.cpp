@@ -10,8 +10,10 @@
 #include "core/ppDesignerMessages.h"
 #include "core/ppDevice.h"
 #include "core/ppEngine.h"
+#include "core/ppForms.h"
 #include "core/ppGroup.h"
 #include "core/ppPrintr.h"
+#include "core/ppRTTI.h"
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "platform/vcl/ClassBuilder.h"
@@ -155,8 +157,31 @@ void TppReport::create(vcl::Component *aOwner)
 void TppReport::destroy()
 {
     Deactivate();
+    freeAutoSearchDialog();
+    while (!m_autoSearchFields.isEmpty()) {
+        TppAutoSearchField *field = m_autoSearchFields.takeLast();
+        RemoveNotify(field);
+        if (!field->hasState(vcl::csDestroying))
+            field->free();
+    }
     vcl::freeAndNil(m_cacheManager);
     inherited::destroy();
+}
+
+void TppReport::freeAutoSearchDialog()
+{
+    // The field is cleared before the dialog goes, so that the dialog is freed once whoever asks.
+    TppCustomAutoSearchDialog *dialog = m_autoSearchDialog;
+    m_autoSearchDialog = nullptr;
+    if (dialog)
+        dialog->free();
+}
+
+void TppReport::doGetAutoSearchValues()
+{
+    if (OnGetAutoSearchValues)
+        OnGetAutoSearchValues(this);
+    SendEventNotify(this, ciReportGetAutoSearchValues, nullptr);
 }
 
 void TppReport::Print()
@@ -166,10 +191,14 @@ void TppReport::Print()
     try {
         if (ShowAutoSearchDialog())
             go = DisplayAutoSearchDialog();
+        if (go && !(Engine()->EngineState() & esRunStarted) && !m_autoSearchFields.isEmpty())
+            doGetAutoSearchValues();
     } catch (...) {
+        freeAutoSearchDialog();
         m_printingFlag = false;
         throw;
     }
+    freeAutoSearchDialog();
     m_printingFlag = false;
     if (go)
         inherited::Print();
@@ -180,8 +209,37 @@ bool TppReport::DisplayAutoSearchDialog()
     if (BeforeAutoSearchDialogCreate)
         BeforeAutoSearchDialogCreate(this);
     SendEventNotify(this, ciReportBeforeAutoSearchDialogCreate, nullptr);
-    // The report holds no autosearch criteria yet, so there is nothing to ask: printing goes on.
-    return true;
+    if (!ShowAutoSearchDialog())
+        return true;
+    freeAutoSearchDialog();
+    m_autoSearchDialog = ppMakeForm<TppCustomAutoSearchDialog>(nullptr);
+    if (!m_autoSearchDialog)
+        return true;
+    m_autoSearchDialog->SetReport(this);
+    m_autoSearchDialog->SetLanguageIndex(LanguageIndex());
+    if (AfterAutoSearchDialogCreate)
+        AfterAutoSearchDialogCreate(this);
+    SendEventNotify(this, ciReportAfterAutoSearchDialogCreate, nullptr);
+    if (m_autoSearchFields.isEmpty()) {
+        freeAutoSearchDialog();
+        return true;
+    }
+    m_autoSearchDialog->AutoSearchFields = &m_autoSearchFields;
+    m_autoSearchDialog->CloseHook = [this](TppForm *) {
+        if (OnAutoSearchDialogClose)
+            OnAutoSearchDialogClose(this);
+        SendEventNotify(this, ciReportAutoSearchDialogClose, nullptr);
+    };
+    m_autoSearchDialog->Init();
+    const bool ok = m_autoSearchDialog->showModal() == vcl::mrOk;
+    if (ok) {
+        Engine()->Reset();
+        if (!m_printingFlag)
+            doGetAutoSearchValues();
+    }
+    if (!m_printingFlag)
+        freeAutoSearchDialog();
+    return ok;
 }
 
 void TppReport::PrintToDevices()
@@ -334,6 +392,127 @@ void TppReport::Transfer(TppRelative *aSource)
         OnAutoSearchDialogClose = source->OnAutoSearchDialogClose;
         OnGetAutoSearchValues = source->OnGetAutoSearchValues;
     }
+}
+
+// ---- autosearch criteria ------------------------------------------------------------------------
+
+TppAutoSearchField *TppReport::AutoSearchCriteriaByName(const QString &aPipelineName, const QString &aFieldName) const
+{
+    for (TppAutoSearchField *field : m_autoSearchFields)
+        if (field->DataPipelineName().compare(aPipelineName, Qt::CaseInsensitive) == 0 &&
+            field->FieldName().compare(aFieldName, Qt::CaseInsensitive) == 0)
+            return field;
+    return nullptr;
+}
+
+TppAutoSearchField *TppReport::CreateAutoSearchCriteria(const QString &aPipelineName, const QString &aFieldName,
+                                                        TppSearchOperatorType aOperator,
+                                                        const QString &aExpression, bool aMandatory)
+{
+    auto *field = vcl::make<TppAutoSearchField>(owner() ? owner() : this);
+    try {
+        QString name;
+        GetNewComponentName(field, name);
+        field->setName(name);
+        field->SetDataPipelineName(aPipelineName);
+        field->SetFieldName(aFieldName);
+        field->SetSearchOperator(aOperator);
+        field->SetSearchExpression(aExpression);
+        field->SetMandatory(aMandatory);
+        field->SetParent(this);
+    } catch (...) {
+        field->free();
+        throw;
+    }
+    TraParamList params;
+    params.AddParam(QStringLiteral("aAutoSearchField"), dkClass, &TppAutoSearchField::staticClassInfo(), QString(),
+                    false, false);
+    vcl::Object *value = field;
+    params.SetParamData(0, &value);
+    SendEventNotify(this, ciReportAutoSearchFieldCreate, &params);
+    return field;
+}
+
+QString TppReport::GetAutoSearchDescriptionAsString() const
+{
+    QStringList parts;
+    for (int i = 0; i < m_autoSearchFields.size(); ++i) {
+        m_autoSearchFields.at(i)->SetFirstField(i == 0);
+        parts.append(m_autoSearchFields.at(i)->GetDescription());
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+void TppReport::GetAutoSearchDescriptionLines(vcl::StringList *aLines) const
+{
+    aLines->clear();
+    for (TppAutoSearchField *field : m_autoSearchFields) {
+        field->SetFirstField(aLines->count() == 0);
+        if (!field->GetSearchValue().toString().isEmpty())
+            aLines->add(field->GetDescription());
+    }
+}
+
+void TppReport::AddChild(TppRelative *aChild)
+{
+    auto *field = dynamic_cast<TppAutoSearchField *>(aChild);
+    if (!field) {
+        inherited::AddChild(aChild);
+        return;
+    }
+    if (!m_autoSearchFields.contains(field)) {
+        AddNotify(field);
+        m_autoSearchFields.append(field);
+    }
+    Reset();
+}
+
+void TppReport::InsertChild(int aIndex, TppRelative *aChild)
+{
+    auto *field = dynamic_cast<TppAutoSearchField *>(aChild);
+    if (!field) {
+        inherited::InsertChild(aIndex, aChild);
+        return;
+    }
+    m_autoSearchFields.removeOne(field);
+    AddNotify(field);
+    m_autoSearchFields.insert(qBound(0, aIndex, int(m_autoSearchFields.size())), field);
+    Reset();
+}
+
+int TppReport::IndexOfChild(const TppRelative *aChild) const
+{
+    if (auto *field = dynamic_cast<const TppAutoSearchField *>(aChild))
+        return int(m_autoSearchFields.indexOf(const_cast<TppAutoSearchField *>(field)));
+    return inherited::IndexOfChild(aChild);
+}
+
+void TppReport::RemoveChild(TppRelative *aChild)
+{
+    auto *field = dynamic_cast<TppAutoSearchField *>(aChild);
+    if (!field) {
+        inherited::RemoveChild(aChild);
+        return;
+    }
+    if (m_autoSearchFields.removeOne(field)) {
+        RemoveNotify(field);
+        Reset();
+    }
+}
+
+void TppReport::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
+{
+    inherited::Notify(aCommunicator, aOperation);
+    if (aOperation == ppopRemove)
+        if (auto *field = dynamic_cast<TppAutoSearchField *>(aCommunicator))
+            m_autoSearchFields.removeOne(field);
+}
+
+void TppReport::getChildren(const std::function<void(vcl::Component *)> &aProc, vcl::Component *aRoot)
+{
+    inherited::getChildren(aProc, aRoot);
+    for (TppAutoSearchField *field : QList<TppAutoSearchField *>(m_autoSearchFields))
+        aProc(field);
 }
 
 void TppReport::defineProperties(vcl::Filer &aFiler)

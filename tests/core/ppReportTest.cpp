@@ -4,7 +4,9 @@
 #include "core/ppReport.h"
 
 #include "core/ppDevice.h"
+#include "core/ppDB.h"
 #include "core/ppEngine.h"
+#include "core/ppForms.h"
 #include "core/ppGroup.h"
 #include "core/ppPrintr.h"
 #include "core/ppRTTI.h"
@@ -19,6 +21,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace standins;
@@ -568,6 +571,117 @@ TEST_F(ReportFixture, CachePagesIsIgnoredDuringAPageRequest)
     EXPECT_TRUE(report->CachePages());
 }
 
+// ---- autosearch --------------------------------------------------------------------------------------
+
+/// The autosearch dialog: closes with `answer` once shown; counts the panels it was asked to build.
+class AutoSearchDialog : public TppCustomAutoSearchDialog
+{
+    VCL_CLASS(AutoSearchDialog, TppCustomAutoSearchDialog)
+public:
+    void Init() override { panels = AutoSearchFields ? int(AutoSearchFields->size()) : 0; }
+    static int answer;
+    static int panels;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        inherited::showEvent(event);
+        QTimer::singleShot(0, this, [this] { setModalResult(answer); });
+    }
+};
+VCL_DEFINE_CLASS_NAMED(AutoSearchDialog, "AutoSearchDialog")
+int AutoSearchDialog::answer = vcl::mrOk;
+int AutoSearchDialog::panels = 0;
+
+class ReportAutoSearch : public ReportFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        ppRegisterFormClass(TppCustomAutoSearchDialog::staticClassInfo(), AutoSearchDialog::staticClassInfo());
+        AutoSearchDialog::panels = 0;
+        report->setShowAutoSearchDialog(true);
+        report->BeforeAutoSearchDialogCreate.bind([this](vcl::Object *) { fired.append(QStringLiteral("before")); });
+        report->AfterAutoSearchDialogCreate.bind([this](vcl::Object *) { fired.append(QStringLiteral("after")); });
+        report->OnAutoSearchDialogClose.bind([this](vcl::Object *) { fired.append(QStringLiteral("close")); });
+        report->OnGetAutoSearchValues.bind([this](vcl::Object *) { fired.append(QStringLiteral("values")); });
+    }
+    void TearDown() override
+    {
+        ppUnRegisterFormClass(&TppCustomAutoSearchDialog::staticClassInfo());
+        ReportFixture::TearDown();
+    }
+    QStringList fired;
+};
+
+TEST_F(ReportAutoSearch, WithoutCriteriaNoDialogShowsButBothCreateEventsFire)
+{
+    EXPECT_TRUE(report->DisplayAutoSearchDialog());
+    EXPECT_EQ(fired, (QStringList{"before", "after"}));
+    EXPECT_EQ(report->AutoSearchDialog(), nullptr);
+}
+
+struct DialogCase
+{
+    const char *name;
+    int answer;
+    bool result;
+    QStringList fired;
+};
+const DialogCase kDialogs[] = {
+    {"OkReadsTheValues", vcl::mrOk, true, {"before", "after", "values", "close"}},
+    {"CancelStops", vcl::mrCancel, false, {"before", "after", "close"}},
+};
+class AutoSearchAnswer : public ReportAutoSearch, public ::testing::WithParamInterface<DialogCase>
+{
+};
+TEST_P(AutoSearchAnswer, DecidesWhetherToGoOn)
+{
+    report->CreateAutoSearchCriteria(QStringLiteral("Customers"), QStringLiteral("Name"), soEqual, QStringLiteral("A"),
+                                     false);
+    AutoSearchDialog::answer = GetParam().answer;
+    EXPECT_EQ(report->DisplayAutoSearchDialog(), GetParam().result);
+    EXPECT_EQ(AutoSearchDialog::panels, 1);
+    EXPECT_EQ(fired, GetParam().fired);
+    EXPECT_EQ(report->AutoSearchDialog(), nullptr);
+}
+INSTANTIATE_TEST_SUITE_P(Report, AutoSearchAnswer, ::testing::ValuesIn(kDialogs),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(ReportAutoSearch, PrintCancelledInTheDialogPrintsNothingAndFreesTheDialogOnce)
+{
+    report->CreateAutoSearchCriteria(QStringLiteral("Customers"), QStringLiteral("Name"), soEqual, QString(), false);
+    int printed = 0;
+    report->BeforePrint.bind([&](vcl::Object *) { ++printed; });
+    AutoSearchDialog::answer = vcl::mrCancel;
+    report->Print();
+    EXPECT_EQ(printed, 0);
+    EXPECT_EQ(report->AutoSearchDialog(), nullptr);
+    EXPECT_EQ(fired, (QStringList{"before", "after", "close"}));
+}
+
+TEST_F(ReportAutoSearch, CriteriaAreChildrenOfTheReportFoundByPipelineAndField)
+{
+    auto *listener = vcl::make<Listener>(form);
+    listener->EventSet().set(ciReportAutoSearchFieldCreate);
+    report->AddEventNotify(listener);
+    TppAutoSearchField *first = report->CreateAutoSearchCriteria(QStringLiteral("Customers"), QStringLiteral("Name"),
+                                                                 soLike, QStringLiteral("Li"), true);
+    TppAutoSearchField *second = report->CreateAutoSearchCriteria(QStringLiteral("Orders"), QStringLiteral("No"),
+                                                                  soEqual, QStringLiteral("7"), false);
+    EXPECT_EQ(listener->events, (QList<int>{ciReportAutoSearchFieldCreate, ciReportAutoSearchFieldCreate}));
+    EXPECT_EQ(report->AutoSearchFieldCount(), 2);
+    EXPECT_EQ(first->owner(), form);
+    EXPECT_EQ(first->Parent(), report);
+    EXPECT_TRUE(first->Mandatory());
+    EXPECT_EQ(report->AutoSearchCriteriaByName(QStringLiteral("orders"), QStringLiteral("NO")), second);
+    EXPECT_EQ(report->AutoSearchCriteriaByName(QStringLiteral("Orders"), QStringLiteral("Name")), nullptr);
+    first->free();
+    EXPECT_EQ(report->AutoSearchFieldCount(), 1);
+    EXPECT_EQ(report->AutoSearchFields(0), second);
+}
+
 // ---- Transfer -------------------------------------------------------------------------------------
 
 TEST_F(ReportFixture, TransferMovesContentAndCopiesEveryStoredSetting)
@@ -910,6 +1024,8 @@ TEST_F(Streaming, AReportWithGroupsTitleSummaryAndPageStyleRoundTripsInBothForms
     g2->SetBreakName(QStringLiteral("Order"));
     report->SetPassSetting(psTwoPass);
     report->Template()->SetFormat(ftASCII);
+    report->CreateAutoSearchCriteria(QStringLiteral("ppDBPipeline1"), QStringLiteral("Customer"), soEqual,
+                                     QStringLiteral("北京"), true);
 
     // Each form read and written again gives the same bytes. (Between the forms a whole float
     // such as a paper height of 11 becomes an integer, as the text form has always stored it.)
@@ -927,6 +1043,8 @@ TEST_F(Streaming, AReportWithGroupsTitleSummaryAndPageStyleRoundTripsInBothForms
     EXPECT_EQ(read->Groups(1)->DataPipeline(), copy->findComponent(QStringLiteral("ppDBPipeline1")));
     EXPECT_EQ(read->DataPipeline(), copy->findComponent(QStringLiteral("ppDBPipeline1")));
     EXPECT_TRUE(read->Groups(1)->KeepTogether());
+    ASSERT_EQ(read->AutoSearchFieldCount(), 1);
+    EXPECT_EQ(read->AutoSearchFields(0)->SearchExpression(), QStringLiteral("北京"));
     EXPECT_EQ(bandNames(read), (QStringList{"ppTitleBand1", "ppHeaderBand1", "ppGroup1Header", "ppGroup2Header",
                                             "ppDetailBand1", "ppGroup2Footer", "ppGroup1Footer", "ppSummaryBand1",
                                             "ppPageStyle1"}));
