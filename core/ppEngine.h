@@ -6,6 +6,7 @@
 
 class TppBand;
 class TppCustomReport;
+class TppGroup;
 class TppPage;
 class TppPageRequest;
 
@@ -85,6 +86,10 @@ public:
     bool Cancelled() const { return m_cancelled; }
     void SetCancelled(bool aValue) { m_cancelled = aValue; }
 
+    /// The one group whose start the run keeps together with what follows; null when none.
+    TppGroup *KeepTogetherGroup() const { return m_keepTogetherGroup; }
+    void SetKeepTogetherGroup(TppGroup *aGroup) { m_keepTogetherGroup = aGroup; }
+
     uint16_t EngineState() const { return m_engineState; }
     void IncludeEngineState(uint16_t aBits) { m_engineState |= aBits; }
     void ExcludeEngineState(uint16_t aBits) { m_engineState &= uint16_t(~aBits); }
@@ -157,6 +162,7 @@ private:
     int m_pageBandCount = 0;
     int m_usedHeight = 0;
     bool m_cancelled = false;
+    TppGroup *m_keepTogetherGroup = nullptr;
 };
 
 /// The engine class reports create (a TppCustomEngine descendant); null restores the base.

@@ -7,6 +7,7 @@
 #include "core/ppClass.h"
 #include "core/ppDB.h"
 #include "core/ppDesignerMessages.h"
+#include "core/ppDevice.h"
 #include "core/ppEngine.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
@@ -81,6 +82,11 @@ void TppGroup::create(vcl::Component *aOwner)
 
 void TppGroup::destroy()
 {
+    if (m_keepTogetherCache) {
+        RemoveNotify(m_keepTogetherCache);
+        vcl::freeAndNil(m_keepTogetherCache);
+    }
+    vcl::freeAndNil(m_savedPage);
     if (m_dataPipeline)
         RemoveNotify(m_dataPipeline);
     m_dataPipeline = nullptr;
@@ -416,6 +422,72 @@ void TppGroup::ConvertVersion(int aVersion)
     }
 }
 
+// ---- keep-together ------------------------------------------------------------------------------------
+
+bool TppGroup::isKeepTogetherGroup() const
+{
+    return m_report && m_report->Engine() && m_report->Engine()->KeepTogetherGroup() == this;
+}
+
+void TppGroup::resetKeepTogetherCache()
+{
+    // Registering the report's objects may reach this group again (it is one of them).
+    if (m_resettingCache || !m_keepTogetherCache)
+        return;
+    m_resettingCache = true;
+    try {
+        m_keepTogetherCache->Reset();
+    } catch (...) {
+        m_resettingCache = false;
+        throw;
+    }
+    m_resettingCache = false;
+}
+
+void TppGroup::PrepareKeepTogether()
+{
+    if (!m_keepTogether || !m_report)
+        return;
+    if (!m_keepTogetherCache) {
+        m_keepTogetherCache = vcl::make<TppCacheManager>(m_report);
+        AddNotify(m_keepTogetherCache);
+    }
+    if (!m_savedPage)
+        m_savedPage = vcl::make<TppPage>();
+    resetKeepTogetherCache();
+    m_keptTogether = false;
+}
+
+void TppGroup::SaveKeepTogetherStart()
+{
+    if (!isKeepTogetherGroup())
+        return;
+    TppCustomEngine *engine = m_report->Engine();
+    // On an empty page the group starts as high as it can: a restart would gain nothing.
+    if (!engine->GetPageHasContent())
+        m_keptTogether = true;
+    if (!m_keepTogether || m_keptTogether)
+        return;
+    if (!m_keepTogetherCache || !m_savedPage)
+        PrepareKeepTogether();
+    resetKeepTogetherCache();
+    m_keepTogetherCache->SavePage(0);
+    m_keepTogetherCache->SetResetOnDiscard(true);
+    m_savedPage->assign(engine->Page());
+}
+
+void TppGroup::RestartForKeepTogether()
+{
+    if (!isKeepTogetherGroup() || !m_keepTogether || m_keptTogether || !m_keepTogetherCache || !m_savedPage)
+        return;
+    TppCustomEngine *engine = m_report->Engine();
+    m_keepTogetherCache->RestorePage(0);
+    m_keepTogetherCache->SetResetOnDiscard(false);
+    engine->RestorePipelinePositions();
+    m_keptTogether = true;
+    engine->Page()->assign(m_savedPage);
+}
+
 // ---- pipelines -------------------------------------------------------------------------------------------
 
 void TppGroup::ResolveDataPipeline(TppDataPipelineList *aList)
@@ -499,6 +571,8 @@ void TppGroup::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperat
     if (aCommunicator == m_dataPipeline) {
         m_dataPipeline = nullptr;
         resetReport();
+    } else if (aCommunicator == m_keepTogetherCache) {
+        m_keepTogetherCache = nullptr;
     }
 }
 

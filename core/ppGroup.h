@@ -7,6 +7,8 @@
 #include <QString>
 
 class TppBand;
+class TppCacheManager;
+class TppPage;
 class TppComponent;
 class TppCustomReport;
 class TppDataPipeline;
@@ -141,9 +143,22 @@ public:
     // ---- virtual slots -------------------------------------------------------------------------------
     virtual void Reset();
     virtual void RefreshBands();
-    virtual void BeforeFirstGeneration() {}
+    /// Prepares the keep-together cache of the run.
+    virtual void BeforeFirstGeneration() { PrepareKeepTogether(); }
     virtual void BeforeGeneration() {}
     virtual void ConvertVersion(int aVersion);
+
+    // ---- keep-together: a private page-state cache holds the state where the group started --------
+    /// With KeepTogether: makes the private cache and the saved page, registers the report's objects.
+    void PrepareKeepTogether();
+    /// The header starts for a break: unless the page is still empty, the state and the page so far
+    /// are saved, so that the group can start again on the next page.
+    void SaveKeepTogetherStart();
+    /// A band ran out of space inside the group: everything goes back to where the group started
+    /// and the engine ends the page, so that the group starts on the next one.
+    void RestartForKeepTogether();
+    TppCacheManager *KeepTogetherCache() const { return m_keepTogetherCache; }
+    TppPage *SavedPage() const { return m_savedPage; }
 
     // ---- pipelines -------------------------------------------------------------------------------------
     void ResolveDataPipeline(TppDataPipelineList *aList);
@@ -176,6 +191,8 @@ public:
 private:
     void resetReport();
     bool isReading() const;
+    bool isKeepTogetherGroup() const;
+    void resetKeepTogetherCache();
 
     TppCustomReport *m_report = nullptr;
     TppBand *m_headerBand = nullptr;
@@ -206,6 +223,9 @@ private:
     int m_lastPageNo = 1;
     int m_firstColumn = 1;
     bool m_keptTogether = false;
+    TppCacheManager *m_keepTogetherCache = nullptr;
+    TppPage *m_savedPage = nullptr;
+    bool m_resettingCache = false;
 
     // Old templates: the break field before version 1270, one reprint flag and the raw threshold.
     QString m_legacyFieldName;

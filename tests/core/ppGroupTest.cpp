@@ -3,6 +3,8 @@
 // switches, the page-state record and the final page count of a break.
 #include "core/ppGroup.h"
 
+#include "core/ppCache.h"
+#include "core/ppDevice.h"
 #include "core/ppEngine.h"
 #include "core/ppRTTI.h"
 #include "core/ppReport.h"
@@ -270,6 +272,50 @@ TEST_F(Groups, FinalPageCountReachesThePagesOfTheBreakOnly)
     group->RestoreFromCache(0);
     EXPECT_EQ(group->LastPageNo(), 1) << "an earlier break keeps its pages";
     group->SetCacheStream(nullptr);
+}
+
+TEST_F(Groups, KeepTogetherRestartsTheGroupFromWhereItStarted)
+{
+    group->SetKeepTogether(true);
+    TppCustomEngine *engine = report->Engine();
+    engine->SetKeepTogetherGroup(group);
+    report->BeforeFirstGeneration();
+    ASSERT_NE(group->KeepTogetherCache(), nullptr);
+    EXPECT_GT(group->KeepTogetherCache()->CacheableCount(), 1);
+
+    // The group starts on a page that has content: its state and the page so far are kept.
+    engine->SetPageHasContent(true);
+    group->SetFirstPageNo(4);
+    engine->Page()->setPageNo(4);
+    group->SaveKeepTogetherStart();
+    EXPECT_FALSE(group->KeptTogether());
+
+    // It runs out of space: everything goes back to the start, once.
+    group->SetFirstPageNo(9);
+    engine->Page()->setPageNo(9);
+    group->RestartForKeepTogether();
+    EXPECT_EQ(group->FirstPageNo(), 4);
+    EXPECT_EQ(engine->Page()->PageNo(), 4);
+    EXPECT_TRUE(group->KeptTogether());
+    group->SetFirstPageNo(11);
+    group->RestartForKeepTogether();
+    EXPECT_EQ(group->FirstPageNo(), 11) << "a group is restarted once";
+    engine->SetKeepTogetherGroup(nullptr);
+}
+
+TEST_F(Groups, KeepTogetherOnAnEmptyPageNeedsNoRestart)
+{
+    group->SetKeepTogether(true);
+    TppCustomEngine *engine = report->Engine();
+    engine->SetKeepTogetherGroup(group);
+    report->BeforeFirstGeneration();
+    engine->SetPageHasContent(false);
+    group->SaveKeepTogetherStart();
+    EXPECT_TRUE(group->KeptTogether());
+    group->SetFirstPageNo(8);
+    group->RestartForKeepTogether();
+    EXPECT_EQ(group->FirstPageNo(), 8);
+    engine->SetKeepTogetherGroup(nullptr);
 }
 
 TEST_F(Groups, PageNumbersRestartWithTheBreak)

@@ -326,6 +326,15 @@ TEST_F(ReportFixture, SettingThePipelineRepointsGroupsAndSetsAutoStop)
     EXPECT_TRUE(report->AutoStop());
 }
 
+TEST_F(ReportFixture, ATemplatePipelineThatGoesIsForgotten)
+{
+    auto *p = vcl::make<TstPipeline>(form);
+    p->setName(QStringLiteral("ppDBPipeline1"));
+    report->Template()->DatabaseSettings()->SetDataPipeline(p);
+    p->free();
+    EXPECT_EQ(report->Template()->DatabaseSettings()->DataPipeline(), nullptr);
+}
+
 // ---- naming ---------------------------------------------------------------------------------------
 
 struct UserNameCase
