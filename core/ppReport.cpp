@@ -1352,7 +1352,9 @@ void TppCustomReport::Convert(int aVersionNo)
     if (aVersionNo < kAutoStopVersion)
         m_autoStop = false;
     if (aVersionNo < kMMVersion) {
+        // Templates of that age stored the paper in the report's units only.
         PrinterSetup()->SetUnits(m_units);
+        PrinterSetup()->ApplyPendingPaperSize();
         for (int i = 0; i < m_columnPositions->count(); ++i) {
             const QString entry = m_columnPositions->string(i).trimmed();
             if (entry.isEmpty())

@@ -267,8 +267,7 @@ void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageReque
         // Compare before the page takes the report's setup: pages generated for another printer or
         // orientation must not be served again.
         TppPrinterSetup *pageSetup = page->PrinterSetup();
-        const bool setupChanged = pageSetup && (pageSetup->PrinterDescription() != PrinterSetup()->PrinterDescription() ||
-                                                pageSetup->Orientation() != PrinterSetup()->Orientation());
+        const bool setupChanged = pageSetup && !pageSetup->IsSamePrinterAndOrientation(PrinterSetup());
         page->setPrinterSetup(PrinterSetup());
         page->SetReport(this);
         if (setupChanged) {

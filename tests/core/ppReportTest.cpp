@@ -1071,6 +1071,9 @@ TEST_F(Streaming, OldTemplatesConvert)
     auto *read = dynamic_cast<TppReport *>(copy->findComponent(QStringLiteral("ppReport1")));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->PrinterSetup()->Orientation(), poLandscape) << "below 1270 the obsolete Orientation holds";
+    // The paper was stored in the report's units, portrait; landscape then exchanges the sides.
+    EXPECT_EQ(read->GetPageDef()->mmWidth(), 297000);
+    EXPECT_EQ(read->GetPageDef()->mmHeight(), 210000);
     EXPECT_FALSE(read->AutoStop());
     EXPECT_EQ(read->PassSetting(), psTwoPass);
     EXPECT_EQ(read->Units(), utMillimeters) << "RulerUnits utMillimeters";
