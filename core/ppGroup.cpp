@@ -227,41 +227,33 @@ void TppGroup::SetNewPage(bool aValue)
         resetReport();
 }
 
+TppPrinter *TppGroup::printer() const { return m_report ? m_report->Printer() : ppPrinter(); }
+
 float TppGroup::NewColumnThreshold() const
 {
-    return ppMMThousandthsToUnits(m_mmNewColumnThreshold, m_units, axVertical,
-                                  m_report ? m_report->Printer() : ppPrinter());
+    return ppMMThousandthsToUnits(m_mmNewColumnThreshold, m_units, axVertical, printer());
 }
 
 float TppGroup::NewPageThreshold() const
 {
-    return ppMMThousandthsToUnits(m_mmNewPageThreshold, m_units, axVertical,
-                                  m_report ? m_report->Printer() : ppPrinter());
+    return ppMMThousandthsToUnits(m_mmNewPageThreshold, m_units, axVertical, printer());
 }
 
-void TppGroup::SetNewColumnThreshold(float aValue)
+void TppGroup::setThreshold(int &aField, float aValue)
 {
-    // While reading, the group does not know its report's units yet: the value stays raw, as for
-    // the page threshold, and ConvertVersion converts it.
+    // While reading, the group does not know its report's units yet: the value stays raw for
+    // ConvertVersion, for the column threshold as for the page threshold.
     if (isReading()) {
         m_legacyThreshold = aValue;
         return;
     }
-    m_mmNewColumnThreshold =
-        ppUnitsToMMThousandths(m_units, axVertical, m_report ? m_report->Printer() : ppPrinter(), aValue);
+    aField = ppUnitsToMMThousandths(m_units, axVertical, printer(), aValue);
     resetReport();
 }
 
-void TppGroup::SetNewPageThreshold(float aValue)
-{
-    if (isReading()) {
-        m_legacyThreshold = aValue;
-        return;
-    }
-    m_mmNewPageThreshold =
-        ppUnitsToMMThousandths(m_units, axVertical, m_report ? m_report->Printer() : ppPrinter(), aValue);
-    resetReport();
-}
+void TppGroup::SetNewColumnThreshold(float aValue) { setThreshold(m_mmNewColumnThreshold, aValue); }
+
+void TppGroup::SetNewPageThreshold(float aValue) { setThreshold(m_mmNewPageThreshold, aValue); }
 
 void TppGroup::SetResetPageNo(bool aValue)
 {

@@ -9,6 +9,7 @@
 class TppBand;
 class TppCacheManager;
 class TppPage;
+class TppPrinter;
 class TppComponent;
 class TppCustomReport;
 class TppDataPipeline;
@@ -192,6 +193,8 @@ private:
     void resetReport();
     bool isReading() const;
     bool isKeepTogetherGroup() const;
+    TppPrinter *printer() const;
+    void setThreshold(int &aField, float aValue);
     void resetKeepTogetherCache();
 
     TppCustomReport *m_report = nullptr;

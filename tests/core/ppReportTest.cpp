@@ -52,38 +52,20 @@ public:
 };
 VCL_DEFINE_CLASS_NAMED(CountingEngine, "CountingEngine")
 
-/// The designer window as the report reaches it: it logs every designer message as
-/// "number:name-of-LParam", or the value for the messages that carry one.
-class RecordingDesigner : public TppComponentDesigner
+/// The designer stand-in, also for the messages whose LParam is a value, not an object: those are
+/// logged as "number:value".
+class RecordingDesigner : public TstDesigner
 {
-    VCL_CLASS(RecordingDesigner, TppComponentDesigner)
+    VCL_CLASS(RecordingDesigner, TstDesigner)
 public:
     void create(vcl::Component *aOwner) override
     {
         inherited::create(aOwner);
-        for (uint32_t msg = ppFirstDesignerMessage; msg <= ppLastDesignerMessage; ++msg)
+        for (uint32_t msg : {PPM_UNITSCHANGE, PPM_LANGUAGECHANGE, PPM_PRINTING})
             onMessage(msg, [this](vcl::Message &m) {
-                QString what;
-                if (m.msg == PPM_UNITSCHANGE || m.msg == PPM_LANGUAGECHANGE || m.msg == PPM_PRINTING)
-                    what = QString::number(m.lParam);
-                else if (vcl::Component *object = vcl::messageObject(m))
-                    what = object->name();
-                else
-                    what = QStringLiteral("0");
-                log.append(QString::number(m.msg) + QLatin1Char(':') + what);
+                log.append(QString::number(m.msg) + QLatin1Char(':') + QString::number(m.lParam));
             });
     }
-    void SetSelection(TppDesignerSelectionList *) override {}
-    QStringList messages(uint32_t aMsg) const
-    {
-        QStringList list;
-        const QString prefix = QString::number(aMsg) + QLatin1Char(':');
-        for (const QString &entry : log)
-            if (entry.startsWith(prefix))
-                list.append(entry.mid(prefix.size()));
-        return list;
-    }
-    QStringList log;
 };
 VCL_DEFINE_CLASS_NAMED(RecordingDesigner, "RecordingDesigner")
 
