@@ -246,6 +246,22 @@ TEST_F(ReportFixture, DefaultBandsCompleteDetailAndGroupBandsOfAReportThatHasBan
     EXPECT_EQ(report->BandCount(), 4);
 }
 
+TEST_F(ReportFixture, StartingAJobCompletesTheGroupBands)
+{
+    band<TstDetailBand>(QStringLiteral("Detail"));
+    auto *g = vcl::make<TppGroup>(form);
+    g->setName(QStringLiteral("G1"));
+    g->SetReport(report);
+    auto *header = vcl::make<TstGroupHeaderBand>(form);
+    header->setName(QStringLiteral("G1Header"));
+    header->SetGroup(g);
+    report->StartJob();
+    report->EndJob();
+    ASSERT_NE(g->FooterBand(), nullptr);
+    EXPECT_EQ(g->FooterBand()->className(), QStringLiteral("TppGroupFooterBand"));
+    EXPECT_EQ(g->HeaderBand(), header);
+}
+
 TEST_F(ReportFixture, DetailBandIsMadeWhenMissing)
 {
     TppBand *detail = report->DetailBand();
@@ -914,6 +930,17 @@ TEST_F(ChildReports, FollowTheirMainReport)
     grandChild->GetReportKey(key);
     EXPECT_EQ(key, QStringLiteral("       2|       1|"));
     report->SetReportDesigner(nullptr);
+}
+
+TEST_F(ChildReports, ActivationReachesEveryChildReport)
+{
+    report->Activate();
+    EXPECT_TRUE(report->Active());
+    EXPECT_TRUE(outer->child->Active());
+    EXPECT_TRUE(inner->child->Active());
+    report->Deactivate();
+    EXPECT_FALSE(report->Active());
+    EXPECT_FALSE(inner->child->Active());
 }
 
 TEST_F(ChildReports, AChildWithItsOwnPrinterSetupStopsFollowingTheParents)
