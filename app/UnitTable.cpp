@@ -28,6 +28,8 @@ const vcl::UnitEntry kUnits[] = {
     {"ppDB", ppDBInitialize, ppDBFinalize},
     {"ppDBPipe", ppDBPipeInitialize, ppDBPipeFinalize},
     {"ppRegComponent", ppRegComponentInitialize, ppRegComponentFinalize},
+    {"ppGroup", ppGroupInitialize, ppGroupFinalize},
+    {"ppReport", ppReportInitialize, ppReportFinalize},
     {"ppCDlg", ppCDlgInitialize, ppCDlgFinalize},
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
 };

@@ -44,3 +44,9 @@ void ppDisplayFormatFinalize();
 // them and frees the registry.
 void ppRegComponentInitialize();
 void ppRegComponentFinalize();
+// ppGroup: registers the group class for template reading.
+void ppGroupInitialize();
+void ppGroupFinalize();
+// ppReport: registers the report and child report classes for template reading.
+void ppReportInitialize();
+void ppReportFinalize();

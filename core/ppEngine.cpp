@@ -1,0 +1,87 @@
+// core/ppEngine.cpp
+#include "core/ppEngine.h"
+
+#include "core/ppDevice.h"
+#include "core/ppPrintr.h"
+#include "core/ppReport.h"
+#include "platform/vcl/ClassBuilder.h"
+
+VCL_DEFINE_CLASS(TppCustomEngine)
+
+void TppCustomEngine::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    m_report = dynamic_cast<TppCustomReport *>(aOwner);
+    m_page = vcl::make<TppPage>();
+    Reset();
+}
+
+void TppCustomEngine::destroy()
+{
+    vcl::freeAndNil(m_page);
+    inherited::destroy();
+}
+
+void TppCustomEngine::SetPrintArea(int aLeft, int aTop, int aRight, int aBottom)
+{
+    m_printArea = {aLeft, aTop, aRight, aBottom};
+}
+
+void TppCustomEngine::ResetPrintLeft()
+{
+    if (TppPageDef *pageDef = m_page->PageDef())
+        m_printArea.Left = pageDef->mmMarginLeft();
+}
+
+void TppCustomEngine::Reset()
+{
+    m_absolutePageNo = 0;
+    m_absolutePageCount = 0;
+    m_currentColumn = 0;
+    m_engineState = 0;
+    m_printingBands = 0;
+    m_pageCountKnown = false;
+    m_donePrinting = false;
+    m_lastPage = false;
+    m_cancelled = false;
+    m_pageHasContent = false;
+    m_reportBandCount = 0;
+    m_pageBandCount = 0;
+    m_usedHeight = 0;
+}
+
+void TppCustomEngine::call(const NotifyCallback &aCallback, TppCustomEngine *aSender)
+{
+    if (aCallback)
+        aCallback(aSender);
+}
+
+void TppCustomEngine::DoAfterEndPage() { call(AfterEndPage, this); }
+void TppCustomEngine::DoBeforeEndPage() { call(BeforeEndPage, this); }
+void TppCustomEngine::DoEndPage() { call(EndPage, this); }
+void TppCustomEngine::DoSendPage() { call(SendPage, this); }
+void TppCustomEngine::DoRestorePageState() { call(RestorePageState, this); }
+void TppCustomEngine::DoResetPageStates() { call(ResetPageStates, this); }
+void TppCustomEngine::DoSavePageState() { call(SavePageState, this); }
+
+void TppCustomEngine::DoGetLastCachedPage()
+{
+    if (!GetLastCachedPage)
+        return;
+    int pageNo = m_lastCachedPage;
+    GetLastCachedPage(this, pageNo);
+    m_lastCachedPage = pageNo;
+}
+
+namespace {
+const vcl::ClassInfo *g_engineClass = nullptr;
+}
+
+void ppRegisterEngineClass(const vcl::ClassInfo *aClass)
+{
+    Q_ASSERT_X(!aClass || aClass->inheritsFrom(TppCustomEngine::staticClassInfo()), "ppRegisterEngineClass",
+               "an engine class derives from TppCustomEngine");
+    g_engineClass = aClass;
+}
+
+const vcl::ClassInfo &ppEngineClass() { return g_engineClass ? *g_engineClass : TppCustomEngine::staticClassInfo(); }

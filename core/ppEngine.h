@@ -1,0 +1,170 @@
+// core/ppEngine.h
+#pragma once
+#include "core/ppCache.h"
+
+#include <functional>
+
+class TppBand;
+class TppCustomReport;
+class TppGroup;
+class TppPage;
+class TppPageRequest;
+
+/// Where the next band of a page goes, thousandths of a millimetre in page coordinates.
+struct TppPrintArea
+{
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
+/// Bits of the engine's run state.
+enum TppEngineState : uint16_t {
+    esRunStarted = 1,        ///< the start steps of a run have been done since the last reset
+    esFirstPass = 2,         ///< every page of a one-pass report; the counting pass of a two-pass one
+    esSecondPass = 4,        ///< the second pass of a two-pass report
+    esNoData = 8,            ///< the report's pipeline has no records, or the run was cancelled
+    esTitle = 16,            ///< the title band is generating
+    esSummary = 32,          ///< the summary band is generating
+    esSubReportStart = 64,   ///< a subreport on this page starts its child report
+    esSubReportPrint = 128,  ///< a subreport's child report generates inside this page
+    esSubReportContinue = 256, ///< a subreport's child report continues on a later page
+};
+
+/// The page-generation engine as the report, its bands, groups and components see it: the page
+/// being built, where the next band goes, the page numbers, the run-state and print-occasion bits
+/// and eight callbacks through which the engine reaches its report without knowing its class.
+///
+/// The report owns its engine (as a component) and the engine owns its page. The page engine of the
+/// output layer derives from it and registers itself (ppRegisterEngineClass); until then a report
+/// runs on this base, which generates nothing.
+class TppCustomEngine : public TppCacheable
+{
+    VCL_CLASS(TppCustomEngine, TppCacheable)
+public:
+    using NotifyCallback = std::function<void(TppCustomEngine *aSender)>;
+    using PageNoCallback = std::function<void(TppCustomEngine *aSender, int &aPageNo)>;
+
+    /// Creates the page; the owner is the report the engine serves (Report).
+    void create(vcl::Component *aOwner) override;
+    void destroy() override;
+
+    TppCustomReport *Report() const { return m_report; }
+    TppPage *Page() const { return m_page; }
+    TppPage *GetPage() const { return m_page; }
+
+    int AbsolutePageNo() const { return m_absolutePageNo; }
+    void SetAbsolutePageNo(int aValue) { m_absolutePageNo = aValue; }
+    int AbsolutePageCount() const { return m_absolutePageCount; }
+    void SetAbsolutePageCount(int aValue) { m_absolutePageCount = aValue; }
+    int CurrentColumn() const { return m_currentColumn; }
+    void SetCurrentColumn(int aValue) { m_currentColumn = aValue; }
+    bool DrawPage() const { return m_drawPage; }
+    void SetDrawPage(bool aValue) { m_drawPage = aValue; }
+    bool PageCountKnown() const { return m_pageCountKnown; }
+    void SetPageCountKnown(bool aValue) { m_pageCountKnown = aValue; }
+    bool DonePrinting() const { return m_donePrinting; }
+    void SetDonePrinting(bool aValue) { m_donePrinting = aValue; }
+    bool LastPage() const { return m_lastPage; }
+    void SetLastPage(bool aValue) { m_lastPage = aValue; }
+    int LastCachedPage() const { return m_lastCachedPage; }
+    double PrintDateTime() const { return m_printDateTime; }
+    void SetPrintDateTime(double aValue) { m_printDateTime = aValue; }
+    bool Busy() const { return m_busy; }
+    void SetBusy(bool aValue) { m_busy = aValue; }
+    const TppPrintArea &PrintArea() const { return m_printArea; }
+    void SetPrintArea(int aLeft, int aTop, int aRight, int aBottom);
+    /// PrintArea.Left := the left margin of the page's printer setup.
+    void ResetPrintLeft();
+    int ReportBandCount() const { return m_reportBandCount; }
+    void SetReportBandCount(int aValue) { m_reportBandCount = aValue; }
+    int PageBandCount() const { return m_pageBandCount; }
+    void SetPageBandCount(int aValue) { m_pageBandCount = aValue; }
+    int UsedHeight() const { return m_usedHeight; }
+    void SetUsedHeight(int aValue) { m_usedHeight = aValue; }
+    bool Cancelled() const { return m_cancelled; }
+    void SetCancelled(bool aValue) { m_cancelled = aValue; }
+
+    /// The one group whose start the run keeps together with what follows; null when none.
+    TppGroup *KeepTogetherGroup() const { return m_keepTogetherGroup; }
+    void SetKeepTogetherGroup(TppGroup *aGroup) { m_keepTogetherGroup = aGroup; }
+
+    uint16_t EngineState() const { return m_engineState; }
+    void IncludeEngineState(uint16_t aBits) { m_engineState |= aBits; }
+    void ExcludeEngineState(uint16_t aBits) { m_engineState &= uint16_t(~aBits); }
+    uint16_t PrintingBands() const { return m_printingBands; }
+    void IncludePrintingBands(uint16_t aBits) { m_printingBands |= aBits; }
+    void ExcludePrintingBands(uint16_t aBits) { m_printingBands &= uint16_t(~aBits); }
+
+    // ---- the slots the page engine fills; the base generates nothing ------------------------------
+    virtual bool IsNewPage() const { return true; }
+    virtual TppBand *GetCurrentBand() const { return nullptr; }
+    virtual int GetCurrentBandList() const { return 0; }
+    virtual int GetPageBottom() const { return 0; }
+    virtual int GetPageCount() const { return m_absolutePageCount; }
+    virtual int GetPageNo() const { return m_absolutePageNo; }
+    virtual bool GetPageHasContent() const { return m_pageHasContent; }
+    virtual bool PageNotCached() const { return true; }
+    virtual void ClosePipelines() {}
+    virtual void Stop() {}
+    virtual void PageLimitReached() {}
+    virtual void StartReport() {}
+    virtual void RequestPages(TppPageRequest *) {}
+    /// Back to the state before any run.
+    virtual void Reset();
+    virtual void ResetToPage(int) {}
+    virtual void RestorePipelinePositions() {}
+    virtual void SetPageHasContent(bool aValue) { m_pageHasContent = aValue; }
+    virtual void ResumeTraversal() {}
+    virtual void NextRecord() {}
+
+    // ---- callbacks to the report; each caller does nothing while its callback is unset -----------
+    NotifyCallback AfterEndPage;
+    NotifyCallback BeforeEndPage;
+    PageNoCallback GetLastCachedPage;
+    NotifyCallback EndPage;
+    NotifyCallback SendPage;
+    NotifyCallback RestorePageState;
+    NotifyCallback ResetPageStates;
+    NotifyCallback SavePageState;
+
+    void DoAfterEndPage();
+    void DoBeforeEndPage();
+    /// Stores the callback's page number in LastCachedPage.
+    void DoGetLastCachedPage();
+    void DoEndPage();
+    void DoSendPage();
+    void DoRestorePageState();
+    void DoResetPageStates();
+    void DoSavePageState();
+
+private:
+    static void call(const NotifyCallback &aCallback, TppCustomEngine *aSender);
+
+    int m_absolutePageNo = 0;
+    int m_absolutePageCount = 0;
+    int m_currentColumn = 0;
+    bool m_drawPage = false;
+    uint16_t m_engineState = 0;
+    bool m_pageCountKnown = false;
+    bool m_donePrinting = false;
+    bool m_lastPage = false;
+    int m_lastCachedPage = 0;
+    TppPage *m_page = nullptr;
+    uint16_t m_printingBands = 0;
+    double m_printDateTime = 0;
+    bool m_busy = false;
+    TppPrintArea m_printArea;
+    bool m_pageHasContent = false;
+    TppCustomReport *m_report = nullptr;
+    int m_reportBandCount = 0;
+    int m_pageBandCount = 0;
+    int m_usedHeight = 0;
+    bool m_cancelled = false;
+    TppGroup *m_keepTogetherGroup = nullptr;
+};
+
+/// The engine class reports create (a TppCustomEngine descendant); null restores the base.
+void ppRegisterEngineClass(const vcl::ClassInfo *aClass);
+const vcl::ClassInfo &ppEngineClass();

@@ -1,0 +1,690 @@
+// core/ppReport_Report.cpp: the banded report, the top-level report and the child report.
+#include "core/ppReport.h"
+
+#include "core/CoreUnits.h"
+
+#include "core/ppBands.h"
+#include "core/ppDB.h"
+#include "platform/vcl/TypInfo.h"
+#include "core/ppCache.h"
+#include "core/ppDesignerMessages.h"
+#include "core/ppDevice.h"
+#include "core/ppEngine.h"
+#include "core/ppForms.h"
+#include "core/ppGroup.h"
+#include "core/ppPrintr.h"
+#include "core/ppRTTI.h"
+#include "core/ppTmplat.h"
+#include "core/ppUtils.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Filer.h"
+
+namespace {
+constexpr int kMainDescriptionText = 374;
+constexpr int kOrientationVersion = 1270;
+
+/// Appends the report key of a report held by a subreport: the subreport's number and the key of
+/// the report of the subreport's band.
+void appendSubReportKey(TppSubReportIntf *aSub, QString &aKey)
+{
+    if (!aSub)
+        return;
+    aKey += QStringLiteral("%1|").arg(aSub->SubReportCount(), 8);
+    TppBand *band = aSub->SubReportComponent()->Band();
+    if (auto *report = band ? dynamic_cast<TppCustomReport *>(band->Report()) : nullptr)
+        report->GetReportKey(aKey);
+}
+
+/// Resets the engines of every child report at any depth.
+void resetChildEngines(TppCustomReport *aReport)
+{
+    QList<TppChildReportEntry> all;
+    aReport->GetSubReports(all);
+    for (const TppChildReportEntry &entry : std::as_const(all))
+        entry.Report->Engine()->Reset();
+}
+} // namespace
+
+// ---- TppBandedReport ----------------------------------------------------------------------------------
+
+TppBand *TppBandedReport::CreateBand(TppBandTypeNo aType, int aGroupIndex)
+{
+    if (GetBand(aType, aGroupIndex))
+        return nullptr;
+    const bool groupBand = aType == btGroupHeader || aType == btGroupFooter;
+    TppGroup *group = groupBand ? Groups(aGroupIndex) : nullptr;
+    if (groupBand && !group)
+        return nullptr;
+    TppBand *band = NewBandOfType(aType);
+    if (!band)
+        return nullptr;
+    if (group) {
+        if (auto *intf = dynamic_cast<TppGroupBandIntf *>(band))
+            intf->SetGroup(group);
+    } else {
+        band->SetReport(this);
+    }
+    return band;
+}
+
+void TppBandedReport::CreateDefaultBands()
+{
+    if (BandCount() == 0)
+        TppCustomReport::CreateDefaultBands();
+    if (!GetBand(btDetail, 0))
+        CreateBand(btDetail, 0);
+    for (int i = 0; i < GroupCount(); ++i) {
+        CreateBand(btGroupHeader, i);
+        CreateBand(btGroupFooter, i);
+    }
+}
+
+void TppBandedReport::StartJob()
+{
+    CreateDefaultBands();
+    inherited::StartJob();
+}
+
+TppBand *TppBandedReport::DetailBand()
+{
+    if (TppBand *band = GetBand(btDetail, 0))
+        return band;
+    return CreateBand(btDetail, 0);
+}
+
+// ---- TppReport --------------------------------------------------------------------------------------------
+
+void TppReport::describe(vcl::ClassBuilder<TppReport> &b)
+{
+    b.event(QStringLiteral("AfterAutoSearchDialogCreate"), &TppReport::AfterAutoSearchDialogCreate);
+    b.event(QStringLiteral("AfterPrint"), static_cast<vcl::NotifyEvent TppReport::*>(&TppProducer::AfterPrint));
+    b.prop(QStringLiteral("AllowPrintToArchive"), &TppProducer::AllowPrintToArchive,
+           &TppProducer::setAllowPrintToArchive)
+        .defaultValue(false);
+    b.prop(QStringLiteral("AllowPrintToFile"), &TppProducer::AllowPrintToFile, &TppProducer::setAllowPrintToFile)
+        .defaultValue(false);
+    b.prop(QStringLiteral("ArchiveFileName"), &TppProducer::ArchiveFileName, &TppProducer::setArchiveFileName);
+    b.event(QStringLiteral("BeforeAutoSearchDialogCreate"), &TppReport::BeforeAutoSearchDialogCreate);
+    b.event(QStringLiteral("BeforePrint"), static_cast<vcl::NotifyEvent TppReport::*>(&TppProducer::BeforePrint));
+    b.prop(QStringLiteral("CachePages"), &TppReport::CachePages, &TppReport::SetCachePages).defaultValue(false);
+    b.prop(QStringLiteral("DeviceType"), &TppProducer::DeviceType, &TppProducer::SetDeviceType);
+    b.prop(QStringLiteral("Language"), &TppProducer::Language, &TppProducer::SetLanguage).defaultValue(lgDefault);
+    b.prop(QStringLiteral("ModalCancelDialog"), &TppProducer::ModalCancelDialog, &TppProducer::setModalCancelDialog)
+        .defaultValue(true);
+    b.prop(QStringLiteral("ModalPreview"), &TppProducer::ModalPreview, &TppProducer::setModalPreview)
+        .defaultValue(true);
+    b.event(QStringLiteral("OnAutoSearchDialogClose"), &TppReport::OnAutoSearchDialogClose);
+    b.event(QStringLiteral("OnCancel"), static_cast<vcl::NotifyEvent TppReport::*>(&TppProducer::OnCancel));
+    b.event(QStringLiteral("OnCancelDialogClose"),
+            static_cast<vcl::NotifyEvent TppReport::*>(&TppProducer::OnCancelDialogClose));
+    b.event(QStringLiteral("OnCancelDialogCreate"),
+            static_cast<vcl::NotifyEvent TppReport::*>(&TppProducer::OnCancelDialogCreate));
+    b.event(QStringLiteral("OnGetAutoSearchValues"), &TppReport::OnGetAutoSearchValues);
+    b.event(QStringLiteral("OnPageRequest"), static_cast<TppPageRequestEvent TppReport::*>(&TppProducer::OnPageRequest));
+    b.event(QStringLiteral("OnPreviewFormClose"),
+            static_cast<vcl::NotifyEvent TppReport::*>(&TppProducer::OnPreviewFormClose));
+    b.event(QStringLiteral("OnPreviewFormCreate"),
+            static_cast<vcl::NotifyEvent TppReport::*>(&TppProducer::OnPreviewFormCreate));
+    b.event(QStringLiteral("OnPrintDialogClose"),
+            static_cast<vcl::NotifyEvent TppReport::*>(&TppProducer::OnPrintDialogClose));
+    b.event(QStringLiteral("OnPrintDialogCreate"),
+            static_cast<vcl::NotifyEvent TppReport::*>(&TppProducer::OnPrintDialogCreate));
+    b.prop(QStringLiteral("SavePrinterSetup"), &TppProducer::SavePrinterSetup, &TppProducer::setSavePrinterSetup)
+        .defaultValue(false);
+    b.prop(QStringLiteral("ShowAutoSearchDialog"), &TppProducer::ShowAutoSearchDialog,
+           &TppProducer::setShowAutoSearchDialog)
+        .defaultValue(false);
+    b.prop(QStringLiteral("ShowCancelDialog"), &TppProducer::ShowCancelDialog, &TppProducer::setShowCancelDialog)
+        .defaultValue(true);
+    b.prop(QStringLiteral("ShowPrintDialog"), &TppProducer::ShowPrintDialog, &TppProducer::setShowPrintDialog)
+        .defaultValue(true);
+    b.prop(QStringLiteral("TextFileName"), &TppProducer::TextFileName, &TppProducer::setTextFileName);
+    b.prop(QStringLiteral("TextFileType"), &TppProducer::TextFileType, &TppProducer::setTextFileType)
+        .defaultValue(ftComma);
+}
+
+void TppReport::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    m_cacheManager = vcl::make<TppCacheManager>(this);
+    TppCustomEngine *engine = Engine();
+    engine->GetLastCachedPage = [this](TppCustomEngine *, int &aPageNo) { aPageNo = m_cacheManager->LastCachedPage(); };
+    engine->ResetPageStates = [this](TppCustomEngine *) { m_cacheManager->Reset(); };
+    engine->RestorePageState = [this](TppCustomEngine *e) { m_cacheManager->RestorePage(e->AbsolutePageNo() - 1); };
+    engine->SavePageState = [this](TppCustomEngine *e) { m_cacheManager->SavePage(e->AbsolutePageNo()); };
+}
+
+void TppReport::destroy()
+{
+    Deactivate();
+    freeAutoSearchDialog();
+    while (!m_autoSearchFields.isEmpty()) {
+        TppAutoSearchField *field = m_autoSearchFields.takeLast();
+        RemoveNotify(field);
+        if (!field->hasState(vcl::csDestroying))
+            field->free();
+    }
+    vcl::freeAndNil(m_cacheManager);
+    inherited::destroy();
+}
+
+void TppReport::freeAutoSearchDialog()
+{
+    // The field is cleared before the dialog goes, so that the dialog is freed once whoever asks.
+    TppCustomAutoSearchDialog *dialog = m_autoSearchDialog;
+    m_autoSearchDialog = nullptr;
+    if (dialog)
+        dialog->free();
+}
+
+void TppReport::doGetAutoSearchValues()
+{
+    if (OnGetAutoSearchValues)
+        OnGetAutoSearchValues(this);
+    SendEventNotify(this, ciReportGetAutoSearchValues, nullptr);
+}
+
+void TppReport::Print()
+{
+    m_printingFlag = true;
+    bool go = true;
+    try {
+        if (ShowAutoSearchDialog())
+            go = DisplayAutoSearchDialog();
+        if (go && !(Engine()->EngineState() & esRunStarted) && !m_autoSearchFields.isEmpty())
+            doGetAutoSearchValues();
+    } catch (...) {
+        freeAutoSearchDialog();
+        m_printingFlag = false;
+        throw;
+    }
+    freeAutoSearchDialog();
+    m_printingFlag = false;
+    if (go)
+        inherited::Print();
+}
+
+bool TppReport::DisplayAutoSearchDialog()
+{
+    if (BeforeAutoSearchDialogCreate)
+        BeforeAutoSearchDialogCreate(this);
+    SendEventNotify(this, ciReportBeforeAutoSearchDialogCreate, nullptr);
+    if (!ShowAutoSearchDialog())
+        return true;
+    freeAutoSearchDialog();
+    m_autoSearchDialog = ppMakeForm<TppCustomAutoSearchDialog>(nullptr);
+    if (!m_autoSearchDialog)
+        return true;
+    m_autoSearchDialog->SetReport(this);
+    m_autoSearchDialog->SetLanguageIndex(LanguageIndex());
+    if (AfterAutoSearchDialogCreate)
+        AfterAutoSearchDialogCreate(this);
+    SendEventNotify(this, ciReportAfterAutoSearchDialogCreate, nullptr);
+    if (m_autoSearchFields.isEmpty()) {
+        freeAutoSearchDialog();
+        return true;
+    }
+    m_autoSearchDialog->AutoSearchFields = &m_autoSearchFields;
+    m_autoSearchDialog->CloseHook = [this](TppForm *) {
+        if (OnAutoSearchDialogClose)
+            OnAutoSearchDialogClose(this);
+        SendEventNotify(this, ciReportAutoSearchDialogClose, nullptr);
+    };
+    m_autoSearchDialog->Init();
+    const bool ok = m_autoSearchDialog->showModal() == vcl::mrOk;
+    if (ok) {
+        Engine()->Reset();
+        if (!m_printingFlag)
+            doGetAutoSearchValues();
+    }
+    if (!m_printingFlag)
+        freeAutoSearchDialog();
+    return ok;
+}
+
+void TppReport::PrintToDevices()
+{
+    SendDesignerMessage(PPM_PRINTING, intptr_t(1));
+    try {
+        if (!(Engine()->EngineState() & esRunStarted) && !Engine()->Cancelled()) {
+            Publisher()->SetCachePages(m_cachePages);
+            resetChildEngines(this);
+        }
+        inherited::PrintToDevices();
+    } catch (...) {
+        SendDesignerMessage(PPM_PRINTING, intptr_t(0));
+        throw;
+    }
+    SendDesignerMessage(PPM_PRINTING, intptr_t(0));
+}
+
+void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageRequest)
+{
+    inherited::PageRequest(aPublisher, aPageRequest);
+    SetPrinting(true);
+    try {
+        TppPage *page = Engine()->Page();
+        // Compare before the page takes the report's setup: pages generated for another printer or
+        // orientation must not be served again.
+        TppPrinterSetup *pageSetup = page->PrinterSetup();
+        const bool setupChanged = pageSetup && !pageSetup->IsSamePrinterAndOrientation(PrinterSetup());
+        page->setPrinterSetup(PrinterSetup());
+        page->SetReport(this);
+        if (setupChanged) {
+            Publisher()->Reset();
+            Engine()->Reset();
+        }
+        Engine()->RequestPages(aPageRequest);
+    } catch (const EPrintError &) {
+        SetPrinting(false);
+        throw;
+    } catch (const vcl::Exception &e) {
+        SetPrinting(false);
+        throw EPrintError(PrintErrorText(e.message()));
+    } catch (const std::exception &e) {
+        SetPrinting(false);
+        throw EPrintError(PrintErrorText(QString::fromLocal8Bit(e.what())));
+    }
+    SetPrinting(false);
+    if (Engine()->Cancelled())
+        Engine()->Reset();
+}
+
+void TppReport::SendPage() { Publisher()->ReceivePage(Engine()->Page()); }
+
+void TppReport::Cancel()
+{
+    inherited::Cancel();
+    Engine()->SetCancelled(true);
+}
+
+TppCustomReport *TppReport::MainReport() { return ParentReport() ? ParentReport()->MainReport() : this; }
+
+QString TppReport::GetReportDescription() const
+{
+    const QString pipeline =
+        DataPipeline() ? DataPipeline()->GetUserName() : QStringLiteral("No Data Pipeline Assigned");
+    return ppLoadStr(kMainDescriptionText) + QStringLiteral(": ") + pipeline;
+}
+
+void TppReport::GetReportKey(QString &aKey) const { appendSubReportKey(dynamic_cast<TppSubReportIntf *>(Parent()), aKey); }
+
+QString TppReport::GetStatusText() const
+{
+    TppPublisher *publisher = Publisher();
+    if (!publisher)
+        return QString();
+    for (int i = 0; i < publisher->DeviceCount(); ++i)
+        if (const QString status = publisher->Device(i)->Status(); !status.isEmpty())
+            return status;
+    return QString();
+}
+
+void TppReport::SetStatus(const QString &aText)
+{
+    if (TppPublisher *publisher = Publisher())
+        publisher->SetStatus(aText);
+}
+
+void TppReport::ExcludeEngineState(uint16_t aBits) { Engine()->ExcludeEngineState(aBits); }
+void TppReport::IncludeEngineState(uint16_t aBits) { Engine()->IncludeEngineState(aBits); }
+
+void TppReport::ResetToPage(int aPageNo)
+{
+    m_cacheManager->DiscardFrom(aPageNo + 1);
+    Engine()->ResetToPage(aPageNo);
+}
+
+void TppReport::SetCachePages(bool aValue)
+{
+    if (Printing() || aValue == m_cachePages)
+        return;
+    m_cachePages = aValue;
+    SetModified(true);
+    Reset();
+}
+
+void TppReport::ReleaseDataPipelines()
+{
+    if (Printing())
+        return;
+    Engine()->ClosePipelines();
+    QList<TppChildReportEntry> all;
+    GetSubReports(all);
+    for (const TppChildReportEntry &entry : std::as_const(all))
+        entry.Report->Engine()->ClosePipelines();
+}
+
+void TppReport::BeforeFirstGeneration()
+{
+    QList<TppDataPipeline *> pipelines;
+    GetDataPipelines(pipelines);
+    for (TppDataPipeline *pipeline : std::as_const(pipelines))
+        pipeline->PrepareTraversal(pipelines);
+    inherited::BeforeFirstGeneration();
+    if (DataPipeline())
+        DataPipeline()->First();
+}
+
+void TppReport::loaded()
+{
+    inherited::loaded();
+    LanguageChanged();
+}
+
+void TppReport::Convert(int aVersionNo)
+{
+    inherited::Convert(aVersionNo);
+    if (aVersionNo < kOrientationVersion)
+        PrinterSetup()->setOrientation(m_legacyLandscape ? poLandscape : poPortrait);
+}
+
+void TppReport::Transfer(TppRelative *aSource)
+{
+    inherited::Transfer(aSource);
+    if (auto *source = dynamic_cast<TppReport *>(aSource); source && source != this) {
+        m_cachePages = source->m_cachePages;
+        setShowAutoSearchDialog(source->ShowAutoSearchDialog());
+        m_legacyDataSource = source->m_legacyDataSource;
+        AfterAutoSearchDialogCreate = source->AfterAutoSearchDialogCreate;
+        BeforeAutoSearchDialogCreate = source->BeforeAutoSearchDialogCreate;
+        OnAutoSearchDialogClose = source->OnAutoSearchDialogClose;
+        OnGetAutoSearchValues = source->OnGetAutoSearchValues;
+    }
+}
+
+// ---- autosearch criteria ------------------------------------------------------------------------
+
+TppAutoSearchField *TppReport::AutoSearchCriteriaByName(const QString &aPipelineName, const QString &aFieldName) const
+{
+    for (TppAutoSearchField *field : m_autoSearchFields)
+        if (field->DataPipelineName().compare(aPipelineName, Qt::CaseInsensitive) == 0 &&
+            field->FieldName().compare(aFieldName, Qt::CaseInsensitive) == 0)
+            return field;
+    return nullptr;
+}
+
+TppAutoSearchField *TppReport::CreateAutoSearchCriteria(const QString &aPipelineName, const QString &aFieldName,
+                                                        TppSearchOperatorType aOperator,
+                                                        const QString &aExpression, bool aMandatory)
+{
+    auto *field = vcl::make<TppAutoSearchField>(owner() ? owner() : this);
+    try {
+        QString name;
+        GetNewComponentName(field, name);
+        field->setName(name);
+        field->SetDataPipelineName(aPipelineName);
+        field->SetFieldName(aFieldName);
+        field->SetSearchOperator(aOperator);
+        field->SetSearchExpression(aExpression);
+        field->SetMandatory(aMandatory);
+        field->SetParent(this);
+    } catch (...) {
+        field->free();
+        throw;
+    }
+    TraParamList params;
+    params.AddParam(QStringLiteral("aAutoSearchField"), dkClass, &TppAutoSearchField::staticClassInfo(), QString(),
+                    false, false);
+    vcl::Object *value = field;
+    params.SetParamData(0, &value);
+    SendEventNotify(this, ciReportAutoSearchFieldCreate, &params);
+    return field;
+}
+
+QString TppReport::GetAutoSearchDescriptionAsString() const
+{
+    QStringList parts;
+    for (int i = 0; i < m_autoSearchFields.size(); ++i) {
+        m_autoSearchFields.at(i)->SetFirstField(i == 0);
+        parts.append(m_autoSearchFields.at(i)->GetDescription());
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+void TppReport::GetAutoSearchDescriptionLines(vcl::StringList *aLines) const
+{
+    aLines->clear();
+    for (TppAutoSearchField *field : m_autoSearchFields) {
+        field->SetFirstField(aLines->count() == 0);
+        if (!field->GetSearchValue().toString().isEmpty())
+            aLines->add(field->GetDescription());
+    }
+}
+
+void TppReport::AddChild(TppRelative *aChild)
+{
+    auto *field = dynamic_cast<TppAutoSearchField *>(aChild);
+    if (!field) {
+        inherited::AddChild(aChild);
+        return;
+    }
+    if (!m_autoSearchFields.contains(field)) {
+        AddNotify(field);
+        m_autoSearchFields.append(field);
+    }
+    Reset();
+}
+
+void TppReport::InsertChild(int aIndex, TppRelative *aChild)
+{
+    auto *field = dynamic_cast<TppAutoSearchField *>(aChild);
+    if (!field) {
+        inherited::InsertChild(aIndex, aChild);
+        return;
+    }
+    m_autoSearchFields.removeOne(field);
+    AddNotify(field);
+    m_autoSearchFields.insert(qBound(0, aIndex, int(m_autoSearchFields.size())), field);
+    Reset();
+}
+
+int TppReport::IndexOfChild(const TppRelative *aChild) const
+{
+    if (auto *field = dynamic_cast<const TppAutoSearchField *>(aChild))
+        return int(m_autoSearchFields.indexOf(const_cast<TppAutoSearchField *>(field)));
+    return inherited::IndexOfChild(aChild);
+}
+
+void TppReport::RemoveChild(TppRelative *aChild)
+{
+    auto *field = dynamic_cast<TppAutoSearchField *>(aChild);
+    if (!field) {
+        inherited::RemoveChild(aChild);
+        return;
+    }
+    if (m_autoSearchFields.removeOne(field)) {
+        RemoveNotify(field);
+        Reset();
+    }
+}
+
+void TppReport::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
+{
+    inherited::Notify(aCommunicator, aOperation);
+    if (aOperation == ppopRemove)
+        if (auto *field = dynamic_cast<TppAutoSearchField *>(aCommunicator))
+            m_autoSearchFields.removeOne(field);
+}
+
+void TppReport::getChildren(const std::function<void(vcl::Component *)> &aProc, vcl::Component *aRoot)
+{
+    inherited::getChildren(aProc, aRoot);
+    for (TppAutoSearchField *field : QList<TppAutoSearchField *>(m_autoSearchFields))
+        aProc(field);
+}
+
+void TppReport::defineProperties(vcl::Filer &aFiler)
+{
+    inherited::defineProperties(aFiler);
+    auto ignored = [&aFiler](const char *aName) {
+        aFiler.defineProperty(QLatin1String(aName), [](vcl::Reader &r) { r.skipValue(); }, nullptr, false);
+    };
+    auto ident = [](vcl::Reader &r) {
+        if (r.nextValue() == vcl::vaIdent)
+            return r.readIdent();
+        r.skipValue();
+        return QString();
+    };
+    ignored("AllowPrintCancel");
+    aFiler.defineProperty(
+        QStringLiteral("DataSource"), [this, ident](vcl::Reader &r) { m_legacyDataSource = ident(r); }, nullptr,
+        false);
+    aFiler.defineProperty(
+        QStringLiteral("OnPrintingComplete"),
+        [this, ident](vcl::Reader &r) { m_legacyOnPrintingComplete = ident(r); }, nullptr, false);
+    aFiler.defineProperty(
+        QStringLiteral("Orientation"),
+        [this, ident](vcl::Reader &r) { m_legacyLandscape = ident(r) == QLatin1String("poLandscape"); }, nullptr,
+        false);
+    aFiler.defineProperty(
+        QStringLiteral("NoDataPages"), [this](vcl::Reader &r) { SetPageLimit(ppReadIntegerValue(r)); }, nullptr,
+        false);
+    ignored("PreviewPages");
+    aFiler.defineProperty(
+        QStringLiteral("RowSpacing"), [this](vcl::Reader &r) { m_legacyRowSpacing = double(r.readFloat()); },
+        nullptr, false);
+    ignored("SuppressFormFeed");
+    ignored("Viewer");
+    aFiler.defineProperty(
+        QStringLiteral("OnAutoSearchDialogCreate"),
+        [this, ident](vcl::Reader &r) {
+            // The handler is a published method of the reading root; none is found in a root that
+            // publishes none, and then the old event is dropped.
+            const QString method = ident(r);
+            vcl::Component *root = r.root();
+            if (method.isEmpty() || !root)
+                return;
+            const vcl::MethodRef ref = vcl::rtti::methodByName(root, method);
+            if (ref.isAssigned())
+                BeforeAutoSearchDialogCreate.setMethod(ref);
+        },
+        nullptr, false);
+}
+
+// ---- TppChildReport ------------------------------------------------------------------------------------
+
+void TppChildReport::describe(vcl::ClassBuilder<TppChildReport> &) {}
+
+TppSubReportIntf *TppChildReport::SubReport() const { return dynamic_cast<TppSubReportIntf *>(Parent()); }
+
+TppCustomReport *TppChildReport::MainReport()
+{
+    TppSubReportIntf *sub = SubReport();
+    TppBand *band = sub ? sub->SubReportComponent()->Band() : nullptr;
+    auto *report = band ? dynamic_cast<TppCustomReport *>(band->Report()) : nullptr;
+    return report ? report->MainReport() : nullptr;
+}
+
+QString TppChildReport::GetReportDescription() const
+{
+    TppSubReportIntf *sub = SubReport();
+    return sub ? sub->SubReportCaption() : QString();
+}
+
+void TppChildReport::GetReportKey(QString &aKey) const { appendSubReportKey(SubReport(), aKey); }
+
+QString TppChildReport::GetStatusText() const
+{
+    TppCustomReport *main = const_cast<TppChildReport *>(this)->MainReport();
+    return main ? main->GetStatusText() : QString();
+}
+
+void TppChildReport::SetStatus(const QString &aText)
+{
+    if (TppCustomReport *main = MainReport())
+        main->SetStatus(aText);
+}
+
+void TppChildReport::GetNewUserName(vcl::Component *aComponent, QString &aName) const
+{
+    if (dynamic_cast<TppSubReportIntf *>(aComponent))
+        if (TppCustomReport *main = const_cast<TppChildReport *>(this)->MainReport(); main && main != this) {
+            main->GetNewUserName(aComponent, aName);
+            return;
+        }
+    inherited::GetNewUserName(aComponent, aName);
+}
+
+void TppChildReport::Reset()
+{
+    if (TppCustomReport *main = MainReport(); main && main != this)
+        main->Reset();
+}
+
+void TppChildReport::Cancel()
+{
+    TppProducer::Cancel();
+    Engine()->SetCancelled(true);
+    if (ParentReport() && !dynamic_cast<TppReport *>(ParentReport()))
+        ParentReport()->Cancel();
+}
+
+void TppChildReport::ExcludeEngineState(uint16_t aBits)
+{
+    Engine()->ExcludeEngineState(aBits);
+    if (ParentReport())
+        ParentReport()->ExcludeEngineState(aBits);
+}
+
+void TppChildReport::IncludeEngineState(uint16_t aBits)
+{
+    Engine()->IncludeEngineState(aBits);
+    if (ParentReport())
+        ParentReport()->IncludeEngineState(aBits);
+}
+
+void TppChildReport::SetModified(bool aModified)
+{
+    inherited::SetModified(aModified);
+    if (!SaveAsTemplate() && ParentReport())
+        ParentReport()->SetModified(aModified);
+}
+
+void TppChildReport::Transfer(TppRelative *aSource)
+{
+    inherited::Transfer(aSource);
+    SetSaveAsTemplate(false);
+    if (dynamic_cast<TppChildReport *>(aSource))
+        checkPrinterSetup();
+}
+
+void TppChildReport::PrinterSetupChanged()
+{
+    inherited::PrinterSetupChanged();
+    checkPrinterSetup();
+}
+
+void TppChildReport::checkPrinterSetup()
+{
+    TppSubReportIntf *sub = SubReport();
+    if (!ParentReport() || !sub || !sub->ParentPrinterSetup())
+        return;
+    TppPrinterSetup *mine = PrinterSetup();
+    TppPrinterSetup *theirs = ParentReport()->PrinterSetup();
+    if (!mine->IsEqual(theirs))
+        sub->SetParentPrinterSetup(false);
+}
+
+void TppChildReport::SetParent(TppRelative *aParent)
+{
+    if (TppSubReportIntf *old = SubReport(); old && old->ChildReport() == this)
+        old->SetChildReport(nullptr);
+    inherited::SetParent(aParent);
+    if (TppSubReportIntf *sub = SubReport(); sub && sub->ChildReport() != this)
+        sub->SetChildReport(this);
+}
+
+// ---- unit start-up ------------------------------------------------------------------------------
+
+void ppReportInitialize()
+{
+    vcl::ClassRegistry::registerClass(TppChildReport::staticClassInfo());
+    vcl::ClassRegistry::registerClass(TppReport::staticClassInfo());
+}
+
+void ppReportFinalize()
+{
+    vcl::ClassRegistry::unregisterClass(TppReport::staticClassInfo());
+    vcl::ClassRegistry::unregisterClass(TppChildReport::staticClassInfo());
+}
