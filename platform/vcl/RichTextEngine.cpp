@@ -60,6 +60,22 @@ QList<QTextOption::Tab> tabsForLine(const QList<QTextOption::Tab> &stops, double
     return tabs;
 }
 
+/// A line's height under the paragraph's line spacing (RTF's \sl): a multiple of the single
+/// height, at least a height, or exactly a height; the extra room goes below the text.
+double spacedHeight(const QTextBlockFormat &bf, double single)
+{
+    switch (bf.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        return single * bf.lineHeight() / 100.0;
+    case QTextBlockFormat::MinimumHeight:
+        return std::max(single, bf.lineHeight() * kTwipsPerQtUnit);
+    case QTextBlockFormat::FixedHeight:
+        return bf.lineHeight() * kTwipsPerQtUnit;
+    default:
+        return single;
+    }
+}
+
 } // namespace
 
 // ---- RichTextLayout -----------------------------------------------------------------------------
@@ -130,12 +146,12 @@ void RichTextLayout::layout(double width)
             Line l;
             l.start = b.position() + line.textStart();
             l.top = y + blockY;
-            l.height = line.height();
+            l.height = spacedHeight(bf, line.height());
             l.spaceBefore = n == 0 ? sb : 0;
             l.block = blockNumber;
             l.lineInBlock = n;
             m_lines.append(l);
-            blockY += line.height();
+            blockY += l.height;
         }
         tl->endLayout();
         for (qsizetype i = firstLine; i < m_lines.size(); ++i)

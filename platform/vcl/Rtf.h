@@ -20,9 +20,10 @@ VCL_EXCEPTION(ERtfError, EStreamError)
 ///
 /// Units in the document:
 /// - font sizes in points (`fontPointSize`), as RTF gives them in half-points;
-/// - paragraph indents, space before and after, and tab positions in Qt's layout unit, 1/96 inch
-///   (15 twips), as QTextEdit shows them; tab positions are measured from the text's left edge,
-///   as in RTF, not from the paragraph's indent;
+/// - paragraph indents, space before and after, line spacing and tab positions in Qt's layout
+///   unit, 1/96 inch (15 twips), as QTextEdit shows them; tab positions are measured from the
+///   text's left edge, as in RTF, not from the paragraph's indent; a multiple line spacing is a
+///   proportional line height in percent;
 /// - the first font family of a character format is the name the RTF font table gives; a
 ///   metric-compatible installed face (mapFontFamily) follows it as a fallback family.
 namespace richtext {

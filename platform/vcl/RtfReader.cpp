@@ -52,16 +52,20 @@ QString codePageName(int number)
 }
 
 /// A \u escape may name half a surrogate pair, and bytes may be control codes: neither is text a
-/// rich edit shows. Tabs, line breaks and paragraph separators stay.
-void sanitize(QString &text)
+/// rich edit shows. Nor may text split paragraphs or frames behind the reader's back (a line feed,
+/// Qt's paragraph and frame marks) or pose as a picture. Tabs stay, and line feeds where they
+/// separate the lines of plain text.
+void sanitize(QString &text, bool keepLineFeeds = false)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
+        const char16_t u = c.unicode();
         if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
         else if (c.isSurrogate())
             text[i] = QChar::ReplacementCharacter;
-        else if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
+        else if ((u < 0x20 && u != '\t' && !(keepLineFeeds && u == '\n')) || u == QChar::ParagraphSeparator ||
+                 u == 0xFDD0 || u == 0xFDD1 || u == QChar::ObjectReplacementCharacter)
             text[i] = QChar(0x20);
     }
 }
@@ -102,6 +106,8 @@ struct ParaState
 {
     Qt::Alignment alignment = Qt::AlignLeft;
     int li = 0, ri = 0, fi = 0, sb = 0, sa = 0; // twips
+    int sl = 0;      // line spacing: twips at least (> 0), exactly (< 0), or 240ths of a line
+    bool slmult = false;
     QList<QTextOption::Tab> tabs;                 // positions in twips until applied
     QTextOption::TabType pendingTabType = QTextOption::LeftTab;
     bool bullet = false;
@@ -573,6 +579,10 @@ void RtfReader::word(const QByteArray &w, bool hasParam, int param)
         m_para.sb = std::max(0, param);
     } else if (w == "sa") {
         m_para.sa = std::max(0, param);
+    } else if (w == "sl") {
+        m_para.sl = std::clamp(param, -31680, 31680); // at most 22 inches
+    } else if (w == "slmult") {
+        m_para.slmult = on != 0;
     } else if (w == "tqr") {
         m_para.pendingTabType = QTextOption::RightTab;
     } else if (w == "tqc") {
@@ -847,6 +857,12 @@ QTextBlockFormat RtfReader::blockFormat() const
     }
     if (m_para.bullet)
         b.setProperty(richtext::BulletProperty, true);
+    if (m_para.sl > 0 && m_para.slmult)
+        b.setLineHeight(m_para.sl * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+    else if (m_para.sl > 0)
+        b.setLineHeight(m_para.sl / 15.0, QTextBlockFormat::MinimumHeight);
+    else if (m_para.sl < 0)
+        b.setLineHeight(-m_para.sl / 15.0, QTextBlockFormat::FixedHeight);
     return b;
 }
 
@@ -916,7 +932,7 @@ void readRtf(const QByteArray &rtf, QTextDocument &document)
         QString text = AnsiCodec::current().decode(rtf);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        sanitize(text);
+        sanitize(text, true);
         QTextCursor cursor(&document);
         cursor.insertText(text);
         return;

@@ -210,6 +210,22 @@ void RtfWriter::writeParagraph(const QTextBlockFormat &b)
         word("\\sb", sb);
     if (const int sa = twips(b.bottomMargin()))
         word("\\sa", sa);
+    switch (b.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (const int sl = int(std::lround(b.lineHeight() * 240.0 / 100.0)); sl > 0 && sl != 240)
+            word("\\sl", sl), word("\\slmult1");
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        if (const int sl = twips(b.lineHeight()); sl > 0)
+            word("\\sl", sl), word("\\slmult0");
+        break;
+    case QTextBlockFormat::FixedHeight:
+        if (const int sl = twips(b.lineHeight()); sl > 0)
+            word("\\sl", -sl), word("\\slmult0");
+        break;
+    default:
+        break;
+    }
     for (const QTextOption::Tab &t : b.tabPositions()) {
         if (t.type == QTextOption::RightTab)
             word("\\tqr");

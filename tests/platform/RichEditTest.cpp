@@ -42,6 +42,8 @@ std::string describe(const QTextDocument &doc)
             out += QStringLiteral(" tab%1:%2").arg(int(t.type)).arg(qRound(t.position * 15));
         if (bf.property(vcl::richtext::BulletProperty).toBool())
             out += QStringLiteral(" bullet");
+        if (bf.lineHeightType() != QTextBlockFormat::SingleHeight)
+            out += QStringLiteral(" lh%1:%2").arg(bf.lineHeightType()).arg(bf.lineHeight());
         out += QStringLiteral("]");
         if (b.length() == 1)
             out += QStringLiteral(" mark%1").arg(b.charFormat().fontPointSize());
@@ -222,6 +224,9 @@ const HostileCase kHostile[] = {
      QStringLiteral("a\r")},
     {"CutHexEscape", "{\\rtf1 a\\'c", nullptr, QStringLiteral("a\r")},
     {"ControlBytes", QByteArray("{\\rtf1 a\x01\x00z}", 12), nullptr, QStringLiteral("a  z\r")},
+    // Escapes that would split a paragraph or a frame, or pose as a picture, are not text.
+    {"EscapedLineFeedAndQtMarks", "{\\rtf1 a\\'0a\\'0db\\u8233?c\\u-560?\\u-559?\\u-4?d}", nullptr,
+     QStringLiteral("a  b c   d\r")},
     {"HugePictureGoal", "{\\rtf1{\\pict\\pngblip\\picwgoal2147483647\\pichgoal-5\\picscalex99999 00}}", nullptr,
      QStringLiteral("\r")},
     {"BinaryGarbage", QByteArray::fromHex("00ff7b5c72746631fe7d5c"), nullptr, {}},
@@ -271,6 +276,8 @@ const RoundTripCase kRoundTrips[] = {
     {"ColoursAndSizes", kHeader + "\\cf1 red\\cf2\\fs40 big blue\\highlight1 marked\\cf0\\highlight0 plain\\par}"},
     {"Alignment", kHeader + "\\qc centre\\par\\pard\\qr right\\par\\pard\\qj justified\\par\\pard left\\par}"},
     {"Indents", kHeader + "\\li1440\\ri720\\fi-360\\sb100\\sa200 indented\\par\\pard\\fi720 first\\par}"},
+    {"LineSpacing", kHeader + "\\sl360\\slmult1 half again\\par\\pard\\sl300\\slmult0 at least\\par"
+                              "\\pard\\sl-200\\slmult0 exactly\\par}"},
     {"Tabs", kHeader + "\\tx1000\\tqr\\tx3000\\tqc\\tx4000\\tqdec\\tx5000 a\\tab b\\tab c\\tab 1.5\\par}"},
     {"UnicodeOutsideGbk", kHeader + "emoji \\u-10179?\\u-8704? rare \\u19886? euro \\'80\\par}"},
     {"LineBreaksAndEmptyParagraphs", kHeader + "a\\line b\\par\\par\\fs40\\par c\\par}"},
@@ -770,6 +777,22 @@ TEST(RichTextEngine, ParagraphIndentsAndSpacingShapeTheLines)
     const QTextBlock b = edit.document().begin();
     EXPECT_DOUBLE_EQ(b.layout()->lineAt(0).x(), 720);
     EXPECT_DOUBLE_EQ(b.layout()->lineAt(1).x(), 1440);
+}
+
+TEST(RichTextEngine, LineSpacingSetsTheDistanceBetweenLines)
+{
+    vcl::RichEdit edit;
+    const QByteArray words = QByteArray("word ").repeated(40);
+    edit.setRtf(kHeader + words + "\\par\\sl360\\slmult1 " + words + "\\par\\pard\\sl-600\\slmult0 " + words + "\\par}");
+    vcl::RichTextEngine engine(edit);
+    const auto &lines = engine.lines(3000);
+    QVector<double> single, oneAndHalf, exactly;
+    for (const auto &l : lines)
+        (l.block == 0 ? single : l.block == 1 ? oneAndHalf : exactly).append(l.height);
+    ASSERT_FALSE(single.isEmpty());
+    ASSERT_FALSE(oneAndHalf.isEmpty());
+    EXPECT_DOUBLE_EQ(oneAndHalf.first(), single.first() * 1.5);
+    EXPECT_DOUBLE_EQ(exactly.first(), 600);
 }
 
 TEST(RichTextEngine, TabStopsAreMeasuredFromTheLeftEdge)
