@@ -1,6 +1,7 @@
 // app/UnitTable.cpp
 #include "app/UnitTable.h"
 #include "core/CoreUnits.h"
+#include "output/OutputUnits.h"
 #include "platform/vcl/PlatformUnits.h"
 
 namespace folionex {
@@ -26,6 +27,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppDisplayFormat", ppDisplayFormatInitialize, ppDisplayFormatFinalize},
     {"ppDB", ppDBInitialize, ppDBFinalize},
     {"ppDBPipe", ppDBPipeInitialize, ppDBPipeFinalize},
+    {"ppDrwCmd.BarCode", ppDrwCmdBarCodeInitialize, ppDrwCmdBarCodeFinalize},
 };
 } // namespace
 
