@@ -330,11 +330,12 @@ void TppDrawBarCode::Render(vcl::Canvas *aCanvas, int aX, int aY, QPoint aResolu
         auto text = [&](int x, int y, const QString &s) { drawText(c, g, x, y, s); };
         // UPC prints its first and last digit smaller, outside the symbol.
         auto smallOuterDigits = [&](const QString &first, int lastX) {
-            c.font()->setSize(c.font()->size() - 2);
+            const int size = c.font()->size();
+            c.font()->setSize(std::max(1, size - 2));
             const int line = B + M + c.textHeight(QStringLiteral("0")) / 2;
             text(1, line, first);
             text(lastX, line, m_data.right(1));
-            c.font()->setSize(c.font()->size() + 2);
+            c.font()->setSize(size);
         };
         switch (m_barCodeType) {
         case bcUPC_A:

@@ -111,6 +111,7 @@ struct PostnetCase
     QString data;
     QString zintData;
 };
+void PrintTo(const PostnetCase &c, std::ostream *os) { *os << c.name; }
 const PostnetCase kPostnet[] = {
     {"FiveDigits", "12345", "12345"},
     {"ZipPlusFourWithDash", "12345-6789", "123456789"},
@@ -257,6 +258,7 @@ struct AutoCase
     QString data;
     QString encoded;
 };
+void PrintTo(const AutoCase &c, std::ostream *os) { *os << c.name; }
 const AutoCase kAuto[] = {
     {"SixDigitsAreThreePairsInC", "123456", bytes("\xD2" "123456")},
     {"LetterThenDigitStartsInA", "A1", bytes("\xD0" "A1")},
@@ -295,6 +297,7 @@ struct ErrorCase
     bool autoEncode;
     QString message;
 };
+void PrintTo(const ErrorCase &c, std::ostream *os) { *os << c.name; }
 const ErrorCase kCode128Errors[] = {
     {"451_NoStart", "ABC", false, "Code 128 must begin with a start code (#208, #209 or #210)"},
     {"452_StartInside", bytes("\xD1" "A\xD0" "B"), false, "A start code can only be placed at the beginning of the symbol"},
@@ -353,6 +356,7 @@ struct RuleCase
     /// Empty: valid.
     QString message;
 };
+void PrintTo(const RuleCase &c, std::ostream *os) { *os << c.name; }
 const RuleCase kRules[] = {
     {"UPCA_Valid11", bcUPC_A, "01234567890", true, ""},
     {"UPCA_Valid12", bcUPC_A, "012345678905", false, ""},

@@ -250,6 +250,35 @@ TEST_F(BarCodeFixture, InvalidCodeDrawsNoBarsAndSaysWhyOnce)
             ASSERT_NE(image.pixelColor(x, y), QColor(Qt::black)) << x << "," << y;
 }
 
+class FittedFont : public BarCodeFixture, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(FittedFont, IsTheLargestSizeWhoseDigitsFitTheirTextBox)
+{
+    // EAN-13 prints six digits in a box of 42 modules.
+    const int dpi = GetParam();
+    set(bcEAN_13, "590123412345");
+    QImage probe(1, 1, QImage::Format_RGB32);
+    vcl::Canvas c;
+    c.setDevice(&probe, capsAt(probe, dpi));
+    command->RenderToCanvas(&c);
+    const int module = TppBarCodeModules::fromBarWidth(330, 3.0, dpi).narrow;
+    const int size = command->Font()->size();
+    ASSERT_GT(size, 1);
+    auto digitsWidth = [&](int points) {
+        c.font()->setSize(points);
+        return c.textWidth(QStringLiteral("000000"));
+    };
+    EXPECT_LE(digitsWidth(size), 42 * module);
+    EXPECT_GT(digitsWidth(size + 1), 42 * module);
+    // The command's font keeps its own resolution: only the point size changed.
+    EXPECT_EQ(command->Font()->pixelsPerInch(), 96);
+}
+
+INSTANTIATE_TEST_SUITE_P(BarCode, FittedFont, ::testing::Values(96, 600),
+                         [](const auto &i) { return "At" + std::to_string(i.param) + "Dpi"; });
+
 TEST_F(BarCodeFixture, NoMessageWhilePrinting)
 {
     set(bcCode128, bytes("\xD2" "123"));
@@ -281,6 +310,7 @@ struct TurnCase
     TppBarCodeOrientation orientation;
     int degrees; // clockwise
 };
+void PrintTo(const TurnCase &c, std::ostream *os) { *os << c.name; }
 const TurnCase kTurns[] = {
     {"RightToLeft", orRightToLeft, 180},
     {"TopToBottom", orTopToBottom, 90},
@@ -350,6 +380,7 @@ struct StoredDataCase
     QString data;
     QString addOnCode;
 };
+void PrintTo(const StoredDataCase &c, std::ostream *os) { *os << c.name; }
 // Function characters are bytes that open double-byte characters in the code page: followed by a
 // letter they look like one character, followed by a digit or a blank like a broken one.
 const StoredDataCase kStored[] = {
