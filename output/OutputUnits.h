@@ -10,3 +10,6 @@ void ppCDlgFinalize();
 // ppNoDataDlg: registers the no-data dialog as the form of TppCustomNoDataDialog.
 void ppNoDataDlgInitialize();
 void ppNoDataDlgFinalize();
+// ppDrwCmd (bar codes): registers the bar code draw command, so stored pages can be read back.
+void ppDrwCmdBarCodeInitialize();
+void ppDrwCmdBarCodeFinalize();

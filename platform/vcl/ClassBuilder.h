@@ -110,6 +110,13 @@ public:
         m_info.defaultOrd.reset();
         return *this;
     }
+    /// A string property whose characters are bytes (see PropInfo::byteString).
+    PropBuilder &byteString()
+    {
+        static_assert(std::is_same_v<V, QString>, "only string properties hold bytes");
+        m_info.byteString = true;
+        return *this;
+    }
     PropBuilder &stored(bool isStored)
     {
         if (isStored)

@@ -7,6 +7,7 @@
 #include "platform/vcl/Streams.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -150,6 +151,8 @@ void Writer::writeProperty(Persistent *instance, const PropInfo &prop)
         writePropName(prop.name);
         if (type.kind == TypeKind::WString)
             writeWideString(value);
+        else if (prop.byteString && std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() <= 0xFF; }))
+            writeAnsiBytes(value.toLatin1());
         else
             writeString(value);
         return;
@@ -267,7 +270,11 @@ void Writer::writeString(const QString &value)
         writeWideString(value);
         return;
     }
-    const QByteArray bytes = codec.encode(value);
+    writeAnsiBytes(codec.encode(value));
+}
+
+void Writer::writeAnsiBytes(const QByteArray &bytes)
+{
     if (bytes.size() <= 255) {
         writeValue(vaString);
         const uint8_t n = uint8_t(bytes.size());
@@ -1003,7 +1010,13 @@ void Reader::readPropValue(Persistent *instance, const PropInfo &prop)
     case TypeKind::Float: prop.setFloat(instance, readFloat()); return;
     case TypeKind::String:
     case TypeKind::LString:
-    case TypeKind::WString: prop.setStr(instance, readString()); return;
+    case TypeKind::WString:
+        if (prop.byteString && (nextValue() == vaString || nextValue() == vaLString)) {
+            const ValueType tag = readValue();
+            prop.setStr(instance, QString::fromLatin1(readBytes(tag == vaString ? readByte() : readLength())));
+        } else
+            prop.setStr(instance, readString());
+        return;
     case TypeKind::Variant: {
         QVariant v;
         switch (nextValue()) {

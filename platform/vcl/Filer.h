@@ -80,6 +80,8 @@ public:
     /// string when the code page cannot hold the text.
     void writeString(const QString &value);
     void writeWideString(const QString &value);
+    /// Bytes already in the code page, as vaString up to 255 bytes, else vaLString.
+    void writeAnsiBytes(const QByteArray &bytes);
     /// "False", "True", "nil" and "Null" become their own tags.
     void writeIdent(const QString &ident);
     void writeBoolean(bool value);

@@ -155,6 +155,11 @@ struct PropInfo
     /// Null: always stored. Otherwise asked before writing.
     std::function<bool(const Object *)> stored;
     bool hasSetter = false;
+    /// A string whose characters stand for single bytes (0 to 255) rather than text: written as
+    /// those bytes and read back byte for byte, whatever the code page. Bar code data needs it:
+    /// a function character followed by a letter is also a valid double-byte character, and the
+    /// code page would merge the two or lose a byte that opens no character.
+    bool byteString = false;
 
     std::function<int64_t(const Object *)> getOrd;
     std::function<void(Object *, int64_t)> setOrd;
