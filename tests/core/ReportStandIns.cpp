@@ -207,6 +207,7 @@ void TstMemo::LayoutContent()
 {
     if (generated)
         generated->append(this);
+    layoutPageBottom = PageBottom();
     const int room = PageBottom() - PrintTop();
     if (contentHeight <= room) {
         SetSpaceUsed(contentHeight);
@@ -218,6 +219,11 @@ void TstMemo::LayoutContent()
         SetGenerationComplete(false);
         contentHeight -= qMax(room, 0);
     }
+}
+
+void TstRegion::describe(vcl::ClassBuilder<TstRegion> &b)
+{
+    b.prop(QStringLiteral("Stretch"), &TppStretchable::Stretch, &TppStretchable::SetStretch).defaultValue(false);
 }
 
 void TstRegion::destroy()
@@ -387,6 +393,40 @@ bool TstPipeline::GetFieldNames(vcl::StringList &aList)
     return true;
 }
 
+// ---- fixture ----------------------------------------------------------------------------------------
+
+void ReportFixture::SetUp()
+{
+    form = vcl::make<vcl::Component>();
+    form->setName(QStringLiteral("Form1"));
+    report = vcl::make<TstReport>(form);
+    report->setName(QStringLiteral("Report1"));
+    band = addBand(QStringLiteral("Band1"));
+}
+
+void ReportFixture::TearDown()
+{
+    form->free();
+    vcl::freeAndNil(designer);
+}
+
+TstBand *ReportFixture::addBand(const QString &aName)
+{
+    auto *b = vcl::make<TstBand>(form);
+    b->setName(aName);
+    b->SetReport(report);
+    return b;
+}
+
+void ReportFixture::design()
+{
+    designer = vcl::make<TstDesigner>();
+    report->designer = designer;
+    report->IncludeState(ppcsDesignControls);
+    for (TppBand *b : report->bands)
+        b->CreateDesignControl();
+}
+
 // ---- streaming --------------------------------------------------------------------------------------
 
 namespace {
@@ -412,10 +452,16 @@ StreamRegistration::~StreamRegistration()
             vcl::ClassRegistry::unregisterClass(*c);
 }
 
-QString textOf(vcl::Component *aRoot)
+QString textOf(vcl::Component *aObject, vcl::Component *aRoot)
 {
     vcl::MemoryStream binary;
-    vcl::Writer(binary).writeRootComponent(aRoot);
+    vcl::Writer writer(binary);
+    if (aRoot) {
+        writer.setRoot(aRoot);
+        writer.writeSignature();
+        writer.writeComponent(aObject);
+    } else
+        writer.writeRootComponent(aObject);
     binary.setPosition(0);
     vcl::MemoryStream text;
     vcl::objectBinaryToText(binary, text);
@@ -433,6 +479,26 @@ void readText(const QString &aText, vcl::Component *aRoot)
     binary.setPosition(0);
     vcl::Reader reader(binary);
     reader.readRootComponent(aRoot);
+}
+
+vcl::Component *readTextInto(const QString &aText, vcl::Component *aOwner)
+{
+    vcl::MemoryStream text;
+    const QByteArray bytes = aText.toUtf8();
+    text.write(bytes.constData(), bytes.size());
+    text.setPosition(0);
+    vcl::MemoryStream binary;
+    vcl::objectTextToBinary(text, binary);
+    const char end = 0; // the end marker a template puts after its component
+    binary.write(&end, 1);
+    binary.setPosition(0);
+    vcl::Reader reader(binary);
+    vcl::Component *read = nullptr;
+    reader.readComponents(aOwner, nullptr, [&read](vcl::Component *c) {
+        if (!read)
+            read = c;
+    });
+    return read;
 }
 
 } // namespace standins

@@ -20,6 +20,14 @@ using namespace standins;
 
 namespace {
 
+// Cases print as their names, so that a failing case names itself in the test log.
+template <class Case>
+    requires requires(const Case &c) { c.name; }
+void PrintTo(const Case &aCase, std::ostream *aStream)
+{
+    *aStream << aCase.name;
+}
+
 struct FreeLater
 {
     void operator()(vcl::Object *aObject) const { aObject->free(); }
@@ -47,6 +55,7 @@ protected:
         backend->defaultName = "Fake";
         vcl::setPrinterBackend(std::move(backend));
         ppPrinterList()->Refresh();
+        ppPrinterList()->GetDefaultPrinterName();
         printer = std::make_unique<TppPrinter>();
         printable = made<TstPrintable>();
         printable->printer = printer.get();
