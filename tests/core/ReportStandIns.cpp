@@ -56,6 +56,14 @@ void TstReport::destroy()
     inherited::destroy();
 }
 
+void TstReport::Convert(int aVersionNo)
+{
+    inherited::Convert(aVersionNo);
+    const QList<TppBand *> list = bands;
+    for (TppBand *band : list)
+        band->ConvertVersion(aVersionNo);
+}
+
 void TstReport::AddBand(TppBand *aBand)
 {
     if (!bands.contains(aBand))
@@ -452,7 +460,9 @@ StreamRegistration::~StreamRegistration()
             vcl::ClassRegistry::unregisterClass(*c);
 }
 
-QString textOf(vcl::Component *aObject, vcl::Component *aRoot)
+QString textOf(vcl::Component *aObject, vcl::Component *aRoot) { return QString::fromUtf8(textBytesOf(aObject, aRoot)); }
+
+QByteArray textBytesOf(vcl::Component *aObject, vcl::Component *aRoot)
 {
     vcl::MemoryStream binary;
     vcl::Writer writer(binary);
@@ -465,7 +475,7 @@ QString textOf(vcl::Component *aObject, vcl::Component *aRoot)
     binary.setPosition(0);
     vcl::MemoryStream text;
     vcl::objectBinaryToText(binary, text);
-    return QString::fromUtf8(text.bytes());
+    return text.bytes();
 }
 
 void readText(const QString &aText, vcl::Component *aRoot)
@@ -483,10 +493,12 @@ void readText(const QString &aText, vcl::Component *aRoot)
 
 vcl::Component *readTextInto(const QString &aText, vcl::Component *aOwner)
 {
-    vcl::MemoryStream text;
-    const QByteArray bytes = aText.toUtf8();
-    text.write(bytes.constData(), bytes.size());
-    text.setPosition(0);
+    return readTextInto(aText.toUtf8(), aOwner);
+}
+
+vcl::Component *readTextInto(const QByteArray &aText, vcl::Component *aOwner)
+{
+    vcl::MemoryStream text(aText);
     vcl::MemoryStream binary;
     vcl::objectTextToBinary(text, binary);
     const char end = 0; // the end marker a template puts after its component

@@ -60,6 +60,8 @@ public:
         ++resetCount;
         inherited::Reset();
     }
+    /// As the report does after loading an older template: every band converts itself.
+    void Convert(int aVersionNo) override;
 
     void getChildren(const std::function<void(vcl::Component *)> &aProc, vcl::Component *aRoot) override;
 
@@ -466,10 +468,13 @@ protected:
 /// The text form of aObject written as a template root, or, with aRoot, as a template writes a
 /// report: aRoot (the form) is what references are relative to.
 QString textOf(vcl::Component *aObject, vcl::Component *aRoot = nullptr);
+/// The same as the bytes a text template holds (strings in the program's code page).
+QByteArray textBytesOf(vcl::Component *aObject, vcl::Component *aRoot = nullptr);
 /// Reads the text form into aRoot.
 void readText(const QString &aText, vcl::Component *aRoot);
 /// Reads the text form of a component with aOwner as owner and root, as a template is read into
 /// its form; answers the component read.
 vcl::Component *readTextInto(const QString &aText, vcl::Component *aOwner);
+vcl::Component *readTextInto(const QByteArray &aText, vcl::Component *aOwner);
 
 } // namespace standins
