@@ -21,12 +21,8 @@ using namespace standins;
 
 namespace {
 
-template <class Case>
-    requires requires(const Case &c) { c.name; }
-void PrintTo(const Case &aCase, std::ostream *aStream)
-{
-    *aStream << aCase.name;
-}
+FOLIONEX_PRINT_CASES_BY_NAME
+
 
 /// Collects the texts of the message boxes shown meanwhile (each answered with OK).
 class Warnings

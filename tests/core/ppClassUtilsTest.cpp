@@ -13,12 +13,8 @@ using namespace standins;
 
 namespace {
 
-template <class Case>
-    requires requires(const Case &c) { c.name; }
-void PrintTo(const Case &aCase, std::ostream *aStream)
-{
-    *aStream << aCase.name;
-}
+FOLIONEX_PRINT_CASES_BY_NAME
+
 
 class Walking : public ReportFixture
 {

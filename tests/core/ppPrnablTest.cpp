@@ -20,13 +20,8 @@ using namespace standins;
 
 namespace {
 
-// Cases print as their names, so that a failing case names itself in the test log.
-template <class Case>
-    requires requires(const Case &c) { c.name; }
-void PrintTo(const Case &aCase, std::ostream *aStream)
-{
-    *aStream << aCase.name;
-}
+FOLIONEX_PRINT_CASES_BY_NAME
+
 
 struct FreeLater
 {

@@ -15,6 +15,8 @@ using dbtest::TestDatabase;
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 const char kCannotLocate[] =
     "Row cannot be located for updating. Some values may have been changed since it was last read.";
 
