@@ -526,11 +526,6 @@ void TppComponent::SetDataPipeline(TppDataPipeline *aPipeline)
         m_parentDataPipeline = false;
 }
 
-void TppComponent::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
-{
-    inherited::PropertiesToDrawCommand(aDrawCommand);
-}
-
 void TppComponent::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
 {
     inherited::Notify(aCommunicator, aOperation);

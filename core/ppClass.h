@@ -112,7 +112,6 @@ public:
 
     // ---- data, notifications -------------------------------------------------------------------------
     void SetDataPipeline(TppDataPipeline *aPipeline) override;
-    void PropertiesToDrawCommand(TppDrawCommand *aDrawCommand) override;
     void Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation) override;
 
     // ---- streaming -----------------------------------------------------------------------------------

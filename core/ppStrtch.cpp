@@ -337,8 +337,9 @@ void TppStretchable::Generate()
     }
     if (m_shiftersActive)
         generateShifters(m_shifterRestartIndex);
-    if (!OverFlow() && !m_partialGeneration)
-        SetGenerationComplete(true);
+    // The component is done only with its shifters: content that fitted does not end a component
+    // whose shifters continue on the next page.
+    SetGenerationComplete(!OverFlow() && !m_partialGeneration);
 }
 
 namespace {

@@ -22,6 +22,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 const QString kConnectError = QStringLiteral("数据库连接错误！");
 const QString kNothingToDesign = QStringLiteral("没有要设计的格式！");
 const QString kDesignFailed = QStringLiteral("格式设计失败！");

@@ -56,6 +56,14 @@ void TstReport::destroy()
     inherited::destroy();
 }
 
+void TstReport::Convert(int aVersionNo)
+{
+    inherited::Convert(aVersionNo);
+    const QList<TppBand *> list = bands;
+    for (TppBand *band : list)
+        band->ConvertVersion(aVersionNo);
+}
+
 void TstReport::AddBand(TppBand *aBand)
 {
     if (!bands.contains(aBand))
@@ -207,6 +215,7 @@ void TstMemo::LayoutContent()
 {
     if (generated)
         generated->append(this);
+    layoutPageBottom = PageBottom();
     const int room = PageBottom() - PrintTop();
     if (contentHeight <= room) {
         SetSpaceUsed(contentHeight);
@@ -218,6 +227,11 @@ void TstMemo::LayoutContent()
         SetGenerationComplete(false);
         contentHeight -= qMax(room, 0);
     }
+}
+
+void TstRegion::describe(vcl::ClassBuilder<TstRegion> &b)
+{
+    b.prop(QStringLiteral("Stretch"), &TppStretchable::Stretch, &TppStretchable::SetStretch).defaultValue(false);
 }
 
 void TstRegion::destroy()
@@ -387,6 +401,40 @@ bool TstPipeline::GetFieldNames(vcl::StringList &aList)
     return true;
 }
 
+// ---- fixture ----------------------------------------------------------------------------------------
+
+void ReportFixture::SetUp()
+{
+    form = vcl::make<vcl::Component>();
+    form->setName(QStringLiteral("Form1"));
+    report = vcl::make<TstReport>(form);
+    report->setName(QStringLiteral("Report1"));
+    band = addBand(QStringLiteral("Band1"));
+}
+
+void ReportFixture::TearDown()
+{
+    form->free();
+    vcl::freeAndNil(designer);
+}
+
+TstBand *ReportFixture::addBand(const QString &aName)
+{
+    auto *b = vcl::make<TstBand>(form);
+    b->setName(aName);
+    b->SetReport(report);
+    return b;
+}
+
+void ReportFixture::design()
+{
+    designer = vcl::make<TstDesigner>();
+    report->designer = designer;
+    report->IncludeState(ppcsDesignControls);
+    for (TppBand *b : report->bands)
+        b->CreateDesignControl();
+}
+
 // ---- streaming --------------------------------------------------------------------------------------
 
 namespace {
@@ -412,14 +460,22 @@ StreamRegistration::~StreamRegistration()
             vcl::ClassRegistry::unregisterClass(*c);
 }
 
-QString textOf(vcl::Component *aRoot)
+QString textOf(vcl::Component *aObject, vcl::Component *aRoot) { return QString::fromUtf8(textBytesOf(aObject, aRoot)); }
+
+QByteArray textBytesOf(vcl::Component *aObject, vcl::Component *aRoot)
 {
     vcl::MemoryStream binary;
-    vcl::Writer(binary).writeRootComponent(aRoot);
+    vcl::Writer writer(binary);
+    if (aRoot) {
+        writer.setRoot(aRoot);
+        writer.writeSignature();
+        writer.writeComponent(aObject);
+    } else
+        writer.writeRootComponent(aObject);
     binary.setPosition(0);
     vcl::MemoryStream text;
     vcl::objectBinaryToText(binary, text);
-    return QString::fromUtf8(text.bytes());
+    return text.bytes();
 }
 
 void readText(const QString &aText, vcl::Component *aRoot)
@@ -433,6 +489,28 @@ void readText(const QString &aText, vcl::Component *aRoot)
     binary.setPosition(0);
     vcl::Reader reader(binary);
     reader.readRootComponent(aRoot);
+}
+
+vcl::Component *readTextInto(const QString &aText, vcl::Component *aOwner)
+{
+    return readTextInto(aText.toUtf8(), aOwner);
+}
+
+vcl::Component *readTextInto(const QByteArray &aText, vcl::Component *aOwner)
+{
+    vcl::MemoryStream text(aText);
+    vcl::MemoryStream binary;
+    vcl::objectTextToBinary(text, binary);
+    const char end = 0; // the end marker a template puts after its component
+    binary.write(&end, 1);
+    binary.setPosition(0);
+    vcl::Reader reader(binary);
+    vcl::Component *read = nullptr;
+    reader.readComponents(aOwner, nullptr, [&read](vcl::Component *c) {
+        if (!read)
+            read = c;
+    });
+    return read;
 }
 
 } // namespace standins

@@ -16,6 +16,8 @@
 #include "core/ppStrtch.h"
 #include "core/ppUtils_Units.h"
 
+#include <gtest/gtest.h>
+
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -58,6 +60,8 @@ public:
         ++resetCount;
         inherited::Reset();
     }
+    /// As the report does after loading an older template: every band converts itself.
+    void Convert(int aVersionNo) override;
 
     void getChildren(const std::function<void(vcl::Component *)> &aProc, vcl::Component *aRoot) override;
 
@@ -230,6 +234,8 @@ public:
     void setShiftRelativeTo(TstMemo *aTarget) { SetShiftRelativeTo(aTarget); }
 
     int contentHeight = 0;
+    /// The page bottom the last layout was given.
+    int layoutPageBottom = 0;
     vcl::StringList *tabStops = nullptr;
     QList<TstMemo *> *generated = nullptr;
 };
@@ -239,6 +245,7 @@ class TstRegion : public TppStretchable, public TppRegionIntf
 {
     VCL_CLASS(TstRegion, TppStretchable)
 public:
+    static void describe(vcl::ClassBuilder<TstRegion> &b);
     void destroy() override;
     TppStretchable *RegionComponent() override { return this; }
     void AddObject(TppComponent *aComponent) override;
@@ -433,9 +440,41 @@ public:
     ~StreamRegistration();
 };
 
-/// The text form of aRoot written as a template root.
-QString textOf(vcl::Component *aRoot);
-/// Reads the text form into aRoot (a fresh report).
+/// A report on a form, with one band; components are owned by the form, as templates leave them.
+class ReportFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    template <class T>
+    T *add(const QString &aName, TppBand *aBand = nullptr)
+    {
+        auto *c = vcl::make<T>(form);
+        c->setName(aName);
+        c->SetBand(aBand ? aBand : band);
+        return c;
+    }
+    /// A further band of the report.
+    TstBand *addBand(const QString &aName);
+    /// Puts the report into the designer: bands and components get their design controls.
+    void design();
+
+    vcl::Component *form = nullptr;
+    TstReport *report = nullptr;
+    TstBand *band = nullptr;
+    TstDesigner *designer = nullptr;
+};
+
+/// The text form of aObject written as a template root, or, with aRoot, as a template writes a
+/// report: aRoot (the form) is what references are relative to.
+QString textOf(vcl::Component *aObject, vcl::Component *aRoot = nullptr);
+/// The same as the bytes a text template holds (strings in the program's code page).
+QByteArray textBytesOf(vcl::Component *aObject, vcl::Component *aRoot = nullptr);
+/// Reads the text form into aRoot.
 void readText(const QString &aText, vcl::Component *aRoot);
+/// Reads the text form of a component with aOwner as owner and root, as a template is read into
+/// its form; answers the component read.
+vcl::Component *readTextInto(const QString &aText, vcl::Component *aOwner);
+vcl::Component *readTextInto(const QByteArray &aText, vcl::Component *aOwner);
 
 } // namespace standins

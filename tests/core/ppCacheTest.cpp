@@ -16,6 +16,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 /// Writes that fail on purpose, as on a full disk: after n more good writes to memory (or to
 /// files) the next one fails; -1 never fails.
 struct FailPlan

@@ -16,6 +16,9 @@ using namespace standins;
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
+
 // Band classes by the names templates give them; never registered, only made.
 #define BAND_KIND(Cls, stored)                                                                   \
     class Cls : public TstBand                                                                   \
@@ -37,46 +40,7 @@ BAND_KIND(KindPageStyle, "TppPageStyle")
 BAND_KIND(KindOther, "TppCrossTabBand")
 #undef BAND_KIND
 
-/// A report on a form, with one band; components are owned by the form, as templates leave them.
-class OnBand : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        form = vcl::make<vcl::Component>();
-        form->setName(QStringLiteral("Form1"));
-        report = vcl::make<TstReport>(form);
-        report->setName(QStringLiteral("Report1"));
-        band = vcl::make<TstBand>(report);
-        band->setName(QStringLiteral("Band1"));
-        band->SetReport(report);
-    }
-    void TearDown() override
-    {
-        form->free();
-        vcl::freeAndNil(designer);
-    }
-    template <class T>
-    T *add(const QString &aName)
-    {
-        auto *c = vcl::make<T>(form);
-        c->setName(aName);
-        c->SetBand(band);
-        return c;
-    }
-    /// Puts the report into the designer: bands and components get their design controls.
-    void design()
-    {
-        designer = vcl::make<TstDesigner>();
-        report->designer = designer;
-        report->IncludeState(ppcsDesignControls);
-        band->CreateDesignControl();
-    }
-    vcl::Component *form = nullptr;
-    TstReport *report = nullptr;
-    TstBand *band = nullptr;
-    TstDesigner *designer = nullptr;
-};
+class OnBand : public ReportFixture {};
 
 TEST_F(OnBand, ComponentMadeInCodeIsADetailComponentOfNoGroupUntilPlaced)
 {

@@ -13,6 +13,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 /// A report object that publishes UserName, as the printable components do.
 class TppTestLabel : public TppCommunicator
 {

@@ -25,10 +25,13 @@ using vcl::db::SqlQuery;
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 // ---- test databases ------------------------------------------------------------------------------------
 
 enum class Backend { SQLite, PostgreSQL };
 std::string backendName(Backend b) { return b == Backend::SQLite ? "SQLite" : "PostgreSQL"; }
+void PrintTo(Backend aBackend, std::ostream *aStream) { *aStream << backendName(aBackend); }
 
 /// An empty database for one test: an SQLite file in a temporary folder, or a schema of its own on
 /// the test PostgreSQL server, dropped at the end. Everything made for the test is owned by form.

@@ -17,6 +17,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 /// A record source held in memory, moving like the platform's datasets: BOF after First, EOF after
 /// Last, and each only once a move runs into the end. Bookmarks use the high half of the handle,
 /// so a handle cut to 32 bits would lose them all.

@@ -12,6 +12,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 /// A designer window that logs the designer messages it acts on ("1124:name") and those that reach
 /// its default handling ("default 1124").
 class TLogDesigner : public TppComponentDesigner

@@ -17,6 +17,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 // ---- stand-ins ----------------------------------------------------------------------------------
 
 /// A text command whose text is finished after generation (a page count): it counts recomputes.

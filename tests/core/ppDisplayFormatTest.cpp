@@ -14,6 +14,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 const QDateTime kMarch4 = QDateTime(QDate(1995, 3, 4), QTime(13, 30, 55));
 
 /// The locale values of a US installation, in which the product's sample texts were written.

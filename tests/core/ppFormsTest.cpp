@@ -15,6 +15,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 class TTestPrintDialog : public TppCustomPrintDialog
 {
     VCL_CLASS(TTestPrintDialog, TppCustomPrintDialog)

@@ -24,6 +24,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 vcl::DriverCapabilities laserCaps()
 {
     vcl::DriverCapabilities c;

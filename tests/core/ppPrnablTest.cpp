@@ -20,6 +20,9 @@ using namespace standins;
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
+
 struct FreeLater
 {
     void operator()(vcl::Object *aObject) const { aObject->free(); }
@@ -47,6 +50,7 @@ protected:
         backend->defaultName = "Fake";
         vcl::setPrinterBackend(std::move(backend));
         ppPrinterList()->Refresh();
+        ppPrinterList()->GetDefaultPrinterName();
         printer = std::make_unique<TppPrinter>();
         printable = made<TstPrintable>();
         printable->printer = printer.get();

@@ -21,6 +21,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 // ---- what the stand-ins record ----------------------------------------------------------------
 
 struct Record

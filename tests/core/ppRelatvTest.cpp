@@ -12,6 +12,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 QStringList g_freed;
 
 /// A field of a pipeline: stores its position, as TppField does. The test decides the stored value.

@@ -15,6 +15,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 #define HOLDER_PROP(Type, Name)                                                                   \
 public:                                                                                           \
     Type get##Name() const { return m_##Name; }                                                   \
@@ -134,6 +136,7 @@ struct EnumCase
     const char *property;
     std::vector<const char *> names;
 };
+void PrintTo(const EnumCase &aCase, std::ostream *aStream) { *aStream << aCase.type; }
 
 const EnumCase kEnums[] = {
     {"TppCollationType", "CollationType", {"ctANSI", "ctASCII"}},

@@ -16,6 +16,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 class TTestLabel : public vcl::Component
 {
     VCL_CLASS(TTestLabel, vcl::Component)

@@ -13,6 +13,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 class TTestText : public vcl::Component
 {
     VCL_CLASS(TTestText, vcl::Component)

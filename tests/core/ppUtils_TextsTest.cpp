@@ -9,6 +9,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 // ---- The program's table ----------------------------------------------------------------------------
 
 struct TableCase

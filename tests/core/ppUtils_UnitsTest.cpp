@@ -6,10 +6,13 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StringList.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+FOLIONEX_PRINT_CASES_BY_NAME
 
 /// A fake printer of 600 × 300 dpi as the shared printer's backend, and the screen pinned.
 class UnitsFixture : public ::testing::Test

@@ -11,6 +11,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 /// A white 24 × 24 grey image and its canvas.
 struct Sheet
 {

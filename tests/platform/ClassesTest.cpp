@@ -9,6 +9,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 std::vector<std::string> g_log;
 
 /// Records the notices it gets and the order of its own destruction.

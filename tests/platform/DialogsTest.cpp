@@ -16,6 +16,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 /// Answers every message box with `answer` and every file dialog with `file`, and keeps the requests.
 class ScriptedRunner : public vcl::ModalRunner
 {

@@ -16,6 +16,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 /// Bytes of a literal with embedded zero bytes, its length counted by the compiler.
 template <size_t N>
 QByteArray raw(const char (&literal)[N])

@@ -8,6 +8,8 @@ static void PrintTo(const QDateTime &v, std::ostream *os) { *os << v.toString(Qt
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 /// Every case starts from the default profile and leaves it behind.
 class FormatSettingsTest : public ::testing::Test
 {

@@ -15,6 +15,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 /// What a row sets up on the form before showModal, and what it expects.
 struct ModalCase
 {

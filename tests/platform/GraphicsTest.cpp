@@ -18,6 +18,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 /// A BMP file of `image` whose header carries a reserved value no writer would produce: written
 /// back byte for byte only if the original bytes were kept.
 QByteArray oddBmp(const QImage &image)

@@ -23,6 +23,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 QByteArray fileBytes(const QString &name)
 {
     QFile f(name);

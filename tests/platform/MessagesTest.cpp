@@ -14,6 +14,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 /// Logs every message it gets as "number:lparam" ("number:default" when it has no handler).
 class LogTarget : public vcl::MessageTarget
 {

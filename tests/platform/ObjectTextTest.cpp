@@ -23,6 +23,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 QByteArray toBinary(const QByteArray &text)
 {
     vcl::MemoryStream in(text);

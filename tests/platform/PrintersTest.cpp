@@ -18,6 +18,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 struct ModeCase
 {
     const char *name;

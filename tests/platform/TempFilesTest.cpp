@@ -13,6 +13,8 @@
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 // ---- Temporary files -------------------------------------------------------------------------------
 
 struct PrefixCase

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <ostream>
+#include <concepts>
 
 namespace testsupport {
 /// Absolute path of a file under tests/data.
@@ -19,3 +20,14 @@ QString postgresInitString();
 // Readable QString / QByteArray in GoogleTest failure messages.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QByteArray &b, std::ostream *os) { *os << "hex:" << b.toHex(' ').toStdString(); }
+
+/// Put once inside a test file's anonymous namespace: every case struct there with a printable
+/// `name` prints as that name, so that gtest and ctest name a failing case by its name instead of a
+/// dump of its bytes.
+#define FOLIONEX_PRINT_CASES_BY_NAME                                                               \
+    template <class Case>                                                                          \
+        requires requires(const Case &c, std::ostream &os) { os << c.name; }                       \
+    void PrintTo(const Case &aCase, std::ostream *aStream)                                         \
+    {                                                                                              \
+        *aStream << aCase.name;                                                                    \
+    }

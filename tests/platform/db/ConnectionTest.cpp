@@ -16,6 +16,8 @@ using dbtest::TestDatabase;
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);

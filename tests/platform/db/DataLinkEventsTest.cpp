@@ -3,6 +3,7 @@
 // calls into their own events, so the order is part of the contract.
 #include "platform/vcl/StringList.h"
 #include "tests/platform/db/DbTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QStringList>
 #include <functional>
@@ -11,6 +12,8 @@
 using namespace vcl::db;
 
 namespace {
+
+FOLIONEX_PRINT_CASES_BY_NAME
 
 class RecordingLink : public DataLink
 {

@@ -15,6 +15,8 @@ using dbtest::TestDatabase;
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 using dbtest::kCannotLocate;
 
 class DataSetOn : public ::testing::TestWithParam<Backend>

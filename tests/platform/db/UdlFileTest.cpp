@@ -13,6 +13,8 @@ using namespace vcl::db;
 
 namespace {
 
+FOLIONEX_PRINT_CASES_BY_NAME
+
 QByteArray utf16File(const QString &text)
 {
     const QByteArray body(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
