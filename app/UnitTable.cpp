@@ -1,6 +1,7 @@
 // app/UnitTable.cpp
 #include "app/UnitTable.h"
 #include "core/CoreUnits.h"
+#include "designer/DesignerUnits.h"
 #include "output/OutputUnits.h"
 #include "platform/vcl/PlatformUnits.h"
 
@@ -30,6 +31,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppRegComponent", ppRegComponentInitialize, ppRegComponentFinalize},
     {"ppCDlg", ppCDlgInitialize, ppCDlgFinalize},
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
+    {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
 };
 } // namespace
 

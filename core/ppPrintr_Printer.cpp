@@ -3,9 +3,9 @@
 #include "core/ppPrintr.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
 
 #include <QApplication>
-#include <QFontDialog>
 #include <QScreen>
 #include <QWidget>
 #include <cmath>
@@ -443,13 +443,13 @@ bool TppPrinterFontDialog::Execute()
         return false;
     QFont initial = m_font->toQFont(vcl::Application::screenPixelsPerInch());
     initial.setPointSize(std::max(1, m_font->size()));
-    QFontDialog dialog(initial, QApplication::activeWindow());
-    dialog.adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        dialog.move(placement(screen->availableGeometry(), dialog.size()));
-    if (dialog.exec() != QDialog::Accepted)
+    QFont chosen;
+    const auto place = [](const QSize &aSize) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen ? placement(screen->availableGeometry(), aSize) : QPoint();
+    };
+    if (!vcl::ModalRunner::current().fontDialog(initial, chosen, place))
         return false;
-    const QFont chosen = dialog.selectedFont();
     // Only a new face takes the dialog's family; the character set stays as stored, because the
     // dialog offers none and Chinese templates rely on theirs.
     if (chosen.family().compare(m_font->name(), Qt::CaseInsensitive) != 0 &&

@@ -3,8 +3,10 @@
 #include "platform/vcl/Application.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -199,6 +201,32 @@ bool ModalRunner::fileDialog(const FileDialogRequest &request, FileDialogResult 
         result.filterIndex = index >= 0 ? index + 1 : request.filterIndex;
         return true;
     }
+}
+
+bool ModalRunner::colorDialog(TColor initial, TColor &chosen)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    QColorDialog dialog(toQColor(initial), QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen = fromQColor(dialog.selectedColor());
+    return true;
+}
+
+bool ModalRunner::fontDialog(const QFont &initial, QFont &chosen, const std::function<QPoint(const QSize &)> &place)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    QFontDialog dialog(initial, QApplication::activeWindow());
+    if (place) {
+        dialog.adjustSize();
+        dialog.move(place(dialog.size()));
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen = dialog.selectedFont();
+    return true;
 }
 
 ModalRunner &ModalRunner::current()

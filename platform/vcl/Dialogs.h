@@ -2,7 +2,10 @@
 #pragma once
 #include "platform/vcl/TypInfo.h"
 
+#include "platform/vcl/Graphics.h"
+
 #include <QFileDialog>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -87,6 +90,13 @@ public:
     virtual int messageBox(const MessageRequest &request);
     /// Shows a file dialog; false when the user cancelled.
     virtual bool fileDialog(const FileDialogRequest &request, FileDialogResult &result);
+    /// Shows the colour chooser starting at `initial`; false when the user cancelled, and then
+    /// `chosen` is left as it was. The answer is an RGB colour (0x00BBGGRR).
+    virtual bool colorDialog(TColor initial, TColor &chosen);
+    /// Shows the font chooser starting at `initial`, placed by `place` (given the dialog's size, null
+    /// for the window system's place); false when the user cancelled, and `chosen` is left alone.
+    virtual bool fontDialog(const QFont &initial, QFont &chosen,
+                            const std::function<QPoint(const QSize &)> &place = {});
 
     /// The runner in force: the real dialogs unless replaced.
     static ModalRunner &current();
