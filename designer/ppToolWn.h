@@ -4,6 +4,7 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Graphics.h"
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFrame>
 #include <QList>
@@ -24,6 +25,8 @@
 
 class QLabel;
 class QMainWindow;
+class TppCustomPrinter;
+class TppFontList;
 class TppIniStorage;
 class TppDropDownPanel;
 class TppToolbar;
@@ -658,6 +661,39 @@ protected:
 private:
     vcl::Font *m_font;
     bool m_showSize = false;
+};
+
+/// The font name box of the Format toolbar and the rich text editor: the family names of the
+/// printer's fonts (the screen's when no printer is given), each marked with the TrueType glyph in
+/// the open list. A name that is not listed stays as typed. Owns its font list and its font.
+class TppFontComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    /// Gives the printer whose fonts to list; leaving it null lists the screen's.
+    using GetPrinterEvent = std::function<void(TppFontComboBox *aSender, TppCustomPrinter *&aPrinter)>;
+
+    explicit TppFontComboBox(QWidget *aParent = nullptr);
+    ~TppFontComboBox() override;
+
+    GetPrinterEvent OnGetPrinter;
+    const QString &PrinterName() const { return m_printerName; }
+    TppFontList *FontList() const { return m_fontList; }
+    /// Fills the list when it is empty or the printer changed; otherwise leaves it alone.
+    void RefreshFonts();
+    /// The font of the current name: the name as it stands and, for a listed family, its
+    /// character set. The box keeps the font.
+    vcl::Font *GetFont();
+    void SelectFontName(const QString &aName);
+    /// Row height: 0.15625 of the screen's pixels per inch (15 at 96).
+    static int ItemHeight(int aPixelsPerInch);
+
+    void showPopup() override;
+
+private:
+    QString m_printerName;
+    TppFontList *m_fontList = nullptr;
+    vcl::Font *m_font;
 };
 
 // ---- Unit start-up ------------------------------------------------------------------------------

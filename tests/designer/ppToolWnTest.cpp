@@ -5,6 +5,7 @@
 // a plain main window, and the glyphs themselves.
 #include "designer/ppToolWn.h"
 
+#include "core/ppPrintr.h"
 #include "core/ppUtils.h"
 #include "platform/vcl/Dialogs.h"
 #include "tests/support/TestSupport.h"
@@ -1037,6 +1038,65 @@ TEST_F(TearOff, PalettesDrawAsTheyShow)
     color->SetDroppedDown(true);
     color->ColorPalette()->TearOff();
     save(color->ColorPalette()->FloatWindow(), "palette-fill-torn-off");
+}
+
+} // namespace
+
+namespace {
+
+// ---- Font name box ------------------------------------------------------------------------------
+
+TEST(FontComboBox, RowHeightFollowsTheScreenResolution)
+{
+    EXPECT_EQ(TppFontComboBox::ItemHeight(96), 15);
+    EXPECT_EQ(TppFontComboBox::ItemHeight(120), 18);
+    EXPECT_EQ(TppFontComboBox::ItemHeight(144), 22);
+}
+
+TEST(FontComboBox, ScreenFontsAreListedOnce)
+{
+    TppFontComboBox box;
+    box.RefreshFonts();
+    ASSERT_GT(box.count(), 0);
+    EXPECT_EQ(box.count(), box.FontList()->count());
+    box.addItem(QStringLiteral("Kept Marker"));
+    box.RefreshFonts();
+    EXPECT_GE(box.findText(QStringLiteral("Kept Marker")), 0);
+}
+
+TEST(FontComboBox, ListedAndUnlistedNames)
+{
+    TppFontComboBox box;
+    box.SelectFontName(QStringLiteral("Liberation Sans"));
+    ASSERT_GE(box.currentIndex(), 0);
+    const int index = box.currentIndex();
+    vcl::Font *font = box.GetFont();
+    EXPECT_EQ(font->name(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(int(font->charset()), int(box.FontList()->getFontInfo(index)->charSet));
+    font->setCharset(vcl::GB2312_CHARSET);
+    box.SelectFontName(QStringLiteral("No Such Family"));
+    EXPECT_EQ(box.currentText(), QStringLiteral("No Such Family"));
+    font = box.GetFont();
+    EXPECT_EQ(font->name(), QStringLiteral("No Such Family"));
+    EXPECT_EQ(font->charset(), vcl::GB2312_CHARSET);
+}
+
+TEST(FontComboBox, PrinterFontsRefillOnlyForAnotherPrinter)
+{
+    TppFontComboBox box;
+    int asked = 0;
+    box.OnGetPrinter = [&](TppFontComboBox *, TppCustomPrinter *&aPrinter) {
+        ++asked;
+        aPrinter = ppPrinter();
+    };
+    box.RefreshFonts();
+    EXPECT_EQ(asked, 1);
+    if (!ppPrinter()->GetDC())
+        GTEST_SKIP() << "no printer context on this machine";
+    EXPECT_EQ(box.PrinterName(), ppPrinter()->GetPrinterName());
+    box.addItem(QStringLiteral("Kept Marker"));
+    box.RefreshFonts();
+    EXPECT_GE(box.findText(QStringLiteral("Kept Marker")), 0);
 }
 
 } // namespace
