@@ -28,6 +28,7 @@ class QMainWindow;
 class TppCustomPrinter;
 class TppFontList;
 class TppIniStorage;
+namespace vcl { class CustomIniFile; }
 class TppDropDownPanel;
 class TppToolbar;
 class TppToolbarButton;
@@ -695,6 +696,18 @@ private:
     TppFontList *m_fontList = nullptr;
     vcl::Font *m_font;
 };
+
+// ---- Fonts in the settings ------------------------------------------------------------------------
+
+/// Stores `aFont` as eight keys of `aSection`: aPrefix + "Name", "Size" (points), "Color" (the
+/// colour's integer, so the automatic text colour is -16777208), "Charset", and the 1/0 flags
+/// "Bold", "Italic", "Underline", "StrikeOut". System colours are written in the settings files'
+/// own form (0xFF0000nn), which reading also accepts. Works on any settings file the designer's
+/// ini storage writes through.
+void ppSaveFont(vcl::CustomIniFile &aStorage, const QString &aSection, const QString &aPrefix, const vcl::Font &aFont);
+/// Reads what ppSaveFont stored; missing keys give Arial 12 points, the automatic text colour,
+/// DEFAULT_CHARSET and no styles.
+void ppLoadFont(const vcl::CustomIniFile &aStorage, const QString &aSection, const QString &aPrefix, vcl::Font &aFont);
 
 // ---- Unit start-up ------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "core/ppPrintr.h"
 #include "core/ppUtils.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/IniFiles.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -112,4 +113,61 @@ void TppFontComboBox::showPopup()
 {
     vcl::guarded([this] { RefreshFonts(); });
     QComboBox::showPopup();
+}
+
+// ---- Fonts in the settings ------------------------------------------------------------------------
+
+namespace {
+// Settings files written by earlier versions hold system colours in the form 0xFF0000nn (the
+// automatic text colour as -16777208); the object model marks them with the top bit alone
+// (0x800000nn). Both forms are read, the old one is written, so the files stay interchangeable.
+constexpr uint32_t kStoredSystemColor = 0xFF000000u;
+constexpr uint32_t kSystemColor = 0x80000000u;
+
+int storedColor(vcl::TColor aColor)
+{
+    const uint32_t value = uint32_t(aColor);
+    if ((value & 0xFF000000u) == kSystemColor)
+        return int(kStoredSystemColor | (value & 0xFFu));
+    return int(value);
+}
+
+vcl::TColor colorFromStored(int aValue)
+{
+    const uint32_t value = uint32_t(aValue);
+    if ((value & 0xFF000000u) == kStoredSystemColor)
+        return vcl::TColor(int32_t(kSystemColor | (value & 0xFFu)));
+    return vcl::TColor(aValue);
+}
+} // namespace
+
+void ppSaveFont(vcl::CustomIniFile &aStorage, const QString &aSection, const QString &aPrefix, const vcl::Font &aFont)
+{
+    const vcl::TFontStyles style = aFont.style();
+    aStorage.writeString(aSection, aPrefix + QStringLiteral("Name"), aFont.name());
+    aStorage.writeInteger(aSection, aPrefix + QStringLiteral("Size"), aFont.size());
+    aStorage.writeInteger(aSection, aPrefix + QStringLiteral("Color"), storedColor(aFont.color()));
+    aStorage.writeInteger(aSection, aPrefix + QStringLiteral("Charset"), int(aFont.charset()));
+    aStorage.writeBool(aSection, aPrefix + QStringLiteral("Bold"), style.contains(vcl::fsBold));
+    aStorage.writeBool(aSection, aPrefix + QStringLiteral("Italic"), style.contains(vcl::fsItalic));
+    aStorage.writeBool(aSection, aPrefix + QStringLiteral("Underline"), style.contains(vcl::fsUnderline));
+    aStorage.writeBool(aSection, aPrefix + QStringLiteral("StrikeOut"), style.contains(vcl::fsStrikeOut));
+}
+
+void ppLoadFont(const vcl::CustomIniFile &aStorage, const QString &aSection, const QString &aPrefix, vcl::Font &aFont)
+{
+    aFont.setColor(colorFromStored(aStorage.readInteger(aSection, aPrefix + QStringLiteral("Color"), storedColor(vcl::clWindowText))));
+    aFont.setCharset(vcl::TFontCharset(aStorage.readInteger(aSection, aPrefix + QStringLiteral("Charset"), int(vcl::DEFAULT_CHARSET))));
+    aFont.setName(aStorage.readString(aSection, aPrefix + QStringLiteral("Name"), QStringLiteral("Arial")));
+    aFont.setSize(aStorage.readInteger(aSection, aPrefix + QStringLiteral("Size"), 12));
+    vcl::TFontStyles style;
+    if (aStorage.readBool(aSection, aPrefix + QStringLiteral("Bold"), false))
+        style += vcl::fsBold;
+    if (aStorage.readBool(aSection, aPrefix + QStringLiteral("Italic"), false))
+        style += vcl::fsItalic;
+    if (aStorage.readBool(aSection, aPrefix + QStringLiteral("Underline"), false))
+        style += vcl::fsUnderline;
+    if (aStorage.readBool(aSection, aPrefix + QStringLiteral("StrikeOut"), false))
+        style += vcl::fsStrikeOut;
+    aFont.setStyle(style);
 }

@@ -8,6 +8,7 @@
 #include "core/ppPrintr.h"
 #include "core/ppUtils.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/IniFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -1099,4 +1101,77 @@ TEST(FontComboBox, PrinterFontsRefillOnlyForAnotherPrinter)
     EXPECT_GE(box.findText(QStringLiteral("Kept Marker")), 0);
 }
 
+} // namespace
+
+namespace {
+
+// ---- Fonts in the settings ------------------------------------------------------------------------
+
+TEST(SavedFont, EightKeysUnderThePrefix)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("designer.ini"));
+    {
+        vcl::IniFile ini(path);
+        vcl::Font *font = vcl::make<vcl::Font>();
+        font->setName(QStringLiteral("宋体"));
+        font->setSize(10);
+        font->setCharset(vcl::GB2312_CHARSET);
+        font->setStyle(vcl::TFontStyles{vcl::fsBold, vcl::fsUnderline});
+        ppSaveFont(ini, QStringLiteral("AutoLayout"), QStringLiteral("LabelFont"), *font);
+        vcl::freeAndNil(font);
+        EXPECT_EQ(ini.readSection(QStringLiteral("AutoLayout")),
+                  (QStringList{"LabelFontName", "LabelFontSize", "LabelFontColor", "LabelFontCharset", "LabelFontBold",
+                               "LabelFontItalic", "LabelFontUnderline", "LabelFontStrikeOut"}));
+        EXPECT_EQ(ini.readString(QStringLiteral("AutoLayout"), QStringLiteral("LabelFontColor"), {}), QStringLiteral("-16777208"));
+        EXPECT_EQ(ini.readString(QStringLiteral("AutoLayout"), QStringLiteral("LabelFontBold"), {}), QStringLiteral("1"));
+        EXPECT_EQ(ini.readString(QStringLiteral("AutoLayout"), QStringLiteral("LabelFontItalic"), {}), QStringLiteral("0"));
+    }
+    vcl::IniFile ini(path);
+    vcl::Font *font = vcl::make<vcl::Font>();
+    ppLoadFont(ini, QStringLiteral("AutoLayout"), QStringLiteral("LabelFont"), *font);
+    EXPECT_EQ(font->name(), QStringLiteral("宋体"));
+    EXPECT_EQ(font->size(), 10);
+    EXPECT_EQ(font->charset(), vcl::GB2312_CHARSET);
+    EXPECT_EQ(font->color(), vcl::clWindowText);
+    EXPECT_EQ(font->style(), (vcl::TFontStyles{vcl::fsBold, vcl::fsUnderline}));
+    vcl::freeAndNil(font);
+}
+
+TEST(SavedFont, MissingKeysGiveTheDefaults)
+{
+    QTemporaryDir folder;
+    vcl::IniFile ini(QDir(folder.path()).filePath(QStringLiteral("empty.ini")));
+    vcl::Font *font = vcl::make<vcl::Font>();
+    font->setName(QStringLiteral("Courier New"));
+    font->setStyle(vcl::TFontStyles{vcl::fsItalic});
+    font->setColor(vcl::clRed);
+    ppLoadFont(ini, QStringLiteral("AutoLayout"), QStringLiteral("FieldFont"), *font);
+    EXPECT_EQ(font->name(), QStringLiteral("Arial"));
+    EXPECT_EQ(font->size(), 12);
+    EXPECT_EQ(font->color(), vcl::clWindowText);
+    EXPECT_EQ(font->charset(), vcl::DEFAULT_CHARSET);
+    EXPECT_TRUE(font->style().isEmpty());
+    vcl::freeAndNil(font);
+}
+
+} // namespace
+
+namespace {
+TEST(SavedFont, ReadsBothFormsOfSystemColours)
+{
+    QTemporaryDir folder;
+    vcl::IniFile ini(QDir(folder.path()).filePath(QStringLiteral("colours.ini")));
+    ini.writeString(QStringLiteral("Format"), QStringLiteral("AColor"), QStringLiteral("-16777208"));
+    ini.writeString(QStringLiteral("Format"), QStringLiteral("BColor"), QStringLiteral("-2147483640"));
+    ini.writeString(QStringLiteral("Format"), QStringLiteral("CColor"), QStringLiteral("255"));
+    vcl::Font *font = vcl::make<vcl::Font>();
+    ppLoadFont(ini, QStringLiteral("Format"), QStringLiteral("A"), *font);
+    EXPECT_EQ(font->color(), vcl::clWindowText);
+    ppLoadFont(ini, QStringLiteral("Format"), QStringLiteral("B"), *font);
+    EXPECT_EQ(font->color(), vcl::clWindowText);
+    ppLoadFont(ini, QStringLiteral("Format"), QStringLiteral("C"), *font);
+    EXPECT_EQ(font->color(), vcl::clRed);
+    vcl::freeAndNil(font);
+}
 } // namespace
