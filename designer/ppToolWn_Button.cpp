@@ -332,10 +332,13 @@ void TppFloatWindow::hideEvent(QHideEvent *aEvent)
 // ---- Drop-down panels ---------------------------------------------------------------------------
 
 TppDropDownPanel::TppDropDownPanel(QWidget *aParent)
-    : QFrame(aParent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    : QFrame(aParent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     // Showing the panel must not take the activation from the designer, or the toolbar's
-    // buttons would stop reacting to the mouse while it is open.
+    // buttons would stop reacting to the mouse while it is open. A popup would grab the mouse and
+    // close on the first click elsewhere, which rules out moving across the toolbar's buttons; a
+    // tool-tip window neither grabs nor activates, and Wayland places it beside its parent window,
+    // which it does for no free-standing tool window.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);

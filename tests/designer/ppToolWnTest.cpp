@@ -17,6 +17,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1026,6 +1027,15 @@ TEST_F(TearOff, PalettesDrawAsTheyShow)
     color->SetPaletteColor(vcl::clRed, false);
     color->SetDroppedDown(true);
     save(color->Palette(), "palette-font-colour");
+    // The window with the palette open over it, as the screen would show them together.
+    QPixmap screen = window->grab();
+    {
+        QPainter painter(&screen);
+        painter.drawPixmap(color->Palette()->pos() - window->geometry().topLeft(), color->Palette()->grab());
+    }
+    EXPECT_FALSE(screen.isNull());
+    if (!folder.isEmpty())
+        screen.save(QDir(folder).filePath(QStringLiteral("window-with-palette-open.png")));
     color->SetDroppedDown(false);
     thickness->SetLineThickness(3);
     thickness->SetLineStyle(lsDouble);
