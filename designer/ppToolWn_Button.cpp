@@ -85,7 +85,7 @@ void TppToolbarButton::SetGlyph(const QPixmap &aGlyph)
 {
     m_glyph = aGlyph;
     if (!aGlyph.isNull()) {
-        setIconSize(aGlyph.size());
+        setIconSize(aGlyph.deviceIndependentSize().toSize());
         setIcon(QIcon(aGlyph));
         setToolButtonStyle(Qt::ToolButtonIconOnly);
     } else {

@@ -21,7 +21,11 @@ constexpr int kFontInfoRole = Qt::UserRole + 1;
 class FontRowDelegate : public QStyledItemDelegate
 {
 public:
-    explicit FontRowDelegate(QObject *aParent) : QStyledItemDelegate(aParent), m_trueType(ppLoadGlyph(QStringLiteral("PPTRUETYPEFONT"))) {}
+    explicit FontRowDelegate(QObject *aParent)
+        : QStyledItemDelegate(aParent), m_trueType(ppLoadGlyph(QStringLiteral("PPTRUETYPEFONT"))),
+          m_glyphSize(m_trueType.deviceIndependentSize().toSize())
+    {
+    }
 
     void paint(QPainter *aPainter, const QStyleOptionViewItem &aOption, const QModelIndex &aIndex) const override
     {
@@ -34,20 +38,21 @@ public:
         // The glyph is transparent where it is not drawn, so one picture serves the plain and the
         // highlighted row.
         if (aIndex.data(kFontInfoRole).toInt() & kTrueTypeBit)
-            aPainter->drawPixmap(option.rect.left() + 1, option.rect.top() + (option.rect.height() - m_trueType.height()) / 2, m_trueType);
-        const QRect text = option.rect.adjusted(m_trueType.width() + 3, 0, 0, 0);
+            aPainter->drawPixmap(option.rect.left() + 1, option.rect.top() + (option.rect.height() - m_glyphSize.height()) / 2, m_trueType);
+        const QRect text = option.rect.adjusted(m_glyphSize.width() + 3, 0, 0, 0);
         aPainter->setPen(option.palette.color(option.state.testFlag(QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
         aPainter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, name);
     }
     QSize sizeHint(const QStyleOptionViewItem &aOption, const QModelIndex &aIndex) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(aOption, aIndex);
-        size.setHeight(std::max(TppFontComboBox::ItemHeight(vcl::Application::screenPixelsPerInch()), m_trueType.height()));
+        size.setHeight(std::max(TppFontComboBox::ItemHeight(vcl::Application::screenPixelsPerInch()), m_glyphSize.height()));
         return size;
     }
 
 private:
     QPixmap m_trueType;
+    QSize m_glyphSize;
 };
 } // namespace
 

@@ -278,7 +278,9 @@ QPixmap TppColorPalette::DrawDefaultGlyph(vcl::TColor aColor) const
     const int w = m_defaultButton->width() - 2;
     const int h = m_defaultButton->height() - 2;
     // White was the glyph's transparent colour: what is not drawn shows the button face.
-    QPixmap glyph(w, h);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap glyph(QSize(w, h) * ratio);
+    glyph.setDevicePixelRatio(ratio);
     glyph.fill(Qt::transparent);
     QPainter painter(&glyph);
     const QColor gray = vcl::toQColor(vcl::clGray);

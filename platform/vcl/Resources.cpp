@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -45,11 +46,15 @@ QPixmap renderSvg(const QString &path)
     const QSize size = renderer.defaultSize();
     if (size.isEmpty())
         return {};
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // Drawn at the screen's pixel density, so glyphs stay sharp on high-density screens; the
+    // pixmap keeps its size in the view box's units for every caller.
+    const qreal ratio = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? qGuiApp->devicePixelRatio() : 1.0;
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     renderer.render(&painter);
     painter.end();
+    image.setDevicePixelRatio(ratio);
     return QPixmap::fromImage(image);
 }
 
@@ -75,6 +80,7 @@ QPixmap maskOf(const QPixmap &glyph)
 {
     const QImage source = glyph.toImage().convertToFormat(QImage::Format_ARGB32);
     QImage mask(source.size(), QImage::Format_RGB32);
+    mask.setDevicePixelRatio(source.devicePixelRatio());
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x)
             mask.setPixel(x, y, qAlpha(source.pixel(x, y)) >= 128 ? 0xFF000000u : 0xFFFFFFFFu);

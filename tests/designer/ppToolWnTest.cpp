@@ -25,6 +25,15 @@
 
 namespace {
 
+// Glyphs are drawn at the screen's pixel density: tests look at them in logical pixels.
+QColor logicalPixel(const QPixmap &aPixmap, int aX, int aY)
+{
+    const qreal ratio = aPixmap.devicePixelRatio();
+    return aPixmap.toImage().pixelColor(int(aX * ratio), int(aY * ratio));
+}
+
+QSize logicalSize(const QPixmap &aPixmap) { return aPixmap.deviceIndependentSize().toSize(); }
+
 // ---- Pure rules ---------------------------------------------------------------------------------
 
 const QRect kScreen(0, 0, 1920, 1080);
@@ -585,7 +594,7 @@ TEST_F(Choosing, ColourBoxColoursTheButtonAndReports)
     EXPECT_EQ(chosen, vcl::clRed);
     EXPECT_FALSE(clear);
     EXPECT_FALSE(palette->isVisible());
-    EXPECT_EQ(color->Glyph().toImage().pixelColor(3, 13), QColor(Qt::red));
+    EXPECT_EQ(logicalPixel(color->Glyph(), 3, 13), QColor(Qt::red));
 }
 
 TEST_F(Choosing, CancelledColourChooserChangesNothing)
@@ -629,7 +638,7 @@ TEST_F(Choosing, FillDefaultIsNoColour)
     bool clear;
     color->GetColor(chosen, clear);
     EXPECT_TRUE(clear);
-    EXPECT_EQ(color->Glyph().toImage().pixelColor(3, 13).alpha(), 0);
+    EXPECT_EQ(logicalPixel(color->Glyph(), 3, 13).alpha(), 0);
 }
 
 TEST_F(Choosing, FontDefaultIsAutomatic)
@@ -703,19 +712,19 @@ TEST_P(ColorBar, FillsTheBottomFourRowsOnly)
     button.SetColorKind(TppColorKind(c.kind));
     const QImage before = button.Glyph().toImage();
     button.SetColor(c.color, c.clear);
+    ASSERT_EQ(logicalSize(button.Glyph()), QSize(16, 16));
     const QImage glyph = button.Glyph().toImage();
-    ASSERT_EQ(glyph.size(), QSize(16, 16));
     for (int y = 12; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            const QColor pixel = glyph.pixelColor(x, y);
+            const QColor pixel = logicalPixel(button.Glyph(), x, y);
             if (c.clear)
                 EXPECT_EQ(pixel.alpha(), 0) << x << "," << y;
             else
                 EXPECT_EQ(pixel, vcl::toQColor(c.color)) << x << "," << y;
         }
     // The picture above the bar stays as drawn.
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 16; ++x)
+    for (int y = 0; y < 12 * button.Glyph().devicePixelRatio(); ++y)
+        for (int x = 0; x < glyph.width(); ++x)
             EXPECT_EQ(glyph.pixel(x, y), before.pixel(x, y)) << x << "," << y;
 }
 
@@ -942,12 +951,11 @@ TEST_P(ButtonGlyph, IsADrawnSixteenBySixteenPicture)
 {
     const QPixmap glyph = ppLoadBitmap(QLatin1String(GetParam()));
     ASSERT_FALSE(glyph.isNull());
-    EXPECT_EQ(glyph.size(), QSize(16, 16));
-    const QImage image = glyph.toImage();
+    EXPECT_EQ(logicalSize(glyph), QSize(16, 16));
     int opaque = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            opaque += qAlpha(image.pixel(x, y)) > 128;
+            opaque += logicalPixel(glyph, x, y).alpha() > 128;
     EXPECT_GT(opaque, 12) << "hardly anything drawn";
 }
 
@@ -958,8 +966,9 @@ TEST(Glyphs, ColourGlyphsLeaveTheBarRowsEmpty)
 {
     for (const char *name : {"PPFONTCOLOR", "PPLINECOLOR", "PPFILLCOLOR", "PPHIGHLIGHTCOLOR"}) {
         const QImage image = ppLoadBitmap(QLatin1String(name)).toImage();
-        for (int y = 12; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
+        const int ratio = int(image.devicePixelRatio());
+        for (int y = 12 * ratio; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
                 EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << name << " " << x << "," << y;
     }
 }
@@ -969,16 +978,16 @@ TEST(Glyphs, EntryGlyphsFitTheirEntries)
     for (const TppLineThicknessEntry &e : ppLineThicknessEntries()) {
         const QPixmap glyph = ppLoadBitmap(QLatin1String(e.glyph));
         ASSERT_FALSE(glyph.isNull()) << e.glyph;
-        EXPECT_LE(glyph.width(), 128) << e.glyph;
-        EXPECT_LE(glyph.height(), 16) << e.glyph;
+        EXPECT_LE(logicalSize(glyph).width(), 128) << e.glyph;
+        EXPECT_LE(logicalSize(glyph).height(), 16) << e.glyph;
     }
     for (const char *name : {"PPSTYLESOLID", "PPSTYLEDOT", "PPSTYLEDASH", "PPSTYLEDASHDOT", "PPSTYLEDASHDOTDOT"}) {
         const QPixmap glyph = ppLoadBitmap(QLatin1String(name));
         ASSERT_FALSE(glyph.isNull()) << name;
-        EXPECT_LE(glyph.width(), 98);
-        EXPECT_LE(glyph.height(), 14);
+        EXPECT_LE(logicalSize(glyph).width(), 98);
+        EXPECT_LE(logicalSize(glyph).height(), 14);
     }
-    EXPECT_EQ(ppLoadBitmap(QStringLiteral("PPPALETTECOLORBOX")).size(), QSize(12, 12));
+    EXPECT_EQ(logicalSize(ppLoadBitmap(QStringLiteral("PPPALETTECOLORBOX"))), QSize(12, 12));
 }
 
 TEST(Glyphs, MaskIsBlackWhereTheGlyphDraws)
@@ -986,8 +995,8 @@ TEST(Glyphs, MaskIsBlackWhereTheGlyphDraws)
     const QImage glyph = ppLoadBitmap(QStringLiteral("TPPLABEL")).toImage();
     const QImage mask = ppLoadBitmap(QStringLiteral("tpplabelmask")).toImage();
     ASSERT_EQ(mask.size(), glyph.size());
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
+    for (int y = 0; y < glyph.height(); ++y)
+        for (int x = 0; x < glyph.width(); ++x)
             EXPECT_EQ(QColor(mask.pixel(x, y)), qAlpha(glyph.pixel(x, y)) >= 128 ? QColor(Qt::black) : QColor(Qt::white));
 }
 
