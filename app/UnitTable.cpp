@@ -1,6 +1,7 @@
 // app/UnitTable.cpp
 #include "app/UnitTable.h"
 #include "core/CoreUnits.h"
+#include "designer/DesignerUnits.h"
 #include "output/OutputUnits.h"
 #include "platform/vcl/PlatformUnits.h"
 
@@ -33,6 +34,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppCDlg", ppCDlgInitialize, ppCDlgFinalize},
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
     {"ppDrwCmd.BarCode", ppDrwCmdBarCodeInitialize, ppDrwCmdBarCodeFinalize},
+    {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
 };
 } // namespace
 

@@ -418,6 +418,15 @@ QString ppGetIDERootDir() { return QString(); }
 
 QPixmap ppLoadBitmap(const QString &aName) { return vcl::loadBitmapResource(aName); }
 
+QPixmap ppLoadGlyph(const QString &aName)
+{
+    QPixmap glyph = ppLoadBitmap(aName);
+    if (!glyph.isNull())
+        return glyph;
+    const bool mask = aName.endsWith(QLatin1String("MASK"), Qt::CaseInsensitive);
+    return ppLoadBitmap(mask ? QStringLiteral("PPNOBITMAPMASK") : QStringLiteral("PPNOBITMAP"));
+}
+
 // ---- Mappings and system variable texts --------------------------------------------------------------
 
 TppVarType ppCalcTypeToVarType(TppCalcType aCalcType)

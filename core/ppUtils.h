@@ -241,6 +241,9 @@ void ppShowHelpTopic(const QString &aKeyTable, const QString &aHelpFile, const Q
 QString ppGetIDERootDir();
 /// The bitmap resource `aName`; a null pixmap when there is none.
 QPixmap ppLoadBitmap(const QString &aName);
+/// The glyph a button or image list shows for `aName`: the bitmap resource, else "PPNOBITMAP"
+/// ("PPNOBITMAPMASK" for a name ending in "MASK"), so every button has a picture.
+QPixmap ppLoadGlyph(const QString &aName);
 
 // ---- Mappings and system variable texts --------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "platform/vcl/Application.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -206,6 +207,17 @@ bool ModalRunner::fileDialog(const FileDialogRequest &request, FileDialogResult 
         result.filterIndex = index >= 0 ? index + 1 : request.filterIndex;
         return true;
     }
+}
+
+bool ModalRunner::colorDialog(TColor initial, TColor &chosen)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    QColorDialog dialog(toQColor(initial), QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    chosen = fromQColor(dialog.selectedColor());
+    return true;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include "platform/vcl/TypInfo.h"
 
 #include <QColor>
+#include "platform/vcl/Graphics.h"
+
 #include <QFileDialog>
 #include <QFont>
 #include <QString>
@@ -109,6 +111,9 @@ public:
     /// Shows a font dialog with face, style, size, effects (underline, strike-out) and the colours
     /// of the font dialog the layouts were made with; false when the user cancelled.
     virtual bool fontDialog(const FontDialogRequest &request, FontDialogResult &result);
+    /// Shows the colour chooser starting at `initial`; false when the user cancelled, and then
+    /// `chosen` is left as it was. The answer is an RGB colour (0x00BBGGRR).
+    virtual bool colorDialog(TColor initial, TColor &chosen);
 
     /// The runner in force: the real dialogs unless replaced.
     static ModalRunner &current();

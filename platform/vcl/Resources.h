@@ -15,9 +15,11 @@ namespace vcl {
 /// there is no such resource.
 QByteArray loadResource(const QString &kind, const QString &name);
 
-/// The bitmap `:/bitmaps/<NAME>.bmp`, or `:/bitmaps/<NAME>.png` when there is no .bmp. A null
-/// pixmap when neither exists or the data is not an image: every caller has its own fallback
-/// picture. Needs the GUI application to exist.
+/// The bitmap `:/bitmaps/<NAME>.bmp`, else `<NAME>.png`, else `<NAME>.svg` drawn at the size its
+/// view box gives (the designer's glyphs are drawn as SVG, 16 × 16). A name ending in "MASK" that
+/// has no picture of its own is the mask of the picture without that ending: black where it
+/// covers, white where it lets the button show through. A null pixmap when nothing matches or the
+/// data is not an image: every caller has its own fallback picture. Needs the GUI application.
 QPixmap loadBitmapResource(const QString &name);
 
 } // namespace vcl

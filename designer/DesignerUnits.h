@@ -1,0 +1,9 @@
+// designer/DesignerUnits.h
+#pragma once
+
+// Start-up and shut-down of the designer's units. The unit table (app/UnitTable.cpp) runs the
+// start-ups after the output layer's units, and the shut-downs in reverse.
+
+// ppToolWn: the toolbar layer starts with no hint timers; shut-down frees them and the hint window.
+void ppToolWnInitialize();
+void ppToolWnFinalize();
