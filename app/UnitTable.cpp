@@ -32,6 +32,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppReport", ppReportInitialize, ppReportFinalize},
     {"ppCDlg", ppCDlgInitialize, ppCDlgFinalize},
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
+    {"ppDrwCmd", ppDrwCmdInitialize, ppDrwCmdFinalize},
 };
 } // namespace
 

@@ -10,3 +10,6 @@ void ppCDlgFinalize();
 // ppNoDataDlg: registers the no-data dialog as the form of TppCustomNoDataDialog.
 void ppNoDataDlgInitialize();
 void ppNoDataDlgFinalize();
+// ppDrwCmd: registers the draw command classes, so archived pages that name them can be read.
+void ppDrwCmdInitialize();
+void ppDrwCmdFinalize();
