@@ -202,6 +202,7 @@ const OrderCase kOrderCases[] = {
          l->Pen()->setColor(vcl::clRed);
          l->Pen()->setStyle(vcl::psDashDot);
          l->Pen()->setWidth(2);
+         l->Pen()->setMode(vcl::pmNotXor);
          l->setWeight(1.5f);
          return l;
      },
