@@ -33,6 +33,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppReport", ppReportInitialize, ppReportFinalize},
     {"ppCDlg", ppCDlgInitialize, ppCDlgFinalize},
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
+    {"ppDrwCmd", ppDrwCmdInitialize, ppDrwCmdFinalize},
     {"ppDrwCmd.BarCode", ppDrwCmdBarCodeInitialize, ppDrwCmdBarCodeFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
 };

@@ -854,22 +854,27 @@ void TppPrintable::defineProperties(vcl::Filer &aFiler)
         false);
     discarded("ParentDataSource");
     if (!classInfo().findProperty(QStringLiteral("Alignment")))
-        aFiler.defineProperty(
-            QStringLiteral("Alignment"),
-            [this](vcl::Reader &r) {
-                if (r.nextValue() != vcl::vaIdent) {
-                    r.skipValue();
-                    return;
-                }
-                const QString ident = r.readIdent();
-                if (ident == QLatin1String("taLeftJustify"))
-                    SetAlignment(taLeftJustify);
-                else if (ident == QLatin1String("taCenter"))
-                    SetAlignment(taCenter);
-                else if (ident == QLatin1String("taRightJustify"))
-                    SetAlignment(taRightJustify);
-            },
-            nullptr, false);
+        ppDefineLegacyAlignment(aFiler, [this](TAlignment aValue) { SetAlignment(aValue); });
+}
+
+void ppDefineLegacyAlignment(vcl::Filer &aFiler, const std::function<void(TAlignment)> &aSet)
+{
+    aFiler.defineProperty(
+        QStringLiteral("Alignment"),
+        [aSet](vcl::Reader &r) {
+            if (r.nextValue() != vcl::vaIdent) {
+                r.skipValue();
+                return;
+            }
+            const QString ident = r.readIdent();
+            if (ident == QLatin1String("taLeftJustify"))
+                aSet(taLeftJustify);
+            else if (ident == QLatin1String("taCenter"))
+                aSet(taCenter);
+            else if (ident == QLatin1String("taRightJustify"))
+                aSet(taRightJustify);
+        },
+        nullptr, false);
 }
 
 void TppPrintable::loaded()

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace vcl {
@@ -25,6 +26,13 @@ class TppPage;
 class TppPopupMenu;
 class TppPrinter;
 class TppSelectionIntf;
+namespace vcl {
+class Filer;
+}
+
+/// Defines the read-only "Alignment" that older versions stored for texts: its identifiers
+/// "taLeftJustify", "taCenter" and "taRightJustify" reach `aSet`; any other value is skipped.
+void ppDefineLegacyAlignment(vcl::Filer &aFiler, const std::function<void(TAlignment)> &aSet);
 
 /// The base of everything that is placed on a band and prints: the report components derive from
 /// it through TppComponent and TppStretchable.

@@ -84,8 +84,12 @@ bool AnsiCodec::canEncode(const QString &text) const
         return true;
     m_encoder.resetState();
     const QByteArray bytes = m_encoder.encode(text);
-    if (m_encoder.hasError())
+    if (m_encoder.hasError()) {
+        // The converter keeps its error through resetState, which would make every later text
+        // look unencodable and be stored in the wide form: start again with a fresh one.
+        m_encoder = QStringEncoder(m_name.toLatin1().constData());
         return false;
+    }
     return decode(bytes) == text;
 }
 

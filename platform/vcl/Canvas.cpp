@@ -1,6 +1,7 @@
 // platform/vcl/Canvas.cpp
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/ClassBuilder.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -855,5 +856,103 @@ void Canvas::floodFill(int x, int y, TColor color, TFillStyle style)
         img->setPixelColor(pt, fill);
     changed();
 }
+
+} // namespace vcl
+
+namespace vcl {
+
+// ---- Stored pens and brushes --------------------------------------------------------------------
+
+VCL_DEFINE_CLASS_NAMED(PenObject, "TPen")
+
+void PenObject::describe(ClassBuilder<PenObject> &b)
+{
+    b.prop("Color", &PenObject::color, &PenObject::setColor).defaultValue(clBlack);
+    b.prop("Mode", &PenObject::mode, &PenObject::setMode).defaultValue(pmCopy);
+    b.prop("Style", &PenObject::style, &PenObject::setStyle).defaultValue(psSolid);
+    b.prop("Width", &PenObject::width, &PenObject::setWidth).defaultValue(1);
+}
+
+void PenObject::setColor(TColor color)
+{
+    if (color != m_pen.color) {
+        m_pen.color = color;
+        changed();
+    }
+}
+
+void PenObject::setMode(TPenMode mode)
+{
+    if (mode != m_pen.mode) {
+        m_pen.mode = mode;
+        changed();
+    }
+}
+
+void PenObject::setStyle(TPenStyle style)
+{
+    if (style != m_pen.style) {
+        m_pen.style = style;
+        changed();
+    }
+}
+
+void PenObject::setWidth(int width)
+{
+    if (width != m_pen.width) {
+        m_pen.width = width;
+        changed();
+    }
+}
+
+void PenObject::assign(Persistent *source)
+{
+    auto *p = dynamic_cast<PenObject *>(source);
+    if (!p) {
+        inherited::assign(source);
+        return;
+    }
+    m_pen = p->m_pen;
+    changed();
+}
+
+void PenObject::changed() { onChange(this); }
+
+VCL_DEFINE_CLASS_NAMED(BrushObject, "TBrush")
+
+void BrushObject::describe(ClassBuilder<BrushObject> &b)
+{
+    b.prop("Color", &BrushObject::color, &BrushObject::setColor).defaultValue(clWhite);
+    b.prop("Style", &BrushObject::style, &BrushObject::setStyle).defaultValue(bsSolid);
+}
+
+void BrushObject::setColor(TColor color)
+{
+    if (color != m_brush.color) {
+        m_brush.color = color;
+        changed();
+    }
+}
+
+void BrushObject::setStyle(TBrushStyle style)
+{
+    if (style != m_brush.style) {
+        m_brush.style = style;
+        changed();
+    }
+}
+
+void BrushObject::assign(Persistent *source)
+{
+    auto *b = dynamic_cast<BrushObject *>(source);
+    if (!b) {
+        inherited::assign(source);
+        return;
+    }
+    m_brush = b->m_brush;
+    changed();
+}
+
+void BrushObject::changed() { onChange(this); }
 
 } // namespace vcl

@@ -101,6 +101,49 @@ struct Brush
     TBrushStyle style = bsSolid;
 };
 
+/// A pen as report objects store it ("Pen.Color", "Pen.Style" ...): Color, Mode, Style and Width,
+/// each written only when it differs from the new pen's value (black, pmCopy, psSolid, 1).
+class PenObject : public Persistent
+{
+    VCL_CLASS(PenObject, Persistent)
+public:
+    static void describe(ClassBuilder<PenObject> &b);
+    const Pen &value() const { return m_pen; }
+    TColor color() const { return m_pen.color; }
+    void setColor(TColor color);
+    TPenMode mode() const { return m_pen.mode; }
+    void setMode(TPenMode mode);
+    TPenStyle style() const { return m_pen.style; }
+    void setStyle(TPenStyle style);
+    int width() const { return m_pen.width; }
+    void setWidth(int width);
+    void assign(Persistent *source) override;
+    NotifyEvent onChange;
+
+private:
+    void changed();
+    Pen m_pen;
+};
+
+/// A brush as report objects store it: Color (clWhite) and Style (bsSolid).
+class BrushObject : public Persistent
+{
+    VCL_CLASS(BrushObject, Persistent)
+public:
+    static void describe(ClassBuilder<BrushObject> &b);
+    const Brush &value() const { return m_brush; }
+    TColor color() const { return m_brush.color; }
+    void setColor(TColor color);
+    TBrushStyle style() const { return m_brush.style; }
+    void setStyle(TBrushStyle style);
+    void assign(Persistent *source) override;
+    NotifyEvent onChange;
+
+private:
+    void changed();
+    Brush m_brush;
+};
+
 /// A drawing surface with the pixel rules that report layouts were made with, on a QPainter:
 /// lines leave out their end point, Rectangle(l, t, r, b) covers x from l to r − 1, FillRect and
 /// FrameRect work on [l, r) × [t, b), text is placed by the top of its cell, tab stops are measured

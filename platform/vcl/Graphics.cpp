@@ -966,12 +966,16 @@ void unitGraphicsInitialize()
                                                             "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"});
     defineEnum<TPenStyle>(QStringLiteral("TPenStyle"),
                           {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
+    defineEnum<TPenMode>(QStringLiteral("TPenMode"),
+                         {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot", "pmMaskPenNot",
+                          "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask", "pmXor",
+                          "pmNotXor"});
 }
 
 void unitGraphicsFinalize()
 {
     for (const char *name :
-         {"TColor", "TFontCharset", "TCursor", "TFontPitch", "TFontStyle", "TFontStyles", "TBrushStyle", "TPenStyle"})
+         {"TColor", "TFontCharset", "TCursor", "TFontPitch", "TFontStyle", "TFontStyles", "TBrushStyle", "TPenStyle", "TPenMode"})
         if (const TypeInfo *t = TypeRegistry::findType(QString::fromLatin1(name)))
             TypeRegistry::unregisterType(*t);
 }

@@ -721,6 +721,18 @@ TEST_P(WriteValue, UsesTheStoredEncoding)
 INSTANTIATE_TEST_SUITE_P(Filer, WriteValue, ::testing::ValuesIn(kValues),
                          [](const auto &i) { return std::string(i.param.name); });
 
+// A text outside the code page goes wide; the next Chinese text is still stored in the code page,
+// or a page written twice would not come back byte for byte.
+TEST(WriteString, ATextOutsideTheCodePageLeavesTheNextOneInIt)
+{
+    vcl::MemoryStream s;
+    vcl::Writer w(s);
+    w.writeString(QStringLiteral("Total$\u00B6"));
+    const qint64 wide = s.size();
+    w.writeString(QStringLiteral("中文"));
+    EXPECT_EQ(s.bytes().mid(wide), hex("0604d6d0cec4"));
+}
+
 TEST(WriteString, SwitchesToLongStringAbove255Bytes)
 {
     for (const int length : {255, 256}) {
