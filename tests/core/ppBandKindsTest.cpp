@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -168,6 +169,8 @@ struct LoopCase
     int pages;
 };
 
+void PrintTo(const LoopCase &c, std::ostream *os) { *os << c.name; }
+
 class BandLoopCases : public BandLoop, public ::testing::WithParamInterface<LoopCase>
 {
 };
@@ -268,6 +271,8 @@ struct GroupCase
     QString expected;
 };
 
+void PrintTo(const GroupCase &c, std::ostream *os) { *os << c.name; }
+
 class GroupHeaderCases : public BandLoop, public ::testing::WithParamInterface<GroupCase>
 {
 };
@@ -350,6 +355,8 @@ struct PageStyleCase
     QList<int> pages; // of 1..5
 };
 
+void PrintTo(const PageStyleCase &c, std::ostream *os) { *os << c.name; }
+
 class PageStyleCases : public BandLoop, public ::testing::WithParamInterface<PageStyleCase>
 {
 };
@@ -420,6 +427,8 @@ struct RangeCase
     QList<QPair<int, int>> ranges;
 };
 
+void PrintTo(const RangeCase &c, std::ostream *os) { *os << c.name; }
+
 class PageRangeParsing : public ::testing::TestWithParam<RangeCase>
 {
 };
@@ -469,16 +478,26 @@ TEST_F(BandLoop, KindsRankInReportOrderAndNameTheirOccasions)
 
 TEST_F(BandLoop, RegisteredKindsAreTheReportsDefaultBandsAndStandInsComeBack)
 {
-    standins::BandKindRegistration standIns;
-    const vcl::ClassInfo *standInHeader = vcl::ClassRegistry::getClass(QStringLiteral("TppHeaderBand"));
-    ppBandKindsInitialize();
-    EXPECT_EQ(vcl::ClassRegistry::getClass(QStringLiteral("TppHeaderBand")), &TppHeaderBand::staticClassInfo());
-    report->CreateDefaultBands();
-    EXPECT_NE(dynamic_cast<TppHeaderBand *>(report->GetBand(btHeader, 0)), nullptr);
-    EXPECT_NE(dynamic_cast<TppDetailBand *>(report->GetBand(btDetail, 0)), nullptr);
-    EXPECT_NE(dynamic_cast<TppFooterBand *>(report->GetBand(btFooter, 0)), nullptr);
-    ppBandKindsFinalize();
-    EXPECT_EQ(vcl::ClassRegistry::getClass(QStringLiteral("TppHeaderBand")), standInHeader);
+    // The unit table registers the kinds at start-up; the test puts that back as it found it.
+    const bool registeredAtStart =
+        vcl::ClassRegistry::getClass(QStringLiteral("TppHeaderBand")) == &TppHeaderBand::staticClassInfo();
+    if (registeredAtStart)
+        ppBandKindsFinalize();
+    {
+        standins::BandKindRegistration standIns;
+        const vcl::ClassInfo *standInHeader = vcl::ClassRegistry::getClass(QStringLiteral("TppHeaderBand"));
+        ASSERT_NE(standInHeader, &TppHeaderBand::staticClassInfo());
+        ppBandKindsInitialize();
+        EXPECT_EQ(vcl::ClassRegistry::getClass(QStringLiteral("TppHeaderBand")), &TppHeaderBand::staticClassInfo());
+        report->CreateDefaultBands();
+        EXPECT_NE(dynamic_cast<TppHeaderBand *>(report->GetBand(btHeader, 0)), nullptr);
+        EXPECT_NE(dynamic_cast<TppDetailBand *>(report->GetBand(btDetail, 0)), nullptr);
+        EXPECT_NE(dynamic_cast<TppFooterBand *>(report->GetBand(btFooter, 0)), nullptr);
+        ppBandKindsFinalize();
+        EXPECT_EQ(vcl::ClassRegistry::getClass(QStringLiteral("TppHeaderBand")), standInHeader);
+    }
+    if (registeredAtStart)
+        ppBandKindsInitialize();
 }
 
 TEST_F(BandLoop, PageBandsLeaveOutTheFirstAndLastPageWhenAsked)
