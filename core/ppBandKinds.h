@@ -18,6 +18,7 @@ class TppCustomEngine;
 /// A band taller than the whole page must still end: on a page without content, or when a fresh
 /// page offers no more room than the page it gave up on (a page header on every page), it prints,
 /// clipped to the page when static, split over pages when dynamic, so every page makes progress.
+/// A band with a limited PrintCount prints at most that often on a page.
 class TppCustomBand : public TppBand, public TppBandLayoutIntf
 {
     VCL_CLASS(TppCustomBand, TppBand)

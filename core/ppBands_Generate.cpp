@@ -84,6 +84,11 @@ void TppCustomBand::Generate()
     if (!engine || m_generationComplete)
         return;
     m_outOfSpace = false;
+    if (!m_generating && PrintCountKind() == pckLimited && PrintCount() > 0 && m_count >= PrintCount()) {
+        // The band's prints for this page are used up: it goes on on the next page.
+        m_outOfSpace = true;
+        return;
+    }
     if (!m_generating) {
         m_generating = true;
         m_overFlow = false;

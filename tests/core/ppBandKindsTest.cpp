@@ -84,10 +84,11 @@ protected:
         engine()->pageNo = aPageNo;
         engine()->SetPrintArea(0, 0, 1000, engine()->pageBottom);
         engine()->SetPageHasContent(false);
+        for (int i = 0; i < report->BandCount(); ++i)
+            report->Bands(i)->StartPage();
         for (TppCustomBand *b : pageBands) {
             if (b == m_pending)
                 continue; // the band waiting for this page prints from the queue
-            b->StartPage();
             generateLogged(b);
         }
     }
@@ -222,6 +223,15 @@ TEST_F(BandLoop, DetailMovesToTheNextRecordAfterItsBandsPerRecord)
     EXPECT_EQ(engine()->recordMoves, 2);
     detail->SetBandsPerRecord(0);
     EXPECT_EQ(detail->BandsPerRecord(), 1);
+}
+
+TEST_F(BandLoop, DetailWithAPrintCountEndsThePageAfterThatManyPrints)
+{
+    auto *detail = band<TppDetailBand>(QStringLiteral("D"), 10);
+    detail->SetPrintCount(2);
+    EXPECT_EQ(detail->PrintCountKind(), pckLimited);
+    EXPECT_EQ(run({detail, detail, detail, detail, detail}), 3);
+    EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("D@1:0+10 D@1:10+10 D@2:0+10 D@2:10+10 D@3:0+10"));
 }
 
 TEST_F(BandLoop, HiddenBandPrintsNothingAndTakesNoSpace)
