@@ -63,6 +63,10 @@ protected:
     void SetPrintsNow(bool aValue) { m_printsNow = aValue; }
     /// After a print that completed: the kinds advance their data or their counters here.
     virtual void EndPrint() {}
+    /// After every attempt, whether it printed or not.
+    virtual void EndGenerate() {}
+    /// The page ends after this print (the band itself is done).
+    void EndPageAfterThis() { m_outOfSpace = true; }
     /// Whether the band takes space on the page; a page style prints behind the others.
     virtual bool TakesSpace() const { return true; }
     /// Ends the band's print for this run (nothing more to print until Init).
@@ -73,6 +77,8 @@ protected:
     bool PageIsEmpty() const;
 
 private:
+    void attempt(TppCustomEngine &aEngine);
+
     bool m_generating = false;
     bool m_generationComplete = false;
     bool m_printsNow = true;
@@ -154,9 +160,10 @@ public:
     bool IsColumnWide() const override { return false; }
 
 protected:
-    bool CheckSpace(int aAvailable) override;
     /// A report band prints once per run.
     void EndPrint() override { Complete(); }
+    bool newPageDone() const { return m_newPageDone; }
+    void setNewPageDone() { m_newPageDone = true; }
 
 private:
     bool m_newPage = false;
@@ -170,6 +177,12 @@ public:
     QString GetRank() const override;
     int GetPrintOccasions() const override { return 1; }
     QString GetDefaultCaption() const override;
+
+protected:
+    void StartGenerate() override;
+    /// With NewPage, the page ends after the title.
+    void EndPrint() override;
+    void EndGenerate() override;
 };
 
 /// The summary closes the report. It counts as the page-number group's last break once per run,
@@ -187,6 +200,9 @@ public:
 
 protected:
     void StartGenerate() override;
+    /// With NewPage, the summary starts a new page unless its page is still empty.
+    bool CheckSpace(int aAvailable) override;
+    void EndGenerate() override;
 
 private:
     bool m_breakLowered = false;

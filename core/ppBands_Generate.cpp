@@ -80,10 +80,17 @@ void TppCustomBand::Complete()
 
 void TppCustomBand::Generate()
 {
+    m_outOfSpace = false;
     TppCustomEngine *engine = Engine();
     if (!engine || m_generationComplete)
         return;
-    m_outOfSpace = false;
+    attempt(*engine);
+    EndGenerate();
+}
+
+void TppCustomBand::attempt(TppCustomEngine &aEngine)
+{
+    TppCustomEngine *engine = &aEngine;
     if (!m_generating && PrintCountKind() == pckLimited && PrintCount() > 0 && m_count >= PrintCount()) {
         // The band's prints for this page are used up: it goes on on the next page.
         m_outOfSpace = true;

@@ -98,17 +98,30 @@ void TppReportBand::Init()
     m_newPageDone = false;
 }
 
-bool TppReportBand::CheckSpace(int aAvailable)
-{
-    if (m_newPage && !m_newPageDone && !PageIsEmpty()) {
-        m_newPageDone = true;
-        return false;
-    }
-    return inherited::CheckSpace(aAvailable);
-}
-
 QString TppTitleBand::GetRank() const { return rankKey(1); }
 QString TppTitleBand::GetDefaultCaption() const { return ppLoadStr(kTitleText); }
+
+void TppTitleBand::StartGenerate()
+{
+    inherited::StartGenerate();
+    if (TppCustomEngine *engine = Engine())
+        engine->IncludeEngineState(esTitle);
+}
+
+void TppTitleBand::EndPrint()
+{
+    inherited::EndPrint();
+    if (NewPage() && !newPageDone()) {
+        setNewPageDone();
+        EndPageAfterThis();
+    }
+}
+
+void TppTitleBand::EndGenerate()
+{
+    if (TppCustomEngine *engine = Engine())
+        engine->ExcludeEngineState(esTitle);
+}
 
 QString TppSummaryBand::GetRank() const { return rankKey(9); }
 QString TppSummaryBand::GetDefaultCaption() const { return ppLoadStr(kSummaryText); }
@@ -120,9 +133,27 @@ void TppSummaryBand::Init()
     m_breakLowerings = 0;
 }
 
+bool TppSummaryBand::CheckSpace(int aAvailable)
+{
+    // An empty page is already a page of its own: breaking it would leave a blank page.
+    if (NewPage() && !newPageDone() && !PageIsEmpty()) {
+        setNewPageDone();
+        return false;
+    }
+    return inherited::CheckSpace(aAvailable);
+}
+
+void TppSummaryBand::EndGenerate()
+{
+    if (TppCustomEngine *engine = Engine())
+        engine->ExcludeEngineState(esSummary);
+}
+
 void TppSummaryBand::StartGenerate()
 {
     inherited::StartGenerate();
+    if (TppCustomEngine *engine = Engine())
+        engine->IncludeEngineState(esSummary);
     // The summary ends the last group of pages once per run, not once per attempt: a summary
     // that waits for room is asked again on the next page.
     if (!m_breakLowered) {

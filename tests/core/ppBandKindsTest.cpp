@@ -99,7 +99,7 @@ protected:
     {
         const int countBefore = aBand->Count();
         aBand->Generate();
-        if (aBand->OutOfSpace() || aBand->Count() == countBefore)
+        if (aBand->Count() == countBefore)
             return;
         QString entry = QStringLiteral("%1@%2:%3+%4")
                             .arg(aBand->name())
@@ -248,14 +248,25 @@ TEST_F(BandLoop, HiddenBandPrintsNothingAndTakesNoSpace)
 TEST_F(BandLoop, TitleAndSummaryPrintOnceAndNewPageBreaksOnlyAPageWithContent)
 {
     auto *title = band<TppTitleBand>(QStringLiteral("T"), 20);
-    title->SetNewPage(true); // the first page is empty: no break for it
+    title->SetNewPage(true); // a title page: the page ends after the title
     auto *detail = band<TppDetailBand>(QStringLiteral("D"), 30);
     auto *summary = band<TppSummaryBand>(QStringLiteral("S"), 20);
-    summary->SetNewPage(true);
-    EXPECT_EQ(run({title, detail, summary, summary}), 2);
-    EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("T@1:0+20 D@1:20+30 S@2:0+20"));
+    summary->SetNewPage(true); // starts a page of its own
+    QList<uint16_t> states;
+    EXPECT_EQ(run({title, detail, summary, summary}, {}, [&](TppCustomBand *) { states.append(engine()->EngineState()); }), 3);
+    EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("T@1:0+20 D@2:0+30 S@3:0+20"));
+    EXPECT_EQ(states, (QList<uint16_t>{0, 0, 0, 0})) << "the title and summary bits last one attempt";
     EXPECT_TRUE(summary->GenerationComplete());
     EXPECT_EQ(summary->Count(), 1);
+}
+
+TEST_F(BandLoop, SummaryWithNewPageOnAnEmptyPageAddsNoBlankPage)
+{
+    auto *detail = band<TppDetailBand>(QStringLiteral("D"), 100);
+    auto *summary = band<TppSummaryBand>(QStringLiteral("S"), 20);
+    summary->SetNewPage(true);
+    EXPECT_EQ(run({detail, summary}), 2);
+    EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("D@1:0+100 S@2:0+20"));
 }
 
 TEST_F(BandLoop, SummaryThatWaitsForRoomEndsThePageGroupOnce)
