@@ -228,7 +228,8 @@ public:
 };
 
 /// The band printed per record. It prints BandsPerRecord times per record, then asks the engine
-/// for the next record; with a limited print count it ends the page after PrintCount prints.
+/// for the next record; with a limited print count it ends the page after PrintCount prints. With
+/// the report's AutoStop and no data to traverse it prints once and stops the run.
 class TppDetailBand : public TppCustomBand
 {
     VCL_CLASS(TppDetailBand, TppCustomBand)

@@ -187,11 +187,20 @@ void TppDetailBand::Init()
 
 void TppDetailBand::EndPrint()
 {
-    if (++m_printsOfRecord < m_bandsPerRecord)
-        return;
-    m_printsOfRecord = 0;
-    if (TppCustomEngine *engine = Engine())
-        engine->NextRecord();
+    TppCustomEngine *engine = Engine();
+    if (++m_printsOfRecord >= m_bandsPerRecord) {
+        m_printsOfRecord = 0;
+        if (engine)
+            engine->NextRecord();
+    }
+    // A report without data prints its detail once and stops. The band's own records decide as
+    // well as the report's: a detail band with a pipeline of its own is traversed to its end.
+    auto *report = dynamic_cast<TppCustomReport *>(Report());
+    if (report && report->AutoStop() && Count() == 1 && !GetDataPipeline()) {
+        Complete();
+        if (engine)
+            engine->Stop();
+    }
 }
 
 // ---- group bands ------------------------------------------------------------------------------------------

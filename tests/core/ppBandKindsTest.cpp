@@ -28,6 +28,8 @@ public:
     int GetPageBottom() const override { return pageBottom; }
     int GetPageNo() const override { return pageNo; }
     void NextRecord() override { ++recordMoves; }
+    void Stop() override { ++stops; }
+    int stops = 0;
     int pageBottom = 100;
     int pageNo = 1;
     int recordMoves = 0;
@@ -46,6 +48,7 @@ protected:
         form->setName(QStringLiteral("Form1"));
         report = vcl::make<TppReport>(form);
         report->setName(QStringLiteral("ppReport1"));
+        report->SetAutoStop(false); // the scripted runs traverse as a report with data does
     }
     void TearDown() override
     {
@@ -232,6 +235,25 @@ TEST_F(BandLoop, DetailWithAPrintCountEndsThePageAfterThatManyPrints)
     EXPECT_EQ(detail->PrintCountKind(), pckLimited);
     EXPECT_EQ(run({detail, detail, detail, detail, detail}), 3);
     EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("D@1:0+10 D@1:10+10 D@2:0+10 D@2:10+10 D@3:0+10"));
+}
+
+TEST_F(BandLoop, AutoStopPrintsTheDetailOnceOnlyWithoutDataToTraverse)
+{
+    report->SetAutoStop(true);
+    auto *detail = band<TppDetailBand>(QStringLiteral("D"), 10);
+    EXPECT_EQ(run({detail, detail, detail}), 1);
+    EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("D@1:0+10"));
+    EXPECT_EQ(engine()->stops, 1);
+
+    log.clear();
+    detail->Init();
+    auto *pipeline = vcl::make<standins::TstPipeline>(form);
+    pipeline->setName(QStringLiteral("Pipeline1"));
+    report->SetDataPipeline(pipeline);
+    EXPECT_EQ(run({detail, detail, detail}), 1);
+    EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("D@1:0+10 D@1:10+10 D@1:20+10"));
+    EXPECT_EQ(engine()->stops, 1);
+    report->SetDataPipeline(nullptr);
 }
 
 TEST_F(BandLoop, HiddenBandPrintsNothingAndTakesNoSpace)
