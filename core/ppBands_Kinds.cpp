@@ -193,8 +193,8 @@ void TppDetailBand::EndPrint()
         if (engine)
             engine->NextRecord();
     }
-    // A report without data prints its detail once and stops. The band's own records decide as
-    // well as the report's: a detail band with a pipeline of its own is traversed to its end.
+    // A report without data prints its detail once and stops; one with a pipeline is traversed
+    // to its end.
     auto *report = dynamic_cast<TppCustomReport *>(Report());
     if (report && report->AutoStop() && Count() == 1 && !GetDataPipeline()) {
         Complete();
