@@ -11,6 +11,8 @@
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Filer.h"
+#include "platform/vcl/Streams.h"
 #include "tests/core/ReportBandKinds.h"
 
 #include <gtest/gtest.h>
@@ -461,6 +463,27 @@ TEST_F(BandLoop, PageStyleHiddenByTheUserStaysHiddenAndSwitchingBackShowsIt)
     startPage(5);
     EXPECT_EQ(style->Count(), 0);
     EXPECT_FALSE(style->Visible());
+}
+
+TEST_F(BandLoop, StoredPageStyleWithAHugeRangeLoadsAsRangesAndKeepsItsSettings)
+{
+    standins::BandKindRegistration standIns; // the form class
+    auto *style = band<TppPageStyle>(QStringLiteral("PS"), 100);
+    style->SetValidPages(QStringLiteral("1-2000000000, 7"));
+    style->SetVisible(false);
+    vcl::MemoryStream stream;
+    vcl::Writer(stream).writeRootComponent(form);
+    stream.setPosition(0);
+    auto *copy = vcl::make<standins::TstForm>();
+    vcl::Reader(stream).readRootComponent(copy);
+    auto *read = dynamic_cast<TppPageStyle *>(copy->findComponent(QStringLiteral("PS")));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->PageSetting(), psPageList);
+    EXPECT_EQ(read->ValidPages(), QStringLiteral("1-2000000000, 7"));
+    EXPECT_EQ(read->PageList(), (QList<QPair<int, int>>{{1, 2000000000}, {7, 7}}));
+    EXPECT_FALSE(read->Visible());
+    EXPECT_TRUE(read->IsPageSelected(1999999999, 0));
+    copy->free();
 }
 
 struct RangeCase
