@@ -50,3 +50,7 @@ void ppGroupFinalize();
 // ppReport: registers the report and child report classes for template reading.
 void ppReportInitialize();
 void ppReportFinalize();
+// ppBandKinds: registers the band kinds for template reading and for the report's default bands;
+// shut-down puts back whatever class of the same name it replaced.
+void ppBandKindsInitialize();
+void ppBandKindsFinalize();
