@@ -721,14 +721,19 @@ void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &r
     }
 
     QSqlRecord record;
+    m_reader.reset();
     {
-        QSqlQuery q(db);
+        auto reader = std::make_unique<QSqlQuery>(db);
+        QSqlQuery &q = *reader;
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         bool withRowId = false;
+        QString executed = statement;
         if (!rowIdColumn.isEmpty()) {
-            withRowId = q.exec(QStringLiteral("SELECT %1, * FROM %2").arg(rowIdColumn, quoteParts(driver, m_baseTable)));
+            executed = QStringLiteral("SELECT %1, * FROM %2").arg(rowIdColumn, quoteParts(driver, m_baseTable));
+            withRowId = q.exec(executed);
             if (!withRowId) {
+                executed = statement;
                 q = QSqlQuery(db);
                 q.setForwardOnly(true);
                 q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -747,18 +752,24 @@ void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &r
             if (!m_sqlite)
                 m_postgresLocks = true;
         }
-        const int n = record.count();
-        while (q.next()) {
+        Q_UNUSED(first);
+        m_readerWithRowId = withRowId;
+        const int limit = openFetchLimit();
+        while ((limit == 0 || int(rows.size()) < limit) && q.next()) {
             RowData row;
-            row.values.resize(n);
-            for (int i = 0; i < n; ++i)
-                row.values[i] = q.value(first + i);
-            if (withRowId)
-                row.rowId = q.value(0);
+            readRow(q, row);
             rows.push_back(std::move(row));
         }
         if (q.lastError().isValid())
             throw EDatabaseError(errorText(q.lastError()));
+        if (limit > 0 && int(rows.size()) >= limit) {
+            // A table larger than the window: the reader stays open for the rows after it.
+            m_readerStatement = executed;
+            while (m_readerStatement.endsWith(u';') || m_readerStatement.endsWith(u' '))
+                m_readerStatement.chop(1);
+            m_readerPosition = qint64(rows.size());
+            m_reader = std::move(reader);
+        }
         // SQLite answers a view's rows with no rowid: such rows have no identity of their own.
         if (withRowId && std::any_of(rows.begin(), rows.end(), [](const RowData &r) { return r.rowId.isNull(); })) {
             m_rowIdColumn.clear();
@@ -882,8 +893,92 @@ void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &r
     }
 }
 
+void SqlQuery::readRow(QSqlQuery &q, RowData &row) const
+{
+    const int first = m_readerWithRowId ? 1 : 0;
+    const int n = q.record().count() - first;
+    row.values.resize(n);
+    for (int i = 0; i < n; ++i)
+        row.values[i] = q.value(first + i);
+    if (m_readerWithRowId)
+        row.rowId = q.value(0);
+}
+
+void SqlQuery::internalSeek(qint64 row)
+{
+    QSqlDatabase db = checkedDatabase();
+    m_reader = std::make_unique<QSqlQuery>(db);
+    QSqlQuery &q = *m_reader;
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    // SQLite and PostgreSQL skip the rows before the wanted one themselves; other databases give
+    // them to be passed over. Either way no row before it is kept.
+    qint64 skip = row;
+    bool ok = false;
+    if (row > 0 && (m_sqlite || db.driverName() == QLatin1String("QPSQL"))) {
+        ok = q.exec(QStringLiteral("SELECT * FROM (%1) AS folionex_window %2 OFFSET %3")
+                        .arg(m_readerStatement, m_sqlite ? QStringLiteral("LIMIT -1") : QString())
+                        .arg(row));
+        if (ok)
+            skip = 0;
+        else {
+            m_reader = std::make_unique<QSqlQuery>(db);
+            m_reader->setForwardOnly(true);
+            m_reader->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        }
+    }
+    QSqlQuery &r = *m_reader;
+    if (!ok && !r.exec(m_readerStatement))
+        throw EDatabaseError(errorText(r.lastError()));
+    while (skip > 0 && r.next())
+        --skip;
+    if (r.lastError().isValid())
+        throw EDatabaseError(errorText(r.lastError()));
+    m_readerPosition = row - skip;
+}
+
+void SqlQuery::internalFetch(std::vector<RowData> &rows, int max)
+{
+    if (!m_reader)
+        internalSeek(m_readerPosition);
+    bool retried = false;
+    int read = 0;
+    while (read < max) {
+        if (m_reader->next()) {
+            RowData row;
+            readRow(*m_reader, row);
+            rows.push_back(std::move(row));
+            ++read;
+            ++m_readerPosition;
+            continue;
+        }
+        if (!m_reader->lastError().isValid())
+            break;
+        // PostgreSQL's driver drops a result read row by row when another statement runs on the
+        // connection (a detail query, a write): the reader starts again where it was, once.
+        if (retried)
+            throw EDatabaseError(errorText(m_reader->lastError()));
+        retried = true;
+        internalSeek(m_readerPosition);
+    }
+}
+
+qint64 SqlQuery::internalRecordCount()
+{
+    QSqlDatabase db = checkedDatabase();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (m_readerStatement.isEmpty() ||
+        !q.exec(QStringLiteral("SELECT COUNT(*) FROM (%1) AS folionex_count").arg(m_readerStatement)) || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
 void SqlQuery::internalClose()
 {
+    m_reader.reset();
+    m_readerStatement.clear();
+    m_readerPosition = 0;
     m_baseTable.clear();
     m_writeRefusal.clear();
 }
