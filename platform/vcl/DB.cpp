@@ -845,7 +845,8 @@ bool DataSet::locate(const QString &keyFields, const QVariant &values, LocateOpt
         keys = values.toList();
     if (keys.size() != int(fields.size()))
         throw EDatabaseError(QStringLiteral("Locate needs one value for each of the fields %1").arg(keyFields));
-    for (int i = 0; i < int(m_rows.size()); ++i) {
+    // The window is searched first only where it starts at the first row.
+    for (int i = 0; m_windowStart == 0 && i < int(m_rows.size()); ++i) {
         if (rowMatches(m_rows[i]->values, fields, keys, options)) {
             m_current = i;
             m_bof = m_eof = false;

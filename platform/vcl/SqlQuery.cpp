@@ -768,6 +768,8 @@ void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &r
             while (m_readerStatement.endsWith(u';') || m_readerStatement.endsWith(u' '))
                 m_readerStatement.chop(1);
             m_readerPosition = qint64(rows.size());
+            if (qpsql)
+                reader.reset(); // read on from the reader's own connection
             m_reader = std::move(reader);
         }
         // SQLite answers a view's rows with no rowid: such rows have no identity of their own.
@@ -904,9 +906,52 @@ void SqlQuery::readRow(QSqlQuery &q, RowData &row) const
         row.rowId = q.value(0);
 }
 
-void SqlQuery::internalSeek(qint64 row)
+QSqlDatabase SqlQuery::readerDatabase()
 {
     QSqlDatabase db = checkedDatabase();
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return db;
+    if (m_readerConnection.isEmpty()) {
+        const QString name = QStringLiteral("folionex-reader-%1").arg(serial());
+        bool opened = false;
+        {
+            QSqlDatabase reader = QSqlDatabase::cloneDatabase(db, name);
+            opened = reader.open();
+            // Names resolve on the reader as on the query's connection.
+            QSqlQuery path(db);
+            if (opened && path.exec(QStringLiteral("SELECT current_setting('search_path')")) && path.next()) {
+                QSqlQuery set(reader);
+                set.prepare(QStringLiteral("SELECT set_config('search_path', ?, false)"));
+                set.addBindValue(path.value(0).toString());
+                opened = set.exec();
+            }
+        }
+        if (!opened) {
+            // Without a second connection the reader shares the query's, and starts again where it
+            // was when another statement dropped its rows.
+            QSqlDatabase::removeDatabase(name);
+            return db;
+        }
+        m_readerConnection = name;
+    }
+    return QSqlDatabase::database(m_readerConnection, false);
+}
+
+void SqlQuery::dropReaderConnection()
+{
+    if (m_readerConnection.isEmpty())
+        return;
+    {
+        QSqlDatabase reader = QSqlDatabase::database(m_readerConnection, false);
+        reader.close();
+    }
+    QSqlDatabase::removeDatabase(m_readerConnection);
+    m_readerConnection.clear();
+}
+
+void SqlQuery::internalSeek(qint64 row)
+{
+    QSqlDatabase db = readerDatabase();
     m_reader = std::make_unique<QSqlQuery>(db);
     QSqlQuery &q = *m_reader;
     q.setForwardOnly(true);
@@ -977,6 +1022,7 @@ qint64 SqlQuery::internalRecordCount()
 void SqlQuery::internalClose()
 {
     m_reader.reset();
+    dropReaderConnection();
     m_readerStatement.clear();
     m_readerPosition = 0;
     m_baseTable.clear();

@@ -150,6 +150,12 @@ private:
     // The forward-only reader of a dataset larger than its window: the statement it runs, whether
     // it reads the row identity in front, and the number of the row it gives next.
     void readRow(QSqlQuery &q, RowData &row) const;
+    /// The connection the reader reads on: PostgreSQL's driver drops a result it reads row by row
+    /// when another statement runs on its connection, so there the reader has a connection of its
+    /// own and detail queries and writes do not disturb it.
+    QSqlDatabase readerDatabase();
+    void dropReaderConnection();
+    QString m_readerConnection;
     std::unique_ptr<QSqlQuery> m_reader;
     QString m_readerStatement;
     bool m_readerWithRowId = false;
