@@ -412,6 +412,7 @@ void DataSet::open()
 // window, and the dataset reads the rest on demand.
 void DataSet::startWindow(std::vector<RowData> &&rows)
 {
+    m_viewPages.clear();
     const int limit = openFetchLimit();
     m_windowed = limit > 0 && int(rows.size()) >= limit;
     m_moreRows = m_windowed;
@@ -534,6 +535,7 @@ void DataSet::close()
     // keeps a field past this call.
     setState(dsInactive);
     internalClose();
+    m_viewPages.clear();
     destroyFields();
     m_rows.clear();
     m_serialIndexValid = false;
@@ -956,6 +958,7 @@ void DataSet::post()
         notEditing();
     dataEvent(deUpdateRecord, 0);
     dataEvent(deCheckBrowseMode, 0);
+    m_viewPages.clear();
     Values values = m_editBuffer;
     if (m_state == dsInsert) {
         Values none(m_fields.size());
@@ -1015,6 +1018,7 @@ void DataSet::deleteRecord()
     Values values = row.values;
     QVariant rowId = row.rowId;
     applyUpdate(UpdateKind::Delete, values, row.original, rowId, {});
+    m_viewPages.clear();
     m_rows.erase(m_rows.begin() + m_current);
     m_serialIndexValid = false;
     if (m_windowed) {
@@ -1037,6 +1041,7 @@ void DataSet::deleteRecord()
 void DataSet::refresh()
 {
     checkBrowseMode();
+    m_viewPages.clear();
     if (m_windowed) {
         // The window is read again where it stands; rows keep their serials by row number.
         const qint64 from = std::max<qint64>(0, absoluteCurrent());
@@ -1135,6 +1140,55 @@ QVariant DataSet::bufferValue(int row, int fieldIndex) const
     if (row < 0 || row >= int(m_rows.size()))
         return QVariant();
     return m_rows[row]->values[fieldIndex];
+}
+
+int DataSet::viewRowCount() const
+{
+    if (!m_windowed)
+        return bufferCount();
+    return recordCount() + (m_state == dsInsert ? 1 : 0);
+}
+
+int DataSet::viewActiveRow() const
+{
+    const int buffer = activeBuffer();
+    return buffer < 0 || !m_windowed ? buffer : int(m_windowStart) + buffer;
+}
+
+QVariant DataSet::viewValue(int row, int fieldIndex) const
+{
+    if (!m_windowed)
+        return bufferValue(row, fieldIndex);
+    if (!active() || row < 0 || fieldIndex < 0 || fieldIndex >= m_fields.size())
+        return QVariant();
+    const qint64 buffer = qint64(row) - m_windowStart;
+    if (buffer >= 0 && buffer < bufferCount())
+        return bufferValue(int(buffer), fieldIndex);
+    // A row after the one being inserted is one further down in the table.
+    qint64 tableRow = row;
+    if (m_state == dsInsert && row > m_windowStart + m_insertPosition)
+        --tableRow;
+    constexpr int kPageRows = 256;
+    constexpr size_t kPages = 4;
+    const qint64 first = tableRow / kPageRows * kPageRows;
+    auto it = std::find_if(m_viewPages.begin(), m_viewPages.end(), [&](const ViewPage &p) { return p.first == first; });
+    if (it == m_viewPages.end()) {
+        std::vector<RowData> rows;
+        const_cast<DataSet *>(this)->internalReadAt(first, kPageRows, rows);
+        ViewPage page;
+        page.first = first;
+        for (RowData &data : rows) {
+            Row r;
+            takeRow(r, std::move(data));
+            page.rows.push_back(std::move(r.values));
+        }
+        if (m_viewPages.size() >= kPages)
+            m_viewPages.pop_back();
+        m_viewPages.push_front(std::move(page));
+        it = m_viewPages.begin();
+    }
+    const qint64 index = tableRow - it->first;
+    return index < qint64(it->rows.size()) ? it->rows[size_t(index)][size_t(fieldIndex)] : QVariant();
 }
 
 int DataSet::activeBuffer() const

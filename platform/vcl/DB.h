@@ -248,6 +248,13 @@ public:
     /// Whether the dataset holds only a window of its rows (its table is larger than the window).
     bool windowed() const { return m_windowed; }
 
+    // The rows as a view shows them: every row of the table (the row being inserted included),
+    // read on demand a page at a time when they lie outside the window; a few pages are kept.
+    int viewRowCount() const;
+    QVariant viewValue(int row, int fieldIndex) const;
+    /// The current row among the view rows; -1 when there is none.
+    int viewActiveRow() const;
+
 protected:
     struct FieldDef
     {
@@ -280,6 +287,13 @@ protected:
     virtual void internalFetch(std::vector<RowData> &rows, int max) { Q_UNUSED(rows); Q_UNUSED(max); }
     /// The number of rows the statement gives, without reading them; -1 when it cannot say.
     virtual qint64 internalRecordCount() { return -1; }
+    /// Reads up to `count` rows from row `from` on without moving the reader (for views).
+    virtual void internalReadAt(qint64 from, int count, std::vector<RowData> &rows)
+    {
+        Q_UNUSED(from);
+        Q_UNUSED(count);
+        Q_UNUSED(rows);
+    }
     enum class UpdateKind { Modify, Insert, Delete };
     /// Writes one row. `values` are the new values, `original` the values as read, `rowId` the row's
     /// identity (null for an insert), `changed` which fields the user set (empty for a delete).
@@ -366,6 +380,12 @@ private:
     bool m_moreRows = false;
     quint64 m_serialBase = 0;
     mutable qint64 m_rowCount = -1;
+    struct ViewPage
+    {
+        qint64 first = 0;
+        std::vector<Values> rows;
+    };
+    mutable std::deque<ViewPage> m_viewPages;
 };
 
 /// Connects a dataset to data links (grids, pipelines): it passes the dataset's events on and

@@ -1008,6 +1008,30 @@ void SqlQuery::internalFetch(std::vector<RowData> &rows, int max)
     }
 }
 
+void SqlQuery::internalReadAt(qint64 from, int count, std::vector<RowData> &rows)
+{
+    if (m_readerStatement.isEmpty())
+        return;
+    QSqlDatabase db = checkedDatabase();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    qint64 skip = from;
+    if ((m_sqlite || db.driverName() == QLatin1String("QPSQL")) &&
+        q.exec(QStringLiteral("SELECT * FROM (%1) AS folionex_page LIMIT %2 OFFSET %3").arg(m_readerStatement).arg(count).arg(from))) {
+        skip = 0;
+    } else if (!q.exec(m_readerStatement)) {
+        throw EDatabaseError(errorText(q.lastError()));
+    }
+    while (skip > 0 && q.next())
+        --skip;
+    while (int(rows.size()) < count && q.next()) {
+        RowData row;
+        readRow(q, row);
+        rows.push_back(std::move(row));
+    }
+}
+
 qint64 SqlQuery::internalRecordCount()
 {
     QSqlDatabase db = checkedDatabase();

@@ -122,6 +122,7 @@ protected:
     void internalSeek(qint64 row) override;
     void internalFetch(std::vector<RowData> &rows, int max) override;
     qint64 internalRecordCount() override;
+    void internalReadAt(qint64 from, int count, std::vector<RowData> &rows) override;
     bool applyUpdate(UpdateKind kind, Values &values, const Values &original, QVariant &rowId,
                      const std::vector<bool> &changed) override;
     std::vector<int> keyFieldIndexes() const override;

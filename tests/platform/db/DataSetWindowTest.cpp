@@ -2,6 +2,7 @@
 // A dataset over a table larger than its window: a 16-row window over 1,000 rows on each database.
 // Walking, bookmarks far behind the window, Locate outside it, Last and RecordCount without reading
 // the table, a detail query that runs between the master's reads, and writes after the window moved.
+#include "platform/vcl/DBGrid.h"
 #include "platform/vcl/StringList.h"
 #include "tests/platform/db/DbTestSupport.h"
 
@@ -195,6 +196,28 @@ TEST_P(WindowOn, ADeleteInTheWindowSkipsNoRowAfterIt)
     }
     EXPECT_EQ(expected, kRows + 1);
     EXPECT_EQ(q->recordCount(), kRows - 1);
+}
+
+TEST_P(WindowOn, AGridShowsEveryRowAndReadsOnlyThePagesItShows)
+{
+    SqlQuery *q = openWindowed();
+    auto *source = vcl::make<DataSource>(db->connection());
+    source->setDataSet(q);
+    DataSetModel model;
+    model.setDataSource(source);
+    EXPECT_EQ(model.rowCount(), kRows);
+    EXPECT_EQ(model.data(model.index(900, 0)).toString(), "901");
+    EXPECT_EQ(model.data(model.index(5, 1)).toString(), "n6");
+    EXPECT_EQ(model.data(model.index(kRows - 1, 1)).toString(), "n1000");
+    EXPECT_EQ(q->recNo(), 1) << "showing rows does not move the dataset";
+    EXPECT_LE(q->bufferCount(), kWindow + 1);
+    q->moveBy(500);
+    EXPECT_EQ(model.activeRow(), 500);
+    q->edit();
+    q->fieldByName("name")->setValue(QStringLiteral("typing"));
+    EXPECT_EQ(model.data(model.index(500, 1)).toString(), "typing") << "the row being edited shows its edit";
+    q->cancel();
+    model.setDataSource(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSet, WindowOn, ::testing::Values(Backend::SQLite, Backend::PostgreSQL, Backend::Odbc),
