@@ -949,37 +949,43 @@ void SqlQuery::dropReaderConnection()
     m_readerConnection.clear();
 }
 
-void SqlQuery::internalSeek(qint64 row)
+std::unique_ptr<QSqlQuery> SqlQuery::readFrom(const QSqlDatabase &db, qint64 row, int limit, qint64 &skipped) const
 {
-    QSqlDatabase db = readerDatabase();
-    m_reader = std::make_unique<QSqlQuery>(db);
-    QSqlQuery &q = *m_reader;
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    auto fresh = [&] {
+        auto q = std::make_unique<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        return q;
+    };
     // SQLite and PostgreSQL skip the rows before the wanted one themselves; other databases give
     // them to be passed over. Either way no row before it is kept.
-    qint64 skip = row;
-    bool ok = false;
-    if (row > 0 && (m_sqlite || db.driverName() == QLatin1String("QPSQL"))) {
-        ok = q.exec(QStringLiteral("SELECT * FROM (%1) AS folionex_window %2 OFFSET %3")
-                        .arg(m_readerStatement, m_sqlite ? QStringLiteral("LIMIT -1") : QString())
-                        .arg(row));
-        if (ok)
-            skip = 0;
-        else {
-            m_reader = std::make_unique<QSqlQuery>(db);
-            m_reader->setForwardOnly(true);
-            m_reader->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    std::unique_ptr<QSqlQuery> q = fresh();
+    if ((row > 0 || limit > 0) && (m_sqlite || db.driverName() == QLatin1String("QPSQL"))) {
+        const QString limitClause = limit > 0 ? QStringLiteral("LIMIT %1").arg(limit)
+                                              : (m_sqlite ? QStringLiteral("LIMIT -1") : QString());
+        if (q->exec(QStringLiteral("SELECT * FROM (%1) AS folionex_window %2 OFFSET %3")
+                        .arg(m_readerStatement, limitClause)
+                        .arg(row))) {
+            skipped = row;
+            return q;
         }
+        q = fresh();
     }
-    QSqlQuery &r = *m_reader;
-    if (!ok && !r.exec(m_readerStatement))
-        throw EDatabaseError(errorText(r.lastError()));
-    while (skip > 0 && r.next())
-        --skip;
-    if (r.lastError().isValid())
-        throw EDatabaseError(errorText(r.lastError()));
-    m_readerPosition = row - skip;
+    if (!q->exec(m_readerStatement))
+        throw EDatabaseError(errorText(q->lastError()));
+    skipped = 0;
+    while (skipped < row && q->next())
+        ++skipped;
+    if (q->lastError().isValid())
+        throw EDatabaseError(errorText(q->lastError()));
+    return q;
+}
+
+void SqlQuery::internalSeek(qint64 row)
+{
+    qint64 skipped = 0;
+    m_reader = readFrom(readerDatabase(), row, 0, skipped);
+    m_readerPosition = skipped;
 }
 
 void SqlQuery::internalFetch(std::vector<RowData> &rows, int max)
@@ -1012,22 +1018,13 @@ void SqlQuery::internalReadAt(qint64 from, int count, std::vector<RowData> &rows
 {
     if (m_readerStatement.isEmpty())
         return;
-    QSqlDatabase db = checkedDatabase();
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    qint64 skip = from;
-    if ((m_sqlite || db.driverName() == QLatin1String("QPSQL")) &&
-        q.exec(QStringLiteral("SELECT * FROM (%1) AS folionex_page LIMIT %2 OFFSET %3").arg(m_readerStatement).arg(count).arg(from))) {
-        skip = 0;
-    } else if (!q.exec(m_readerStatement)) {
-        throw EDatabaseError(errorText(q.lastError()));
-    }
-    while (skip > 0 && q.next())
-        --skip;
-    while (int(rows.size()) < count && q.next()) {
+    qint64 skipped = 0;
+    const std::unique_ptr<QSqlQuery> q = readFrom(checkedDatabase(), from, count, skipped);
+    if (skipped < from)
+        return;
+    while (int(rows.size()) < count && q->next()) {
         RowData row;
-        readRow(q, row);
+        readRow(*q, row);
         rows.push_back(std::move(row));
     }
 }

@@ -156,6 +156,9 @@ private:
     /// own and detail queries and writes do not disturb it.
     QSqlDatabase readerDatabase();
     void dropReaderConnection();
+    /// A forward-only query over the reader's statement that gives row `row` next (at most `limit`
+    /// rows when `limit` > 0); `skipped` is `row`, or fewer when the statement has fewer rows.
+    std::unique_ptr<QSqlQuery> readFrom(const QSqlDatabase &db, qint64 row, int limit, qint64 &skipped) const;
     QString m_readerConnection;
     std::unique_ptr<QSqlQuery> m_reader;
     QString m_readerStatement;
