@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace vcl::db {
@@ -399,19 +400,111 @@ void DataSet::open()
     std::vector<RowData> rows;
     internalOpen(defs, rows);
     createFields(defs);
-    m_rows.clear();
-    for (RowData &data : rows) {
-        auto row = std::make_unique<Row>();
-        row->serial = m_nextSerial++;
-        takeRow(*row, std::move(data));
-        m_rows.push_back(std::move(row));
-    }
-    m_serialIndexValid = false;
+    startWindow(std::move(rows));
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
     setState(dsBrowse);
     dataEvent(deDataSetChange, 0);
+}
+
+// Takes the rows internalOpen() read. When they reached its limit the table is larger than the
+// window, and the dataset reads the rest on demand.
+void DataSet::startWindow(std::vector<RowData> &&rows)
+{
+    m_viewPages.clear();
+    const int limit = openFetchLimit();
+    m_windowed = limit > 0 && int(rows.size()) >= limit;
+    m_moreRows = m_windowed;
+    m_windowStart = 0;
+    m_rowCount = -1;
+    m_serialBase = m_nextSerial;
+    // Read rows number their serials from the base; rows inserted later take serials above them.
+    m_nextSerial += m_windowed ? (quint64(1) << 40) : rows.size();
+    m_rows.clear();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto row = std::make_unique<Row>();
+        row->serial = m_serialBase + i;
+        takeRow(*row, std::move(rows[i]));
+        m_rows.push_back(std::move(row));
+    }
+    m_serialIndexValid = false;
+}
+
+void DataSet::loadWindowAt(qint64 start)
+{
+    Q_ASSERT_X(m_windowed, "DataSet::loadWindowAt", "only a windowed dataset moves its window");
+    std::vector<RowData> rows;
+    internalSeek(start);
+    internalFetch(rows, m_windowSize);
+    m_moreRows = int(rows.size()) >= m_windowSize;
+    m_rows.clear();
+    m_windowStart = start;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto row = std::make_unique<Row>();
+        row->serial = m_serialBase + quint64(start) + i;
+        takeRow(*row, std::move(rows[i]));
+        m_rows.push_back(std::move(row));
+    }
+    if (!m_moreRows)
+        m_rowCount = start + qint64(m_rows.size());
+    m_serialIndexValid = false;
+}
+
+// Reads the next rows after the window and drops as many from its front, never the current row.
+bool DataSet::fetchMore()
+{
+    if (!m_moreRows)
+        return false;
+    const int chunk = std::max(1, m_windowSize / 4);
+    std::vector<RowData> rows;
+    internalFetch(rows, chunk);
+    m_moreRows = int(rows.size()) >= chunk;
+    const qint64 next = m_windowStart + qint64(m_rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto row = std::make_unique<Row>();
+        row->serial = m_serialBase + quint64(next) + i;
+        takeRow(*row, std::move(rows[i]));
+        m_rows.push_back(std::move(row));
+    }
+    while (int(m_rows.size()) > m_windowSize && m_current != 0) {
+        m_rows.pop_front();
+        ++m_windowStart;
+        if (m_current > 0)
+            --m_current;
+    }
+    if (!m_moreRows)
+        m_rowCount = m_windowStart + qint64(m_rows.size());
+    m_serialIndexValid = false;
+    return !rows.empty();
+}
+
+bool DataSet::bringIntoWindow(qint64 row)
+{
+    if (row < 0)
+        return false;
+    if (row >= m_windowStart && row < m_windowStart + qint64(m_rows.size()))
+        return true;
+    if (!m_windowed)
+        return false;
+    // Rows just after the window are read on; any other row reloads the window so that it ends
+    // at the row when going back and starts at it when going forward.
+    const qint64 end = m_windowStart + qint64(m_rows.size());
+    if (row >= end && row < end + m_windowSize) {
+        while (row >= m_windowStart + qint64(m_rows.size()))
+            if (!fetchMore())
+                return false;
+        return true;
+    }
+    loadWindowAt(row < m_windowStart ? std::max<qint64>(0, row - m_windowSize + 1) : row);
+    return row < m_windowStart + qint64(m_rows.size());
+}
+
+qint64 DataSet::positionOfSerial(quint64 serial) const
+{
+    if (!m_windowed || serial < m_serialBase || serial - m_serialBase >= (quint64(1) << 40))
+        return -1;
+    return qint64(serial - m_serialBase);
 }
 
 void DataSet::takeRow(Row &row, RowData &&data) const
@@ -442,11 +535,15 @@ void DataSet::close()
     // keeps a field past this call.
     setState(dsInactive);
     internalClose();
+    m_viewPages.clear();
     destroyFields();
     m_rows.clear();
     m_serialIndexValid = false;
     m_current = -1;
     m_bof = m_eof = true;
+    m_windowed = m_moreRows = false;
+    m_windowStart = 0;
+    m_rowCount = -1;
 }
 
 void DataSet::createFields(const std::vector<FieldDef> &defs)
@@ -531,6 +628,8 @@ void DataSet::checkBrowseMode()
 void DataSet::first()
 {
     checkBrowseMode();
+    if (m_windowed && m_windowStart > 0)
+        loadWindowAt(0);
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
@@ -540,6 +639,16 @@ void DataSet::first()
 void DataSet::last()
 {
     checkBrowseMode();
+    if (m_moreRows) {
+        // A count tells where the last window starts; reading on from there finds the true end
+        // even when rows were added meanwhile.
+        const qint64 count = internalRecordCount();
+        if (count > m_windowStart + qint64(m_rows.size()) + m_windowSize)
+            loadWindowAt(std::max<qint64>(0, count - m_windowSize));
+        m_current = -1;
+        while (fetchMore()) {
+        }
+    }
     m_current = int(m_rows.size()) - 1;
     m_eof = true;
     m_bof = m_rows.empty();
@@ -553,11 +662,25 @@ int DataSet::moveBy(int distance)
     if ((distance > 0 && !m_eof) || (distance < 0 && !m_bof)) {
         m_bof = m_eof = false;
         if (distance > 0) {
+            while (m_moreRows && int(m_rows.size()) - 1 - m_current < distance)
+                if (!fetchMore())
+                    break;
             const int room = int(m_rows.size()) - 1 - m_current;
             moved = std::min(distance, room);
             if (distance > room)
                 m_eof = true;
         } else {
+            if (m_windowed && m_windowStart > 0 && -distance > m_current) {
+                const qint64 from = absoluteCurrent();
+                const qint64 target = std::max<qint64>(0, from + distance);
+                bringIntoWindow(target);
+                const int moved = int(target - from);
+                if (target == 0 && from + distance < 0)
+                    m_bof = true;
+                m_current = int(target - m_windowStart);
+                dataEvent(deDataSetScroll, moved);
+                return moved;
+            }
             const int room = m_current;
             moved = std::max(distance, -room);
             if (-distance > room)
@@ -571,15 +694,26 @@ int DataSet::moveBy(int distance)
 
 bool DataSet::isEmpty() const { return !active() || (m_rows.empty() && m_state != dsInsert); }
 
-int DataSet::recordCount() const { return active() ? int(m_rows.size()) : 0; }
+int DataSet::recordCount() const
+{
+    if (!active())
+        return 0;
+    if (!m_windowed)
+        return int(m_rows.size());
+    if (m_rowCount < 0)
+        m_rowCount = const_cast<DataSet *>(this)->internalRecordCount();
+    if (m_rowCount < 0)
+        return int(m_windowStart + qint64(m_rows.size()));
+    return int(std::min<qint64>(m_rowCount, INT_MAX));
+}
 
 int DataSet::recNo() const
 {
     if (!active())
         return 0;
     if (m_state == dsInsert)
-        return m_insertPosition + 1;
-    return m_current + 1;
+        return int(m_windowStart) + m_insertPosition + 1;
+    return int(m_windowStart) + m_current + 1;
 }
 
 Field *DataSet::findField(const QString &fieldName) const
@@ -618,13 +752,17 @@ Bookmark DataSet::getBookmark() const
 
 bool DataSet::bookmarkValid(Bookmark bookmark) const
 {
-    return bookmark && active() && indexOfSerial(bookmark.serial) >= 0;
+    return bookmark && active() && (indexOfSerial(bookmark.serial) >= 0 || positionOfSerial(bookmark.serial) >= 0);
 }
 
 void DataSet::gotoBookmark(Bookmark bookmark)
 {
     checkBrowseMode();
-    const int index = bookmark ? indexOfSerial(bookmark.serial) : -1;
+    int index = bookmark ? indexOfSerial(bookmark.serial) : -1;
+    // A row the window has left is read again from its row number.
+    const qint64 position = bookmark ? positionOfSerial(bookmark.serial) : -1;
+    if (index < 0 && position >= 0 && bringIntoWindow(position))
+        index = int(position - m_windowStart);
     if (index < 0)
         throw EDatabaseError(QStringLiteral("Record not found"));
     m_current = index;
@@ -636,6 +774,10 @@ int DataSet::compareBookmarks(Bookmark a, Bookmark b) const
 {
     if (!a || !b)
         return !a && !b ? 0 : (!a ? 1 : -1);
+    const qint64 pa = positionOfSerial(a.serial);
+    const qint64 pb = positionOfSerial(b.serial);
+    if (pa >= 0 && pb >= 0)
+        return pa < pb ? -1 : (pa > pb ? 1 : 0);
     const int ia = indexOfSerial(a.serial);
     const int ib = indexOfSerial(b.serial);
     if (ia < 0 || ib < 0)
@@ -705,7 +847,8 @@ bool DataSet::locate(const QString &keyFields, const QVariant &values, LocateOpt
         keys = values.toList();
     if (keys.size() != int(fields.size()))
         throw EDatabaseError(QStringLiteral("Locate needs one value for each of the fields %1").arg(keyFields));
-    for (int i = 0; i < int(m_rows.size()); ++i) {
+    // The window is searched first only where it starts at the first row.
+    for (int i = 0; m_windowStart == 0 && i < int(m_rows.size()); ++i) {
         if (rowMatches(m_rows[i]->values, fields, keys, options)) {
             m_current = i;
             m_bof = m_eof = false;
@@ -713,6 +856,34 @@ bool DataSet::locate(const QString &keyFields, const QVariant &values, LocateOpt
             return true;
         }
     }
+    if (!m_windowed || (m_windowStart == 0 && !m_moreRows))
+        return false;
+    // The first match may lie outside the window: the rows are read from the first on, the
+    // window moving with the search; without a match the window goes back to the current row.
+    const qint64 from = absoluteCurrent();
+    const int savedCurrent = m_current;
+    m_current = -1;
+    qint64 checkedUpTo = 0;
+    if (m_windowStart != 0)
+        loadWindowAt(0);
+    else
+        checkedUpTo = qint64(m_rows.size());
+    while (true) {
+        for (qint64 r = std::max(checkedUpTo, m_windowStart); r < m_windowStart + qint64(m_rows.size()); ++r)
+            if (rowMatches(m_rows[int(r - m_windowStart)]->values, fields, keys, options)) {
+                m_current = int(r - m_windowStart);
+                m_bof = m_eof = false;
+                dataEvent(deDataSetChange, 0);
+                return true;
+            }
+        checkedUpTo = m_windowStart + qint64(m_rows.size());
+        if (!fetchMore())
+            break;
+    }
+    m_current = savedCurrent;
+    if (!bringIntoWindow(from))
+        loadWindowAt(std::max<qint64>(0, from - m_windowSize / 2));
+    m_current = int(from - m_windowStart);
     return false;
 }
 
@@ -787,6 +958,7 @@ void DataSet::post()
         notEditing();
     dataEvent(deUpdateRecord, 0);
     dataEvent(deCheckBrowseMode, 0);
+    m_viewPages.clear();
     Values values = m_editBuffer;
     if (m_state == dsInsert) {
         Values none(m_fields.size());
@@ -846,8 +1018,17 @@ void DataSet::deleteRecord()
     Values values = row.values;
     QVariant rowId = row.rowId;
     applyUpdate(UpdateKind::Delete, values, row.original, rowId, {});
+    m_viewPages.clear();
     m_rows.erase(m_rows.begin() + m_current);
     m_serialIndexValid = false;
+    if (m_windowed) {
+        // The rows after the window moved up by one in the database: the reader reads on from
+        // the row that followed the window.
+        if (m_rowCount > 0)
+            --m_rowCount;
+        if (m_moreRows)
+            internalSeek(m_windowStart + qint64(m_rows.size()));
+    }
     if (m_current >= int(m_rows.size()))
         m_current = int(m_rows.size()) - 1;
     m_bof = m_eof = m_rows.empty();
@@ -860,6 +1041,18 @@ void DataSet::deleteRecord()
 void DataSet::refresh()
 {
     checkBrowseMode();
+    m_viewPages.clear();
+    if (m_windowed) {
+        // The window is read again where it stands; rows keep their serials by row number.
+        const qint64 from = std::max<qint64>(0, absoluteCurrent());
+        m_current = -1;
+        m_rowCount = -1;
+        loadWindowAt(std::max<qint64>(0, from - m_windowSize / 2));
+        m_current = m_rows.empty() ? -1 : int(std::min<qint64>(from - m_windowStart, qint64(m_rows.size()) - 1));
+        m_bof = m_eof = m_rows.empty();
+        dataEvent(deDataSetChange, 0);
+        return;
+    }
     std::vector<FieldDef> defs;
     std::vector<RowData> rows;
     internalOpen(defs, rows);
@@ -871,6 +1064,15 @@ void DataSet::refresh()
         // so the dataset opens afresh.
         close();
         open();
+        return;
+    }
+    if (openFetchLimit() > 0 && int(rows.size()) >= openFetchLimit()) {
+        // The table outgrew the window: from now on the dataset reads it on demand.
+        const int current = m_current;
+        startWindow(std::move(rows));
+        m_current = m_rows.empty() ? -1 : std::clamp(current, 0, int(m_rows.size()) - 1);
+        m_bof = m_eof = m_rows.empty();
+        dataEvent(deDataSetChange, 0);
         return;
     }
     std::vector<int> key = keyFieldIndexes();
@@ -938,6 +1140,55 @@ QVariant DataSet::bufferValue(int row, int fieldIndex) const
     if (row < 0 || row >= int(m_rows.size()))
         return QVariant();
     return m_rows[row]->values[fieldIndex];
+}
+
+int DataSet::viewRowCount() const
+{
+    if (!m_windowed)
+        return bufferCount();
+    return recordCount() + (m_state == dsInsert ? 1 : 0);
+}
+
+int DataSet::viewActiveRow() const
+{
+    const int buffer = activeBuffer();
+    return buffer < 0 || !m_windowed ? buffer : int(m_windowStart) + buffer;
+}
+
+QVariant DataSet::viewValue(int row, int fieldIndex) const
+{
+    if (!m_windowed)
+        return bufferValue(row, fieldIndex);
+    if (!active() || row < 0 || fieldIndex < 0 || fieldIndex >= m_fields.size())
+        return QVariant();
+    const qint64 buffer = qint64(row) - m_windowStart;
+    if (buffer >= 0 && buffer < bufferCount())
+        return bufferValue(int(buffer), fieldIndex);
+    // A row after the one being inserted is one further down in the table.
+    qint64 tableRow = row;
+    if (m_state == dsInsert && row > m_windowStart + m_insertPosition)
+        --tableRow;
+    constexpr int kPageRows = 256;
+    constexpr size_t kPages = 4;
+    const qint64 first = tableRow / kPageRows * kPageRows;
+    auto it = std::find_if(m_viewPages.begin(), m_viewPages.end(), [&](const ViewPage &p) { return p.first == first; });
+    if (it == m_viewPages.end()) {
+        std::vector<RowData> rows;
+        const_cast<DataSet *>(this)->internalReadAt(first, kPageRows, rows);
+        ViewPage page;
+        page.first = first;
+        for (RowData &data : rows) {
+            Row r;
+            takeRow(r, std::move(data));
+            page.rows.push_back(std::move(r.values));
+        }
+        if (m_viewPages.size() >= kPages)
+            m_viewPages.pop_back();
+        m_viewPages.push_front(std::move(page));
+        it = m_viewPages.begin();
+    }
+    const qint64 index = tableRow - it->first;
+    return index < qint64(it->rows.size()) ? it->rows[size_t(index)][size_t(fieldIndex)] : QVariant();
 }
 
 int DataSet::activeBuffer() const

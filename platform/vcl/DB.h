@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -238,6 +239,22 @@ public:
     /// The current row among the buffer rows; -1 when there is none.
     int activeBuffer() const;
 
+    /// Rows a dataset that reads on demand keeps in memory (4096 by default, at least 2). A table
+    /// with no more rows than this is read whole at open, as always; a larger one keeps a window
+    /// of this many rows that moves with the current row, re-reading rows behind it when they are
+    /// wanted again. Takes effect at the next open.
+    int windowSize() const { return m_windowSize; }
+    void setWindowSize(int rows) { m_windowSize = std::max(rows, 2); }
+    /// Whether the dataset holds only a window of its rows (its table is larger than the window).
+    bool windowed() const { return m_windowed; }
+
+    // The rows as a view shows them: every row of the table (the row being inserted included),
+    // read on demand a page at a time when they lie outside the window; a few pages are kept.
+    int viewRowCount() const;
+    QVariant viewValue(int row, int fieldIndex) const;
+    /// The current row among the view rows; -1 when there is none.
+    int viewActiveRow() const;
+
 protected:
     struct FieldDef
     {
@@ -257,6 +274,26 @@ protected:
     /// Reads the column descriptions and every row.
     virtual void internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &rows) = 0;
     virtual void internalClose() {}
+
+    // Reading on demand. A dataset that can read its rows piecewise answers true from
+    // canFetchOnDemand(); its internalOpen() then reads at most openFetchLimit() rows and keeps
+    // its reader positioned after them.
+    virtual bool canFetchOnDemand() const { return false; }
+    /// The most rows internalOpen() reads; 0 reads them all.
+    int openFetchLimit() const { return canFetchOnDemand() ? m_windowSize + 1 : 0; }
+    /// Positions the reader so that the next fetch gives row `row` (counted from 0).
+    virtual void internalSeek(qint64 row) { Q_UNUSED(row); }
+    /// Reads up to `max` rows from the reader's position; fewer than `max` means the rows ended.
+    virtual void internalFetch(std::vector<RowData> &rows, int max) { Q_UNUSED(rows); Q_UNUSED(max); }
+    /// The number of rows the statement gives, without reading them; -1 when it cannot say.
+    virtual qint64 internalRecordCount() { return -1; }
+    /// Reads up to `count` rows from row `from` on without moving the reader (for views).
+    virtual void internalReadAt(qint64 from, int count, std::vector<RowData> &rows)
+    {
+        Q_UNUSED(from);
+        Q_UNUSED(count);
+        Q_UNUSED(rows);
+    }
     enum class UpdateKind { Modify, Insert, Delete };
     /// Writes one row. `values` are the new values, `original` the values as read, `rowId` the row's
     /// identity (null for an insert), `changed` which fields the user set (empty for a delete).
@@ -325,6 +362,30 @@ private:
     DataEvent m_enableEvent = deDataSetChange;
     mutable QHash<quint64, int> m_serialIndex;
     mutable bool m_serialIndexValid = false;
+
+    // The window of a dataset that reads on demand: m_rows holds the rows from m_windowStart on;
+    // a read row's serial is m_serialBase plus its row number, so re-reading it gives it back
+    // the serial its bookmarks carry.
+    void startWindow(std::vector<RowData> &&rows);
+    void loadWindowAt(qint64 start);
+    bool fetchMore();
+    /// Moves the window so that it holds row `row`; false when there is no such row.
+    bool bringIntoWindow(qint64 row);
+    /// The row number a bookmark's serial stands for; -1 when it is no read row's serial.
+    qint64 positionOfSerial(quint64 serial) const;
+    qint64 absoluteCurrent() const { return m_windowStart + m_current; }
+    int m_windowSize = 4096;
+    bool m_windowed = false;
+    qint64 m_windowStart = 0;
+    bool m_moreRows = false;
+    quint64 m_serialBase = 0;
+    mutable qint64 m_rowCount = -1;
+    struct ViewPage
+    {
+        qint64 first = 0;
+        std::vector<Values> rows;
+    };
+    mutable std::deque<ViewPage> m_viewPages;
 };
 
 /// Connects a dataset to data links (grids, pipelines): it passes the dataset's events on and

@@ -44,7 +44,7 @@ int DataSetModel::activeRow() const { return m_activeRow; }
 void DataSetModel::followDataSet(bool contentChanged)
 {
     const DataSet *ds = dataSet();
-    const int rows = ds ? ds->bufferCount() : 0;
+    const int rows = ds ? ds->viewRowCount() : 0;
     const int columns = ds ? ds->fieldCount() : 0;
     if (rows != m_rows || columns != m_columns) {
         beginResetModel();
@@ -55,7 +55,7 @@ void DataSetModel::followDataSet(bool contentChanged)
         emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
     }
     const int previous = m_activeRow;
-    m_activeRow = ds ? ds->activeBuffer() : -1;
+    m_activeRow = ds ? ds->viewActiveRow() : -1;
     if (m_rows > 0)
         emit headerDataChanged(Qt::Vertical, 0, m_rows - 1);
     if (previous != m_activeRow || contentChanged)
@@ -80,7 +80,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     const Field *field = ds->fields().at(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return field->textOf(ds->bufferValue(index.row(), index.column()), true);
+        return field->textOf(ds->viewValue(index.row(), index.column()), true);
     case Qt::TextAlignmentRole:
         switch (field->alignment()) {
         case taRightJustify:
@@ -176,11 +176,11 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     if (m_following || !current.isValid())
         return;
     DataSet *ds = m_model->dataSet();
-    if (!ds || current.row() == ds->activeBuffer())
+    if (!ds || current.row() == ds->viewActiveRow())
         return;
     // The user picked another row: the dataset moves there, and everything that follows it
     // (the report's pipeline among them) hears the scroll.
-    vcl::guarded([&] { ds->moveBy(current.row() - ds->activeBuffer()); });
+    vcl::guarded([&] { ds->moveBy(current.row() - ds->viewActiveRow()); });
     // When the move was refused the grid goes back to the row the dataset is on.
     if (current.row() != m_model->activeRow())
         showActiveRow(m_model->activeRow());

@@ -721,14 +721,19 @@ void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &r
     }
 
     QSqlRecord record;
+    m_reader.reset();
     {
-        QSqlQuery q(db);
+        auto reader = std::make_unique<QSqlQuery>(db);
+        QSqlQuery &q = *reader;
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         bool withRowId = false;
+        QString executed = statement;
         if (!rowIdColumn.isEmpty()) {
-            withRowId = q.exec(QStringLiteral("SELECT %1, * FROM %2").arg(rowIdColumn, quoteParts(driver, m_baseTable)));
+            executed = QStringLiteral("SELECT %1, * FROM %2").arg(rowIdColumn, quoteParts(driver, m_baseTable));
+            withRowId = q.exec(executed);
             if (!withRowId) {
+                executed = statement;
                 q = QSqlQuery(db);
                 q.setForwardOnly(true);
                 q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -747,18 +752,26 @@ void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &r
             if (!m_sqlite)
                 m_postgresLocks = true;
         }
-        const int n = record.count();
-        while (q.next()) {
+        Q_UNUSED(first);
+        m_readerWithRowId = withRowId;
+        const int limit = openFetchLimit();
+        while ((limit == 0 || int(rows.size()) < limit) && q.next()) {
             RowData row;
-            row.values.resize(n);
-            for (int i = 0; i < n; ++i)
-                row.values[i] = q.value(first + i);
-            if (withRowId)
-                row.rowId = q.value(0);
+            readRow(q, row);
             rows.push_back(std::move(row));
         }
         if (q.lastError().isValid())
             throw EDatabaseError(errorText(q.lastError()));
+        if (limit > 0 && int(rows.size()) >= limit) {
+            // A table larger than the window: the reader stays open for the rows after it.
+            m_readerStatement = executed;
+            while (m_readerStatement.endsWith(u';') || m_readerStatement.endsWith(u' '))
+                m_readerStatement.chop(1);
+            m_readerPosition = qint64(rows.size());
+            if (qpsql)
+                reader.reset(); // read on from the reader's own connection
+            m_reader = std::move(reader);
+        }
         // SQLite answers a view's rows with no rowid: such rows have no identity of their own.
         if (withRowId && std::any_of(rows.begin(), rows.end(), [](const RowData &r) { return r.rowId.isNull(); })) {
             m_rowIdColumn.clear();
@@ -882,8 +895,157 @@ void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &r
     }
 }
 
+void SqlQuery::readRow(QSqlQuery &q, RowData &row) const
+{
+    const int first = m_readerWithRowId ? 1 : 0;
+    const int n = q.record().count() - first;
+    row.values.resize(n);
+    for (int i = 0; i < n; ++i)
+        row.values[i] = q.value(first + i);
+    if (m_readerWithRowId)
+        row.rowId = q.value(0);
+}
+
+QSqlDatabase SqlQuery::readerDatabase()
+{
+    QSqlDatabase db = checkedDatabase();
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return db;
+    if (m_readerConnection.isEmpty()) {
+        const QString name = QStringLiteral("folionex-reader-%1").arg(serial());
+        bool opened = false;
+        {
+            QSqlDatabase reader = QSqlDatabase::cloneDatabase(db, name);
+            opened = reader.open();
+            // Names resolve on the reader as on the query's connection.
+            QSqlQuery path(db);
+            if (opened && path.exec(QStringLiteral("SELECT current_setting('search_path')")) && path.next()) {
+                QSqlQuery set(reader);
+                set.prepare(QStringLiteral("SELECT set_config('search_path', ?, false)"));
+                set.addBindValue(path.value(0).toString());
+                opened = set.exec();
+            }
+        }
+        if (!opened) {
+            // Without a second connection the reader shares the query's, and starts again where it
+            // was when another statement dropped its rows.
+            QSqlDatabase::removeDatabase(name);
+            return db;
+        }
+        m_readerConnection = name;
+    }
+    return QSqlDatabase::database(m_readerConnection, false);
+}
+
+void SqlQuery::dropReaderConnection()
+{
+    if (m_readerConnection.isEmpty())
+        return;
+    {
+        QSqlDatabase reader = QSqlDatabase::database(m_readerConnection, false);
+        reader.close();
+    }
+    QSqlDatabase::removeDatabase(m_readerConnection);
+    m_readerConnection.clear();
+}
+
+std::unique_ptr<QSqlQuery> SqlQuery::readFrom(const QSqlDatabase &db, qint64 row, int limit, qint64 &skipped) const
+{
+    auto fresh = [&] {
+        auto q = std::make_unique<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        return q;
+    };
+    // SQLite and PostgreSQL skip the rows before the wanted one themselves; other databases give
+    // them to be passed over. Either way no row before it is kept.
+    std::unique_ptr<QSqlQuery> q = fresh();
+    if ((row > 0 || limit > 0) && (m_sqlite || db.driverName() == QLatin1String("QPSQL"))) {
+        const QString limitClause = limit > 0 ? QStringLiteral("LIMIT %1").arg(limit)
+                                              : (m_sqlite ? QStringLiteral("LIMIT -1") : QString());
+        if (q->exec(QStringLiteral("SELECT * FROM (%1) AS folionex_window %2 OFFSET %3")
+                        .arg(m_readerStatement, limitClause)
+                        .arg(row))) {
+            skipped = row;
+            return q;
+        }
+        q = fresh();
+    }
+    if (!q->exec(m_readerStatement))
+        throw EDatabaseError(errorText(q->lastError()));
+    skipped = 0;
+    while (skipped < row && q->next())
+        ++skipped;
+    if (q->lastError().isValid())
+        throw EDatabaseError(errorText(q->lastError()));
+    return q;
+}
+
+void SqlQuery::internalSeek(qint64 row)
+{
+    qint64 skipped = 0;
+    m_reader = readFrom(readerDatabase(), row, 0, skipped);
+    m_readerPosition = skipped;
+}
+
+void SqlQuery::internalFetch(std::vector<RowData> &rows, int max)
+{
+    if (!m_reader)
+        internalSeek(m_readerPosition);
+    bool retried = false;
+    int read = 0;
+    while (read < max) {
+        if (m_reader->next()) {
+            RowData row;
+            readRow(*m_reader, row);
+            rows.push_back(std::move(row));
+            ++read;
+            ++m_readerPosition;
+            continue;
+        }
+        if (!m_reader->lastError().isValid())
+            break;
+        // PostgreSQL's driver drops a result read row by row when another statement runs on the
+        // connection (a detail query, a write): the reader starts again where it was, once.
+        if (retried)
+            throw EDatabaseError(errorText(m_reader->lastError()));
+        retried = true;
+        internalSeek(m_readerPosition);
+    }
+}
+
+void SqlQuery::internalReadAt(qint64 from, int count, std::vector<RowData> &rows)
+{
+    if (m_readerStatement.isEmpty())
+        return;
+    qint64 skipped = 0;
+    const std::unique_ptr<QSqlQuery> q = readFrom(checkedDatabase(), from, count, skipped);
+    if (skipped < from)
+        return;
+    while (int(rows.size()) < count && q->next()) {
+        RowData row;
+        readRow(*q, row);
+        rows.push_back(std::move(row));
+    }
+}
+
+qint64 SqlQuery::internalRecordCount()
+{
+    QSqlDatabase db = checkedDatabase();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (m_readerStatement.isEmpty() ||
+        !q.exec(QStringLiteral("SELECT COUNT(*) FROM (%1) AS folionex_count").arg(m_readerStatement)) || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
 void SqlQuery::internalClose()
 {
+    m_reader.reset();
+    dropReaderConnection();
+    m_readerStatement.clear();
+    m_readerPosition = 0;
     m_baseTable.clear();
     m_writeRefusal.clear();
 }

@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <memory>
 
 class QSqlDriver;
+class QSqlQuery;
 
 namespace vcl {
 class StringList;
@@ -69,7 +71,10 @@ private:
     QHash<QString, QStringList> m_listedTables;
 };
 
-/// A dataset over an SQL statement on a connection. open() reads every row; post() and
+/// A dataset over an SQL statement on a connection. open() reads every row of a table that fits in
+/// the window (windowSize()); of a larger one it reads the window and keeps a forward-only reader
+/// (PostgreSQL's driver then fetches row by row) for the rows after it; rows before the window are
+/// read again by their row number (OFFSET on SQLite and PostgreSQL, skipping rows elsewhere). post() and
 /// deleteRecord() write one row back into the base table (TableName, or the table of a statement
 /// "select * from <table>") inside a transaction:
 /// - the row is found again by its primary key; without one, by the database's own row identity
@@ -113,6 +118,11 @@ public:
 protected:
     void internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &rows) override;
     void internalClose() override;
+    bool canFetchOnDemand() const override { return true; }
+    void internalSeek(qint64 row) override;
+    void internalFetch(std::vector<RowData> &rows, int max) override;
+    qint64 internalRecordCount() override;
+    void internalReadAt(qint64 from, int count, std::vector<RowData> &rows) override;
     bool applyUpdate(UpdateKind kind, Values &values, const Values &original, QVariant &rowId,
                      const std::vector<bool> &changed) override;
     std::vector<int> keyFieldIndexes() const override;
@@ -138,6 +148,22 @@ private:
     bool m_sqlite = false;
     std::vector<bool> m_inTable; // per field: a column of the base table
     QString m_writeRefusal;     // why no row can be written (column names the driver mixes up)
+    // The forward-only reader of a dataset larger than its window: the statement it runs, whether
+    // it reads the row identity in front, and the number of the row it gives next.
+    void readRow(QSqlQuery &q, RowData &row) const;
+    /// The connection the reader reads on: PostgreSQL's driver drops a result it reads row by row
+    /// when another statement runs on its connection, so there the reader has a connection of its
+    /// own and detail queries and writes do not disturb it.
+    QSqlDatabase readerDatabase();
+    void dropReaderConnection();
+    /// A forward-only query over the reader's statement that gives row `row` next (at most `limit`
+    /// rows when `limit` > 0); `skipped` is `row`, or fewer when the statement has fewer rows.
+    std::unique_ptr<QSqlQuery> readFrom(const QSqlDatabase &db, qint64 row, int limit, qint64 &skipped) const;
+    QString m_readerConnection;
+    std::unique_ptr<QSqlQuery> m_reader;
+    QString m_readerStatement;
+    bool m_readerWithRowId = false;
+    qint64 m_readerPosition = 0;
 };
 
 /// `name` as one identifier for `driver`'s SQL, so that a table name with blanks, a reserved word,
