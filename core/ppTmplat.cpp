@@ -253,19 +253,27 @@ void TppTemplate::OpenPipeline()
         pipeline->Open();
 }
 
-bool TppTemplate::LocateRecord()
+bool TppTemplate::LocateRecord(bool aExactOnly)
 {
     const QString name = DatabaseSettings()->Name();
     if (OnLocateRecord)
         return OnLocateRecord(this, name);
     TppDataPipeline *pipeline = DatabaseSettings()->DataPipeline();
-    return pipeline && pipeline->Locate(DatabaseSettings()->NameField(), name, {vcl::db::loCaseInsensitive});
+    if (!pipeline)
+        return false;
+    // A load finds names ignoring case, but a row of exactly that name comes first: "abc" must not
+    // load the "ABC" row above it. A save writes only into a row of exactly its name (else a new
+    // row), so it never overwrites another template.
+    const QString field = DatabaseSettings()->NameField();
+    if (pipeline->Locate(field, name, {}))
+        return true;
+    return !aExactOnly && pipeline->Locate(field, name, {vcl::db::loCaseInsensitive});
 }
 
 void TppTemplate::LoadFromDatabase()
 {
     OpenPipeline();
-    if (!IsDatabaseSettingsValid() || !LocateRecord())
+    if (!IsDatabaseSettingsValid() || !LocateRecord(false))
         throw ETemplateLoadError(ppLoadStr(45) + u' ' + DatabaseSettings()->Name());
     vcl::MemoryStream stream;
     {
@@ -528,7 +536,7 @@ void TppTemplate::SaveToDatabase()
         const QByteArray bytes = WriteTemplate();
         OpenPipeline();
         QByteArray prefix;
-        if (LocateRecord()) {
+        if (LocateRecord(true)) {
             if (Offset() > 0) {
                 vcl::MemoryStream old;
                 pipeline->GetFieldAsStream(DatabaseSettings()->TemplateField(), old);

@@ -197,7 +197,8 @@ protected:
     vcl::Component *m_lastNamedComponent = nullptr;
 
 private:
-    bool LocateRecord();
+    /// Moves to the template's row; true when found.
+    bool LocateRecord(bool aExactOnly);
     void OpenPipeline();
     /// Signature test at aPos: true for "object" or "TPF0" there.
     static bool HasSignature(vcl::Stream &aStream, qint64 aPos);

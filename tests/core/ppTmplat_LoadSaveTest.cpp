@@ -528,6 +528,20 @@ TEST_P(RowRoundTrip, ANameLongerThanTheColumnIsNoOtherRow)
     EXPECT_NE(pipeline->DataSet()->state(), vcl::db::dsEdit);
 }
 
+TEST_P(RowRoundTrip, ARowOfExactlyTheNameComesBeforeOneDifferingInCase)
+{
+    exec(QStringLiteral("UPDATE rb SET name = 'ORDERS' WHERE id = 1"));
+    tmpl()->SaveToDatabase();
+    EXPECT_EQ(rows(), 2) << "saved into a new row of its own";
+    EXPECT_EQ(stored(QStringLiteral("ORDERS")), QByteArray());
+    tmpl()->SaveToDatabase();
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(stored(QStringLiteral("ORDERS")), QByteArray());
+    const QStringList before = content();
+    tmpl()->LoadFromDatabase();
+    EXPECT_EQ(content(), before) << "loaded from its own row, not the empty one";
+}
+
 TEST_P(RowRoundTrip, IncompleteSettingsAreAFailureAndAMissingRowNamesItself)
 {
     tmpl()->DatabaseSettings()->SetName(QStringLiteral("absent"));
