@@ -432,8 +432,9 @@ protected:
             exec(QStringLiteral("SET search_path TO %1").arg(m_schema));
         }
         const QString column = c.blobColumn ? (c.backend == Backend::SQLite ? "BLOB" : "BYTEA") : "TEXT";
-        exec(QStringLiteral("CREATE TABLE rb (id INTEGER PRIMARY KEY, name VARCHAR(8), tmpl %1)").arg(column));
-        exec(QStringLiteral("INSERT INTO rb (id, name, tmpl) VALUES (1, 'other', NULL)"));
+        const QString key = c.backend == Backend::SQLite ? "INTEGER PRIMARY KEY" : "SERIAL PRIMARY KEY";
+        exec(QStringLiteral("CREATE TABLE rb (id %1, name VARCHAR(8), tmpl %2)").arg(key, column));
+        exec(QStringLiteral("INSERT INTO rb (name, tmpl) VALUES ('other', NULL)"));
         auto *query = vcl::make<vcl::db::SqlQuery>(form);
         query->setConnection(connection);
         query->sql()->setText(QStringLiteral("select * from rb"));
