@@ -1,39 +1,50 @@
 // app/ReportHandOver.cpp
 #include "app/ReportHandOver.h"
-#include "platform/vcl/Exceptions.h"
+
+#include "core/ppDBPipe.h"
+#include "core/ppReport.h"
+#include "core/ppTmplat.h"
 
 namespace {
 
-/// Keeps the column names and the template name, and refuses to load: this build has no report,
-/// template or designer yet, so the design action ends in its failure message.
-class UnavailableReportHandOver : public ReportHandOver
+/// The window's pipeline over its open table and its report, whose template is stored in the
+/// table's rows in text form. Loading moves the window's dataset (and its grid) to the row of
+/// that name. Until the designer is part of the build, showing it is the last step and does
+/// nothing.
+class DesignerReportHandOver : public ReportHandOver
 {
 public:
+    DesignerReportHandOver(vcl::Component *owner, vcl::db::DataSource *dataSource)
+    {
+        m_pipeline = vcl::make<TppDBPipeline>(owner);
+        m_pipeline->setName(QStringLiteral("ppDBPipeline1"));
+        m_pipeline->SetDataSource(dataSource);
+        m_report = vcl::make<TppReport>(owner);
+        m_report->setName(QStringLiteral("ppReport1"));
+        TppCustomTemplate *settings = m_report->Template();
+        settings->SetSaveTo(stDatabase);
+        settings->SetFormat(ftASCII);
+        settings->DatabaseSettings()->SetDataPipeline(m_pipeline);
+    }
     void setTemplateColumns(const QString &nameField, const QString &templateField) override
     {
-        m_nameField = nameField;
-        m_templateField = templateField;
+        m_report->Template()->DatabaseSettings()->SetNameField(nameField);
+        m_report->Template()->DatabaseSettings()->SetTemplateField(templateField);
     }
-    void setTemplateName(const QString &name) override { m_name = name; }
-    void loadTemplateFromDatabase() override
-    {
-        throw vcl::EInvalidOperation(QStringLiteral("The report designer is not part of this build"));
-    }
-    void setAllowPrintToFile(bool) override {}
-    void showDesignerModal() override
-    {
-        throw vcl::EInvalidOperation(QStringLiteral("The report designer is not part of this build"));
-    }
+    void setTemplateName(const QString &name) override { m_report->Template()->DatabaseSettings()->SetName(name); }
+    void loadTemplateFromDatabase() override { static_cast<TppTemplate *>(m_report->Template())->LoadFromDatabase(); }
+    void setAllowPrintToFile(bool allow) override { m_report->setAllowPrintToFile(allow); }
+    void showDesignerModal() override {}
 
 private:
-    QString m_nameField;
-    QString m_templateField;
-    QString m_name;
+    // Owned by the window.
+    TppDBPipeline *m_pipeline = nullptr;
+    TppReport *m_report = nullptr;
 };
 
 } // namespace
 
-std::unique_ptr<ReportHandOver> createReportHandOver(vcl::Component *, vcl::db::DataSource *)
+std::unique_ptr<ReportHandOver> createReportHandOver(vcl::Component *owner, vcl::db::DataSource *dataSource)
 {
-    return std::make_unique<UnavailableReportHandOver>();
+    return std::make_unique<DesignerReportHandOver>(owner, dataSource);
 }

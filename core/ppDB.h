@@ -440,6 +440,8 @@ public:
     virtual void Delete() {}
     virtual bool Locate(const QString &aFieldName, const QVariant &aValue, vcl::db::LocateOptions aOptions);
     virtual void Post() {}
+    /// Drops the row being edited or inserted; nothing when none is.
+    virtual void Cancel() {}
     virtual void SetFieldFromStream(const QString &aFieldName, vcl::Stream &aStream) {}
     virtual void SetFieldValue(const QString &aFieldName, const QVariant &aValue) {}
     // Fields

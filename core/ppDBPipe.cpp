@@ -613,6 +613,12 @@ void TppDBPipeline::Post()
         ds->refresh();
 }
 
+void TppDBPipeline::Cancel()
+{
+    if (vcl::db::DataSet *ds = DataSet())
+        ds->cancel();
+}
+
 bool TppDBPipeline::Locate(const QString &aFieldName, const QVariant &aValue, vcl::db::LocateOptions aOptions)
 {
     vcl::db::DataSet *ds = DataSet();

@@ -109,6 +109,7 @@ public:
     void Delete() override;
     /// Writes the row; with RefreshAfterPost reads the dataset again afterwards.
     void Post() override;
+    void Cancel() override;
     /// Opens the dataset, goes to its first row and locates the first row whose field equals the
     /// value (options passed on). A text longer than the column is looked for as it is: no row of a
     /// column that keeps its size can hold it, and a row holding only its first characters belongs

@@ -115,7 +115,7 @@ void TppCustomReport::create(vcl::Component *aOwner)
     m_engine = static_cast<TppCustomEngine *>(ppEngineClass().newInstance(this));
     m_engine->EndPage = [this](TppCustomEngine *) { EndPage(); };
     m_engine->SendPage = [this](TppCustomEngine *) { SendPage(); };
-    m_template = new TppCustomTemplate;
+    m_template = new TppReportTemplate;
     m_template->create(this);
     PrinterSetup()->setDocumentName(GetUserName());
     // A narrower page may leave components beyond its printable width: the layout check asks

@@ -3,10 +3,27 @@
 
 #include "core/ppComm.h"
 #include "core/ppDB.h"
+#include "core/ppDesignerMessages.h"
+#include "core/ppForms.h"
+#include "core/ppGroup.h"
+#include "core/ppBands.h"
+#include "core/ppReport.h"
+#include "core/ppUtils.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Filer.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/ObjectText.h"
+#include "platform/vcl/Path.h"
+#include "platform/vcl/Streams.h"
+
+#include <QFileInfo>
 
 VCL_DEFINE_CLASS(TppTemplateDBSettings)
 VCL_DEFINE_CLASS(TppCustomTemplate)
+VCL_DEFINE_CLASS(TppTemplate)
+VCL_DEFINE_CLASS(TppReportTemplate)
 
 // ---- TppTemplateDBSettings -----------------------------------------------------------------------
 
@@ -126,4 +143,604 @@ void TppCustomTemplate::DataPipelineChanging(TppDataPipeline *aNewPipeline)
     // The old pipeline stays linked: the report may still use it as its own data.
     if (auto *owner = dynamic_cast<TppCommunicator *>(m_owner); owner && aNewPipeline)
         owner->AddNotify(aNewPipeline);
+}
+
+// ---- TppTemplate ----------------------------------------------------------------------------------------
+
+namespace {
+
+const QByteArray kBinarySignature = QByteArrayLiteral("TPF0");
+const QByteArray kTextSignature = QByteArrayLiteral("object");
+
+/// Shows the hourglass while it lives when asked to, and puts back the cursor it found (or the
+/// default cursor, as a save does).
+class BusyCursor
+{
+public:
+    BusyCursor(bool aShow, bool aRestoreDefault)
+        : m_show(aShow), m_previous(aRestoreDefault ? vcl::crDefault : vcl::Screen::cursor())
+    {
+        if (m_show)
+            vcl::Screen::setCursor(vcl::crHourGlass);
+    }
+    ~BusyCursor()
+    {
+        if (m_show)
+            vcl::Screen::setCursor(m_previous);
+    }
+
+private:
+    bool m_show;
+    vcl::TCursor m_previous;
+};
+
+} // namespace
+
+void TppTemplate::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    m_root = aOwner ? aOwner->owner() : nullptr;
+}
+
+void TppTemplate::destroy()
+{
+    vcl::freeAndNil(m_settingsBackup);
+    inherited::destroy();
+}
+
+void TppTemplate::SetFileName(const QString &aFileName)
+{
+    inherited::SetFileName(aFileName);
+    FileNameChanged();
+}
+
+bool TppTemplate::IsDatabaseSettingsValid() const
+{
+    if (!inherited::IsDatabaseSettingsValid())
+        return false;
+    TppDataPipeline *pipeline = DatabaseSettings()->DataPipeline();
+    const TppDataType type = pipeline->GetFieldDataType(DatabaseSettings()->TemplateField());
+    if (type != dtBLOB && type != dtMemo)
+        throw ETemplateSaveError(ppLoadStr(53));
+    return true;
+}
+
+bool TppTemplate::ReadOnly() const
+{
+    if (FileName().isEmpty())
+        return false;
+    const QFileInfo info(vcl::Path::normalize(FileName()));
+    return info.exists() && !info.isWritable();
+}
+
+void TppTemplate::InheritSettings(TppTemplate *aTemplate)
+{
+    if (!aTemplate)
+        return;
+    const QString fileName = FileName();
+    const QString name = DatabaseSettings()->Name();
+    assign(aTemplate);
+    inherited::SetFileName(fileName);
+    DatabaseSettings()->SetName(name);
+    OnLoadStart = aTemplate->OnLoadStart;
+    OnLoadEnd = aTemplate->OnLoadEnd;
+    OnLocateRecord = aTemplate->OnLocateRecord;
+    OnNew = aTemplate->OnNew;
+    OnSaveStart = aTemplate->OnSaveStart;
+    OnSaveEnd = aTemplate->OnSaveEnd;
+}
+
+void TppTemplate::Load()
+{
+    if (SaveTo() == stDatabase)
+        LoadFromDatabase();
+    else
+        LoadFromFile();
+}
+
+void TppTemplate::Save()
+{
+    if (SaveTo() == stDatabase)
+        SaveToDatabase();
+    else
+        SaveToFile();
+}
+
+void TppTemplate::OpenPipeline()
+{
+    TppDataPipeline *pipeline = DatabaseSettings()->DataPipeline();
+    if (pipeline && !pipeline->GetActive())
+        pipeline->Open();
+}
+
+bool TppTemplate::LocateRecord(bool aExactOnly)
+{
+    const QString name = DatabaseSettings()->Name();
+    if (OnLocateRecord)
+        return OnLocateRecord(this, name);
+    TppDataPipeline *pipeline = DatabaseSettings()->DataPipeline();
+    if (!pipeline)
+        return false;
+    // A load finds names ignoring case, but a row of exactly that name comes first: "abc" must not
+    // load the "ABC" row above it. A save writes only into a row of exactly its name (else a new
+    // row), so it never overwrites another template.
+    const QString field = DatabaseSettings()->NameField();
+    if (pipeline->Locate(field, name, {}))
+        return true;
+    return !aExactOnly && pipeline->Locate(field, name, {vcl::db::loCaseInsensitive});
+}
+
+void TppTemplate::LoadFromDatabase()
+{
+    OpenPipeline();
+    if (!IsDatabaseSettingsValid() || !LocateRecord(false))
+        throw ETemplateLoadError(ppLoadStr(45) + u' ' + DatabaseSettings()->Name());
+    vcl::MemoryStream stream;
+    {
+        BusyCursor cursor(ShowBusyCursor(), false);
+        try {
+            DatabaseSettings()->DataPipeline()->GetFieldAsStream(DatabaseSettings()->TemplateField(), stream);
+        } catch (const vcl::Exception &) {
+            throw ETemplateLoadError(ppLoadStr(47));
+        }
+        stream.setPosition(0);
+        LoadFromStream(stream);
+    }
+}
+
+void TppTemplate::LoadFromFile()
+{
+    if (FileName().isEmpty() || !QFileInfo::exists(vcl::Path::normalize(FileName())))
+        throw ETemplateLoadError(ppLoadStr(46) + u' ' + FileName());
+    BusyCursor cursor(ShowBusyCursor(), false);
+    vcl::MemoryStream stream;
+    stream.loadFromFile(FileName());
+    stream.setPosition(0);
+    LoadFromStream(stream);
+}
+
+bool TppTemplate::HasSignature(vcl::Stream &aStream, qint64 aPos)
+{
+    if (aPos < 0 || aPos >= aStream.size())
+        return false;
+    aStream.setPosition(aPos);
+    const QByteArray head = aStream.readBytes(kTextSignature.size());
+    return head.startsWith(kTextSignature) || head.startsWith(kBinarySignature);
+}
+
+TppFormatType TppTemplate::DetectFormat(vcl::Stream &aStream, qint64 aOrigin)
+{
+    const qint64 position = aStream.position();
+    struct Restore
+    {
+        vcl::Stream &stream;
+        qint64 position;
+        ~Restore() { stream.setPosition(position); }
+    } restore{aStream, position};
+
+    // The offset finder: the stored Offset, else the start, else the start's 32-bit little-endian
+    // pointer. A negative Offset points nowhere: it counts as not pointing at a template.
+    if (Offset() < 0 || !HasSignature(aStream, aOrigin + Offset())) {
+        if (HasSignature(aStream, aOrigin)) {
+            SetOffset(0);
+        } else {
+            aStream.setPosition(aOrigin);
+            const QByteArray word = aStream.readBytes(4);
+            qint32 pointer = 0;
+            if (word.size() == 4)
+                pointer = qint32(quint8(word[0]) | quint8(word[1]) << 8 | quint8(word[2]) << 16 | quint32(quint8(word[3])) << 24);
+            if (pointer > 0 && HasSignature(aStream, aOrigin + pointer))
+                SetOffset(pointer);
+        }
+    }
+    if (Offset() >= 0 && aOrigin + Offset() < aStream.size()) {
+        aStream.setPosition(aOrigin + Offset());
+        const QByteArray head = aStream.readBytes(kTextSignature.size());
+        if (head == kTextSignature)
+            return ftASCII;
+        if (head.startsWith(kBinarySignature))
+            return ftBinary;
+    }
+    throw EInvalidTemplateError(ppLoadStr(49));
+}
+
+void TppTemplate::LoadFromStream(vcl::Stream &aStream)
+{
+    m_ignoreAll = false;
+    if (!BeforeLoad())
+        return;
+    bool success = false;
+    try {
+        if (OnLoadStart)
+            OnLoadStart(this, aStream);
+        const qint64 origin = aStream.position();
+        SetFormat(DetectFormat(aStream, origin));
+        aStream.setPosition(origin + Offset());
+        vcl::MemoryStream copy;
+        if (aStream.remaining() > 0)
+            copy.copyFrom(aStream, aStream.remaining());
+        copy.setPosition(0);
+        if (Format() == ftASCII) {
+            vcl::MemoryStream binary;
+            vcl::objectTextToBinary(copy, binary);
+            // The text has no counterpart of the binary form's closing end marker.
+            binary.setPosition(binary.size());
+            vcl::Writer(binary).writeListEnd();
+            copy.setBytes(binary.bytes());
+        }
+        vcl::Reader reader(copy);
+        reader.onSetName = [this](vcl::Reader &r, vcl::Component *c, QString &n) { OnSetName(r, c, n); };
+        reader.onError = [this](vcl::Reader &r, const QString &m, bool &h) { OnError(r, m, h); };
+        ppRestrictStoredHandlers(reader);
+        reader.readComponents(m_root, nullptr, [this](vcl::Component *c) { ReadComponentsCallback(c); });
+        success = true;
+    } catch (...) {
+        AfterLoad(false);
+        if (OnLoadEnd)
+            OnLoadEnd(Owner());
+        throw;
+    }
+    AfterLoad(success);
+    if (OnLoadEnd)
+        OnLoadEnd(Owner());
+}
+
+void TppTemplate::OnSetName(vcl::Reader &, vcl::Component *aComponent, QString &)
+{
+    m_lastNamedComponent = aComponent;
+}
+
+void TppTemplate::OnError(vcl::Reader &, const QString &aMessage, bool &aHandled)
+{
+    aHandled = true;
+    if (m_ignoreAll)
+        return;
+    const QString text = aMessage + QStringLiteral("\r\n") + ppLoadStr(50);
+    int result = vcl::mrIgnore;
+    if (auto *dialog = ppMakeForm<TppCustomTemplateErrorDialog>(nullptr)) {
+        try {
+            dialog->SetLanguageIndex(m_languageIndex);
+            dialog->SetMessageText(text);
+            result = dialog->showModal();
+        } catch (...) {
+            dialog->free();
+            throw;
+        }
+        dialog->free();
+    } else {
+        // Without a registered dialog form the same question goes through the platform's message
+        // box, with the dialog's own captions and answers.
+        vcl::MessageRequest request;
+        request.title = QStringLiteral("读模板错误");
+        request.text = text;
+        request.type = vcl::mtError;
+        request.buttons = {vcl::mbIgnore, vcl::mbCancel, vcl::mbAll};
+        request.captions = {QStringLiteral("忽略(&I)"), QStringLiteral("取消"), QStringLiteral("忽略所有的((&A)")};
+        request.results = {vcl::mrIgnore, vcl::mrCancel, vcl::mrAll};
+        result = vcl::ModalRunner::current().messageBox(request);
+    }
+    if (result == vcl::mrCancel)
+        aHandled = false;
+    else if (result == vcl::mrAll)
+        m_ignoreAll = true;
+}
+
+bool TppTemplate::BeforeLoad()
+{
+    vcl::freeAndNil(m_settingsBackup);
+    m_settingsBackup = vcl::make<TppCustomTemplate>();
+    m_settingsBackup->assign(this);
+    return true;
+}
+
+void TppTemplate::AfterLoad(bool)
+{
+    if (!m_settingsBackup)
+        return;
+    // A stored template carries the settings of wherever it was saved from; the template keeps
+    // its own storage place and form.
+    assign(m_settingsBackup);
+    vcl::freeAndNil(m_settingsBackup);
+}
+
+QByteArray TppTemplate::WriteTemplate()
+{
+    vcl::MemoryStream binary;
+    {
+        vcl::Writer writer(binary);
+        writer.setRoot(m_root);
+        writer.writeSignature();
+        writer.writeComponent(Owner());
+        writer.writeListEnd();
+    }
+    if (Format() != ftASCII)
+        return binary.bytes();
+    binary.setPosition(0);
+    vcl::MemoryStream text;
+    vcl::objectBinaryToText(binary, text);
+    return text.bytes();
+}
+
+QByteArray TppTemplate::WithPrefix(const QByteArray &aPrefix, const QByteArray &aTemplate) const
+{
+    const int offset = qMax(0, Offset());
+    QByteArray bytes = aPrefix.left(offset);
+    bytes.append(QByteArray(offset - bytes.size(), '\0'));
+    return bytes + aTemplate;
+}
+
+void TppTemplate::SaveToStream(vcl::Stream &aStream)
+{
+    if (!BeforeSave())
+        return;
+    if (OnSaveStart)
+        OnSaveStart(Owner());
+    try {
+        const QByteArray bytes = WriteTemplate();
+        const qint64 start = aStream.position() + qMax(0, Offset());
+        // The bytes skipped are not the template's: kept where they exist, zeros where not.
+        if (aStream.size() < start)
+            aStream.setSize(start);
+        aStream.setPosition(start);
+        aStream.writeBytes(bytes);
+        if (OnSaveEnd)
+            OnSaveEnd(this, aStream);
+    } catch (...) {
+        AfterSave(false);
+        throw;
+    }
+    AfterSave(true);
+}
+
+void TppTemplate::SaveToFile()
+{
+    if (!BeforeSave())
+        return;
+    if (OnSaveStart)
+        OnSaveStart(Owner());
+    BusyCursor cursor(ShowBusyCursor(), true);
+    try {
+        const QByteArray bytes = WriteTemplate();
+        QByteArray prefix;
+        if (Offset() > 0 && QFileInfo::exists(vcl::Path::normalize(FileName()))) {
+            vcl::MemoryStream old;
+            old.loadFromFile(FileName());
+            prefix = old.bytes();
+        }
+        vcl::MemoryStream stream(WithPrefix(prefix, bytes));
+        if (OnSaveEnd)
+            OnSaveEnd(this, stream);
+        if (ReadOnly())
+            throw ETemplateSaveError(ppLoadStr(51));
+        stream.saveToFile(FileName());
+    } catch (...) {
+        AfterSave(false);
+        throw;
+    }
+    AfterSave(true);
+}
+
+void TppTemplate::SaveToDatabase()
+{
+    // Incomplete settings save nothing; saying nothing would let the caller take it for a save.
+    if (!IsDatabaseSettingsValid())
+        throw ETemplateSaveError(ppLoadStr(45) + u' ' + DatabaseSettings()->Name());
+    if (!BeforeSave())
+        return;
+    if (OnSaveStart)
+        OnSaveStart(Owner());
+    BusyCursor cursor(ShowBusyCursor(), true);
+    TppDataPipeline *pipeline = DatabaseSettings()->DataPipeline();
+    bool editing = false;
+    try {
+        const QByteArray bytes = WriteTemplate();
+        OpenPipeline();
+        QByteArray prefix;
+        if (LocateRecord(true)) {
+            if (Offset() > 0) {
+                vcl::MemoryStream old;
+                pipeline->GetFieldAsStream(DatabaseSettings()->TemplateField(), old);
+                prefix = old.bytes();
+            }
+            editing = true;
+            pipeline->Edit();
+        } else {
+            editing = true;
+            pipeline->Insert();
+            pipeline->SetFieldValue(DatabaseSettings()->NameField(), DatabaseSettings()->Name());
+        }
+        vcl::MemoryStream stream(WithPrefix(prefix, bytes));
+        if (OnSaveEnd)
+            OnSaveEnd(this, stream);
+        stream.setPosition(0);
+        pipeline->SetFieldFromStream(DatabaseSettings()->TemplateField(), stream);
+        pipeline->Post();
+    } catch (...) {
+        // The row that failed is dropped, or the next move would try to post it again.
+        if (editing) {
+            try {
+                pipeline->Cancel();
+            } catch (...) {
+            }
+        }
+        AfterSave(false);
+        throw;
+    }
+    AfterSave(true);
+}
+
+void TppTemplate::New()
+{
+    if (OnNew)
+        OnNew(this);
+}
+
+bool TppTemplate::ShowOpenFileDialog()
+{
+    vcl::FileDialogRequest request;
+    request.defaultExt = m_fileExtension;
+    request.fileName = FileName();
+    request.filter = m_fileFilter;
+    request.options = {vcl::ofHideReadOnly, vcl::ofFileMustExist};
+    vcl::FileDialogResult result;
+    if (!vcl::ModalRunner::current().fileDialog(request, result))
+        return false;
+    SetFileName(result.fileName);
+    return true;
+}
+
+bool TppTemplate::ShowSaveFileDialog()
+{
+    const QString before = FileName();
+    vcl::FileDialogRequest request;
+    request.save = true;
+    request.defaultExt = m_fileExtension;
+    request.filter = m_fileFilter;
+    request.options = {vcl::ofOverwritePrompt, vcl::ofHideReadOnly, vcl::ofPathMustExist};
+    for (;;) {
+        request.fileName = FileName();
+        vcl::FileDialogResult result;
+        if (!vcl::ModalRunner::current().fileDialog(request, result)) {
+            SetFileName(before);
+            return false;
+        }
+        SetFileName(result.fileName);
+        if (!ReadOnly())
+            return true;
+        vcl::messageDlg(ppLoadStr(51), vcl::mtWarning, {vcl::mbOK});
+    }
+}
+
+// ---- TppReportTemplate ----------------------------------------------------------------------------------
+
+void TppReportTemplate::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    m_report = dynamic_cast<TppCustomReport *>(aOwner);
+    m_fileExtension = QStringLiteral("rtm");
+    m_fileFilter = QStringLiteral("Report file (*.rtm)|*.rtm");
+}
+
+void TppReportTemplate::ReadComponentsCallback(vcl::Component *aComponent)
+{
+    if (auto *report = dynamic_cast<TppCustomReport *>(aComponent); report && !m_readReport) {
+        m_readReport = report;
+        // Set before the read report's loaded(): it must not load its own template again.
+        report->IncludeState(ppcsTemplateLoading);
+    } else {
+        m_strays.append({aComponent, aComponent->serial()});
+    }
+}
+
+void TppReportTemplate::OnSetName(vcl::Reader &aReader, vcl::Component *aComponent, QString &aName)
+{
+    inherited::OnSetName(aReader, aComponent, aName);
+    if (!m_report)
+        return;
+    vcl::Component *owner = m_report->owner();
+    if (owner && aComponent->owner() == owner && owner == aReader.root()) {
+        vcl::Component *holder = owner->findComponent(aName);
+        if (holder && holder != aComponent)
+            m_report->GetNewComponentName(aComponent, aName);
+    }
+}
+
+bool TppReportTemplate::BeforeLoad()
+{
+    inherited::BeforeLoad();
+    if (!m_report)
+        return false;
+    if (!Root())
+        SetRoot(m_report->owner() ? m_report->owner() : m_report);
+    if (m_report->Printing())
+        return false;
+    m_readReport = nullptr;
+    m_backupReport = static_cast<TppCustomReport *>(m_report->classInfo().newInstance(nullptr));
+    m_backupReport->IncludeState(ppcsTemplateLoading);
+    m_backupReport->Transfer(m_report);
+    // The content leaves the window, so the stored content can take its names.
+    for (int i = 0; i < m_backupReport->GroupCount(); ++i)
+        m_backupReport->Groups(i)->ChangeOwner(nullptr);
+    for (int i = 0; i < m_backupReport->BandCount(); ++i)
+        m_backupReport->Bands(i)->ChangeOwner(nullptr);
+    // Report modules do not survive a load.
+    while (m_backupReport->ReportModuleCount() > 0)
+        m_backupReport->GetChild(m_backupReport->ReportModuleCount() - 1)->free();
+    m_report->IncludeState(ppcsTemplateLoading);
+    m_report->SendDesignerMessage(PPM_LOADSTART, m_report);
+    return true;
+}
+
+void TppReportTemplate::AfterLoad(bool aSuccess)
+{
+    // A stream with a signature but no report in it is no report template: the report keeps
+    // its content and the load fails.
+    std::exception_ptr failure;
+    if (aSuccess && !m_readReport) {
+        aSuccess = false;
+        failure = std::make_exception_ptr(EInvalidTemplateError(ppLoadStr(49)));
+    }
+    if (aSuccess) {
+        try {
+            m_report->Transfer(m_readReport);
+            if (m_report->MainReport() != m_report)
+                m_report->ResolveDataPipelines();
+        } catch (...) {
+            aSuccess = false;
+            failure = std::current_exception();
+        }
+    }
+    // Whatever else the stream held is no part of the report; the read report goes before the
+    // backup comes back, as its bands carry the stored names the backup's bands take back.
+    for (const auto &[stray, serial] : std::as_const(m_strays))
+        if (vcl::Component::isAlive(stray, serial))
+            stray->free();
+    m_strays.clear();
+    if (m_readReport)
+        vcl::freeAndNil(m_readReport);
+    if (!aSuccess && m_backupReport)
+        m_report->Transfer(m_backupReport);
+    vcl::freeAndNil(m_backupReport);
+    m_report->ExcludeState(ppcsTemplateLoading);
+    m_report->SendDesignerMessage(PPM_LOADEND, m_report);
+    inherited::AfterLoad(aSuccess);
+    m_report->Reset();
+    m_report->SetModified(false);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+bool TppReportTemplate::BeforeSave()
+{
+    if (m_report) {
+        m_report->IncludeState(ppcsTemplateSaving);
+        m_report->SendDesignerMessage(PPM_SAVESTART, m_report);
+    }
+    return true;
+}
+
+void TppReportTemplate::AfterSave(bool aSuccess)
+{
+    if (!m_report)
+        return;
+    if (aSuccess)
+        m_report->SetModified(false);
+    m_report->ExcludeState(ppcsTemplateSaving);
+}
+
+void TppReportTemplate::FileNameChanged()
+{
+    if (m_report)
+        m_report->SendDesignerMessage(PPM_NAMECHANGE, intptr_t(0));
+}
+
+void TppReportTemplate::DataPipelineChanging(TppDataPipeline *aNewPipeline)
+{
+    if (!m_report)
+        return;
+    TppDataPipeline *old = DatabaseSettings()->DataPipeline();
+    if (old && old != m_report->DataPipeline() && old != aNewPipeline)
+        m_report->RemoveNotify(old);
+    if (aNewPipeline)
+        m_report->AddNotify(aNewPipeline);
 }

@@ -3,6 +3,7 @@
 #include "core/ppTypes.h"
 #include "platform/vcl/Classes.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -109,4 +110,135 @@ private:
     int m_offset = 0;
     TppSaveToType m_saveTo = stFile;
     bool m_showBusyCursor = true;
+};
+
+namespace vcl {
+class Reader;
+class Stream;
+}
+class TppCustomReport;
+
+/// Loads its owner from a file, a stream or a database row and saves it back, in binary or text
+/// form, at `Offset` bytes from where the template starts (the stream's position when the load or
+/// save begins; 0 for files and rows).
+///
+/// Every load binds stored event handler names only to declared report event handlers. A read
+/// error is offered to the read-error dialog (Ignore, Cancel, Ignore All). A save never reports
+/// success having written nothing: a file is replaced through a temporary file renamed over it, a
+/// row is written in one transaction and cancelled when the write fails. The bytes before
+/// `Offset` are kept as the file or row held them (zeros where there were none).
+class TppTemplate : public TppCustomTemplate
+{
+    VCL_CLASS(TppTemplate, TppCustomTemplate)
+public:
+    void create(vcl::Component *aOwner) override;
+    void destroy() override;
+
+    /// Owns everything read and is the root the owner is written against; the owner's owner.
+    vcl::Component *Root() const { return m_root; }
+    void SetRoot(vcl::Component *aRoot) { m_root = aRoot; }
+    QString FileExtension() const { return m_fileExtension; }
+    QString FileFilter() const { return m_fileFilter; }
+    int LanguageIndex() const { return m_languageIndex; }
+    void SetLanguageIndex(int aValue) { m_languageIndex = aValue; }
+
+    /// Stores, then FileNameChanged.
+    void SetFileName(const QString &aFileName) override;
+    /// False when incomplete; raises ETemplateSaveError (53) when the template column can hold
+    /// no template.
+    bool IsDatabaseSettingsValid() const override;
+    /// The file exists and is not writable.
+    bool ReadOnly() const;
+    /// The other template's settings and hooks, keeping this one's FileName and database Name.
+    void InheritSettings(TppTemplate *aTemplate);
+
+    void Load();
+    void LoadFromDatabase();
+    void LoadFromFile();
+    virtual void LoadFromStream(vcl::Stream &aStream);
+    void Save();
+    void SaveToDatabase();
+    void SaveToFile();
+    void SaveToStream(vcl::Stream &aStream);
+    virtual void New();
+
+    /// The file dialogs through the platform's modal runner; true when the user chose a file.
+    bool ShowOpenFileDialog();
+    bool ShowSaveFileDialog();
+
+    // Hooks for programs that embed the report; nothing in this program sets them.
+    std::function<void(TppTemplate *, vcl::Stream &)> OnLoadStart;
+    std::function<void(vcl::Component *aOwner)> OnLoadEnd;
+    /// When set, answers whether the template's row was found (and moves there) instead of the
+    /// pipeline's search.
+    std::function<bool(TppTemplate *, const QString &aName)> OnLocateRecord;
+    std::function<void(TppTemplate *)> OnNew;
+    std::function<void(vcl::Component *aOwner)> OnSaveStart;
+    std::function<void(TppTemplate *, vcl::Stream &)> OnSaveEnd;
+
+protected:
+    virtual void ReadComponentsCallback(vcl::Component *) {}
+    /// Remembers the component as the last one named.
+    virtual void OnSetName(vcl::Reader &aReader, vcl::Component *aComponent, QString &aName);
+    /// The read-error dialog: Cancel fails the load, Ignore goes on, Ignore All goes on without
+    /// asking again for the rest of this load.
+    virtual void OnError(vcl::Reader &aReader, const QString &aMessage, bool &aHandled);
+    /// Keeps a copy of the storage settings until AfterLoad; false refuses the load.
+    virtual bool BeforeLoad();
+    /// Puts the storage settings back as they were before the load.
+    virtual void AfterLoad(bool aSuccess);
+    virtual bool BeforeSave() { return true; }
+    virtual void AfterSave(bool) {}
+    virtual void FileNameChanged() {}
+    void NameChanged(TppTemplateDBSettings *) override { FileNameChanged(); }
+
+    QString m_fileExtension;
+    QString m_fileFilter;
+    vcl::Component *m_lastNamedComponent = nullptr;
+
+private:
+    /// Moves to the template's row; true when found.
+    bool LocateRecord(bool aExactOnly);
+    void OpenPipeline();
+    /// Signature test at aPos: true for "object" or "TPF0" there.
+    static bool HasSignature(vcl::Stream &aStream, qint64 aPos);
+    /// Where the template starts, as an offset from aOrigin; raises EInvalidTemplateError (49).
+    TppFormatType DetectFormat(vcl::Stream &aStream, qint64 aOrigin);
+    /// The owner written as a template in Format, without any prefix.
+    QByteArray WriteTemplate();
+    /// aPrefix cut or padded with zeros to Offset bytes, then aTemplate.
+    QByteArray WithPrefix(const QByteArray &aPrefix, const QByteArray &aTemplate) const;
+
+    vcl::Component *m_root = nullptr;
+    int m_languageIndex = 0;
+    bool m_ignoreAll = false;
+    TppCustomTemplate *m_settingsBackup = nullptr;
+};
+
+/// The template every report owns. Around a load the report's content waits in a backup report:
+/// the content read replaces it on success, the backup comes back on any failure (a stream that
+/// holds no report is one), so a broken template never empties a report.
+class TppReportTemplate : public TppTemplate
+{
+    VCL_CLASS(TppReportTemplate, TppTemplate)
+public:
+    void create(vcl::Component *aOwner) override;
+    TppCustomReport *Report() const { return m_report; }
+
+protected:
+    void ReadComponentsCallback(vcl::Component *aComponent) override;
+    void OnSetName(vcl::Reader &aReader, vcl::Component *aComponent, QString &aName) override;
+    bool BeforeLoad() override;
+    void AfterLoad(bool aSuccess) override;
+    bool BeforeSave() override;
+    void AfterSave(bool aSuccess) override;
+    void FileNameChanged() override;
+    void DataPipelineChanging(TppDataPipeline *aNewPipeline) override;
+
+private:
+    TppCustomReport *m_report = nullptr;
+    TppCustomReport *m_readReport = nullptr;
+    TppCustomReport *m_backupReport = nullptr;
+    /// Top-level components read that are not the report; freed when the load ends.
+    QList<std::pair<vcl::Component *, uint64_t>> m_strays;
 };

@@ -3,6 +3,9 @@
 // desktop's file opener is a fake, and the report hand-over records what it is asked.
 #include "app/ReportHandOver.h"
 #include "app/Unit1.h"
+#include "core/ppPrintr.h"
+#include "core/ppReport.h"
+#include "core/ppTmplat.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/Dialogs.h"
@@ -309,18 +312,87 @@ TEST_P(MainWindowDesignFailure, ShowsTheFailureMessageAndLogsTheCause)
 INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowDesignFailure, ::testing::ValuesIn(kDesignFailures),
                          [](const auto &i) { return std::string(i.param.name); });
 
-TEST_F(MainWindow, DesignEndsInTheFailureMessageUntilTheDesignerIsBuilt)
+TEST_F(MainWindow, DesignLoadsTheSelectedRowIntoTheReport)
 {
     makeDatabase();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture2");
+        db.setDatabaseName(folder.filePath("formats.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        q.prepare("UPDATE report_formats SET format_body = ? WHERE id = 3");
+        q.addBindValue(QStringLiteral("object ppReport9: TppReport\r\n  PrinterSetup.DocumentName = 'Monthly'\r\nend\r\n"));
+        ASSERT_TRUE(q.exec());
+    }
+    QSqlDatabase::removeDatabase("fixture2");
     connectAndOpen("report_formats");
     form->Edit1->setText("format_name");
     form->Edit2->setText("format_body");
-    ::testing::internal::CaptureStderr();
+    form->ADOQuery1->last();
     form->Button4->click();
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    auto *report = dynamic_cast<TppReport *>(form->findComponent("ppReport1"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->PrinterSetup()->DocumentName(), QStringLiteral("Monthly"));
+    EXPECT_EQ(report->Template()->SaveTo(), stDatabase) << "the template keeps its own storage settings";
+    EXPECT_EQ(report->Template()->DatabaseSettings()->Name(), QStringLiteral("abc"));
+    EXPECT_EQ(form->ADOQuery1->fieldByName("id")->asString(), QStringLiteral("3"));
+
+    // Row 1 holds a template cut short: the failure message, and the report as it was.
+    form->ADOQuery1->first();
+    form->Button4->click();
     EXPECT_EQ(messages, QStringList{kDesignFailed});
-    EXPECT_NE(log.find("designer"), std::string::npos) << log;
+    EXPECT_EQ(report->PrinterSetup()->DocumentName(), QStringLiteral("Monthly"));
 }
+
+/// The design action on the bundled sample: its layouts name report components this build does
+/// not have yet, which the read-error dialog offers to skip.
+class SampleDesign : public MainWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SampleDesign, TheReadErrorDialogDecides)
+{
+    const int answer = GetParam();
+    for (const char *name : {"folnex.db", "sql.udl"})
+        ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/" + name, folder.filePath(name)));
+    QStringList errorDialogs;
+    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
+        if (r.title == QStringLiteral("读模板错误")) {
+            errorDialogs << r.text;
+            return answer;
+        }
+        messages << r.text;
+        return int(vcl::mrOk);
+    });
+    form->Button2->click();
+    connectAndOpen("report_formats");
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    auto *report = dynamic_cast<TppReport *>(form->findComponent("ppReport1"));
+    ASSERT_NE(report, nullptr);
+    const QString before = report->PrinterSetup()->DocumentName();
+    form->Button4->click();
+    ASSERT_FALSE(errorDialogs.isEmpty());
+    if (answer == vcl::mrCancel) {
+        EXPECT_EQ(errorDialogs.size(), 1);
+        EXPECT_EQ(messages, QStringList{kDesignFailed});
+        EXPECT_EQ(report->PrinterSetup()->DocumentName(), before);
+    } else {
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        EXPECT_EQ(report->PrinterSetup()->DocumentName(), QStringLiteral("格式清单"));
+        if (answer == vcl::mrAll)
+            EXPECT_EQ(errorDialogs.size(), 1);
+        else
+            EXPECT_GT(errorDialogs.size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, SampleDesign,
+                         ::testing::Values(int(vcl::mrIgnore), int(vcl::mrAll), int(vcl::mrCancel)),
+                         [](const auto &i) {
+                             return std::string(i.param == vcl::mrIgnore ? "Ignore"
+                                                : i.param == vcl::mrAll  ? "IgnoreAll"
+                                                                         : "Cancel");
+                         });
 
 TEST_F(MainWindow, TheGridFollowsTheDataSetAndMovesIt)
 {

@@ -1,0 +1,563 @@
+// tests/core/ppTmplat_LoadSaveTest.cpp
+// Report templates in streams, files and database rows: both forms at any offset (the bytes before
+// the offset kept, a second save equal to the first), the offset finder, the read-error dialog's
+// three answers, and the report's content kept whole by any failed load.
+#include "core/ppTmplat.h"
+
+#include "core/ppDBPipe.h"
+#include "core/ppReport.h"
+#include "core/ppUtils.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/UdlFile.h"
+#include "tests/core/ReportBandKinds.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace standins;
+
+namespace {
+
+/// A window with a report holding a header band with a label and a detail band.
+class TemplateFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = vcl::make<TstForm>();
+        form->setName(QStringLiteral("Form1"));
+        report = vcl::make<TppReport>(form);
+        report->setName(QStringLiteral("ppReport1"));
+        auto *header = vcl::make<TstHeaderBand>(form);
+        header->setName(QStringLiteral("ppHeaderBand1"));
+        header->SetReport(report);
+        auto *label = vcl::make<TstLabel>(form);
+        label->setName(QStringLiteral("ppLabel1"));
+        label->setCaption(QStringLiteral("客户 1.5"));
+        label->SetBand(header);
+        auto *detail = vcl::make<TstDetailBand>(form);
+        detail->setName(QStringLiteral("ppDetailBand1"));
+        detail->SetReport(report);
+    }
+    void TearDown() override
+    {
+        form->free();
+        vcl::setMessagePresenter(nullptr);
+    }
+    TppReportTemplate *tmpl() const { return static_cast<TppReportTemplate *>(report->Template()); }
+    /// The report's content: band and component names with the labels' captions.
+    QStringList content() const
+    {
+        QStringList names;
+        for (int i = 0; i < report->BandCount(); ++i) {
+            TppBand *band = report->Bands(i);
+            names.append(band->name());
+            for (int j = 0; j < band->ObjectCount(); ++j) {
+                vcl::Component *c = band->Objects(j);
+                auto *label = dynamic_cast<TstLabel *>(c);
+                names.append(c->name() + (label ? QLatin1Char('=') + label->caption() : QString()));
+            }
+        }
+        return names;
+    }
+    QByteArray saved(TppFormatType aFormat, int aOffset = 0, const QByteArray &aPrefix = {})
+    {
+        tmpl()->SetFormat(aFormat);
+        tmpl()->SetOffset(aOffset);
+        vcl::MemoryStream s(aPrefix);
+        s.setPosition(0);
+        tmpl()->SaveToStream(s);
+        return s.bytes();
+    }
+    void load(const QByteArray &aBytes, qint64 aPosition = 0)
+    {
+        vcl::MemoryStream s(aBytes);
+        s.setPosition(aPosition);
+        tmpl()->LoadFromStream(s);
+    }
+
+    BandKindRegistration registration;
+    TstForm *form = nullptr;
+    TppReport *report = nullptr;
+};
+
+// ---- stream round trips --------------------------------------------------------------------------------
+
+struct RoundTripCase
+{
+    const char *name;
+    TppFormatType format;
+    int offset;
+    qint64 origin; // where the stream stands when saving and loading
+};
+const RoundTripCase kRoundTrips[] = {
+    {"Binary", ftBinary, 0, 0},
+    {"Text", ftASCII, 0, 0},
+    {"BinaryAtOffset", ftBinary, 9, 0},
+    {"TextAtOffset", ftASCII, 9, 0},
+    {"BinaryAtOffsetFromPosition", ftBinary, 4, 5},
+    {"TextAtOffsetFromPosition", ftASCII, 4, 5},
+};
+
+class StreamRoundTrip : public TemplateFixture, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(StreamRoundTrip, LoadsWhatWasSavedAndSavesTheSameBytes)
+{
+    const RoundTripCase &c = GetParam();
+    const QByteArray prefix = QByteArray("HEADER-BYTES!!").left(c.origin + c.offset);
+    tmpl()->SetFormat(c.format);
+    tmpl()->SetOffset(c.offset);
+    vcl::MemoryStream first(prefix);
+    first.setPosition(c.origin);
+    tmpl()->SaveToStream(first);
+    const QByteArray bytes = first.bytes();
+    ASSERT_TRUE(bytes.startsWith(prefix)) << "the bytes before the template are kept";
+    const QByteArray body = bytes.mid(c.origin + c.offset);
+    if (c.format == ftBinary) {
+        EXPECT_TRUE(body.startsWith("TPF0"));
+        EXPECT_TRUE(body.endsWith('\0'));
+    } else {
+        EXPECT_TRUE(body.startsWith("object "));
+        EXPECT_FALSE(body.contains('\0'));
+    }
+    const QStringList before = content();
+
+    load(bytes, c.origin);
+    EXPECT_EQ(content(), before);
+    EXPECT_EQ(report->name(), QStringLiteral("ppReport1"));
+    EXPECT_EQ(tmpl()->Format(), c.format);
+
+    vcl::MemoryStream second(prefix);
+    second.setPosition(c.origin);
+    tmpl()->SaveToStream(second);
+    EXPECT_EQ(second.bytes(), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Template, StreamRoundTrip, ::testing::ValuesIn(kRoundTrips),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(TemplateFixture, TextTemplatesWriteFloatsWithAPointWhateverTheLocale)
+{
+    const QByteArray text = saved(ftASCII);
+    EXPECT_TRUE(text.contains("1.5")) << "the caption is text, the point stays";
+    load(text);
+    EXPECT_TRUE(content().contains(QStringLiteral("ppLabel1=客户 1.5")));
+}
+
+// ---- the offset finder ---------------------------------------------------------------------------------
+
+QByteArray le32(qint32 v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (8 * i)) & 0xFF);
+    return b;
+}
+
+struct FinderCase
+{
+    const char *name;
+    int offset;                                // Offset before the load
+    std::function<QByteArray(QByteArray)> lay; // the stream around the binary template
+    int expectedOffset;                        // where the template is; -1: the load fails with text 49
+};
+const FinderCase kFinder[] = {
+    {"AtStoredOffset", 3, [](QByteArray t) { return QByteArray("abc") + t; }, 3},
+    {"AtStartWithWrongOffset", 100, [](QByteArray t) { return t; }, 0},
+    {"ThroughLeadingPointer", 5, [](QByteArray t) { return le32(16) + QByteArray(12, 'x') + t; }, 16},
+    {"NegativeOffsetFallsBackToStart", -4, [](QByteArray t) { return t; }, 0},
+    {"OffsetAtTheEnd", 8, [](QByteArray) { return QByteArray("12345678"); }, -1},
+    {"OffsetBeyondTheEnd", 64, [](QByteArray) { return QByteArray("TPF"); }, -1},
+    {"CapitalObjectIsNoSignature", 0, [](QByteArray) { return QByteArray("Object ppReport1: TppReport\r\nend\r\n"); }, -1},
+    {"PointerBeyondTheEnd", 2, [](QByteArray) { return le32(4000) + QByteArray("zz"); }, -1},
+    {"NegativePointer", 2, [](QByteArray) { return le32(-8) + QByteArray("zz"); }, -1},
+    {"Empty", 0, [](QByteArray) { return QByteArray(); }, -1},
+};
+
+class OffsetFinder : public TemplateFixture, public ::testing::WithParamInterface<FinderCase> {};
+
+TEST_P(OffsetFinder, FindsTheTemplateOrRefusesTheStream)
+{
+    const FinderCase &c = GetParam();
+    auto *label = static_cast<TstLabel *>(form->findComponent(QStringLiteral("ppLabel1")));
+    label->setCaption(QStringLiteral("found"));
+    const QByteArray stream = c.lay(saved(ftBinary));
+    label->setCaption(QStringLiteral("kept"));
+    const QStringList before = content();
+    tmpl()->SetOffset(c.offset);
+    if (c.expectedOffset < 0) {
+        try {
+            load(stream);
+            FAIL() << "loaded";
+        } catch (const EInvalidTemplateError &e) {
+            EXPECT_EQ(e.message(), ppLoadStr(49));
+        }
+        EXPECT_EQ(content(), before);
+    } else {
+        load(stream);
+        EXPECT_TRUE(content().contains(QStringLiteral("ppLabel1=found"))) << content().join(u' ').toStdString();
+        EXPECT_EQ(tmpl()->Offset(), c.offset) << "the template keeps its own offset";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Template, OffsetFinder, ::testing::ValuesIn(kFinder),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- failed loads keep the report ------------------------------------------------------------------------
+
+TEST_F(TemplateFixture, AStreamWithoutAReportIsAFailedLoad)
+{
+    // A signature and a component, but no report in it.
+    const QByteArray text = "object ppLabel9: TstLabel\r\n  Caption = 'stray'\r\nend\r\n";
+    const QStringList before = content();
+    report->SetModified(true);
+    EXPECT_THROW(load(text), EInvalidTemplateError);
+    EXPECT_EQ(content(), before);
+    EXPECT_EQ(form->findComponent(QStringLiteral("ppLabel9")), nullptr) << "nothing stays in the window";
+    EXPECT_FALSE(report->State() & ppcsTemplateLoading);
+}
+
+TEST_F(TemplateFixture, ABrokenStreamKeepsTheReportAndItsSettings)
+{
+    QByteArray bytes = saved(ftBinary);
+    bytes.chop(bytes.size() / 3);
+    tmpl()->SetSaveTo(stDatabase);
+    tmpl()->DatabaseSettings()->SetName(QStringLiteral("orders"));
+    const QStringList before = content();
+    EXPECT_ANY_THROW(load(bytes));
+    EXPECT_EQ(content(), before);
+    EXPECT_EQ(tmpl()->SaveTo(), stDatabase);
+    EXPECT_EQ(tmpl()->DatabaseSettings()->Name(), QStringLiteral("orders"));
+}
+
+TEST_F(TemplateFixture, ALoadKeepsTheTemplatesOwnStorageSettings)
+{
+    tmpl()->SetFileName(QStringLiteral("/elsewhere/other.rtm"));
+    const QByteArray text = saved(ftASCII);
+    tmpl()->SetFileName(QStringLiteral("/mine.rtm"));
+    tmpl()->SetFormat(ftBinary);
+    load(text);
+    EXPECT_EQ(tmpl()->FileName(), QStringLiteral("/mine.rtm"));
+    EXPECT_EQ(tmpl()->Format(), ftBinary) << "the stored form does not change where the next save goes";
+}
+
+TEST_F(TemplateFixture, ALoadWhilePrintingDoesNothing)
+{
+    const QByteArray bytes = saved(ftBinary);
+    report->SetPrinting(true);
+    const QStringList before = content();
+    load(QByteArray("not a template"));
+    report->SetPrinting(false);
+    EXPECT_EQ(content(), before);
+    load(bytes);
+}
+
+// ---- the read-error dialog ---------------------------------------------------------------------------
+
+struct ErrorAnswerCase
+{
+    const char *name;
+    int answer;
+    int expectedDialogs;
+    bool loads;
+};
+const ErrorAnswerCase kErrorAnswers[] = {
+    {"Ignore", vcl::mrIgnore, 2, true},
+    {"IgnoreAll", vcl::mrAll, 1, true},
+    {"Cancel", vcl::mrCancel, 1, false},
+};
+
+class ReadErrorDialog : public TemplateFixture, public ::testing::WithParamInterface<ErrorAnswerCase> {};
+
+TEST_P(ReadErrorDialog, AnswersDecideTheLoad)
+{
+    const ErrorAnswerCase &c = GetParam();
+    QByteArray text = saved(ftASCII);
+    // Two properties no label publishes.
+    text.replace("  object ppLabel1: TstLabel\r\n", "  object ppLabel1: TstLabel\r\n      Bogus = 1\r\n      Bogus2 = 2\r\n");
+    ASSERT_TRUE(text.contains("Bogus2"));
+    QList<vcl::MessageRequest> asked;
+    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
+        asked.append(r);
+        return c.answer;
+    });
+    const QStringList before = content();
+    if (c.loads)
+        load(text);
+    else
+        EXPECT_ANY_THROW(load(text));
+    EXPECT_EQ(content(), before);
+    ASSERT_EQ(asked.size(), c.expectedDialogs);
+    EXPECT_EQ(asked[0].title, QStringLiteral("读模板错误"));
+    EXPECT_EQ(asked[0].captions,
+              (QStringList{QStringLiteral("忽略(&I)"), QStringLiteral("取消"), QStringLiteral("忽略所有的((&A)")}));
+    EXPECT_TRUE(asked[0].text.endsWith(QStringLiteral("\r\n") + ppLoadStr(50)));
+
+    // Ignore All lasts for one load only.
+    asked.clear();
+    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
+        asked.append(r);
+        return int(vcl::mrIgnore);
+    });
+    load(text);
+    EXPECT_EQ(asked.size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Template, ReadErrorDialog, ::testing::ValuesIn(kErrorAnswers),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- files ---------------------------------------------------------------------------------------------
+
+TEST_F(TemplateFixture, AFileSaveKeepsTheHeaderBeforeTheOffset)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.rtm"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("HDR1") + QByteArray(40, 'z'));
+    }
+    tmpl()->SetFileName(path);
+    tmpl()->SetOffset(4);
+    tmpl()->SetFormat(ftASCII);
+    report->SetModified(true);
+    tmpl()->SaveToFile();
+    EXPECT_FALSE(report->Modified());
+    vcl::MemoryStream written;
+    written.loadFromFile(path);
+    EXPECT_TRUE(written.bytes().startsWith("HDR1object ppReport1: TppReport"));
+    EXPECT_FALSE(written.bytes().contains("zzz")) << "the old template is replaced whole";
+
+    tmpl()->LoadFromFile();
+    EXPECT_EQ(tmpl()->Offset(), 4);
+    tmpl()->SaveToFile();
+    vcl::MemoryStream again;
+    again.loadFromFile(path);
+    EXPECT_EQ(again.bytes(), written.bytes());
+}
+
+TEST_F(TemplateFixture, AReadOnlyFileIsNotOverwrittenAndTheReportStaysModified)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("locked.rtm"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
+    tmpl()->SetFileName(path);
+    if (!tmpl()->ReadOnly())
+        GTEST_SKIP() << "this user may write read-only files";
+    report->SetModified(true);
+    try {
+        tmpl()->SaveToFile();
+        FAIL() << "saved";
+    } catch (const ETemplateSaveError &e) {
+        EXPECT_EQ(e.message(), ppLoadStr(51));
+    }
+    EXPECT_TRUE(report->Modified());
+    EXPECT_FALSE(report->State() & ppcsTemplateSaving);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+}
+
+TEST_F(TemplateFixture, AMissingFileNamesItself)
+{
+    tmpl()->SetFileName(QStringLiteral("/no/such/folder/x.rtm"));
+    try {
+        tmpl()->LoadFromFile();
+        FAIL() << "loaded";
+    } catch (const ETemplateLoadError &e) {
+        EXPECT_EQ(e.message(), ppLoadStr(46) + QStringLiteral(" /no/such/folder/x.rtm"));
+    }
+}
+
+// ---- database rows -------------------------------------------------------------------------------------
+
+enum class Backend { SQLite, PostgreSQL };
+
+struct RowCase
+{
+    const char *name;
+    Backend backend;
+    bool blobColumn;
+    TppFormatType format;
+    int offset;
+};
+const RowCase kRows[] = {
+    {"SQLite_Memo_Text", Backend::SQLite, false, ftASCII, 0},
+    {"SQLite_Blob_Binary", Backend::SQLite, true, ftBinary, 0},
+    {"SQLite_Blob_Text_Offset", Backend::SQLite, true, ftASCII, 6},
+    {"SQLite_Blob_Binary_Offset", Backend::SQLite, true, ftBinary, 6},
+    {"PostgreSQL_Memo_Text", Backend::PostgreSQL, false, ftASCII, 0},
+    {"PostgreSQL_Blob_Binary", Backend::PostgreSQL, true, ftBinary, 0},
+    {"PostgreSQL_Blob_Text_Offset", Backend::PostgreSQL, true, ftASCII, 6},
+    {"PostgreSQL_Blob_Binary_Offset", Backend::PostgreSQL, true, ftBinary, 6},
+};
+
+/// A table of templates in a fresh SQLite file or PostgreSQL schema, with one other row whose name
+/// differs from the template's only after the column width.
+class RowRoundTrip : public TemplateFixture, public ::testing::WithParamInterface<RowCase>
+{
+protected:
+    void SetUp() override
+    {
+        TemplateFixture::SetUp();
+        const RowCase &c = GetParam();
+        QString init;
+        if (c.backend == Backend::SQLite) {
+            init = QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
+                   vcl::db::InitString::quote(m_dir.filePath(QStringLiteral("t.db")));
+        } else {
+            init = testsupport::postgresInitString();
+            if (init.isEmpty())
+                GTEST_SKIP() << "no PostgreSQL test server (./test.sh starts one)";
+        }
+        connection = vcl::make<vcl::db::SqlConnection>(form);
+        connection->setConnectionString(init);
+        connection->open();
+        if (c.backend == Backend::PostgreSQL) {
+            m_schema = QStringLiteral("t_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+            exec(QStringLiteral("CREATE SCHEMA %1").arg(m_schema));
+            exec(QStringLiteral("SET search_path TO %1").arg(m_schema));
+        }
+        const QString column = c.blobColumn ? (c.backend == Backend::SQLite ? "BLOB" : "BYTEA") : "TEXT";
+        const QString key = c.backend == Backend::SQLite ? "INTEGER PRIMARY KEY" : "SERIAL PRIMARY KEY";
+        exec(QStringLiteral("CREATE TABLE rb (id %1, name VARCHAR(8), tmpl %2)").arg(key, column));
+        exec(QStringLiteral("INSERT INTO rb (name, tmpl) VALUES ('other', NULL)"));
+        auto *query = vcl::make<vcl::db::SqlQuery>(form);
+        query->setConnection(connection);
+        query->sql()->setText(QStringLiteral("select * from rb"));
+        auto *source = vcl::make<vcl::db::DataSource>(form);
+        source->setDataSet(query);
+        pipeline = vcl::make<TppDBPipeline>(form);
+        pipeline->setName(QStringLiteral("plTemplates"));
+        pipeline->SetDataSource(source);
+        tmpl()->SetSaveTo(stDatabase);
+        tmpl()->SetFormat(c.format);
+        tmpl()->SetOffset(c.offset);
+        tmpl()->DatabaseSettings()->SetDataPipeline(pipeline);
+        tmpl()->DatabaseSettings()->SetNameField(QStringLiteral("name"));
+        tmpl()->DatabaseSettings()->SetTemplateField(QStringLiteral("tmpl"));
+        tmpl()->DatabaseSettings()->SetName(QStringLiteral("orders"));
+    }
+    void TearDown() override
+    {
+        if (!m_schema.isEmpty() && connection && connection->connected())
+            QSqlQuery(connection->database()).exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema));
+        TemplateFixture::TearDown();
+    }
+    void exec(const QString &sql)
+    {
+        QSqlQuery q(connection->database());
+        if (!q.exec(sql))
+            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    QByteArray stored(const QString &aName)
+    {
+        QSqlQuery q(connection->database());
+        q.prepare(QStringLiteral("SELECT tmpl FROM rb WHERE name = ?"));
+        q.addBindValue(aName);
+        if (!q.exec() || !q.next())
+            return QByteArrayLiteral("<no row>");
+        const QVariant v = q.value(0);
+        return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+    }
+    int rows()
+    {
+        QSqlQuery q(connection->database());
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM rb"));
+        q.next();
+        return q.value(0).toInt();
+    }
+
+    vcl::db::SqlConnection *connection = nullptr;
+    TppDBPipeline *pipeline = nullptr;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_schema;
+};
+
+TEST_P(RowRoundTrip, InsertsLoadsAndSavesTheSameBytes)
+{
+    const RowCase &c = GetParam();
+    report->SetModified(true);
+    tmpl()->SaveToDatabase();
+    EXPECT_FALSE(report->Modified());
+    EXPECT_EQ(rows(), 2);
+    const QByteArray first = stored(QStringLiteral("orders"));
+    const QByteArray body = first.mid(c.offset);
+    EXPECT_EQ(first.left(c.offset), QByteArray(c.offset, '\0'));
+    EXPECT_TRUE(body.startsWith(c.format == ftBinary ? "TPF0" : "object ppReport1: TppReport")) << first.left(40).toHex().constData();
+    EXPECT_EQ(stored(QStringLiteral("other")), QByteArray()) << "the other row is untouched";
+
+    const QStringList before = content();
+    tmpl()->LoadFromDatabase();
+    EXPECT_EQ(content(), before);
+    EXPECT_EQ(tmpl()->SaveTo(), stDatabase);
+    EXPECT_EQ(tmpl()->Format(), c.format);
+
+    tmpl()->SaveToDatabase();
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(stored(QStringLiteral("orders")), first);
+}
+
+TEST_P(RowRoundTrip, ANameLongerThanTheColumnIsNoOtherRow)
+{
+    exec(QStringLiteral("UPDATE rb SET name = 'ordersAB' WHERE id = 1"));
+    tmpl()->DatabaseSettings()->SetName(QStringLiteral("ordersABC"));
+    // SQLite keeps the longer name in a new row; PostgreSQL refuses it.
+    try {
+        tmpl()->SaveToDatabase();
+        EXPECT_EQ(GetParam().backend, Backend::SQLite);
+    } catch (const vcl::Exception &) {
+        EXPECT_EQ(GetParam().backend, Backend::PostgreSQL);
+    }
+    EXPECT_EQ(stored(QStringLiteral("ordersAB")), QByteArray()) << "never the row holding its first characters";
+    EXPECT_NE(pipeline->DataSet()->state(), vcl::db::dsInsert) << "the failed row is dropped";
+    EXPECT_NE(pipeline->DataSet()->state(), vcl::db::dsEdit);
+}
+
+TEST_P(RowRoundTrip, ARowOfExactlyTheNameComesBeforeOneDifferingInCase)
+{
+    exec(QStringLiteral("UPDATE rb SET name = 'ORDERS' WHERE id = 1"));
+    tmpl()->SaveToDatabase();
+    EXPECT_EQ(rows(), 2) << "saved into a new row of its own";
+    EXPECT_EQ(stored(QStringLiteral("ORDERS")), QByteArray());
+    tmpl()->SaveToDatabase();
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(stored(QStringLiteral("ORDERS")), QByteArray());
+    const QStringList before = content();
+    tmpl()->LoadFromDatabase();
+    EXPECT_EQ(content(), before) << "loaded from its own row, not the empty one";
+}
+
+TEST_P(RowRoundTrip, IncompleteSettingsAreAFailureAndAMissingRowNamesItself)
+{
+    tmpl()->DatabaseSettings()->SetName(QStringLiteral("absent"));
+    try {
+        tmpl()->LoadFromDatabase();
+        FAIL() << "loaded";
+    } catch (const ETemplateLoadError &e) {
+        EXPECT_EQ(e.message(), ppLoadStr(45) + QStringLiteral(" absent"));
+    }
+    tmpl()->DatabaseSettings()->SetTemplateField(QString());
+    EXPECT_THROW(tmpl()->SaveToDatabase(), ETemplateSaveError);
+    EXPECT_EQ(rows(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Template, RowRoundTrip, ::testing::ValuesIn(kRows),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+} // namespace
