@@ -43,14 +43,7 @@ class PrinterFixture : public ::testing::Test
 protected:
     vcl::FakePrinterBackend *install(QList<vcl::FakePrinterBackend::Printer> printers, const QString &def)
     {
-        auto backend = std::make_unique<vcl::FakePrinterBackend>();
-        backend->table = printers;
-        backend->defaultName = def;
-        vcl::FakePrinterBackend *raw = backend.get();
-        vcl::setPrinterBackend(std::move(backend));
-        ppPrinterList()->Refresh();
-        ppPrinterList()->GetDefaultPrinterName();
-        return raw;
+        return testsupport::installPrinters(printers, def);
     }
     vcl::FakePrinterBackend *installLaser()
     {
@@ -646,7 +639,6 @@ TEST(PdfPrinting, ThreePagesOfTheRightSizeWithTheirText)
     vcl::PdfPrinterBackend *pdf = backend.get();
     vcl::setPrinterBackend(std::move(backend));
     ppPrinterList()->Refresh();
-    ppPrinterList()->GetDefaultPrinterName();
     {
         TppPrinter printer;
         TppPrinterSetup *setup = printer.PrinterSetup();
@@ -701,7 +693,6 @@ TEST_P(PdfPaper, IsTheSizeOfThePage)
     vcl::PdfPrinterBackend *pdf = backend.get();
     vcl::setPrinterBackend(std::move(backend));
     ppPrinterList()->Refresh();
-    ppPrinterList()->GetDefaultPrinterName();
     const QString paper = QString::fromStdString(GetParam());
     int width = 0;
     int height = 0;

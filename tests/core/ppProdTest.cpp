@@ -370,17 +370,12 @@ protected:
     {
         g = Record();
         vcl::ClassRegistry::registerClass(TTestReport::staticClassInfo());
-        auto backend = std::make_unique<vcl::FakePrinterBackend>();
         vcl::FakePrinterBackend::Printer p;
         p.name = QStringLiteral("Office");
         p.caps.paperNames = {"A4"};
         p.caps.paperCodes = {9};
         p.caps.paperSizes = {{2100, 2970}};
-        backend->table = {p};
-        backend->defaultName = p.name;
-        vcl::setPrinterBackend(std::move(backend));
-        ppPrinterList()->Refresh();
-        ppPrinterList()->GetDefaultPrinterName();
+        testsupport::installPrinters({p}, p.name);
         vcl::setMessagePresenter([](const vcl::MessageRequest &r) {
             g.log << QStringLiteral("message: ") + r.text;
             return int(vcl::mrOk);
@@ -818,15 +813,10 @@ TEST_F(ProducerFixture, WithoutDialogsATextFileDeviceWritesTheStoredFile)
 
 TEST_F(ProducerFixture, APrinterWithoutAUsableContextIsReportedAndNothingPrints)
 {
-    auto backend = std::make_unique<vcl::FakePrinterBackend>();
     vcl::FakePrinterBackend::Printer p;
     p.name = QStringLiteral("Broken");
     p.refuseContext = true;
-    backend->table = {p};
-    backend->defaultName = p.name;
-    vcl::setPrinterBackend(std::move(backend));
-    ppPrinterList()->Refresh();
-    ppPrinterList()->GetDefaultPrinterName();
+    testsupport::installPrinters({p}, p.name);
     report->SetDeviceType(QStringLiteral("Printer"));
     report->setShowPrintDialog(false);
     report->Print();

@@ -20,16 +20,11 @@ class UnitsFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto backend = std::make_unique<vcl::FakePrinterBackend>();
         vcl::FakePrinterBackend::Printer p;
         p.name = "Fake";
         p.dpiX = 600;
         p.dpiY = 300;
-        backend->table << p;
-        backend->defaultName = "Fake";
-        vcl::setPrinterBackend(std::move(backend));
-        ppPrinterList()->Refresh();
-        ppPrinterList()->GetDefaultPrinterName();
+        testsupport::installPrinters({p}, p.name);
         printer = std::make_unique<TppPrinter>();
     }
     void TearDown() override

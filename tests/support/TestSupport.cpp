@@ -1,12 +1,25 @@
 // tests/support/TestSupport.cpp
 #include "tests/support/TestSupport.h"
 
+#include "core/ppPrintr.h"
 #include "platform/vcl/UdlFile.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace testsupport {
+
+vcl::FakePrinterBackend *installPrinters(const QList<vcl::FakePrinterBackend::Printer> &printers,
+                                         const QString &defaultName)
+{
+    auto backend = std::make_unique<vcl::FakePrinterBackend>();
+    backend->table = printers;
+    backend->defaultName = defaultName;
+    vcl::FakePrinterBackend *raw = backend.get();
+    vcl::setPrinterBackend(std::move(backend));
+    ppPrinterList()->Refresh();
+    return raw;
+}
 
 QString dataPath(const QString &relative) { return QStringLiteral(FOLIONEX_TEST_DATA "/") + relative; }
 

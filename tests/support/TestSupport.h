@@ -1,5 +1,7 @@
 // tests/support/TestSupport.h
 #pragma once
+#include "platform/vcl/Printers.h"
+
 #include <QByteArray>
 #include <QString>
 #include <ostream>
@@ -15,6 +17,10 @@ QString binDir();
 /// The data link initialization string of the throw-away PostgreSQL server that ./test.sh starts
 /// (from FOLIONEX_TEST_PG), or "" when there is none.
 QString postgresInitString();
+/// Makes a fake backend with `printers` (the one named `defaultName` the default) the printer
+/// backend and refreshes the shared printer list; answers the backend, which the list owns.
+vcl::FakePrinterBackend *installPrinters(const QList<vcl::FakePrinterBackend::Printer> &printers,
+                                         const QString &defaultName);
 } // namespace testsupport
 
 // Readable QString / QByteArray in GoogleTest failure messages.
