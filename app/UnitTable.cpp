@@ -1,5 +1,6 @@
 // app/UnitTable.cpp
 #include "app/UnitTable.h"
+#include "components/ComponentUnits.h"
 #include "core/CoreUnits.h"
 #include "designer/DesignerUnits.h"
 #include "output/OutputUnits.h"
@@ -36,6 +37,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
     {"ppDrwCmd", ppDrwCmdInitialize, ppDrwCmdFinalize},
     {"ppDrwCmd.BarCode", ppDrwCmdBarCodeInitialize, ppDrwCmdBarCodeFinalize},
+    {"ppCtrls", ppCtrlsInitialize, ppCtrlsFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
 };
 } // namespace
