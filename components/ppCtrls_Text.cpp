@@ -235,6 +235,10 @@ QString TppCustomText::GetText() const
     auto *self = const_cast<TppCustomText *>(this);
     if (OnGetText)
         OnGetText(self, text);
+    // Texts are asked for their text several times per record; without a listener there is no
+    // one to tell.
+    if (!HasEventSubscriber(ciComponentGetText))
+        return text;
     TraParamList params;
     params.AddParam(QStringLiteral("Text"), dkString, nullptr, QString(), false, true);
     params.SetParamData(0, &text);
