@@ -17,6 +17,12 @@ VCL_DEFINE_CLASS_NAMED(TstForm, "TCompTestForm")
 VCL_DEFINE_CLASS_NAMED(ScriptEngine, "TCompTestEngine")
 VCL_DEFINE_CLASS_NAMED(TstBand, "TCompTestBand")
 
+void TstForm::describe(vcl::ClassBuilder<TstForm> &b)
+{
+    b.method(QStringLiteral("ppReport1SaveText"), &TstForm::saveText);
+    b.method(QStringLiteral("ExitClick"), &TstForm::exitClick);
+}
+
 void TstForm::getChildren(const std::function<void(vcl::Component *)> &aProc, vcl::Component *)
 {
     for (int i = 0; i < componentCount(); ++i)

@@ -26,7 +26,12 @@ class TstForm : public vcl::Component
 {
     VCL_CLASS(TstForm, vcl::Component)
 public:
+    /// Publishes "ppReport1SaveText" and "ExitClick", two handlers with the text-file signature.
+    static void describe(vcl::ClassBuilder<TstForm> &b);
     void getChildren(const std::function<void(vcl::Component *)> &aProc, vcl::Component *aRoot) override;
+    void saveText(vcl::Object *, QString &aText) { aText += QStringLiteral(";"); }
+    void exitClick(vcl::Object *, QString &) { ++exits; }
+    int exits = 0;
 };
 
 /// An engine that generates nothing by itself: the test sets its page number.

@@ -326,3 +326,48 @@ TEST_F(ReportFixture, ALabelStoresItsPropertiesInOrderWithoutDefaultsInBothStrea
 }
 
 } // namespace
+
+namespace {
+
+// ---- an older template's text-file handler ---------------------------------------------------------
+
+TEST_F(ReportFixture, AnOlderTemplatesOnSaveNameBecomesTheReportsHandlerOnlyWhenDeclared)
+{
+    struct Declared
+    {
+        Declared() { ppRegisterEventHandler(TstForm::staticClassInfo(), QStringLiteral("ppReport1SaveText")); }
+        ~Declared() { ppUnRegisterEventHandler(TstForm::staticClassInfo(), QStringLiteral("ppReport1SaveText")); }
+    } declared;
+    auto load = [this](const QString &aHandler) {
+        const QString text = QStringLiteral("object ppReport1: TppReport\r\n"
+                                            "  Version = '3.0'\r\n"
+                                            "  object ppDetailBand1: TCompTestBand\r\n"
+                                            "    object ppLabel1: TppLabel\r\n"
+                                            "      Caption = 'A'\r\n"
+                                            "      OnSave = %1\r\n"
+                                            "    end\r\n"
+                                            "  end\r\n"
+                                            "end\r\n")
+                                 .arg(aHandler);
+        auto *storage = static_cast<TppTemplate *>(report->Template());
+        storage->SetFormat(ftASCII);
+        vcl::MemoryStream stream(text.toUtf8());
+        storage->LoadFromStream(stream);
+    };
+    load(QStringLiteral("ppReport1SaveText"));
+    auto *label = dynamic_cast<TppLabel *>(form->findComponent(QStringLiteral("ppLabel1")));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->LegacySaveEventName(), QStringLiteral("ppReport1SaveText"));
+    ASSERT_TRUE(report->OnSaveText.isAssigned());
+    QString saved = QStringLiteral("a");
+    report->OnSaveText(report, saved);
+    EXPECT_EQ(saved, QStringLiteral("a;"));
+
+    report->OnSaveText.clear();
+    load(QStringLiteral("ExitClick"));
+    EXPECT_FALSE(report->OnSaveText.isAssigned()) << "a template cannot bind the window's own commands";
+    EXPECT_FALSE(vcl::AnsiCodec::current().decode(templateBytes(report, ftASCII)).contains(QStringLiteral("OnSave =")))
+        << "the old name is never written";
+}
+
+} // namespace
