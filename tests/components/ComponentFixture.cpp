@@ -149,7 +149,7 @@ OrdersDatabase::OrdersDatabase(vcl::Component *aOwner) : owner(aOwner)
         "INSERT INTO orders VALUES (2, 'Acme', 0, 0, NULL, '')",
         "INSERT INTO orders VALUES (3, '北方公司', 1234.5, 7, '2024-02-29', NULL)",
         "INSERT INTO orders VALUES (4, '北方公司', -3, 1, '2024-03-01', 'y')",
-        "INSERT INTO orders VALUES (5, 'Zeta', NULL, NULL, '1899-12-30', 'z')",
+        "INSERT INTO orders VALUES (5, 'Zeta', NULL, NULL, '1899-12-30', '0')",
     };
     for (const char *sql : statements)
         if (!q.exec(QString::fromUtf8(sql)))

@@ -147,7 +147,7 @@ private:
 
 /// An SQLite file with the table "orders" (id, customer, amount, qty, shipped, note), five rows:
 /// 1 Acme 12.5 3 2024-01-31 'x'; 2 Acme 0 0 null ''; 3 北方公司 1234.5 7 2024-02-29 null;
-/// 4 北方公司 -3 1 2024-03-01 'y'; 5 Zeta null null 1899-12-30 'z'.
+/// 4 北方公司 -3 1 2024-03-01 'y'; 5 Zeta null null 1899-12-30 '0'.
 class OrdersDatabase
 {
 public:

@@ -93,6 +93,7 @@ const ValueCase kValueCases[] = {
     {"ZeroDatePrintsWithoutBlankWhenZero", "shipped", 5, false, "yyyy-mm-dd", "1899-12-30"},
     {"EmptyStringIsEmpty", "note", 2, true, "", ""},
     {"NullStringIsEmpty", "note", 3, false, "", ""},
+    {"TheTextZeroIsNoNumber", "note", 5, true, "", "0"},
 };
 
 class DBTextValues : public DBTexts, public ::testing::WithParamInterface<ValueCase>
@@ -146,6 +147,25 @@ TEST_F(DBTexts, WithoutDataTheDesignerShowsNamesAndAPrintShowsNothing)
     EXPECT_EQ(text->GetDisplayText(), QStringLiteral("customer"));
     Printing printing(report);
     EXPECT_EQ(text->GetDisplayText(), QString());
+}
+
+TEST_F(DBTexts, TheDesignCaptionFollowsTheDataButNotADrawCommandsListener)
+{
+    text->SetDataField(QStringLiteral("customer"));
+    text->IncludeState(ppcsDesignControls | ppcsDesignLiveData);
+    moveTo(1);
+    text->Notify(pipeline, ppopDataChange);
+    EXPECT_EQ(text->GetCaption(), QStringLiteral("Acme"));
+    moveTo(3);
+    EXPECT_EQ(text->GetCaption(), QStringLiteral("北方公司")) << "moving the pipeline changes its data";
+    text->SetCaption(QStringLiteral("stale"));
+    auto *command = vcl::make<TppDrawVariable>(nullptr);
+    command->SetDeferred(true);
+    text->Notify(command->Listener(), ppopDataChange);
+    EXPECT_EQ(text->GetCaption(), QStringLiteral("stale")) << "a look-ahead value arriving is no change of the data";
+    text->Notify(pipeline, ppopDataChange);
+    EXPECT_EQ(text->GetCaption(), QStringLiteral("北方公司"));
+    command->free();
 }
 
 // ---- repeated values ---------------------------------------------------------------------------------------
