@@ -250,6 +250,8 @@ TEST_F(ReportFixture, AHeaderBandOfTheReportPrintsItsLabelAndDBText)
 
     Printing printing(report);
     header->Init();
+    header->SetDrawPage(true);                  // the engine draws this pass
+    engine()->IncludePrintingBands(4);          // page headers print now
     engine()->SetPrintArea(6350, 20000, 203550, 250000);
     startPage(2);
     for (TppComponent *c : {static_cast<TppComponent *>(label), static_cast<TppComponent *>(text)})
