@@ -141,7 +141,7 @@ JOIN customers c ON c.customer_id = o.customer_id
 JOIN order_lines l ON l.order_id = o.order_id
 GROUP BY o.order_id, o.order_date, c.customer_name, o.salesperson;
 
--- Two layouts in text form. The first lists the formats of this table through the main window's
+-- Layouts in text form. The first lists the formats of this table through the main window's
 -- pipeline; the second is an empty page with a title, a start for a new layout.
 INSERT INTO report_formats (id, format_name, format_body, remark) VALUES (1, '格式清单',
 'object ppReport1: TppReport
@@ -284,6 +284,88 @@ INSERT INTO report_formats (id, format_name, format_body, remark) VALUES (2, '�
   end
 end
 ', '新格式的起点');
+
+-- A layout that uses only bands and a group, saved by the program itself from the design action:
+-- it opens without the read-error dialog while the report components are still to come. It lists
+-- this table grouped by remark: title, page header, group header and footer, detail, summary and
+-- page footer, each still empty.
+INSERT INTO report_formats (id, format_name, format_body, remark) VALUES (3, '分组报表',
+'object ppReport1: TppReport
+  AutoStop = False
+  DataPipeline = ppDBPipeline1
+  PrinterSetup.BinName = ''Default''
+  PrinterSetup.DocumentName = ''分组报表''
+  PrinterSetup.MarginBottom = 0.250000000000000000
+  PrinterSetup.MarginLeft = 0.250000000000000000
+  PrinterSetup.MarginRight = 0.250000000000000000
+  PrinterSetup.MarginTop = 0.250000000000000000
+  PrinterSetup.PaperHeight = 11.692899703979490000
+  PrinterSetup.PaperName = ''A4''
+  PrinterSetup.PaperWidth = 8.267700195312500000
+  PrinterSetup.PrinterName = ''Default''
+  PrinterSetup.mmMarginBottom = 6350
+  PrinterSetup.mmMarginLeft = 6350
+  PrinterSetup.mmMarginRight = 6350
+  PrinterSetup.mmMarginTop = 6350
+  PrinterSetup.mmPaperHeight = 297000
+  PrinterSetup.mmPaperWidth = 210000
+  PrinterSetup.PaperSize = 9
+  Template.DatabaseSettings.DataPipeline = ppDBPipeline1
+  Template.DatabaseSettings.Name = ''分组报表''
+  Template.DatabaseSettings.NameField = ''format_name''
+  Template.DatabaseSettings.TemplateField = ''format_body''
+  Template.Format = ftASCII
+  Template.SaveTo = stDatabase
+  AllowPrintToFile = True
+  DeviceType = ''Screen''
+  Version = ''6.02''
+  mmColumnWidth = 0
+  DataPipelineName = ''ppDBPipeline1''
+  object ppTitleBand1: TppTitleBand
+    mmBottomOffset = 0
+    mmHeight = 25400
+    mmPrintPosition = 0
+  end
+  object ppHeaderBand1: TppHeaderBand
+    mmBottomOffset = 0
+    mmHeight = 12700
+    mmPrintPosition = 0
+  end
+  object ppDetailBand1: TppDetailBand
+    mmBottomOffset = 0
+    mmHeight = 6350
+    mmPrintPosition = 0
+  end
+  object ppFooterBand1: TppFooterBand
+    mmBottomOffset = 0
+    mmHeight = 10583
+    mmPrintPosition = 0
+  end
+  object ppSummaryBand1: TppSummaryBand
+    mmBottomOffset = 0
+    mmHeight = 12700
+    mmPrintPosition = 0
+  end
+  object ppGroup1: TppGroup
+    BreakName = ''remark''
+    DataPipeline = ppDBPipeline1
+    UserName = ''Group1''
+    mmNewColumnThreshold = 0
+    mmNewPageThreshold = 0
+    DataPipelineName = ''ppDBPipeline1''
+    object ppGroupHeaderBand1: TppGroupHeaderBand
+      mmBottomOffset = 0
+      mmHeight = 8467
+      mmPrintPosition = 0
+    end
+    object ppGroupFooterBand1: TppGroupFooterBand
+      mmBottomOffset = 0
+      mmHeight = 6350
+      mmPrintPosition = 0
+    end
+  end
+end
+', '按备注分组的空白布局：各带区与一个分组');
 
 -- Layouts are written with Windows line ends, as the designer writes them.
 UPDATE report_formats SET format_body = replace(format_body, char(10), char(13) || char(10));

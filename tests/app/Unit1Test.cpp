@@ -3,6 +3,9 @@
 // desktop's file opener is a fake, and the report hand-over records what it is asked.
 #include "app/ReportHandOver.h"
 #include "app/Unit1.h"
+#include "core/ppBands.h"
+#include "core/ppDB.h"
+#include "core/ppGroup.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
@@ -430,6 +433,38 @@ TEST_F(MainWindow, TheBundledSampleOpensBesideTheProgram)
     EXPECT_EQ(form->ADOQuery1->fieldByName("format_name")->size(), 40);
     connectAndOpen("order_lines");
     EXPECT_GT(form->ADOQuery1->recordCount(), 1000);
+}
+
+/// The sample's layout of bands and a group holds only classes this build has: it opens without
+/// the read-error dialog and, saved back unchanged, writes the row's very text again.
+TEST_F(MainWindow, TheSampleGroupedLayoutOpensCleanAndSavesBackTheSameText)
+{
+    for (const char *name : {"folnex.db", "sql.udl"})
+        ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/" + name, folder.filePath(name)));
+    form->Button2->click();
+    connectAndOpen("report_formats");
+    ASSERT_TRUE(form->ADOQuery1->locate("format_name", QStringLiteral("分组报表"), {}));
+    auto *body = dynamic_cast<vcl::db::BlobField *>(form->ADOQuery1->fieldByName("format_body"));
+    ASSERT_NE(body, nullptr);
+    const QByteArray stored = body->bytes();
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    form->Button4->click();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+
+    auto *report = dynamic_cast<TppReport *>(form->findComponent("ppReport1"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->PrinterSetup()->DocumentName(), QStringLiteral("分组报表"));
+    EXPECT_EQ(report->BandCount(), 7);
+    ASSERT_EQ(report->GroupCount(), 1);
+    EXPECT_EQ(report->Groups(0)->BreakName(), QStringLiteral("remark"));
+    EXPECT_EQ(report->Groups(0)->DataPipeline(), report->DataPipeline());
+    EXPECT_EQ(report->DataPipeline(), form->findComponent("ppDBPipeline1"));
+    EXPECT_FALSE(report->Modified());
+
+    static_cast<TppTemplate *>(report->Template())->SaveToDatabase();
+    ASSERT_TRUE(form->ADOQuery1->locate("format_name", QStringLiteral("分组报表"), {}));
+    EXPECT_EQ(body->bytes(), stored);
 }
 
 } // namespace
