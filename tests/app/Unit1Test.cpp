@@ -14,6 +14,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Shell.h"
 #include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/UdlFile.h"
 #include "tests/support/TestSupport.h"
 
@@ -435,18 +436,24 @@ TEST_F(MainWindow, TheBundledSampleOpensBesideTheProgram)
     EXPECT_GT(form->ADOQuery1->recordCount(), 1000);
 }
 
-/// The sample's layout of bands and a group holds only classes this build has: it opens without
-/// the read-error dialog and, saved back unchanged, writes the row's very text again.
-TEST_F(MainWindow, TheSampleGroupedLayoutOpensCleanAndSavesBackTheSameText)
+/// The sample's layouts of bands and a group hold only classes this build has: they open without
+/// the read-error dialog. The text one, saved back unchanged, writes the row's very text again;
+/// the binary one is saved in the shell's text form.
+class SampleGroupedLayout : public MainWindow, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(SampleGroupedLayout, OpensCleanAndSavesBack)
 {
-    for (const char *name : {"folnex.db", "sql.udl"})
-        ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/" + name, folder.filePath(name)));
+    const QString name = QString::fromUtf8(GetParam());
+    for (const char *file : {"folnex.db", "sql.udl"})
+        ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/" + file, folder.filePath(file)));
     form->Button2->click();
     connectAndOpen("report_formats");
-    ASSERT_TRUE(form->ADOQuery1->locate("format_name", QStringLiteral("分组报表"), {}));
+    ASSERT_TRUE(form->ADOQuery1->locate("format_name", name, {}));
     auto *body = dynamic_cast<vcl::db::BlobField *>(form->ADOQuery1->fieldByName("format_body"));
     ASSERT_NE(body, nullptr);
     const QByteArray stored = body->bytes();
+    const bool binary = stored.startsWith("TPF0");
+    ASSERT_TRUE(binary || stored.startsWith("object ppReport1: TppReport\r\n"));
     form->Edit1->setText("format_name");
     form->Edit2->setText("format_body");
     form->Button4->click();
@@ -461,10 +468,24 @@ TEST_F(MainWindow, TheSampleGroupedLayoutOpensCleanAndSavesBackTheSameText)
     EXPECT_EQ(report->Groups(0)->DataPipeline(), report->DataPipeline());
     EXPECT_EQ(report->DataPipeline(), form->findComponent("ppDBPipeline1"));
     EXPECT_FALSE(report->Modified());
+    auto *reportTemplate = static_cast<TppTemplate *>(report->Template());
+    EXPECT_EQ(reportTemplate->Format(), ftASCII) << "the shell's own storage settings stay";
+    EXPECT_EQ(reportTemplate->DatabaseSettings()->Name(), name);
 
-    static_cast<TppTemplate *>(report->Template())->SaveToDatabase();
-    ASSERT_TRUE(form->ADOQuery1->locate("format_name", QStringLiteral("分组报表"), {}));
-    EXPECT_EQ(body->bytes(), stored);
+    reportTemplate->SaveToDatabase();
+    ASSERT_TRUE(form->ADOQuery1->locate("format_name", name, {}));
+    if (!binary) {
+        EXPECT_EQ(body->bytes(), stored);
+        return;
+    }
+    EXPECT_TRUE(body->bytes().startsWith("object ppReport1: TppReport\r\n"));
+    const QStringList before = {report->Bands(0)->name(), report->Groups(0)->name()};
+    form->Button4->click();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ((QStringList{report->Bands(0)->name(), report->Groups(0)->name()}), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, SampleGroupedLayout, ::testing::Values("分组报表", "分组报表（二进制）"),
+                         [](const auto &i) { return std::string(i.index == 0 ? "Text" : "Binary"); });
 
 } // namespace
