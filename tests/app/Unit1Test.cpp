@@ -444,8 +444,10 @@ class SampleGroupedLayout : public MainWindow, public ::testing::WithParamInterf
 TEST_P(SampleGroupedLayout, OpensCleanAndSavesBack)
 {
     const QString name = QString::fromUtf8(GetParam());
-    for (const char *file : {"folnex.db", "sql.udl"})
-        ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/" + file, folder.filePath(file)));
+    // A copy: the bundled sql.udl names the database beside the program, which a save must not touch.
+    ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/folnex.db", folder.filePath("folnex.db")));
+    QFile::setPermissions(folder.filePath("folnex.db"), QFile::ReadOwner | QFile::WriteOwner);
+    writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(folder.filePath("folnex.db")));
     form->Button2->click();
     connectAndOpen("report_formats");
     ASSERT_TRUE(form->ADOQuery1->locate("format_name", name, {}));
