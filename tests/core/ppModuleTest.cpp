@@ -151,11 +151,21 @@ TEST_F(ReportModules, ChangesOfItsChildrenMarkTheReportModified)
     item->free();
 }
 
-TEST_F(ReportModules, ANewReportTellsItsModules)
+TEST_F(ReportModules, TheReportTellsItsModulesOfANewReportAndOfItsLanguage)
 {
+    QList<TppReportModule *> languages;
+    module->OnLanguageChange = [&](TppReportModule *m) { languages << m; };
     tmpl()->New();
     EXPECT_EQ(module->cleared, 1);
     EXPECT_EQ(module->Report(), report);
+    report->SetLanguage(lgDefault);
+    EXPECT_EQ(languages, QList<TppReportModule *>{module});
+    module->SetReport(nullptr);
+    report->SetLanguage(lgDefault);
+    tmpl()->New();
+    EXPECT_EQ(languages.size(), 1) << "a detached module hears nothing";
+    EXPECT_EQ(module->cleared, 1);
+    module->free();
 }
 
 TEST_F(ReportModules, OldTemplatesGiveUnnamedModulesAName)
