@@ -216,14 +216,7 @@ void TppReportModuleTemplate::ReadComponentsCallback(vcl::Component *aComponent)
 void TppReportModuleTemplate::OnSetName(vcl::Reader &aReader, vcl::Component *aComponent, QString &aName)
 {
     inherited::OnSetName(aReader, aComponent, aName);
-    if (!m_module)
-        return;
-    vcl::Component *owner = m_module->owner();
-    if (owner && aComponent->owner() == owner && owner == aReader.root()) {
-        vcl::Component *holder = owner->findComponent(aName);
-        if (holder && holder != aComponent)
-            m_module->GetNewComponentName(aComponent, aName);
-    }
+    RenameClash(m_module, aReader, aComponent, aName);
 }
 
 void TppReportModuleTemplate::AfterLoad(bool aSuccess)
@@ -232,26 +225,9 @@ void TppReportModuleTemplate::AfterLoad(bool aSuccess)
         inherited::AfterLoad(aSuccess);
         return;
     }
-    // A stream with a signature but no module in it is no module template.
-    std::exception_ptr failure;
-    if (aSuccess && !m_readModule) {
-        aSuccess = false;
-        failure = std::make_exception_ptr(EInvalidTemplateError(ppLoadStr(49)));
-    }
-    if (aSuccess) {
-        try {
-            m_module->Transfer(m_readModule);
-        } catch (...) {
-            aSuccess = false;
-            failure = std::current_exception();
-        }
-    }
-    // The read module goes first: its children carry the stored names the backup's take back.
-    if (m_readModule)
-        vcl::freeAndNil(m_readModule);
-    if (!aSuccess && m_backupModule)
-        m_module->Transfer(m_backupModule);
-    vcl::freeAndNil(m_backupModule);
+    std::exception_ptr failure = TakeReadOrBackup(m_module, m_readModule, m_backupModule, aSuccess, {});
+    m_readModule = nullptr;
+    m_backupModule = nullptr;
     m_module->SetReport(m_report);
     m_report = nullptr;
     m_module->ExcludeState(ppcsTemplateLoading);

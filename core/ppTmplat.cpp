@@ -451,6 +451,50 @@ void TppTemplate::OnSetName(vcl::Reader &, vcl::Component *aComponent, QString &
     m_lastNamedComponent = aComponent;
 }
 
+std::exception_ptr TppTemplate::TakeReadOrBackup(TppRelative *aTarget, TppRelative *aRead, TppRelative *aBackup,
+                                                  bool &aSuccess, const std::function<void()> &aAfterTake)
+{
+    // A stream with a signature but nothing of the owner's kind in it is no template of it: the
+    // owner keeps its content and the load fails.
+    std::exception_ptr failure;
+    if (aSuccess && !aRead) {
+        aSuccess = false;
+        failure = std::make_exception_ptr(EInvalidTemplateError(ppLoadStr(49)));
+    }
+    if (aSuccess) {
+        try {
+            aTarget->Transfer(aRead);
+            if (aAfterTake)
+                aAfterTake();
+        } catch (...) {
+            aSuccess = false;
+            failure = std::current_exception();
+        }
+    }
+    // The object read goes before the backup comes back, as its children carry the stored names
+    // the backup's children take back.
+    if (aRead)
+        aRead->free();
+    if (!aSuccess && aBackup)
+        aTarget->Transfer(aBackup);
+    if (aBackup)
+        aBackup->free();
+    return failure;
+}
+
+void TppTemplate::RenameClash(TppCommunicator *aNamer, vcl::Reader &aReader, vcl::Component *aComponent,
+                              QString &aName)
+{
+    if (!aNamer)
+        return;
+    vcl::Component *owner = aNamer->owner();
+    if (owner && aComponent->owner() == owner && owner == aReader.root()) {
+        vcl::Component *holder = owner->findComponent(aName);
+        if (holder && holder != aComponent)
+            aNamer->GetNewComponentName(aComponent, aName);
+    }
+}
+
 void TppTemplate::OnError(vcl::Reader &, const QString &aMessage, bool &aHandled)
 {
     aHandled = true;
@@ -727,14 +771,7 @@ void TppReportTemplate::ReadComponentsCallback(vcl::Component *aComponent)
 void TppReportTemplate::OnSetName(vcl::Reader &aReader, vcl::Component *aComponent, QString &aName)
 {
     inherited::OnSetName(aReader, aComponent, aName);
-    if (!m_report)
-        return;
-    vcl::Component *owner = m_report->owner();
-    if (owner && aComponent->owner() == owner && owner == aReader.root()) {
-        vcl::Component *holder = owner->findComponent(aName);
-        if (holder && holder != aComponent)
-            m_report->GetNewComponentName(aComponent, aName);
-    }
+    RenameClash(m_report, aReader, aComponent, aName);
 }
 
 bool TppReportTemplate::BeforeLoad()
@@ -764,30 +801,12 @@ bool TppReportTemplate::BeforeLoad()
 
 void TppReportTemplate::AfterLoad(bool aSuccess)
 {
-    // A stream with a signature but no report in it is no report template: the report keeps
-    // its content and the load fails.
-    std::exception_ptr failure;
-    if (aSuccess && !m_readReport) {
-        aSuccess = false;
-        failure = std::make_exception_ptr(EInvalidTemplateError(ppLoadStr(49)));
-    }
-    if (aSuccess) {
-        try {
-            m_report->Transfer(m_readReport);
-            if (m_report->MainReport() != m_report)
-                m_report->ResolveDataPipelines();
-        } catch (...) {
-            aSuccess = false;
-            failure = std::current_exception();
-        }
-    }
-    // The read report goes before the backup comes back, as its bands carry the stored names the
-    // backup's bands take back.
-    if (m_readReport)
-        vcl::freeAndNil(m_readReport);
-    if (!aSuccess && m_backupReport)
-        m_report->Transfer(m_backupReport);
-    vcl::freeAndNil(m_backupReport);
+    std::exception_ptr failure = TakeReadOrBackup(m_report, m_readReport, m_backupReport, aSuccess, [this] {
+        if (m_report->MainReport() != m_report)
+            m_report->ResolveDataPipelines();
+    });
+    m_readReport = nullptr;
+    m_backupReport = nullptr;
     m_report->ExcludeState(ppcsTemplateLoading);
     m_report->SendDesignerMessage(PPM_LOADEND, m_report);
     inherited::AfterLoad(aSuccess);

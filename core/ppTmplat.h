@@ -5,9 +5,11 @@
 
 #include <QList>
 #include <QString>
+#include <exception>
 #include <functional>
 
 class TppCommunicator;
+class TppRelative;
 class TppDataPipeline;
 
 /// Where in a database a template lives: the pipeline over the table of templates, the column that
@@ -215,6 +217,15 @@ protected:
     void KeepStray(vcl::Component *aComponent);
     /// Remembers the component as the last one named.
     virtual void OnSetName(vcl::Reader &aReader, vcl::Component *aComponent, QString &aName);
+    /// The end of a load into aTarget, whose content waits in aBackup: on success the content of
+    /// aRead moves into aTarget, then aAfterTake; when nothing was read, or that fails, aSuccess
+    /// turns false and the backup comes back. Frees aRead and aBackup; answers the failure to
+    /// raise once the load is wound up (null when none).
+    static std::exception_ptr TakeReadOrBackup(TppRelative *aTarget, TppRelative *aRead, TppRelative *aBackup,
+                                               bool &aSuccess, const std::function<void()> &aAfterTake);
+    /// A component read into aNamer's owner (the reader's root) under a name that another
+    /// component there holds gets a new name from aNamer.
+    static void RenameClash(TppCommunicator *aNamer, vcl::Reader &aReader, vcl::Component *aComponent, QString &aName);
     /// The read-error dialog: Cancel fails the load, Ignore goes on, Ignore All goes on without
     /// asking again for the rest of this load.
     virtual void OnError(vcl::Reader &aReader, const QString &aMessage, bool &aHandled);
