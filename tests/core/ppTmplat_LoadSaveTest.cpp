@@ -94,6 +94,16 @@ protected:
     TppReport *report = nullptr;
 };
 
+/// A file holding aContent that its owner may only read.
+void makeReadOnlyFile(const QString &aPath, const QByteArray &aContent)
+{
+    QFile f(aPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(aContent);
+    f.close();
+    QFile::setPermissions(aPath, QFile::ReadOwner | QFile::ReadUser);
+}
+
 // ---- stream round trips --------------------------------------------------------------------------------
 
 struct RoundTripCase
@@ -353,12 +363,7 @@ TEST_F(TemplateFixture, AReadOnlyFileIsNotOverwrittenAndTheReportStaysModified)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("locked.rtm"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
+    makeReadOnlyFile(path, "old");
     tmpl()->SetFileName(path);
     if (!tmpl()->ReadOnly())
         GTEST_SKIP() << "this user may write read-only files";
@@ -749,12 +754,7 @@ TEST_F(TemplateDialogs, TheSaveDialogAsksAgainForAReadOnlyFile)
 {
     QTemporaryDir dir;
     const QString locked = dir.filePath(QStringLiteral("locked.rtm"));
-    {
-        QFile f(locked);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("x");
-    }
-    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadUser);
+    makeReadOnlyFile(locked, "x");
     tmpl()->SetFileName(locked);
     if (!tmpl()->ReadOnly())
         GTEST_SKIP() << "this user may write read-only files";
