@@ -784,6 +784,12 @@ bool TppReportTemplate::BeforeLoad()
     if (m_report->Printing())
         return false;
     m_readReport = nullptr;
+    // A child report leaves the subreport that holds it while the load runs: the copies from and
+    // to the backup and the read report take their places under those objects' parents, and the
+    // backup must never become the subreport's child report.
+    m_reportParent = m_report->Parent();
+    if (m_reportParent)
+        m_report->SetParent(nullptr);
     m_backupReport = static_cast<TppCustomReport *>(m_report->classInfo().newInstance(nullptr));
     m_backupReport->IncludeState(ppcsTemplateLoading);
     m_backupReport->Transfer(m_report);
@@ -807,6 +813,10 @@ void TppReportTemplate::AfterLoad(bool aSuccess)
     });
     m_readReport = nullptr;
     m_backupReport = nullptr;
+    if (m_reportParent) {
+        m_report->SetParent(m_reportParent);
+        m_reportParent = nullptr;
+    }
     m_report->ExcludeState(ppcsTemplateLoading);
     m_report->SendDesignerMessage(PPM_LOADEND, m_report);
     inherited::AfterLoad(aSuccess);

@@ -294,4 +294,6 @@ private:
     TppCustomReport *m_report = nullptr;
     TppCustomReport *m_readReport = nullptr;
     TppCustomReport *m_backupReport = nullptr;
+    /// The object holding a child report (its subreport) during a load.
+    TppRelative *m_reportParent = nullptr;
 };
