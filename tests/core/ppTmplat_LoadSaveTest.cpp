@@ -329,6 +329,42 @@ TEST_P(ReadErrorDialog, AnswersDecideTheLoad)
 INSTANTIATE_TEST_SUITE_P(Template, ReadErrorDialog, ::testing::ValuesIn(kErrorAnswers),
                          [](const auto &i) { return std::string(i.param.name); });
 
+TEST_P(ReadErrorDialog, AComponentOfAnUnknownClassIsSkippedWithWhatItHolds)
+{
+    // As the sample layouts name report components this build may not have: the band keeps the
+    // components it knows, and nothing of the unknown one reaches the window.
+    const ErrorAnswerCase &c = GetParam();
+    QByteArray text = saved(ftASCII);
+    const QByteArray mystery = "    object ppMystery1: TppMysteryShape\r\n"
+                               "      Caption = 'x'\r\n"
+                               "      object ppMysteryPart1: TppMysteryPart\r\n"
+                               "        Caption = 'y'\r\n"
+                               "      end\r\n"
+                               "    end\r\n";
+    const QByteArray label = "    object ppLabel1: TstLabel\r\n";
+    ASSERT_TRUE(text.contains(label));
+    text.replace(label, mystery + label);
+    int dialogs = 0;
+    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
+        ++dialogs;
+        EXPECT_TRUE(r.text.contains(QStringLiteral("TppMysteryShape"))) << r.text.toStdString();
+        return c.answer;
+    });
+    const QStringList before = content();
+    report->SetModified(true);
+    if (c.loads) {
+        load(text);
+        EXPECT_FALSE(report->Modified());
+    } else {
+        EXPECT_ANY_THROW(load(text));
+    }
+    EXPECT_EQ(dialogs, 1) << "the unknown part goes with its owner, unasked";
+    EXPECT_EQ(content(), before);
+    EXPECT_EQ(form->findComponent(QStringLiteral("ppMystery1")), nullptr);
+    EXPECT_EQ(form->findComponent(QStringLiteral("ppMysteryPart1")), nullptr);
+    EXPECT_FALSE(saved(ftASCII).contains("Mystery"));
+}
+
 // ---- files ---------------------------------------------------------------------------------------------
 
 TEST_F(TemplateFixture, AFileSaveKeepsTheHeaderBeforeTheOffset)
