@@ -31,6 +31,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppRegComponent", ppRegComponentInitialize, ppRegComponentFinalize},
     {"ppGroup", ppGroupInitialize, ppGroupFinalize},
     {"ppReport", ppReportInitialize, ppReportFinalize},
+    {"ppModule", ppModuleInitialize, ppModuleFinalize},
     {"ppBandKinds", ppBandKindsInitialize, ppBandKindsFinalize},
     {"ppCDlg", ppCDlgInitialize, ppCDlgFinalize},
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
