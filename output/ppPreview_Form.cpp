@@ -1,0 +1,89 @@
+// output/ppPreview_Form.cpp
+// The print-preview window (unit ppPrvDlg).
+#include "output/ppPreview.h"
+
+#include "core/ppProd.h"
+#include "core/ppUtils.h"
+#include "output/OutputUnits.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ClassBuilder.h"
+
+#include <QKeyEvent>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+VCL_DEFINE_CLASS(TppPrintPreview)
+
+void TppPrintPreview::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    setObjectName(QStringLiteral("ppPrintPreview"));
+    setCaption(QStringLiteral("Print Preview"));
+    setPosition(vcl::poScreenCenter);
+    resize(547, 323);
+    QFont font(vcl::mapFontFamily(QStringLiteral("MS Sans Serif")));
+    font.setPixelSize(11);
+    setFont(font);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, vcl::toQColor(vcl::clBtnFace));
+    setPalette(palette);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar"));
+    m_statusBar->setSizeGripEnabled(true);
+    layout->addWidget(m_statusBar);
+    m_preview = TppPreviewPlugIn::CreateInstance(this);
+    m_preview->SetStatusBar(m_statusBar);
+    m_preview->CloseHook = [this](TppCustomPreview *) { closeForm(); };
+}
+
+void TppPrintPreview::destroy()
+{
+    if (m_preview) {
+        m_preview->EndPreview();
+        m_preview.reset();
+    }
+    inherited::destroy();
+}
+
+TppViewer *TppPrintPreview::GetViewer() const { return m_preview ? m_preview->Viewer() : nullptr; }
+
+void TppPrintPreview::Init()
+{
+    if (!m_preview)
+        return;
+    if (Report())
+        m_preview->Viewer()->SetReport(Report());
+    m_preview->BeginPreview();
+}
+
+void TppPrintPreview::LanguageChanged()
+{
+    setCaption(ppLoadStr(23));
+    if (m_preview)
+        m_preview->LanguageChanged();
+}
+
+void TppPrintPreview::doClose(vcl::CloseAction &aAction)
+{
+    inherited::doClose(aAction);
+    aAction = vcl::caFree;
+}
+
+void TppPrintPreview::keyPressEvent(QKeyEvent *aEvent)
+{
+    bool used = false;
+    vcl::guarded([&] { used = m_preview && m_preview->KeyDown(aEvent->key(), aEvent->modifiers()); });
+    if (!used)
+        inherited::keyPressEvent(aEvent);
+}
+
+void ppPrvDlgInitialize()
+{
+    ppRegisterFormClass(TppCustomPreviewer::staticClassInfo(), TppPrintPreview::staticClassInfo());
+}
+
+void ppPrvDlgFinalize() { ppUnRegisterFormClass(&TppCustomPreviewer::staticClassInfo()); }

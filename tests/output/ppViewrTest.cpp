@@ -1,0 +1,611 @@
+// tests/output/ppViewrTest.cpp
+// The screen device and the viewer, driven by a small report that publishes hand-made pages: the
+// zoom arithmetic, the rendered page (surround, frame, lines, texts), paging and the page requests
+// it makes, status texts, drill-down clicks, and printing from the preview, also when it fails.
+#include "output/ppViewr.h"
+
+#include "core/ppPrintr.h"
+#include "core/ppProd.h"
+#include "core/ppUtils.h"
+#include "core/ppUtils_Units.h"
+#include "output/ppDrwCmd.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/StringList.h"
+#include "tests/support/TestSupport.h"
+
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+FOLIONEX_PRINT_CASES_BY_NAME
+
+vcl::TColor at(const QImage &aImage, int aX, int aY) { return vcl::fromQColor(aImage.pixelColor(aX, aY)); }
+vcl::TColor btnFace() { return vcl::colorToRGB(vcl::clBtnFace); }
+
+// ---- zoom arithmetic --------------------------------------------------------------------------
+
+struct ZoomCase
+{
+    const char *name;
+    TppZoomSettingType setting;
+    int percentage;
+    QSize page100;
+    QSize box;
+    bool hasViewer;
+    QSize bitmap;
+    int pageWidth, pageHeight, zoom;
+};
+
+// At 96 pixels per inch: q = 24, e = 12, the scroll bar 14, half an inch 48.
+const ZoomCase kZooms[] = {
+    {"HundredPercentHasA24PixelSurround", zs100Percent, 100, {794, 1123}, {600, 400}, true, {842, 1171}, 794, 1123, 100},
+    {"WithoutAViewerAt100Percent", zsWholePage, 30, {794, 1123}, {600, 400}, false, {842, 1171}, 794, 1123, 100},
+    {"PageWidthLeaves12EachSideAnd14ForTheBar", zsPageWidth, 100, {794, 1123}, {600, 400}, true, {586, 819}, 562, 795, 71},
+    {"PageWidthBitmapAtLeastTheBoxHigh", zsPageWidth, 100, {1123, 794}, {600, 900}, true, {586, 900}, 562, 397, 50},
+    {"WholePageFitsTheHeight", zsWholePage, 100, {794, 1123}, {600, 400}, true, {600, 400}, 266, 376, 33},
+    {"WholePageShrinksAWidePageUntilItFits", zsWholePage, 100, {1123, 794}, {300, 400}, true, {300, 400}, 294, 208, 26},
+    {"WholePageBelowHalfAnInchDoesNotLoop", zsWholePage, 100, {1123, 794}, {40, 30}, true, {40, 30}, 8, 6, 1},
+    {"WholePageNeverGoesBelowOnePixel", zsWholePage, 100, {794, 1123}, {20, 10}, true, {20, 10}, 1, 1, 0},
+    {"PercentageInABiggerBox", zsPercentage, 30, {794, 1123}, {600, 400}, true, {600, 400}, 238, 337, 30},
+    {"PercentageBiggerThanTheBox", zsPercentage, 250, {794, 1123}, {600, 400}, true, {2033, 2856}, 1985, 2808, 250},
+};
+
+void PrintTo(const ZoomCase &c, std::ostream *os) { *os << c.name; }
+
+class ZoomMath : public ::testing::TestWithParam<ZoomCase> {};
+
+TEST_P(ZoomMath, SizesTheBitmapAndThePage)
+{
+    const ZoomCase &c = GetParam();
+    const TppZoomGeometry g = ppCalcZoom(c.setting, c.percentage, 96, c.page100, c.box, c.hasViewer);
+    EXPECT_EQ(g.Bitmap, c.bitmap);
+    EXPECT_EQ(g.PageWidth, c.pageWidth);
+    EXPECT_EQ(g.PageHeight, c.pageHeight);
+    EXPECT_EQ(g.CalculatedZoom, c.zoom);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenDevice, ZoomMath, ::testing::ValuesIn(kZooms),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST(ScreenDevice, OldBitmapFacesAreDrawnInTrueTypeFaces)
+{
+    const std::pair<const char *, const char *> kFaces[] = {
+        {"Courier", "Courier New"}, {"MS Serif", "Courier New"}, {"Fixedsys", "Arial"},  {"Modern", "Arial"},
+        {"MS Sans Serif", "Arial"}, {"Small Fonts", "Arial"},    {"System", "Arial"},    {"Terminal", "Arial"},
+        {"courier", "courier"},     {"宋体", "宋体"},              {"Arial", "Arial"},
+    };
+    for (const auto &[from, to] : kFaces)
+        EXPECT_EQ(TppScreenDevice::GetScreenFontName(QString::fromUtf8(from)), QString::fromUtf8(to)) << from;
+}
+
+// ---- rendering a page without a viewer --------------------------------------------------------
+
+/// A 100 × 50 mm page with the commands a test adds.
+class RenderFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        device = vcl::make<TppScreenDevice>();
+        page = vcl::make<TppPage>();
+        page->PageDef()->setmmWidth(100000);
+        page->PageDef()->setmmHeight(50000);
+        page->setAbsolutePageNo(1);
+        page->setAbsolutePageCount(1);
+        page->setFirstPage(true);
+        page->setLastPage(true);
+        page->setFinal(true);
+    }
+    void TearDown() override
+    {
+        page->free();
+        device->free();
+    }
+    /// Publishes the page to the device as a job would.
+    void show()
+    {
+        device->StartJob();
+        device->ReceivePage(page);
+        device->EndJob();
+    }
+    TppDrawLine *addLine(TppLinePositionType aPosition, TppLineStyleType aStyle, float aWeight)
+    {
+        auto *line = vcl::make<TppDrawLine>();
+        line->setLeft(10000);
+        line->setTop(10000);
+        line->setWidth(50000);
+        line->setHeight(20000);
+        line->setLinePosition(aPosition);
+        line->setLineStyle(aStyle);
+        line->setWeight(aWeight);
+        page->AddDrawCommand(line);
+        return line;
+    }
+    /// The device rectangle of the page's command `aIndex` as drawn on the device's own copy.
+    QRect drawRect(int aIndex) const { return device->GetPage()->GetDrawCommand(aIndex)->GetDrawRect(); }
+
+    TppScreenDevice *device = nullptr;
+    TppPage *page = nullptr;
+};
+
+TEST_F(RenderFixture, ThePageSitsInAGreySurroundWithAOnePixelFrame)
+{
+    show();
+    const QImage &bitmap = device->Bitmap();
+    // 100 mm is 378 pixels, 50 mm 189, at 100 % with 24 pixels round them.
+    ASSERT_EQ(bitmap.size(), QSize(378 + 48, 189 + 48));
+    EXPECT_EQ(device->OriginX(), 24);
+    EXPECT_EQ(device->OriginY(), 24);
+    EXPECT_EQ(at(bitmap, 23, 23), btnFace());
+    EXPECT_EQ(at(bitmap, 24, 24), vcl::clBlack);
+    EXPECT_EQ(at(bitmap, 24 + 377, 24 + 188), vcl::clBlack);
+    EXPECT_EQ(at(bitmap, 25, 25), vcl::clWhite);
+    EXPECT_EQ(at(bitmap, 24 + 378, 30), btnFace());
+    EXPECT_EQ(device->CalculatedZoom(), 100);
+}
+
+TEST_F(RenderFixture, APageOfNoWidthKeepsTheBitmapItHad)
+{
+    show();
+    const QImage before = device->Bitmap();
+    device->GetPage()->PageDef()->setmmWidth(0);
+    device->RenderPage();
+    EXPECT_EQ(device->Bitmap(), before);
+}
+
+struct LineCase
+{
+    const char *name;
+    TppLineStyleType style;
+    float weight;
+    QList<int> blackRows; // rows below the line's top edge, from 0 to 13
+};
+const LineCase kLines[] = {
+    {"HalfAPointIsOnePixel", lsSingle, 0.5f, {0}},
+    {"ThreePointsAreFourPixels", lsSingle, 3, {0, 1, 2, 3}},
+    {"DoubleLinesAreTwoBandsWithAGapOfTheirWidth", lsDouble, 3, {0, 1, 2, 3, 8, 9, 10, 11}},
+};
+void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name; }
+
+class LineThickness : public RenderFixture, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineThickness, DrawsItsBandsInward)
+{
+    addLine(lpTop, GetParam().style, GetParam().weight);
+    show();
+    const QRect r = drawRect(0);
+    ASSERT_EQ(r.left(), 24 + 38); // 10 mm
+    for (int k = 0; k < 14; ++k)
+        EXPECT_EQ(at(device->Bitmap(), r.left() + 20, r.top() + k),
+                  GetParam().blackRows.contains(k) ? vcl::clBlack : vcl::clWhite)
+            << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenDevice, LineThickness, ::testing::ValuesIn(kLines),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(RenderFixture, ABottomLineSitsOnThePixelAboveTheBoxEdge)
+{
+    addLine(lpBottom, lsSingle, 0.5f);
+    show();
+    const QRect r = drawRect(0);
+    // The device rectangle was moved up by one pixel: its bottom edge is the line.
+    const int bottom = r.top() + r.height();
+    EXPECT_EQ(at(device->Bitmap(), r.left() + 20, bottom), vcl::clBlack);
+    EXPECT_EQ(at(device->Bitmap(), r.left() + 20, bottom + 1), vcl::clWhite);
+    EXPECT_EQ(at(device->Bitmap(), r.left() + 20, bottom - 1), vcl::clWhite);
+}
+
+TEST_F(RenderFixture, AnOpaqueTextFillsItsBoxAndDrawsInsideIt)
+{
+    auto *text = vcl::make<TppDrawText>();
+    text->setLeft(5000);
+    text->setTop(5000);
+    text->setWidth(40000);
+    text->setHeight(8000);
+    text->setText(QStringLiteral("WWWW 中文"));
+    text->setColor(vcl::clYellow);
+    text->Font()->setName(QStringLiteral("MS Sans Serif"));
+    text->Font()->setSize(12);
+    page->AddDrawCommand(text);
+    show();
+    const QRect r = drawRect(0);
+    const QImage &bitmap = device->Bitmap();
+    EXPECT_EQ(at(bitmap, r.left(), r.top()), vcl::clYellow);
+    EXPECT_EQ(at(bitmap, r.left() + r.width() - 1, r.top() + r.height() - 1), vcl::clYellow);
+    EXPECT_EQ(at(bitmap, r.left() - 1, r.top()), vcl::clWhite);
+    int dark = 0;
+    for (int y = r.top(); y < r.top() + r.height(); ++y)
+        for (int x = r.left(); x < r.left() + r.width(); ++x)
+            dark += qGray(bitmap.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 20);
+}
+
+TEST_F(RenderFixture, AnAutoSizedTextTakesTheWidthOfItsTextAtItsAlignedEdge)
+{
+    auto *text = vcl::make<TppDrawText>();
+    text->setLeft(5000);
+    text->setTop(5000);
+    text->setWidth(60000);
+    text->setHeight(1000); // lower than a line: made one line high
+    text->setText(QStringLiteral("Total"));
+    text->setAutoSize(true);
+    text->SetAlignment(taRightJustify);
+    page->AddDrawCommand(text);
+    show();
+    const QRect r = drawRect(0);
+    const int right = 24 + int(ppMMThousandthsToUnits(65000, utScreenPixels, axHorizontal, nullptr));
+    EXPECT_EQ(r.left() + r.width(), right);
+    EXPECT_LT(r.width(), 100);
+    EXPECT_GT(r.width(), 10);
+    EXPECT_GT(r.height(), 4);
+}
+
+TEST_F(RenderFixture, AMemoThatDoesNotFitShrinksAndStaysInsideItsBox)
+{
+    auto *memo = vcl::make<TppDrawText>();
+    memo->setLeft(5000);
+    memo->setTop(5000);
+    memo->setWidth(60000);
+    memo->setIsMemo(true);
+    memo->setWordWrap(true);
+    memo->Font()->setSize(12);
+    vcl::StringList lines;
+    lines.addStrings({QStringLiteral("第一行 one"), QStringLiteral("第二行 two"), QStringLiteral("第三行 three")});
+    memo->SetWrappedText(&lines);
+    // Two and a half lines of a 12-point font.
+    memo->setHeight(int(2.5 * 12 * 25400 / 72 * 1.15));
+    memo->setTransparent(true);
+    page->AddDrawCommand(memo);
+    show();
+    const QRect r = drawRect(0);
+    const QImage &bitmap = device->Bitmap();
+    auto darkRows = [&](int aTop, int aBottom) {
+        int dark = 0;
+        for (int y = aTop; y < aBottom; ++y)
+            for (int x = r.left(); x < r.left() + r.width(); ++x)
+                dark += qGray(bitmap.pixel(x, y)) < 128;
+        return dark;
+    };
+    const int bottom = r.top() + r.height();
+    EXPECT_GT(darkRows(bottom - r.height() / 4, bottom), 0) << "the third line is drawn";
+    EXPECT_EQ(darkRows(bottom + 1, bottom + 20), 0) << "nothing spills below the box";
+}
+
+// ---- the viewer with a report -------------------------------------------------------------------
+
+struct Log
+{
+    QStringList requests;  // "setting:page" of each request the report received
+    int clicks = 0;
+    bool redrawOnClick = false;
+    bool failPrint = false;
+    int printed = 0;
+};
+Log g;
+
+/// Makes `pageCount` pages for each request, each with a text and, on page 1, a clickable box.
+class TViewerTestReport : public TppProducer
+{
+    VCL_CLASS(TViewerTestReport, TppProducer)
+public:
+    void PageRequest(TppPublisher *aPublisher, TppPageRequest *aRequest) override
+    {
+        inherited::PageRequest(aPublisher, aRequest);
+        g.requests << QStringLiteral("%1:%2").arg(int(aRequest->PageSetting())).arg(aRequest->PageRequested());
+        if (g.failPrint && DeviceType() == QLatin1String("Printer"))
+            throw EPrintError(QStringLiteral("The printer is out of paper"));
+        auto *wanted = vcl::make<TppPageRequest>();
+        wanted->assign(aRequest);
+        SetPrinting(true);
+        try {
+            for (int n = 1; n <= pageCount && !JobCancelled(); ++n) {
+                auto *page = makePage(n);
+                aPublisher->ReceivePage(page);
+                const bool done = wanted->IsComplete(page);
+                page->free();
+                if (done)
+                    break;
+            }
+        } catch (...) {
+            SetPrinting(false);
+            wanted->free();
+            throw;
+        }
+        SetPrinting(false);
+        wanted->free();
+    }
+    TppPage *makePage(int n)
+    {
+        auto *page = vcl::make<TppPage>();
+        page->setPrinterSetup(PrinterSetup());
+        page->setAbsolutePageNo(n);
+        page->setAbsolutePageCount(pageCount);
+        page->setDocumentName(QStringLiteral("客户"));
+        page->setFirstPage(n == 1);
+        page->setLastPage(n == pageCount);
+        page->setFinal(true);
+        auto *text = vcl::make<TppDrawText>();
+        text->setLeft(20000);
+        text->setTop(20000);
+        text->setWidth(80000);
+        text->setHeight(6000);
+        text->setText(QStringLiteral("Page %1").arg(n));
+        page->AddDrawCommand(text);
+        if (n == 1) {
+            auto *box = vcl::make<TppDrawShape>();
+            box->setLeft(20000);
+            box->setTop(100000);
+            box->setWidth(50000);
+            box->setHeight(50000);
+            box->setClickable(true);
+            box->SetOnClick(this, [](vcl::Component *, TppDrawCommand *aCommand) {
+                ++g.clicks;
+                if (g.redrawOnClick)
+                    aCommand->setRedrawPage(true);
+            });
+            page->AddDrawCommand(box);
+        }
+        return page;
+    }
+    int pageCount = 3;
+};
+VCL_DEFINE_CLASS(TViewerTestReport)
+
+/// Counts the pages printed; its printer is real, on the fake printer backend.
+class TViewerTestPrinterDevice : public TppRasterDevice, public TppPrinterDeviceIntf
+{
+    VCL_CLASS(TViewerTestPrinterDevice, TppRasterDevice)
+public:
+    static QString ClassDeviceName() { return QStringLiteral("Printer"); }
+    void create(vcl::Component *aOwner) override
+    {
+        inherited::create(aOwner);
+        m_printer = std::make_unique<TppPrinter>();
+    }
+    TppPrinter *Printer() const override { return m_printer.get(); }
+    void ReceivePage(TppPage *aPage) override
+    {
+        inherited::ReceivePage(aPage);
+        if (Busy() && PageWanted() && !SkipPage())
+            ++g.printed;
+    }
+
+private:
+    std::unique_ptr<TppPrinter> m_printer;
+};
+VCL_DEFINE_CLASS(TViewerTestPrinterDevice)
+
+class ViewerFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g = Log();
+        vcl::FakePrinterBackend::Printer p;
+        p.name = QStringLiteral("Office");
+        p.caps.paperNames = {"A4"};
+        p.caps.paperCodes = {9};
+        p.caps.paperSizes = {{2100, 2970}};
+        testsupport::installPrinters({p}, p.name);
+        m_hadPrinter = ppGetDeviceClass(QStringLiteral("Printer")) != nullptr;
+        if (!m_hadPrinter)
+            ppRegisterDeviceClass<TViewerTestPrinterDevice>();
+        report = vcl::make<TViewerTestReport>();
+        report->setShowPrintDialog(false);
+        report->setShowCancelDialog(false);
+        viewer = vcl::make<TppViewer>();
+        viewer->Control()->resize(400, 300);
+        viewer->Control()->show();
+        viewer->CreateControls();
+        viewer->OnPageChange.bind([this](vcl::Object *) { ++pageChanges; });
+        viewer->OnPrintStateChange.bind([this](vcl::Object *) { ++printStates; });
+        viewer->OnClick.bind([this](vcl::Object *) { ++viewerClicks; });
+        viewer->SetReport(report);
+    }
+    void TearDown() override
+    {
+        viewer->free();
+        report->free();
+        if (!m_hadPrinter)
+            ppUnRegisterDeviceClass(&TViewerTestPrinterDevice::staticClassInfo());
+        vcl::setPrinterBackend(nullptr);
+        ppPrinterList()->Refresh();
+    }
+    /// What the preview does on showing: the report prints to its devices.
+    void preview()
+    {
+        report->PrintToDevices();
+        g.requests.clear();
+    }
+    QRect clickableRect() const
+    {
+        return viewer->ScreenDevice()->GetPage()->GetClickableCommand(0)->GetDrawRect();
+    }
+
+    TViewerTestReport *report = nullptr;
+    TppViewer *viewer = nullptr;
+    int pageChanges = 0;
+    int printStates = 0;
+    int viewerClicks = 0;
+
+private:
+    bool m_hadPrinter = false;
+};
+
+TEST_F(ViewerFixture, ShowsTheFirstPageWithItsStatusOnceTheJobStarts)
+{
+    EXPECT_FALSE(viewer->PagesStarted());
+    preview();
+    EXPECT_TRUE(viewer->PagesStarted());
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 1);
+    EXPECT_GE(pageChanges, 1);
+    EXPECT_EQ(printStates, 2); // started and ended
+    EXPECT_FALSE(viewer->IsBusy());
+    EXPECT_EQ(viewer->GetStatus(), ppLoadStr(18) + QStringLiteral(" 1"));
+    EXPECT_TRUE(viewer->PaintBox()->isVisible());
+    // The whole page fits the 400 × 300 box.
+    EXPECT_EQ(viewer->ScreenDevice()->Bitmap().size(), viewer->ScrollBoxSize());
+    EXPECT_EQ(viewer->ScrollBoxSize(), QSize(400, 300));
+}
+
+TEST_F(ViewerFixture, PagingAsksOnlyForTheWantedPageAndNothingAtTheEnds)
+{
+    preview();
+    viewer->PriorPage();
+    EXPECT_TRUE(g.requests.isEmpty()) << "page 1 has no page before it";
+    viewer->NextPage();
+    EXPECT_EQ(g.requests, QStringList{QStringLiteral("%1:2").arg(int(psSinglePage))});
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 2);
+    viewer->LastPage();
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 3);
+    g.requests.clear();
+    viewer->NextPage();
+    viewer->LastPage();
+    EXPECT_TRUE(g.requests.isEmpty()) << "the last page is on show";
+    viewer->GotoPage(3);
+    EXPECT_TRUE(g.requests.isEmpty());
+    viewer->FirstPage();
+    EXPECT_EQ(g.requests, QStringList{QStringLiteral("%1:1").arg(int(psFirstPage))});
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 1);
+}
+
+TEST_F(ViewerFixture, ZoomSettingsRenderAgainAndPercentagesAreKeptInRange)
+{
+    preview();
+    viewer->SetZoomPercentage(400);
+    EXPECT_EQ(viewer->ZoomPercentage(), 250);
+    EXPECT_EQ(viewer->ZoomSetting(), zsPercentage);
+    EXPECT_EQ(viewer->GetCalculatedZoom(), 250);
+    // Bigger than the box: both bars, from the top left.
+    EXPECT_EQ(viewer->ScrollBox()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(viewer->ScrollBox()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    viewer->Scroll(1);
+    EXPECT_EQ(viewer->ScrollBox()->verticalScrollBar()->value(), 300);
+    viewer->Scroll(3);
+    EXPECT_EQ(viewer->ScrollBox()->horizontalScrollBar()->value(), 400);
+    viewer->Scroll(0);
+    EXPECT_EQ(viewer->ScrollBox()->verticalScrollBar()->value(), 0);
+
+    viewer->SetZoomPercentage(0);
+    EXPECT_EQ(viewer->ZoomPercentage(), 1);
+    viewer->SetZoomSetting(zsPageWidth);
+    EXPECT_EQ(viewer->ScreenDevice()->Bitmap().width(), 400 - 14);
+    EXPECT_EQ(viewer->ScrollBox()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    viewer->SetZoomSetting(zsWholePage);
+    EXPECT_EQ(viewer->ScreenDevice()->PageHeight(), 300 - 24);
+}
+
+TEST_F(ViewerFixture, AResizeRendersAgainAndTellsThePageChanged)
+{
+    preview();
+    const int before = pageChanges;
+    viewer->Control()->resize(500, 360);
+    EXPECT_GT(pageChanges, before);
+    EXPECT_EQ(viewer->ScreenDevice()->Bitmap().size(), QSize(500, 360));
+}
+
+TEST_F(ViewerFixture, AClickOnAClickableCommandFiresItsHookAndTheViewersClick)
+{
+    preview();
+    const QRect r = clickableRect();
+    viewer->PaintBoxClick(r.center());
+    EXPECT_EQ(g.clicks, 1);
+    EXPECT_EQ(viewerClicks, 1);
+    EXPECT_TRUE(g.requests.isEmpty());
+    // Edges count as inside; beyond them nothing is hit but the viewer's own click still fires.
+    viewer->PaintBoxClick(QPoint(r.left() + r.width(), r.top() + r.height()));
+    EXPECT_EQ(g.clicks, 2);
+    viewer->PaintBoxClick(QPoint(r.left() - 1, r.top()));
+    EXPECT_EQ(g.clicks, 2);
+    EXPECT_EQ(viewerClicks, 3);
+}
+
+TEST_F(ViewerFixture, AClickThatChangesThePageRegeneratesThePageOnShow)
+{
+    preview();
+    g.redrawOnClick = true;
+    viewer->PaintBoxClick(clickableRect().center());
+    EXPECT_EQ(g.requests, QStringList{QStringLiteral("%1:1").arg(int(psSinglePage))});
+    EXPECT_FALSE(viewer->ScreenDevice()->GetPage()->GetClickableCommand(0)->RedrawPage());
+}
+
+TEST_F(ViewerFixture, TheMouseShowsAHandOverAClickableCommand)
+{
+    preview();
+    viewer->PaintBoxMouseMove(clickableRect().center());
+    EXPECT_EQ(viewer->PaintBox()->cursor().shape(), Qt::PointingHandCursor);
+    viewer->PaintBoxMouseMove(QPoint(1, 1));
+    EXPECT_EQ(viewer->PaintBox()->cursor().shape(), viewer->BaseCursor());
+}
+
+TEST_F(ViewerFixture, PrintingWithoutAPageOnShowOffersPageOne)
+{
+    report->setCurrentPage(7);
+    viewer->Print();
+    EXPECT_EQ(report->CurrentPage(), 1);
+    EXPECT_EQ(g.printed, 3);
+    EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
+}
+
+TEST_F(ViewerFixture, AfterAPrintThePreviewKeepsItsPageAndPagesOn)
+{
+    preview();
+    viewer->NextPage();
+    report->setShowAutoSearchDialog(true);
+    viewer->Print();
+    EXPECT_EQ(report->CurrentPage(), 2);
+    EXPECT_EQ(g.printed, 3);
+    EXPECT_TRUE(report->ShowAutoSearchDialog());
+    EXPECT_EQ(viewer->ScreenDevice()->Publisher(), report->Publisher());
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 2) << "the printer setup did not change";
+    viewer->NextPage();
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 3);
+}
+
+TEST_F(ViewerFixture, AfterAFailedPrintThePreviewIsAttachedAgainAndPages)
+{
+    preview();
+    g.failPrint = true;
+    EXPECT_THROW(viewer->Print(), EPrintError);
+    g.failPrint = false;
+    EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
+    EXPECT_EQ(viewer->ScreenDevice()->Publisher(), report->Publisher());
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 1);
+    viewer->NextPage();
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 2);
+}
+
+TEST_F(ViewerFixture, AReportThatGoesTakesThePreviewWithIt)
+{
+    preview();
+    report->free();
+    report = nullptr;
+    EXPECT_EQ(viewer->Report(), nullptr);
+    EXPECT_EQ(viewer->ScreenDevice()->Publisher(), nullptr);
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 0);
+    viewer->NextPage(); // nothing to page
+    report = vcl::make<TViewerTestReport>();
+}
+
+TEST_F(ViewerFixture, ACancelledJobBlocksPagingUntilReset)
+{
+    report->pageCount = 5;
+    preview();
+    viewer->ScreenDevice()->CancelJob();
+    EXPECT_EQ(viewer->GetStatus(), ppLoadStr(18) + QStringLiteral(" 1"));
+    viewer->NextPage();
+    EXPECT_TRUE(g.requests.isEmpty());
+    viewer->RegenerateReport();
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 1);
+    viewer->NextPage();
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 2);
+}
+
+} // namespace
