@@ -3,6 +3,7 @@
 // zoom arithmetic, the rendered page (surround, frame, lines, texts), paging and the page requests
 // it makes, status texts, drill-down clicks, and printing from the preview, also when it fails.
 #include "output/ppViewr.h"
+#include "tests/output/PreviewStandIns.h"
 
 #include "core/ppPrintr.h"
 #include "core/ppProd.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace previewtest;
 
 FOLIONEX_PRINT_CASES_BY_NAME
 
@@ -280,126 +283,13 @@ TEST_F(RenderFixture, AMemoThatDoesNotFitShrinksAndStaysInsideItsBox)
 
 // ---- the viewer with a report -------------------------------------------------------------------
 
-struct Log
-{
-    QStringList requests;  // "setting:page" of each request the report received
-    int clicks = 0;
-    bool redrawOnClick = false;
-    bool failPrint = false;
-    int printed = 0;
-};
-Log g;
-
-/// Makes `pageCount` pages for each request, each with a text and, on page 1, a clickable box.
-class TViewerTestReport : public TppProducer
-{
-    VCL_CLASS(TViewerTestReport, TppProducer)
-public:
-    void PageRequest(TppPublisher *aPublisher, TppPageRequest *aRequest) override
-    {
-        inherited::PageRequest(aPublisher, aRequest);
-        g.requests << QStringLiteral("%1:%2").arg(int(aRequest->PageSetting())).arg(aRequest->PageRequested());
-        if (g.failPrint && DeviceType() == QLatin1String("Printer"))
-            throw EPrintError(QStringLiteral("The printer is out of paper"));
-        auto *wanted = vcl::make<TppPageRequest>();
-        wanted->assign(aRequest);
-        SetPrinting(true);
-        try {
-            for (int n = 1; n <= pageCount && !JobCancelled(); ++n) {
-                auto *page = makePage(n);
-                aPublisher->ReceivePage(page);
-                const bool done = wanted->IsComplete(page);
-                page->free();
-                if (done)
-                    break;
-            }
-        } catch (...) {
-            SetPrinting(false);
-            wanted->free();
-            throw;
-        }
-        SetPrinting(false);
-        wanted->free();
-    }
-    TppPage *makePage(int n)
-    {
-        auto *page = vcl::make<TppPage>();
-        page->setPrinterSetup(PrinterSetup());
-        page->setAbsolutePageNo(n);
-        page->setAbsolutePageCount(pageCount);
-        page->setDocumentName(QStringLiteral("客户"));
-        page->setFirstPage(n == 1);
-        page->setLastPage(n == pageCount);
-        page->setFinal(true);
-        auto *text = vcl::make<TppDrawText>();
-        text->setLeft(20000);
-        text->setTop(20000);
-        text->setWidth(80000);
-        text->setHeight(6000);
-        text->setText(QStringLiteral("Page %1").arg(n));
-        page->AddDrawCommand(text);
-        if (n == 1) {
-            auto *box = vcl::make<TppDrawShape>();
-            box->setLeft(20000);
-            box->setTop(100000);
-            box->setWidth(50000);
-            box->setHeight(50000);
-            box->setClickable(true);
-            box->SetOnClick(this, [](vcl::Component *, TppDrawCommand *aCommand) {
-                ++g.clicks;
-                if (g.redrawOnClick)
-                    aCommand->setRedrawPage(true);
-            });
-            page->AddDrawCommand(box);
-        }
-        return page;
-    }
-    int pageCount = 3;
-};
-VCL_DEFINE_CLASS(TViewerTestReport)
-
-/// Counts the pages printed; its printer is real, on the fake printer backend.
-class TViewerTestPrinterDevice : public TppRasterDevice, public TppPrinterDeviceIntf
-{
-    VCL_CLASS(TViewerTestPrinterDevice, TppRasterDevice)
-public:
-    static QString ClassDeviceName() { return QStringLiteral("Printer"); }
-    void create(vcl::Component *aOwner) override
-    {
-        inherited::create(aOwner);
-        m_printer = std::make_unique<TppPrinter>();
-    }
-    TppPrinter *Printer() const override { return m_printer.get(); }
-    void ReceivePage(TppPage *aPage) override
-    {
-        inherited::ReceivePage(aPage);
-        if (Busy() && PageWanted() && !SkipPage())
-            ++g.printed;
-    }
-
-private:
-    std::unique_ptr<TppPrinter> m_printer;
-};
-VCL_DEFINE_CLASS(TViewerTestPrinterDevice)
-
+/// A viewer of 400 × 300 pixels on the stand-in report.
 class ViewerFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        g = Log();
-        vcl::FakePrinterBackend::Printer p;
-        p.name = QStringLiteral("Office");
-        p.caps.paperNames = {"A4"};
-        p.caps.paperCodes = {9};
-        p.caps.paperSizes = {{2100, 2970}};
-        testsupport::installPrinters({p}, p.name);
-        m_hadPrinter = ppGetDeviceClass(QStringLiteral("Printer")) != nullptr;
-        if (!m_hadPrinter)
-            ppRegisterDeviceClass<TViewerTestPrinterDevice>();
         report = vcl::make<TViewerTestReport>();
-        report->setShowPrintDialog(false);
-        report->setShowCancelDialog(false);
         viewer = vcl::make<TppViewer>();
         viewer->Control()->resize(400, 300);
         viewer->Control()->show();
@@ -413,10 +303,6 @@ protected:
     {
         viewer->free();
         report->free();
-        if (!m_hadPrinter)
-            ppUnRegisterDeviceClass(&TViewerTestPrinterDevice::staticClassInfo());
-        vcl::setPrinterBackend(nullptr);
-        ppPrinterList()->Refresh();
     }
     /// What the preview does on showing: the report prints to its devices.
     void preview()
@@ -429,14 +315,12 @@ protected:
         return viewer->ScreenDevice()->GetPage()->GetClickableCommand(0)->GetDrawRect();
     }
 
+    StandInScope standIns;
     TViewerTestReport *report = nullptr;
     TppViewer *viewer = nullptr;
     int pageChanges = 0;
     int printStates = 0;
     int viewerClicks = 0;
-
-private:
-    bool m_hadPrinter = false;
 };
 
 TEST_F(ViewerFixture, ShowsTheFirstPageWithItsStatusOnceTheJobStarts)
