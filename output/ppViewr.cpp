@@ -289,6 +289,10 @@ void TppViewer::Print()
         savedSetup->assign(report->PrinterSetup());
         report->setShowAutoSearchDialog(false);
         report->SetDeviceType(kPrinterDevice);
+        // Without a printer device the report would still name the screen and open a second
+        // preview instead of printing.
+        if (report->DeviceType() != kPrinterDevice)
+            throw EPrintError(QStringLiteral("No output device is registered under the name \"%1\"").arg(kPrinterDevice));
         report->Print();
     } catch (...) {
         report->SetDeviceType(savedDeviceType);

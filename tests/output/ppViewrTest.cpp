@@ -281,6 +281,44 @@ TEST_F(RenderFixture, AMemoThatDoesNotFitShrinksAndStaysInsideItsBox)
     EXPECT_EQ(darkRows(bottom + 1, bottom + 20), 0) << "nothing spills below the box";
 }
 
+// A two-pass report counts its pages in a first pass: the page on show learns the count and
+// draws its page-count text again, on its background, over the old value.
+TEST_F(RenderFixture, APageCountArrivingLaterIsRedrawnOverTheOldText)
+{
+    auto *count = vcl::make<TppDrawVar>();
+    count->setVarType(vtPageCount);
+    count->setLeft(5000);
+    count->setTop(5000);
+    count->setWidth(20000);
+    count->setHeight(6000);
+    count->setText(QStringLiteral("1"));
+    count->setTransparent(true);
+    count->setColor(vcl::clYellow);
+    page->AddDrawCommand(count);
+    page->setPageCount(1);
+    device->StartJob();
+    device->ReceivePage(page);
+    const QRect r = drawRect(0);
+    EXPECT_EQ(at(device->Bitmap(), r.left(), r.top()), vcl::clWhite);
+
+    auto *calculation = vcl::make<TppPage>();
+    calculation->assign(page);
+    calculation->setAbsolutePageNo(2);
+    calculation->setFirstPage(false);
+    calculation->setAbsolutePageCount(9);
+    calculation->setPageCount(9);
+    calculation->setCalculation(true);
+    device->ReceivePage(calculation);
+    calculation->free();
+    device->EndJob();
+    auto *shown = dynamic_cast<TppDrawVar *>(device->GetPage()->GetDrawCommand(0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Text(), QStringLiteral("9"));
+    EXPECT_TRUE(shown->Transparent()) << "drawn opaque only for the redraw";
+    EXPECT_EQ(device->GetPage()->AbsolutePageCount(), 9);
+    EXPECT_EQ(at(device->Bitmap(), r.left(), r.top()), vcl::clYellow);
+}
+
 // ---- the viewer with a report -------------------------------------------------------------------
 
 /// A viewer of 400 × 300 pixels on the stand-in report.
@@ -462,6 +500,25 @@ TEST_F(ViewerFixture, AfterAFailedPrintThePreviewIsAttachedAgainAndPages)
     EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
     EXPECT_EQ(viewer->ScreenDevice()->Publisher(), report->Publisher());
     EXPECT_EQ(viewer->GetAbsolutePageNo(), 1);
+    viewer->NextPage();
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 2);
+}
+
+TEST_F(ViewerFixture, WithoutAPrinterDevicePrintingFailsAndThePreviewStays)
+{
+    preview();
+    // Every device class but the screen's leaves for the test, and comes back in its order.
+    const QList<TppDeviceClassEntry> saved = ppGetDeviceClasses();
+    for (const TppDeviceClassEntry &e : saved)
+        ppUnRegisterDeviceClass(e.Class);
+    ppRegisterDeviceClass<TppScreenDevice>();
+    EXPECT_THROW(viewer->Print(), EPrintError);
+    ppUnRegisterDeviceClass(&TppScreenDevice::staticClassInfo());
+    for (const TppDeviceClassEntry &e : saved)
+        ppRegisterDeviceClass(e.Class, e.DeviceName);
+    EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
+    EXPECT_EQ(report->PreviewForm(), nullptr);
+    EXPECT_EQ(viewer->ScreenDevice()->Publisher(), report->Publisher());
     viewer->NextPage();
     EXPECT_EQ(viewer->GetAbsolutePageNo(), 2);
 }
