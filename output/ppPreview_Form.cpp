@@ -8,8 +8,10 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
 
+#include <QIcon>
 #include <QKeyEvent>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 VCL_DEFINE_CLASS(TppPrintPreview)
@@ -27,6 +29,8 @@ void TppPrintPreview::create(vcl::Component *aOwner)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, vcl::toQColor(vcl::clBtnFace));
     setPalette(palette);
+    // The window's own icon until the producer gives it the report's.
+    setWindowIcon(QIcon(ppLoadGlyph(QStringLiteral("PPPRINTPREVIEW"))));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -70,6 +74,17 @@ void TppPrintPreview::LanguageChanged()
 void TppPrintPreview::doClose(vcl::CloseAction &aAction)
 {
     inherited::doClose(aAction);
+    TppViewer *viewer = GetViewer();
+    if (viewer && viewer->IsBusy()) {
+        // Pages are being made for this window: the job is still on the stack below this close
+        // (its status texts let the close in). Freeing the window now would free the screen device
+        // under the job; the job is cancelled and the window closes once it has ended.
+        viewer->Cancel();
+        hide();
+        aAction = vcl::caNone;
+        QTimer::singleShot(0, this, [this] { vcl::guarded([this] { closeForm(); }); });
+        return;
+    }
     aAction = vcl::caFree;
 }
 

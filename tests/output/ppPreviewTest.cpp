@@ -284,4 +284,33 @@ TEST(PrintPreview, TheReportsPreviewShowsPagesAndCloseFreesTheWindow)
     report->free();
 }
 
+// A window that is not modal can be closed while its pages are being made (the status texts let
+// the close in): the job is cancelled and the window goes once the job has ended, never under it.
+TEST(PrintPreview, ClosingAModelessPreviewDuringItsJobCancelsAndFreesItAfterwards)
+{
+    StandInScope standIns;
+    auto *report = vcl::make<TViewerTestReport>();
+    report->SetDeviceType(QStringLiteral("Screen"));
+    report->setModalPreview(false);
+    bool closedDuringJob = false;
+    report->OnPreviewFormCreate.bind([&](vcl::Object *) {
+        auto *form = dynamic_cast<TppPrintPreview *>(report->PreviewForm());
+        ASSERT_NE(form, nullptr);
+        form->GetViewer()->ScreenDevice()->OnPageReceive = [form, &closedDuringJob](TppDevice *aDevice, TppPage *) {
+            if (closedDuringJob)
+                return;
+            closedDuringJob = aDevice->Busy();
+            form->closeForm();
+        };
+    });
+    report->Print();
+    EXPECT_TRUE(closedDuringJob);
+    EXPECT_TRUE(report->JobCancelled());
+    for (int i = 0; i < 20 && report->PreviewForm(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(report->PreviewForm(), nullptr);
+    EXPECT_FALSE(report->Producing());
+    report->free();
+}
+
 } // namespace

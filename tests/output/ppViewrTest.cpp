@@ -13,6 +13,9 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Filer.h"
+#include "platform/vcl/ObjectText.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/StringList.h"
 #include "tests/support/TestSupport.h"
@@ -85,6 +88,28 @@ TEST(ScreenDevice, OldBitmapFacesAreDrawnInTrueTypeFaces)
     };
     for (const auto &[from, to] : kFaces)
         EXPECT_EQ(TppScreenDevice::GetScreenFontName(QString::fromUtf8(from)), QString::fromUtf8(to)) << from;
+}
+
+TEST(Viewer, IsReadFromAFormWithItsZoomAndMakesItsWindowWhenLoaded)
+{
+    const QByteArray text = "object ppViewer1: TppViewer\r\n"
+                            "  PageColor = clYellow\r\n"
+                            "  ZoomPercentage = 75\r\n"
+                            "  ZoomSetting = zsPercentage\r\n"
+                            "end\r\n";
+    vcl::MemoryStream in(text);
+    vcl::MemoryStream bin;
+    vcl::objectTextToBinary(in, bin);
+    bin.setPosition(0);
+    vcl::Reader reader(bin);
+    auto *viewer = dynamic_cast<TppViewer *>(reader.readRootComponent(nullptr));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->ZoomPercentage(), 75);
+    EXPECT_EQ(viewer->ZoomSetting(), zsPercentage);
+    EXPECT_EQ(viewer->PageColor(), vcl::clYellow);
+    EXPECT_NE(viewer->ScrollBox(), nullptr);
+    EXPECT_EQ(ppGetDeviceClass(QStringLiteral("Screen")), &TppScreenDevice::staticClassInfo());
+    viewer->free();
 }
 
 // ---- rendering a page without a viewer --------------------------------------------------------
