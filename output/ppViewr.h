@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QScrollArea;
+class TppDrawBarCode;
 class TppDrawImage;
 class TppDrawLine;
 class TppDrawShape;
@@ -120,6 +121,7 @@ private:
     void drawLine(TppDrawLine *aLine);
     void drawShape(TppDrawShape *aShape);
     void drawImage(TppDrawImage *aImage);
+    void drawBarCode(TppDrawBarCode *aBarCode);
 
     TppViewer *m_viewer = nullptr;
     TppPage *m_page = nullptr;

@@ -78,31 +78,44 @@ bool TppScreenDevice::Draw(TppDrawCommand *aCommand)
         return true;
     }
     if (auto *barCode = dynamic_cast<TppDrawBarCode *>(aCommand)) {
-        // The symbol is rendered at the screen's resolution into a bitmap of its own size, which
-        // is stretched into the zoomed rectangle: bars keep their proportions at every zoom.
-        const int ppi = vcl::Application::screenPixelsPerInch();
-        barCode->Encode(ppi);
-        vcl::Canvas measure;
-        QImage symbol(1, 1, QImage::Format_RGB32);
-        measure.setDevice(&symbol, vcl::imageDeviceCaps(symbol));
-        barCode->Render(&measure, 0, 0, QPoint(ppi, ppi), false);
-        measure.releaseDevice();
-        const QSize size = barCode->CanvasSize();
-        CalcDrawRect(aCommand);
-        if (size.width() <= 0 || size.height() <= 0)
-            return true;
-        symbol = QImage(size, QImage::Format_RGB32);
-        symbol.fill(Qt::white);
-        vcl::Canvas canvas;
-        canvas.setDevice(&symbol, vcl::imageDeviceCaps(symbol));
-        barCode->Render(&canvas, 0, 0, QPoint(ppi, ppi), true);
-        canvas.releaseDevice();
-        m_canvas.setCopyMode(barCode->Transparent() ? vcl::cmSrcAnd : vcl::cmSrcCopy);
-        m_canvas.drawImage(aCommand->GetDrawRect(), symbol);
-        m_canvas.setCopyMode(vcl::cmSrcCopy);
+        drawBarCode(barCode);
         return true;
     }
     return false;
+}
+
+void TppScreenDevice::drawBarCode(TppDrawBarCode *aBarCode)
+{
+    // The symbol is encoded and drawn at the screen's resolution into a bitmap of its own size,
+    // which is stretched into the zoomed rectangle: bars keep their proportions at every zoom.
+    // The command takes the symbol's size.
+    const int ppi = vcl::Application::screenPixelsPerInch();
+    QImage symbol(1, 1, QImage::Format_RGB32);
+    {
+        vcl::Canvas measure;
+        measure.setDevice(&symbol, vcl::imageDeviceCaps(symbol));
+        aBarCode->RenderToCanvas(&measure);
+        measure.releaseDevice();
+    }
+    const QSize size = aBarCode->CanvasSize();
+    if (size.width() > 0 && size.height() > 0) {
+        aBarCode->setWidth(ppUnitsToMMThousandths(utScreenPixels, axHorizontal, nullptr, float(size.width())));
+        aBarCode->setHeight(ppUnitsToMMThousandths(utScreenPixels, axVertical, nullptr, float(size.height())));
+    }
+    CalcDrawRect(aBarCode);
+    if (size.width() <= 0 || size.height() <= 0)
+        return;
+    symbol = QImage(size, QImage::Format_RGB32);
+    symbol.fill(Qt::white);
+    {
+        vcl::Canvas canvas;
+        canvas.setDevice(&symbol, vcl::imageDeviceCaps(symbol));
+        aBarCode->Render(&canvas, 0, 0, QPoint(ppi, ppi), true);
+        canvas.releaseDevice();
+    }
+    m_canvas.setCopyMode(aBarCode->Transparent() ? vcl::cmSrcAnd : vcl::cmSrcCopy);
+    m_canvas.drawImage(aBarCode->GetDrawRect(), symbol);
+    m_canvas.setCopyMode(vcl::cmSrcCopy);
 }
 
 void TppScreenDevice::drawShape(TppDrawShape *aShape)

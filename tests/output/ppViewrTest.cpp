@@ -10,6 +10,7 @@
 #include "core/ppUtils.h"
 #include "core/ppUtils_Units.h"
 #include "output/ppDrwCmd.h"
+#include "output/ppDrwCmd_BarCode.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Dialogs.h"
@@ -306,6 +307,143 @@ TEST_F(RenderFixture, AMemoThatDoesNotFitShrinksAndStaysInsideItsBox)
     EXPECT_EQ(darkRows(bottom + 1, bottom + 20), 0) << "nothing spills below the box";
 }
 
+/// The box of dark pixels inside `aRect` of `aImage`; empty when there are none.
+QRect inkBox(const QImage &aImage, const QRect &aRect)
+{
+    QRect ink;
+    for (int y = aRect.top(); y < aRect.top() + aRect.height(); ++y)
+        for (int x = aRect.left(); x < aRect.left() + aRect.width(); ++x)
+            if (qGray(aImage.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+struct AlignCase
+{
+    const char *name;
+    TppTextAlignment alignment;
+};
+const AlignCase kAligns[] = {{"Left", taLeftJustified}, {"Right", taRightJustified}, {"Centred", taCentered}};
+void PrintTo(const AlignCase &c, std::ostream *os) { *os << c.name; }
+
+class TextAlignment : public RenderFixture, public ::testing::WithParamInterface<AlignCase> {};
+
+TEST_P(TextAlignment, PlacesTheLineInItsBox)
+{
+    auto *text = vcl::make<TppDrawText>();
+    text->setLeft(5000);
+    text->setTop(5000);
+    text->setWidth(80000);
+    text->setHeight(8000);
+    text->setText(QStringLiteral("MMMM"));
+    text->SetTextAlignment(GetParam().alignment);
+    page->AddDrawCommand(text);
+    show();
+    const QRect r = drawRect(0);
+    const QRect ink = inkBox(device->Bitmap(), r);
+    ASSERT_FALSE(ink.isEmpty());
+    const int leftGap = ink.left() - r.left();
+    const int rightGap = r.left() + r.width() - 1 - ink.right();
+    switch (GetParam().alignment) {
+    case taLeftJustified:
+        EXPECT_LE(leftGap, 3);
+        break;
+    case taRightJustified:
+        EXPECT_LE(rightGap, 3);
+        break;
+    default:
+        EXPECT_NEAR(leftGap, rightGap, 3);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenDevice, TextAlignment, ::testing::ValuesIn(kAligns),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(RenderFixture, AShapeFillsWithItsBrushInsideItsPen)
+{
+    auto *shape = vcl::make<TppDrawShape>();
+    shape->setLeft(10000);
+    shape->setTop(10000);
+    shape->setWidth(20000);
+    shape->setHeight(10000);
+    shape->Brush()->setColor(vcl::clRed);
+    shape->Pen()->setWidth(0); // a zero-width pen still draws one pixel
+    page->AddDrawCommand(shape);
+    show();
+    const QRect r = drawRect(0);
+    const QImage &bitmap = device->Bitmap();
+    EXPECT_EQ(at(bitmap, r.left(), r.top() + 5), vcl::clBlack);
+    EXPECT_EQ(at(bitmap, r.left() + 1, r.top() + 5), vcl::clRed);
+    EXPECT_EQ(at(bitmap, r.left() + r.width() - 1, r.top() + 5), vcl::clBlack);
+    EXPECT_EQ(at(bitmap, r.left() + r.width(), r.top() + 5), vcl::clWhite);
+}
+
+struct ImageCase
+{
+    const char *name;
+    bool directDraw, stretch, center;
+    QPoint red;   // offsets from the box's top left that show the picture
+    QPoint white; // and that do not
+};
+const ImageCase kImages[] = {
+    {"StretchedFillsTheBox", false, true, false, {35, 35}, {-1, -1}},
+    {"StretchedDirectlyFillsTheBox", true, true, false, {35, 35}, {-1, -1}},
+    {"AtItsOwnSizeTopLeft", false, false, false, {1, 1}, {10, 10}},
+    {"CentredAtItsOwnSize", false, false, true, {18, 18}, {1, 1}},
+    {"DirectlyCentredAtItsOwnSize", true, false, true, {18, 18}, {1, 1}},
+};
+void PrintTo(const ImageCase &c, std::ostream *os) { *os << c.name; }
+
+class ImageModes : public RenderFixture, public ::testing::WithParamInterface<ImageCase> {};
+
+TEST_P(ImageModes, PlaceThePictureInItsBox)
+{
+    const ImageCase &c = GetParam();
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    auto *bitmap = vcl::make<vcl::Bitmap>();
+    bitmap->setImage(red);
+    auto *image = vcl::make<TppDrawImage>();
+    image->setLeft(10000);
+    image->setTop(10000);
+    image->setWidth(10000); // 38 pixels
+    image->setHeight(10000);
+    image->Picture()->setGraphicObject(bitmap);
+    bitmap->free();
+    image->setDirectDraw(c.directDraw);
+    image->setStretch(c.stretch);
+    image->setCenter(c.center);
+    page->AddDrawCommand(image);
+    show();
+    const QRect r = drawRect(0);
+    EXPECT_EQ(at(device->Bitmap(), r.left() + c.red.x(), r.top() + c.red.y()), vcl::clRed);
+    EXPECT_EQ(at(device->Bitmap(), r.left() + c.white.x(), r.top() + c.white.y()), vcl::clWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenDevice, ImageModes, ::testing::ValuesIn(kImages),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(RenderFixture, ABarCodeDrawsItsBarsAtTheSymbolsSize)
+{
+    auto *barCode = vcl::make<TppDrawBarCode>();
+    barCode->setLeft(10000);
+    barCode->setTop(10000);
+    barCode->setWidth(1000);
+    barCode->setHeight(1000);
+    barCode->SetBarCodeType(bcCode39);
+    barCode->SetData(QStringLiteral("123"));
+    barCode->SetBarWidth(330);
+    barCode->SetWideBarRatio(3.0f);
+    page->AddDrawCommand(barCode);
+    show();
+    const QRect r = drawRect(0);
+    EXPECT_GT(r.width(), 40) << "the command took the symbol's width";
+    const QRect ink = inkBox(device->Bitmap(), r);
+    EXPECT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.width(), r.width() / 2);
+}
+
 // A two-pass report counts its pages in a first pass: the page on show learns the count and
 // draws its page-count text again, on its background, over the old value.
 TEST_F(RenderFixture, APageCountArrivingLaterIsRedrawnOverTheOldText)
@@ -400,6 +538,10 @@ TEST_F(ViewerFixture, ShowsTheFirstPageWithItsStatusOnceTheJobStarts)
     // The whole page fits the 400 × 300 box.
     EXPECT_EQ(viewer->ScreenDevice()->Bitmap().size(), viewer->ScrollBoxSize());
     EXPECT_EQ(viewer->ScrollBoxSize(), QSize(400, 300));
+    // Commands are kept or skipped by their place on the paper in thousandths, not by the page's
+    // size in pixels at this zoom: the text 20 mm in shows.
+    const TppDrawCommand *text = viewer->ScreenDevice()->GetPage()->GetDrawCommand(0);
+    EXPECT_FALSE(inkBox(viewer->ScreenDevice()->Bitmap(), text->GetDrawRect()).isEmpty());
 }
 
 TEST_F(ViewerFixture, PagingAsksOnlyForTheWantedPageAndNothingAtTheEnds)
