@@ -21,6 +21,7 @@ struct Log
     bool redrawOnClick = false;
     bool failPrint = false;
     int printed = 0;
+    int autoSearchDialogs = 0;
 };
 extern Log g;
 
@@ -95,7 +96,14 @@ public:
         }
         return page;
     }
+    /// The autosearch dialog's answer: confirmed (or not needed) when true.
+    bool DisplayAutoSearchDialog() override
+    {
+        ++g.autoSearchDialogs;
+        return autoSearchAnswer;
+    }
     int pageCount = 3;
+    bool autoSearchAnswer = true;
 };
 
 /// Counts the pages printed; its printer is real, on the fake printer backend.

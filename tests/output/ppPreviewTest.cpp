@@ -245,6 +245,22 @@ TEST(PrintPreview, IsTheRegisteredPreviewerWithItsCaptionAndLanguage)
     form->free();
 }
 
+TEST(PrintPreview, PagingKeysReachTheWindow)
+{
+    StandInScope standIns;
+    auto *report = vcl::make<TViewerTestReport>();
+    auto *form = ppMakeForm<TppCustomPreviewer>(report);
+    form->SetReport(report);
+    form->Init();
+    report->PrintToDevices();
+    sendKey(form, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(form->GetViewer()->GetAbsolutePageNo(), 3);
+    sendKey(form, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(form->GetViewer()->GetAbsolutePageNo(), 1);
+    form->free();
+    report->free();
+}
+
 TEST(PrintPreview, TheReportsPreviewShowsPagesAndCloseFreesTheWindow)
 {
     StandInScope standIns;

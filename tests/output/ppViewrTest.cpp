@@ -690,6 +690,22 @@ TEST_F(ViewerFixture, WithoutAPrinterDevicePrintingFailsAndThePreviewStays)
     EXPECT_EQ(viewer->GetAbsolutePageNo(), 2);
 }
 
+TEST_F(ViewerFixture, AConfirmedAutoSearchMakesThePagesAgainFromTheFirst)
+{
+    preview();
+    viewer->NextPage();
+    report->autoSearchAnswer = false;
+    g.requests.clear();
+    viewer->DisplayAutoSearchDialog();
+    EXPECT_EQ(g.autoSearchDialogs, 1);
+    EXPECT_TRUE(g.requests.isEmpty()) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 2);
+    report->autoSearchAnswer = true;
+    viewer->DisplayAutoSearchDialog();
+    EXPECT_EQ(g.requests, QStringList{QStringLiteral("%1:1").arg(int(psFirstPage))});
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 1);
+}
+
 TEST_F(ViewerFixture, AReportThatGoesTakesThePreviewWithIt)
 {
     preview();
