@@ -100,12 +100,14 @@ void TppScreenDevice::destroy()
 
 void TppScreenDevice::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
 {
-    if (aOperation == ppopRemove && aCommunicator && aCommunicator == Publisher() && m_viewer &&
-        !m_viewer->hasState(vcl::csDestroying)) {
+    const bool publisherGoes = aOperation == ppopRemove && aCommunicator && aCommunicator == Publisher();
+    // The base forgets the publisher first, so that the viewer's detaching does not reach back
+    // into the publisher while it is being freed.
+    inherited::Notify(aCommunicator, aOperation);
+    if (publisherGoes && m_viewer && !m_viewer->hasState(vcl::csDestroying)) {
         m_viewer->SetReport(nullptr);
         m_viewer->Reset();
     }
-    inherited::Notify(aCommunicator, aOperation);
 }
 
 void TppScreenDevice::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)
