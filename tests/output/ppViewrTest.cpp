@@ -616,6 +616,20 @@ TEST_F(ViewerFixture, AClickOnAClickableCommandFiresItsHookAndTheViewersClick)
     EXPECT_EQ(viewerClicks, 3);
 }
 
+TEST_F(ViewerFixture, AMouseClickOnThePaintBoxIsADrillDownClick)
+{
+    preview();
+    const QPointF pos = clickableRect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, pos, viewer->PaintBox()->mapToGlobal(pos), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, viewer->PaintBox()->mapToGlobal(pos), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewer->PaintBox(), &press);
+    QCoreApplication::sendEvent(viewer->PaintBox(), &release);
+    EXPECT_EQ(g.clicks, 1);
+    EXPECT_EQ(viewerClicks, 1);
+}
+
 TEST_F(ViewerFixture, AClickThatChangesThePageRegeneratesThePageOnShow)
 {
     preview();
