@@ -37,6 +37,9 @@ const vcl::UnitEntry kUnits[] = {
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
     {"ppDrwCmd", ppDrwCmdInitialize, ppDrwCmdFinalize},
     {"ppDrwCmd.BarCode", ppDrwCmdBarCodeInitialize, ppDrwCmdBarCodeFinalize},
+    {"ppViewr", ppViewrInitialize, ppViewrFinalize},
+    {"ppPreview", ppPreviewInitialize, ppPreviewFinalize},
+    {"ppPrvDlg", ppPrvDlgInitialize, ppPrvDlgFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
 };
 } // namespace

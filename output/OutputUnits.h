@@ -16,3 +16,13 @@ void ppDrwCmdFinalize();
 // ppDrwCmd (bar codes): registers the bar code draw command, so stored pages can be read back.
 void ppDrwCmdBarCodeInitialize();
 void ppDrwCmdBarCodeFinalize();
+// ppViewr: the viewer and the screen device ("Screen"). Its device class is registered after the
+// printer and file devices, so that lists of devices end with the screen.
+void ppViewrInitialize();
+void ppViewrFinalize();
+// ppPreview: TppPreview as the preview class hosts make through TppPreviewPlugIn.
+void ppPreviewInitialize();
+void ppPreviewFinalize();
+// ppPrvDlg: registers the print-preview window as the form of TppCustomPreviewer.
+void ppPrvDlgInitialize();
+void ppPrvDlgFinalize();
