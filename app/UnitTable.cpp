@@ -36,6 +36,11 @@ const vcl::UnitEntry kUnits[] = {
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
     {"ppDrwCmd", ppDrwCmdInitialize, ppDrwCmdFinalize},
     {"ppDrwCmd.BarCode", ppDrwCmdBarCodeInitialize, ppDrwCmdBarCodeFinalize},
+    // The device classes register in the order the print dialog lists them; the screen device
+    // comes after them.
+    {"ppPrnDev", ppPrnDevInitialize, ppPrnDevFinalize},
+    {"ppFilDev", ppFilDevInitialize, ppFilDevFinalize},
+    {"ppPDlg", ppPDlgInitialize, ppPDlgFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
 };
 } // namespace
