@@ -390,7 +390,12 @@ void TppPrintDialog::fillControls()
         const int shift = panel ? kPanelHeight : -kPanelHeight;
         m_btnOK->move(m_btnOK->x(), m_btnOK->y() + shift);
         m_btnCancel->move(m_btnCancel->x(), m_btnCancel->y() + shift);
-        resize(width(), height() + shift);
+        // A shown dialog has a fixed size.
+        const QSize size(width(), height() + shift);
+        if (minimumSize() == maximumSize())
+            setFixedSize(size);
+        else
+            resize(size);
     }
     refreshPrintToFile();
 }
