@@ -73,6 +73,17 @@ void TppFileDevice::EndJob()
     closeFile();
 }
 
+void TppFileDevice::ReceivePage(TppPage *aPage)
+{
+    // The file devices do not ask whether the job runs: a page reaches the file while it is open.
+    inherited::ReceivePage(aPage);
+    if (!PageWanted())
+        return;
+    ShowProgress(aPage);
+    if (!SkipPage() && m_file)
+        WritePage(aPage);
+}
+
 void TppFileDevice::openFile()
 {
     // A template or a dialog can hand over an empty name; it must not turn into a hidden file in
@@ -191,16 +202,6 @@ void TppTextFileDevice::EndJob()
     inherited::EndJob();
 }
 
-void TppTextFileDevice::ReceivePage(TppPage *aPage)
-{
-    TppDevice::ReceivePage(aPage);
-    if (!PageWanted())
-        return;
-    ShowProgress(aPage);
-    if (!SkipPage() && FileOpen())
-        writePage(aPage);
-}
-
 QString TppTextFileDevice::QuoteField(const QString &aText, QChar aSeparator)
 {
     const bool quote = aText.contains(aSeparator) || aText.contains(u'"') || aText.contains(u'\r') ||
@@ -212,7 +213,7 @@ QString TppTextFileDevice::QuoteField(const QString &aText, QChar aSeparator)
     return u'"' + quoted + u'"';
 }
 
-void TppTextFileDevice::writePage(TppPage *aPage)
+void TppTextFileDevice::WritePage(TppPage *aPage)
 {
     QList<TppDrawText *> texts;
     for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)

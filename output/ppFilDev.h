@@ -51,6 +51,8 @@ public:
 
     void StartJob() override;
     void EndJob() override;
+    /// A wanted page shows its progress and, unless skipped, goes into the open file (WritePage).
+    void ReceivePage(TppPage *aPage) override;
 
     /// Writes the bytes; a short write raises EWriteError ("Stream write error").
     void WriteBuffer(const QByteArray &aBytes);
@@ -60,6 +62,8 @@ public:
 protected:
     /// The job's progress in the cancel dialog: the file's name stands where the printer's would.
     void ShowProgress(TppPage *aPage);
+    /// Puts a wanted, final page into the open file; nothing here.
+    virtual void WritePage(TppPage *aPage) {}
     QSaveFile *File() const { return m_file.get(); }
     /// Runs before the file is committed (the archive appends its pages and writes its index).
     virtual void FinishFile() {}
@@ -109,15 +113,16 @@ public:
 
     void StartJob() override;
     void EndJob() override;
-    void ReceivePage(TppPage *aPage) override;
 
     /// The field as a comma- or tab-separated file holds it: quoted with its quotes doubled when it
     /// holds the separator, a quote, CR or LF; otherwise as it is.
     static QString QuoteField(const QString &aText, QChar aSeparator);
 
+protected:
+    void WritePage(TppPage *aPage) override;
+
 private:
     void clearLineState();
-    void writePage(TppPage *aPage);
 
     TppFileType m_fileType = ftComma;
     std::function<void(vcl::Object *, QString &)> m_onSaveText;
@@ -161,10 +166,11 @@ public:
     int LineHeight() const { return m_lineHeight; }
 
     void StartJob() override;
-    void ReceivePage(TppPage *aPage) override;
+
+protected:
+    void WritePage(TppPage *aPage) override;
 
 private:
-    void writePage(TppPage *aPage);
 
     int m_charsPerLine = 80;
     int m_linesPerPage = 66;
@@ -193,16 +199,15 @@ public:
 
     void destroy() override;
     void StartJob() override;
-    void ReceivePage(TppPage *aPage) override;
     /// The temporary file the pages go to while the job runs; empty otherwise.
     QString TemporaryFileName() const { return m_tempName; }
 
 protected:
+    void WritePage(TppPage *aPage) override;
     void FinishFile() override;
     void FileClosed() override;
 
 private:
-    void archivePage(TppPage *aPage);
     void dropTemporaryFile();
 
     std::unique_ptr<vcl::FileStream> m_data;

@@ -64,18 +64,10 @@ void TppArchiveDevice::StartJob()
     }
 }
 
-void TppArchiveDevice::ReceivePage(TppPage *aPage)
+void TppArchiveDevice::WritePage(TppPage *aPage)
 {
-    TppDevice::ReceivePage(aPage);
-    if (!PageWanted())
+    if (!m_data)
         return;
-    ShowProgress(aPage);
-    if (!SkipPage() && FileOpen() && m_data)
-        archivePage(aPage);
-}
-
-void TppArchiveDevice::archivePage(TppPage *aPage)
-{
     if (!aPage->LastPage())
         if (TppDrawCommand *outline = aPage->FindDrawOutline()) {
             aPage->RemoveDrawCommand(outline);

@@ -117,17 +117,7 @@ void TppReportTextFileDevice::StartJob()
     m_anyLine = false;
 }
 
-void TppReportTextFileDevice::ReceivePage(TppPage *aPage)
-{
-    TppDevice::ReceivePage(aPage);
-    if (!PageWanted())
-        return;
-    ShowProgress(aPage);
-    if (!SkipPage() && FileOpen())
-        writePage(aPage);
-}
-
-void TppReportTextFileDevice::writePage(TppPage *aPage)
+void TppReportTextFileDevice::WritePage(TppPage *aPage)
 {
     std::vector<GridText> texts;
     for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {

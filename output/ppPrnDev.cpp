@@ -47,8 +47,14 @@ void TppPrinterDevice::StartJob()
     m_firstPage = true;
     m_collatedCopiesLeft = 1;
     showProgress(nullptr);
-    if (m_beginDoc)
-        m_printer->BeginDoc();
+    if (m_beginDoc) {
+        try {
+            m_printer->BeginDoc();
+        } catch (...) {
+            m_busy = false;
+            throw;
+        }
+    }
     m_canvas = m_printer->GetCanvas();
 }
 
