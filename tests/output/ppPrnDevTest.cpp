@@ -4,12 +4,14 @@
 // and real PDF output read back with poppler's tools.
 #include "output/ppPrnDev.h"
 
+#include "core/ppPlainText.h"
 #include "core/ppPrintr.h"
 #include "core/ppUtils.h"
 #include "output/ppDrwCmd.h"
 #include "output/ppDrwCmd_BarCode.h"
 #include "output/ppPDlg.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/StringList.h"
 #include "tests/output/OutputTestSupport.h"
@@ -315,6 +317,62 @@ TEST_F(PrinterDrawing, ABarCodeIsMeasuredAndDrawnAtThePrintersResolution)
     for (int x = 20; x < 400; ++x)
         bars += dark(image, x, 40) ? 1 : 0;
     EXPECT_GT(bars, 20);
+}
+
+TEST_F(PrinterDrawing, AStretchedBitmapFillsItsBox)
+{
+    const QImage image = printPage([](TppPage *aPage) {
+        auto *bitmap = vcl::make<vcl::Bitmap>();
+        QImage red(4, 2, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        bitmap->setImage(red);
+        auto *picture = vcl::make<vcl::Picture>();
+        picture->setGraphicObject(bitmap);
+        auto *command = vcl::make<TppDrawImage>();
+        command->setLeft(10000);
+        command->setTop(10000);
+        command->setWidth(40000);
+        command->setHeight(10000);
+        command->setStretch(true);
+        command->SetPicture(picture);
+        aPage->AddDrawCommand(command);
+        picture->free();
+        bitmap->free();
+    });
+    ASSERT_FALSE(image.isNull());
+    // 10 to 50 mm across, 10 to 20 mm down: 28 to 141 and 28 to 56 points.
+    EXPECT_EQ(QColor(image.pixel(30, 30)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(138, 54)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(145, 40)), QColor(Qt::white));
+    EXPECT_EQ(QColor(image.pixel(60, 60)), QColor(Qt::white));
+}
+
+TEST_F(PrinterDrawing, FullJustificationSpreadsAllButTheParagraphsLastLine)
+{
+    auto rightmost = [](const QImage &aImage, int aTop, int aBottom) {
+        int right = -1;
+        for (int y = aTop; y < aBottom; ++y)
+            for (int x = 0; x < aImage.width(); ++x)
+                if (qGray(aImage.pixel(x, y)) < 128)
+                    right = std::max(right, x);
+        return right;
+    };
+    // 12 points at one pixel a point: a line is about 14 pixels high.
+    const int lineHeight = 14;
+    const QImage image = printPage([&](TppPage *aPage) {
+        TppDrawText *text = addText(aPage, 10000, 10000, 100000, 30000, QString());
+        text->setWordWrap(true);
+        text->SetTextAlignment(taFullJustified);
+        auto *lines = vcl::make<vcl::StringList>();
+        lines->setStrings({QStringLiteral("aa bb cc"), QStringLiteral("dd ee") + TppTextMarkups::EndOfParagraph()});
+        text->SetWrappedText(lines);
+        lines->free();
+        text->Font()->setSize(12);
+    });
+    ASSERT_FALSE(image.isNull());
+    // The box runs from 28 to 311 points across, from 28 down.
+    EXPECT_NEAR(rightmost(image, 28, 28 + lineHeight), 310, 3);
+    EXPECT_LT(rightmost(image, 28 + lineHeight + 2, 28 + 2 * lineHeight + 2), 150);
 }
 
 // ---- PDF through the PDF printer -----------------------------------------------------------------------
