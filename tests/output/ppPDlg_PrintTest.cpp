@@ -309,6 +309,45 @@ TEST_F(PrintDialogFixture, PrintingToAFileHandsOnTheClassAndTheName)
     EXPECT_EQ(dialog->TextFileName, QStringLiteral("grid.txt"));
 }
 
+/// Stands for the user at the save dialog: records what was asked and picks a file.
+class SaveDialogUser : public vcl::ModalRunner
+{
+public:
+    bool fileDialog(const vcl::FileDialogRequest &aRequest, vcl::FileDialogResult &aResult) override
+    {
+        asked = aRequest;
+        aResult.fileName = QStringLiteral("/tmp/chosen.raf");
+        return true;
+    }
+    vcl::FileDialogRequest asked;
+};
+
+TEST_F(PrintDialogFixture, TheBrowseButtonAsksForAFileOfTheChosenClass)
+{
+    SaveDialogUser user;
+    vcl::ModalRunner::setCurrent(&user);
+    dialog->AllowPrintToArchive = true;
+    dialog->ArchiveFileName = QStringLiteral("/var/tmp/old.raf");
+    QString shown;
+    run([&](TppPrintDialog *d) {
+        d->cbxPrintToFile()->setChecked(true);
+        d->cbxPrintToFileTypes()->setCurrentIndex(0);
+        d->btnBrowse()->click();
+        shown = d->edtPrintToFileName()->text();
+        d->btnOK()->click();
+    });
+    vcl::ModalRunner::setCurrent(nullptr);
+    EXPECT_TRUE(user.asked.save);
+    EXPECT_EQ(user.asked.defaultExt, QStringLiteral("raf"));
+    EXPECT_EQ(user.asked.filter, QStringLiteral("Archive files|*.RAF|All files|*.*"));
+    EXPECT_EQ(user.asked.initialDir, QStringLiteral("/var/tmp"));
+    // The archive device asks before it replaces a file; the dialog does not ask twice.
+    EXPECT_FALSE(user.asked.options.contains(vcl::ofOverwritePrompt));
+    EXPECT_EQ(shown, QStringLiteral("/tmp/chosen.raf"));
+    EXPECT_TRUE(dialog->PrintToArchive);
+    EXPECT_EQ(dialog->ArchiveFileName, QStringLiteral("/tmp/chosen.raf"));
+}
+
 TEST_F(PrintDialogFixture, AnArchiveDeviceTypeOpensWithTheArchiveChosen)
 {
     dialog->AllowPrintToArchive = true;
@@ -472,11 +511,13 @@ TEST_F(ProducerPrint, ToTheTemplatesFileWithoutTheDialog)
     report->SetDeviceType(QStringLiteral("TextFile"));
     report->setTextFileName(file);
     report->setTextFileType(ftTab);
+    // Every field passes through the report's OnSaveText.
+    report->OnSaveText.bind([](vcl::Object *, QString &aText) { aText += QStringLiteral("\tok"); });
     report->Print();
     EXPECT_TRUE(messages.isEmpty());
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), QByteArray("page 1\r\npage 2\r\npage 3"));
+    EXPECT_EQ(written.readAll(), QByteArray("page 1\tok\r\npage 2\tok\r\npage 3\tok"));
 }
 
 } // namespace
