@@ -12,6 +12,7 @@
 #include "platform/vcl/StringList.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 VCL_DEFINE_CLASS(TppReportTextFileDevice)
@@ -54,7 +55,6 @@ QSize zeroSize(const vcl::Font *aFont)
 class GridLine
 {
 public:
-    explicit GridLine(int aWidth) : m_bytes(aWidth, ' '), m_kind(size_t(aWidth), Single) {}
 
     void put(int aColumn, const QByteArray &aField)
     {
@@ -185,8 +185,9 @@ void TppReportTextFileDevice::WritePage(TppPage *aPage)
         return;
 
     // Rows count from 1. Each text is placed in its own row; one text that sorts out of place
-    // never costs the others theirs.
-    std::vector<GridLine> rows(size_t(m_linesPerPage), GridLine(std::max(0, m_charsPerLine)));
+    // never costs the others theirs. Only rows that get a text hold characters: the rest are
+    // blank, and a line's trailing blanks are cut anyway.
+    std::map<int, GridLine> rows;
     const vcl::AnsiCodec &codec = vcl::AnsiCodec::current();
     for (const GridText &t : texts) {
         const int row = std::max(1, t.Top / m_lineHeight + 1);
@@ -196,13 +197,16 @@ void TppReportTextFileDevice::WritePage(TppPage *aPage)
         int width = std::max(0, t.Width / m_charWidth + 1);
         if (t.AutoSize)
             width = std::max(width, int(codec.encode(t.Text).size()));
-        rows[size_t(row - 1)].put(column - 1, codec.encode(ppPadString(t.Text, width, int(t.Alignment))));
+        rows.try_emplace(row).first->second.put(column - 1, codec.encode(ppPadString(t.Text, width, int(t.Alignment))));
     }
-    for (const GridLine &line : rows) {
+    QByteArray out;
+    for (int row = 1; row <= m_linesPerPage; ++row) {
         // Line ends go between rows, so the file's last row has none whichever page ends it.
         if (m_anyLine)
-            WriteBuffer(QByteArrayLiteral("\r\n"));
-        WriteBuffer(line.text());
+            out += "\r\n";
+        if (auto it = rows.find(row); it != rows.end())
+            out += it->second.text();
         m_anyLine = true;
     }
+    WriteBuffer(out);
 }

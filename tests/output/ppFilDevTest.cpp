@@ -4,6 +4,7 @@
 // grid, and archives read back page by page.
 #include "output/ppFilDev.h"
 
+#include "core/ppForms.h"
 #include "core/ppUtils.h"
 #include "core/ppUtils_Units.h"
 #include "output/ppDrwCmd.h"
@@ -206,6 +207,21 @@ TEST_F(FileDeviceFixture, TheFileTypeCannotChangeWhileTheJobRuns)
     report->onPage = [d](int) { d->SetFileType(ftTab); };
     print();
     EXPECT_EQ(readFile(path()), QByteArray("a,b"));
+}
+
+TEST_F(FileDeviceFixture, ProgressNamesTheFileAndThePageCountOfATwoPassReport)
+{
+    for (bool twoPass : {false, true}) {
+        report->twoPass = twoPass;
+        auto *dialog = ppMakeForm<TppCustomCancelDialog>(nullptr);
+        ASSERT_NE(dialog, nullptr);
+        make<TppTextFileDevice>()->SetCancelDialog(dialog);
+        print();
+        const QString expected = twoPass ? QStringLiteral("正在%1上打印报表Invoices的第3/3页.").arg(path())
+                                         : QStringLiteral("正在%1上打印报表Invoices的第3页.").arg(path());
+        EXPECT_EQ(dialog->PrintProgress(), expected);
+        dialog->free();
+    }
 }
 
 // ---- file errors --------------------------------------------------------------------------------------
