@@ -6,7 +6,6 @@
 #include "platform/vcl/Canvas.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 
 int ppRoundEven(double aValue)
