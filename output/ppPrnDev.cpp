@@ -31,7 +31,16 @@ void TppPrinterDevice::create(vcl::Component *aOwner)
 
 void TppPrinterDevice::destroy()
 {
-    // A printer still in a job aborts it: a print that failed half-way must not look finished.
+    // A job the user cancelled after its last page keeps what was sent, as any cancelled print
+    // does; a job still open for any other reason failed half-way and is aborted (the printer
+    // does that when it goes), so that it does not look finished.
+    if (Busy() && m_printer->Printing() && jobCancelled()) {
+        try {
+            m_printer->EndDoc();
+        } catch (const std::exception &) {
+            // Nobody is left to tell; the printer aborts the job below.
+        }
+    }
     m_canvas = nullptr;
     m_printer.reset();
     inherited::destroy();

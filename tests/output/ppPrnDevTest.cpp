@@ -129,6 +129,34 @@ TEST_F(PrinterDeviceFixture, CancellingDuringACollatedCopyStopsTheFurtherCopies)
     EXPECT_EQ(report->requests, 2);
 }
 
+TEST_F(PrinterDeviceFixture, PagesPrintedBeforeACancelStayPrinted)
+{
+    device->OnEndPage = [this](TppDevice *, TppPage *aPage) {
+        if (aPage->AbsolutePageNo() == 3)
+            report->Cancel();
+    };
+    print();
+    vcl::freeAndNil(device);
+    ASSERT_EQ(backend->jobs.size(), 1);
+    EXPECT_EQ(backend->jobs[0].pages.size(), 3);
+    EXPECT_TRUE(backend->jobs[0].ended);
+    EXPECT_FALSE(backend->jobs[0].aborted);
+}
+
+TEST_F(PrinterDeviceFixture, APrintThatFailsIsAbortedNotFinished)
+{
+    report->onPage = [](int aPageNo) {
+        if (aPageNo == 2)
+            throw EPrintError(QStringLiteral("no data"));
+    };
+    report->PrinterSetup()->setCopies(2);
+    report->PrinterSetup()->setCollation(true);
+    EXPECT_THROW(print(), EPrintError);
+    vcl::freeAndNil(device);
+    ASSERT_EQ(backend->jobs.size(), 1);
+    EXPECT_TRUE(backend->jobs[0].aborted);
+}
+
 TEST_F(PrinterDeviceFixture, APageRequestPrintsOnlyItsPages)
 {
     report->pageCount = 5;
