@@ -403,6 +403,32 @@ TEST_F(PrinterDrawing, FullJustificationSpreadsAllButTheParagraphsLastLine)
     EXPECT_LT(rightmost(image, 28 + lineHeight + 2, 28 + 2 * lineHeight + 2), 150);
 }
 
+TEST_F(PrinterDrawing, AMemoLineMovesToItsTabStops)
+{
+    const QImage image = printPage([](TppPage *aPage) {
+        TppDrawText *memo = addText(aPage, 10000, 10000, 150000, 10000, QStringLiteral("I\tI"));
+        memo->setIsMemo(true);
+        auto *stops = vcl::make<vcl::StringList>();
+        stops->setStrings({QStringLiteral("50000")});
+        memo->SetTabStopPositions(stops);
+        stops->free();
+    });
+    ASSERT_FALSE(image.isNull());
+    // The second "I" starts 50 mm (142 points) right of the box's left edge at 28.
+    QList<int> columns; // where each run of inked columns starts
+    int lastInked = -2;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 28; y < 45; ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (x > lastInked + 1)
+                    columns << x;
+                lastInked = x;
+                break;
+            }
+    ASSERT_EQ(columns.size(), 2);
+    EXPECT_NEAR(columns[1], 28 + 142, 3);
+}
+
 // ---- PDF through the PDF printer -----------------------------------------------------------------------
 
 class PrinterPdf : public ::testing::Test
