@@ -37,6 +37,11 @@ const vcl::UnitEntry kUnits[] = {
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
     {"ppDrwCmd", ppDrwCmdInitialize, ppDrwCmdFinalize},
     {"ppDrwCmd.BarCode", ppDrwCmdBarCodeInitialize, ppDrwCmdBarCodeFinalize},
+    // The device classes register in the order the print dialog lists them; the screen device
+    // comes after them.
+    {"ppPrnDev", ppPrnDevInitialize, ppPrnDevFinalize},
+    {"ppFilDev", ppFilDevInitialize, ppFilDevFinalize},
+    {"ppPDlg", ppPDlgInitialize, ppPDlgFinalize},
     {"ppViewr", ppViewrInitialize, ppViewrFinalize},
     {"ppPreview", ppPreviewInitialize, ppPreviewFinalize},
     {"ppPrvDlg", ppPrvDlgInitialize, ppPrvDlgFinalize},

@@ -16,6 +16,15 @@ void ppDrwCmdFinalize();
 // ppDrwCmd (bar codes): registers the bar code draw command, so stored pages can be read back.
 void ppDrwCmdBarCodeInitialize();
 void ppDrwCmdBarCodeFinalize();
+// ppPrnDev: registers the printer device under "Printer".
+void ppPrnDevInitialize();
+void ppPrnDevFinalize();
+// ppFilDev: registers the file devices under "TextFile", "ReportTextFile" and "ArchiveFile".
+void ppFilDevInitialize();
+void ppFilDevFinalize();
+// ppPDlg: registers the print dialog as the form of TppCustomPrintDialog.
+void ppPDlgInitialize();
+void ppPDlgFinalize();
 // ppViewr: the viewer and the screen device ("Screen"). Its device class is registered after the
 // printer and file devices, so that lists of devices end with the screen.
 void ppViewrInitialize();
