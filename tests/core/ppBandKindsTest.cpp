@@ -7,6 +7,7 @@
 #include "core/CoreUnits.h"
 #include "core/ppClass.h"
 #include "core/ppEngine.h"
+#include "core/ppEnumTypes.h"
 #include "core/ppGroup.h"
 #include "core/ppPopupMenus.h"
 #include "core/ppReport.h"
@@ -995,28 +996,28 @@ TEST_F(BandLoop, KindsRankInReportOrderAndNameTheirOccasions)
     EXPECT_EQ(static_cast<TppDetailBand *>(kinds[3].band)->PrintCountKind(), pckUnlimited);
 }
 
-TEST_F(BandLoop, RegisteredKindsAreTheReportsDefaultBandsAndStandInsComeBack)
+TEST_F(BandLoop, RegisteredKindsAreTheReportsDefaultBandsAndLeaveCleanly)
 {
     // The unit table registers the kinds at start-up; the test puts that back as it found it.
     const bool registeredAtStart =
         vcl::ClassRegistry::getClass(QStringLiteral("TppHeaderBand")) == &TppHeaderBand::staticClassInfo();
     if (registeredAtStart)
         ppBandKindsFinalize();
-    {
-        standins::BandKindRegistration standIns;
-        const vcl::ClassInfo *standInHeader = vcl::ClassRegistry::getClass(QStringLiteral("TppHeaderBand"));
-        ASSERT_NE(standInHeader, &TppHeaderBand::staticClassInfo());
-        ppBandKindsInitialize();
-        EXPECT_EQ(vcl::ClassRegistry::getClass(QStringLiteral("TppHeaderBand")), &TppHeaderBand::staticClassInfo());
-        report->CreateDefaultBands();
-        EXPECT_NE(dynamic_cast<TppHeaderBand *>(report->GetBand(btHeader, 0)), nullptr);
-        EXPECT_NE(dynamic_cast<TppDetailBand *>(report->GetBand(btDetail, 0)), nullptr);
-        EXPECT_NE(dynamic_cast<TppFooterBand *>(report->GetBand(btFooter, 0)), nullptr);
+    EXPECT_EQ(vcl::ClassRegistry::getClass(QStringLiteral("TppHeaderBand")), nullptr);
+    ppBandKindsInitialize();
+    EXPECT_EQ(vcl::ClassRegistry::getClass(QStringLiteral("TppHeaderBand")), &TppHeaderBand::staticClassInfo());
+    EXPECT_TRUE(ppGetEnumTypeList().end() !=
+                std::find_if(ppGetEnumTypeList().begin(), ppGetEnumTypeList().end(), [](const auto &e) {
+                    return e.name == QStringLiteral("TppColumnTraversalType");
+                }));
+    report->CreateDefaultBands();
+    EXPECT_NE(dynamic_cast<TppHeaderBand *>(report->GetBand(btHeader, 0)), nullptr);
+    EXPECT_NE(dynamic_cast<TppDetailBand *>(report->GetBand(btDetail, 0)), nullptr);
+    EXPECT_NE(dynamic_cast<TppFooterBand *>(report->GetBand(btFooter, 0)), nullptr);
+    if (!registeredAtStart) {
         ppBandKindsFinalize();
-        EXPECT_EQ(vcl::ClassRegistry::getClass(QStringLiteral("TppHeaderBand")), standInHeader);
+        EXPECT_EQ(vcl::ClassRegistry::getClass(QStringLiteral("TppHeaderBand")), nullptr);
     }
-    if (registeredAtStart)
-        ppBandKindsInitialize();
 }
 
 TEST_F(BandLoop, PageBandsLeaveOutTheFirstAndLastPageWhenAsked)
