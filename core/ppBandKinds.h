@@ -551,6 +551,15 @@ public:
     /// Shows the page-setting dialog; with OK the band takes its page choice.
     void ShowPageSettingDialog();
 
+    /// The band's own pipeline (never the report's): in a report without a pipeline it drives the
+    /// run one page per record. Not stored; null by default.
+    TppDataPipeline *GetDataPipeline() const override { return m_dataPipeline; }
+    void SetDataPipeline(TppDataPipeline *aPipeline);
+    /// Pages follow the own pipeline in this run.
+    bool PagesFollowPipeline() const { return m_pagesFollowPipeline; }
+    void Init() override;
+    void Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation) override;
+
 protected:
     void StartGenerate() override;
     void CheckSpace() override;
@@ -566,6 +575,8 @@ private:
     int m_endPage = 1;
     bool m_printOnThisPage = true;
     TppPrintArea m_savedArea;
+    TppDataPipeline *m_dataPipeline = nullptr;
+    bool m_pagesFollowPipeline = false;
 };
 
 /// Parses a page list ("1, 3, 5-8") into ranges; blanks are ignored, a reversed range is turned

@@ -926,11 +926,45 @@ void TppPageStyle::EndPrint()
     TppCustomEngine *engine = Engine();
     if (!engine)
         return;
-    if (!OverFlow())
+    if (!OverFlow()) {
         SetGenerationComplete(true);
+        // One page per record of the own pipeline: past its last record the data ends.
+        if (m_pagesFollowPipeline && m_dataPipeline) {
+            m_dataPipeline->Next();
+            if (m_dataPipeline->GetEOF())
+                engine->Stop();
+        }
+    }
     // The page style takes no space from the bands that follow it.
     engine->SetUsedHeight(PrintRect().top() + PrintRect().height());
     engine->SetPrintArea(m_savedArea.Left, m_savedArea.Top, m_savedArea.Right, m_savedArea.Top);
+}
+
+void TppPageStyle::SetDataPipeline(TppDataPipeline *aPipeline)
+{
+    if (aPipeline == m_dataPipeline || IsReportPrinting())
+        return;
+    if (m_dataPipeline)
+        RemoveNotify(m_dataPipeline);
+    m_dataPipeline = aPipeline;
+    if (m_dataPipeline)
+        AddNotify(m_dataPipeline);
+    ResetReport();
+}
+
+void TppPageStyle::Init()
+{
+    inherited::Init();
+    m_pagesFollowPipeline = m_dataPipeline && Report() && !Report()->GetDataPipeline();
+}
+
+void TppPageStyle::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
+{
+    inherited::Notify(aCommunicator, aOperation);
+    if (aOperation == ppopRemove && m_dataPipeline && aCommunicator == m_dataPipeline) {
+        m_dataPipeline = nullptr;
+        ResetReport();
+    }
 }
 
 void TppPageStyle::CreatePopupMenu(TppPopupMenu *&aMenu)
