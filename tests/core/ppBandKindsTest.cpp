@@ -338,6 +338,54 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"PageWithoutRoomStillEnds", 0, {{"A", 10, 0}, {"B", 0, 10}}, 0, "A@2:0+0! B@3:0+0!", 3}),
     [](const ::testing::TestParamInfo<LoopCase> &info) { return std::string(info.param.name); });
 
+// ---- whole reports: band sets by data shapes ----------------------------------------------------------
+
+struct ReportShape
+{
+    const char *name;
+    bool titleNewPage;
+    bool summaryNewPage;
+    int records;
+    QString expected;
+    int pages;
+};
+
+void PrintTo(const ReportShape &c, std::ostream *os) { *os << c.name; }
+
+class ReportShapes : public BandLoop, public ::testing::WithParamInterface<ReportShape>
+{
+};
+
+TEST_P(ReportShapes, TitleDetailsAndSummaryBelowAHeaderOnEveryPage)
+{
+    const ReportShape &c = GetParam();
+    pageBands << band<TppHeaderBand>(QStringLiteral("H"), 10);
+    auto *title = band<TppTitleBand>(QStringLiteral("T"), 20);
+    title->SetNewPage(c.titleNewPage);
+    auto *detail = band<TppDetailBand>(QStringLiteral("D"), 30);
+    auto *summary = band<TppSummaryBand>(QStringLiteral("S"), 20);
+    summary->SetNewPage(c.summaryNewPage);
+    EXPECT_EQ(run({title, detail, summary}, {}, {}, c.records), c.pages);
+    EXPECT_EQ(log.join(QLatin1Char(' ')), c.expected);
+    EXPECT_EQ(engine()->recordMoves, c.records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReportShapes,
+    ::testing::Values(
+        ReportShape{"OneRecord", false, false, 1, "H@1:0+10 T@1:10+20 D@1:30+30 S@1:60+20", 1},
+        ReportShape{"ThreeRecordsCrossAPage", false, false, 3,
+                    "H@1:0+10 T@1:10+20 D@1:30+30 D@1:60+30 H@2:0+10 D@2:10+30 S@2:40+20", 2},
+        ReportShape{"SevenRecordsFillAPageExactly", false, false, 7,
+                    "H@1:0+10 T@1:10+20 D@1:30+30 D@1:60+30 H@2:0+10 D@2:10+30 D@2:40+30 D@2:70+30 "
+                    "H@3:0+10 D@3:10+30 D@3:40+30 S@3:70+20",
+                    3},
+        ReportShape{"SummaryOnAPageOfItsOwn", false, true, 1,
+                    "H@1:0+10 T@1:10+20 D@1:30+30 H@2:0+10 S@2:10+20", 2},
+        ReportShape{"TitlePage", true, false, 3,
+                    "H@1:0+10 T@1:10+20 H@2:0+10 D@2:10+30 D@2:40+30 D@2:70+30 H@3:0+10 S@3:10+20", 3}),
+    [](const ::testing::TestParamInfo<ReportShape> &info) { return std::string(info.param.name); });
+
 // ---- layout sections, z-order, static components repeated over a continuation ---------------------------
 
 TEST_F(BandLoop, ComponentsGenerateBySectionAndDrawInZOrder)
