@@ -287,7 +287,8 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
     for (int i = std::max(aFrom, 0); i < members.size() && !m_generationComplete; ++i) {
         TppComponent *c = members.at(i);
         auto *stretchable = dynamic_cast<TppStretchable *>(c);
-        m_currentObject = c;
+        // Scripts see the component generating only while the main report prints.
+        m_currentObject = IsReportPrinting() ? c : nullptr;
         c->Generate();
         if (c->SpaceUsed() > 0)
             m_printList[c->ZOrder()] = c;

@@ -762,6 +762,35 @@ TEST_F(BandLoop, SummaryThatWaitsForRoomLowersThePageNumberGroupsBreakOnce)
     engine()->SetPageNumberGroup(nullptr);
 }
 
+TEST_F(BandLoop, SummaryPageRegeneratedFromTheCacheKeepsTheLastGroupsBreak)
+{
+    TppGroup *g = group(QStringLiteral("G"), 10);
+    auto *detail = band<TppDetailBand>(QStringLiteral("D"), 80);
+    auto *summary = band<TppSummaryBand>(QStringLiteral("S"), 40);
+    g->SetBreakNo(3);
+    engine()->SetPageNumberGroup(g);
+    auto *cache = vcl::make<TppCacheManager>(report);
+    cache->RegisterCacheables({g, summary});
+    startPage(1);
+    generate(detail);
+    generate(summary); // no room: lowers the break once and waits for page 2
+    ASSERT_TRUE(summary->OutOfSpace());
+    EXPECT_EQ(g->BreakNo(), 2);
+    cache->SavePage(1); // the page end carries the lowered break forward
+    startPage(2);
+    generate(summary);
+    EXPECT_EQ(g->BreakNo(), 2);
+    // Page 2 again, from the state after page 1: the summary does not lower the break again.
+    summary->Init();
+    cache->RestorePage(1);
+    startPage(2);
+    generate(summary);
+    EXPECT_EQ(summary->Count(), 1);
+    EXPECT_EQ(g->BreakNo(), 2);
+    engine()->SetPageNumberGroup(nullptr);
+    cache->free();
+}
+
 TEST_F(BandLoop, SummaryWaitsForTheFirstColumnWhenColumnsFillTopToBottom)
 {
     report->SetColumns(2);
