@@ -481,6 +481,9 @@ public:
 protected:
     bool isHeader() const override { return true; }
     void StartGenerate() override;
+    /// The room was measured by StartGenerate for this printing: measuring again would move a band
+    /// with a passed print position to yet another page.
+    void CheckSpace() override;
     void BeforePrintStep() override;
     void BeforeGenerateStep() override;
     void EndPrint() override;
@@ -491,6 +494,7 @@ private:
     bool m_alreadyPageBreak = false;
     bool m_alreadyColumnBreak = false;
     bool m_forBreak = false;
+    bool m_spaceChecked = false;
 };
 
 /// The group footer: prints on its group's break (before the next group's header) and at the end

@@ -140,7 +140,6 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     m_sectionNoted = false;
     m_printList.clear();
     m_spaceUsed = 0;
-    m_clipped = false;
     const bool continuing = m_overFlow || m_partialGeneration;
     if (!continuing)
         for (TppComponent *c : objects())
@@ -158,6 +157,9 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
             generateSections();
             AfterGenerateStep();
             AdvancePosition();
+            // Printed: a later refusal starts afresh. (Kept until now, so that a kind that asks
+            // for room twice in one Generate, the group header, gets the same answer twice.)
+            m_roomRefused = -1;
         }
         placeOnPage(aEngine);
     } else
@@ -183,6 +185,7 @@ void TppCustomBand::CheckSpaceBelowPrintArea()
     TppCustomEngine *engine = Engine();
     if (!engine)
         return;
+    m_clipped = false;
     m_pageBottom = engine->GetPageBottom() - mmBottomOffset();
     m_startingPosition = engine->PrintArea().Top;
     ApplyPrintPosition();
@@ -201,7 +204,6 @@ void TppCustomBand::CheckSpaceBelowPrintArea()
         }
         m_clipped = true;
     }
-    m_roomRefused = -1;
     const TppPrintArea &area = engine->PrintArea();
     int bottom = dynamicHeight() ? m_pageBottom : m_startingPosition + mmHeight();
     if (m_clipped)

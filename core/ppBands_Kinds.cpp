@@ -733,6 +733,7 @@ void TppGroupHeaderBand::StartGenerate()
         SetGenerationComplete(true);
         return;
     }
+    m_spaceChecked = false;
     m_forBreak = Generation();
     if (m_forBreak)
         group->SaveKeepTogetherStart();
@@ -752,6 +753,7 @@ void TppGroupHeaderBand::StartGenerate()
     }
 
     CheckSpaceBelowPrintArea();
+    m_spaceChecked = true;
     const bool columns = Report() && Report()->GetColumns() > 1;
     const int spaceLeft = PageBottom() - StartingPosition();
     if (!OutOfSpace() && !m_alreadyPageBreak && !(columns && m_alreadyColumnBreak)) {
@@ -774,6 +776,15 @@ void TppGroupHeaderBand::StartGenerate()
         group->SetFirstColumn(engine->CurrentColumn());
         engine->ResumeTraversal();
     }
+}
+
+void TppGroupHeaderBand::CheckSpace()
+{
+    if (m_spaceChecked) {
+        m_spaceChecked = false;
+        return;
+    }
+    inherited::CheckSpace();
 }
 
 void TppGroupHeaderBand::BeforePrintStep()

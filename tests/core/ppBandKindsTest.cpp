@@ -857,6 +857,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "GHeader@1:0+20 D@1:20+40 GHeader@2:0+20 D@2:20+40 D@2:60+40"}),
     [](const ::testing::TestParamInfo<GroupCase> &info) { return std::string(info.param.name); });
 
+TEST_F(BandLoop, GroupHeaderTallerThanThePageIsClippedAndTheReportEnds)
+{
+    TppGroup *g = group(QStringLiteral("G"), 250);
+    auto *header = static_cast<TppGroupHeaderBand *>(g->HeaderBand());
+    auto *lead = band<TppDetailBand>(QStringLiteral("L"), 30);
+    auto *detail = band<TppDetailBand>(QStringLiteral("D"), 40);
+    EXPECT_EQ(run({lead, header, detail}, [&](TppCustomBand *b) { header->SetGeneration(b == header); }), 3);
+    EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("L@1:0+30 GHeader@2:0+100! D@3:0+40"));
+}
+
+TEST_F(BandLoop, GroupHeaderWithAPassedPrintPositionPrintsOnTheNextPage)
+{
+    TppGroup *g = group(QStringLiteral("G"), 20);
+    auto *header = static_cast<TppGroupHeaderBand *>(g->HeaderBand());
+    header->SetmmPrintPosition(10);
+    pageBands << band<TppHeaderBand>(QStringLiteral("H"), 30); // every page starts below it
+    auto *lead = band<TppDetailBand>(QStringLiteral("L"), 30);
+    EXPECT_EQ(run({lead, header}, [&](TppCustomBand *b) { header->SetGeneration(b == header); }), 2);
+    EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("H@1:0+30 L@1:30+30 H@2:0+30 GHeader@2:30+20"));
+}
+
 TEST_F(BandLoop, GroupHeaderReprintsInALaterColumnOnlyWhenAsked)
 {
     report->SetColumns(2);
