@@ -447,8 +447,6 @@ public:
     /// Adds "Groups", which asks the designer for its groups dialog.
     void CreatePopupMenu(TppPopupMenu *&aMenu) override;
     void UpdatePopupMenu(TppPopupMenu *aMenu) override;
-    /// Tells the designer, unless the report prints.
-    void PropertyChange() override;
 
 protected:
     virtual bool isHeader() const = 0;

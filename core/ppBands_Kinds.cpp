@@ -672,13 +672,6 @@ void TppGroupBand::UpdatePopupMenu(TppPopupMenu *aMenu)
         });
 }
 
-void TppGroupBand::PropertyChange()
-{
-    inherited::PropertyChange();
-    if (m_group && !IsReportPrinting())
-        SendDesignerMessage(PPM_PROPERTYCHANGE);
-}
-
 QString TppGroupHeaderBand::GetRank() const { return rankKey(4) + rankKey(GroupIndex()); }
 QString TppGroupHeaderBand::GetDefaultCaption() const { return ppLoadStr(kGroupHeaderText); }
 

@@ -8,6 +8,7 @@
 #include "core/ppClass.h"
 #include "core/ppEngine.h"
 #include "core/ppEnumTypes.h"
+#include "core/ppForms.h"
 #include "core/ppGroup.h"
 #include "core/ppPopupMenus.h"
 #include "core/ppReport.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <functional>
 #include <ostream>
@@ -1229,6 +1231,58 @@ TEST_F(BandLoop, DesignMenusOfTheKindsAddTheirItems)
     auto *title = static_cast<TppTitleBand *>(kinds[2].band);
     title->CreatePopupMenu(menu);
     EXPECT_EQ(menu->FindItem(QStringLiteral("NewPage"))->Caption(), ppLoadStr(234));
+    menu->free();
+}
+
+/// The page-setting dialog as a user fills it: the choice is set once the modal loop runs.
+class TstPageSettingDialog : public TppCustomPageSettingDialog
+{
+    VCL_CLASS(TstPageSettingDialog, TppCustomPageSettingDialog)
+public:
+    static inline TppPageSettingType s_setting = psAll;
+    static inline QString s_pages;
+    static inline int s_shown = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        inherited::showEvent(event);
+        ++s_shown;
+        QTimer::singleShot(0, this, [this] {
+            PageSetting = s_setting;
+            ValidPages = s_pages;
+            setModalResult(vcl::mrOk);
+        });
+    }
+};
+VCL_DEFINE_CLASS_NAMED(TstPageSettingDialog, "TstPageSettingDialog")
+
+TEST_F(BandLoop, PageStyleMenuOpensThePageSettingDialogAndTakesItsChoice)
+{
+    const vcl::ClassInfo *previous = ppGetFormClass(TppCustomPageSettingDialog::staticClassInfo());
+    ppRegisterFormClass(TppCustomPageSettingDialog::staticClassInfo(), TstPageSettingDialog::staticClassInfo());
+    auto restore = qScopeGuard([previous] {
+        if (previous)
+            ppRegisterFormClass(TppCustomPageSettingDialog::staticClassInfo(), *previous);
+        else
+            ppUnRegisterFormClass(&TppCustomPageSettingDialog::staticClassInfo());
+    });
+    auto *style = band<TppPageStyle>(QStringLiteral("PS"), 10);
+    TppPopupMenu *menu = nullptr;
+    style->CreatePopupMenu(menu);
+    style->UpdatePopupMenu(menu);
+    TstPageSettingDialog::s_setting = psPageList;
+    TstPageSettingDialog::s_pages = QStringLiteral("2-3");
+    menu->FindItem(QStringLiteral("PageSetting"))->Click();
+    EXPECT_EQ(TstPageSettingDialog::s_shown, 1);
+    EXPECT_EQ(style->PageSetting(), psPageList);
+    EXPECT_EQ(style->ValidPages(), QStringLiteral("2-3"));
+    EXPECT_EQ(style->PageList(), (QList<QPair<int, int>>{{2, 3}}));
+    TstPageSettingDialog::s_setting = psFirstPage;
+    menu->FindItem(QStringLiteral("PageSetting"))->Click();
+    EXPECT_EQ(style->PageSetting(), psFirstPage);
+    EXPECT_TRUE(style->ValidPages().isEmpty());
+    EXPECT_TRUE(style->PageList().isEmpty());
     menu->free();
 }
 
