@@ -17,43 +17,31 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-int screenPixels(int aMMThousandths, TppAxis aAxis)
-{
-    return int(std::trunc(ppMMThousandthsToUnits(aMMThousandths, utScreenPixels, aAxis, nullptr)));
-}
-
-} // namespace
-
 bool TppScreenDevice::Draw(TppDrawCommand *aCommand)
 {
     if (!m_rendered)
         return false;
-    if (auto *text = dynamic_cast<TppDrawText *>(aCommand)) {
-        CalcDrawRect(aCommand);
-        drawText(text);
-        return true;
-    }
-    if (auto *shape = dynamic_cast<TppDrawShape *>(aCommand)) {
-        CalcDrawRect(aCommand);
-        drawShape(shape);
-        return true;
-    }
-    if (auto *line = dynamic_cast<TppDrawLine *>(aCommand)) {
-        CalcDrawRect(aCommand);
-        drawLine(line);
-        return true;
-    }
-    if (auto *image = dynamic_cast<TppDrawImage *>(aCommand)) {
-        CalcDrawRect(aCommand);
-        drawImage(image);
-        return true;
-    }
+    // A bar code takes its size from its symbol first, and then computes its rectangle itself.
     if (auto *barCode = dynamic_cast<TppDrawBarCode *>(aCommand)) {
         drawBarCode(barCode);
         return true;
     }
-    return false;
+    auto *text = dynamic_cast<TppDrawText *>(aCommand);
+    auto *shape = dynamic_cast<TppDrawShape *>(aCommand);
+    auto *line = dynamic_cast<TppDrawLine *>(aCommand);
+    auto *image = dynamic_cast<TppDrawImage *>(aCommand);
+    if (!text && !shape && !line && !image)
+        return false;
+    CalcDrawRect(aCommand);
+    if (text)
+        drawText(text);
+    else if (shape)
+        drawShape(shape);
+    else if (line)
+        drawLine(line);
+    else
+        drawImage(image);
+    return true;
 }
 
 void TppScreenDevice::drawBarCode(TppDrawBarCode *aBarCode)

@@ -16,6 +16,7 @@ void TOutputTestReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aR
 {
     inherited::PageRequest(aPublisher, aRequest);
     ++requests;
+    requestReceived(aRequest);
     auto *engine = vcl::make<TppPageRequest>();
     engine->assign(aRequest);
     SetPrinting(true);
@@ -31,7 +32,7 @@ void TOutputTestReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aR
             page->setAbsolutePageCount(pageCount);
             page->setPageNo(n);
             page->setPageCount(pageCount);
-            page->setDocumentName(QStringLiteral("Invoices"));
+            page->setDocumentName(documentName);
             page->setFirstPage(n == 1);
             page->setLastPage(n == pageCount);
             page->setFinal(true);
