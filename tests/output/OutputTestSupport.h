@@ -2,6 +2,7 @@
 #pragma once
 #include "core/ppProd.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,11 @@ protected:
     /// Runs when a request arrives, before any page is made (a stand-in logs it or fails here).
     virtual void requestReceived(TppPageRequest *aRequest) { (void)aRequest; }
 };
+
+/// `aPage` in the binary stream form, as archives store pages.
+QByteArray writePage(TppPage *aPage);
+/// A page read back from its binary stream form; null when the stream holds another class.
+TppPage *readPage(const QByteArray &aBytes);
 
 /// A text command on `aPage` (thousandths of a millimetre), owned by the page.
 TppDrawText *addText(TppPage *aPage, int aLeft, int aTop, int aWidth, int aHeight, const QString &aText);
