@@ -252,8 +252,6 @@ TEST_F(ReportFixture, AHeaderBandOfTheReportPrintsItsLabelAndDBText)
 
     Printing printing(report);
     header->Init();
-    header->SetDrawPage(true);                  // the engine draws this pass
-    engine()->IncludePrintingBands(4);          // page headers print now
     engine()->SetPrintArea(6350, 20000, 203550, 250000);
     startPage(2);
     // As the engine's page loop has it: the header's occasion on, the page being drawn.
