@@ -654,7 +654,26 @@ bool DataSet::returnToMark(quint64 serial)
     if (!mark || mark->gone)
         return false;
     const RowData anchor = mark->anchor;
+    const QString identity = mark->identity;
     const qint64 position = mark->position;
+    if (!canSeekByIdentity()) {
+        // By row number, around where the row was last seen: rows added or deleted before it
+        // meanwhile move it by less than half a window. The rows there are looked at first, so
+        // that a row no longer there leaves the window as it was.
+        const qint64 start = std::max<qint64>(0, position - m_windowSize / 2);
+        std::vector<RowData> probe;
+        internalReadAt(start, m_windowSize, probe);
+        const auto it = std::find_if(probe.begin(), probe.end(),
+                                     [&](const RowData &r) { return identityOf(r.values, r.rowId) == identity; });
+        if (it == probe.end())
+            return false;
+        const int found = int(it - probe.begin());
+        m_current = -1;
+        loadWindowAt(start);
+        const int index = indexOfSerial(serial);
+        m_current = index >= 0 ? index : std::min(found, int(m_rows.size()) - 1);
+        return m_current >= 0;
+    }
     // The current row is held meanwhile, so that the window can come back to it.
     const quint64 here = m_current >= 0 ? holdMark(m_current) : 0;
     const qint64 herePosition = absoluteCurrent();
@@ -669,28 +688,18 @@ bool DataSet::returnToMark(quint64 serial)
         }
     } release{this, here};
     m_current = -1;
-    int index = -1;
-    if (canSeekByIdentity()) {
-        index = loadWindowAround(anchor, position);
-    } else {
-        // By row number, around where the row was last seen: rows added or deleted before it
-        // meanwhile move it by less than half a window. Its mark gives it its serial again.
-        loadWindowAt(std::max<qint64>(0, position - m_windowSize / 2));
-        index = indexOfSerial(serial);
-    }
+    const int index = loadWindowAround(anchor, position);
     if (index >= 0) {
         m_current = index;
         return true;
     }
     if (here) {
         const Mark &back = m_marks[here];
-        int at = canSeekByIdentity() ? loadWindowAround(back.anchor, back.position) : -1;
+        int at = loadWindowAround(back.anchor, back.position);
         if (at < 0) {
-            if (!bringIntoWindow(herePosition))
-                loadWindowAt(std::max<qint64>(0, herePosition - m_windowSize / 2));
-            at = indexOfSerial(here);
-            if (at < 0)
-                at = int(std::clamp<qint64>(herePosition - m_windowStart, 0, qint64(m_rows.size()) - 1));
+            // The current row went too (another user deleted it): the window stands where it was.
+            loadWindowAt(std::max<qint64>(0, herePosition - m_windowSize / 2));
+            at = int(std::clamp<qint64>(herePosition - m_windowStart, 0, qint64(m_rows.size()) - 1));
         }
         m_current = at;
     } else {
@@ -831,7 +840,18 @@ void DataSet::first()
 void DataSet::last()
 {
     checkBrowseMode();
-    if (m_moreRows && canSeekByIdentity()) {
+    loadLastWindow();
+    m_current = int(m_rows.size()) - 1;
+    m_eof = true;
+    m_bof = m_rows.empty();
+    dataEvent(deDataSetChange, 0);
+}
+
+void DataSet::loadLastWindow()
+{
+    if (!m_windowed || (!m_moreRows && !m_rows.empty()))
+        return;
+    if (canSeekByIdentity()) {
         // The last rows are read backwards from the end by identity; a count numbers them.
         std::vector<RowData> rows;
         internalFetchBefore(nullptr, m_windowSize, rows);
@@ -849,20 +869,16 @@ void DataSet::last()
         while (fetchMore()) {
         }
         m_rowCount = m_windowStart + qint64(m_rows.size());
-    } else if (m_moreRows) {
+    } else {
         // A count tells where the last window starts; reading on from there finds the true end
         // even when rows were added meanwhile.
         const qint64 count = internalRecordCount();
-        if (count > m_windowStart + qint64(m_rows.size()) + m_windowSize)
+        if (count > m_windowStart + qint64(m_rows.size()) + m_windowSize || m_rows.empty())
             loadWindowAt(std::max<qint64>(0, count - m_windowSize));
         m_current = -1;
         while (fetchMore()) {
         }
     }
-    m_current = int(m_rows.size()) - 1;
-    m_eof = true;
-    m_bof = m_rows.empty();
-    dataEvent(deDataSetChange, 0);
 }
 
 int DataSet::moveBy(int distance)
@@ -871,6 +887,24 @@ int DataSet::moveBy(int distance)
     int moved = 0;
     if ((distance > 0 && !m_eof) || (distance < 0 && !m_bof)) {
         m_bof = m_eof = false;
+        if (distance > 0 && m_windowed && m_moreRows && int(m_rows.size()) - 1 - m_current < distance) {
+            // The window moves on to the row (or reloads there when it is far), holding no more
+            // than the window on the way; past the end the move stops at the last row.
+            const qint64 from = absoluteCurrent();
+            const qint64 target = from + distance;
+            m_current = -1;
+            if (bringIntoWindow(target)) {
+                m_current = int(target - m_windowStart);
+                moved = distance;
+            } else {
+                loadLastWindow();
+                m_current = int(m_rows.size()) - 1;
+                moved = int(std::clamp<qint64>(m_windowStart + m_current - from, 0, distance));
+                m_eof = true;
+            }
+            dataEvent(deDataSetScroll, moved);
+            return moved;
+        }
         if (distance > 0) {
             while (m_moreRows && int(m_rows.size()) - 1 - m_current < distance)
                 if (!fetchMore())

@@ -432,6 +432,8 @@ private:
     /// in it; -1 when the row is no longer there. `position` is where the row was last seen.
     int loadWindowAround(const RowData &anchor, qint64 position);
     bool fetchMore();
+    /// Reads the last window of rows, unless the window already ends at the last row.
+    void loadLastWindow();
     /// Reads the rows just before the window into it (by identity); false at the first row.
     bool fetchBefore();
     /// Moves the window so that it holds row `row`; false when there is no such row.
