@@ -5,6 +5,10 @@
 //   FOLIONEX_BENCH_DB_DIR=<folder of customers-<rows>.db> FOLIONEX_BENCH_PG=<host=..;user=..;dbname=..>
 //   folionex_bench --benchmark_filter='BM_WalkTable/0/1000000/4096$'
 // Arguments: database (0 SQLite, 1 PostgreSQL), rows, window (0 reads every row at open).
+//
+// Going back to a bookmark and Locate must cost a bounded amount of reading, whatever the row
+// count: BM_ReturnToBookmark and BM_LocateFarRow take arguments database, rows and how the dataset
+// reads its rows (0 by identity: "select * from <table>"; 1 by row number: any other statement).
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UdlFile.h"
@@ -72,6 +76,89 @@ void BM_WalkTable(benchmark::State &state)
     state.counters["rows_per_s"] = benchmark::Counter(double(walked), benchmark::Counter::kIsRate);
     owner->free();
 }
+// A windowed dataset over the benchmark table read by identity (0) or by row number (1).
+vcl::db::SqlQuery *openLarge(vcl::Component *owner, vcl::db::SqlConnection *connection, const QString &table,
+                             int reading)
+{
+    auto *q = vcl::make<vcl::db::SqlQuery>(owner);
+    q->setConnection(connection);
+    q->sql()->setText(reading == 0 ? QStringLiteral("select * from ") + table
+                                   : QStringLiteral("select * from %1 where 1 = 1").arg(table));
+    if (reading == 1)
+        q->setTableName(table);
+    q->open();
+    return q;
+}
+
+// A bookmark at nine tenths of the table, the window back at the first row, then back to the
+// bookmark: the report engine's return to an earlier page's first row.
+void BM_ReturnToBookmark(benchmark::State &state)
+{
+    const int database = int(state.range(0));
+    const qint64 rows = state.range(1);
+    const int reading = int(state.range(2));
+    QString table;
+    const QString init = initStringFor(database, rows, table);
+    if (init.isEmpty()) {
+        state.SkipWithError("no benchmark database (FOLIONEX_BENCH_DB_DIR, FOLIONEX_BENCH_PG)");
+        return;
+    }
+    auto *owner = vcl::make<vcl::Component>(nullptr);
+    auto *connection = vcl::make<vcl::db::SqlConnection>(owner);
+    connection->setConnectionString(init);
+    vcl::db::SqlQuery *q = openLarge(owner, connection, table, reading);
+    q->moveBy(int(rows * 9 / 10));
+    const vcl::db::Bookmark mark = q->getBookmark();
+    const QString wanted = q->fieldByName(QStringLiteral("CustomerID"))->asString();
+    for (auto _ : state) {
+        state.PauseTiming();
+        q->first();
+        state.ResumeTiming();
+        q->gotoBookmark(mark);
+    }
+    if (q->fieldByName(QStringLiteral("CustomerID"))->asString() != wanted)
+        state.SkipWithError("the bookmark found another row");
+    q->freeBookmark(mark);
+    owner->free();
+}
+
+// Locate of a row at nine tenths of the table from the first row.
+void BM_LocateFarRow(benchmark::State &state)
+{
+    const int database = int(state.range(0));
+    const qint64 rows = state.range(1);
+    const int reading = int(state.range(2));
+    QString table;
+    const QString init = initStringFor(database, rows, table);
+    if (init.isEmpty()) {
+        state.SkipWithError("no benchmark database (FOLIONEX_BENCH_DB_DIR, FOLIONEX_BENCH_PG)");
+        return;
+    }
+    auto *owner = vcl::make<vcl::Component>(nullptr);
+    auto *connection = vcl::make<vcl::db::SqlConnection>(owner);
+    connection->setConnectionString(init);
+    vcl::db::SqlQuery *q = openLarge(owner, connection, table, reading);
+    q->moveBy(int(rows * 9 / 10));
+    const QString wanted = q->fieldByName(QStringLiteral("CompanyName"))->asString();
+    bool found = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        q->first();
+        state.ResumeTiming();
+        found = found && q->locate(QStringLiteral("CompanyName"), wanted, {});
+    }
+    if (!found)
+        state.SkipWithError("Locate found no row");
+    owner->free();
+}
+
+BENCHMARK(BM_ReturnToBookmark)
+    ->ArgsProduct({{0, 1}, {10000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocateFarRow)
+    ->ArgsProduct({{0, 1}, {10000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_WalkTable)
     ->ArgsProduct({{0, 1}, {10000, 100000, 1000000}, {0, 4096}})
     ->Unit(benchmark::kMillisecond)

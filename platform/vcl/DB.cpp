@@ -443,10 +443,11 @@ void DataSet::appendRows(std::vector<RowData> &rows, qint64 firstPosition, bool 
         if (!m_insertedIdentities.isEmpty() && m_insertedIdentities.contains(identity) && inWindow.contains(identity))
             continue;
         auto row = std::make_unique<Row>();
-        const auto mark = m_markOfIdentity.constFind(identity);
-        if (!identity.isEmpty() && mark != m_markOfIdentity.constEnd()) {
-            row->serial = *mark;
-            m_marks[*mark].position = position;
+        const auto byIdentity = m_markOfIdentity.constFind(identity);
+        const auto mark = byIdentity != m_markOfIdentity.constEnd() ? m_marks.find(*byIdentity) : m_marks.end();
+        if (!identity.isEmpty() && mark != m_marks.end()) {
+            row->serial = mark.key();
+            mark->position = position;
         } else {
             row->serial = m_nextSerial++;
         }
@@ -694,8 +695,10 @@ bool DataSet::returnToMark(quint64 serial)
         return true;
     }
     if (here) {
-        const Mark &back = m_marks[here];
-        int at = loadWindowAround(back.anchor, back.position);
+        const Mark &held = m_marks[here];
+        const RowData backAnchor = held.anchor;
+        const qint64 backPosition = held.position;
+        int at = loadWindowAround(backAnchor, backPosition);
         if (at < 0) {
             // The current row went too (another user deleted it): the window stands where it was.
             loadWindowAt(std::max<qint64>(0, herePosition - m_windowSize / 2));
@@ -745,6 +748,9 @@ void DataSet::close()
     m_windowed = m_moreRows = false;
     m_windowStart = 0;
     m_rowCount = -1;
+    m_marks.clear();
+    m_markOfIdentity.clear();
+    m_insertedIdentities.clear();
 }
 
 void DataSet::createFields(const std::vector<FieldDef> &defs)
