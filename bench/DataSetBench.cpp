@@ -8,7 +8,8 @@
 //
 // Going back to a bookmark and Locate must cost a bounded amount of reading, whatever the row
 // count: BM_ReturnToBookmark and BM_LocateFarRow take arguments database, rows and how the dataset
-// reads its rows (0 by identity: "select * from <table>"; 1 by row number: any other statement).
+// reads its rows (0 by identity: "select * from <table>"; 1 by row number: any other statement,
+// here the same rows in their key's order).
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UdlFile.h"
@@ -82,8 +83,10 @@ vcl::db::SqlQuery *openLarge(vcl::Component *owner, vcl::db::SqlConnection *conn
 {
     auto *q = vcl::make<vcl::db::SqlQuery>(owner);
     q->setConnection(connection);
+    // A statement of its own order: without one PostgreSQL may give the rows of a large table in
+    // another order each time (parallel and synchronised scans), and no row number names a row.
     q->sql()->setText(reading == 0 ? QStringLiteral("select * from ") + table
-                                   : QStringLiteral("select * from %1 where 1 = 1").arg(table));
+                                   : QStringLiteral("select * from %1 order by \"CustomerID\"").arg(table));
     if (reading == 1)
         q->setTableName(table);
     q->open();
@@ -122,7 +125,7 @@ void BM_ReturnToBookmark(benchmark::State &state)
     owner->free();
 }
 
-// Locate of a row at nine tenths of the table from the first row.
+// Locate of the row at nine tenths of the table by its key, from the first row.
 void BM_LocateFarRow(benchmark::State &state)
 {
     const int database = int(state.range(0));
@@ -139,13 +142,13 @@ void BM_LocateFarRow(benchmark::State &state)
     connection->setConnectionString(init);
     vcl::db::SqlQuery *q = openLarge(owner, connection, table, reading);
     q->moveBy(int(rows * 9 / 10));
-    const QString wanted = q->fieldByName(QStringLiteral("CompanyName"))->asString();
+    const QString wanted = q->fieldByName(QStringLiteral("CustomerID"))->asString();
     bool found = true;
     for (auto _ : state) {
         state.PauseTiming();
         q->first();
         state.ResumeTiming();
-        found = found && q->locate(QStringLiteral("CompanyName"), wanted, {});
+        found = found && q->locate(QStringLiteral("CustomerID"), wanted, {});
     }
     if (!found)
         state.SkipWithError("Locate found no row");

@@ -1,5 +1,6 @@
 // platform/vcl/SqlQuery.cpp
 #include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/StringList.h"
@@ -1215,11 +1216,23 @@ bool SqlQuery::internalLocate(const std::vector<LocateTerm> &terms, LocateOption
             wanted = wanted.toLower();
         }
         QString condition = compared + QStringLiteral(" = ?");
-        // SQLite can hold bytes in a text column; the program reads them as code-page text.
-        if (m_sqlite)
-            condition = QStringLiteral("(%1 OR typeof(%2) = 'blob')").arg(condition, column);
-        conditions.append(condition);
         bound.append(wanted);
+        if (m_sqlite) {
+            // SQLite can hold bytes in a text column; the program reads them as code-page text.
+            // Such a value matches when it holds the key's code-page bytes (SUBSTR counts bytes
+            // in a blob), which an index can still find; where the key's bytes do not stand for
+            // it alone, every row that holds bytes is let through.
+            const AnsiCodec &codec = AnsiCodec::current();
+            if (!caseInsensitive && codec.canEncode(wanted) && !wanted.contains(QChar(0xFFFD))) {
+                const QByteArray bytes = codec.encode(wanted);
+                condition = partial ? QStringLiteral("(%1 OR SUBSTR(%2, 1, %3) = ?)").arg(condition, column).arg(bytes.size())
+                                    : QStringLiteral("(%1 OR %2 = ?)").arg(condition, column);
+                bound.append(bytes);
+            } else {
+                condition = QStringLiteral("(%1 OR typeof(%2) = 'blob')").arg(condition, column);
+            }
+        }
+        conditions.append(condition);
     }
     // A bounded piece at a time in the dataset's order, so that a miss never holds many rows.
     const int piece = std::max(64, windowSize() / 4);

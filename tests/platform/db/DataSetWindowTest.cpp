@@ -5,6 +5,7 @@
 // bookmarks that outlive rows added and deleted before them, and the report's master/detail
 // pipelines over windowed datasets.
 #include "core/ppDBPipe.h"
+#include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/StringList.h"
 #include "tests/platform/db/DbTestSupport.h"
@@ -405,6 +406,8 @@ const LocateCase kLocates[] = {
     {"IntegerWithAFraction", "id", 700.5, {}, 0},
     {"TwoFields", "grp;name", QVariantList{1, QStringLiteral("n701")}, {}, 701},
     {"Null", "name", QVariant(), {}, 710},
+    {"CodePageBytesInATextColumn", "name", QStringLiteral("字节"), {}, 720},
+    {"CodePageBytesInATextColumnPartial", "name", QStringLiteral("字"), {loPartialKey}, 720},
     {"QuoteInTheValue", "name", QStringLiteral("x'; DROP TABLE people; --"), {}, 0},
     {"NoMatch", "name", QStringLiteral("n5000"), {}, 0},
 };
@@ -431,6 +434,11 @@ TEST_P(WindowedLocate, FindsTheFirstMatchAsLocateInMemoryDoes)
     db.exec("UPDATE people SET code = 'X7' WHERE id = 680");
     db.exec("UPDATE people SET amount = 12.5 WHERE id = 690");
     db.exec("UPDATE people SET name = NULL WHERE id = 710");
+    // SQLite keeps what a program wrote as bytes in a text column as bytes: code-page text.
+    const QByteArray bytes = vcl::AnsiCodec::current().encode(QStringLiteral("字节"));
+    db.exec(backend == Backend::SQLite
+                ? QStringLiteral("UPDATE people SET name = X'%1' WHERE id = 720").arg(QString::fromLatin1(bytes.toHex()))
+                : QStringLiteral("UPDATE people SET name = '字节' WHERE id = 720"));
     auto open = [&](int window) {
         auto *q = vcl::make<SqlQuery>(db.connection());
         q->setConnection(db.connection());
