@@ -495,7 +495,8 @@ int DataSet::loadWindowAround(const RowData &anchor, qint64 position)
     const bool found = !after.empty() && identityOf(after.front().values, after.front().rowId) == identity;
     // Fewer rows than asked for before it: the window starts at the first row, whatever the
     // position last seen says (other users may have added or deleted rows meanwhile).
-    m_windowStart = int(before.size()) < half ? 0 : std::max<qint64>(0, position - qint64(before.size()));
+    // A full half before it keeps the window off row 0, so that Prior still reads further back.
+    m_windowStart = int(before.size()) < half ? 0 : std::max<qint64>(1, position - qint64(before.size()));
     const int index = found ? int(before.size()) : -1;
     m_rows.clear();
     appendRows(before, m_windowStart, false);

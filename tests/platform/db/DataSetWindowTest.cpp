@@ -343,6 +343,33 @@ TEST_P(WindowedWrites, BookmarksCompareByTheirRowsOrderAfterTheWindowLeftThem)
     EXPECT_EQ(q->compareBookmarks(q->getBookmark(), late), 0);
 }
 
+TEST_P(WindowedWrites, WalksBothWaysFromABookmarkHoldingOnlyTheWindow)
+{
+    SqlQuery *q = open();
+    q->moveBy(699);
+    const Bookmark mark = q->getBookmark();
+    q->first();
+    q->gotoBookmark(mark);
+    ASSERT_EQ(id(q), 700);
+    for (int expected = 699; expected >= 650; --expected) {
+        q->prior();
+        ASSERT_EQ(id(q), expected);
+        ASSERT_LE(q->bufferCount(), kWindow + 1);
+    }
+    EXPECT_EQ(q->recNo(), 650);
+    for (int expected = 651; expected <= 760; ++expected) {
+        q->next();
+        ASSERT_EQ(id(q), expected);
+        ASSERT_LE(q->bufferCount(), kWindow + 1);
+    }
+    EXPECT_EQ(q->moveBy(-500), -500);
+    EXPECT_EQ(id(q), 260);
+    EXPECT_EQ(q->moveBy(5000), kRows - 260);
+    EXPECT_EQ(id(q), kRows);
+    EXPECT_TRUE(q->eof());
+    q->freeBookmark(mark);
+}
+
 INSTANTIATE_TEST_SUITE_P(DataSet, WindowedWrites,
                          ::testing::Combine(::testing::Values(Backend::SQLite, Backend::PostgreSQL, Backend::Odbc),
                                             ::testing::Values(Reading::ByIdentity, Reading::ByRowNumber)),
