@@ -153,8 +153,9 @@ public:
     void setBytes(const QByteArray &bytes);
 };
 
-/// A client-side record set: open() reads every row into memory; moving, locating and bookmarks
-/// work on that copy; edit/insert/delete change the copy and write each row at post() through
+/// A client-side record set: open() reads every row into memory (of a table larger than the window,
+/// a window of rows; see windowSize()); moving, locating and bookmarks work on that copy, reading
+/// rows again where the window has left them; edit/insert/delete change the copy and write each row at post() through
 /// applyUpdate(), which a concrete dataset implements. Events reach data sources and their data
 /// links in the platform's order (see dataEvent). The current row stays where it is across a post.
 ///

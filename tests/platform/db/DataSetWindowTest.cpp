@@ -10,6 +10,7 @@
 #include "platform/vcl/StringList.h"
 #include "tests/platform/db/DbTestSupport.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -226,6 +227,75 @@ TEST_P(WindowOn, AGridShowsEveryRowAndReadsOnlyThePagesItShows)
 
 INSTANTIATE_TEST_SUITE_P(DataSet, WindowOn, ::testing::Values(Backend::SQLite, Backend::PostgreSQL, Backend::Odbc),
                          dbtest::backendName);
+
+/// Counts what the dataset asks its reader for, so that a test can tell a return by identity from
+/// a re-read by row number.
+class TCountingQuery : public SqlQuery
+{
+    VCL_CLASS(TCountingQuery, SqlQuery)
+public:
+    qint64 rowsRead = 0;
+    int seeksByNumber = 0;
+    void resetCounts()
+    {
+        rowsRead = 0;
+        seeksByNumber = 0;
+    }
+
+protected:
+    void internalSeek(qint64 row) override
+    {
+        if (row > 0)
+            ++seeksByNumber;
+        SqlQuery::internalSeek(row);
+    }
+    void internalFetch(std::vector<RowData> &rows, int max) override
+    {
+        const size_t before = rows.size();
+        SqlQuery::internalFetch(rows, max);
+        rowsRead += qint64(rows.size() - before);
+    }
+    void internalFetchBefore(const RowData *anchor, int max, std::vector<RowData> &rows) override
+    {
+        const size_t before = rows.size();
+        SqlQuery::internalFetchBefore(anchor, max, rows);
+        rowsRead += qint64(rows.size() - before);
+    }
+    void internalReadAt(qint64 from, int count, std::vector<RowData> &rows) override
+    {
+        ++seeksByNumber;
+        SqlQuery::internalReadAt(from, count, rows);
+    }
+};
+VCL_DEFINE_CLASS(TCountingQuery)
+
+TEST_P(WindowOn, GoingBackToABookmarkPriorLastAndLocateReadByIdentityNotByRowNumber)
+{
+    auto *q = vcl::make<TCountingQuery>(db->connection());
+    q->setConnection(db->connection());
+    q->setWindowSize(kWindow);
+    q->sql()->setText(QStringLiteral("select * from items"));
+    q->open();
+    q->moveBy(900);
+    const Bookmark mark = q->getBookmark();
+    q->first();
+    q->resetCounts();
+
+    q->gotoBookmark(mark);
+    EXPECT_EQ(id(q), 901);
+    EXPECT_LE(q->rowsRead, kWindow) << "one window around the row";
+    for (int i = 0; i < 30; ++i)
+        q->prior();
+    EXPECT_EQ(id(q), 871);
+    q->last();
+    EXPECT_EQ(id(q), kRows);
+    EXPECT_TRUE(q->locate("name", QStringLiteral("n500"), {}));
+    EXPECT_EQ(id(q), 500);
+    EXPECT_EQ(q->recNo(), 500);
+    EXPECT_EQ(q->seeksByNumber, 0) << "no row number was skipped to";
+    EXPECT_LE(q->rowsRead, 6 * kWindow);
+    q->freeBookmark(mark);
+}
 
 // ---- bookmarks and writes while rows come and go -------------------------------------------------
 
