@@ -480,7 +480,8 @@ void DataSet::loadWindowAt(qint64 start)
 
 int DataSet::loadWindowAround(const RowData &anchor, qint64 position)
 {
-    Q_ASSERT_X(m_windowed && canSeekByIdentity(), "DataSet::loadWindowAround", "a windowed dataset that seeks by identity");
+    Q_ASSERT_X(m_windowed && canSeekByIdentity(), "DataSet::loadWindowAround",
+               "a windowed dataset that seeks by identity");
     // Half a window before the row and the rest from the row on: Prior and Next around a
     // bookmark stay in the window.
     const int half = m_windowSize / 2;

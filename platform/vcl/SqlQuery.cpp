@@ -1055,7 +1055,8 @@ QString SqlQuery::keysetCompare(const QString &op) const
     QStringList marks;
     for (qsizetype i = 0; i < m_keysetColumns.size(); ++i)
         marks.append(mark);
-    return QStringLiteral("(%1) %2 (%3)").arg(m_keysetColumns.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
+    return QStringLiteral("(%1) %2 (%3)")
+        .arg(m_keysetColumns.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
 }
 
 QString SqlQuery::keysetOrder(bool descending) const
@@ -1101,8 +1102,8 @@ void SqlQuery::internalFetchBefore(const RowData *anchor, int max, std::vector<R
     if (!m_keyset || max <= 0)
         return;
     std::vector<RowData> read;
-    readKeyset(m_readerStatement + (anchor ? QStringLiteral(" WHERE ") + keysetCompare(QStringLiteral("<")) : QString()) +
-                   keysetOrder(true) + QStringLiteral(" LIMIT %1").arg(max),
+    const QString where = anchor ? QStringLiteral(" WHERE ") + keysetCompare(QStringLiteral("<")) : QString();
+    readKeyset(m_readerStatement + where + keysetOrder(true) + QStringLiteral(" LIMIT %1").arg(max),
                anchor ? keysetValues(*anchor) : QVariantList(), read);
     for (auto it = read.rbegin(); it != read.rend(); ++it)
         rows.push_back(std::move(*it));
@@ -1114,7 +1115,8 @@ qint64 SqlQuery::internalCountBefore(const RowData &anchor)
         return -1;
     QSqlQuery q(checkedDatabase());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(m_keysetTable, keysetCompare(QStringLiteral("<"))));
+    q.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(m_keysetTable, keysetCompare(QStringLiteral("<"))));
     for (const QVariant &v : keysetValues(anchor))
         q.addBindValue(v);
     if (!q.exec() || !q.next())
@@ -1183,7 +1185,8 @@ bool SqlQuery::internalLocate(const std::vector<LocateTerm> &terms, LocateOption
                 conditions.append(column + QStringLiteral(" = ?"));
                 bound.append(qlonglong(number));
             } else if (type != ftCurrency) {
-                conditions.append(column + (m_sqlite ? QStringLiteral(" = ?") : QStringLiteral(" = CAST(? AS DOUBLE PRECISION)")));
+                conditions.append(column + (m_sqlite ? QStringLiteral(" = ?")
+                                                     : QStringLiteral(" = CAST(? AS DOUBLE PRECISION)")));
                 bound.append(number);
             }
             continue;
@@ -1225,8 +1228,9 @@ bool SqlQuery::internalLocate(const std::vector<LocateTerm> &terms, LocateOption
             const AnsiCodec &codec = AnsiCodec::current();
             if (!caseInsensitive && codec.canEncode(wanted) && !wanted.contains(QChar(0xFFFD))) {
                 const QByteArray bytes = codec.encode(wanted);
-                condition = partial ? QStringLiteral("(%1 OR SUBSTR(%2, 1, %3) = ?)").arg(condition, column).arg(bytes.size())
-                                    : QStringLiteral("(%1 OR %2 = ?)").arg(condition, column);
+                condition = partial
+                                ? QStringLiteral("(%1 OR SUBSTR(%2, 1, %3) = ?)").arg(condition, column).arg(bytes.size())
+                                : QStringLiteral("(%1 OR %2 = ?)").arg(condition, column);
                 bound.append(bytes);
             } else {
                 condition = QStringLiteral("(%1 OR typeof(%2) = 'blob')").arg(condition, column);
@@ -1246,9 +1250,8 @@ bool SqlQuery::internalLocate(const std::vector<LocateTerm> &terms, LocateOption
             values += after;
         }
         std::vector<RowData> rows;
-        const QString sql = m_readerStatement +
-                            (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))) +
-                            keysetOrder(false) + QStringLiteral(" LIMIT %1").arg(piece);
+        const QString filter = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        const QString sql = m_readerStatement + filter + keysetOrder(false) + QStringLiteral(" LIMIT %1").arg(piece);
         try {
             readKeyset(sql, values, rows);
         } catch (const EDatabaseError &) {

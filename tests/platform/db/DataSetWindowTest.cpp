@@ -527,7 +527,8 @@ TEST_P(WindowedLocate, FindsTheFirstMatchAsLocateInMemoryDoes)
     db.exec(QStringLiteral("INSERT INTO people VALUES ") + values.join(u','));
     db.exec("UPDATE people SET name = 'Mixed Case' WHERE id = 650");
     db.exec(QStringLiteral("UPDATE people SET name = 'Zoë Ärger' WHERE id = 660"));
-    db.exec(QStringLiteral("UPDATE people SET name = '\u212Aelvin' WHERE id = 670").replace(QStringLiteral("\u212A"), QString(QChar(0x212A))));
+    // The Kelvin sign folds to k.
+    db.exec(QStringLiteral("UPDATE people SET name = '%1elvin' WHERE id = 670").arg(QChar(0x212A)));
     db.exec("UPDATE people SET code = 'X7' WHERE id = 680");
     db.exec("UPDATE people SET amount = 12.5 WHERE id = 690");
     db.exec("UPDATE people SET name = NULL WHERE id = 710");
