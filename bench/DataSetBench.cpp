@@ -3,8 +3,9 @@
 // of rows, whatever the row count. Each run reports the rows per second and the process's peak
 // memory; run one size per process so that the peak belongs to it (bench/README.md):
 //   FOLIONEX_BENCH_DB_DIR=<folder of customers-<rows>.db> FOLIONEX_BENCH_PG=<host=..;user=..;dbname=..>
-//   folionex_bench --benchmark_filter='BM_WalkTable/0/1000000/4096$'
-// Arguments: database (0 SQLite, 1 PostgreSQL), rows, window (0 reads every row at open).
+//   folionex_bench --benchmark_filter='BM_WalkTable/0/1000000/4096/0/'
+// Arguments: database (0 SQLite, 1 PostgreSQL), rows, window (0 reads every row at open), and a
+// bookmark held every that many rows (0: none), as the page engine keeps one per page.
 //
 // Going back to a bookmark and Locate must cost a bounded amount of reading, whatever the row
 // count: BM_ReturnToBookmark and BM_LocateFarRow take arguments database, rows and how the dataset
@@ -46,6 +47,7 @@ void BM_WalkTable(benchmark::State &state)
     const int database = int(state.range(0));
     const qint64 rows = state.range(1);
     const int window = int(state.range(2));
+    const int bookmarkEvery = int(state.range(3));
     QString table;
     const QString init = initStringFor(database, rows, table);
     if (init.isEmpty()) {
@@ -63,10 +65,15 @@ void BM_WalkTable(benchmark::State &state)
         q->sql()->setText(QStringLiteral("select * from ") + table);
         q->open();
         vcl::db::Field *id = q->fieldByName(QStringLiteral("CustomerID"));
+        std::vector<vcl::db::Bookmark> marks;
         for (; !q->eof(); q->next()) {
             benchmark::DoNotOptimize(id->asString());
+            if (bookmarkEvery > 0 && walked % bookmarkEvery == 0)
+                marks.push_back(q->getBookmark());
             ++walked;
         }
+        for (const vcl::db::Bookmark &mark : marks)
+            q->freeBookmark(mark);
         q->free();
     }
     if (walked != rows * qint64(state.iterations()))
@@ -163,7 +170,7 @@ BENCHMARK(BM_LocateFarRow)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_WalkTable)
-    ->ArgsProduct({{0, 1}, {10000, 100000, 1000000}, {0, 4096}})
+    ->ArgsProduct({{0, 1}, {10000, 100000, 1000000}, {0, 4096}, {0, 50}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -416,6 +416,7 @@ void DataSet::startWindow(std::vector<RowData> &&rows)
     m_marks.clear();
     m_markOfIdentity.clear();
     m_insertedIdentities.clear();
+    m_identityKey = keyFieldIndexes();
     const int limit = openFetchLimit();
     m_windowed = limit > 0 && int(rows.size()) >= limit;
     m_moreRows = m_windowed;
@@ -593,24 +594,50 @@ bool DataSet::bringIntoWindow(qint64 row)
     return row < m_windowStart + qint64(m_rows.size());
 }
 
+bool DataSet::hasKey(const Values &original) const
+{
+    return !m_identityKey.empty() && std::all_of(m_identityKey.begin(), m_identityKey.end(), [&](int i) {
+        return i < int(original.size()) && !original[size_t(i)].isNull();
+    });
+}
+
 QString DataSet::identityOf(const Values &original, const QVariant &rowId) const
 {
     // The key as read where the row has one, else the database's own identity of the row, else
-    // every value that is not a blob.
-    const std::vector<int> key = keyFieldIndexes();
-    const auto valueAt = [&](int i) { return i < int(original.size()) ? original[size_t(i)] : QVariant(); };
-    QStringList parts;
-    if (!key.empty() && std::none_of(key.begin(), key.end(), [&](int i) { return valueAt(i).isNull(); })) {
-        for (int i : key)
-            parts.append(identityText(valueAt(i)));
-        return QStringLiteral("k") + parts.join(QChar(0x1f));
+    // every value that is not a blob. Worked out for every row read while bookmarks are held.
+    QString identity;
+    identity.reserve(32);
+    if (hasKey(original)) {
+        identity += u'k';
+        for (int i : m_identityKey) {
+            identity += identityText(original[size_t(i)]);
+            identity += QChar(0x1f);
+        }
+        return identity;
     }
     if (!rowId.isNull())
         return QStringLiteral("r") + identityText(rowId);
+    identity += u'v';
     for (Field *f : m_fields)
-        if (!f->isBlob())
-            parts.append(identityText(valueAt(f->index())));
-    return QStringLiteral("v") + parts.join(QChar(0x1f));
+        if (!f->isBlob()) {
+            identity += f->index() < int(original.size()) ? identityText(original[size_t(f->index())]) : QString();
+            identity += QChar(0x1f);
+        }
+    return identity;
+}
+
+DataSet::RowData DataSet::anchorOf(const Values &original, const QVariant &rowId) const
+{
+    // What finds the row again, and no more: a mark lives as long as its holders keep it.
+    if (hasKey(original)) {
+        Values key(size_t(*std::max_element(m_identityKey.begin(), m_identityKey.end())) + 1);
+        for (int i : m_identityKey)
+            key[size_t(i)] = original[size_t(i)];
+        return RowData{std::move(key), rowId};
+    }
+    if (!rowId.isNull())
+        return RowData{Values(), rowId};
+    return RowData{original, rowId};
 }
 
 DataSet::Mark *DataSet::markOf(quint64 serial) const
@@ -624,7 +651,7 @@ quint64 DataSet::holdMark(int index) const
     const Row &row = *m_rows[size_t(index)];
     Mark &mark = m_marks[row.serial];
     if (mark.holders == 0) {
-        mark.anchor = RowData{row.original, row.rowId};
+        mark.anchor = anchorOf(row.original, row.rowId);
         mark.identity = identityOf(row.original, row.rowId);
         m_markOfIdentity.insert(mark.identity, row.serial);
     }
@@ -1311,7 +1338,7 @@ void DataSet::post()
             const auto byIdentity = m_markOfIdentity.find(mark->identity);
             if (byIdentity != m_markOfIdentity.end() && *byIdentity == row.serial)
                 m_markOfIdentity.erase(byIdentity);
-            mark->anchor = RowData{row.original, row.rowId};
+            mark->anchor = anchorOf(row.original, row.rowId);
             mark->identity = identityOf(row.original, row.rowId);
             m_markOfIdentity.insert(mark->identity, row.serial);
         }

@@ -421,7 +421,7 @@ private:
     // one bookmark however often the window passes it.
     struct Mark
     {
-        RowData anchor; // the row's values as read and its row identity
+        RowData anchor; // what finds the row: its key values as read, its row identity, or all its values
         QString identity;
         qint64 position = 0;
         int holders = 0;
@@ -442,6 +442,8 @@ private:
     /// Makes Row objects of read rows, giving each the serial of its mark where it has one.
     void appendRows(std::vector<RowData> &rows, qint64 firstPosition, bool atFront);
     QString identityOf(const Values &original, const QVariant &rowId) const;
+    bool hasKey(const Values &original) const;
+    RowData anchorOf(const Values &original, const QVariant &rowId) const;
     Mark *markOf(quint64 serial) const;
     quint64 holdMark(int index) const;
     void releaseMark(quint64 serial) const;
@@ -459,6 +461,7 @@ private:
     mutable QHash<QString, quint64> m_markOfIdentity;
     // Rows inserted while the window was open: the reader may meet them again further on.
     QSet<QString> m_insertedIdentities;
+    std::vector<int> m_identityKey; // keyFieldIndexes() as the window started
     mutable qint64 m_rowCount = -1;
     struct ViewPage
     {
