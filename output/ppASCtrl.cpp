@@ -178,7 +178,9 @@ void TppAutoSearchPanel::Init()
 
     m_chkShowAll = new QCheckBox(ppLoadStrFmt(1033, {field->FieldAlias()}), this);
     m_chkShowAll->setObjectName(QStringLiteral("chkShowAll"));
-    m_chkShowAll->setGeometry(kLeft, 5, std::max(width(), 1), kCheckBoxHeight);
+    // The designed 17 pixels, or what the style needs for the font in use.
+    m_chkShowAll->setGeometry(kLeft, 5, std::max(width(), 1),
+                              std::max(kCheckBoxHeight, m_chkShowAll->sizeHint().height()));
     m_chkShowAll->setVisible(!field->Mandatory());
     m_chkShowAll->setChecked(field->ShowAllValues());
     QObject::connect(m_chkShowAll, &QCheckBox::toggled, this, [this] { vcl::guarded([this] { ShowAllChanged(); }); });
@@ -323,7 +325,7 @@ void TppSimpleSearchPanel::Init()
     const QStringList values = TppAutoSearchField::SplitSearchExpression(field->SearchExpression());
     m_edtValue->setText(values.size() == 1 ? values.first() : field->SearchExpression());
     lblError()->move(m_edtValue->x() + 4, 8);
-    chkShowAll()->setGeometry(m_edtValue->x(), bottomOf(m_edtValue) + 5, m_edtValue->width(), kCheckBoxHeight);
+    chkShowAll()->setGeometry(m_edtValue->x(), bottomOf(m_edtValue) + 5, m_edtValue->width(), chkShowAll()->height());
     const TppSearchOperatorType op = field->SearchOperator();
     if (op == soBlank || op == soNotBlank) {
         m_edtValue->hide();
@@ -412,7 +414,7 @@ void TppBetweenSearchPanel::Init()
     m_shpMandatory2->setObjectName(QStringLiteral("shpMandatory2"));
     m_shpMandatory2->move(rightOf(m_edtValue2) + 3, m_edtValue2->y());
     m_shpMandatory2->setVisible(field->Mandatory());
-    chkShowAll()->setGeometry(first->x(), bottomOf(first) + 5, rightOf(m_edtValue2) - first->x(), kCheckBoxHeight);
+    chkShowAll()->setGeometry(first->x(), bottomOf(first) + 5, rightOf(m_edtValue2) - first->x(), chkShowAll()->height());
     resize(rightOf(m_edtValue2) + 5, kSimpleHeight);
 }
 
@@ -503,7 +505,7 @@ void TppInListSearchPanel::Init()
     m_lbxValues->addItems(TppAutoSearchField::SplitSearchExpression(field->SearchExpression()));
 
     shpMandatory()->move(rightOf(m_lbxValues) + 3, m_lbxValues->y());
-    chkShowAll()->setGeometry(m_lbxValues->x(), bottomOf(m_lbxValues) + 5, m_lbxValues->width(), kCheckBoxHeight);
+    chkShowAll()->setGeometry(m_lbxValues->x(), bottomOf(m_lbxValues) + 5, m_lbxValues->width(), chkShowAll()->height());
     resize(rightOf(m_lbxValues) + 5, kListPanelHeight);
 
     QObject::connect(m_btnAdd, &QToolButton::clicked, this, [this] { vcl::guarded([this] { AddValue(); }); });

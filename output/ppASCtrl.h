@@ -11,7 +11,6 @@
 #include <functional>
 
 class QCheckBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -348,8 +347,6 @@ public:
 protected:
     /// Each activation puts the focus into the first panel.
     void activate() override;
-    /// Enter in a value edit is OK.
-    void keyPressEvent(QKeyEvent *aEvent) override;
 
 private:
     TppAutoSearchNotebook *m_notebook = nullptr;

@@ -8,9 +8,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,6 +113,9 @@ void TppAutoSearchDialog::Init()
         auto *layout = static_cast<QVBoxLayout *>(this->layout());
         delete layout->takeAt(0);
         layout->insertWidget(0, m_notebook->ScrollBox(), 1);
+        // Enter in a value edit presses the default button, as in every dialog.
+        for (QLineEdit *edit : m_notebook->ScrollBox()->findChildren<QLineEdit *>())
+            QObject::connect(edit, &QLineEdit::returnPressed, this, [this] { vcl::guarded([this] { OK(); }); });
         m_shpMandatory->setVisible(m_notebook->MandatorySeen());
         m_lblMandatory->setVisible(m_notebook->MandatorySeen());
     }
@@ -138,17 +139,6 @@ void TppAutoSearchDialog::activate()
     if (m_notebook)
         m_notebook->FocusFirstPanel();
     inherited::activate();
-}
-
-void TppAutoSearchDialog::keyPressEvent(QKeyEvent *aEvent)
-{
-    // Enter in a value edit presses the default button, as in every dialog.
-    const bool inEdit = qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr;
-    if ((aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) && inEdit && m_btnOK->isEnabled()) {
-        vcl::guarded([this] { OK(); });
-        return;
-    }
-    inherited::keyPressEvent(aEvent);
 }
 
 void TppAutoSearchDialog::OK()

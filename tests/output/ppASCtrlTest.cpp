@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -300,6 +301,26 @@ TEST_F(AutoSearchDialogFixture, EveryPanelShowsItsErrorAndACorrectedValueCloses)
     EXPECT_EQ(resultAfterFix, vcl::mrOk);
     EXPECT_EQ(number->GetSearchValue(), QVariant(qlonglong(3)));
     EXPECT_EQ(date->SearchExpression(), QStringLiteral("2024-05-06"));
+}
+
+TEST_F(AutoSearchDialogFixture, TheFirstValueHasTheFocusAndEnterInItIsOk)
+{
+    TppAutoSearchField *field = add(QStringLiteral("No"), dtInteger, soEqual, QStringLiteral("12"));
+    add(QStringLiteral("Name"), dtString, soEqual);
+    QWidget *focused = nullptr;
+    QString selected;
+    const int result = run([&](TppAutoSearchDialog *d) {
+        focused = d->focusWidget();
+        QLineEdit *edit = panel<TppSimpleSearchPanel>(0)->edtValue();
+        selected = edit->selectedText();
+        type(edit, QStringLiteral("1,200"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &enter);
+    });
+    EXPECT_EQ(focused, panel<TppSimpleSearchPanel>(0)->edtValue());
+    EXPECT_EQ(selected, QStringLiteral("12"));
+    EXPECT_EQ(result, vcl::mrOk);
+    EXPECT_EQ(field->SearchExpression(), QStringLiteral("1200"));
 }
 
 TEST_F(AutoSearchDialogFixture, CancelWritesNothing)
