@@ -42,6 +42,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppPrnDev", ppPrnDevInitialize, ppPrnDevFinalize},
     {"ppFilDev", ppFilDevInitialize, ppFilDevFinalize},
     {"ppPDlg", ppPDlgInitialize, ppPDlgFinalize},
+    {"ppASDlg", ppASDlgInitialize, ppASDlgFinalize},
     {"ppViewr", ppViewrInitialize, ppViewrFinalize},
     {"ppPreview", ppPreviewInitialize, ppPreviewFinalize},
     {"ppPrvDlg", ppPrvDlgInitialize, ppPrvDlgFinalize},

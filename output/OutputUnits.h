@@ -23,6 +23,9 @@ void ppFilDevFinalize();
 // ppPDlg: registers the print dialog as the form of TppCustomPrintDialog.
 void ppPDlgInitialize();
 void ppPDlgFinalize();
+// ppASDlg: registers the autosearch dialog as the form of TppCustomAutoSearchDialog.
+void ppASDlgInitialize();
+void ppASDlgFinalize();
 // ppViewr: the viewer and the screen device ("Screen"). Its device class is registered after the
 // printer and file devices, so that lists of devices end with the screen.
 void ppViewrInitialize();
