@@ -10,7 +10,8 @@ void ppCDlgFinalize();
 // ppNoDataDlg: registers the no-data dialog as the form of TppCustomNoDataDialog.
 void ppNoDataDlgInitialize();
 void ppNoDataDlgFinalize();
-// ppDrwCmd: registers the draw command classes, so archived pages that name them can be read.
+// ppDrwCmd: registers the draw command classes (rich text included), so archived pages that name
+// them can be read.
 void ppDrwCmdInitialize();
 void ppDrwCmdFinalize();
 // ppDrwCmd (bar codes): registers the bar code draw command, so stored pages can be read back.
