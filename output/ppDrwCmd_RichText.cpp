@@ -1,6 +1,7 @@
 // output/ppDrwCmd_RichText.cpp
 #include "output/ppDrwCmd_RichText.h"
 
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/RichEdit.h"
@@ -92,12 +93,24 @@ vcl::RichEdit &TppDrawRichText::RichEdit()
     return *m_edit;
 }
 
+QSizeF TppDrawRichText::boxTwips() const
+{
+    return {vcl::mmThousandthsToTwips(Width()), vcl::mmThousandthsToTwips(Height())};
+}
+
 int TppDrawRichText::DrawRange(QPainter &aPainter, const QRectF &aRect)
 {
     if (!m_transparent)
         aPainter.fillRect(aRect, vcl::toQColor(m_color));
     vcl::RichEdit &edit = RichEdit();
-    const double width = vcl::mmThousandthsToTwips(Width());
-    const double height = vcl::mmThousandthsToTwips(Height());
-    return vcl::RichTextEngine(edit).draw(aPainter, aRect, width, height, m_startCharPos, m_endCharPos);
+    const QSizeF box = boxTwips();
+    return vcl::RichTextEngine(edit).draw(aPainter, aRect, box.width(), box.height(), m_startCharPos, m_endCharPos);
+}
+
+int TppDrawRichText::DrawRange(vcl::Canvas &aCanvas, const QRect &aRect)
+{
+    if (QPainter *painter = aCanvas.painter())
+        return DrawRange(*painter, QRectF(aRect));
+    const QSizeF box = boxTwips();
+    return vcl::RichTextEngine(RichEdit()).measure(m_startCharPos, m_endCharPos, box.width(), box.height()).lastPos + 1;
 }

@@ -4,11 +4,13 @@
 #include "platform/vcl/Graphics.h"
 
 #include <QByteArray>
+#include <QSizeF>
 #include <memory>
 
 class QPainter;
 class QRectF;
 namespace vcl {
+class Canvas;
 class MemoryStream;
 class RichEdit;
 } // namespace vcl
@@ -54,6 +56,10 @@ public:
     /// clipped to the rectangle. The painter's state is left as it was. Returns the first
     /// character not drawn. An RTF that cannot be read raises vcl::ERtfError after the background.
     int DrawRange(QPainter &aPainter, const QRectF &aRect);
+    /// The same on a device's canvas, `aRect` in its pixels (the rectangle CalcDrawRect gives):
+    /// the printer and screen devices draw the command so. A canvas with nothing to draw on
+    /// (measuring only) draws nothing and answers the same character.
+    int DrawRange(vcl::Canvas &aCanvas, const QRect &aRect);
     /// The command's text, read from the stream (again only when the stream changed since).
     /// Raises vcl::ERtfError for an RTF that cannot be read.
     vcl::RichEdit &RichEdit();
@@ -64,6 +70,8 @@ public:
     void defineProperties(vcl::Filer &aFiler) override;
 
 private:
+    /// The box the range is laid out in: Width × Height in twips.
+    QSizeF boxTwips() const;
     void readRtf(vcl::Stream &aStream);
     void writeRtf(vcl::Stream &aStream) const;
 

@@ -5,6 +5,7 @@
 #include "output/ppDrwCmd_RichText.h"
 
 #include "core/ppDevice.h"
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/RichTextEngine.h"
@@ -321,6 +322,31 @@ TEST_P(RichTextCommandBackground, BehindTheText)
 
 INSTANTIATE_TEST_SUITE_P(RichText, RichTextCommandBackground, ::testing::ValuesIn(kBackgrounds),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// Devices draw the command on their canvas, in the rectangle they computed for it.
+TEST(RichTextCommandDrawing, OnADeviceCanvasAsOnAPainter)
+{
+    const SecondPage s = secondPage();
+    TppPage *page = pageWithRichText(s.rtf, 76200, 50800);
+    TppDrawRichText *command = richTextOf(page);
+    command->setStartCharPos(s.start);
+    command->setEndCharPos(s.end);
+    int next = 0;
+    const QImage direct = drawn(command, 96, next);
+
+    QImage onCanvas(direct.size(), QImage::Format_RGB32);
+    onCanvas.fill(Qt::white);
+    vcl::Canvas canvas;
+    canvas.setDevice(&onCanvas, vcl::imageDeviceCaps(onCanvas));
+    EXPECT_EQ(command->DrawRange(canvas, onCanvas.rect()), next);
+    canvas.flush();
+    canvas.releaseDevice();
+    EXPECT_EQ(onCanvas, direct);
+
+    vcl::Canvas measuring; // no device: nothing to draw on
+    EXPECT_EQ(command->DrawRange(measuring, QRect(0, 0, 288, 192)), next);
+    page->free();
+}
 
 TEST(RichTextCommandDrawing, ANewStreamIsReadAgainAndABadOneRaises)
 {
