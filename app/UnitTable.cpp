@@ -1,5 +1,6 @@
 // app/UnitTable.cpp
 #include "app/UnitTable.h"
+#include "components/ComponentUnits.h"
 #include "core/CoreUnits.h"
 #include "designer/DesignerUnits.h"
 #include "output/OutputUnits.h"
@@ -37,6 +38,15 @@ const vcl::UnitEntry kUnits[] = {
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
     {"ppDrwCmd", ppDrwCmdInitialize, ppDrwCmdFinalize},
     {"ppDrwCmd.BarCode", ppDrwCmdBarCodeInitialize, ppDrwCmdBarCodeFinalize},
+    // The device classes register in the order the print dialog lists them; the screen device
+    // comes after them.
+    {"ppPrnDev", ppPrnDevInitialize, ppPrnDevFinalize},
+    {"ppFilDev", ppFilDevInitialize, ppFilDevFinalize},
+    {"ppPDlg", ppPDlgInitialize, ppPDlgFinalize},
+    {"ppViewr", ppViewrInitialize, ppViewrFinalize},
+    {"ppPreview", ppPreviewInitialize, ppPreviewFinalize},
+    {"ppPrvDlg", ppPrvDlgInitialize, ppPrvDlgFinalize},
+    {"ppCtrls", ppCtrlsInitialize, ppCtrlsFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
 };
 } // namespace
