@@ -21,6 +21,7 @@
 
 #include <QPainter>
 #include <QTextEdit>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -76,8 +77,6 @@ T *boundComponent(TppMenuItem *aItem)
     return menu ? dynamic_cast<T *>(menu->BoundComponent()) : nullptr;
 }
 
-QByteArray bytesOf(const QString &aValue) { return aValue.toLatin1(); }
-
 } // namespace
 
 // ---- TppCustomRichText ------------------------------------------------------------------------------
@@ -109,9 +108,26 @@ QString TppCustomRichText::GetRichText()
 
 void TppCustomRichText::SetRichText(const QString &aValue)
 {
-    const QByteArray bytes = bytesOf(aValue);
+    // A character beyond a byte: a script handed in text rather than stored bytes.
+    if (std::any_of(aValue.begin(), aValue.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
+        SetRichTextCharacters(aValue);
+        return;
+    }
+    const QByteArray bytes = aValue.toLatin1();
     m_richTextStream->setBytes(bytes);
     m_richEdit->setRtf(bytes);
+}
+
+void TppCustomRichText::SetRichTextCharacters(const QString &aText)
+{
+    if (vcl::isRtf(aText.toUtf8())) {
+        // RTF is ASCII but for text a writer left in the code page.
+        SetRichText(QString::fromLatin1(vcl::AnsiCodec::current().encode(aText)));
+        return;
+    }
+    // Plain text goes in as characters, so that none outside the code page is lost.
+    m_richEdit->setPlainText(aText);
+    m_richTextStream->setBytes(m_richEdit->rtf());
 }
 
 vcl::MemoryStream &TppCustomRichText::GetRichTextStream() { return *m_richTextStream; }
@@ -121,19 +137,11 @@ int TppCustomRichText::FindText(const QString &aSearchStr, int aStartPos, int aL
     return m_richEdit->findText(aSearchStr, aStartPos, aLength, aOptions);
 }
 
-void TppCustomRichText::LoadFromFile(const QString &aFileName)
-{
-    m_richEdit->loadFromFile(aFileName);
-    RefreshRichText();
-}
+void TppCustomRichText::LoadFromFile(const QString &aFileName) { m_richEdit->loadFromFile(aFileName); }
 
 void TppCustomRichText::SaveToFile(const QString &aFileName) const { m_richEdit->saveToFile(aFileName); }
 
-void TppCustomRichText::LoadFromRTFStream(vcl::Stream &aStream)
-{
-    m_richEdit->loadFromStream(aStream);
-    RefreshRichText();
-}
+void TppCustomRichText::LoadFromRTFStream(vcl::Stream &aStream) { m_richEdit->loadFromStream(aStream); }
 
 void TppCustomRichText::SaveToRTFStream(vcl::Stream &aStream) const { m_richEdit->saveToStream(aStream); }
 
@@ -569,7 +577,7 @@ vcl::MemoryStream &TppDBRichText::GetRichTextStream()
     if (OnGetRichText.isAssigned()) {
         QString text;
         OnGetRichText(this, text);
-        SetRichText(QString::fromLatin1(vcl::AnsiCodec::current().encode(text)));
+        SetRichTextCharacters(text);
     } else
         RefreshRichText();
     return RichTextStreamValue();
@@ -578,11 +586,11 @@ vcl::MemoryStream &TppDBRichText::GetRichTextStream()
 void TppDBRichText::RefreshRichText()
 {
     if (m_autoDisplay && IsFieldDataAvailable()) {
-        // The column holds RTF or plain text; as bytes of the program's code page either reads.
+        // The column holds RTF or plain text.
         try {
-            SetRichText(QString::fromLatin1(vcl::AnsiCodec::current().encode(DataPipeline()->GetFieldAsString(DataField()))));
+            SetRichTextCharacters(DataPipeline()->GetFieldAsString(DataField()));
         } catch (const vcl::Exception &) {
-            SetRichText(QString::fromLatin1(vcl::AnsiCodec::current().encode(ppLoadStr(kBadRichText))));
+            SetRichTextCharacters(ppLoadStr(kBadRichText));
         }
     }
     RepaintDesign();

@@ -43,8 +43,12 @@ public:
     /// rich edit holds no text.
     QString GetRichText();
     /// Loads `aValue` (bytes, one character each; RTF or plain text in the program's code page)
-    /// into the rich edit. Bad RTF raises vcl::ERtfError and leaves the text empty.
+    /// into the rich edit; a value with characters beyond a byte is text (SetRichTextCharacters).
+    /// Bad RTF raises vcl::ERtfError and leaves the text empty.
     void SetRichText(const QString &aValue);
+    /// Loads text given as characters (a data field's, an event's): RTF, or plain text kept
+    /// character for character.
+    void SetRichTextCharacters(const QString &aText);
     /// The RTF stream, brought up to date by the subclass first.
     virtual vcl::MemoryStream &GetRichTextStream();
     /// Brings the RTF stream (and, for data, the text) up to date; nothing here.

@@ -309,6 +309,7 @@ protected:
         // 北 is \'b1\'b1 in the code page; the last note nests deeper than any reader allows.
         setNote(3, QStringLiteral("{\\rtf1\\ansi\\ansicpg936 {\\b \\'b1\\'b1} north\\par}"));
         setNote(4, QStringLiteral("北方 plain"));
+        setNote(2, QStringLiteral("表 \U0001F600 beyond the code page"));
         setNote(5, QStringLiteral("{\\rtf1 ") + QString(300, QLatin1Char('{')));
         pipeline = db->pipeline(QStringLiteral("ppDBPipeline1"));
         text = add<TppDBRichText>(QStringLiteral("ppDBRichText1"));
@@ -349,6 +350,7 @@ struct FieldCase
 const FieldCase kFields[] = {
     {"Rtf", 3, "北 north\r"},
     {"PlainText", 4, "北方 plain\r"},
+    {"PlainTextBeyondTheCodePage", 2, "表 \U0001F600 beyond the code page\r"},
     {"RtfThatCannotBeReadShowsTheFailureText", 5, "错误的调文本\r"},
 };
 
@@ -365,6 +367,15 @@ TEST_P(DBRichTextField, ReadsTheColumn)
 
 INSTANTIATE_TEST_SUITE_P(RichText, DBRichTextField, ::testing::ValuesIn(kFields),
                          [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(ReportFixture, RichTextGivenAsCharactersIsText)
+{
+    auto *richText = add<TppRichText>(QStringLiteral("ppRichText1"));
+    richText->SetRichText(QStringLiteral("中文 \U0001F600\r\nsecond line"));
+    EXPECT_EQ(richText->PlainText(), QStringLiteral("中文 \U0001F600\rsecond line\r"));
+    richText->SetRichText(QStringLiteral("{\\rtf1\\ansi\\ansicpg936 {\\b 中文}\\par}"));
+    EXPECT_EQ(richText->PlainText(), QStringLiteral("中文\r"));
+}
 
 TEST_F(DBRichTexts, OnGetRichTextGivesTheTextAndAutoDisplayOffClearsIt)
 {
