@@ -13,6 +13,11 @@
 
 VCL_DEFINE_CLASS(TppDrawRichText)
 
+namespace {
+/// Twips: higher than any text.
+constexpr double kUnbounded = 1e9;
+} // namespace
+
 void TppDrawRichText::describe(vcl::ClassBuilder<TppDrawRichText> &b)
 {
     b.redeclare<TppDataType>("DataType").defaultValue(dtBLOB);
@@ -102,9 +107,23 @@ int TppDrawRichText::DrawRange(QPainter &aPainter, const QRectF &aRect)
 {
     if (!m_transparent)
         aPainter.fillRect(aRect, vcl::toQColor(m_color));
-    vcl::RichEdit &edit = RichEdit();
+    vcl::RichTextEngine engine(RichEdit());
     const QSizeF box = boxTwips();
-    return vcl::RichTextEngine(edit).draw(aPainter, aRect, box.width(), box.height(), m_startCharPos, m_endCharPos);
+    double height = box.height();
+    QRectF target = aRect;
+    // A part whose first line is taller than its box (a line taller than the page, printed on a
+    // page of its own) shows that line cut at the box's bottom rather than nothing.
+    if (height > 0 && m_startCharPos >= 0 && m_endCharPos >= m_startCharPos &&
+        engine.measure(m_startCharPos, m_endCharPos, box.width(), height).lastPos < m_startCharPos) {
+        const double needed = engine.measure(m_startCharPos, m_endCharPos, box.width(), kUnbounded).height;
+        target.setHeight(aRect.height() * needed / height);
+        height = needed;
+    }
+    aPainter.save();
+    aPainter.setClipRect(aRect, Qt::IntersectClip);
+    const int next = engine.draw(aPainter, target, box.width(), height, m_startCharPos, m_endCharPos);
+    aPainter.restore();
+    return next;
 }
 
 int TppDrawRichText::DrawRange(vcl::Canvas &aCanvas, const QRect &aRect)

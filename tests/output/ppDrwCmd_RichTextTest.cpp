@@ -323,6 +323,26 @@ TEST_P(RichTextCommandBackground, BehindTheText)
 INSTANTIATE_TEST_SUITE_P(RichText, RichTextCommandBackground, ::testing::ValuesIn(kBackgrounds),
                          [](const auto &i) { return std::string(i.param.name); });
 
+// A line taller than the whole page is printed on a page of its own, cut at the box's bottom.
+TEST(RichTextCommandDrawing, ALineTallerThanItsBoxShowsCut)
+{
+    TppPage *page = pageWithRichText(testsupport::kRtfHeader + "\\fs200 Huge\\par\\fs20 small\\par}", 76200, 15000);
+    TppDrawRichText *command = richTextOf(page);
+    command->setStartCharPos(0);
+    command->setEndCharPos(4);
+    QImage image(400, 100, QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 0));
+    const QRectF box(0, 0, 288, 15000 * 96 / 25400.0);
+    {
+        QPainter p(&image);
+        EXPECT_EQ(command->DrawRange(p, box), 5);
+    }
+    const auto bands = testsupport::inkBands(image.copy(box.toRect()));
+    ASSERT_EQ(bands.size(), 1) << "the line's upper part";
+    EXPECT_EQ(image.pixel(200, 90), qRgb(255, 0, 0)) << "nothing below the box";
+    page->free();
+}
+
 // Devices draw the command on their canvas, in the rectangle they computed for it.
 TEST(RichTextCommandDrawing, OnADeviceCanvasAsOnAPainter)
 {
