@@ -207,7 +207,7 @@ void TppCustomRichText::layoutStretching(vcl::RichEdit &aEdit)
         // and starts there at the same character; on an empty page no later page has more room,
         // so the first line prints here, cut at the page bottom.
         TppReportIntf *report = GetMainReport();
-        if (report && report->PageHasContent()) {
+        if ((report && report->PageHasContent()) || available == 0) {
             SetOverFlow(true);
             SetSpaceUsed(0);
             m_endCharPos = m_startCharPos - 1;

@@ -7,6 +7,7 @@
 #include "core/ppDevice.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Filer.h"
+#include "platform/vcl/Printers.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/RichTextEngine.h"
 #include "platform/vcl/Rtf.h"
@@ -15,6 +16,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -341,6 +345,38 @@ TEST(RichTextCommandDrawing, ALineTallerThanItsBoxShowsCut)
     ASSERT_EQ(bands.size(), 1) << "the line's upper part";
     EXPECT_EQ(image.pixel(200, 90), qRgb(255, 0, 0)) << "nothing below the box";
     page->free();
+}
+
+// On the PDF printer (1200 dpi) the text is text: a reader of the file finds every character.
+TEST(RichTextCommandDrawing, PrintedOnThePdfPrinterItsTextReadsBack)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    TppPage *page = pageWithRichText(testsupport::kRtfHeader + "\\fs24 \\'d6\\'d0\\'ce\\'c4\\'b1\\'a8\\'b1\\'ed "
+                                                             "{\\b\\f1 Quarterly} report\\par\\qr\\f1 "
+                                                             "right \\u-10179?\\u-8704? end\\par}");
+    QTemporaryDir dir;
+    vcl::PdfPrinterBackend pdf(dir.path());
+    vcl::DeviceMode mode;
+    mode.fields = vcl::DM_PAPERSIZE;
+    mode.paperSize = 9;
+    auto context = pdf.createContext(pdf.name(), mode);
+    ASSERT_TRUE(context && context->startDoc(QStringLiteral("Rich text"), QString()));
+    vcl::Canvas canvas;
+    canvas.setPainter(context->startPage(), context->device(), context->caps());
+    EXPECT_EQ(richTextOf(page)->DrawRange(canvas, QRect(600, 600, 3600, 2400)), richTextOf(page)->RichEdit().textLength());
+    canvas.releaseDevice();
+    context->endPage();
+    context->endDoc();
+    page->free();
+
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {pdf.lastFile(), QStringLiteral("-")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("中文报表 Quarterly report"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("right"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("end"))) << text.toStdString();
 }
 
 // Devices draw the command on their canvas, in the rectangle they computed for it.
