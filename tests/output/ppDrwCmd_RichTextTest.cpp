@@ -12,6 +12,7 @@
 #include "platform/vcl/RichTextEngine.h"
 #include "platform/vcl/Rtf.h"
 #include "platform/vcl/Streams.h"
+#include "tests/output/OutputTestSupport.h"
 #include "tests/support/RichTextSamples.h"
 #include "tests/support/TestSupport.h"
 
@@ -27,19 +28,8 @@ namespace {
 
 FOLIONEX_PRINT_CASES_BY_NAME
 
-QByteArray writePage(TppPage *page)
-{
-    vcl::MemoryStream s;
-    vcl::Writer(s).writeRootComponent(page);
-    return s.bytes();
-}
-
-TppPage *readPage(const QByteArray &bytes)
-{
-    vcl::MemoryStream s(bytes);
-    vcl::Reader r(s);
-    return dynamic_cast<TppPage *>(r.readRootComponent(nullptr));
-}
+using outputtest::readPage;
+using outputtest::writePage;
 
 /// A page holding one rich text command with `rtf` in a box of `width` × `height` thousandths of
 /// a millimetre.
