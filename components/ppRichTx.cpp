@@ -132,6 +132,13 @@ void TppCustomRichText::SetRichTextCharacters(const QString &aText)
 
 vcl::MemoryStream &TppCustomRichText::GetRichTextStream() { return *m_richTextStream; }
 
+void TppCustomRichText::SetLines(const vcl::StringList &aLines)
+{
+    if (isReadingOrLoading())
+        return;
+    SetRichTextCharacters(aLines.toStringList().join(QStringLiteral("\r\n")));
+}
+
 int TppCustomRichText::FindText(const QString &aSearchStr, int aStartPos, int aLength, vcl::TSearchTypes aOptions) const
 {
     return m_richEdit->findText(aSearchStr, aStartPos, aLength, aOptions);
@@ -405,6 +412,21 @@ vcl::RichEdit &TppRichText::WorkingRichEdit()
     if (TppDataPipeline *pipeline = report ? report->GetDataPipeline() : nullptr)
         ppMailMergeFields(copy, *pipeline);
     return copy;
+}
+
+void TppRichText::SetLines(const vcl::StringList &aLines)
+{
+    inherited::SetLines(aLines);
+    if (isReadingOrLoading())
+        return;
+    PropertyChange();
+    LayoutChanged();
+}
+
+void TppRichText::CreateDesignControl()
+{
+    inherited::CreateDesignControl();
+    RefreshRichText();
 }
 
 QString TppRichText::richTextProperty() const

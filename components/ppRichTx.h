@@ -13,6 +13,7 @@ class TppDrawRichText;
 namespace vcl {
 class MemoryStream;
 class Stream;
+class StringList;
 } // namespace vcl
 
 /// The base of the rich text components: formatted text (RTF) that grows its band and continues
@@ -51,6 +52,9 @@ public:
     void SetRichTextCharacters(const QString &aText);
     /// The RTF stream, brought up to date by the subclass first.
     virtual vcl::MemoryStream &GetRichTextStream();
+    /// The text as lines (RTF or plain text, as SetRichTextCharacters); ignored while a template
+    /// is read.
+    virtual void SetLines(const vcl::StringList &aLines);
     /// Brings the RTF stream (and, for data, the text) up to date; nothing here.
     virtual void RefreshRichText() {}
     /// The hidden rich edit holding the text: selection, attributes, paragraphs, search.
@@ -148,6 +152,11 @@ public:
     vcl::MemoryStream &GetRichTextStream() override;
     void RefreshRichText() override;
     vcl::RichEdit &WorkingRichEdit() override;
+
+    /// The base's, then a new layout and the designer told.
+    void SetLines(const vcl::StringList &aLines) override;
+    /// The design control, then the stream brought up to date.
+    void CreateDesignControl() override;
 
     /// "RichText" as stored: the text's RTF, one character a byte; empty without text.
     QString richTextProperty() const;

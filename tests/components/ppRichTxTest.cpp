@@ -11,6 +11,7 @@
 #include "output/ppDrwCmd_RichText.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Streams.h"
+#include "platform/vcl/StringList.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/RichTextSamples.h"
 #include "tests/support/TestSupport.h"
@@ -375,6 +376,12 @@ TEST_F(ReportFixture, RichTextGivenAsCharactersIsText)
     EXPECT_EQ(richText->PlainText(), QStringLiteral("中文 \U0001F600\rsecond line\r"));
     richText->SetRichText(QStringLiteral("{\\rtf1\\ansi\\ansicpg936 {\\b 中文}\\par}"));
     EXPECT_EQ(richText->PlainText(), QStringLiteral("中文\r"));
+
+    vcl::StringList lines;
+    lines.addStrings({QStringLiteral("第一行 \U0001F600"), QStringLiteral("second")});
+    richText->SetLines(lines);
+    EXPECT_EQ(richText->PlainText(), QStringLiteral("第一行 \U0001F600\rsecond\r"));
+    EXPECT_TRUE(richText->GetRichText().contains(QStringLiteral("\\u-10179?")));
 }
 
 TEST_F(DBRichTexts, OnGetRichTextGivesTheTextAndAutoDisplayOffClearsIt)
