@@ -10,8 +10,8 @@ void ppCDlgFinalize();
 // ppNoDataDlg: registers the no-data dialog as the form of TppCustomNoDataDialog.
 void ppNoDataDlgInitialize();
 void ppNoDataDlgFinalize();
-// ppDrwCmd: registers every draw command class (texts, lines, shapes, images, bar codes), so
-// archived pages that name them can be read.
+// ppDrwCmd: registers every draw command class (texts, lines, shapes, images, bar codes, rich
+// texts), so archived pages that name them can be read.
 void ppDrwCmdInitialize();
 void ppDrwCmdFinalize();
 // ppPrnDev: registers the printer device under "Printer".

@@ -4,6 +4,7 @@
 
 #include "output/OutputUnits.h"
 #include "output/ppDrwCmd_BarCode.h"
+#include "output/ppDrwCmd_RichText.h"
 
 #include "core/ppComm.h"
 #include "core/ppPrnabl.h"
@@ -351,7 +352,8 @@ const vcl::ClassInfo *const *drawCommandClasses()
     static const vcl::ClassInfo *const kClasses[] = {
         &TppDrawText::staticClassInfo(),  &TppDrawVariable::staticClassInfo(), &TppDrawVar::staticClassInfo(),
         &TppDrawCalc::staticClassInfo(),  &TppDrawLine::staticClassInfo(),     &TppDrawShape::staticClassInfo(),
-        &TppDrawImage::staticClassInfo(), &TppDrawBarCode::staticClassInfo(), nullptr};
+        &TppDrawImage::staticClassInfo(), &TppDrawBarCode::staticClassInfo(), &TppDrawRichText::staticClassInfo(),
+        nullptr};
     return kClasses;
 }
 

@@ -4,6 +4,7 @@
 // older "Alignment", the save key, deferred page numbers and look-ahead values through event 67,
 // and pictures keeping their bytes.
 #include "output/ppDrwCmd.h"
+#include "output/ppDrwCmd_RichText.h"
 
 #include "core/ppComm.h"
 #include "core/ppPlainText.h"
@@ -231,6 +232,23 @@ const OrderCase kOrderCases[] = {
      {"DataType", "Left", "Top", "Width", "Height", "Center", "MaintainAspectRatio", "Picture", "Scale", "Stretch",
       "Transparent", "DirectDraw", "ImageName"},
      [](TppPage *p) -> TppDrawCommand * { return addCommand<TppDrawImage>(p, "Cmd"); }, {}},
+    {"RichText",
+     [](TppPage *p) -> TppDrawCommand * {
+         auto *r = addCommand<TppDrawRichText>(p, "Cmd");
+         setBox(r);
+         r->setDataType(dtString);
+         r->setColor(vcl::clYellow);
+         r->setEndCharPos(41);
+         r->setStartCharPos(3);
+         r->setTransparent(true);
+         r->RichTextStream()->setBytes(QByteArray("{\\rtf1\\ansi\\ansicpg936 \\'c4\\'e3\\'ba\\'c3\\par}"));
+         return r;
+     },
+     {"DataType", "Left", "Top", "Width", "Height", "Color", "EndCharPos", "StartCharPos", "Transparent",
+      "RTFStream"},
+     // The colour and the range have no default; an empty text is stored too.
+     [](TppPage *p) -> TppDrawCommand * { return addCommand<TppDrawRichText>(p, "Cmd"); },
+     {"Color", "EndCharPos", "StartCharPos", "RTFStream"}},
 };
 
 // ---- stored order and defaults ------------------------------------------------------------------
