@@ -7,3 +7,8 @@
 // ppToolWn: the toolbar layer starts with no hint timers; shut-down frees them and the hint window.
 void ppToolWnInitialize();
 void ppToolWnFinalize();
+
+// ppIniStorage: the ini storage registry ("IniFile", "Registry"), the ini file current on
+// "($WINSYS)\Folnex.ini"; shut-down empties it.
+void ppIniStorageInitialize();
+void ppIniStorageFinalize();
