@@ -38,6 +38,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppDrwCmd.BarCode", ppDrwCmdBarCodeInitialize, ppDrwCmdBarCodeFinalize},
     {"ppIniStorage", ppIniStorageInitialize, ppIniStorageFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
+    {"ppEndUsr", ppEndUsrInitialize, ppEndUsrFinalize},
 };
 } // namespace
 

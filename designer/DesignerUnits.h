@@ -12,3 +12,7 @@ void ppToolWnFinalize();
 // "($WINSYS)\Folnex.ini"; shut-down empties it.
 void ppIniStorageInitialize();
 void ppIniStorageFinalize();
+
+// ppEndUsr: the designer component's stored types and class; shut-down takes them back.
+void ppEndUsrInitialize();
+void ppEndUsrFinalize();

@@ -24,6 +24,8 @@ std::unique_ptr<TppIniStorage> createStorage(const QString &aStorageName)
 
 TppCustomIniFileStorage::~TppCustomIniFileStorage() = default;
 
+void TppCustomIniFileStorage::Open(const QString &aStorageName) { m_iniFile = CreateIniFile(aStorageName); }
+
 void TppCustomIniFileStorage::EraseSection(const QString &aSection) { m_iniFile->eraseSection(aSection); }
 
 bool TppCustomIniFileStorage::ReadBool(const QString &aSection, const QString &aKey, bool aDefault) const

@@ -88,7 +88,7 @@ public:
     vcl::CustomIniFile &IniFile() const { return *m_iniFile; }
     /// Opens the settings file for the storage name; called once by the class's constructor
     /// function (TppIniStorageClass::Create), after the object exists, so that the override runs.
-    void Open(const QString &aStorageName) { m_iniFile = CreateIniFile(aStorageName); }
+    void Open(const QString &aStorageName);
 
 protected:
     TppCustomIniFileStorage() = default;
