@@ -381,6 +381,10 @@ void TppDesignerWindow::SetCurrentReport(TppCustomReport *aReport)
     if (aReport) {
         m_currentReport = aReport;
         aReport->CreateDefaultBands();
+        // Making default bands is a bulk update of the report, whose end (1149) has made it current
+        // in full already.
+        if (m_currentReport != aReport || (aReport->State() & ppcsDesignControls))
+            return;
         if (aReport != m_mainReport && m_mainReport) {
             auto *own = dynamic_cast<TppTemplate *>(aReport->Template());
             auto *main = dynamic_cast<TppTemplate *>(m_mainReport->Template());
