@@ -38,6 +38,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppDrwCmd.BarCode", ppDrwCmdBarCodeInitialize, ppDrwCmdBarCodeFinalize},
     {"ppIniStorage", ppIniStorageInitialize, ppIniStorageFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
+    {"ppDsgner", ppDsgnerInitialize, ppDsgnerFinalize},
     {"ppEndUsr", ppEndUsrInitialize, ppEndUsrFinalize},
 };
 } // namespace

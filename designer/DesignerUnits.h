@@ -16,3 +16,7 @@ void ppIniStorageFinalize();
 // ppEndUsr: the designer component's stored types and class; shut-down takes them back.
 void ppEndUsrInitialize();
 void ppEndUsrFinalize();
+
+// ppDsgner: the designer's text group "fxIDE" with the UI-text manager.
+void ppDsgnerInitialize();
+void ppDsgnerFinalize();

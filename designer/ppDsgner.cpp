@@ -127,6 +127,14 @@ int toScreenPixels(int aValue, TppAxis aAxis)
 
 void ppSetDesignerPreviewFactory(TppDesignerPreviewFactory aFactory) { previewFactory() = std::move(aFactory); }
 
+void ppDsgnerInitialize() { ppResourceManager().addResourceModule(QStringLiteral("fxIDE")); }
+
+void ppDsgnerFinalize()
+{
+    previewFactory() = nullptr;
+    ppResourceManager().removeResourceModule(QStringLiteral("fxIDE"));
+}
+
 // ---- TppReportTabBar
 
 TppReportTabBar::TppReportTabBar(QWidget *aParent) : QTabBar(aParent)
@@ -207,7 +215,9 @@ void TppDesignerWindow::buildControls()
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    m_frame = new QMainWindow(this, Qt::Widget);
+    m_frame = new QMainWindow(this);
+    // QMainWindow always makes itself a window of its own; it is embedded here as a plain child.
+    m_frame->setWindowFlags(Qt::Widget);
     m_frame->setObjectName(QStringLiteral("frmDesigner"));
     outer->addWidget(m_frame);
 
@@ -280,6 +290,7 @@ void TppDesignerWindow::buildControls()
     stbStatusBar = m_frame->statusBar();
     stbStatusBar->setObjectName(QStringLiteral("stbStatusBar"));
     stbStatusBar->setSizeGripEnabled(false);
+    stbStatusBar->installEventFilter(this);
 }
 
 void TppDesignerWindow::buildMenu()
@@ -310,10 +321,16 @@ void TppDesignerWindow::buildMenu()
     }
     connect(m_menuItems.value(QStringLiteral("mniFileClose")), &QAction::triggered, this,
             [this] { vcl::guarded([this] { FileCloseClick(); }); });
+    connect(m_menuItems.value(QStringLiteral("mniFilePrint")), &QAction::triggered, this,
+            [this] { vcl::guarded([this] { FilePrintClick(); }); });
 }
 
 void TppDesignerWindow::applyLanguage()
 {
+    // The texts follow the language of the report being designed (the answer is not needed: a
+    // language without modules keeps the program's own texts).
+    if (m_mainReport && ppResourceManager().language() != m_mainReport->Language())
+        ppResourceManager().setLanguage(m_mainReport->Language());
     for (const MenuEntry &entry : kMenu)
         if (QAction *item = m_menuItems.value(QString::fromLatin1(entry.name)))
             item->setText(ppLoadStr(entry.text) + QString::fromLatin1(entry.suffix));
@@ -365,6 +382,7 @@ void TppDesignerWindow::SetMainReport(TppReport *aReport)
     // Selecting a tab from code fires nothing: the main report is made current here.
     SetCurrentReport(aReport);
     UpdateCaption();
+    applyLanguage();
 }
 
 void TppDesignerWindow::SetCurrentReport(TppCustomReport *aReport)
@@ -815,6 +833,33 @@ bool TppDesignerWindow::closeQuery()
 
 void TppDesignerWindow::FileCloseClick() { closeForm(); }
 
+void TppDesignerWindow::FilePrintClick()
+{
+    if (!m_mainReport)
+        return;
+    // The designer's print always asks where to print, and the report prints to the printer
+    // whatever device it previews on; both are put back however the print ends.
+    TppReport *report = m_mainReport;
+    const uint64_t serial = report->serial();
+    const QString device = report->DeviceType();
+    report->IncludeState(ppcsDesignerPrint);
+    struct Restore
+    {
+        TppReport *report;
+        uint64_t serial;
+        QString device;
+        ~Restore()
+        {
+            if (!vcl::Component::isAlive(report, serial))
+                return;
+            report->ExcludeState(ppcsDesignerPrint);
+            report->SetDeviceType(device);
+        }
+    } restore{report, serial, device};
+    report->SetDeviceType(QStringLiteral("Printer"));
+    report->Print();
+}
+
 // ---- help and keys
 
 void TppDesignerWindow::ShowContextHelp()
@@ -882,10 +927,14 @@ void TppDesignerWindow::hideEvent(QHideEvent *aEvent)
 void TppDesignerWindow::resizeEvent(QResizeEvent *aEvent)
 {
     inherited::resizeEvent(aEvent);
-    vcl::guarded([this] {
-        stbStatusBarResize();
-        OnResize(this);
-    });
+    vcl::guarded([this] { OnResize(this); });
+}
+
+bool TppDesignerWindow::eventFilter(QObject *aWatched, QEvent *aEvent)
+{
+    if (aWatched == stbStatusBar && aEvent->type() == QEvent::Resize)
+        vcl::guarded([this] { stbStatusBarResize(); });
+    return inherited::eventFilter(aWatched, aEvent);
 }
 
 // ---- window state and preferences

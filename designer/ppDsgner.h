@@ -69,6 +69,11 @@ using TppDesignerPreviewFactory = std::function<std::unique_ptr<TppDesignerPrevi
 /// Replaces the factory; null restores the empty preview.
 void ppSetDesignerPreviewFactory(TppDesignerPreviewFactory aFactory);
 
+/// Unit start-up: the designer's text group "fxIDE" joins the UI-text manager; shut-down removes it
+/// and the preview factory.
+void ppDsgnerInitialize();
+void ppDsgnerFinalize();
+
 /// The bottom tab set of the Design page: one tab per report (the main report first, then its child
 /// reports). A user's click is asked for first (OnChanging may refuse it and leave the tab where it
 /// was); selecting a tab from code asks nobody.
@@ -148,6 +153,8 @@ public:
     void UpdatePageLayout();
     void ResetStatusPanels();
     void SetRulerUnits(TppUnitType aUnits);
+    /// File | Print: the main report prints to the printer, its print dialog always shown.
+    void FilePrintClick();
     /// Report | Groups: the groups dialog on the current report, when one is registered.
     void ReportGroupsClick();
     /// The component whose design popup menu opened last (display formats are asked for it).
@@ -235,6 +242,8 @@ protected:
     void hideEvent(QHideEvent *aEvent) override;
     void resizeEvent(QResizeEvent *aEvent) override;
     void keyPressEvent(QKeyEvent *aEvent) override;
+    /// Follows the status bar's own resizing (it gets its width after the window's).
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
     void buildControls();

@@ -7,6 +7,7 @@
 
 #include "core/ppBands.h"
 #include "core/ppClass.h"
+#include "core/ppDevice.h"
 #include "core/ppPrintr.h"
 #include "core/ppRegComponent.h"
 #include "core/ppReport.h"
@@ -96,8 +97,15 @@ public:
             throw vcl::EAbort(QString());
         }
     }
+    void Print() override
+    {
+        printedTo << DeviceType() + ((State() & ppcsDesignerPrint) ? QStringLiteral("+dialog") : QString());
+        if (failure != PrintFailure::None)
+            throw EPrintError(QStringLiteral("no printer"));
+    }
     PrintFailure failure = PrintFailure::None;
     int prints = 0;
+    QStringList printedTo;
 };
 
 } // namespace
@@ -669,6 +677,51 @@ TEST_P(DesignerPreview, EnteringThePagePrintsAndAFailureGoesBackToTheDesign)
 INSTANTIATE_TEST_SUITE_P(Designer, DesignerPreview, ::testing::ValuesIn(kPreviews),
                          [](const auto &i) { return std::string(i.param.name); });
 
+/// A preview that records the steps the window asks of it.
+class RecordingPreview : public TppDesignerPreview
+{
+public:
+    RecordingPreview(QWidget *aPage, QStringList &aLog) : m_widget(new QWidget(aPage)), m_log(aLog) {}
+    QWidget *Widget() override { return m_widget; }
+    void SetReport(TppCustomReport *aReport) override { m_log << (aReport ? QStringLiteral("report") : QStringLiteral("none")); }
+    void BeginPreview() override { m_log << QStringLiteral("begin"); }
+    void EndPreview() override { m_log << QStringLiteral("end"); }
+    bool Busy() const override { return busy; }
+    void Cancel() override { m_log << QStringLiteral("cancel"); }
+    bool busy = true;
+
+private:
+    QWidget *m_widget;
+    QStringList &m_log;
+};
+
+TEST_F(DesignerReports, ThePreviewSeesTheReportOnlyWhileItCanBeShown)
+{
+    QStringList log;
+    QStatusBar *statusBar = nullptr;
+    ppSetDesignerPreviewFactory([&](QWidget *aPage, QStatusBar *aStatusBar) {
+        statusBar = aStatusBar;
+        return std::make_unique<RecordingPreview>(aPage, log);
+    });
+    TppDesignerWindow *window = designer->DesignerWindow();
+    ppSetDesignerPreviewFactory(nullptr);
+    EXPECT_EQ(statusBar, window->StatusBar());
+    EXPECT_EQ(log.last(), QStringLiteral("report")) << "the viewer gets the attached report";
+    log.clear();
+    window->ChangePage(1);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("report"), QStringLiteral("begin")}));
+    log.clear();
+    window->ChangePage(0);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("cancel"), QStringLiteral("end")})) << "a running job is cancelled first";
+    log.clear();
+    window->SetTabsVisible(false);
+    EXPECT_EQ(log, QStringList{QStringLiteral("none")}) << "with hidden tabs on the Design page no preview can start";
+    EXPECT_TRUE(window->PageControl()->tabBar()->isHidden());
+    log.clear();
+    window->free();
+    EXPECT_EQ(log, QStringList{QStringLiteral("none")}) << "the window lets go of the report when it goes";
+}
+
 TEST_F(DesignerReports, OnTabChangeMayRefuseThePreview)
 {
     designer->OnTabChange.bind([](vcl::Object *, const QString &aNewTab, bool &aAllow) {
@@ -701,7 +754,34 @@ TEST_F(DesignerReports, TheStatusBarHasFivePanelsAndThePagesTheirCaptions)
     EXPECT_EQ(window->StatusPanels().at(0)->text(), ppLoadStr(180));
     EXPECT_EQ(window->StatusPanels().at(1)->text(), ppLoadStr(181) + QStringLiteral(": "));
     EXPECT_EQ(window->MenuItem(QStringLiteral("mniFile"))->text(), ppLoadStr(131));
+    window->resize(800, 600);
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->StatusPanels().at(0)->width(), window->StatusBar()->width() - 4 * 90 - 20)
+        << "the first panel takes the rest of the bar";
+    window->hide();
     EXPECT_EQ(window->MenuItem(QStringLiteral("mniFileSave"))->shortcut(), QKeySequence(QKeySequence::Save));
+}
+
+TEST_F(DesignerReports, FilePrintPrintsToThePrinterWithItsDialogAndPutsBothBack)
+{
+    report->SetDeviceType(QStringLiteral("Screen"));
+    TppDesignerWindow *window = designer->DesignerWindow();
+    window->MenuItem(QStringLiteral("mniFilePrint"))->trigger();
+    // (Without the printer device in this build the report keeps the device it has.)
+    const QString device = ppGetDeviceClass(QStringLiteral("Printer")) ? QStringLiteral("Printer") : QStringLiteral("Screen");
+    EXPECT_EQ(report->printedTo, QStringList{device + QStringLiteral("+dialog")});
+    EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
+    EXPECT_FALSE(report->State() & ppcsDesignerPrint);
+    report->failure = PrintFailure::Print;
+    EXPECT_THROW(window->FilePrintClick(), EPrintError);
+    EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
+    EXPECT_FALSE(report->State() & ppcsDesignerPrint) << "also when the print fails";
+}
+
+TEST_F(DesignerReports, TheDesignersTextGroupIsRegistered)
+{
+    EXPECT_TRUE(ppResourceManager().resourceModules().contains(QStringLiteral("fxIDE"), Qt::CaseInsensitive));
 }
 
 TEST_F(DesignerReports, HelpGoesThroughTheDesignersSettingsAndHandler)
