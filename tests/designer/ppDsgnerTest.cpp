@@ -21,6 +21,9 @@
 #include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Filer.h"
+#include "platform/vcl/ObjectText.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/StringList.h"
 #include "tests/support/TestSupport.h"
 
@@ -342,6 +345,27 @@ INSTANTIATE_TEST_SUITE_P(Designer, DesignerStorageType,
                          [](const auto &i) { return std::string(i.param.name); });
 
 // ---- settings the component keeps -----------------------------------------------------------------
+
+TEST_F(DesignerLife, TheStoredFormWritesThePlaceAndSizeAndOnlyChangedSettings)
+{
+    designer->SetShowData(false);
+    designer->SetIniStorageType(QStringLiteral("Registry"));
+    vcl::MemoryStream binary;
+    vcl::Writer writer(binary);
+    writer.setRoot(form);
+    writer.writeSignature();
+    writer.writeComponent(designer);
+    binary.setPosition(0);
+    vcl::MemoryStream text;
+    vcl::objectBinaryToText(binary, text);
+    const QString stored = QString::fromUtf8(text.bytes());
+    for (const char *line : {"object ppDesigner1: TppDesigner", "Caption = 'Folionex'", "Position = poScreenCenter",
+                             "Report = ppReport1", "ShowData = False", "IniStorageType = 'Registry'",
+                             "WindowHeight = 400", "WindowLeft = 100", "WindowTop = 50", "WindowWidth = 600"})
+        EXPECT_TRUE(stored.contains(QString::fromUtf8(line))) << line << "\n" << stored.toStdString();
+    for (const char *line : {"AllowSaveToFile", "TabsVisible", "ShowComponents", "WindowState"})
+        EXPECT_FALSE(stored.contains(QString::fromUtf8(line))) << line << " is at its default";
+}
 
 struct ScriptCase
 {
