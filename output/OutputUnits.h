@@ -16,3 +16,22 @@ void ppDrwCmdFinalize();
 // ppDrwCmd (bar codes): registers the bar code draw command, so stored pages can be read back.
 void ppDrwCmdBarCodeInitialize();
 void ppDrwCmdBarCodeFinalize();
+// ppPrnDev: registers the printer device under "Printer".
+void ppPrnDevInitialize();
+void ppPrnDevFinalize();
+// ppFilDev: registers the file devices under "TextFile", "ReportTextFile" and "ArchiveFile".
+void ppFilDevInitialize();
+void ppFilDevFinalize();
+// ppPDlg: registers the print dialog as the form of TppCustomPrintDialog.
+void ppPDlgInitialize();
+void ppPDlgFinalize();
+// ppViewr: the viewer and the screen device ("Screen"). Its device class is registered after the
+// printer and file devices, so that lists of devices end with the screen.
+void ppViewrInitialize();
+void ppViewrFinalize();
+// ppPreview: TppPreview as the preview class hosts make through TppPreviewPlugIn.
+void ppPreviewInitialize();
+void ppPreviewFinalize();
+// ppPrvDlg: registers the print-preview window as the form of TppCustomPreviewer.
+void ppPrvDlgInitialize();
+void ppPrvDlgFinalize();

@@ -3,6 +3,9 @@
 // desktop's file opener is a fake, and the report hand-over records what it is asked.
 #include "app/ReportHandOver.h"
 #include "app/Unit1.h"
+#include "core/ppBands.h"
+#include "core/ppDB.h"
+#include "core/ppGroup.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
@@ -12,6 +15,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Shell.h"
 #include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/UdlFile.h"
 #include "tests/support/TestSupport.h"
 
@@ -493,5 +497,59 @@ TEST_F(MainWindow, TheBundledSampleOpensBesideTheProgram)
     connectAndOpen("order_lines");
     EXPECT_GT(form->ADOQuery1->recordCount(), 1000);
 }
+
+/// The sample's layouts of bands and a group hold only classes this build has: they open without
+/// the read-error dialog. The text one, saved back unchanged, writes the row's very text again;
+/// the binary one is saved in the shell's text form.
+class SampleGroupedLayout : public MainWindow, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(SampleGroupedLayout, OpensCleanAndSavesBack)
+{
+    const QString name = QString::fromUtf8(GetParam());
+    // A copy: the bundled sql.udl names the database beside the program, which a save must not touch.
+    ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/folnex.db", folder.filePath("folnex.db")));
+    QFile::setPermissions(folder.filePath("folnex.db"), QFile::ReadOwner | QFile::WriteOwner);
+    writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(folder.filePath("folnex.db")));
+    form->Button2->click();
+    connectAndOpen("report_formats");
+    ASSERT_TRUE(form->ADOQuery1->locate("format_name", name, {}));
+    auto *body = dynamic_cast<vcl::db::BlobField *>(form->ADOQuery1->fieldByName("format_body"));
+    ASSERT_NE(body, nullptr);
+    const QByteArray stored = body->bytes();
+    const bool binary = stored.startsWith("TPF0");
+    ASSERT_TRUE(binary || stored.startsWith("object ppReport1: TppReport\r\n"));
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    form->Button4->click();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+
+    auto *report = dynamic_cast<TppReport *>(form->findComponent("ppReport1"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->PrinterSetup()->DocumentName(), QStringLiteral("分组报表"));
+    EXPECT_EQ(report->BandCount(), 7);
+    ASSERT_EQ(report->GroupCount(), 1);
+    EXPECT_EQ(report->Groups(0)->BreakName(), QStringLiteral("remark"));
+    EXPECT_EQ(report->Groups(0)->DataPipeline(), report->DataPipeline());
+    EXPECT_EQ(report->DataPipeline(), form->findComponent("ppDBPipeline1"));
+    EXPECT_FALSE(report->Modified());
+    auto *reportTemplate = static_cast<TppTemplate *>(report->Template());
+    EXPECT_EQ(reportTemplate->Format(), ftASCII) << "the shell's own storage settings stay";
+    EXPECT_EQ(reportTemplate->DatabaseSettings()->Name(), name);
+
+    reportTemplate->SaveToDatabase();
+    ASSERT_TRUE(form->ADOQuery1->locate("format_name", name, {}));
+    if (!binary) {
+        EXPECT_EQ(body->bytes(), stored);
+        return;
+    }
+    EXPECT_TRUE(body->bytes().startsWith("object ppReport1: TppReport\r\n"));
+    const QStringList before = {report->Bands(0)->name(), report->Groups(0)->name()};
+    form->Button4->click();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ((QStringList{report->Bands(0)->name(), report->Groups(0)->name()}), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, SampleGroupedLayout, ::testing::Values("分组报表", "分组报表（二进制）"),
+                         [](const auto &i) { return std::string(i.index == 0 ? "Text" : "Binary"); });
 
 } // namespace

@@ -943,6 +943,28 @@ TEST_F(ChildReports, ActivationReachesEveryChildReport)
     EXPECT_FALSE(inner->child->Active());
 }
 
+TEST_F(ChildReports, AChildReportLoadsItsTemplateAndStaysInItsSubreport)
+{
+    TppCustomReport *child = outer->child;
+    auto *t = static_cast<TppTemplate *>(child->Template());
+    t->SetFormat(ftASCII);
+    vcl::MemoryStream saved;
+    t->SaveToStream(saved);
+    for (const QByteArray &bytes : {saved.bytes(), saved.bytes().left(saved.size() / 2)}) {
+        vcl::MemoryStream in(bytes);
+        in.setPosition(0);
+        if (bytes.size() == saved.size())
+            t->LoadFromStream(in);
+        else
+            EXPECT_ANY_THROW(t->LoadFromStream(in));
+        EXPECT_EQ(child->Parent(), outer);
+        EXPECT_EQ(outer->ChildCount(), 1);
+        EXPECT_EQ(outer->child, child);
+        EXPECT_EQ(child->MainReport(), report);
+        EXPECT_EQ(child->BandCount(), 1);
+    }
+}
+
 TEST_F(ChildReports, AChildWithItsOwnPrinterSetupStopsFollowingTheParents)
 {
     auto *child = static_cast<TppChildReport *>(outer->child);
