@@ -8,6 +8,7 @@
 #include "core/ppUtils_Units.h"
 #include "designer/ppDesignCtrl.h"
 #include "designer/ppIniStorage.h"
+#include "output/ppPreview.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Dialogs.h"
@@ -45,21 +46,42 @@ constexpr int kReadOnlyText = 685;
 constexpr int kReadyText = 180;
 constexpr int kFirstBoundsText = 181; // left, top, width, height: 181 to 184
 
-/// Until the screen preview is part of the program, the Preview page stays empty: entering it
-/// still runs the report, so data errors show as they will with pages.
-class EmptyDesignerPreview : public TppDesignerPreview
+/// The screen preview of the output layer on the Preview page: its toolbar and viewer, the viewer
+/// marked as the designer's (its Cancel button keeps its caption and rests disabled while idle).
+class ScreenDesignerPreview : public TppDesignerPreview
 {
 public:
-    explicit EmptyDesignerPreview(QWidget *aPage) : m_widget(new QWidget(aPage)) {}
-    QWidget *Widget() override { return m_widget; }
-    void SetReport(TppCustomReport *) override {}
-    void BeginPreview() override {}
-    void EndPreview() override {}
-    bool Busy() const override { return false; }
-    void Cancel() override {}
+    ScreenDesignerPreview(QWidget *aPage, QStatusBar *aStatusBar) : m_preview(TppPreviewPlugIn::CreateInstance(aPage))
+    {
+        m_preview->SetStatusBar(aStatusBar);
+        m_preview->Viewer()->SetInDesigner(true);
+        m_preview->BeforePrintHook = [this](TppCustomPreview *) {
+            if (OnPrintStart)
+                OnPrintStart();
+        };
+        m_preview->AfterPrintHook = [this](TppCustomPreview *) {
+            if (OnPrintEnd)
+                OnPrintEnd();
+        };
+    }
+    ~ScreenDesignerPreview() override { m_preview->Viewer()->SetReport(nullptr); }
+    void SetReport(TppCustomReport *aReport) override
+    {
+        if (m_preview->Viewer()->Report() != aReport)
+            m_preview->Viewer()->SetReport(aReport);
+    }
+    void BeginPreview() override
+    {
+        m_preview->BeginPreview();
+        m_preview->Viewer()->Reset();
+    }
+    void EndPreview() override { m_preview->EndPreview(); }
+    bool Busy() const override { return m_preview->Viewer()->IsBusy(); }
+    void Cancel() override { m_preview->Viewer()->Cancel(); }
+    bool KeyDown(QKeyEvent *aEvent) override { return m_preview->KeyDown(aEvent->key(), aEvent->modifiers()); }
 
 private:
-    QWidget *m_widget;
+    std::unique_ptr<TppCustomPreview> m_preview;
 };
 
 TppDesignerPreviewFactory &previewFactory()
@@ -172,8 +194,7 @@ void TppDesignerWindow::create(vcl::Component *aOwner)
     TppDesignerPreviewFactory &factory = previewFactory();
     m_preview = factory ? factory(tshPreview, stbStatusBar) : nullptr;
     if (!m_preview)
-        m_preview = std::make_unique<EmptyDesignerPreview>(tshPreview);
-    tshPreview->layout()->addWidget(m_preview->Widget());
+        m_preview = std::make_unique<ScreenDesignerPreview>(tshPreview, stbStatusBar);
     // A print started from the preview's own button goes through the print dialog, as one started
     // from the File menu does.
     m_preview->OnPrintStart = [this] {
@@ -879,7 +900,10 @@ void TppDesignerWindow::ShowContextHelp()
 void TppDesignerWindow::keyPressEvent(QKeyEvent *aEvent)
 {
     if (ActivePage() == kPreviewPage) {
-        vcl::guarded([&] { m_preview->KeyDown(aEvent); });
+        bool used = false;
+        vcl::guarded([&] { used = m_preview->KeyDown(aEvent); });
+        if (!used)
+            inherited::keyPressEvent(aEvent);
         return;
     }
     if (aEvent->key() == Qt::Key_F1) {

@@ -35,15 +35,14 @@ enum TppDesignerState : uint32_t {
     ppdsUpdating = 32,       ///< the report is in a bulk update (messages 1148 to 1149)
 };
 
-/// What the designer window needs of the screen preview on its Preview page: a widget for the
-/// page, the report it shows, and the steps of entering and leaving the page. The window drives
-/// the print itself (the report prints to its devices, the screen device among them).
+/// What the designer window needs of the screen preview on its Preview page (whose controls it
+/// puts on the page it is made on): the report it shows, and the steps of entering and leaving the
+/// page. The window drives the print itself (the report prints to its devices, the screen device
+/// among them).
 class TppDesignerPreview
 {
 public:
     virtual ~TppDesignerPreview() = default;
-    /// The preview's controls, made on the Preview page.
-    virtual QWidget *Widget() = 0;
     /// The report the viewer shows; null lets go of it (its screen device leaves the publisher).
     virtual void SetReport(TppCustomReport *aReport) = 0;
     /// Entering the page: the preview takes the viewer's report, the screen device becomes active
@@ -55,8 +54,8 @@ public:
     virtual bool Busy() const = 0;
     /// Cancels the report's running job.
     virtual void Cancel() = 0;
-    /// A key pressed while the page is active.
-    virtual void KeyDown(QKeyEvent *aEvent) {}
+    /// A key pressed while the page is active; true when the preview used it.
+    virtual bool KeyDown(QKeyEvent *aEvent) { return false; }
 
     /// Set by the window: called when a print started from the preview begins and ends.
     std::function<void()> OnPrintStart;
@@ -64,9 +63,9 @@ public:
 };
 
 /// Makes the preview of a designer window on its Preview page (aPage) with the window's status
-/// bar. The screen preview of the output layer installs one; until it does, the page shows no pages.
+/// bar. Unless replaced, the preview registered with TppPreviewPlugIn (the screen preview).
 using TppDesignerPreviewFactory = std::function<std::unique_ptr<TppDesignerPreview>(QWidget *aPage, QStatusBar *aStatusBar)>;
-/// Replaces the factory; null restores the empty preview.
+/// Replaces the factory (tests); null restores the screen preview.
 void ppSetDesignerPreviewFactory(TppDesignerPreviewFactory aFactory);
 
 /// Unit start-up: the designer's text group "fxIDE" joins the UI-text manager; shut-down removes it

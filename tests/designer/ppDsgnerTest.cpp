@@ -705,8 +705,7 @@ INSTANTIATE_TEST_SUITE_P(Designer, DesignerPreview, ::testing::ValuesIn(kPreview
 class RecordingPreview : public TppDesignerPreview
 {
 public:
-    RecordingPreview(QWidget *aPage, QStringList &aLog) : m_widget(new QWidget(aPage)), m_log(aLog) {}
-    QWidget *Widget() override { return m_widget; }
+    RecordingPreview(QWidget *, QStringList &aLog) : m_log(aLog) {}
     void SetReport(TppCustomReport *aReport) override { m_log << (aReport ? QStringLiteral("report") : QStringLiteral("none")); }
     void BeginPreview() override { m_log << QStringLiteral("begin"); }
     void EndPreview() override { m_log << QStringLiteral("end"); }
@@ -715,7 +714,6 @@ public:
     bool busy = true;
 
 private:
-    QWidget *m_widget;
     QStringList &m_log;
 };
 
