@@ -114,11 +114,6 @@ void TppDesigner::notification(vcl::Component *aComponent, vcl::Operation aOpera
         m_window = nullptr;
 }
 
-void TppDesigner::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
-{
-    inherited::Notify(aCommunicator, aOperation);
-}
-
 // ---- the window
 
 TppDesignerWindow *TppDesigner::DesignerWindow()

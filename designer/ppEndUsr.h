@@ -30,7 +30,6 @@ public:
     void destroy() override;
     void loaded() override;
     void notification(vcl::Component *aComponent, vcl::Operation aOperation) override;
-    void Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation) override;
 
     /// Shows the window modally (made when there is none) and returns when the user closed it. The
     /// running-modally state is cleared also when an exception passes.
