@@ -1,5 +1,6 @@
 // app/UnitTable.cpp
 #include "app/UnitTable.h"
+#include "components/ComponentUnits.h"
 #include "core/CoreUnits.h"
 #include "designer/DesignerUnits.h"
 #include "output/OutputUnits.h"
@@ -45,6 +46,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppViewr", ppViewrInitialize, ppViewrFinalize},
     {"ppPreview", ppPreviewInitialize, ppPreviewFinalize},
     {"ppPrvDlg", ppPrvDlgInitialize, ppPrvDlgFinalize},
+    {"ppCtrls", ppCtrlsInitialize, ppCtrlsFinalize},
     {"ppIniStorage", ppIniStorageInitialize, ppIniStorageFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
     {"ppDsgner", ppDsgnerInitialize, ppDsgnerFinalize},

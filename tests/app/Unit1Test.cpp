@@ -3,6 +3,7 @@
 // desktop's file opener is a fake, and the report hand-over records what it is asked.
 #include "app/ReportHandOver.h"
 #include "app/Unit1.h"
+#include "components/ppCtrls.h"
 #include "core/ppBands.h"
 #include "core/ppDB.h"
 #include "core/ppGroup.h"
@@ -368,8 +369,8 @@ TEST_F(MainWindow, DesignLoadsTheSelectedRowIntoTheReport)
     EXPECT_EQ(report->PrinterSetup()->DocumentName(), QStringLiteral("Monthly"));
 }
 
-/// The design action on the bundled sample: its layouts name report components this build does
-/// not have yet, which the read-error dialog offers to skip.
+/// The design action on the bundled sample: its first layout names a report component this build
+/// does not have yet (the system variable), which the read-error dialog offers to skip.
 class SampleDesign : public MainWindow, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SampleDesign, TheReadErrorDialogDecides)
@@ -404,10 +405,14 @@ TEST_P(SampleDesign, TheReadErrorDialogDecides)
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
         EXPECT_EQ(report->PrinterSetup()->DocumentName(), QStringLiteral("格式清单"));
         EXPECT_EQ(designerShows.size(), 1);
-        if (answer == vcl::mrAll)
-            EXPECT_EQ(errorDialogs.size(), 1);
-        else
-            EXPECT_GT(errorDialogs.size(), 1);
+        // The layout's label and DB text are read; only its system variable is skipped.
+        EXPECT_EQ(errorDialogs.size(), 1) << errorDialogs.join(u'|').toStdString();
+        EXPECT_TRUE(errorDialogs.value(0).contains(QStringLiteral("TppSystemVariable")))
+            << errorDialogs.join(u'|').toStdString();
+        EXPECT_NE(dynamic_cast<TppLabel *>(form->findComponent(QStringLiteral("ppLabel1"))), nullptr);
+        auto *dbText = dynamic_cast<TppDBText *>(form->findComponent(QStringLiteral("ppDBText1")));
+        ASSERT_NE(dbText, nullptr);
+        EXPECT_EQ(dbText->DataField(), QStringLiteral("format_name"));
     }
 }
 

@@ -41,14 +41,14 @@ protected:
         form->setName(QStringLiteral("Form1"));
         report = vcl::make<TppReport>(form);
         report->setName(QStringLiteral("ppReport1"));
-        auto *header = vcl::make<TstHeaderBand>(form);
+        auto *header = vcl::make<TppHeaderBand>(form);
         header->setName(QStringLiteral("ppHeaderBand1"));
         header->SetReport(report);
         auto *label = vcl::make<TstLabel>(form);
         label->setName(QStringLiteral("ppLabel1"));
         label->setCaption(QStringLiteral("客户 1.5"));
         label->SetBand(header);
-        auto *detail = vcl::make<TstDetailBand>(form);
+        auto *detail = vcl::make<TppDetailBand>(form);
         detail->setName(QStringLiteral("ppDetailBand1"));
         detail->SetReport(report);
     }

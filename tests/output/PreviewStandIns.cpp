@@ -21,15 +21,30 @@ StandInScope::StandInScope()
     p.caps.paperCodes = {9};
     p.caps.paperSizes = {{2100, 2970}};
     testsupport::installPrinters({p}, p.name);
-    m_hadPrinter = ppGetDeviceClass(QStringLiteral("Printer")) != nullptr;
-    if (!m_hadPrinter)
+    // The stand-in takes the printer device's place in the registry, keeping the order of the
+    // device classes; the registry is put back as it was afterwards.
+    m_savedDevices = ppGetDeviceClasses();
+    for (const TppDeviceClassEntry &e : m_savedDevices)
+        ppUnRegisterDeviceClass(e.Class);
+    bool placed = false;
+    for (const TppDeviceClassEntry &e : m_savedDevices) {
+        if (e.DeviceName == TViewerTestPrinterDevice::ClassDeviceName()) {
+            ppRegisterDeviceClass<TViewerTestPrinterDevice>();
+            placed = true;
+        } else {
+            ppRegisterDeviceClass(e.Class, e.DeviceName);
+        }
+    }
+    if (!placed)
         ppRegisterDeviceClass<TViewerTestPrinterDevice>();
 }
 
 StandInScope::~StandInScope()
 {
-    if (!m_hadPrinter)
-        ppUnRegisterDeviceClass(&TViewerTestPrinterDevice::staticClassInfo());
+    for (const TppDeviceClassEntry &e : ppGetDeviceClasses())
+        ppUnRegisterDeviceClass(e.Class);
+    for (const TppDeviceClassEntry &e : m_savedDevices)
+        ppRegisterDeviceClass(e.Class, e.DeviceName);
     vcl::setPrinterBackend(nullptr);
     ppPrinterList()->Refresh();
 }

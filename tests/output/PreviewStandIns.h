@@ -139,7 +139,7 @@ public:
     ~StandInScope();
 
 private:
-    bool m_hadPrinter = false;
+    QList<TppDeviceClassEntry> m_savedDevices;
 };
 
 } // namespace previewtest
