@@ -703,14 +703,7 @@ void TppDesignerWindow::ActivatePreviewPage(bool aActivate, bool &aAllow)
 
 void TppDesignerWindow::ShowPreviewError(const QString &aMessage)
 {
-    vcl::MessageRequest request;
-    request.text = aMessage;
-    request.type = vcl::mtError;
-    request.buttons = vcl::MsgDlgButtons{vcl::mbOK};
-    request.captions = QStringList{vcl::msgDlgButtonCaption(vcl::mbOK)};
-    request.results = QList<int>{vcl::mrOk};
-    request.title = vcl::Application::title();
-    vcl::ModalRunner::current().messageBox(request);
+    vcl::messageDlg(aMessage, vcl::mtError, vcl::MsgDlgButtons{vcl::mbOK});
 }
 
 void TppDesignerWindow::setPreviewMenusEnabled(bool aEnabled)
