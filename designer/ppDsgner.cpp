@@ -827,7 +827,7 @@ bool TppDesignerWindow::CanCloseDesigner()
     m_mainReport->GetSubReports(reports);
     reports.prepend(TppChildReportEntry{QStringLiteral("Main"), m_mainReport});
     for (qsizetype i = reports.size() - 1; i >= 0; --i)
-        if (QuerySaveTemplate && !QuerySaveTemplate(reports.at(i).Report))
+        if (!QuerySaveTemplate(reports.at(i).Report))
             return false;
     CloseCleanup();
     return true;

@@ -162,6 +162,17 @@ public:
     void ClickDeselect();
     /// The close check: every report's unsaved template is offered for saving, child reports first.
     bool CanCloseDesigner();
+
+    // ---- saving templates
+    /// Asks (Yes/No/Cancel) whether a changed report kept as a template is saved; false when the
+    /// user cancelled or the save did not happen. True at once for a report that needs no save.
+    bool QuerySaveTemplate(TppCustomReport *aReport);
+    /// Saves where the template lives; an unnamed, still new or read-only one goes through Save As.
+    bool SaveTemplate(TppCustomReport *aReport);
+    /// Asks where to save (file dialog, or the template dialog of the database), then saves.
+    bool SaveTemplateAs(TppCustomReport *aReport);
+    /// OnCustomSaveDoc when assigned, else the template's save.
+    void DoSaveTemplate(TppCustomReport *aReport);
     /// Help on the selection: the help file and keyword go through the designer's help request.
     void ShowContextHelp();
 
@@ -226,9 +237,6 @@ public:
     std::function<void()> OnWindowDestroyed;
     std::function<void()> OnReportDestroyed;
     std::function<void()> OnWindowShow;
-    /// The save prompt of one report's template on closing (the template flows install it); true
-    /// lets the close go on. Without it nothing is asked.
-    std::function<bool(TppCustomReport *aReport)> QuerySaveTemplate;
     /// Shows a help file at a keyword (empty: its contents). Nothing is shown without one.
     std::function<void(const QString &aHelpFile, const QString &aKeyword)> ShowHelp;
 

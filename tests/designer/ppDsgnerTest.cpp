@@ -190,7 +190,8 @@ protected:
                     if (!window->isVisible())
                         return;
                     *refused = true;
-                    window->QuerySaveTemplate = nullptr;
+                    // The test ends the run: every further save prompt is answered No.
+                    vcl::setMessagePresenter([](const vcl::MessageRequest &) { return int(vcl::mrNo); });
                     window->setModalResult(vcl::mrOk);
                 });
             });
@@ -600,38 +601,86 @@ INSTANTIATE_TEST_SUITE_P(Designer, DesignerCaption, ::testing::ValuesIn(kCaption
 
 // ---- closing -----------------------------------------------------------------------------------------
 
+/// One report's answer to the save prompt: none asked, Yes, No or Cancel.
+enum class Answer { NotAsked, Yes, No, Cancel };
+
 struct CloseCase
 {
     const char *name;
-    QList<bool> answers; // answered in order: Sub2's report, Sub1's report, the main report
-    int asked;
+    bool named;            // the main report's template has a file name
+    bool modified;         // the main report changed
+    Answer childAnswer;    // the subreport's report (changed) is asked first
+    Answer mainAnswer;
+    bool saved;            // the main report's file was written
     bool closes;
 };
 
 const CloseCase kCloses[] = {
-    {"AllSaved", {true, true, true}, 3, true},
-    {"MainCancelled", {true, true, false}, 3, false},
-    {"ChildCancelled_StopsTheWalk", {false}, 1, false},
+    {"Unchanged_NothingAsked", true, false, Answer::No, Answer::NotAsked, false, true},
+    {"Yes_Saves", true, true, Answer::No, Answer::Yes, true, true},
+    {"No_ClosesUnsaved", true, true, Answer::No, Answer::No, false, true},
+    {"Cancel_KeepsTheWindow", true, true, Answer::No, Answer::Cancel, false, false},
+    {"ChildCancelled_MainNotAsked", true, true, Answer::Cancel, Answer::NotAsked, false, false},
+    // An unnamed template goes through Save As; the file dialog is cancelled here.
+    {"UnnamedYes_SaveAsCancelled", false, true, Answer::No, Answer::Yes, false, false},
+};
+
+/// Answers file dialogs with "cancelled".
+class CancellingRunner : public vcl::ModalRunner
+{
+public:
+    bool fileDialog(const vcl::FileDialogRequest &, vcl::FileDialogResult &) override
+    {
+        ++fileDialogs;
+        return false;
+    }
+    int fileDialogs = 0;
 };
 
 class DesignerClose : public DesignerFixture, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(DesignerClose, AsksChildReportsFirstAndACancelKeepsTheWindow)
 {
+    const CloseCase &c = GetParam();
     report->CreateDefaultBands();
-    TstSubReport *sub1 = subReport(report->GetDetailBand(), QStringLiteral("Sub1"));
-    TstSubReport *sub2 = subReport(report->GetDetailBand(), QStringLiteral("Sub2"));
-    QList<TppCustomReport *> asked;
-    QList<bool> answers = GetParam().answers;
-    TppDesignerWindow *window = designer->DesignerWindow();
-    window->QuerySaveTemplate = [&](TppCustomReport *aReport) {
-        asked << aReport;
-        return answers.isEmpty() ? true : answers.takeFirst();
-    };
+    TstSubReport *sub = subReport(report->GetDetailBand(), QStringLiteral("Sub1"));
+    const QString file = QDir(m_settings.path()).filePath(QStringLiteral("main.rtm"));
+    report->SetSaveAsTemplate(true);
+    report->Template()->SetSaveTo(stFile);
+    report->Template()->SetFileName(c.named ? file : QString());
+    sub->child->SetSaveAsTemplate(true);
+    sub->child->Template()->SetSaveTo(stFile);
+    sub->child->Template()->SetFileName(QDir(m_settings.path()).filePath(QStringLiteral("child.rtm")));
+    CancellingRunner runner;
+    vcl::ModalRunner::setCurrent(&runner);
+    QList<Answer> answers;
+    if (c.childAnswer != Answer::NotAsked)
+        answers << c.childAnswer;
+    if (c.mainAnswer != Answer::NotAsked)
+        answers << c.mainAnswer;
+    QStringList asked;
+    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
+        asked << r.text;
+        const Answer a = answers.isEmpty() ? Answer::Cancel : answers.takeFirst();
+        return int(a == Answer::Yes ? vcl::mrYes : a == Answer::No ? vcl::mrNo : vcl::mrCancel);
+    });
+    designer->DesignerWindow();
+    sub->child->SetModified(true);
+    report->SetModified(c.modified);
     const bool closed = runModal();
-    const QList<TppCustomReport *> order{sub2->child, sub1->child, report};
-    EXPECT_EQ(asked, order.mid(0, GetParam().asked));
-    EXPECT_EQ(closed, GetParam().closes);
+    vcl::ModalRunner::setCurrent(nullptr);
+
+    QStringList expected{ppLoadStrFmt(357, {QStringLiteral("Sub1: No Data Pipeline Assigned: ") +
+                                            sub->child->Template()->GetDescription()})};
+    if (c.mainAnswer != Answer::NotAsked)
+        expected << ppLoadStrFmt(357, {c.named ? file : ppLoadStr(571)});
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(QFile::exists(file), c.saved);
+    EXPECT_EQ(runner.fileDialogs, c.named ? 0 : 1);
+    EXPECT_EQ(closed, c.closes);
+    if (c.saved) {
+        EXPECT_FALSE(report->Modified()) << "a saved report is no longer changed";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Designer, DesignerClose, ::testing::ValuesIn(kCloses),
