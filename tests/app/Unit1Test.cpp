@@ -7,6 +7,7 @@
 #include "core/ppBands.h"
 #include "core/ppDB.h"
 #include "core/ppGroup.h"
+#include "core/ppDesignCtrlIntf.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
@@ -438,11 +439,14 @@ TEST_F(MainWindow, DesignOpensTheDesignerOnTheLoadedReportAndKeepsItForTheNextRe
     ASSERT_NE(report, nullptr);
     QStringList pages;
     bool modal = false;
+    bool labelShown = false;
     TppCustomReport *shown = nullptr;
     onDesignerShown = [&](TppDesignerWindow *window) {
         pages = QStringList{window->PageControl()->tabText(0), window->PageControl()->tabText(1)};
         modal = window->isModal() && window->HasState(ppdsRunningModally);
         shown = window->CurrentReport();
+        auto *label = dynamic_cast<TppLabel *>(form->findComponent(QStringLiteral("ppLabel1")));
+        labelShown = label && label->DesignControl() && label->DesignControl()->Visible();
     };
     connectAndOpen("report_formats");
     form->Edit1->setText("format_name");
@@ -454,6 +458,7 @@ TEST_F(MainWindow, DesignOpensTheDesignerOnTheLoadedReportAndKeepsItForTheNextRe
     EXPECT_EQ(pages, (QStringList{QStringLiteral("设计"), QStringLiteral("预览")}));
     EXPECT_TRUE(modal);
     EXPECT_EQ(shown, report);
+    EXPECT_TRUE(labelShown) << "the layout's label shows on the design surface";
     TppDesignerWindow *window = designer->ExistingWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->isVisible()) << "closing hides the window and keeps it";
