@@ -37,7 +37,6 @@ const vcl::UnitEntry kUnits[] = {
     {"ppCDlg", ppCDlgInitialize, ppCDlgFinalize},
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
     {"ppDrwCmd", ppDrwCmdInitialize, ppDrwCmdFinalize},
-    {"ppDrwCmd.BarCode", ppDrwCmdBarCodeInitialize, ppDrwCmdBarCodeFinalize},
     // The device classes register in the order the print dialog lists them; the screen device
     // comes after them.
     {"ppPrnDev", ppPrnDevInitialize, ppPrnDevFinalize},

@@ -10,12 +10,10 @@ void ppCDlgFinalize();
 // ppNoDataDlg: registers the no-data dialog as the form of TppCustomNoDataDialog.
 void ppNoDataDlgInitialize();
 void ppNoDataDlgFinalize();
-// ppDrwCmd: registers the draw command classes, so archived pages that name them can be read.
+// ppDrwCmd: registers every draw command class (texts, lines, shapes, images, bar codes), so
+// archived pages that name them can be read.
 void ppDrwCmdInitialize();
 void ppDrwCmdFinalize();
-// ppDrwCmd (bar codes): registers the bar code draw command, so stored pages can be read back.
-void ppDrwCmdBarCodeInitialize();
-void ppDrwCmdBarCodeFinalize();
 // ppPrnDev: registers the printer device under "Printer".
 void ppPrnDevInitialize();
 void ppPrnDevFinalize();

@@ -252,19 +252,10 @@ TEST_F(ReportFixture, AHeaderBandOfTheReportPrintsItsLabelAndDBText)
     header->Init();
     engine()->SetPrintArea(6350, 20000, 203550, 250000);
     startPage(2);
-    for (TppComponent *c : {static_cast<TppComponent *>(label), static_cast<TppComponent *>(text)})
-        c->SetSpaceUsed(-1);
+    // As the engine's page loop has it: the header's occasion on, the page being drawn.
+    engine()->IncludePrintingBands(header->GetPrintOccasions());
+    header->SetDrawPage(true);
     header->Generate();
-    if (label->SpaceUsed() == -1) {
-        // A band that does not run its components' cycle yet: the cycle as the band runs it.
-        for (TppComponent *c : {static_cast<TppComponent *>(label), static_cast<TppComponent *>(text)}) {
-            c->SetDrawComponent(true);
-            c->StartBandPrint();
-            c->Generate();
-            c->PrintToPage(page());
-            c->EndBandPrint();
-        }
-    }
     ASSERT_EQ(texts().size(), 2);
     EXPECT_EQ(texts()[0]->Text(), QStringLiteral("客户名称"));
     EXPECT_EQ(QRect(texts()[0]->Left(), texts()[0]->Top(), texts()[0]->Width(), texts()[0]->Height()),

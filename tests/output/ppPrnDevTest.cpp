@@ -257,21 +257,25 @@ protected:
         return image;
     }
     static bool dark(const QImage &aImage, int aX, int aY) { return qGray(aImage.pixel(aX, aY)) < 128; }
-};
-
-TEST_F(PrinterDrawing, ADoubleHairlineIsTwoOnePixelStrokesTwoPixelsApart)
-{
-    // 10 mm down is 28.35 points: the line's top row is 28.
-    const QImage image = printPage([](TppPage *aPage) {
+    /// A hairline 10 mm in and down, 50 mm wide and 10 mm high (rows 28 to 56, columns 28 to 169).
+    static void addHairline(TppPage *aPage, TppLinePositionType aPosition, TppLineStyleType aStyle)
+    {
         auto *line = vcl::make<TppDrawLine>();
         line->setLeft(10000);
         line->setTop(10000);
         line->setWidth(50000);
         line->setHeight(10000);
-        line->setLineStyle(lsDouble);
+        line->setLinePosition(aPosition);
+        line->setLineStyle(aStyle);
         line->setWeight(0);
         aPage->AddDrawCommand(line);
-    });
+    }
+};
+
+TEST_F(PrinterDrawing, ADoubleHairlineIsTwoOnePixelStrokesTwoPixelsApart)
+{
+    // 10 mm down is 28.35 points: the line's top row is 28.
+    const QImage image = printPage([](TppPage *aPage) { addHairline(aPage, lpTop, lsDouble); });
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(dark(image, 100, 28));
     EXPECT_FALSE(dark(image, 100, 29));
@@ -279,6 +283,38 @@ TEST_F(PrinterDrawing, ADoubleHairlineIsTwoOnePixelStrokesTwoPixelsApart)
     EXPECT_FALSE(dark(image, 100, 31));
     EXPECT_FALSE(dark(image, 100, 27));
 }
+
+struct LineEdgeCase
+{
+    const char *name;
+    TppLinePositionType position;
+    QPoint inside;  // the box's own edge row or column
+    QPoint outside; // its neighbour outside the box
+};
+
+class PrinterLineEdges : public PrinterDrawing, public ::testing::WithParamInterface<LineEdgeCase>
+{
+};
+
+// A line on any edge of its box is drawn on that edge's last pixel inside the box, never on the
+// pixel beyond it (the screen shows it so too).
+const LineEdgeCase kLineEdges[] = {
+    {"Top", lpTop, {100, 28}, {100, 27}},
+    {"Bottom", lpBottom, {100, 56}, {100, 57}},
+    {"Left", lpLeft, {28, 40}, {27, 40}},
+    {"Right", lpRight, {169, 40}, {170, 40}},
+};
+
+TEST_P(PrinterLineEdges, ALineStaysInsideItsBox)
+{
+    const QImage image = printPage([](TppPage *aPage) { addHairline(aPage, GetParam().position, lsSingle); });
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(dark(image, GetParam().inside.x(), GetParam().inside.y()));
+    EXPECT_FALSE(dark(image, GetParam().outside.x(), GetParam().outside.y()));
+}
+
+INSTANTIATE_TEST_SUITE_P(PrinterDevice, PrinterLineEdges, ::testing::ValuesIn(kLineEdges),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(PrinterDrawing, AnEmptyOpaqueTextStillFillsItsBox)
 {

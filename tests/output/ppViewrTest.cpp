@@ -276,6 +276,27 @@ TEST_F(RenderFixture, AnAutoSizedTextTakesTheWidthOfItsTextAtItsAlignedEdge)
     EXPECT_GT(r.height(), 4);
 }
 
+TEST_F(RenderFixture, AnAutoSizedTextWithNothingToShowFillsNothing)
+{
+    // As on paper: with no line there is nothing to size the box to, so it shrinks to nothing.
+    auto *text = vcl::make<TppDrawText>();
+    text->setLeft(5000);
+    text->setTop(5000);
+    text->setWidth(40000);
+    text->setHeight(8000);
+    text->setAutoSize(true);
+    text->setTransparent(false);
+    text->setColor(vcl::clYellow);
+    page->AddDrawCommand(text);
+    show();
+    const QRect r = drawRect(0);
+    EXPECT_EQ(r.width(), 0);
+    EXPECT_EQ(r.height(), 0);
+    const int left = 24 + int(ppMMThousandthsToUnits(5000, utScreenPixels, axHorizontal, nullptr));
+    const int top = 24 + int(ppMMThousandthsToUnits(5000, utScreenPixels, axVertical, nullptr));
+    EXPECT_EQ(at(device->Bitmap(), left + 5, top + 5), vcl::clWhite);
+}
+
 TEST_F(RenderFixture, AMemoThatDoesNotFitShrinksAndStaysInsideItsBox)
 {
     auto *memo = vcl::make<TppDrawText>();
