@@ -347,6 +347,36 @@ INSTANTIATE_TEST_SUITE_P(Designer, DesignerStorageType,
 
 // ---- settings the component keeps -----------------------------------------------------------------
 
+TEST_F(DesignerLife, AFormHoldingADesignerReadsItsSettings)
+{
+    const QByteArray stored = "object ppDesigner2: TppDesigner\r\n"
+                              "  Caption = 'Mine'\r\n"
+                              "  Report = ppReport1\r\n"
+                              "  TabsVisible = False\r\n"
+                              "  ScriptInterface = [riDialog]\r\n"
+                              "  WindowWidth = 700\r\n"
+                              "end\r\n";
+    vcl::MemoryStream text(stored);
+    vcl::MemoryStream binary;
+    vcl::objectTextToBinary(text, binary);
+    const char end = 0;
+    binary.write(&end, 1);
+    binary.setPosition(0);
+    vcl::Reader reader(binary);
+    TppDesigner *read = nullptr;
+    reader.readComponents(form, nullptr, [&read](vcl::Component *c) {
+        if (!read)
+            read = dynamic_cast<TppDesigner *>(c);
+    });
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Caption(), QStringLiteral("Mine"));
+    EXPECT_EQ(read->Report(), report);
+    EXPECT_FALSE(read->TabsVisible());
+    EXPECT_EQ(read->ScriptInterface(), TppScriptInterfaceOptions{riDialog});
+    EXPECT_EQ(read->ScriptOptions().bits(), ppAllScriptOptions) << "the interlock does not run while reading";
+    EXPECT_EQ(read->WindowWidth(), 700);
+}
+
 TEST_F(DesignerLife, TheStoredFormWritesThePlaceAndSizeAndOnlyChangedSettings)
 {
     designer->SetShowData(false);
