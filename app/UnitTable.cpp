@@ -47,7 +47,10 @@ const vcl::UnitEntry kUnits[] = {
     {"ppPreview", ppPreviewInitialize, ppPreviewFinalize},
     {"ppPrvDlg", ppPrvDlgInitialize, ppPrvDlgFinalize},
     {"ppCtrls", ppCtrlsInitialize, ppCtrlsFinalize},
+    {"ppIniStorage", ppIniStorageInitialize, ppIniStorageFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
+    {"ppDsgner", ppDsgnerInitialize, ppDsgnerFinalize},
+    {"ppEndUsr", ppEndUsrInitialize, ppEndUsrFinalize},
 };
 } // namespace
 
