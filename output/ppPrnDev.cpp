@@ -13,6 +13,7 @@
 #include "output/ppDevCanvas.h"
 #include "output/ppDrwCmd.h"
 #include "output/ppDrwCmd_BarCode.h"
+#include "output/ppDrwCmd_RichText.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassBuilder.h"
@@ -234,6 +235,10 @@ bool TppPrinterDevice::Draw(TppDrawCommand *aCommand)
         DrawImage(image);
     else if (auto *barCode = dynamic_cast<TppDrawBarCode *>(aCommand))
         DrawBarCode(barCode);
+    else if (auto *richText = dynamic_cast<TppDrawRichText *>(aCommand))
+        // Laid out in twips from the command's own size, so the printer breaks lines where the
+        // preview does; only the rectangle it is scaled into is the printer's.
+        richText->DrawRange(*m_canvas, CalcDrawRect(richText));
     else
         return false;
     return true;

@@ -11,6 +11,7 @@
 #include "output/ppDevCanvas.h"
 #include "output/ppDrwCmd.h"
 #include "output/ppDrwCmd_BarCode.h"
+#include "output/ppDrwCmd_RichText.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StringList.h"
 
@@ -24,6 +25,13 @@ bool TppScreenDevice::Draw(TppDrawCommand *aCommand)
     // A bar code takes its size from its symbol first, and then computes its rectangle itself.
     if (auto *barCode = dynamic_cast<TppDrawBarCode *>(aCommand)) {
         drawBarCode(barCode);
+        return true;
+    }
+    // A rich text is laid out in twips from its own size and scaled into the zoomed rectangle,
+    // so its lines break where they break on paper at every zoom.
+    if (auto *richText = dynamic_cast<TppDrawRichText *>(aCommand)) {
+        CalcDrawRect(richText);
+        richText->DrawRange(m_canvas, richText->GetDrawRect());
         return true;
     }
     auto *text = dynamic_cast<TppDrawText *>(aCommand);

@@ -9,12 +9,15 @@
 #include "core/ppUtils.h"
 #include "output/ppDrwCmd.h"
 #include "output/ppDrwCmd_BarCode.h"
+#include "output/ppDrwCmd_RichText.h"
 #include "output/ppPDlg.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Printers.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/StringList.h"
 #include "tests/output/OutputTestSupport.h"
+#include "tests/support/RichTextSamples.h"
 #include "tests/support/TestSupport.h"
 
 #include <QImage>
@@ -381,6 +384,30 @@ TEST_F(PrinterDrawing, ABarCodeIsMeasuredAndDrawnAtThePrintersResolution)
     for (int x = 20; x < 400; ++x)
         bars += dark(image, x, 40) ? 1 : 0;
     EXPECT_GT(bars, 20);
+}
+
+TEST_F(PrinterDrawing, ARichTextDrawsItsLinesInsideItsBox)
+{
+    // 10 mm in and down, 80 × 20 mm: columns 28 to 255, rows 28 to 85 at 72 dpi.
+    const QImage image = printPage([&](TppPage *aPage) {
+        auto *richText = vcl::make<TppDrawRichText>();
+        richText->setLeft(10000);
+        richText->setTop(10000);
+        richText->setWidth(80000);
+        richText->setHeight(20000);
+        richText->setTransparent(true);
+        richText->RichTextStream()->setBytes(testsupport::kRtfHeader + "\\fs48 Folionex \\'d6\\'d0\\'ce\\'c4\\par}");
+        aPage->AddDrawCommand(richText);
+    });
+    ASSERT_FALSE(image.isNull());
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (dark(image, x, y))
+                ++(QRect(28, 28, 228, 58).contains(x, y) ? inside : outside);
+    EXPECT_GT(inside, 50) << "the text is drawn";
+    EXPECT_EQ(outside, 0) << "and stays inside its box";
 }
 
 TEST_F(PrinterDrawing, AStretchedBitmapFillsItsBox)
