@@ -49,6 +49,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppCtrls", ppCtrlsInitialize, ppCtrlsFinalize},
     {"ppIniStorage", ppIniStorageInitialize, ppIniStorageFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
+    {"ppRichEd", ppRichEdInitialize, ppRichEdFinalize},
     {"ppDsgner", ppDsgnerInitialize, ppDsgnerFinalize},
     {"ppEndUsr", ppEndUsrInitialize, ppEndUsrFinalize},
 };
