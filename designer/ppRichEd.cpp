@@ -53,10 +53,9 @@ constexpr int kCloseText = 355;
 constexpr int kLineText = 358;
 constexpr int kColumnText = 359;
 constexpr int kModifiedText = 360;
-constexpr int kInvalidValueText = 377;
 
-const QString kUntitled = QStringLiteral("Untitled");
-const QString kFileFilter = QStringLiteral("Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT");
+constexpr QLatin1String kUntitled("Untitled");
+constexpr QLatin1String kFileFilter("Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT");
 constexpr int kTextFilterIndex = 2;
 
 /// The largest size RTF can carry (\fs counts half points in 16 bits).
@@ -416,33 +415,32 @@ void TppRTFEditor::buildControls()
     }
 }
 
-QAction *TppRTFEditor::addAction(const char *aName, const QString &aGlyph, void (TppRTFEditor::*aHandler)())
+QAction *TppRTFEditor::addAction(const char *aName, const QString &aGlyph, std::function<void()> aHandler)
 {
     auto *action = new QAction(m_frame);
     action->setObjectName(QString::fromLatin1(aName));
     if (!aGlyph.isEmpty())
         action->setIcon(QIcon(ppLoadGlyph(aGlyph)));
     if (aHandler)
-        connect(action, &QAction::triggered, this, [this, aHandler] { vcl::guarded([&] { (this->*aHandler)(); }); });
+        connect(action, &QAction::triggered, this, [handler = std::move(aHandler)] { vcl::guarded(handler); });
     m_actions.insert(action->objectName(), action);
     return action;
 }
 
 void TppRTFEditor::buildMenu()
 {
-    using Handler = void (TppRTFEditor::*)();
-    const QHash<QString, Handler> handlers = {
-        {QStringLiteral("FileNewItem"), &TppRTFEditor::FileNew},
-        {QStringLiteral("FileOpenItem"), &TppRTFEditor::FileOpen},
-        {QStringLiteral("FileSaveAsItem"), [] { return Handler(nullptr); }()},
-        {QStringLiteral("FilePrintItem"), &TppRTFEditor::FilePrint},
-        {QStringLiteral("FileExitItem"), &TppRTFEditor::FileExit},
-        {QStringLiteral("EditUndoItem"), &TppRTFEditor::EditUndo},
-        {QStringLiteral("EditCutItem"), &TppRTFEditor::EditCut},
-        {QStringLiteral("EditCopyItem"), &TppRTFEditor::EditCopy},
-        {QStringLiteral("EditPasteItem"), &TppRTFEditor::EditPaste},
-        {QStringLiteral("EditFontItem"), &TppRTFEditor::SelectFont},
-        {QStringLiteral("EditInsertFieldItem"), &TppRTFEditor::EditInsertFieldItemClick},
+    const QHash<QString, std::function<void()>> handlers = {
+        {QStringLiteral("FileNewItem"), [this] { FileNew(); }},
+        {QStringLiteral("FileOpenItem"), [this] { FileOpen(); }},
+        {QStringLiteral("FileSaveAsItem"), [this] { FileSaveAs(); }},
+        {QStringLiteral("FilePrintItem"), [this] { FilePrint(); }},
+        {QStringLiteral("FileExitItem"), [this] { FileExit(); }},
+        {QStringLiteral("EditUndoItem"), [this] { EditUndo(); }},
+        {QStringLiteral("EditCutItem"), [this] { EditCut(); }},
+        {QStringLiteral("EditCopyItem"), [this] { EditCopy(); }},
+        {QStringLiteral("EditPasteItem"), [this] { EditPaste(); }},
+        {QStringLiteral("EditFontItem"), [this] { SelectFont(); }},
+        {QStringLiteral("EditInsertFieldItem"), [this] { EditInsertFieldItemClick(); }},
     };
     QMenuBar *bar = m_frame->menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
@@ -462,8 +460,6 @@ void TppRTFEditor::buildMenu()
             continue;
         }
         QAction *item = addAction(entry.name, QString(), handlers.value(name));
-        if (name == QLatin1String("FileSaveAsItem"))
-            connect(item, &QAction::triggered, this, [this] { vcl::guarded([this] { FileSaveAs(); }); });
         if (*entry.shortcut)
             item->setShortcut(QKeySequence(QString::fromLatin1(entry.shortcut)));
         // The menu hints stay as they are in every language; the status bar shows them.
@@ -481,21 +477,19 @@ void TppRTFEditor::buildToolBar()
     m_toolBar->setIconSize(QSize(16, 16));
     m_frame->addToolBar(Qt::TopToolBarArea, m_toolBar);
 
-    m_toolBar->addAction(addAction("OpenButton", QStringLiteral("PPOPEN"), &TppRTFEditor::FileOpen));
-    QAction *save = addAction("SaveButton", QStringLiteral("PPSAVE"), nullptr);
-    connect(save, &QAction::triggered, this, [this] { vcl::guarded([this] { FileSaveAs(); }); });
-    m_toolBar->addAction(save);
-    m_toolBar->addAction(addAction("PrintButton", QStringLiteral("PPPRINT"), &TppRTFEditor::FilePrint));
+    m_toolBar->addAction(addAction("OpenButton", QStringLiteral("PPOPEN"), [this] { FileOpen(); }));
+    m_toolBar->addAction(addAction("SaveButton", QStringLiteral("PPSAVE"), [this] { FileSaveAs(); }));
+    m_toolBar->addAction(addAction("PrintButton", QStringLiteral("PPPRINT"), [this] { FilePrint(); }));
     m_toolBar->addSeparator();
-    m_toolBar->addAction(addAction("UndoButton", QStringLiteral("PPUNDO"), &TppRTFEditor::EditUndo));
-    m_toolBar->addAction(addAction("CutButton", QStringLiteral("PPCUT"), &TppRTFEditor::EditCut));
-    m_toolBar->addAction(addAction("CopyButton", QStringLiteral("PPCOPY"), &TppRTFEditor::EditCopy));
-    m_toolBar->addAction(addAction("PasteButton", QStringLiteral("PPPASTE"), &TppRTFEditor::EditPaste));
+    m_toolBar->addAction(addAction("UndoButton", QStringLiteral("PPUNDO"), [this] { EditUndo(); }));
+    m_toolBar->addAction(addAction("CutButton", QStringLiteral("PPCUT"), [this] { EditCut(); }));
+    m_toolBar->addAction(addAction("CopyButton", QStringLiteral("PPCOPY"), [this] { EditCopy(); }));
+    m_toolBar->addAction(addAction("PasteButton", QStringLiteral("PPPASTE"), [this] { EditPaste(); }));
     m_toolBar->addSeparator();
 
     m_fontNameBox = new TppFontComboBox(m_toolBar);
     m_fontNameBox->setObjectName(QStringLiteral("FontNameBox"));
-    m_fontNameBox->setMinimumWidth(140);
+    m_fontNameBox->setFixedWidth(112);
     m_fontNameBox->OnGetPrinter = [this](TppFontComboBox *, TppCustomPrinter *&aPrinter) { aPrinter = fontPrinter(); };
     connect(m_fontNameBox, &QComboBox::textActivated, this, [this] { vcl::guarded([this] { FontNameChange(); }); });
     m_toolBar->addWidget(m_fontNameBox);
@@ -507,7 +501,7 @@ void TppRTFEditor::buildToolBar()
     m_fontSize->setObjectName(QStringLiteral("FontSize"));
     m_fontSize->setRange(1, kMaxFontSize);
     m_fontSize->setKeyboardTracking(false);
-    m_fontSize->setMinimumWidth(56);
+    m_fontSize->setFixedWidth(48);
     connect(m_fontSize, &QSpinBox::valueChanged, this, [this] { vcl::guarded([this] { FontSizeChange(); }); });
     m_toolBar->addWidget(m_fontSize);
 
@@ -888,12 +882,9 @@ void TppRTFEditor::FontSizeChange()
 {
     if (m_updating)
         return;
-    // The box refuses sizes below 1 and what is not a number; an empty box keeps its last value.
-    const int size = m_fontSize->value();
-    if (size < 1)
-        throw vcl::EConvertError(ppLoadStr(kInvalidValueText));
+    // The box itself refuses sizes below 1 and what is not a number; an empty box keeps its value.
     QTextCharFormat format;
-    format.setFontPointSize(size);
+    format.setFontPointSize(m_fontSize->value());
     mergeFormat(format);
 }
 

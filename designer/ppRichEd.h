@@ -220,7 +220,7 @@ private:
     void buildControls();
     void buildMenu();
     void buildToolBar();
-    QAction *addAction(const char *aName, const QString &aGlyph, void (TppRTFEditor::*aHandler)());
+    QAction *addAction(const char *aName, const QString &aGlyph, std::function<void()> aHandler);
     void RichEditChange();
     void mergeFormat(const QTextCharFormat &aFormat);
     void applyStyle(QAction *aButton, const QTextCharFormat &aDown, const QTextCharFormat &aUp);
