@@ -169,17 +169,19 @@ TppIndentMarker::TppIndentMarker(Kind aKind, QWidget *aParent) : QWidget(aParent
 
 void TppIndentMarker::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double w = width();
-    QPolygonF arrow;
-    if (m_kind == FirstLine) // points down onto the first line
-        arrow << QPointF(1, 1) << QPointF(w - 1, 1) << QPointF(w / 2, height() - 1);
-    else // points up from below
-        arrow << QPointF(w / 2, 1) << QPointF(w - 1, height() - 2) << QPointF(1, height() - 2);
-    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
-    painter.setBrush(m_kind == RightIndent ? palette().color(QPalette::Base) : palette().color(QPalette::Mid));
-    painter.drawPolygon(arrow);
+    vcl::guarded([this] {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double w = width();
+        QPolygonF arrow;
+        if (m_kind == FirstLine) // points down onto the first line
+            arrow << QPointF(1, 1) << QPointF(w - 1, 1) << QPointF(w / 2, height() - 1);
+        else // points up from below
+            arrow << QPointF(w / 2, 1) << QPointF(w - 1, height() - 2) << QPointF(1, height() - 2);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+        painter.setBrush(m_kind == RightIndent ? palette().color(QPalette::Base) : palette().color(QPalette::Mid));
+        painter.drawPolygon(arrow);
+    });
 }
 
 void TppIndentMarker::mousePressEvent(QMouseEvent *aEvent)
@@ -225,14 +227,16 @@ TppRulerPanel::TppRulerPanel(QWidget *aParent) : QFrame(aParent), m_line(new QFr
 void TppRulerPanel::paintEvent(QPaintEvent *aEvent)
 {
     QFrame::paintEvent(aEvent);
-    // The bars of the tick-mark text fall on the panel's tab stops: a mark every eight average
-    // characters, as the text shows on a panel of the platform.
-    QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Mid));
-    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setTabStopDistance(8 * fontMetrics().averageCharWidth());
-    option.setWrapMode(QTextOption::NoWrap);
-    painter.drawText(QRectF(contentsRect()).adjusted(1, 0, 0, 0), m_text, option);
+    vcl::guarded([this] {
+        // The bars of the tick-mark text fall on the panel's tab stops: a mark every eight average
+        // characters, as the text shows on a panel of the platform.
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Mid));
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setTabStopDistance(8 * fontMetrics().averageCharWidth());
+        option.setWrapMode(QTextOption::NoWrap);
+        painter.drawText(QRectF(contentsRect()).adjusted(1, 0, 0, 0), m_text, option);
+    });
 }
 
 void TppRulerPanel::resizeEvent(QResizeEvent *aEvent)
@@ -279,25 +283,30 @@ QStringList droppedFiles(const QMimeData *aData)
 
 void TppRTFEditorText::dragEnterEvent(QDragEnterEvent *aEvent)
 {
-    if (!droppedFiles(aEvent->mimeData()).isEmpty()) {
-        aEvent->acceptProposedAction();
+    bool files = false;
+    vcl::guarded([&] { files = !droppedFiles(aEvent->mimeData()).isEmpty(); });
+    if (!files) {
+        QTextEdit::dragEnterEvent(aEvent);
         return;
     }
-    QTextEdit::dragEnterEvent(aEvent);
+    aEvent->acceptProposedAction();
 }
 
 void TppRTFEditorText::dragMoveEvent(QDragMoveEvent *aEvent)
 {
-    if (!droppedFiles(aEvent->mimeData()).isEmpty()) {
-        aEvent->acceptProposedAction();
+    bool files = false;
+    vcl::guarded([&] { files = !droppedFiles(aEvent->mimeData()).isEmpty(); });
+    if (!files) {
+        QTextEdit::dragMoveEvent(aEvent);
         return;
     }
-    QTextEdit::dragMoveEvent(aEvent);
+    aEvent->acceptProposedAction();
 }
 
 void TppRTFEditorText::dropEvent(QDropEvent *aEvent)
 {
-    const QStringList files = droppedFiles(aEvent->mimeData());
+    QStringList files;
+    vcl::guarded([&] { files = droppedFiles(aEvent->mimeData()); });
     if (files.isEmpty()) {
         QTextEdit::dropEvent(aEvent);
         return;

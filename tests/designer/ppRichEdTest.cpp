@@ -7,6 +7,8 @@
 #include "designer/ppRichEd.h"
 
 #include "components/ppRichTx.h"
+#include "core/ppPrintr.h"
+#include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "designer/ppToolWn.h"
@@ -27,6 +29,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPicture>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -546,6 +550,63 @@ TEST_F(EditorFixture, AFileThatCannotBeReadChangesNothing)
         EXPECT_EQ(editor->CurrentFile(), QStringLiteral("Untitled"));
         EXPECT_FALSE(document()->isModified());
     }
+}
+
+TEST_F(EditorFixture, AFileDroppedFromTheDesktopLoadsTheFirstOnly)
+{
+    writeFile(QStringLiteral("one.rtf"), rtfOf("First dropped"));
+    writeFile(QStringLiteral("two.rtf"), rtfOf("Second dropped"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path(QStringLiteral("one.rtf"))), QUrl::fromLocalFile(path(QStringLiteral("two.rtf")))});
+    QWidget *viewport = editor->RichEdit()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_EQ(text(), QStringLiteral("First dropped"));
+    EXPECT_EQ(editor->caption(), QStringLiteral("字处理器: one.rtf"));
+    EXPECT_TRUE(runner.asked.isEmpty()) << "the text was unchanged";
+}
+
+TEST_F(EditorFixture, UndoTakesBackTheLastEdit)
+{
+    select(0, 4);
+    editor->Action(QStringLiteral("BoldButton"))->trigger();
+    EXPECT_TRUE(editor->Action(QStringLiteral("EditUndoItem"))->isEnabled());
+    editor->Action(QStringLiteral("EditUndoItem"))->trigger();
+    QTextCursor first(document());
+    first.setPosition(1);
+    EXPECT_FALSE(vcl::textAttributes(first.charFormat()).style.contains(vcl::fsBold));
+    EXPECT_FALSE(editor->Action(QStringLiteral("UndoButton"))->isEnabled());
+}
+
+TEST_F(EditorFixture, PrintsEveryPageOnTheReportsPrinter)
+{
+    vcl::FakePrinterBackend::Printer office;
+    office.name = QStringLiteral("Office");
+    office.caps.paperNames = {QStringLiteral("A4")};
+    office.caps.paperCodes = {9};
+    office.caps.paperSizes = {{2100, 2970}};
+    vcl::FakePrinterBackend *backend = testsupport::installPrinters({office}, office.name);
+    auto *report = vcl::make<TppReport>();
+    report->PrinterSetup()->setPrinterName(office.name);
+    editor->SetReport(report);
+    vcl::readRtf(testsupport::twentyPagesRtf(), *document());
+    editor->FilePrint();
+    ASSERT_EQ(backend->jobs.size(), 1);
+    const vcl::FakePrinterBackend::Job &job = backend->jobs.first();
+    EXPECT_TRUE(job.ended);
+    EXPECT_EQ(job.docName, QStringLiteral("Untitled"));
+    // Twenty pages of 6.25 × 9 inches on A4 less an inch each side: about as many pages.
+    EXPECT_GE(job.pages.size(), 15);
+    EXPECT_LE(job.pages.size(), 22);
+    for (const auto &page : job.pages)
+        EXPECT_GT(page.picture->size(), 0);
+    editor->SetReport(nullptr);
+    report->free();
+    vcl::setPrinterBackend(nullptr);
+    ppPrinterList()->Refresh();
 }
 
 // ---- formatting -----------------------------------------------------------------------------------------
