@@ -843,6 +843,7 @@ TEST_F(ReportFixture, TheEditorsChangesReachTheTemplateAndThePreviewShowsTheMerg
     for (int i = 0; i < expected.textLength() - 1; ++i)
         EXPECT_EQ(actual.attributes(i, 1), expected.attributes(i, 1)) << "character " << i;
     EXPECT_EQ(actual.paragraph(0), expected.paragraph(0));
+    EXPECT_EQ(actual.rtf(), expected.rtf());
     EXPECT_TRUE(read->MailMerge());
 
     // The preview: the page the report generates shows the customer's name in place of the tag,
