@@ -3,6 +3,7 @@
 #include "designer/ppRichEd.h"
 
 #include "core/ppDB.h"
+#include "core/ppDevice.h"
 #include "core/ppPrintr.h"
 #include "core/ppProd.h"
 #include "core/ppReportIntf.h"
@@ -1090,34 +1091,76 @@ void TppRTFEditor::EditInsertFieldItemClick()
 
 void TppRTFEditor::FilePrint()
 {
-    // The text prints on the report's printer, through the printer layer every report uses, with
-    // an inch of margin on each side of the sheet; each page goes on from the first character the
-    // page before could not hold.
-    TppPrinter *printer = Report() ? Report()->Printer() : nullptr;
-    if (!printer || !printer->GetDC())
+    TppProducer *report = Report();
+    if (!report)
         return;
+    // A printer of its own, set up as the report's: choosing another printer or more copies here
+    // leaves the report's setup as it is.
+    TppPrinter printer;
+    printer.SetPrinterSetup(report->PrinterSetup());
+    auto freeRequest = [](TppPageRequest *aRequest) { aRequest->free(); };
+    std::unique_ptr<TppPageRequest, decltype(freeRequest)> request(vcl::make<TppPageRequest>(), freeRequest);
+    auto freeForm = [](TppForm *aForm) { aForm->free(); };
+    std::unique_ptr<TppCustomPrintDialog, decltype(freeForm)> dialog(ppMakeForm<TppCustomPrintDialog>(nullptr), freeForm);
+    if (dialog) {
+        dialog->SetReport(report);
+        dialog->SetLanguageIndex(LanguageIndex());
+        dialog->DeviceType = QStringLiteral("Printer");
+        dialog->Printer = &printer;
+        dialog->SetPageRequest(request.get());
+        dialog->Init();
+        if (dialog->showModal() != vcl::mrOk)
+            return;
+    }
+    if (!printer.GetDC())
+        return;
+
+    // The text is laid out into the sheet less an inch on each side; each page goes on from the
+    // first character the page before could not hold.
     vcl::RichEdit copy;
     copy.setRtf(vcl::writeRtf(*m_richEdit->document()));
     vcl::RichTextEngine engine(copy);
-    printer->DocumentName = m_currentFile;
-    printer->BeginDoc();
-    struct EndDoc
-    {
-        TppPrinter *printer;
-        ~EndDoc() { printer->EndDoc(); }
-    } endDoc{printer};
-    const vcl::DeviceCaps caps = printer->Context()->caps();
+    const vcl::DeviceCaps caps = printer.Context()->caps();
     const QRect sheet(-caps.physicalOffsetX, -caps.physicalOffsetY, caps.physicalWidth, caps.physicalHeight);
     const QRect body = sheet.adjusted(caps.logPixelsX, caps.logPixelsY, -caps.logPixelsX, -caps.logPixelsY);
     const int last = copy.textLength() - 1;
-    int start = 0;
-    do {
-        printer->NewPage();
-        const int next = engine.drawRange(*printer->GetCanvas(), body, start, -1);
-        printer->EndPage();
-        // A page that took nothing (a line taller than the page) must not print for ever.
-        start = std::max(next, start + 1);
-    } while (start < last);
+    QList<int> pageStarts;
+    for (int start = 0; pageStarts.isEmpty() || start < last;) {
+        pageStarts.append(start);
+        int lastFitting = start;
+        int height = 0;
+        engine.measureRange(body, caps.logPixelsX, caps.logPixelsY, start, -1, lastFitting, height);
+        // A page that holds nothing (a line taller than the page) must not make pages for ever.
+        start = std::max(lastFitting + 1, start + 1);
+    }
+    QList<int> wanted;
+    auto freePage = [](TppPage *aPage) { aPage->free(); };
+    std::unique_ptr<TppPage, decltype(freePage)> page(vcl::make<TppPage>(), freePage);
+    for (int i = 0; i < pageStarts.size(); ++i) {
+        page->setAbsolutePageNo(i + 1);
+        page->setAbsolutePageCount(int(pageStarts.size()));
+        page->setFirstPage(i == 0);
+        page->setLastPage(i == pageStarts.size() - 1);
+        if (request->IsRequestedPage(page.get()))
+            wanted.append(i);
+    }
+    if (wanted.isEmpty())
+        return;
+
+    printer.DocumentName = m_currentFile;
+    printer.BeginDoc();
+    struct EndDoc
+    {
+        TppPrinter &printer;
+        ~EndDoc() { printer.EndDoc(); }
+    } endDoc{printer};
+    const int copies = std::max(1, printer.PrinterSetup()->Copies());
+    for (int n = 0; n < copies; ++n)
+        for (int i : std::as_const(wanted)) {
+            printer.NewPage();
+            engine.drawRange(*printer.GetCanvas(), body, pageStarts.at(i), -1);
+            printer.EndPage();
+        }
 }
 
 // ---- the ruler's markers ------------------------------------------------------------------------------

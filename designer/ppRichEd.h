@@ -157,7 +157,9 @@ public:
     /// plain text (UTF-8), anything else RTF. An existing file is replaced only after Yes to UI text
     /// 356. Saving to a file does not hand the text to the component: the modified mark stays.
     bool FileSaveAs();
-    /// Prints the text on the report's printer (the program's default printer without a report).
+    /// The registered print dialog on a printer set up as the report's (choosing another printer
+    /// or copies leaves the report's setup alone); on OK the chosen pages of the text, each copy in
+    /// turn, the job titled with the file name. Without a registered dialog it prints at once.
     void FilePrint();
     /// Closes the window; the closing question applies.
     void FileExit();

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QPicture>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -70,6 +71,38 @@ private:
     vcl::StringList m_fields;
 };
 VCL_DEFINE_CLASS_NAMED(TstMailMergeDialog, "TstMailMergeDialog")
+
+/// A print dialog that answers at once as `result` says, with the pages in `pages` ("" for all)
+/// and `copies` chosen on the printer it was given.
+class TstPrintDialog : public TppCustomPrintDialog
+{
+    VCL_CLASS(TstPrintDialog, TppCustomPrintDialog)
+public:
+    void Init() override {}
+
+    static inline int result = vcl::mrOk;
+    static inline QString pages;
+    static inline int copies = 1;
+    static inline QString printerShown;
+
+protected:
+    void showEvent(QShowEvent *aEvent) override
+    {
+        inherited::showEvent(aEvent);
+        QTimer::singleShot(0, this, [this] {
+            printerShown = Printer ? Printer->GetPrinterName() : QString();
+            if (!pages.isEmpty()) {
+                vcl::StringList list;
+                ppParsePageList(pages, list, true);
+                PageRequest->setPageList(&list);
+                PageRequest->setPageSetting(psPageList);
+            }
+            Printer->PrinterSetup()->setCopies(copies);
+            setModalResult(result);
+        });
+    }
+};
+VCL_DEFINE_CLASS_NAMED(TstPrintDialog, "TstPrintDialog")
 
 namespace {
 
@@ -581,33 +614,119 @@ TEST_F(EditorFixture, UndoTakesBackTheLastEdit)
     EXPECT_FALSE(editor->Action(QStringLiteral("UndoButton"))->isEnabled());
 }
 
-TEST_F(EditorFixture, PrintsEveryPageOnTheReportsPrinter)
+struct PrintCase
 {
-    vcl::FakePrinterBackend::Printer office;
-    office.name = QStringLiteral("Office");
-    office.caps.paperNames = {QStringLiteral("A4")};
-    office.caps.paperCodes = {9};
-    office.caps.paperSizes = {{2100, 2970}};
-    vcl::FakePrinterBackend *backend = testsupport::installPrinters({office}, office.name);
-    auto *report = vcl::make<TppReport>();
-    report->PrinterSetup()->setPrinterName(office.name);
-    editor->SetReport(report);
-    vcl::readRtf(testsupport::twentyPagesRtf(), *document());
+    const char *name;
+    int result;
+    const char *pages;
+    int copies;
+    bool printsAll;
+    QList<int> printed; // page numbers of the text, in job order
+};
+
+const PrintCase kPrints[] = {
+    {"Cancelled", vcl::mrCancel, "", 1, false, {}},
+    {"AllPages", vcl::mrOk, "", 1, true, {}},
+    {"SomePagesTwice", vcl::mrOk, "2-3", 2, false, {2, 3, 2, 3}},
+    {"PagesPastTheEnd", vcl::mrOk, "99", 1, false, {}},
+};
+
+class PrintText : public EditorFixture, public ::testing::WithParamInterface<PrintCase>
+{
+protected:
+    void SetUp() override
+    {
+        vcl::FakePrinterBackend::Printer office;
+        office.name = QStringLiteral("Office");
+        office.caps.paperNames = {QStringLiteral("A4")};
+        office.caps.paperCodes = {9};
+        office.caps.paperSizes = {{2100, 2970}};
+        backend = testsupport::installPrinters({office}, office.name);
+        m_previous = ppGetFormClass(TppCustomPrintDialog::staticClassInfo());
+        ppRegisterFormClass(TppCustomPrintDialog::staticClassInfo(), TstPrintDialog::staticClassInfo());
+        EditorFixture::SetUp();
+        report = vcl::make<TppReport>();
+        report->PrinterSetup()->setPrinterName(office.name);
+        editor->SetReport(report);
+    }
+    void TearDown() override
+    {
+        editor->SetReport(nullptr);
+        report->free();
+        EditorFixture::TearDown();
+        ppUnRegisterFormClass(&TppCustomPrintDialog::staticClassInfo());
+        if (m_previous)
+            ppRegisterFormClass(TppCustomPrintDialog::staticClassInfo(), *m_previous);
+        vcl::setPrinterBackend(nullptr);
+        ppPrinterList()->Refresh();
+    }
+
+    vcl::FakePrinterBackend *backend = nullptr;
+    TppReport *report = nullptr;
+
+private:
+    const vcl::ClassInfo *m_previous = nullptr;
+};
+
+TEST_P(PrintText, PrintsTheChosenPagesAndCopiesOnAPrinterOfItsOwn)
+{
+    const PrintCase &c = GetParam();
+    TstPrintDialog::result = c.result;
+    TstPrintDialog::pages = QString::fromLatin1(c.pages);
+    TstPrintDialog::copies = c.copies;
+    // Forty lines of 72 points: more than three pages of A4 less an inch on each side.
+    QByteArray rtf = testsupport::kRtfHeader + "\\fs144 ";
+    for (int line = 1; line <= 40; ++line)
+        rtf += "L" + QByteArray::number(line) + "\\par ";
+    vcl::readRtf(rtf + "}", *document());
     editor->FilePrint();
+    EXPECT_EQ(TstPrintDialog::printerShown, QStringLiteral("Office"));
+    EXPECT_EQ(report->PrinterSetup()->Copies(), 1) << "the report's setup stays as it was";
+    QList<int> printed = c.printed;
+    if (c.printsAll) {
+        ASSERT_EQ(backend->jobs.size(), 1);
+        ASSERT_GE(backend->jobs.first().pages.size(), 4);
+        for (int page = 1; page <= backend->jobs.first().pages.size(); ++page)
+            printed.append(page);
+    }
+    if (printed.isEmpty()) {
+        EXPECT_TRUE(backend->jobs.isEmpty());
+        return;
+    }
     ASSERT_EQ(backend->jobs.size(), 1);
-    const vcl::FakePrinterBackend::Job &job = backend->jobs.first();
+    const vcl::FakePrinterBackend::Job job = backend->jobs.first();
     EXPECT_TRUE(job.ended);
     EXPECT_EQ(job.docName, QStringLiteral("Untitled"));
-    // Twenty pages of 6.25 × 9 inches on A4 less an inch each side: about as many pages.
-    EXPECT_GE(job.pages.size(), 15);
-    EXPECT_LE(job.pages.size(), 22);
-    for (const auto &page : job.pages)
-        EXPECT_GT(page.picture->size(), 0);
-    editor->SetReport(nullptr);
-    report->free();
-    vcl::setPrinterBackend(nullptr);
-    ppPrinterList()->Refresh();
+    ASSERT_EQ(job.pages.size(), printed.size());
+
+    // Each printed page is the page of that number printed alone, and pages differ.
+    auto picture = [](const vcl::FakePrinterBackend::Page &aPage) {
+        QImage image(aPage.caps.physicalWidth / 10, aPage.caps.physicalHeight / 10, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(0.1, 0.1);
+        aPage.picture->play(&painter);
+        return image;
+    };
+    QHash<int, QImage> single;
+    for (int page : std::as_const(printed)) {
+        if (single.contains(page))
+            continue;
+        TstPrintDialog::pages = QString::number(page);
+        TstPrintDialog::copies = 1;
+        backend->jobs.clear();
+        editor->FilePrint();
+        ASSERT_EQ(backend->jobs.size(), 1);
+        ASSERT_EQ(backend->jobs.first().pages.size(), 1);
+        single.insert(page, picture(backend->jobs.first().pages.first()));
+    }
+    EXPECT_NE(single.value(printed.first()), single.value(printed.at(1)));
+    for (int i = 0; i < printed.size(); ++i)
+        EXPECT_EQ(picture(job.pages[i]), single.value(printed[i])) << "job page " << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(RTFEditor, PrintText, ::testing::ValuesIn(kPrints),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---- formatting -----------------------------------------------------------------------------------------
 
