@@ -291,6 +291,10 @@ std::string encodeFIM(const QString &data, int m)
 
 using namespace ppCode128;
 
+/// A character no set of Code 128 holds: a text of this program's own, beside the Code 128
+/// texts 451 to 458.
+constexpr int kCode128UnencodableText = 2001;
+
 bool inSetA(char16_t c) { return (c >= 32 && c <= 95) || c == FNC3 || c == FNC2 || c == CodeA || c == FNC1 || (c >= FirstControl && c <= LastControl); }
 bool inSetB(char16_t c) { return (c >= 32 && c <= 127) || c == FNC3 || c == FNC2 || c == CodeB || c == FNC1; }
 bool isDigit16(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -442,9 +446,7 @@ std::string encodeCode128(const QString &data, int m, TppBarCodeError &error)
         } else {
             // Control characters typed as such, and bytes of text in other scripts: no set holds
             // them. Leaving them out would print a symbol that scans as other data.
-            error = {0, QStringLiteral("Code 128 cannot encode the character %1; type set A's control "
-                                       "characters as #211 through #242")
-                            .arg(characterText(c))};
+            error = {kCode128UnencodableText, ppLoadStrFmt(kCode128UnencodableText, {characterText(c)})};
             return {};
         }
         shifted = shiftNow;
