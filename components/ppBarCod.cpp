@@ -476,13 +476,18 @@ void TppCustomBarCode::measureSymbol(Target aTarget)
     TppDrawBarCode *command = MeasuringCommand();
     fillCommand(*command, QRect(0, 0, mmWidth(), mmHeight()));
     command->SetPrinting(true);
-    vcl::Canvas *canvas = nullptr;
     if (aTarget == Target::Printer)
-        if (TppPrinter *printer = GetPrinter(); printer && printer->GetDC())
-            canvas = printer->GetCanvas();
-    if (!canvas)
-        canvas = GetDesignCanvas();
-    command->RenderToCanvas(canvas);
+        if (TppPrinter *printer = GetPrinter(); printer && printer->GetDC()) {
+            command->RenderToCanvas(printer->GetCanvas());
+            return;
+        }
+    // A screen canvas of its own: measuring sets the canvas's font, and the design canvas may be
+    // the one being painted.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    vcl::Canvas canvas;
+    canvas.setDevice(&probe, vcl::imageDeviceCaps(probe));
+    command->RenderToCanvas(&canvas);
+    canvas.releaseDevice();
 }
 
 void TppCustomBarCode::AdjustBounds()

@@ -90,7 +90,8 @@ public:
     void AdjustSize() override { AdjustBounds(); }
     void PropertiesToDrawCommand(TppDrawCommand *aDrawCommand) override;
     bool UseDesignBitmap() const override;
-    /// The symbol at screen resolution, stretched to its printed length; an invalid one outlined.
+    /// The symbol at screen resolution, stretched to its printed length; invalid data outlined in
+    /// the designer.
     void PaintDesignControl(vcl::Canvas &aCanvas) override;
     void FontChanged() override;
     QString GetDefaultPropHint() const override;

@@ -5,6 +5,7 @@
 // small table, and a printed component read back by zbarimg.
 #include "components/ppBarCod.h"
 
+#include "core/ppForms.h"
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "output/ppDrwCmd_BarCode.h"
@@ -273,6 +274,32 @@ TEST_F(BarCodes, NothingIsShownWhilePrinting)
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 
+TEST_F(BarCodes, TheDialogsValuesGoThroughTheSettersEachRefusingAsAlone)
+{
+    barCode->SetUnits(utInches);
+    auto *dialog = vcl::make<TppCustomBarCodeDialog>(form);
+    dialog->BarCodeType = bcEAN_13;
+    dialog->Orientation = orTopToBottom;
+    dialog->BarWidth = 0.02;
+    dialog->WideBarRatio = 2.5;
+    dialog->AddOnCode = QStringLiteral("123");
+    dialog->BearerBars = true;
+    dialog->CalcCheckDigit = false;
+    dialog->AutoEncode = true;
+    barCode->ApplyDialog(dialog);
+    EXPECT_EQ(barCode->BarCodeType(), bcEAN_13);
+    EXPECT_EQ(barCode->Data(), QStringLiteral("0012345678905"));
+    EXPECT_EQ(barCode->Orientation(), orTopToBottom);
+    EXPECT_EQ(barCode->mmBarWidth(), 508);
+    EXPECT_EQ(barCode->mmWideBarRatio(), 63500);
+    EXPECT_FALSE(barCode->CalcCheckDigit());
+    EXPECT_TRUE(barCode->AddOnCode().isEmpty());
+    EXPECT_FALSE(barCode->BearerBars());
+    EXPECT_FALSE(barCode->AutoEncode());
+    EXPECT_EQ(messages.texts, (QStringList{ppLoadStr(424), ppLoadStr(429)}));
+    EXPECT_GT(barCode->mmHeight(), barCode->mmWidth()) << "sized once, at the end, standing up";
+}
+
 // ---- the data rules as the designer shows them ----------------------------------------------------------
 
 struct DataCase
@@ -342,13 +369,28 @@ TEST_F(BarCodes, DesignPaintingNeverAsks)
     // Invalid data told once when typed; painting the component again and again stays quiet.
     barCode->SetData(QStringLiteral("a*b"));
     ASSERT_EQ(messages.texts.size(), 1);
-    QImage image(200, 60, QImage::Format_RGB32);
-    vcl::Canvas canvas;
-    canvas.setDevice(&image, vcl::imageDeviceCaps(image));
-    barCode->PaintDesignControl(canvas);
-    barCode->PaintDesignControl(canvas);
-    canvas.releaseDevice();
+    auto paint = [this] {
+        QImage image(barCode->spWidth(), barCode->spHeight(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        vcl::Canvas canvas;
+        canvas.setDevice(&image, vcl::imageDeviceCaps(image));
+        barCode->PaintDesign(canvas);
+        canvas.releaseDevice();
+        return image;
+    };
+    auto darkPixels = [](const QImage &aImage) {
+        int n = 0;
+        for (int y = 0; y < aImage.height(); ++y)
+            for (int x = 0; x < aImage.width(); ++x)
+                n += qGray(aImage.pixel(x, y)) < 128;
+        return n;
+    };
+    paint();
+    paint();
     EXPECT_EQ(messages.texts.size(), 1);
+    // Valid data paints its bars.
+    barCode->SetData(QStringLiteral("AB12"));
+    EXPECT_GT(darkPixels(paint()), barCode->spHeight() * 4);
 }
 
 // ---- sizing ------------------------------------------------------------------------------------------------------
