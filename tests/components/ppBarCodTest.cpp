@@ -6,6 +6,7 @@
 #include "components/ppBarCod.h"
 
 #include "core/ppForms.h"
+#include "core/ppPopupMenus.h"
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "output/ppDrwCmd_BarCode.h"
@@ -298,6 +299,27 @@ TEST_F(BarCodes, TheDialogsValuesGoThroughTheSettersEachRefusingAsAlone)
     EXPECT_FALSE(barCode->AutoEncode());
     EXPECT_EQ(messages.texts, (QStringList{ppLoadStr(424), ppLoadStr(429)}));
     EXPECT_GT(barCode->mmHeight(), barCode->mmWidth()) << "sized once, at the end, standing up";
+}
+
+TEST_F(BarCodes, ThePopupMenuTogglesTheSwitchesAndOffersConfigure)
+{
+    TppPopupMenu *menu = nullptr;
+    barCode->CreatePopupMenu(menu);
+    ASSERT_NE(menu, nullptr);
+    for (const char *name : {"AutoSize", "AutoSizeFont", "Configure", "PrintHumanReadable", "ReprintOnOverFlow",
+                             "ShiftWithParent", "Transparent", "Position", "Visible"})
+        EXPECT_NE(menu->FindItem(QLatin1String(name)), nullptr) << name;
+    EXPECT_EQ(menu->FindItem(QStringLiteral("AutoSizeFont"))->Caption(), QStringLiteral("自动大小字体"));
+    EXPECT_EQ(menu->FindItem(QStringLiteral("Configure"))->Caption(), QStringLiteral("配置..."));
+    barCode->UpdatePopupMenu(menu);
+    menu->FindItem(QStringLiteral("PrintHumanReadable"))->Click();
+    EXPECT_FALSE(barCode->PrintHumanReadable());
+    // A PostNet symbol refuses to give up AutoSize from the menu as well.
+    barCode->SetBarCodeType(bcPostnet);
+    menu->FindItem(QStringLiteral("AutoSize"))->Click();
+    EXPECT_TRUE(barCode->AutoSize());
+    EXPECT_EQ(messages.texts, QStringList{ppLoadStr(425)});
+    menu->free();
 }
 
 // ---- the data rules as the designer shows them ----------------------------------------------------------
