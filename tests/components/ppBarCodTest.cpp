@@ -396,7 +396,7 @@ TEST_F(BarCodes, DesignPaintingNeverAsks)
         image.fill(Qt::white);
         vcl::Canvas canvas;
         canvas.setDevice(&image, vcl::imageDeviceCaps(image));
-        barCode->PaintDesign(canvas);
+        barCode->PaintDesignControl(canvas);
         canvas.releaseDevice();
         return image;
     };
@@ -410,6 +410,11 @@ TEST_F(BarCodes, DesignPaintingNeverAsks)
     paint();
     paint();
     EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(darkPixels(paint()), 0) << "no symbol of invalid data, and no outline outside the designer";
+    // In the designer the invalid component is outlined.
+    barCode->IncludeState(ppcsDesignControls);
+    EXPECT_GT(darkPixels(paint()), barCode->spHeight());
+    barCode->ExcludeState(ppcsDesignControls);
     // Valid data paints its bars.
     barCode->SetData(QStringLiteral("AB12"));
     EXPECT_GT(darkPixels(paint()), barCode->spHeight() * 4);

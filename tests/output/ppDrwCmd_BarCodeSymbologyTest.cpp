@@ -425,6 +425,26 @@ TEST(BarCodeRulesEmpty, EmptyDataIsInvalidWithoutMessage)
     EXPECT_TRUE(message.isEmpty());
 }
 
+TEST(BarCodeRulesEmpty, DataThatReachesTheEncoderBrokenIsRefusedWithTheRulesText)
+{
+    // A field value or a stored page the component never checked.
+    struct Case
+    {
+        TppBarCodeType type;
+        QString data;
+        int textNumber;
+    };
+    for (const Case &c : {Case{bcCode39, "a*b", 430}, Case{bcEAN_8, "123", 645}, Case{bcCodabar, "A1B1A", 654},
+                          Case{bcPostnet, "1234", 437}}) {
+        QString data = c.data;
+        TppBarCodeError error;
+        EXPECT_TRUE(ppEncodeBarCode(c.type, data, true, false, {}, error).empty()) << c.textNumber;
+        EXPECT_EQ(error.textNumber, c.textNumber);
+        EXPECT_TRUE(error.message.startsWith(ppLoadStr(c.textNumber))) << error.message.toStdString();
+        EXPECT_EQ(data, c.data) << "refused data is left as it was";
+    }
+}
+
 TEST(BarCodeData, TextOutsideTheBytesBecomesCodePageBytes)
 {
     EXPECT_EQ(ppBarCodeDataFromText(bytes("\xD1" "abc")), bytes("\xD1" "abc"));
