@@ -678,8 +678,10 @@ QString TppDBBarCode::GetData() const
         const QVariant value = pipeline->GetFieldValue(DataField());
         if (value.isNull() || !value.isValid())
             return QString();
-        // Text in other scripts becomes its code-page bytes, which the rules then refuse.
-        return ppBarCodeDataFromText(ppFormatDisplayValue(QString(), dataType, value));
+        // Kept as the database gave it: text in other scripts stays beyond the bytes, where every
+        // symbology refuses it. Turned into code-page bytes it could pass for Code 128 function
+        // and control characters and print as other data.
+        return ppFormatDisplayValue(QString(), dataType, value);
     } catch (const EDataError &) {
     } catch (const vcl::db::EDatabaseError &) {
     } catch (const vcl::EConvertError &) {

@@ -144,7 +144,9 @@ public:
 };
 
 /// A bar code of a field's value, formatted by the field's type. A field that cannot be read prints
-/// nothing; in the designer, without data, it shows its symbology's sample data.
+/// nothing; in the designer, without data, it shows its symbology's sample data. Field text is
+/// characters, not code-page bytes: characters beyond the bytes (Chinese text) are refused by every
+/// symbology rather than read as Code 128 function characters.
 class TppDBBarCode : public TppCustomBarCode
 {
     VCL_CLASS(TppDBBarCode, TppCustomBarCode)

@@ -567,11 +567,16 @@ TEST_F(DBBarCodes, ANullFieldOrTextItsSymbologyCannotHoldPrintsNothing)
     const auto null = print(5);
     EXPECT_EQ(null.first, QString());
     EXPECT_FALSE(null.second);
-    // Chinese text reaches the encoder as its code-page bytes, which Code 39 refuses.
+    // Chinese text is refused by Code 39 and by Code 128 with its sets chosen automatically: as
+    // code-page bytes it could pass for set A controls and start codes.
     dbBarCode->SetDataField(QStringLiteral("customer"));
     const auto chinese = print(3);
-    EXPECT_EQ(chinese.first, QString::fromLatin1(vcl::AnsiCodec::current().encode(QStringLiteral("北方公司"))));
+    EXPECT_EQ(chinese.first, QStringLiteral("北方公司"));
     EXPECT_FALSE(chinese.second);
+    dbBarCode->SetBarCodeType(bcCode128);
+    ASSERT_TRUE(dbBarCode->AutoEncode());
+    EXPECT_EQ(print(3), std::make_pair(QStringLiteral("北方公司"), false));
+    EXPECT_EQ(print(1), std::make_pair(QStringLiteral("Acme"), true)) << "and takes plain text";
     EXPECT_TRUE(messages.texts.isEmpty());
 }
 

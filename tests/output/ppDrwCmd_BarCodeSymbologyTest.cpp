@@ -448,8 +448,8 @@ TEST(BarCodeRulesEmpty, DataThatReachesTheEncoderBrokenIsRefusedWithTheRulesText
 TEST(BarCodeData, TextOutsideTheBytesBecomesCodePageBytes)
 {
     EXPECT_EQ(ppBarCodeDataFromText(bytes("\xD1" "abc")), bytes("\xD1" "abc"));
-    // GBK: 中 is D6 D0, which must not pass for two Code 128 characters unnoticed: they are a
-    // set A control and a start code, which the encoder refuses.
+    // GBK: 中 is D6 D0, a set A control and a start code to Code 128; the character itself is
+    // refused, which is why field text reaches the encoder as characters.
     EXPECT_EQ(ppBarCodeDataFromText(QString::fromUtf8("\xE4\xB8\xAD")), bytes("\xD6\xD0"));
 }
 
