@@ -23,6 +23,7 @@
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/FloatText.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -212,6 +213,14 @@ void TppCustomBarCode::SetData(const QString &aValue)
 {
     if (aValue == m_data)
         return;
+    // Typed text beyond the bytes (Chinese text) is refused and not stored: the template keeps data
+    // as code-page bytes, and read back those bytes could pass for Code 128 controls and start
+    // codes and print as other data. A DB bar code's data is not stored; it is only marked invalid.
+    if (changeable() && !IsDataAware() &&
+        std::any_of(aValue.begin(), aValue.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
+        ValidateData(aValue);
+        return;
+    }
     m_data = aValue;
     if (!changeable())
         return;

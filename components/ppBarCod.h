@@ -35,6 +35,8 @@ public:
     /// A new symbology brings its sample data and default bar width (not while a template is read).
     virtual void SetBarCodeType(TppBarCodeType aValue);
     QString Data() const { return m_data; }
+    /// Stores the data and checks it (outside reading). Typed characters beyond the bytes are
+    /// refused with the symbology's message and not stored.
     void SetData(const QString &aValue);
     QString AddOnCode() const { return m_addOnCode; }
     void SetAddOnCode(const QString &aValue);

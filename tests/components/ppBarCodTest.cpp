@@ -379,6 +379,23 @@ TEST_P(BarCodeData, IsCheckedWhenSetAndOutlinedWhenInvalid)
 
 INSTANTIATE_TEST_SUITE_P(BarCode, BarCodeData, ::testing::ValuesIn(kData));
 
+TEST_F(BarCodes, TypedChineseTextIsRefusedAndNotStored)
+{
+    // Stored, its code-page bytes D6 D0 would read back as a set A control and a start code,
+    // which Code 128 with automatic sets prints as a control character.
+    ASSERT_TRUE(ppValidateBarCodeData(bcCode128, bytes("\xD6\xD0"), true, true));
+    barCode->SetBarCodeType(bcCode128);
+    const QString before = barCode->Data();
+    barCode->SetData(QStringLiteral("中"));
+    EXPECT_EQ(barCode->Data(), before);
+    EXPECT_EQ(messages.texts, QStringList{ppLoadStrFmt(2001, {QStringLiteral("#20013")})});
+    barCode->SetBarCodeType(bcCode39);
+    messages.texts.clear();
+    barCode->SetCaption(QStringLiteral("AB中"));
+    EXPECT_EQ(barCode->Data(), QStringLiteral("BarCode"));
+    EXPECT_EQ(messages.texts, QStringList{ppLoadStr(430)});
+}
+
 TEST_F(BarCodes, EmptyDataIsInvalidWithoutAMessage)
 {
     barCode->SetData(QString());
