@@ -47,6 +47,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppPreview", ppPreviewInitialize, ppPreviewFinalize},
     {"ppPrvDlg", ppPrvDlgInitialize, ppPrvDlgFinalize},
     {"ppCtrls", ppCtrlsInitialize, ppCtrlsFinalize},
+    {"ppBarCod", ppBarCodInitialize, ppBarCodFinalize},
     {"ppIniStorage", ppIniStorageInitialize, ppIniStorageFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
     {"ppRichEd", ppRichEdInitialize, ppRichEdFinalize},
