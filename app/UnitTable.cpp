@@ -3,6 +3,7 @@
 #include "components/ComponentUnits.h"
 #include "core/CoreUnits.h"
 #include "designer/DesignerUnits.h"
+#include "dialogs/DialogUnits.h"
 #include "output/OutputUnits.h"
 #include "platform/vcl/PlatformUnits.h"
 
@@ -51,6 +52,9 @@ const vcl::UnitEntry kUnits[] = {
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
     {"ppDsgner", ppDsgnerInitialize, ppDsgnerFinalize},
     {"ppEndUsr", ppEndUsrInitialize, ppEndUsrFinalize},
+    {"ppPgSDlg", ppPgSDlgInitialize, ppPgSDlgFinalize},
+    {"ppGrpDlg", ppGrpDlgInitialize, ppGrpDlgFinalize},
+    {"ppPTFDlg", ppPTFDlgInitialize, ppPTFDlgFinalize},
 };
 } // namespace
 
