@@ -204,6 +204,7 @@ void TppGroupDialog::ReportAssigned()
         for (QWidget *control : {static_cast<QWidget *>(lblNewColumnThreshold), static_cast<QWidget *>(edtNewColumnThreshold),
                                  static_cast<QWidget *>(cbxReprintOnColumn), static_cast<QWidget *>(cbxNewColumn)})
             control->hide();
+    // The captions of the language in use may need more room than the minimum.
     fitCaptions();
     std::unique_ptr<TppIniStorage> storage = TppIniStoragePlugIn::CreateInstance();
     int left = 0;
@@ -226,8 +227,11 @@ void TppGroupDialog::fitCaptions()
     const int reprint = std::max(metrics.horizontalAdvance(cbxReprintOnPage->text()),
                                  metrics.horizontalAdvance(cbxReprintOnColumn->text()));
     m_minimumWidth = std::max(reprint + 80, 300);
-    if (report())
+    if (report()) {
+        layout()->activate();
+        m_minimumHeight = std::max(m_minimumHeight, minimumSizeHint().height());
         setMinimumSize(m_minimumWidth, m_minimumHeight);
+    }
 }
 
 void TppGroupDialog::LanguageChanged()

@@ -185,6 +185,7 @@ public:
 TppColumnPositionsGrid::TppColumnPositionsGrid(QWidget *aParent) : QTableWidget(2, 5, aParent)
 {
     horizontalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(20);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -200,19 +201,19 @@ void TppPageSetupDialog::create(vcl::Component *aOwner)
     TppCustomPageSetupDialog::create(aOwner);
     setObjectName(QStringLiteral("ppPageSetupDialog"));
     setCaption(QStringLiteral("Page Setup"));
-    setFixedSize(500, 330);
+    setFixedSize(560, 330);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setGeometry(330, 292, 75, 25);
+    btnOK->setGeometry(390, 292, 75, 25);
     btnOK->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setGeometry(413, 292, 75, 25);
+    btnCancel->setGeometry(473, 292, 75, 25);
     setButtonModalResult(btnCancel, vcl::mrCancel);
     QObject::connect(btnOK, &QPushButton::clicked, this, [this] { vcl::guarded([this] { btnOKClick(); }); });
 
     pgcPageSetup = new QTabWidget(this);
-    pgcPageSetup->setGeometry(8, 8, 310, 276);
+    pgcPageSetup->setGeometry(8, 8, 370, 276);
     auto sheet = [this](const char *aName) {
         auto *page = new QWidget;
         page->setObjectName(QLatin1String(aName));
@@ -239,7 +240,7 @@ void TppPageSetupDialog::create(vcl::Component *aOwner)
     // The label beside the box toggles it, as the box's own text would.
     auto *collate = new ClickLabel(printer);
     collate->setObjectName(QStringLiteral("lblCollate"));
-    collate->setGeometry(120, 130, 170, 16);
+    collate->setGeometry(120, 129, 170, 18);
     collate->onClick = [this] {
         cbxCollate->setChecked(!cbxCollate->isChecked());
         cbxCollateClick();
@@ -357,7 +358,7 @@ void TppPageSetupDialog::create(vcl::Component *aOwner)
 
     gbxPreview = new QGroupBox(QStringLiteral("Preview"), this);
     gbxPreview->setObjectName(QStringLiteral("gbxPreview"));
-    gbxPreview->setGeometry(326, 30, 162, 210);
+    gbxPreview->setGeometry(386, 30, 162, 210);
     m_captions.append({gbxPreview, 186});
     PageImage = new TppPageImage(gbxPreview);
     PageImage->setGeometry(5, 20, gbxPreview->width() - 10, gbxPreview->height() - 30);
@@ -374,7 +375,7 @@ QLabel *TppPageSetupDialog::label(QWidget *aParent, const char *aName, int aLeft
     auto *result = new QLabel(aParent);
     result->setObjectName(QLatin1String(aName));
     result->move(aLeft, aTop);
-    result->resize(200, 16);
+    result->resize(200, 18);
     return result;
 }
 

@@ -317,9 +317,16 @@ TEST_F(GroupDialog, OneColumnHidesTheColumnControlsAndKeepsTheStoredNewColumn)
     EXPECT_TRUE(dialog->cbxNewColumn->isHidden());
     EXPECT_TRUE(dialog->edtNewColumnThreshold->isHidden());
     EXPECT_TRUE(dialog->cbxReprintOnColumn->isHidden());
-    EXPECT_EQ(dialog->MinimumHeight(), 380);
+    const int oneColumn = dialog->MinimumHeight();
+    EXPECT_GE(oneColumn, 380);
     dialog->btnOKClick();
     EXPECT_TRUE(report->Groups(0)->NewColumn());
+    dialog->free();
+    report->SetColumns(2);
+    open();
+    EXPECT_FALSE(dialog->cbxNewColumn->isHidden());
+    EXPECT_GE(dialog->MinimumHeight(), 416);
+    EXPECT_GT(dialog->MinimumHeight(), oneColumn);
 }
 
 TEST_F(GroupDialog, ThePlaceAndSizeAreKeptInTheSettings)
