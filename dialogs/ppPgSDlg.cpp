@@ -330,6 +330,14 @@ void TppPageSetupDialog::create(vcl::Component *aOwner)
                 GridCellCommitted(aItem->column());
         });
     });
+    // Only the positions can be chosen: the headings and the fixed first column are not cells of
+    // their own.
+    QObject::connect(grdColPositions, &QTableWidget::currentCellChanged, this, [this](int aRow, int aColumn, int, int) {
+        if (aRow < 0 || (aRow == 1 && aColumn >= 1))
+            return;
+        const QSignalBlocker blocker(grdColPositions);
+        grdColPositions->setCurrentCell(1, std::max(aColumn, 1));
+    });
     m_captions.append({label(layout, "lblColumnTraversal", 8, 150), 1135});
     cbxColumnTraversal = new QComboBox(layout);
     cbxColumnTraversal->setObjectName(QStringLiteral("cbxColumnTraversal"));

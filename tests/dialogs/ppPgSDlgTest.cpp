@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -249,6 +251,42 @@ TEST_F(PageSetupDialog, ALetterInAMarginWarnsAndKeepsTheDialogOpenOnOK)
     EXPECT_EQ(dialog->modalResult(), vcl::mrOk);
     EXPECT_FLOAT_EQ(report->PrinterSetup()->MarginTop(), 0.5f);
 }
+
+struct AbandonCase
+{
+    const char *name;
+    bool escape; // else a click on Cancel
+};
+
+class PageSetupAbandon : public PageSetupDialog, public ::testing::WithParamInterface<AbandonCase>
+{
+};
+
+TEST_P(PageSetupAbandon, ATypedValueIsNeitherTakenNorWarnedAbout)
+{
+    open();
+    const float top = report->PrinterSetup()->MarginTop();
+    dialog->pgcPageSetup->setCurrentIndex(4);
+    QTimer::singleShot(0, dialog, [this] {
+        QApplication::setActiveWindow(dialog);
+        dialog->edtMarginTop->setFocus();
+        QTest::keyClicks(dialog->edtMarginTop, QStringLiteral("x1"));
+        if (GetParam().escape)
+            QTest::keyClick(dialog->edtMarginTop, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+        if (dialog->isModal() && dialog->modalResult() == vcl::mrNone) {
+            ADD_FAILURE() << "still open";
+            dialog->setModalResult(vcl::mrCancel);
+        }
+    });
+    EXPECT_EQ(dialog->showModal(), vcl::mrCancel);
+    EXPECT_TRUE(runner.messages.isEmpty());
+    EXPECT_FLOAT_EQ(report->PrinterSetup()->MarginTop(), top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PageSetupAbandon,
+                         ::testing::Values(AbandonCase{"Escape", true}, AbandonCase{"Cancel", false}));
 
 TEST_F(PageSetupDialog, ANumberThatIsNoNumberInTheGridIsRefusedAndPutBack)
 {
