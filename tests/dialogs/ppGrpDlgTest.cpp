@@ -310,6 +310,48 @@ TEST_F(GroupDialog, ADraggedOrderIsTheReportsOrderAfterOK)
     EXPECT_EQ(breakNames(), QStringList({"Country", "Name", "City"}));
 }
 
+TEST_F(GroupDialog, InsertPutsANewGroupAtTheSelectedPlace)
+{
+    group(QStringLiteral("Name"));
+    group(QStringLiteral("City"));
+    open();
+    dialog->SelectGroup(1);
+    dialog->cbxBreakDescriptions->setCurrentIndex(dialog->cbxBreakDescriptions->findText(QStringLiteral("Customers.Country")));
+    dialog->btnInsertClick();
+    ASSERT_EQ(dialog->GroupCount(), 3);
+    EXPECT_EQ(dialog->SelectedIndex(), 1);
+    EXPECT_EQ(dialog->Copy(1)->BreakName, QStringLiteral("Country"));
+    EXPECT_EQ(dialog->Copy(1)->Group, nullptr);
+    EXPECT_EQ(dialog->lstGroups->item(2)->text(), ppLoadStr(331) + QStringLiteral("[2]:Customers.City"));
+    dialog->btnOKClick();
+    EXPECT_EQ(breakNames(), QStringList({"Name", "Country", "City"}));
+}
+
+TEST_F(GroupDialog, ACallersDescriptionsAreAskedForTheirFields)
+{
+    open();
+    dialog->free();
+    dialog = static_cast<TppGroupDialog *>(ppMakeForm<TppCustomGroupDialog>(nullptr));
+    dialog->SetReport(report);
+    dialog->SetLanguageIndex(0);
+    auto *descriptions = vcl::make<vcl::StringList>();
+    descriptions->setStrings({QStringLiteral("Land"), QStringLiteral("Town")});
+    dialog->SetBreakDescriptions(*descriptions);
+    vcl::freeAndNil(descriptions);
+    dialog->OnGetBreakDescription = [this](TppCustomGroupDialog *, const QString &aDescription, vcl::Object *&aPipeline,
+                                           QString &aField) {
+        aPipeline = pipeline;
+        aField = aDescription == QLatin1String("Land") ? QStringLiteral("Country") : QStringLiteral("City");
+    };
+    dialog->FillDialog();
+    // The caller's order stays.
+    EXPECT_EQ(dialog->cbxBreakDescriptions->itemText(0), QStringLiteral("Land"));
+    EXPECT_EQ(dialog->DataBreakNames().toStringList(), QStringList({"Country", "City"}));
+    dialog->btnAddClick();
+    EXPECT_EQ(dialog->Copy(0)->BreakName, QStringLiteral("Country"));
+    EXPECT_EQ(dialog->lstGroups->item(0)->text(), ppLoadStr(331) + QStringLiteral("[0]:Land"));
+}
+
 TEST_F(GroupDialog, OneColumnHidesTheColumnControlsAndKeepsTheStoredNewColumn)
 {
     group(QStringLiteral("Country"))->SetNewColumn(true);

@@ -268,6 +268,13 @@ TEST_F(PrintToFileSetup, MovingUpAndDownReordersTheSelectedList)
     dialog->MoveSelectedEntry(0, 2);
     EXPECT_EQ(texts(dialog->lbxItemsSelected), QStringList({"A", "B", "C"}));
     EXPECT_EQ(dialog->lbxItemsSelected->currentRow(), 2);
+    // Back in the available list, each takes its alphabetical place.
+    dialog->DeselectItem();
+    dialog->lbxItemsSelected->setCurrentRow(0);
+    dialog->DeselectItem();
+    EXPECT_EQ(texts(dialog->lbxItemsAvailable), QStringList({"A", "C"}));
+    EXPECT_EQ(dialog->lbxItemsAvailable->currentItem()->text(), QStringLiteral("A"));
+    EXPECT_EQ(texts(dialog->lbxItemsSelected), QStringList({"B"}));
 }
 
 } // namespace
