@@ -57,6 +57,9 @@ const vcl::UnitEntry kUnits[] = {
     {"ppPgSDlg", ppPgSDlgInitialize, ppPgSDlgFinalize},
     {"ppGrpDlg", ppGrpDlgInitialize, ppGrpDlgFinalize},
     {"ppPTFDlg", ppPTFDlgInitialize, ppPTFDlgFinalize},
+    {"ppPosDlg", ppPosDlgInitialize, ppPosDlgFinalize},
+    {"ppBPosDlg", ppBPosDlgInitialize, ppBPosDlgFinalize},
+    {"ppBarDlg", ppBarDlgInitialize, ppBarDlgFinalize},
 };
 } // namespace
 

@@ -14,3 +14,12 @@ void ppGrpDlgFinalize();
 // ppPTFDlg: the print to file setup dialog, for TppCustomPrintToFileSetupDialog.
 void ppPTFDlgInitialize();
 void ppPTFDlgFinalize();
+// ppPosDlg: the position dialog, for TppCustomPositionDialog.
+void ppPosDlgInitialize();
+void ppPosDlgFinalize();
+// ppBPosDlg: the band position dialog, for TppCustomBandPositionDialog.
+void ppBPosDlgInitialize();
+void ppBPosDlgFinalize();
+// ppBarDlg: the barcode dialog, for TppCustomBarCodeDialog.
+void ppBarDlgInitialize();
+void ppBarDlgFinalize();

@@ -6,6 +6,7 @@
 #include "components/ppCtrls.h"
 #include "core/ppBandKinds.h"
 #include "core/ppDBPipe.h"
+#include "core/ppForms.h"
 #include "core/ppReport.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SqlQuery.h"
@@ -40,6 +41,9 @@ protected:
     TppDBText *dbText(const QString &aUserName, const QString &aField, TppBand *aBand);
     /// A group on a field of the pipeline, with header and footer bands, as a template has it.
     TppGroup *group(const QString &aField);
+    /// Shows aForm modally and runs aScript once it is up; a script that leaves it open cancels
+    /// it (and fails), so that a failing step cannot hang the test. Answers the modal result.
+    static int runModal(TppForm *aForm, const std::function<void()> &aScript);
 
     vcl::Component *form = nullptr;
     TppReport *report = nullptr;
