@@ -60,6 +60,19 @@ const vcl::UnitEntry kUnits[] = {
     {"ppPosDlg", ppPosDlgInitialize, ppPosDlgFinalize},
     {"ppBPosDlg", ppBPosDlgInitialize, ppBPosDlgFinalize},
     {"ppBarDlg", ppBarDlgInitialize, ppBarDlgFinalize},
+    {"ppFmtDlg", ppFmtDlgInitialize, ppFmtDlgFinalize},
+    {"ppMemDlg", ppMemDlgInitialize, ppMemDlgFinalize},
+    {"ppDBCDlg", ppDBCDlgInitialize, ppDBCDlgFinalize},
+    {"ppDBTDlg", ppDBTDlgInitialize, ppDBTDlgFinalize},
+    {"ppShfDlg", ppShfDlgInitialize, ppShfDlgFinalize},
+    {"ppDrlDlg", ppDrlDlgInitialize, ppDrlDlgFinalize},
+    {"ppCTDlg", ppCTDlgInitialize, ppCTDlgFinalize},
+    {"ppMMDlg", ppMMDlgInitialize, ppMMDlgFinalize},
+    {"ppGrdDlg", ppGrdDlgInitialize, ppGrdDlgFinalize},
+    {"ppAbtDlg", ppAbtDlgInitialize, ppAbtDlgFinalize},
+    {"ppDatDlg", ppDatDlgInitialize, ppDatDlgFinalize},
+    {"ppCODlg", ppCODlgInitialize, ppCODlgFinalize},
+    {"ppPSDlg", ppPSDlgInitialize, ppPSDlgFinalize},
 };
 } // namespace
 

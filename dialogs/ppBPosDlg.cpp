@@ -111,10 +111,10 @@ void TppBandPositionDialog::showValue(Field aField)
     m_rows[aField].Edit->setText(whole ? QString::number(int(Value(aField))) : ppFormatGeneral7(Value(aField)));
 }
 
-void TppBandPositionDialog::activate()
+void TppBandPositionDialog::doShow()
 {
     ShowValues();
-    inherited::activate();
+    inherited::doShow();
 }
 
 void TppBandPositionDialog::ShowValues()

@@ -38,7 +38,8 @@ public:
     QPushButton *btnApply = nullptr;
 
 protected:
-    void activate() override;
+    /// Fills the controls from the fields when the dialog is first shown.
+    void doShow() override;
 
 private:
     void showValue(Field aField);

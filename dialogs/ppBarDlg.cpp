@@ -144,10 +144,10 @@ void TppBarCodeDialog::LanguageChanged()
     setFixedWidth(width() + delta);
 }
 
-void TppBarCodeDialog::activate()
+void TppBarCodeDialog::doShow()
 {
     ShowValues();
-    inherited::activate();
+    inherited::doShow();
 }
 
 void TppBarCodeDialog::ShowValues()

@@ -52,7 +52,8 @@ public:
     QPushButton *btnApply = nullptr;
 
 protected:
-    void activate() override;
+    /// Fills the controls from the fields when the dialog is first shown.
+    void doShow() override;
 
 private:
     /// Marks edit aEdit (0 bar width, 1 ratio, 2 add-on code) refused and shows UI text aText.

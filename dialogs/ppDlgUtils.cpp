@@ -2,6 +2,7 @@
 #include "dialogs/ppDlgUtils.h"
 
 #include "core/ppForms.h"
+#include "core/ppUtils.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/FloatText.h"
 
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <algorithm>
 #include <cmath>
 
@@ -148,4 +150,25 @@ int ppFitLabels(const QList<QLabel *> &aLabels)
         widest = std::max(widest, width);
     }
     return widest;
+}
+
+void ppMakeOkCancel(TppForm *aForm, QPushButton *&aOK, QPushButton *&aCancel, int aLeft, int aTop, bool aOkCloses)
+{
+    aOK = new QPushButton(QStringLiteral("OK"), aForm);
+    aOK->setObjectName(QStringLiteral("btnOK"));
+    aOK->setGeometry(aLeft, aTop, 80, 26);
+    aOK->setDefault(true);
+    aCancel = new QPushButton(QStringLiteral("Cancel"), aForm);
+    aCancel->setObjectName(QStringLiteral("btnCancel"));
+    aCancel->setGeometry(aLeft + 88, aTop, 80, 26);
+    aCancel->setAutoDefault(false);
+    aForm->setButtonModalResult(aCancel, vcl::mrCancel);
+    if (aOkCloses)
+        aForm->setButtonModalResult(aOK, vcl::mrOk);
+}
+
+void ppCaptionOkCancel(QPushButton *aOK, QPushButton *aCancel)
+{
+    aOK->setText(ppLoadStr(17));
+    aCancel->setText(ppLoadStr(5));
 }

@@ -69,3 +69,12 @@ TppNumberRow ppMakeNumberRow(QWidget *aParent, const QString &aName, int aLeft, 
 
 /// Widens every label of aLabels to its caption (measured in its own font) and answers the widest.
 int ppFitLabels(const QList<QLabel *> &aLabels);
+
+class QPushButton;
+
+/// The OK (default) and Cancel (result mrCancel, also Escape) buttons of a dialog, side by side
+/// from aLeft on row aTop, captioned with UI texts 17 and 5 by the caller's LanguageChanged. With
+/// aOkCloses OK closes the dialog with mrOk by itself; otherwise the caller's handler decides.
+void ppMakeOkCancel(TppForm *aForm, QPushButton *&aOK, QPushButton *&aCancel, int aLeft, int aTop, bool aOkCloses);
+/// Captions OK and Cancel with UI texts 17 and 5.
+void ppCaptionOkCancel(QPushButton *aOK, QPushButton *aCancel);

@@ -90,10 +90,10 @@ double &TppPositionDialog::value(Field aField)
 
 double TppPositionDialog::Value(Field aField) const { return const_cast<TppPositionDialog *>(this)->value(aField); }
 
-void TppPositionDialog::activate()
+void TppPositionDialog::doShow()
 {
     ShowValues();
-    inherited::activate();
+    inherited::doShow();
 }
 
 void TppPositionDialog::ShowValues()
