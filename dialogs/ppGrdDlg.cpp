@@ -8,6 +8,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
@@ -92,6 +93,8 @@ bool TppGridDialog::CommitGridSize(QLineEdit *aEdit)
     if (!ppTextToInteger(aEdit->text(), space))
         space = 0;
     m_valid = validSpace(space);
+    m_refusedEdit = m_valid ? nullptr : aEdit;
+    m_refusedText = aEdit->text();
     if (!m_valid) {
         vcl::messageDlg(ppLoadStr(aEdit == edtXGridSize ? 349 : 350), vcl::mtError, {vcl::mbOK});
         aEdit->setFocus();
@@ -104,7 +107,12 @@ bool TppGridDialog::CommitGridSize(QLineEdit *aEdit)
 
 void TppGridDialog::btnOKClick()
 {
-    ExitActiveEdit();
+    // Leaving the edit for OK has committed it, and a refusal put the cursor back into it: the
+    // same text is not refused a second time.
+    const bool refusedAlready = !m_valid && QApplication::focusWidget() == m_refusedEdit && m_refusedEdit &&
+                                m_refusedEdit->text() == m_refusedText;
+    if (!refusedAlready)
+        ExitActiveEdit();
     if (m_valid)
         setModalResult(vcl::mrOk);
 }

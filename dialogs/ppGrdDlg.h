@@ -40,5 +40,8 @@ protected:
 
 private:
     bool m_valid = true;
+    /// The edit and text last refused: OK clicked away from it has refused it already.
+    QLineEdit *m_refusedEdit = nullptr;
+    QString m_refusedText;
     bool m_shown = false;
 };
