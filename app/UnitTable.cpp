@@ -47,6 +47,8 @@ const vcl::UnitEntry kUnits[] = {
     {"ppPreview", ppPreviewInitialize, ppPreviewFinalize},
     {"ppPrvDlg", ppPrvDlgInitialize, ppPrvDlgFinalize},
     {"ppCtrls", ppCtrlsInitialize, ppCtrlsFinalize},
+    {"ppCtrls.Graphic", ppCtrlsGraphicInitialize, ppCtrlsGraphicFinalize},
+    {"ppVar", ppVarInitialize, ppVarFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
 };
 } // namespace
