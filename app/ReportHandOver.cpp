@@ -4,13 +4,13 @@
 #include "core/ppDBPipe.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
+#include "designer/ppEndUsr.h"
 
 namespace {
 
-/// The window's pipeline over its open table and its report, whose template is stored in the
-/// table's rows in text form. Loading moves the window's dataset (and its grid) to the row of
-/// that name. Until the designer is part of the build, showing it is the last step and does
-/// nothing.
+/// The window's pipeline over its open table, its report, whose template is stored in the table's
+/// rows in text form, and the designer on that report. Loading moves the window's dataset (and its
+/// grid) to the row of that name; the designer then shows what was loaded.
 class DesignerReportHandOver : public ReportHandOver
 {
 public:
@@ -25,6 +25,15 @@ public:
         settings->SetSaveTo(stDatabase);
         settings->SetFormat(ftASCII);
         settings->DatabaseSettings()->SetDataPipeline(m_pipeline);
+        m_designer = vcl::make<TppDesigner>(owner);
+        m_designer->setName(QStringLiteral("ppDesigner1"));
+        m_designer->SetCaption(QStringLiteral("Folionex"));
+        m_designer->SetPosition(vcl::poScreenCenter);
+        m_designer->SetReport(m_report);
+        m_designer->SetWindowLeft(100);
+        m_designer->SetWindowTop(50);
+        m_designer->SetWindowWidth(600);
+        m_designer->SetWindowHeight(400);
     }
     void setTemplateColumns(const QString &nameField, const QString &templateField) override
     {
@@ -34,12 +43,13 @@ public:
     void setTemplateName(const QString &name) override { m_report->Template()->DatabaseSettings()->SetName(name); }
     void loadTemplateFromDatabase() override { static_cast<TppTemplate *>(m_report->Template())->LoadFromDatabase(); }
     void setAllowPrintToFile(bool allow) override { m_report->setAllowPrintToFile(allow); }
-    void showDesignerModal() override {}
+    void showDesignerModal() override { m_designer->ShowModal(); }
 
 private:
     // Owned by the window.
     TppDBPipeline *m_pipeline = nullptr;
     TppReport *m_report = nullptr;
+    TppDesigner *m_designer = nullptr;
 };
 
 } // namespace

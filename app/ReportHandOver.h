@@ -32,9 +32,10 @@ public:
 };
 
 /// The hand-over of this build, made by the main window after its data source: the pipeline
-/// "ppDBPipeline1" over the data source and the report "ppReport1", whose template lives in the
-/// open table's rows in text form. The designer is not part of this build yet: showing it does
-/// nothing. Components it makes are owned by `owner` and are made in that order;
+/// "ppDBPipeline1" over the data source, the report "ppReport1", whose template lives in the open
+/// table's rows in text form, and the designer "ppDesigner1" on that report (its window is made on
+/// the first request and kept for the next). Components it makes are owned by `owner` and are made
+/// in that order;
 /// the hand-over object itself must not free them. `dataSource` is the window's data source over
 /// the open table.
 std::unique_ptr<ReportHandOver> createReportHandOver(vcl::Component *owner, vcl::db::DataSource *dataSource);

@@ -37,19 +37,22 @@ const vcl::UnitEntry kUnits[] = {
     {"ppCDlg", ppCDlgInitialize, ppCDlgFinalize},
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
     {"ppDrwCmd", ppDrwCmdInitialize, ppDrwCmdFinalize},
-    {"ppDrwCmd.BarCode", ppDrwCmdBarCodeInitialize, ppDrwCmdBarCodeFinalize},
     // The device classes register in the order the print dialog lists them; the screen device
     // comes after them.
     {"ppPrnDev", ppPrnDevInitialize, ppPrnDevFinalize},
     {"ppFilDev", ppFilDevInitialize, ppFilDevFinalize},
     {"ppPDlg", ppPDlgInitialize, ppPDlgFinalize},
+    {"ppASDlg", ppASDlgInitialize, ppASDlgFinalize},
     {"ppViewr", ppViewrInitialize, ppViewrFinalize},
     {"ppPreview", ppPreviewInitialize, ppPreviewFinalize},
     {"ppPrvDlg", ppPrvDlgInitialize, ppPrvDlgFinalize},
     {"ppCtrls", ppCtrlsInitialize, ppCtrlsFinalize},
     {"ppCtrls.Graphic", ppCtrlsGraphicInitialize, ppCtrlsGraphicFinalize},
     {"ppVar", ppVarInitialize, ppVarFinalize},
+    {"ppIniStorage", ppIniStorageInitialize, ppIniStorageFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
+    {"ppDsgner", ppDsgnerInitialize, ppDsgnerFinalize},
+    {"ppEndUsr", ppEndUsrInitialize, ppEndUsrFinalize},
 };
 } // namespace
 

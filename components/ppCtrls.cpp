@@ -4,6 +4,7 @@
 #include "components/ppCtrls.h"
 
 #include "components/ComponentUnits.h"
+#include "components/ppRichTx.h"
 #include "core/ppBands.h"
 #include "core/ppCache.h"
 #include "core/ppRegComponent.h"
@@ -12,6 +13,7 @@
 #include "core/ppUtils.h"
 #include "output/ppDrwCmd.h"
 #include "output/ppDrwCmd_BarCode.h"
+#include "output/ppDrwCmd_RichText.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Filer.h"
@@ -80,10 +82,10 @@ const vcl::ClassInfo *ppDrawCommandClassOf(const TppComponentClassRow &aRow)
     if (name.isEmpty())
         return nullptr;
     // The draw commands of the output layer, by their stored names.
-    const std::array<const vcl::ClassInfo *, 8> known = {
+    const std::array<const vcl::ClassInfo *, 9> known = {
         &TppDrawText::staticClassInfo(),  &TppDrawVariable::staticClassInfo(), &TppDrawVar::staticClassInfo(),
         &TppDrawCalc::staticClassInfo(),  &TppDrawShape::staticClassInfo(),    &TppDrawLine::staticClassInfo(),
-        &TppDrawImage::staticClassInfo(), &TppDrawBarCode::staticClassInfo(),
+        &TppDrawImage::staticClassInfo(), &TppDrawBarCode::staticClassInfo(), &TppDrawRichText::staticClassInfo(),
     };
     for (const vcl::ClassInfo *info : known)
         if (info->name() == name)
@@ -268,9 +270,10 @@ void TppCustomComponent::defineProperties(vcl::Filer &aFiler)
 
 namespace {
 // The palette classes of this layer, in palette order; the others join as they are built.
-std::array<const vcl::ClassInfo *, 2> paletteClasses()
+std::array<const vcl::ClassInfo *, 4> paletteClasses()
 {
-    return {&TppLabel::staticClassInfo(), &TppDBText::staticClassInfo()};
+    return {&TppLabel::staticClassInfo(), &TppDBText::staticClassInfo(), &TppRichText::staticClassInfo(),
+            &TppDBRichText::staticClassInfo()};
 }
 } // namespace
 

@@ -160,6 +160,8 @@ void TppDBText::SetBlankWhenZero(bool aValue)
     if (aValue == m_blankWhenZero)
         return;
     m_blankWhenZero = aValue;
+    if (isReadingOrLoading())
+        return;
     PropertyChange();
 }
 
@@ -168,6 +170,8 @@ void TppDBText::SetReprintOnSubsequent(bool aValue)
     if (aValue == m_reprintOnSubsequent)
         return;
     m_reprintOnSubsequent = aValue;
+    if (isReadingOrLoading())
+        return;
     LayoutChanged();
     PropertyChange();
 }
@@ -177,6 +181,8 @@ void TppDBText::SetSuppressRepeatedValues(bool aValue)
     if (aValue == m_suppressRepeatedValues)
         return;
     m_suppressRepeatedValues = aValue;
+    if (isReadingOrLoading())
+        return;
     LayoutChanged();
     PropertyChange();
 }

@@ -159,6 +159,8 @@ void TppCustomText::SetCharWrap(bool aValue)
     if (IsReportPrinting() || aValue == m_charWrap)
         return;
     m_charWrap = aValue;
+    if (isReadingOrLoading())
+        return;
     InvalidateDesignControl();
     PropertyChange();
     LayoutChanged();
@@ -169,7 +171,8 @@ void TppCustomText::SetDisplayFormat(const QString &aValue)
     if (aValue == m_displayFormat)
         return;
     m_displayFormat = aValue;
-    PropertyChange();
+    if (!isReadingOrLoading())
+        PropertyChange();
 }
 
 void TppCustomText::SetSave(bool aValue)
@@ -194,7 +197,8 @@ void TppCustomText::SetSaveLength(int aValue)
     if (aValue == m_saveLength)
         return;
     m_saveLength = aValue;
-    LayoutChanged();
+    if (!isReadingOrLoading())
+        LayoutChanged();
 }
 
 int TppCustomText::SaveOrder() const { return Band() ? Band()->IndexOfSave(this) : -1; }

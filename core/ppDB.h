@@ -16,6 +16,7 @@
 namespace vcl {
 class Stream;
 }
+class QWidget;
 
 class TppDataPipeline;
 class TdaDataView;
@@ -251,14 +252,23 @@ public:
     void SetSearchExpression(const QString &aValue) override;
     void SetShowAllValues(bool aValue) override;
 
-    /// The number of items of SearchExpression split at every ',' (no quoting, no trimming, a
-    /// trailing empty item dropped).
+    /// The values of a search expression: items separated by ','. An item in double quotes may
+    /// hold commas and doubled quotes ("Smith, John" stays one value); other items are taken as
+    /// they stand (no trimming). A trailing empty item is dropped. Expressions without quotes read
+    /// as they always did.
+    static QStringList SplitSearchExpression(const QString &aExpression);
+    /// The expression that SplitSearchExpression reads back as `aValues`: an item holding a ',' or
+    /// starting with '"' is quoted, the others are written as they are.
+    static QString JoinSearchValues(const QStringList &aValues);
+
+    /// The number of values of SearchExpression (SplitSearchExpression).
     int GetValueCount() const;
     /// Item 0 converted by data type; an empty string when there is none.
     QVariant GetSearchValue() const;
     /// Item aIndex converted; an empty string past the last item.
     QVariant GetSearchValues(int aIndex) const;
-    /// Text as a value of DataType: a date and time (locale rules), an integer, a float, a
+    /// Text as a value of DataType: a date and time (locale rules; for dtTime a time alone is a
+    /// time on the day the platform's date-time values count from), an integer, a float, a
     /// currency value, or text with WildCard appended when it lacks it; an empty string for other
     /// types. Text that is no value of the type raises vcl::EConvertError.
     QVariant ConvertSearchText(const QString &aText) const;
@@ -271,8 +281,8 @@ public:
     vcl::NotifyEvent OnChange;
     /// The panel editing the criterion and the scroll box holding it while the autosearch dialog
     /// is open; not owned, cleared by the dialog.
-    vcl::Component *SearchPanel = nullptr;
-    vcl::Component *ParentControl = nullptr;
+    QWidget *SearchPanel = nullptr;
+    QWidget *ParentControl = nullptr;
 
 private:
     void DoOnChange();

@@ -177,20 +177,70 @@ void TppAutoSearchField::SetShowAllValues(bool aValue)
     DoOnChange();
 }
 
-int TppAutoSearchField::GetValueCount() const
+QStringList TppAutoSearchField::SplitSearchExpression(const QString &aExpression)
 {
-    vcl::StringList items;
-    ppCommaTextToList(m_searchExpression, items);
-    return items.count();
+    QStringList items;
+    const qsizetype n = aExpression.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (aExpression[i] == u'"') {
+            // A quoted item ends at a lone quote that is followed by ',' or the end; anything else
+            // after it means the quote was part of a plain value, which is then read as one.
+            QString item;
+            qsizetype j = i + 1;
+            bool closed = false;
+            while (j < n) {
+                if (aExpression[j] == u'"') {
+                    if (j + 1 < n && aExpression[j + 1] == u'"') {
+                        item += u'"';
+                        j += 2;
+                        continue;
+                    }
+                    closed = j + 1 == n || aExpression[j + 1] == u',';
+                    break;
+                }
+                item += aExpression[j++];
+            }
+            if (closed) {
+                items << item;
+                i = j + 2;
+                continue;
+            }
+        }
+        qsizetype end = aExpression.indexOf(u',', i);
+        if (end < 0)
+            end = n;
+        items << aExpression.mid(i, end - i);
+        i = end + 1;
+    }
+    // "a,,b" keeps its empty middle item; a comma at the very end adds none.
+    return items;
 }
+
+QString TppAutoSearchField::JoinSearchValues(const QStringList &aValues)
+{
+    QStringList parts;
+    parts.reserve(aValues.size());
+    for (const QString &value : aValues) {
+        if (value.contains(u',') || value.startsWith(u'"')) {
+            QString quoted = value;
+            quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+            parts << u'"' + quoted + u'"';
+        } else {
+            parts << value;
+        }
+    }
+    return parts.join(u',');
+}
+
+int TppAutoSearchField::GetValueCount() const { return int(SplitSearchExpression(m_searchExpression).size()); }
 
 QVariant TppAutoSearchField::GetSearchValue() const { return GetSearchValues(0); }
 
 QVariant TppAutoSearchField::GetSearchValues(int aIndex) const
 {
-    vcl::StringList items;
-    ppCommaTextToList(m_searchExpression, items);
-    if (aIndex < 0 || aIndex >= items.count())
+    const QStringList items = SplitSearchExpression(m_searchExpression);
+    if (aIndex < 0 || aIndex >= items.size())
         return QString(QLatin1String(""));
     return ConvertSearchText(items[aIndex]);
 }
@@ -204,8 +254,14 @@ QVariant TppAutoSearchField::ConvertSearchText(const QString &aText) const
         return double(value);
     };
     switch (m_dataType) {
+    case dtTime: {
+        // A time criterion holds a time alone, which the date-time reading refuses.
+        QTime time;
+        if (vcl::strToTime(aText, time))
+            return QDateTime(QDate(1899, 12, 30), time);
+        return ppStrToDateTime(aText);
+    }
     case dtDate:
-    case dtTime:
     case dtDateTime:
         return ppStrToDateTime(aText);
     case dtInteger:

@@ -7,3 +7,16 @@
 // ppToolWn: the toolbar layer starts with no hint timers; shut-down frees them and the hint window.
 void ppToolWnInitialize();
 void ppToolWnFinalize();
+
+// ppIniStorage: the ini storage registry ("IniFile", "Registry"), the ini file current on
+// "($WINSYS)\Folnex.ini"; shut-down empties it.
+void ppIniStorageInitialize();
+void ppIniStorageFinalize();
+
+// ppEndUsr: the designer component's stored types and class; shut-down takes them back.
+void ppEndUsrInitialize();
+void ppEndUsrFinalize();
+
+// ppDsgner: the designer's text group "fxIDE" with the UI-text manager.
+void ppDsgnerInitialize();
+void ppDsgnerFinalize();

@@ -708,6 +708,9 @@ void ppSaveFont(vcl::CustomIniFile &aStorage, const QString &aSection, const QSt
 /// Reads what ppSaveFont stored; missing keys give Arial 12 points, the automatic text colour,
 /// DEFAULT_CHARSET and no styles.
 void ppLoadFont(const vcl::CustomIniFile &aStorage, const QString &aSection, const QString &aPrefix, vcl::Font &aFont);
+/// The same keys through the designer's ini storage in force (the ini file or the registry).
+void ppSaveFont(TppIniStorage &aStorage, const QString &aSection, const QString &aPrefix, const vcl::Font &aFont);
+void ppLoadFont(const TppIniStorage &aStorage, const QString &aSection, const QString &aPrefix, vcl::Font &aFont);
 
 // ---- Unit start-up ------------------------------------------------------------------------------
 

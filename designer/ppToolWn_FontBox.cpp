@@ -4,6 +4,7 @@
 
 #include "core/ppPrintr.h"
 #include "core/ppUtils.h"
+#include "designer/ppIniStorage.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/IniFiles.h"
 
@@ -146,7 +147,36 @@ vcl::TColor colorFromStored(int aValue)
 }
 } // namespace
 
-void ppSaveFont(vcl::CustomIniFile &aStorage, const QString &aSection, const QString &aPrefix, const vcl::Font &aFont)
+namespace {
+// The font keys go through the platform's settings files and through the designer's ini storage
+// alike; these two views give both the one set of calls the font code needs.
+// (Templates over the constness: a member of one is only made where it is used.)
+template <class File>
+struct IniFileKeys
+{
+    File *file;
+    void writeString(const QString &s, const QString &k, const QString &v) const { file->writeString(s, k, v); }
+    void writeInteger(const QString &s, const QString &k, int v) const { file->writeInteger(s, k, v); }
+    void writeBool(const QString &s, const QString &k, bool v) const { file->writeBool(s, k, v); }
+    QString readString(const QString &s, const QString &k, const QString &d) const { return file->readString(s, k, d); }
+    int readInteger(const QString &s, const QString &k, int d) const { return file->readInteger(s, k, d); }
+    bool readBool(const QString &s, const QString &k, bool d) const { return file->readBool(s, k, d); }
+};
+
+template <class Storage>
+struct StorageKeys
+{
+    Storage *storage;
+    void writeString(const QString &s, const QString &k, const QString &v) const { storage->WriteString(s, k, v); }
+    void writeInteger(const QString &s, const QString &k, int v) const { storage->WriteInteger(s, k, v); }
+    void writeBool(const QString &s, const QString &k, bool v) const { storage->WriteBool(s, k, v); }
+    QString readString(const QString &s, const QString &k, const QString &d) const { return storage->ReadString(s, k, d); }
+    int readInteger(const QString &s, const QString &k, int d) const { return storage->ReadInteger(s, k, d); }
+    bool readBool(const QString &s, const QString &k, bool d) const { return storage->ReadBool(s, k, d); }
+};
+
+template <class Keys>
+void saveFont(const Keys &aStorage, const QString &aSection, const QString &aPrefix, const vcl::Font &aFont)
 {
     const vcl::TFontStyles style = aFont.style();
     aStorage.writeString(aSection, aPrefix + QStringLiteral("Name"), aFont.name());
@@ -159,7 +189,8 @@ void ppSaveFont(vcl::CustomIniFile &aStorage, const QString &aSection, const QSt
     aStorage.writeBool(aSection, aPrefix + QStringLiteral("StrikeOut"), style.contains(vcl::fsStrikeOut));
 }
 
-void ppLoadFont(const vcl::CustomIniFile &aStorage, const QString &aSection, const QString &aPrefix, vcl::Font &aFont)
+template <class Keys>
+void loadFont(const Keys &aStorage, const QString &aSection, const QString &aPrefix, vcl::Font &aFont)
 {
     aFont.setColor(colorFromStored(aStorage.readInteger(aSection, aPrefix + QStringLiteral("Color"), storedColor(vcl::clWindowText))));
     aFont.setCharset(vcl::TFontCharset(aStorage.readInteger(aSection, aPrefix + QStringLiteral("Charset"), int(vcl::DEFAULT_CHARSET))));
@@ -175,4 +206,25 @@ void ppLoadFont(const vcl::CustomIniFile &aStorage, const QString &aSection, con
     if (aStorage.readBool(aSection, aPrefix + QStringLiteral("StrikeOut"), false))
         style += vcl::fsStrikeOut;
     aFont.setStyle(style);
+}
+} // namespace
+
+void ppSaveFont(vcl::CustomIniFile &aStorage, const QString &aSection, const QString &aPrefix, const vcl::Font &aFont)
+{
+    saveFont(IniFileKeys<vcl::CustomIniFile>{&aStorage}, aSection, aPrefix, aFont);
+}
+
+void ppLoadFont(const vcl::CustomIniFile &aStorage, const QString &aSection, const QString &aPrefix, vcl::Font &aFont)
+{
+    loadFont(IniFileKeys<const vcl::CustomIniFile>{&aStorage}, aSection, aPrefix, aFont);
+}
+
+void ppSaveFont(TppIniStorage &aStorage, const QString &aSection, const QString &aPrefix, const vcl::Font &aFont)
+{
+    saveFont(StorageKeys<TppIniStorage>{&aStorage}, aSection, aPrefix, aFont);
+}
+
+void ppLoadFont(const TppIniStorage &aStorage, const QString &aSection, const QString &aPrefix, vcl::Font &aFont)
+{
+    loadFont(StorageKeys<const TppIniStorage>{&aStorage}, aSection, aPrefix, aFont);
 }

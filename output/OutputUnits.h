@@ -10,12 +10,10 @@ void ppCDlgFinalize();
 // ppNoDataDlg: registers the no-data dialog as the form of TppCustomNoDataDialog.
 void ppNoDataDlgInitialize();
 void ppNoDataDlgFinalize();
-// ppDrwCmd: registers the draw command classes, so archived pages that name them can be read.
+// ppDrwCmd: registers every draw command class (texts, lines, shapes, images, bar codes, rich
+// texts), so archived pages that name them can be read.
 void ppDrwCmdInitialize();
 void ppDrwCmdFinalize();
-// ppDrwCmd (bar codes): registers the bar code draw command, so stored pages can be read back.
-void ppDrwCmdBarCodeInitialize();
-void ppDrwCmdBarCodeFinalize();
 // ppPrnDev: registers the printer device under "Printer".
 void ppPrnDevInitialize();
 void ppPrnDevFinalize();
@@ -25,6 +23,9 @@ void ppFilDevFinalize();
 // ppPDlg: registers the print dialog as the form of TppCustomPrintDialog.
 void ppPDlgInitialize();
 void ppPDlgFinalize();
+// ppASDlg: registers the autosearch dialog as the form of TppCustomAutoSearchDialog.
+void ppASDlgInitialize();
+void ppASDlgFinalize();
 // ppViewr: the viewer and the screen device ("Screen"). Its device class is registered after the
 // printer and file devices, so that lists of devices end with the screen.
 void ppViewrInitialize();

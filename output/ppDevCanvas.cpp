@@ -2,11 +2,14 @@
 #include "output/ppDevCanvas.h"
 
 #include "core/ppPlainText.h"
+#include "core/ppUtils_Bitmap.h"
 #include "output/ppDrwCmd.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/StringList.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 int ppRoundEven(double aValue)
 {
@@ -25,7 +28,84 @@ bool hasInnerBlank(const QString &aLine)
 {
     return aLine.trimmed().contains(u' ');
 }
+
+/// One step of a font height toward zero (a negative height is the em height, a positive one the
+/// cell height: both shrink by one pixel).
+int shrinkHeight(int aHeight)
+{
+    return aHeight > 0 ? aHeight - 1 : aHeight + 1;
+}
+
+/// Fits the lines of a memo into `aBox` by shrinking the canvas's font and `aLeading` (see
+/// ppDrawText); answers how many of the lines fit whole (at least one) and leaves the line height
+/// to draw them with in `aLineHeight`.
+int fitMemo(vcl::Canvas &aCanvas, const TppDrawText &aText, const QRect &aBox, const QStringList &aWrapped,
+            const QVector<int> &aTabStops, int &aLeading, int &aLineHeight)
+{
+    vcl::Font &font = *aCanvas.font();
+    auto lineHeightNow = [&] { return aCanvas.textMetrics().height + aLeading; };
+    for (const QString &line : aWrapped) {
+        if (std::abs(font.height()) <= 1)
+            break;
+        if (ppTextLineWidth(aCanvas, aText, line, aTabStops) > aBox.width())
+            font.setHeight(shrinkHeight(font.height()));
+    }
+    aLineHeight = lineHeightNow();
+    const int count = int(aWrapped.size());
+    const int perLine = aBox.height() / count;
+    const int rounded = ppRoundEven(double(aBox.height()) / count);
+    // A line height within a tenth of the box's share is taken as the share: the lines then fill
+    // the box exactly.
+    if (aLineHeight > 0 && std::abs(rounded - aLineHeight) / double(aLineHeight) <= 0.1) {
+        aLineHeight = rounded;
+        return count;
+    }
+    bool fits = aLineHeight <= perLine;
+    while (!fits && std::abs(font.height()) > 1) {
+        if (aLeading > 0)
+            --aLeading;
+        else
+            font.setHeight(shrinkHeight(font.height()));
+        aLineHeight = lineHeightNow();
+        fits = aLineHeight <= perLine;
+    }
+    // Only the lines that fit whole are drawn; the first always is.
+    if (!fits && aLineHeight > 0)
+        return std::min(count, std::max(1, aBox.height() / aLineHeight));
+    return count;
+}
 } // namespace
+
+void ppDrawText(vcl::Canvas &aCanvas, TppDrawText &aText, const TppTextOptions &aOptions)
+{
+    int leading = aOptions.MemoLeading;
+    const vcl::TextMetric metric = aCanvas.textMetrics();
+    TppTextLinesOptions options;
+    options.TabStops = aOptions.TabStops;
+    options.ClipLines = aOptions.ClipAutoSized || !aText.AutoSize();
+    options.LineHeight = metric.height + (aText.IsMemo() ? leading : metric.externalLeading);
+
+    QRect box = aText.GetDrawRect();
+    if (aText.AutoSize() && !aText.WordWrap() && !aText.Text().isEmpty() && box.height() < options.LineHeight)
+        box.setHeight(options.LineHeight);
+
+    QStringList lines;
+    if (aText.WordWrap()) {
+        if (aText.WrappedText())
+            lines = aText.WrappedText()->toStringList();
+    } else if (!aText.Text().isEmpty()) {
+        lines << aText.Text();
+    }
+    if (aOptions.FitMemo && aText.IsMemo() && aText.WrappedText() && aText.WrappedText()->count() > 1) {
+        const int fitting = fitMemo(aCanvas, aText, box, aText.WrappedText()->toStringList(), options.TabStops,
+                                    leading, options.LineHeight);
+        if (fitting < lines.size())
+            lines = lines.mid(0, fitting);
+    }
+    const QRect drawn = ppDrawTextLines(aCanvas, aText, box, lines, options);
+    if (aText.AutoSize())
+        aText.SetDrawRect(QRect(drawn.left(), drawn.top(), drawn.width(), int(lines.size()) * options.LineHeight));
+}
 
 int ppTextLineWidth(vcl::Canvas &aCanvas, const TppDrawText &aText, const QString &aLine,
                     const QVector<int> &aTabStops)
@@ -108,6 +188,19 @@ QRect ppDrawTextLines(vcl::Canvas &aCanvas, const TppDrawText &aText, QRect aBox
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
+void ppDrawLine(vcl::Canvas &aCanvas, TppDrawLine &aLine, int aThickness, int aSecondOffset)
+{
+    QRect rect = aLine.GetDrawRect();
+    if (aLine.LinePosition() == lpBottom)
+        rect.setHeight(rect.height() - 1);
+    else if (aLine.LinePosition() == lpRight)
+        rect.setWidth(rect.width() - 1);
+    aLine.SetDrawRect(rect);
+    aCanvas.pen() = aLine.Pen()->value();
+    aCanvas.pen().width = 1;
+    ppDrawLineStrokes(aCanvas, rect, aLine.LinePosition(), aLine.LineStyle(), aThickness, aSecondOffset);
+}
+
 void ppDrawLineStrokes(vcl::Canvas &aCanvas, const QRect &aRect, TppLinePositionType aPosition,
                        TppLineStyleType aStyle, int aThickness, int aSecondOffset)
 {
@@ -139,6 +232,15 @@ void ppDrawLineStrokes(vcl::Canvas &aCanvas, const QRect &aRect, TppLinePosition
             }
         }
     }
+}
+
+void ppDrawShape(vcl::Canvas &aCanvas, const TppDrawShape &aShape, int aPenWidth, int aCornerWidth,
+                 int aCornerHeight)
+{
+    aCanvas.pen() = aShape.Pen()->value();
+    aCanvas.pen().width = aPenWidth;
+    aCanvas.brush() = aShape.Brush()->value();
+    ppDrawShapeFigure(aCanvas, aShape.GetDrawRect(), aShape.ShapeType(), aCornerWidth, aCornerHeight);
 }
 
 void ppDrawShapeFigure(vcl::Canvas &aCanvas, const QRect &aRect, TShapeType aShapeType, int aCornerWidth,
@@ -183,4 +285,46 @@ QRect ppImageTargetRect(const QRect &aBox, QSize aPicture, bool aStretch, bool a
     if (aCenter)
         r.translate((w - width) / 2, (h - height) / 2);
     return r;
+}
+
+void ppDrawImagePicture(vcl::Canvas &aCanvas, TppDrawImage &aImage, const QRect &aBox, QSize aPicture, bool aAsBitmap)
+{
+    const QRect target =
+        ppImageTargetRect(aBox, aPicture, aImage.Stretch(), aImage.MaintainAspectRatio(), aImage.Center());
+    const bool clip = !aImage.Stretch();
+    if (clip)
+        aCanvas.setClipRect(aBox);
+    aCanvas.setCopyMode(aImage.Transparent() ? vcl::cmSrcAnd : vcl::cmSrcCopy);
+    vcl::Graphic *graphic = aImage.Picture()->graphic();
+    vcl::Bitmap *bitmap = nullptr;
+    if (aAsBitmap) {
+        bitmap = dynamic_cast<vcl::Bitmap *>(graphic);
+        if (!bitmap)
+            bitmap = aImage.GetAsBitmap();
+    }
+    if (bitmap && aImage.Transparent())
+        ppDrawBitmapOnDevice(&aCanvas, target, bitmap, vcl::cmSrcCopy);
+    else if (bitmap)
+        ppStretchDIBits(&aCanvas, target, bitmap, vcl::cmSrcCopy);
+    else
+        aCanvas.stretchDraw(target, *graphic);
+    aCanvas.setCopyMode(vcl::cmSrcCopy);
+    if (clip)
+        aCanvas.clearClipRect();
+}
+
+void ppDrawImageInMemory(vcl::Canvas &aCanvas, TppDrawImage &aImage, const QRect &aBox, QSize aMemory, QSize aPicture)
+{
+    if (aMemory.width() <= 0 || aMemory.height() <= 0)
+        return;
+    TppDeviceCompatibleCanvas memory(&aCanvas, aMemory.width(), aMemory.height());
+    const QRect inner = ppImageTargetRect(QRect(QPoint(0, 0), aMemory), aPicture, aImage.Stretch(),
+                                          aImage.MaintainAspectRatio(), aImage.Center());
+    if (vcl::Bitmap *bitmap = aImage.GetAsBitmap())
+        memory.stretchDraw(inner, *bitmap);
+    else
+        memory.stretchDraw(inner, *aImage.Picture()->graphic());
+    aCanvas.setCopyMode(aImage.Transparent() ? vcl::cmSrcAnd : vcl::cmSrcCopy);
+    aCanvas.drawImage(aBox, memory.image());
+    aCanvas.setCopyMode(vcl::cmSrcCopy);
 }

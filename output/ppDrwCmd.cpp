@@ -3,6 +3,8 @@
 #include "output/ppDrwCmd.h"
 
 #include "output/OutputUnits.h"
+#include "output/ppDrwCmd_BarCode.h"
+#include "output/ppDrwCmd_RichText.h"
 
 #include "core/ppComm.h"
 #include "core/ppPrnabl.h"
@@ -350,7 +352,8 @@ const vcl::ClassInfo *const *drawCommandClasses()
     static const vcl::ClassInfo *const kClasses[] = {
         &TppDrawText::staticClassInfo(),  &TppDrawVariable::staticClassInfo(), &TppDrawVar::staticClassInfo(),
         &TppDrawCalc::staticClassInfo(),  &TppDrawLine::staticClassInfo(),     &TppDrawShape::staticClassInfo(),
-        &TppDrawImage::staticClassInfo(), nullptr};
+        &TppDrawImage::staticClassInfo(), &TppDrawBarCode::staticClassInfo(), &TppDrawRichText::staticClassInfo(),
+        nullptr};
     return kClasses;
 }
 

@@ -8,12 +8,12 @@
 #include "core/ppPrintr.h"
 #include "core/ppProd.h"
 #include "core/ppUtils.h"
-#include "core/ppUtils_Bitmap.h"
 #include "core/ppUtils_Units.h"
 #include "output/OutputUnits.h"
 #include "output/ppDevCanvas.h"
 #include "output/ppDrwCmd.h"
 #include "output/ppDrwCmd_BarCode.h"
+#include "output/ppDrwCmd_RichText.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassBuilder.h"
@@ -235,6 +235,10 @@ bool TppPrinterDevice::Draw(TppDrawCommand *aCommand)
         DrawImage(image);
     else if (auto *barCode = dynamic_cast<TppDrawBarCode *>(aCommand))
         DrawBarCode(barCode);
+    else if (auto *richText = dynamic_cast<TppDrawRichText *>(aCommand))
+        // Laid out in twips from the command's own size, so the printer breaks lines where the
+        // preview does; only the rectangle it is scaled into is the printer's.
+        richText->DrawRange(*m_canvas, CalcDrawRect(richText));
     else
         return false;
     return true;
@@ -242,9 +246,6 @@ bool TppPrinterDevice::Draw(TppDrawCommand *aCommand)
 
 void TppPrinterDevice::DrawLine(TppDrawLine *aLine)
 {
-    const QRect rect = aLine->GetDrawRect();
-    m_canvas->pen() = aLine->Pen()->value();
-    m_canvas->pen().width = 1;
     const bool vertical = aLine->LinePosition() == lpLeft || aLine->LinePosition() == lpRight;
     const QSize ppi = m_printer->GetPixelsPerInch();
     const int resolution = vertical ? ppi.width() : ppi.height();
@@ -252,16 +253,14 @@ void TppPrinterDevice::DrawLine(TppDrawLine *aLine)
     // A hairline pen keeps its second stroke two screen pixels away, as the screen shows it.
     const int second = aLine->Pen()->width() != 0 ? 2 * thickness
                                                   : ScreenToPixels(2, vertical ? axVertical : axHorizontal);
-    ppDrawLineStrokes(*m_canvas, rect, aLine->LinePosition(), aLine->LineStyle(), thickness, second);
+    ppDrawLine(*m_canvas, *aLine, thickness, second);
 }
 
 void TppPrinterDevice::DrawShape(TppDrawShape *aShape)
 {
-    m_canvas->pen() = aShape->Pen()->value();
-    m_canvas->brush() = aShape->Brush()->value();
-    m_canvas->pen().width = aShape->Pen()->width() != 0 ? ScreenToPixels(aShape->Pen()->width(), axHorizontal) : 1;
-    ppDrawShapeFigure(*m_canvas, aShape->GetDrawRect(), aShape->ShapeType(),
-                      ToPixels(aShape->XCornerRound(), axHorizontal), ToPixels(aShape->YCornerRound(), axVertical));
+    ppDrawShape(*m_canvas, *aShape,
+                aShape->Pen()->width() != 0 ? ScreenToPixels(aShape->Pen()->width(), axHorizontal) : 1,
+                ToPixels(aShape->XCornerRound(), axHorizontal), ToPixels(aShape->YCornerRound(), axVertical));
 }
 
 void TppPrinterDevice::DrawImage(TppDrawImage *aImage)
@@ -275,52 +274,14 @@ void TppPrinterDevice::DrawImage(TppDrawImage *aImage)
     // its own axis.
     const QSize size(ScreenToPixels(graphic->width(), axHorizontal), ScreenToPixels(graphic->height(), axVertical));
     auto *bitmap = dynamic_cast<vcl::Bitmap *>(graphic);
-    if (bitmap) {
-        drawPicture(aImage, box, size, !(bitmap->monochrome() && aImage->DirectDraw()));
-    } else if (aImage->DirectDraw()) {
-        drawPicture(aImage, box, size, false);
-    } else if (aImage->GetAsBitmap()) {
-        drawPicture(aImage, box, size, true);
-    } else {
-        drawOnCompatibleCanvas(aImage, box);
-    }
-}
-
-void TppPrinterDevice::drawPicture(TppDrawImage *aImage, const QRect &aBox, QSize aPicture, bool aAsBitmap)
-{
-    const QRect target =
-        ppImageTargetRect(aBox, aPicture, aImage->Stretch(), aImage->MaintainAspectRatio(), aImage->Center());
-    const bool clip = !aImage->Stretch();
-    if (clip)
-        m_canvas->setClipRect(aBox);
-    m_canvas->setCopyMode(aImage->Transparent() ? vcl::cmSrcAnd : vcl::cmSrcCopy);
-    if (aAsBitmap) {
-        vcl::Bitmap *bitmap = dynamic_cast<vcl::Bitmap *>(aImage->Picture()->graphic());
-        if (!bitmap)
-            bitmap = aImage->GetAsBitmap();
-        if (aImage->Transparent())
-            ppDrawBitmapOnDevice(m_canvas, target, bitmap, vcl::cmSrcCopy);
-        else
-            ppStretchDIBits(m_canvas, target, bitmap, vcl::cmSrcCopy);
-    } else {
-        m_canvas->stretchDraw(target, *aImage->Picture()->graphic());
-    }
-    m_canvas->setCopyMode(vcl::cmSrcCopy);
-    if (clip)
-        m_canvas->clearClipRect();
-}
-
-void TppPrinterDevice::drawOnCompatibleCanvas(TppDrawImage *aImage, const QRect &aBox)
-{
-    if (aBox.width() <= 0 || aBox.height() <= 0)
-        return;
-    vcl::Graphic *graphic = aImage->Picture()->graphic();
-    const QSize size(ScreenToPixels(graphic->width(), axHorizontal), ScreenToPixels(graphic->height(), axVertical));
-    TppDeviceCompatibleCanvas memory(m_canvas, aBox.width(), aBox.height());
-    const QRect inner = ppImageTargetRect(QRect(0, 0, aBox.width(), aBox.height()), size, aImage->Stretch(),
-                                          aImage->MaintainAspectRatio(), aImage->Center());
-    memory.stretchDraw(inner, *graphic);
-    memory.RenderToDevice(aBox, aImage->Transparent() ? vcl::cmSrcAnd : vcl::cmSrcCopy);
+    if (bitmap)
+        ppDrawImagePicture(*m_canvas, *aImage, box, size, !(bitmap->monochrome() && aImage->DirectDraw()));
+    else if (aImage->DirectDraw())
+        ppDrawImagePicture(*m_canvas, *aImage, box, size, false);
+    else if (aImage->GetAsBitmap())
+        ppDrawImagePicture(*m_canvas, *aImage, box, size, true);
+    else
+        ppDrawImageInMemory(*m_canvas, *aImage, box, box.size(), size);
 }
 
 void TppPrinterDevice::DrawBarCode(TppDrawBarCode *aBarCode)
@@ -334,49 +295,21 @@ void TppPrinterDevice::DrawBarCode(TppDrawBarCode *aBarCode)
         ~Printing() { c->SetPrinting(false); }
     } printing(aBarCode);
     const QSize ppi = m_printer->GetPixelsPerInch();
-    const bool vertical = aBarCode->Orientation() == orTopToBottom || aBarCode->Orientation() == orBottomToTop;
-    aBarCode->Encode(vertical ? ppi.height() : ppi.width());
-    aBarCode->Render(m_canvas, 0, 0, QPoint(ppi.width(), ppi.height()), false);
-    const QSize extent = aBarCode->CanvasSize();
-    aBarCode->setWidth(ppUnitsToMMThousandths(utPrinterPixels, axHorizontal, m_printer.get(), float(extent.width())));
-    aBarCode->setHeight(ppUnitsToMMThousandths(utPrinterPixels, axVertical, m_printer.get(), float(extent.height())));
+    aBarCode->SizeForDevice(m_canvas, QPoint(ppi.width(), ppi.height()), utPrinterPixels, m_printer.get());
     const QRect rect = CalcDrawRect(aBarCode);
     aBarCode->Render(m_canvas, rect.left(), rect.top(), QPoint(ppi.width(), ppi.height()), true);
 }
 
 void TppPrinterDevice::DrawText(TppDrawText *aText)
 {
-    QVector<int> tabStops;
+    TppTextOptions options;
     if (aText->IsMemo() && aText->TabStopPositions() && aText->TabStopPositions()->count() > 0)
         TppPlainText::GetTabStopPositions(utPrinterPixels, aText->TabStopPositions()->toStringList(), m_printer.get(),
-                                          tabStops);
+                                          options.TabStops);
+    if (aText->IsMemo())
+        options.MemoLeading = ToPixels(aText->Leading(), axVertical);
     m_canvas->setFont(aText->Font());
-    const vcl::TextMetric metric = m_canvas->textMetrics();
-    TppTextLinesOptions options;
-    options.TabStops = tabStops;
-    options.LineHeight =
-        metric.height + (aText->IsMemo() ? ToPixels(aText->Leading(), axVertical) : metric.externalLeading);
-
-    QRect box = aText->GetDrawRect();
-    if (aText->AutoSize() && !aText->WordWrap() && !aText->Text().isEmpty() && box.height() < options.LineHeight)
-        box.setHeight(options.LineHeight);
-
-    QStringList lines;
-    if (aText->WordWrap()) {
-        if (aText->WrappedText())
-            lines = aText->WrappedText()->toStringList();
-    } else if (!aText->Text().isEmpty()) {
-        lines << aText->Text();
-    }
-    if (lines.isEmpty() && aText->AutoSize()) {
-        // Nothing to show and nothing to size to: no background either.
-        aText->SetDrawRect(QRect(box.topLeft(), QSize(0, 0)));
-        return;
-    }
-    const QRect drawn = ppDrawTextLines(*m_canvas, *aText, box, lines, options);
-    if (aText->AutoSize())
-        aText->SetDrawRect(ppMakeRect(drawn.left(), drawn.top(), drawn.left() + drawn.width(),
-                                      drawn.top() + int(lines.size()) * options.LineHeight));
+    ppDrawText(*m_canvas, *aText, options);
 }
 
 // ---- unit -------------------------------------------------------------------------------------------

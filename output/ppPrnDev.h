@@ -82,8 +82,6 @@ private:
     void startPage(TppPage *aPage);
     void endPage(TppPage *aPage);
     bool jobCancelled() const;
-    void drawPicture(TppDrawImage *aImage, const QRect &aBox, QSize aPicture, bool aAsBitmap);
-    void drawOnCompatibleCanvas(TppDrawImage *aImage, const QRect &aBox);
 
     std::unique_ptr<TppPrinter> m_printer;
     vcl::Canvas *m_canvas = nullptr;

@@ -1,6 +1,7 @@
 // output/ppViewr.h
 #pragma once
 #include "core/ppDevice.h"
+#include "core/ppUtils_Units.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Event.h"
 #include "platform/vcl/Graphics.h"
@@ -117,6 +118,8 @@ private:
     QString progressText(TppPage *aPage) const;
     bool lastPageKnown() const;
     void replaceBitmap(QSize aSize);
+    /// Thousandths of a millimetre in whole screen pixels at 100 %, cut toward zero.
+    static int screenPixels(int aMMThousandths, TppAxis aAxis);
     void drawText(TppDrawText *aText);
     void drawLine(TppDrawLine *aLine);
     void drawShape(TppDrawShape *aShape);

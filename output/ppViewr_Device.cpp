@@ -8,6 +8,7 @@
 #include "core/ppProd.h"
 #include "core/ppUtils.h"
 #include "core/ppUtils_Units.h"
+#include "output/ppDevCanvas.h"
 #include "output/ppDrwCmd.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
@@ -19,18 +20,10 @@
 
 VCL_DEFINE_CLASS(TppScreenDevice)
 
-namespace {
-/// Round half to even, as the zoom figures are specified.
-int roundEven(double aValue)
-{
-    return int(std::nearbyint(aValue));
-}
-
-int screenPixels(int aMMThousandths, TppAxis aAxis)
+int TppScreenDevice::screenPixels(int aMMThousandths, TppAxis aAxis)
 {
     return int(std::trunc(ppMMThousandthsToUnits(aMMThousandths, utScreenPixels, aAxis, nullptr)));
 }
-} // namespace
 
 TppZoomGeometry ppCalcZoom(TppZoomSettingType aSetting, int aPercentage, int aPixelsPerInch, QSize aPage100,
                            QSize aBox, bool aHasViewer)
@@ -42,7 +35,7 @@ TppZoomGeometry ppCalcZoom(TppZoomSettingType aSetting, int aPercentage, int aPi
     if (w100 <= 0 || h100 <= 0)
         return g;
     const double ratio = double(w100) / double(h100);
-    const int q = roundEven(p * 0.25);
+    const int q = ppRoundEven(p * 0.25);
     const int bw = aBox.width();
     const int bh = aBox.height();
     if (!aHasViewer || aSetting == zs100Percent) {
@@ -52,22 +45,22 @@ TppZoomGeometry ppCalcZoom(TppZoomSettingType aSetting, int aPercentage, int aPi
     } else if (aSetting == zsWholePage) {
         g.Bitmap = QSize(bw, bh);
         g.PageHeight = bh - q;
-        g.PageWidth = roundEven(g.PageHeight * ratio);
-        const int half = roundEven(p * 0.5);
+        g.PageWidth = ppRoundEven(g.PageHeight * ratio);
+        const int half = ppRoundEven(p * 0.5);
         if (bw > half && bh > half)
             while (bw <= g.PageWidth) {
                 g.PageHeight -= q;
-                g.PageWidth = roundEven(g.PageHeight * ratio);
+                g.PageWidth = ppRoundEven(g.PageHeight * ratio);
             }
     } else if (aSetting == zsPageWidth) {
-        const int e = roundEven(p * 0.125);
-        g.PageWidth = bw - 2 * e - roundEven(p * 0.1458);
-        g.PageHeight = roundEven(g.PageWidth / ratio);
+        const int e = ppRoundEven(p * 0.125);
+        g.PageWidth = bw - 2 * e - ppRoundEven(p * 0.1458);
+        g.PageHeight = ppRoundEven(g.PageWidth / ratio);
         g.Bitmap = QSize(g.PageWidth + 2 * e, std::max(g.PageHeight + 2 * e, bh));
     } else {
         const double z = aPercentage / 100.0;
-        g.PageHeight = roundEven(h100 * z);
-        g.PageWidth = roundEven(w100 * z);
+        g.PageHeight = ppRoundEven(h100 * z);
+        g.PageWidth = ppRoundEven(w100 * z);
         g.Bitmap = QSize(std::max(bw, g.PageWidth + 2 * q), std::max(bh, g.PageHeight + 2 * q));
     }
     // A window smaller than the surround would give an empty or negative page: the page keeps one
@@ -75,7 +68,7 @@ TppZoomGeometry ppCalcZoom(TppZoomSettingType aSetting, int aPercentage, int aPi
     g.PageWidth = std::max(g.PageWidth, 1);
     g.PageHeight = std::max(g.PageHeight, 1);
     g.Bitmap = g.Bitmap.expandedTo(QSize(g.PageWidth, g.PageHeight));
-    g.CalculatedZoom = roundEven(double(g.PageHeight) / h100 * 100);
+    g.CalculatedZoom = ppRoundEven(double(g.PageHeight) / h100 * 100);
     return g;
 }
 
@@ -311,10 +304,10 @@ void TppScreenDevice::CalcDrawRect(TppDrawCommand *aCommand)
     const int y1 = screenPixels(aCommand->Top(), axVertical);
     const int w = screenPixels(aCommand->Width(), axHorizontal);
     const int h = screenPixels(aCommand->Height(), axVertical);
-    const int l = roundEven(x1 * m_scaleX) + m_originX;
-    const int t = roundEven(y1 * m_scaleY) + m_originY;
-    const int r = roundEven((x1 + w) * m_scaleX) + m_originX;
-    const int b = roundEven((y1 + h) * m_scaleY) + m_originY;
+    const int l = ppRoundEven(x1 * m_scaleX) + m_originX;
+    const int t = ppRoundEven(y1 * m_scaleY) + m_originY;
+    const int r = ppRoundEven((x1 + w) * m_scaleX) + m_originX;
+    const int b = ppRoundEven((y1 + h) * m_scaleY) + m_originY;
     // Stored as (left, top, width, height) with width = right − left, the device rectangle's own
     // edges: left() + width() is its right edge.
     aCommand->SetDrawRect(QRect(l, t, r - l, b - t));

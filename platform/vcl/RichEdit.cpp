@@ -30,6 +30,12 @@ void RichEdit::setRtf(const QByteArray &rtf)
     readRtf(rtf, *m_document);
 }
 
+void RichEdit::setPlainText(const QString &text)
+{
+    m_selStart = m_selLength = 0;
+    readPlainText(text, *m_document);
+}
+
 QByteArray RichEdit::rtf() const { return writeRtf(*m_document); }
 
 void RichEdit::loadFromFile(const QString &fileName)

@@ -83,6 +83,8 @@ public:
     /// Writes the text as RTF at the stream's position.
     void saveToStream(Stream &stream) const;
     void setRtf(const QByteArray &rtf);
+    /// Replaces the text with plain text, one paragraph per line; any character is kept.
+    void setPlainText(const QString &text);
     QByteArray rtf() const;
     void loadFromFile(const QString &fileName);
     /// Through a temporary file, so that a failed write leaves the old file whole.

@@ -72,6 +72,10 @@ bool isRtf(const QByteArray &bytes);
 /// document is then left empty.
 void readRtf(const QByteArray &rtf, QTextDocument &document);
 
+/// Replaces the content of `document` with plain text: one paragraph per line (CR LF, LF or CR),
+/// control characters other than tabs shown as blanks.
+void readPlainText(QString text, QTextDocument &document);
+
 /// The document as RTF that the platform's word processors open with the same text and
 /// formatting: `\ansicpg` of the program's code page, a font and a colour table, `\'hh` escapes in
 /// each font's character set, `\uN?` for characters that set cannot hold, every paragraph ended by

@@ -924,17 +924,21 @@ bool isRtf(const QByteArray &bytes)
     return bytes.mid(i, 5) == "{\\rtf";
 }
 
+void readPlainText(QString text, QTextDocument &document)
+{
+    document.clear();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    sanitize(text, true);
+    QTextCursor cursor(&document);
+    cursor.insertText(text);
+}
+
 void readRtf(const QByteArray &rtf, QTextDocument &document)
 {
     if (!isRtf(rtf)) {
-        // Plain text, as pasted or typed into a memo: one paragraph per line.
-        document.clear();
-        QString text = AnsiCodec::current().decode(rtf);
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        sanitize(text, true);
-        QTextCursor cursor(&document);
-        cursor.insertText(text);
+        // Plain text, as pasted or typed into a memo.
+        readPlainText(AnsiCodec::current().decode(rtf), document);
         return;
     }
     try {

@@ -7,9 +7,11 @@
 #include "core/ppBands.h"
 #include "core/ppDB.h"
 #include "core/ppGroup.h"
+#include "core/ppDesignCtrlIntf.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
+#include "designer/ppEndUsr.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/Dialogs.h"
@@ -25,7 +27,9 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +96,18 @@ protected:
         vcl::ShellService::setCurrent(&shell);
         form = vcl::make<TForm1>(nullptr);
         form->setProgramFolder(folder.path());
+        // The designer runs modally: each time it shows, the user looks and closes it again.
+        designer = dynamic_cast<TppDesigner *>(form->findComponent("ppDesigner1"));
+        ASSERT_NE(designer, nullptr);
+        designer->OnShow.bind([this](vcl::Object *sender) {
+            auto *window = dynamic_cast<TppDesignerWindow *>(sender);
+            ASSERT_NE(window, nullptr);
+            designerShows << window->caption();
+            designerWindows << window;
+            if (onDesignerShown)
+                onDesignerShown(window);
+            QTimer::singleShot(0, window, [window] { window->closeForm(); });
+        });
     }
     void TearDown() override
     {
@@ -153,6 +169,10 @@ protected:
 
     QTemporaryDir folder;
     TForm1 *form = nullptr;
+    TppDesigner *designer = nullptr;
+    QStringList designerShows;
+    QList<TppDesignerWindow *> designerWindows;
+    std::function<void(TppDesignerWindow *)> onDesignerShown;
     FakeShell shell;
     HandOverLog handOver;
     QStringList messages;
@@ -381,9 +401,11 @@ TEST_P(SampleDesign, TheReadErrorDialogDecides)
         EXPECT_EQ(errorDialogs.size(), 1);
         EXPECT_EQ(messages, QStringList{kDesignFailed});
         EXPECT_EQ(report->PrinterSetup()->DocumentName(), before);
+        EXPECT_TRUE(designerShows.isEmpty()) << "a failed load opens no designer";
     } else {
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
         EXPECT_EQ(report->PrinterSetup()->DocumentName(), QStringLiteral("格式清单"));
+        EXPECT_EQ(designerShows.size(), 1);
         // The layout's label and DB text are read; only its system variable is skipped.
         EXPECT_EQ(errorDialogs.size(), 1) << errorDialogs.join(u'|').toStdString();
         EXPECT_TRUE(errorDialogs.value(0).contains(QStringLiteral("TppSystemVariable")))
@@ -402,6 +424,51 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, SampleDesign,
                                                 : i.param == vcl::mrAll  ? "IgnoreAll"
                                                                          : "Cancel");
                          });
+
+TEST_F(MainWindow, DesignOpensTheDesignerOnTheLoadedReportAndKeepsItForTheNextRequest)
+{
+    for (const char *name : {"folnex.db", "sql.udl"})
+        ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/" + name, folder.filePath(name)));
+    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
+        if (r.title == QStringLiteral("读模板错误"))
+            return int(vcl::mrAll); // the layouts name components this build may not have
+        messages << r.text;
+        return int(vcl::mrOk);
+    });
+    auto *report = dynamic_cast<TppReport *>(form->findComponent("ppReport1"));
+    ASSERT_NE(report, nullptr);
+    QStringList pages;
+    bool modal = false;
+    bool labelShown = false;
+    TppCustomReport *shown = nullptr;
+    onDesignerShown = [&](TppDesignerWindow *window) {
+        pages = QStringList{window->PageControl()->tabText(0), window->PageControl()->tabText(1)};
+        modal = window->isModal() && window->HasState(ppdsRunningModally);
+        shown = window->CurrentReport();
+        auto *label = dynamic_cast<TppLabel *>(form->findComponent(QStringLiteral("ppLabel1")));
+        labelShown = label && label->DesignControl() && label->DesignControl()->Visible();
+    };
+    connectAndOpen("report_formats");
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    form->Button4->click();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    ASSERT_EQ(designerShows.size(), 1);
+    EXPECT_TRUE(designerShows.first().startsWith(QStringLiteral("Folionex"))) << designerShows.first().toStdString();
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("设计"), QStringLiteral("预览")}));
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(shown, report);
+    EXPECT_TRUE(labelShown) << "the layout's label shows on the design surface";
+    TppDesignerWindow *window = designer->ExistingWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible()) << "closing hides the window and keeps it";
+    EXPECT_FALSE(window->HasState(ppdsRunningModally));
+
+    form->Button4->click();
+    ASSERT_EQ(designerShows.size(), 2);
+    EXPECT_EQ(designerWindows.at(1), designerWindows.at(0)) << "the same window comes back";
+    EXPECT_EQ(window->MainReport(), report);
+}
 
 TEST_F(MainWindow, TheGridFollowsTheDataSetAndMovesIt)
 {

@@ -8,11 +8,13 @@
 #include "core/ppForms.h"
 #include "core/ppGroup.h"
 #include "core/ppPopupMenus.h"
+#include "core/ppPrintr.h"
 #include "core/ppUtils.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/StringList.h"
 #include "tests/components/ComponentFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QImage>
@@ -262,6 +264,50 @@ TEST_F(ReportFixture, AHeaderBandOfTheReportPrintsItsLabelAndDBText)
               QRect(7350, 22000, 30000, 4000));
     EXPECT_EQ(texts()[1]->Text(), QStringLiteral("北方公司"));
     EXPECT_EQ(texts()[1]->Left(), 46350);
+}
+
+} // namespace
+
+namespace {
+
+/// The report's printer is a fake of 600 dpi.
+class OnAPrinter : public ReportFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        vcl::FakePrinterBackend::Printer p;
+        p.name = QStringLiteral("Fake");
+        p.dpiX = 600;
+        p.dpiY = 600;
+        testsupport::installPrinters({p}, p.name);
+        ppSetCaptionMeasure(nullptr);
+    }
+    void TearDown() override
+    {
+        ppSetCaptionMeasure(&measure);
+        ReportFixture::TearDown();
+        vcl::setPrinterBackend(nullptr);
+        ppPrinterList()->Refresh();
+    }
+};
+
+TEST_F(OnAPrinter, TextsMeasureOnThePrinterInItsOwnPixels)
+{
+    auto *label = add<TppLabel>(QStringLiteral("ppLabel1"));
+    ASSERT_NE(label->GetPrinter(), nullptr);
+    ASSERT_TRUE(label->GetPrinter()->GetDC());
+    label->setCaption(QStringLiteral("WWWWWWWWWW"));
+    const QSize onPrinter(label->mmWidth(), label->mmHeight());
+    // The same font measured on the screen: the size in millimetres is about the same, although a
+    // printer pixel is a sixth of a screen pixel.
+    vcl::Font font;
+    font.assign(label->Font());
+    const double screenWidth = ppGetTextWidth(&font, label->caption()) * 25400.0 / 96.0;
+    const double screenHeight = ppGetTextHeight(&font, label->caption()) * 25400.0 / 96.0;
+    EXPECT_NEAR(onPrinter.width(), screenWidth, screenWidth * 0.15);
+    EXPECT_NEAR(onPrinter.height(), screenHeight, screenHeight * 0.25);
 }
 
 } // namespace

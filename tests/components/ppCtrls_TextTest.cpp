@@ -4,6 +4,7 @@
 // caption following the user name, and the stored form of a label through both stream forms.
 #include "components/ppCtrls.h"
 
+#include "core/ppClassUtils.h"
 #include "core/ppComm.h"
 #include "core/ppGroup.h"
 #include "core/ppRTTI.h"
@@ -368,6 +369,25 @@ TEST_F(ReportFixture, AnOlderTemplatesOnSaveNameBecomesTheReportsHandlerOnlyWhen
     EXPECT_FALSE(report->OnSaveText.isAssigned()) << "a template cannot bind the window's own commands";
     EXPECT_FALSE(vcl::AnsiCodec::current().decode(templateBytes(report, ftASCII)).contains(QStringLiteral("OnSave =")))
         << "the old name is never written";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportFixture, TheReportListsLabelsAndDBTextsAsItsTextComponents)
+{
+    auto *label = add<TppLabel>(QStringLiteral("ppLabel1"));
+    label->SetUserName(QStringLiteral("Label1"));
+    auto *dbText = add<TppDBText>(QStringLiteral("ppDBText1"));
+    dbText->SetUserName(QStringLiteral("DBText1"));
+    vcl::StringList names;
+    ppGetTextComponentNames(report, &names, true);
+    // By description: a label's names its caption, a DB text's its field.
+    EXPECT_EQ(names.toStringList(), (QStringList{QStringLiteral("Label1: Label1"), QStringLiteral("DBText1")}));
+    names.clear();
+    ppGetTextComponentNames(report, &names, false);
+    EXPECT_EQ(names.toStringList(), (QStringList{QStringLiteral("ppLabel1"), QStringLiteral("ppDBText1")}));
 }
 
 } // namespace

@@ -868,6 +868,13 @@ const SearchValueCase kSearchValues[] = {
     {"DateByLocaleRules", dtDate, "1995-03-04", "", 1, {QDateTime(QDate(1995, 3, 4), QTime(0, 0)), QString(""), QString("")}},
     {"OtherTypesGiveEmptyText", dtBLOB, "x", "", 1, {QString(""), QString(""), QString("")}},
     {"EmptyExpression", dtInteger, "", "", 0, {QString(""), QString(""), QString("")}},
+    {"EmptyMiddleItemKept", dtString, "a,,b", "", 3, {QString("a"), QString(""), QString("b")}},
+    {"QuotedItemKeepsItsComma", dtString, "\"Smith, John\",Li", "", 2, {QString("Smith, John"), QString("Li"), QString("")}},
+    {"DoubledQuoteInQuotedItem", dtString, "\"say \"\"hi\"\"\"", "", 1, {QString("say \"hi\""), QString(""), QString("")}},
+    {"QuoteNotClosingAnItemIsText", dtString, "\"ab\"c,d", "", 2, {QString("\"ab\"c"), QString("d"), QString("")}},
+    {"UnclosedQuoteIsText", dtString, "\"ab,c", "", 2, {QString("\"ab"), QString("c"), QString("")}},
+    {"QuotedNumber", dtInteger, "\"7\",8", "", 2, {qlonglong(7), qlonglong(8), QString("")}},
+    {"TimeAlone", dtTime, "13:05", "", 1, {QDateTime(QDate(1899, 12, 30), QTime(13, 5)), QString(""), QString("")}},
 };
 
 class SearchValues : public ::testing::TestWithParam<SearchValueCase> {};
@@ -888,6 +895,26 @@ TEST_P(SearchValues, SplitAtCommasAndConvertByType)
 
 INSTANTIATE_TEST_SUITE_P(AutoSearch, SearchValues, ::testing::ValuesIn(kSearchValues),
                          [](const auto &i) { return std::string(i.param.name); });
+
+TEST(AutoSearchExpression, JoinedValuesSplitBackWhole)
+{
+    const QList<QStringList> lists = {
+        {},
+        {QString()},
+        {QStringLiteral("1000"), QStringLiteral("2000")},
+        {QStringLiteral("Smith, John"), QStringLiteral("\"quoted\""), QStringLiteral("plain")},
+        {QStringLiteral(","), QStringLiteral("a\"b"), QStringLiteral(" x ")},
+    };
+    for (const QStringList &values : lists) {
+        const QString expression = TppAutoSearchField::JoinSearchValues(values);
+        // A single empty value is the empty expression, which holds no value.
+        const QStringList expected = values == QStringList{QString()} ? QStringList() : values;
+        EXPECT_EQ(TppAutoSearchField::SplitSearchExpression(expression), expected) << expression.toStdString();
+    }
+    // Values without commas or a leading quote are written as they always were.
+    EXPECT_EQ(TppAutoSearchField::JoinSearchValues({QStringLiteral("a\"b"), QStringLiteral("c")}),
+              QStringLiteral("a\"b,c"));
+}
 
 TEST(AutoSearchConversion, TextThatIsNoValueRaisesTheConversionError)
 {

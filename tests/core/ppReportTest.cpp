@@ -606,6 +606,7 @@ protected:
     void SetUp() override
     {
         ReportFixture::SetUp();
+        m_registered = ppGetFormClass(TppCustomAutoSearchDialog::staticClassInfo());
         ppRegisterFormClass(TppCustomAutoSearchDialog::staticClassInfo(), AutoSearchDialog::staticClassInfo());
         AutoSearchDialog::panels = 0;
         report->setShowAutoSearchDialog(true);
@@ -616,10 +617,17 @@ protected:
     }
     void TearDown() override
     {
-        ppUnRegisterFormClass(&TppCustomAutoSearchDialog::staticClassInfo());
+        // The program's own dialog comes back for the tests that follow in this process.
+        if (m_registered)
+            ppRegisterFormClass(TppCustomAutoSearchDialog::staticClassInfo(), *m_registered);
+        else
+            ppUnRegisterFormClass(&TppCustomAutoSearchDialog::staticClassInfo());
         ReportFixture::TearDown();
     }
     QStringList fired;
+
+private:
+    const vcl::ClassInfo *m_registered = nullptr;
 };
 
 TEST_F(ReportAutoSearch, WithoutCriteriaNoDialogShowsButBothCreateEventsFire)

@@ -5,6 +5,8 @@
 #include "core/ppPrintr.h"
 #include "output/ppDrwCmd.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Filer.h"
+#include "platform/vcl/Streams.h"
 
 #include <QProcess>
 
@@ -16,6 +18,7 @@ void TOutputTestReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aR
 {
     inherited::PageRequest(aPublisher, aRequest);
     ++requests;
+    requestReceived(aRequest);
     auto *engine = vcl::make<TppPageRequest>();
     engine->assign(aRequest);
     SetPrinting(true);
@@ -31,7 +34,7 @@ void TOutputTestReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aR
             page->setAbsolutePageCount(pageCount);
             page->setPageNo(n);
             page->setPageCount(pageCount);
-            page->setDocumentName(QStringLiteral("Invoices"));
+            page->setDocumentName(documentName);
             page->setFirstPage(n == 1);
             page->setLastPage(n == pageCount);
             page->setFinal(true);
@@ -56,6 +59,20 @@ void TOutputTestReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aR
     }
     SetPrinting(false);
     engine->free();
+}
+
+QByteArray writePage(TppPage *aPage)
+{
+    vcl::MemoryStream s;
+    vcl::Writer(s).writeRootComponent(aPage);
+    return s.bytes();
+}
+
+TppPage *readPage(const QByteArray &aBytes)
+{
+    vcl::MemoryStream s(aBytes);
+    vcl::Reader r(s);
+    return dynamic_cast<TppPage *>(r.readRootComponent(nullptr));
 }
 
 TppDrawText *addText(TppPage *aPage, int aLeft, int aTop, int aWidth, int aHeight, const QString &aText)

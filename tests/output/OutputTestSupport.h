@@ -2,6 +2,7 @@
 #pragma once
 #include "core/ppProd.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,9 +13,10 @@ class TppPage;
 
 namespace outputtest {
 
-/// A report for device tests: for each page request it makes `pageCount` pages, fills each through
-/// `fill` (page number, page) and hands it to the publisher until the request is met, as the page
-/// engine does; it stops when the job is cancelled. Pages carry the report's printer setup.
+/// A report for device, viewer and preview tests: for each page request it makes `pageCount` pages,
+/// fills each through `fill` (page number, page) and hands it to the publisher until the request is
+/// met, as the page engine does; it stops when the job is cancelled. Pages carry the report's
+/// printer setup and `documentName`.
 class TOutputTestReport : public TppProducer
 {
     VCL_CLASS(TOutputTestReport, TppProducer)
@@ -22,12 +24,22 @@ public:
     void PageRequest(TppPublisher *aPublisher, TppPageRequest *aRequest) override;
 
     int pageCount = 3;
+    QString documentName = QStringLiteral("Invoices");
     bool twoPass = false;
     std::function<void(int aPageNo, TppPage *aPage)> fill;
     /// Runs before each page is made (a test cancels the job here).
     std::function<void(int aPageNo)> onPage;
     int requests = 0;
+
+protected:
+    /// Runs when a request arrives, before any page is made (a stand-in logs it or fails here).
+    virtual void requestReceived(TppPageRequest *aRequest) { (void)aRequest; }
 };
+
+/// `aPage` in the binary stream form, as archives store pages.
+QByteArray writePage(TppPage *aPage);
+/// A page read back from its binary stream form; null when the stream holds another class.
+TppPage *readPage(const QByteArray &aBytes);
 
 /// A text command on `aPage` (thousandths of a millimetre), owned by the page.
 TppDrawText *addText(TppPage *aPage, int aLeft, int aTop, int aWidth, int aHeight, const QString &aText);

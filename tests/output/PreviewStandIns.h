@@ -7,6 +7,7 @@
 #include "core/ppProd.h"
 #include "output/ppDrwCmd.h"
 #include "output/ppViewr.h"
+#include "tests/output/OutputTestSupport.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -27,52 +28,20 @@ extern Log g;
 
 /// Makes `pageCount` pages for each request, each with a text and, on page 1, a clickable box.
 /// Prints without the print and cancel dialogs.
-class TViewerTestReport : public TppProducer
+class TViewerTestReport : public outputtest::TOutputTestReport
 {
-    VCL_CLASS(TViewerTestReport, TppProducer)
+    VCL_CLASS(TViewerTestReport, outputtest::TOutputTestReport)
 public:
     void create(vcl::Component *aOwner) override
     {
         inherited::create(aOwner);
         setShowPrintDialog(false);
         setShowCancelDialog(false);
+        documentName = QStringLiteral("客户");
+        fill = [this](int aPageNo, TppPage *aPage) { fillPage(aPageNo, aPage); };
     }
-    void PageRequest(TppPublisher *aPublisher, TppPageRequest *aRequest) override
+    void fillPage(int n, TppPage *page)
     {
-        inherited::PageRequest(aPublisher, aRequest);
-        g.requests << QStringLiteral("%1:%2").arg(int(aRequest->PageSetting())).arg(aRequest->PageRequested());
-        if (g.failPrint && DeviceType() == QLatin1String("Printer"))
-            throw EPrintError(QStringLiteral("The printer is out of paper"));
-        auto *wanted = vcl::make<TppPageRequest>();
-        wanted->assign(aRequest);
-        SetPrinting(true);
-        try {
-            for (int n = 1; n <= pageCount && !JobCancelled(); ++n) {
-                auto *page = makePage(n);
-                aPublisher->ReceivePage(page);
-                const bool done = wanted->IsComplete(page);
-                page->free();
-                if (done)
-                    break;
-            }
-        } catch (...) {
-            SetPrinting(false);
-            wanted->free();
-            throw;
-        }
-        SetPrinting(false);
-        wanted->free();
-    }
-    TppPage *makePage(int n)
-    {
-        auto *page = vcl::make<TppPage>();
-        page->setPrinterSetup(PrinterSetup());
-        page->setAbsolutePageNo(n);
-        page->setAbsolutePageCount(pageCount);
-        page->setDocumentName(QStringLiteral("客户"));
-        page->setFirstPage(n == 1);
-        page->setLastPage(n == pageCount);
-        page->setFinal(true);
         auto *text = vcl::make<TppDrawText>();
         text->setLeft(20000);
         text->setTop(20000);
@@ -94,7 +63,6 @@ public:
             });
             page->AddDrawCommand(box);
         }
-        return page;
     }
     /// The autosearch dialog's answer: confirmed (or not needed) when true.
     bool DisplayAutoSearchDialog() override
@@ -102,8 +70,15 @@ public:
         ++g.autoSearchDialogs;
         return autoSearchAnswer;
     }
-    int pageCount = 3;
     bool autoSearchAnswer = true;
+
+protected:
+    void requestReceived(TppPageRequest *aRequest) override
+    {
+        g.requests << QStringLiteral("%1:%2").arg(int(aRequest->PageSetting())).arg(aRequest->PageRequested());
+        if (g.failPrint && DeviceType() == QLatin1String("Printer"))
+            throw EPrintError(QStringLiteral("The printer is out of paper"));
+    }
 };
 
 /// Counts the pages printed; its printer is real, on the fake printer backend.

@@ -4,6 +4,7 @@
 // older "Alignment", the save key, deferred page numbers and look-ahead values through event 67,
 // and pictures keeping their bytes.
 #include "output/ppDrwCmd.h"
+#include "output/ppDrwCmd_RichText.h"
 
 #include "core/ppComm.h"
 #include "core/ppPlainText.h"
@@ -14,29 +15,19 @@
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Streams.h"
+#include "tests/output/OutputTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 
+using outputtest::readPage;
+using outputtest::writePage;
+
 namespace {
 
 // ---- helpers ------------------------------------------------------------------------------------
-
-QByteArray writePage(TppPage *page)
-{
-    vcl::MemoryStream s;
-    vcl::Writer(s).writeRootComponent(page);
-    return s.bytes();
-}
-
-TppPage *readPage(const QByteArray &bytes)
-{
-    vcl::MemoryStream s(bytes);
-    vcl::Reader r(s);
-    return dynamic_cast<TppPage *>(r.readRootComponent(nullptr));
-}
 
 QByteArray toText(const QByteArray &binary)
 {
@@ -241,6 +232,23 @@ const OrderCase kOrderCases[] = {
      {"DataType", "Left", "Top", "Width", "Height", "Center", "MaintainAspectRatio", "Picture", "Scale", "Stretch",
       "Transparent", "DirectDraw", "ImageName"},
      [](TppPage *p) -> TppDrawCommand * { return addCommand<TppDrawImage>(p, "Cmd"); }, {}},
+    {"RichText",
+     [](TppPage *p) -> TppDrawCommand * {
+         auto *r = addCommand<TppDrawRichText>(p, "Cmd");
+         setBox(r);
+         r->setDataType(dtString);
+         r->setColor(vcl::clYellow);
+         r->setEndCharPos(41);
+         r->setStartCharPos(3);
+         r->setTransparent(true);
+         r->RichTextStream()->setBytes(QByteArray("{\\rtf1\\ansi\\ansicpg936 \\'c4\\'e3\\'ba\\'c3\\par}"));
+         return r;
+     },
+     {"DataType", "Left", "Top", "Width", "Height", "Color", "EndCharPos", "StartCharPos", "Transparent",
+      "RTFStream"},
+     // The colour and the range have no default; an empty text is stored too.
+     [](TppPage *p) -> TppDrawCommand * { return addCommand<TppDrawRichText>(p, "Cmd"); },
+     {"Color", "EndCharPos", "StartCharPos", "RTFStream"}},
 };
 
 // ---- stored order and defaults ------------------------------------------------------------------

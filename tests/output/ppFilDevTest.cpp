@@ -446,13 +446,6 @@ ArchiveIndex readIndex(const QByteArray &aBytes)
     return index;
 }
 
-QByteArray streamed(TppPage *aPage)
-{
-    vcl::MemoryStream s;
-    vcl::Writer(s).writeRootComponent(aPage);
-    return s.bytes();
-}
-
 class Archive : public FileDeviceFixture
 {
 };
@@ -470,7 +463,7 @@ TEST_F(Archive, WrittenAndReadBackGivesTheSamePages)
     };
     auto *d = make<TppArchiveDevice>(QStringLiteral("pages.raf"));
     d->OnPageReceive = [&](TppDevice *, TppPage *aPage) {
-        delivered << streamed(aPage);
+        delivered << outputtest::writePage(aPage);
         tempName = d->TemporaryFileName();
     };
     print();
@@ -498,7 +491,7 @@ TEST_F(Archive, WrittenAndReadBackGivesTheSamePages)
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->Text(), QStringLiteral("第%1页 row").arg(k + 1));
         EXPECT_EQ(text->Alignment(), taRightJustify);
-        EXPECT_EQ(streamed(page), delivered[k]);
+        EXPECT_EQ(outputtest::writePage(page), delivered[k]);
         page->free();
     }
 }

@@ -9,12 +9,15 @@
 #include "core/ppUtils.h"
 #include "output/ppDrwCmd.h"
 #include "output/ppDrwCmd_BarCode.h"
+#include "output/ppDrwCmd_RichText.h"
 #include "output/ppPDlg.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Printers.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/StringList.h"
 #include "tests/output/OutputTestSupport.h"
+#include "tests/support/RichTextSamples.h"
 #include "tests/support/TestSupport.h"
 
 #include <QImage>
@@ -257,21 +260,25 @@ protected:
         return image;
     }
     static bool dark(const QImage &aImage, int aX, int aY) { return qGray(aImage.pixel(aX, aY)) < 128; }
-};
-
-TEST_F(PrinterDrawing, ADoubleHairlineIsTwoOnePixelStrokesTwoPixelsApart)
-{
-    // 10 mm down is 28.35 points: the line's top row is 28.
-    const QImage image = printPage([](TppPage *aPage) {
+    /// A hairline 10 mm in and down, 50 mm wide and 10 mm high (rows 28 to 56, columns 28 to 169).
+    static void addHairline(TppPage *aPage, TppLinePositionType aPosition, TppLineStyleType aStyle)
+    {
         auto *line = vcl::make<TppDrawLine>();
         line->setLeft(10000);
         line->setTop(10000);
         line->setWidth(50000);
         line->setHeight(10000);
-        line->setLineStyle(lsDouble);
+        line->setLinePosition(aPosition);
+        line->setLineStyle(aStyle);
         line->setWeight(0);
         aPage->AddDrawCommand(line);
-    });
+    }
+};
+
+TEST_F(PrinterDrawing, ADoubleHairlineIsTwoOnePixelStrokesTwoPixelsApart)
+{
+    // 10 mm down is 28.35 points: the line's top row is 28.
+    const QImage image = printPage([](TppPage *aPage) { addHairline(aPage, lpTop, lsDouble); });
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(dark(image, 100, 28));
     EXPECT_FALSE(dark(image, 100, 29));
@@ -279,6 +286,38 @@ TEST_F(PrinterDrawing, ADoubleHairlineIsTwoOnePixelStrokesTwoPixelsApart)
     EXPECT_FALSE(dark(image, 100, 31));
     EXPECT_FALSE(dark(image, 100, 27));
 }
+
+struct LineEdgeCase
+{
+    const char *name;
+    TppLinePositionType position;
+    QPoint inside;  // the box's own edge row or column
+    QPoint outside; // its neighbour outside the box
+};
+
+class PrinterLineEdges : public PrinterDrawing, public ::testing::WithParamInterface<LineEdgeCase>
+{
+};
+
+// A line on any edge of its box is drawn on that edge's last pixel inside the box, never on the
+// pixel beyond it (the screen shows it so too).
+const LineEdgeCase kLineEdges[] = {
+    {"Top", lpTop, {100, 28}, {100, 27}},
+    {"Bottom", lpBottom, {100, 56}, {100, 57}},
+    {"Left", lpLeft, {28, 40}, {27, 40}},
+    {"Right", lpRight, {169, 40}, {170, 40}},
+};
+
+TEST_P(PrinterLineEdges, ALineStaysInsideItsBox)
+{
+    const QImage image = printPage([](TppPage *aPage) { addHairline(aPage, GetParam().position, lsSingle); });
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(dark(image, GetParam().inside.x(), GetParam().inside.y()));
+    EXPECT_FALSE(dark(image, GetParam().outside.x(), GetParam().outside.y()));
+}
+
+INSTANTIATE_TEST_SUITE_P(PrinterDevice, PrinterLineEdges, ::testing::ValuesIn(kLineEdges),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(PrinterDrawing, AnEmptyOpaqueTextStillFillsItsBox)
 {
@@ -345,6 +384,30 @@ TEST_F(PrinterDrawing, ABarCodeIsMeasuredAndDrawnAtThePrintersResolution)
     for (int x = 20; x < 400; ++x)
         bars += dark(image, x, 40) ? 1 : 0;
     EXPECT_GT(bars, 20);
+}
+
+TEST_F(PrinterDrawing, ARichTextDrawsItsLinesInsideItsBox)
+{
+    // 10 mm in and down, 80 × 20 mm: columns 28 to 255, rows 28 to 85 at 72 dpi.
+    const QImage image = printPage([&](TppPage *aPage) {
+        auto *richText = vcl::make<TppDrawRichText>();
+        richText->setLeft(10000);
+        richText->setTop(10000);
+        richText->setWidth(80000);
+        richText->setHeight(20000);
+        richText->setTransparent(true);
+        richText->RichTextStream()->setBytes(testsupport::kRtfHeader + "\\fs48 Folionex \\'d6\\'d0\\'ce\\'c4\\par}");
+        aPage->AddDrawCommand(richText);
+    });
+    ASSERT_FALSE(image.isNull());
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (dark(image, x, y))
+                ++(QRect(28, 28, 228, 58).contains(x, y) ? inside : outside);
+    EXPECT_GT(inside, 50) << "the text is drawn";
+    EXPECT_EQ(outside, 0) << "and stays inside its box";
 }
 
 TEST_F(PrinterDrawing, AStretchedBitmapFillsItsBox)

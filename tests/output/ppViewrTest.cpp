@@ -11,6 +11,7 @@
 #include "core/ppUtils_Units.h"
 #include "output/ppDrwCmd.h"
 #include "output/ppDrwCmd_BarCode.h"
+#include "output/ppDrwCmd_RichText.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Dialogs.h"
@@ -19,6 +20,7 @@
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/StringList.h"
+#include "tests/support/RichTextSamples.h"
 #include "tests/support/TestSupport.h"
 
 #include <QMouseEvent>
@@ -276,6 +278,27 @@ TEST_F(RenderFixture, AnAutoSizedTextTakesTheWidthOfItsTextAtItsAlignedEdge)
     EXPECT_GT(r.height(), 4);
 }
 
+TEST_F(RenderFixture, AnAutoSizedTextWithNothingToShowFillsNothing)
+{
+    // As on paper: with no line there is nothing to size the box to, so it shrinks to nothing.
+    auto *text = vcl::make<TppDrawText>();
+    text->setLeft(5000);
+    text->setTop(5000);
+    text->setWidth(40000);
+    text->setHeight(8000);
+    text->setAutoSize(true);
+    text->setTransparent(false);
+    text->setColor(vcl::clYellow);
+    page->AddDrawCommand(text);
+    show();
+    const QRect r = drawRect(0);
+    EXPECT_EQ(r.width(), 0);
+    EXPECT_EQ(r.height(), 0);
+    const int left = 24 + int(ppMMThousandthsToUnits(5000, utScreenPixels, axHorizontal, nullptr));
+    const int top = 24 + int(ppMMThousandthsToUnits(5000, utScreenPixels, axVertical, nullptr));
+    EXPECT_EQ(at(device->Bitmap(), left + 5, top + 5), vcl::clWhite);
+}
+
 TEST_F(RenderFixture, AMemoThatDoesNotFitShrinksAndStaysInsideItsBox)
 {
     auto *memo = vcl::make<TppDrawText>();
@@ -442,6 +465,24 @@ TEST_F(RenderFixture, ABarCodeDrawsItsBarsAtTheSymbolsSize)
     const QRect ink = inkBox(device->Bitmap(), r);
     EXPECT_FALSE(ink.isEmpty());
     EXPECT_GT(ink.width(), r.width() / 2);
+}
+
+TEST_F(RenderFixture, ARichTextDrawsItsLinesInsideItsZoomedBox)
+{
+    auto *richText = vcl::make<TppDrawRichText>();
+    richText->setLeft(10000);
+    richText->setTop(10000);
+    richText->setWidth(80000);
+    richText->setHeight(20000);
+    richText->setTransparent(true);
+    richText->RichTextStream()->setBytes(testsupport::kRtfHeader + "\\fs48 Folionex \\'d6\\'d0\\'ce\\'c4\\par}");
+    page->AddDrawCommand(richText);
+    show();
+    const QRect r = drawRect(0);
+    ASSERT_GT(r.width(), 0);
+    const QRect ink = inkBox(device->Bitmap(), r.adjusted(-20, -20, 20, 20));
+    EXPECT_FALSE(ink.isEmpty()) << "the text is drawn";
+    EXPECT_TRUE(r.contains(ink)) << "and stays inside its box";
 }
 
 // A two-pass report counts its pages in a first pass: the page on show learns the count and

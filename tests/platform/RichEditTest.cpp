@@ -9,6 +9,7 @@
 #include "platform/vcl/Rtf.h"
 #include "platform/vcl/Streams.h"
 
+#include "tests/support/RichTextSamples.h"
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
@@ -94,10 +95,7 @@ QByteArray pngBytes()
     return png;
 }
 
-const QByteArray kHeader = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052{\\fonttbl{\\f0\\fnil\\fcharset134 "
-                           "\\'cb\\'ce\\'cc\\'e5;}{\\f1\\fswiss\\fcharset0 Arial;}}"
-                           "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
-                           "\\viewkind4\\uc1\\pard\\lang2052\\f0\\fs18 ";
+const QByteArray &kHeader = testsupport::kRtfHeader;
 
 // ---- Reading -------------------------------------------------------------------------------------
 
@@ -524,35 +522,13 @@ TEST(RichEditQueries, StreamsAndFiles)
 
 // ---- The range engine ----------------------------------------------------------------------------
 
-/// About twenty A4 pages of mixed text: Chinese and Latin, sizes, bold, indents, empty paragraphs
-/// and tabs, so that page ends fall inside and between paragraphs.
-QByteArray twentyPages()
-{
-    QByteArray rtf = kHeader;
-    for (int i = 0; i < 300; ++i) {
-        rtf += "\\pard";
-        if (i % 7 == 0)
-            rtf += "\\qc\\sb120";
-        if (i % 5 == 0)
-            rtf += "\\li720\\fi-360";
-        if (i % 3 == 0)
-            rtf += "\\qj";
-        rtf += "\\f" + QByteArray::number(i % 2) + "\\fs" + QByteArray::number(18 + (i % 4) * 4) + " ";
-        rtf += "Paragraph " + QByteArray::number(i) + "\\tab ";
-        for (int w = 0; w < 10 + i % 30; ++w)
-            rtf += w % 4 == 0 ? "\\'d6\\'d0\\'ce\\'c4\\'d7\\'d6 " : (w % 3 == 0 ? "{\\b bold} " : "word ");
-        rtf += i % 11 == 0 ? "\\par\\par " : "\\par ";
-    }
-    return rtf + "}";
-}
-
 constexpr double kPageWidth = 9000;   // twips: 6.25 inches
 constexpr double kPageHeight = 13000; // 9 inches
 
 TEST(RichTextEngine, TwentyPagesSplitAtPageEndsGiveBackTheSourceInOrder)
 {
     vcl::RichEdit edit;
-    edit.setRtf(twentyPages());
+    edit.setRtf(testsupport::twentyPagesRtf());
     vcl::RichTextEngine engine(edit);
     QString pages;
     int start = 0;
@@ -578,7 +554,7 @@ TEST(RichTextEngine, TwentyPagesSplitAtPageEndsGiveBackTheSourceInOrder)
 TEST(RichTextEngine, DrawingStopsWhereMeasuringDoes)
 {
     vcl::RichEdit edit;
-    edit.setRtf(twentyPages());
+    edit.setRtf(testsupport::twentyPagesRtf());
     vcl::RichTextEngine engine(edit);
     QImage page(600, 867, QImage::Format_RGB32); // 9000 x 13000 twips at 96 dpi
     int start = 0;
@@ -594,62 +570,6 @@ TEST(RichTextEngine, DrawingStopsWhereMeasuringDoes)
         EXPECT_GT(next, start);
         start = next;
     }
-}
-
-/// Rows of a rendered page that carry ink, as runs [top, bottom) in that page's pixels, with the
-/// rightmost inked column of each run.
-struct Band
-{
-    int top;
-    int bottom;
-    int right;
-};
-
-QVector<Band> inkBands(const QImage &image)
-{
-    QVector<Band> bands;
-    bool inBand = false;
-    for (int y = 0; y < image.height(); ++y) {
-        int right = -1;
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(line[x]) < 160)
-                right = x;
-        if (right >= 0 && !inBand) {
-            bands.append({y, y + 1, right});
-            inBand = true;
-        } else if (right >= 0) {
-            bands.back().bottom = y + 1;
-            bands.back().right = std::max(bands.back().right, right);
-        } else {
-            inBand = false;
-        }
-    }
-    return bands;
-}
-
-/// The leftmost and rightmost inked columns in the rows of each laid-out line, in pixels of an
-/// image at `dpi`.
-QVector<QPair<int, int>> inkPerLine(const QImage &image, const QVector<vcl::RichTextLayout::Line> &lines, int dpi)
-{
-    QVector<QPair<int, int>> out;
-    for (const vcl::RichTextLayout::Line &l : lines) {
-        // A pixel in from each edge: the neighbouring lines' ascenders and descenders stay out.
-        const int inset = dpi / 96;
-        const int top = int(std::ceil(l.top * dpi / 1440)) + inset;
-        const int bottom = std::min(image.height(), int((l.top + l.height) * dpi / 1440) - inset);
-        int left = image.width(), right = -1;
-        for (int y = top; y < bottom; ++y) {
-            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(row[x]) < 160) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-        }
-        out.append({left, right});
-    }
-    return out;
 }
 
 TEST(RichTextEngine, SameLineBreaksAt96And600Dpi)
@@ -673,8 +593,8 @@ TEST(RichTextEngine, SameLineBreaksAt96And600Dpi)
     EXPECT_EQ(nextPrinter, edit.textLength());
     const QVector<vcl::RichTextLayout::Line> lines = engine.lines(width);
     ASSERT_GE(lines.size(), 8);
-    const auto a = inkPerLine(screen, lines, 96);
-    const auto b = inkPerLine(printer, lines, 600);
+    const auto a = testsupport::inkPerLine(screen, lines, 96);
+    const auto b = testsupport::inkPerLine(printer, lines, 600);
     const double scale = 600.0 / 96.0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         ASSERT_GE(a[i].second, 0) << "line " << i << " drawn at 96 dpi";
@@ -835,7 +755,7 @@ TEST(MetafileCanvas, RecordsRichTextAndPlaysItBackAtAnyResolution)
         QPainter p(&played);
         meta->draw(p, QRectF(played.rect()));
     }
-    const QVector<Band> a = inkBands(direct), b = inkBands(played);
+    const auto a = testsupport::inkBands(direct), b = testsupport::inkBands(played);
     ASSERT_EQ(a.size(), 1);
     ASSERT_EQ(b.size(), 1);
     EXPECT_NEAR(a[0].top, b[0].top, 1);

@@ -1,0 +1,628 @@
+// components/ppRichTx.cpp
+// Rich text and DB rich text: the text in a hidden rich edit, page parts by character range, mail
+// merge of field tags, the page-state record and the design picture.
+#include "components/ppRichTx.h"
+
+#include "components/ppCtrls.h"
+#include "core/ppDB.h"
+#include "core/ppForms.h"
+#include "core/ppPopupMenus.h"
+#include "core/ppReportIntf.h"
+#include "core/ppUtils.h"
+#include "output/ppDrwCmd_RichText.h"
+#include "platform/vcl/AnsiCodec.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/RichTextEngine.h"
+#include "platform/vcl/RichTextPicture.h"
+#include "platform/vcl/Rtf.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/Streams.h"
+
+#include <QPainter>
+#include <QTextEdit>
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+VCL_DEFINE_CLASS(TppCustomRichText)
+VCL_DEFINE_CLASS(TppRichText)
+VCL_DEFINE_CLASS(TppDBRichText)
+
+namespace {
+
+constexpr int kEditText = 120;
+constexpr int kTransparentText = 246;
+constexpr int kBadRichText = 414;
+constexpr int kMailMergeText = 502;
+constexpr int kKeepTogetherText = 1130;
+
+/// The per-page record of a rich text (20 bytes).
+struct RichTextRecord
+{
+    uint8_t DrawComponent = 0;
+    uint8_t ShiftersActive = 0;
+    uint8_t KeptTogether = 0;
+    uint8_t OverFlow = 0;
+    int32_t ShifterRestartIndex = 0;
+    uint8_t PartialGeneration = 0;
+    uint8_t Reserved[3] = {};
+    int32_t StartCharPos = -1;
+    int32_t EndCharPos = -1;
+};
+static_assert(sizeof(RichTextRecord) == 20);
+static_assert(offsetof(RichTextRecord, ShifterRestartIndex) == 4);
+static_assert(offsetof(RichTextRecord, PartialGeneration) == 8);
+static_assert(offsetof(RichTextRecord, StartCharPos) == 12);
+static_assert(offsetof(RichTextRecord, EndCharPos) == 16);
+
+/// Thousandths of a millimetre that hold `twips` whole: the draw command's box, made from the
+/// height used, must hold every line that was measured into it.
+int mmHolding(double twips) { return int(std::ceil(twips * 25400.0 / 1440.0 - 1e-6)); }
+
+/// The last character of the line that holds `aPosition`, in a box `aWidth` twips wide.
+int lineEndAt(vcl::RichEdit &aEdit, double aWidth, int aPosition)
+{
+    for (const vcl::RichTextLayout::Line &line : vcl::RichTextEngine(aEdit).lines(aWidth))
+        if (aPosition >= line.start && aPosition < line.end)
+            return line.end - 1;
+    return aEdit.textLength() - 1;
+}
+
+/// The component bound to the popup menu that `aItem` belongs to.
+template <class T>
+T *boundComponent(TppMenuItem *aItem)
+{
+    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
+    return menu ? dynamic_cast<T *>(menu->BoundComponent()) : nullptr;
+}
+
+} // namespace
+
+// ---- TppCustomRichText ------------------------------------------------------------------------------
+
+void TppCustomRichText::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    m_richEdit = std::make_unique<vcl::RichEdit>();
+    m_richTextStream = new vcl::MemoryStream;
+    SetWordWrap(true);
+    SetCacheRecordSize(int(sizeof(RichTextRecord)));
+    SetDrawCommandClass(&TppDrawRichText::staticClassInfo());
+}
+
+void TppCustomRichText::destroy()
+{
+    inherited::destroy();
+    m_mailMergeEdit.reset();
+    m_richEdit.reset();
+    delete m_richTextStream;
+    m_richTextStream = nullptr;
+}
+
+QString TppCustomRichText::GetRichText()
+{
+    vcl::MemoryStream &stream = GetRichTextStream();
+    return m_richEdit->isEmpty() ? QString() : QString::fromLatin1(stream.bytes());
+}
+
+void TppCustomRichText::SetRichText(const QString &aValue)
+{
+    // A character beyond a byte: a script handed in text rather than stored bytes.
+    if (std::any_of(aValue.begin(), aValue.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
+        SetRichTextCharacters(aValue);
+        return;
+    }
+    const QByteArray bytes = aValue.toLatin1();
+    m_richTextStream->setBytes(bytes);
+    m_richEdit->setRtf(bytes);
+}
+
+void TppCustomRichText::SetRichTextCharacters(const QString &aText)
+{
+    if (vcl::isRtf(aText.toUtf8())) {
+        // RTF is ASCII but for text a writer left in the code page.
+        SetRichText(QString::fromLatin1(vcl::AnsiCodec::current().encode(aText)));
+        return;
+    }
+    // Plain text goes in as characters, so that none outside the code page is lost.
+    m_richEdit->setPlainText(aText);
+    m_richTextStream->setBytes(m_richEdit->rtf());
+}
+
+vcl::MemoryStream &TppCustomRichText::GetRichTextStream() { return *m_richTextStream; }
+
+void TppCustomRichText::SetLines(const vcl::StringList &aLines)
+{
+    if (isReadingOrLoading())
+        return;
+    SetRichTextCharacters(aLines.toStringList().join(QStringLiteral("\r\n")));
+}
+
+int TppCustomRichText::FindText(const QString &aSearchStr, int aStartPos, int aLength, vcl::TSearchTypes aOptions) const
+{
+    return m_richEdit->findText(aSearchStr, aStartPos, aLength, aOptions);
+}
+
+void TppCustomRichText::LoadFromFile(const QString &aFileName) { m_richEdit->loadFromFile(aFileName); }
+
+void TppCustomRichText::SaveToFile(const QString &aFileName) const { m_richEdit->saveToFile(aFileName); }
+
+void TppCustomRichText::LoadFromRTFStream(vcl::Stream &aStream) { m_richEdit->loadFromStream(aStream); }
+
+void TppCustomRichText::SaveToRTFStream(vcl::Stream &aStream) const { m_richEdit->saveToStream(aStream); }
+
+vcl::RichEdit &TppCustomRichText::MailMergeCopy()
+{
+    if (!m_mailMergeEdit)
+        m_mailMergeEdit = std::make_unique<vcl::RichEdit>();
+    m_mailMergeEdit->setRtf(m_richEdit->rtf());
+    return *m_mailMergeEdit;
+}
+
+void TppCustomRichText::RepaintDesign() { InvalidateDesignControl(); }
+
+void TppCustomRichText::Reset()
+{
+    inherited::Reset();
+    m_richEdit->clear();
+}
+
+// ---- page parts ---------------------------------------------------------------------------------------
+
+void TppCustomRichText::LayoutContent()
+{
+    GetRichText();
+    vcl::RichEdit &edit = WorkingRichEdit();
+    m_layoutEdit = &edit;
+    const int last = edit.textLength() - 1;
+    if (Stretch() && ParentHasDynamicHeight()) {
+        layoutStretching(edit);
+        return;
+    }
+    // Within the design height, from the first character; the rest is cut off and never continues.
+    m_startCharPos = 0;
+    m_endCharPos = last;
+    SetSpaceUsed(mmHeight());
+    SetOverFlow(false);
+}
+
+void TppCustomRichText::layoutStretching(vcl::RichEdit &aEdit)
+{
+    const int last = aEdit.textLength() - 1;
+    m_startCharPos = OverFlow() ? m_endCharPos + 1 : 0;
+    m_endCharPos = last;
+    if (aEdit.isEmpty() || m_startCharPos > last) {
+        SetOverFlow(false);
+        SetSpaceUsed(0);
+        SetKeptTogether(false);
+        return;
+    }
+    const QRect box = PrintRect();
+    const double width = vcl::mmThousandthsToTwips(box.width());
+    const int available = qMax(0, PageBottom() - PrintTop());
+    const vcl::RichTextEngine::Measure m =
+        vcl::RichTextEngine(aEdit).measure(m_startCharPos, last, width, vcl::mmThousandthsToTwips(available));
+    if (m.fits) {
+        SetOverFlow(false);
+        SetSpaceUsed(qMin(mmHolding(m.height), available));
+        SetKeptTogether(false);
+        return;
+    }
+    if (m.lastPos < m_startCharPos) {
+        // Not one line fits. On a page that holds something else the part goes to the next page
+        // and starts there at the same character; on an empty page no later page has more room,
+        // so the first line prints here, cut at the page bottom.
+        TppReportIntf *report = GetMainReport();
+        if ((report && report->PageHasContent()) || available == 0) {
+            SetOverFlow(true);
+            SetSpaceUsed(0);
+            m_endCharPos = m_startCharPos - 1;
+            return;
+        }
+        m_endCharPos = lineEndAt(aEdit, width - vcl::RichTextEngine::kLeftOffsetTwips, m_startCharPos);
+        SetOverFlow(m_endCharPos < last);
+        SetSpaceUsed(available);
+        return;
+    }
+    m_endCharPos = m.lastPos;
+    SetOverFlow(true);
+    SetSpaceUsed(available);
+    if (IsKeepTogetherNeeded()) {
+        // The whole text goes to the next page, which starts again at the first character.
+        SetSpaceUsed(0);
+        SetKeptTogether(true);
+        m_startCharPos = -1;
+        m_endCharPos = -1;
+    }
+}
+
+void TppCustomRichText::CreateDrawCommand(TppPage *aPage)
+{
+    // A part that gave its page up prints nothing: a command with the range -1, -1 would show
+    // the whole text.
+    if (SpaceUsed() <= 0 || m_endCharPos < m_startCharPos || m_startCharPos < 0)
+        return;
+    inherited::CreateDrawCommand(aPage);
+}
+
+void TppCustomRichText::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
+{
+    inherited::PropertiesToDrawCommand(aDrawCommand);
+    auto *command = dynamic_cast<TppDrawRichText *>(aDrawCommand);
+    if (!command)
+        return;
+    const QRect box = PrintRect();
+    command->setColor(Color());
+    command->setLeft(box.left());
+    command->setTop(box.top());
+    command->setWidth(box.width());
+    command->setHeight(box.height());
+    command->setStartCharPos(m_startCharPos);
+    command->setEndCharPos(m_endCharPos);
+    command->setTransparent(Transparent());
+    // The text measured in LayoutContent: the stream read just then, or the merged copy.
+    vcl::RichEdit *edit = m_layoutEdit ? m_layoutEdit : &WorkingRichEdit();
+    command->RichTextStream()->setBytes(edit == m_richEdit.get() ? m_richTextStream->bytes() : edit->rtf());
+    m_refreshPending = true;
+}
+
+void TppCustomRichText::SaveToCache(int aPageNo)
+{
+    RichTextRecord record;
+    record.DrawComponent = DrawComponent() ? 1 : 0;
+    record.ShiftersActive = ShiftersActive() ? 1 : 0;
+    record.KeptTogether = KeptTogether() ? 1 : 0;
+    record.OverFlow = OverFlow() ? 1 : 0;
+    record.ShifterRestartIndex = ShifterRestartIndex();
+    record.PartialGeneration = PartialGeneration() ? 1 : 0;
+    record.StartCharPos = m_startCharPos;
+    record.EndCharPos = m_endCharPos;
+    WriteCacheRecord(aPageNo, &record);
+}
+
+void TppCustomRichText::RestoreFromCache(int aPageNo)
+{
+    RichTextRecord record;
+    record.DrawComponent = DrawComponent() ? 1 : 0;
+    record.ShiftersActive = ShiftersActive() ? 1 : 0;
+    record.KeptTogether = KeptTogether() ? 1 : 0;
+    record.OverFlow = OverFlow() ? 1 : 0;
+    record.ShifterRestartIndex = ShifterRestartIndex();
+    record.PartialGeneration = PartialGeneration() ? 1 : 0;
+    record.StartCharPos = m_startCharPos;
+    record.EndCharPos = m_endCharPos;
+    ReadCacheRecord(aPageNo, &record);
+    SetDrawComponent(record.DrawComponent != 0);
+    SetShiftersActive(record.ShiftersActive != 0);
+    SetKeptTogether(record.KeptTogether != 0);
+    SetOverFlow(record.OverFlow != 0);
+    SetShifterRestartIndex(record.ShifterRestartIndex);
+    SetPartialGeneration(record.PartialGeneration != 0);
+    m_startCharPos = record.StartCharPos;
+    m_endCharPos = record.EndCharPos;
+}
+
+// ---- design time ----------------------------------------------------------------------------------------
+
+void TppCustomRichText::PaintDesignControl(vcl::Canvas &aCanvas)
+{
+    if (m_refreshPending) {
+        m_refreshPending = false;
+        RefreshRichText();
+    }
+    const QRect rect = GetspClientRect();
+    const vcl::Brush oldBrush = aCanvas.brush();
+    if (!Transparent()) {
+        aCanvas.brush().color = Color();
+        aCanvas.brush().style = vcl::bsSolid;
+        aCanvas.fillRect(rect);
+    }
+    if (m_richEdit->isEmpty()) {
+        aCanvas.brush().style = vcl::bsClear;
+        aCanvas.setFont(Font());
+        aCanvas.setClipRect(rect);
+        aCanvas.textOut(rect.left(), rect.top(), GetCaption());
+        aCanvas.clearClipRect();
+    } else if (QPainter *painter = aCanvas.painter()) {
+        // The text laid out in the component's own size, as it prints, scaled to the control.
+        vcl::RichTextEngine(*m_richEdit).draw(*painter, QRectF(rect), vcl::mmThousandthsToTwips(mmWidth()),
+                                              vcl::mmThousandthsToTwips(mmHeight()), 0, -1);
+    }
+    aCanvas.brush().style = vcl::bsSolid;
+    aCanvas.brush().color = vcl::clBlack;
+    aCanvas.frameRect(rect);
+    aCanvas.brush() = oldBrush;
+}
+
+void TppCustomRichText::CreatePopupMenu(TppPopupMenu *&aMenu)
+{
+    inherited::CreatePopupMenu(aMenu);
+    aMenu->AddItem(30, QStringLiteral("KeepTogether"), kKeepTogetherText);
+    aMenu->AddItem(30, QStringLiteral("Transparent"), kTransparentText);
+}
+
+// ---- TppRichText ------------------------------------------------------------------------------------------
+
+void TppRichText::describe(vcl::ClassBuilder<TppRichText> &b)
+{
+    b.prop(QStringLiteral("KeepTogether"), &TppStretchable::KeepTogether, &TppStretchable::SetKeepTogether)
+        .defaultValue(false);
+    b.prop(QStringLiteral("BottomOffset"), &TppStretchable::BottomOffset, &TppStretchable::SetBottomOffset)
+        .stored(false);
+    b.prop(QStringLiteral("Caption"), &TppPrintable::GetCaption, &TppPrintable::SetCaption);
+    b.prop(QStringLiteral("Color"), &TppPrintable::Color, &TppPrintable::SetColor).defaultValue(vcl::clWhite);
+    b.prop(QStringLiteral("Height"), &TppPrintable::Height, &TppPrintable::SetHeight).stored(false);
+    b.prop(QStringLiteral("Left"), &TppPrintable::Left, &TppPrintable::SetLeft).stored(false);
+    b.prop(QStringLiteral("MailMerge"), &TppRichText::MailMerge, &TppRichText::SetMailMerge).defaultValue(false);
+    b.event(QStringLiteral("OnDrawCommandClick"),
+            static_cast<TppDrawCommandEvent TppRichText::*>(&TppPrintable::OnDrawCommandClick));
+    b.event(QStringLiteral("OnDrawCommandCreate"),
+            static_cast<TppDrawCommandEvent TppRichText::*>(&TppPrintable::OnDrawCommandCreate));
+    b.prop(QStringLiteral("OverFlowOffset"), &TppStretchable::OverFlowOffset, &TppStretchable::SetOverFlowOffset)
+        .stored(false);
+    b.prop(QStringLiteral("RichText"), &TppRichText::richTextProperty, &TppRichText::setRichTextProperty)
+        .byteString();
+    b.prop(QStringLiteral("ReprintOnOverFlow"), &TppPrintable::ReprintOnOverFlow, &TppPrintable::SetReprintOnOverFlow)
+        .defaultValue(false);
+    b.prop(QStringLiteral("ShiftRelativeTo"), &TppStretchable::GetShiftRelativeTo, &TppStretchable::SetShiftRelativeTo);
+    b.prop(QStringLiteral("ShiftWithParent"), &TppPrintable::ShiftWithParent, &TppPrintable::SetShiftWithParent)
+        .defaultValue(false);
+    b.prop(QStringLiteral("Stretch"), &TppStretchable::Stretch, &TppStretchable::SetStretch).defaultValue(false);
+    b.prop(QStringLiteral("Transparent"), &TppPrintable::Transparent, &TppPrintable::SetTransparent).defaultValue(false);
+    b.prop(QStringLiteral("Top"), &TppPrintable::Top, &TppPrintable::SetTop).stored(false);
+    b.prop(QStringLiteral("Visible"), &TppPrintable::Visible, &TppPrintable::SetVisible).defaultValue(true);
+    b.prop(QStringLiteral("Width"), &TppPrintable::Width, &TppPrintable::SetWidth).stored(false);
+}
+
+void TppRichText::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    SetDefaultPropName(QStringLiteral("Caption"));
+    SetDefaultPropEditType(0);
+}
+
+void TppRichText::SetMailMerge(bool aValue)
+{
+    if (aValue == m_mailMerge)
+        return;
+    m_mailMerge = aValue;
+    PropertyChange();
+    LayoutChanged();
+}
+
+vcl::MemoryStream &TppRichText::GetRichTextStream()
+{
+    RefreshRichText();
+    return RichTextStreamValue();
+}
+
+void TppRichText::RefreshRichText()
+{
+    RichTextStreamValue().setBytes(RichEdit().rtf());
+    RepaintDesign();
+}
+
+vcl::RichEdit &TppRichText::WorkingRichEdit()
+{
+    if (!m_mailMerge)
+        return RichEdit();
+    vcl::RichEdit &copy = MailMergeCopy();
+    TppReportIntf *report = GetReport();
+    if (TppDataPipeline *pipeline = report ? report->GetDataPipeline() : nullptr)
+        ppMailMergeFields(copy, *pipeline);
+    return copy;
+}
+
+void TppRichText::SetLines(const vcl::StringList &aLines)
+{
+    inherited::SetLines(aLines);
+    if (isReadingOrLoading())
+        return;
+    PropertyChange();
+    LayoutChanged();
+}
+
+void TppRichText::CreateDesignControl()
+{
+    inherited::CreateDesignControl();
+    RefreshRichText();
+}
+
+QString TppRichText::richTextProperty() const
+{
+    return RichEdit().isEmpty() ? QString() : QString::fromLatin1(RichEdit().rtf());
+}
+
+void TppRichText::setRichTextProperty(const QString &aValue)
+{
+    SetRichText(aValue);
+    if (isReadingOrLoading())
+        return;
+    RepaintDesign();
+    PropertyChange();
+    LayoutChanged();
+}
+
+void TppRichText::CreatePopupMenu(TppPopupMenu *&aMenu)
+{
+    inherited::CreatePopupMenu(aMenu);
+    aMenu->AddItem(0, QStringLiteral("Edit"), kEditText);
+    aMenu->AddItem(30, QStringLiteral("MailMerge"), kMailMergeText);
+}
+
+void TppRichText::UpdatePopupMenu(TppPopupMenu *aMenu)
+{
+    inherited::UpdatePopupMenu(aMenu);
+    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Edit")))
+        item->SetOnClick([](TppMenuItem *aItem) {
+            if (auto *richText = boundComponent<TppRichText>(aItem))
+                richText->ShowEditor();
+        });
+}
+
+void TppRichText::ShowEditor()
+{
+    TppReportIntf *report = GetReport();
+    if (!report)
+        return;
+    auto freeForm = [](TppCustomRTFEditor *aForm) { aForm->free(); };
+    std::unique_ptr<TppCustomRTFEditor, decltype(freeForm)> editor(ppMakeForm<TppCustomRTFEditor>(nullptr), freeForm);
+    if (!editor)
+        return;
+    editor->SetLanguageIndex(GetLanguageIndex());
+    editor->SetReport(report->ReportProducer());
+    editor->MailMerge = m_mailMerge;
+    QTextEdit *text = editor->RichEdit();
+    if (!text)
+        return;
+    vcl::richtext::installPictureHandler(*text->document());
+    vcl::readRtf(RichEdit().rtf(), *text->document());
+    if (editor->showModal() != vcl::mrOk)
+        return;
+    RichEdit().setRtf(vcl::writeRtf(*text->document()));
+    RefreshRichText();
+    PropertyChange();
+    LayoutChanged();
+}
+
+// ---- mail merge -------------------------------------------------------------------------------------------
+
+void ppMailMergeFields(vcl::RichEdit &aEdit, TppDataPipeline &aPipeline)
+{
+    vcl::StringList names;
+    vcl::StringList aliases;
+    aPipeline.GetFieldNames(names);
+    aPipeline.GetFieldAliases(aliases);
+    auto fieldNamed = [&](const QString &aTag) -> QString {
+        for (int i = 0; i < names.count(); ++i)
+            if (names[i].compare(aTag, Qt::CaseInsensitive) == 0)
+                return names[i];
+        for (int i = 0; i < aliases.count() && i < names.count(); ++i)
+            if (aliases[i].compare(aTag, Qt::CaseInsensitive) == 0)
+                return names[i];
+        return {};
+    };
+    int length = aEdit.textLength();
+    int position = 0;
+    for (;;) {
+        const int open = aEdit.findText(QStringLiteral("<"), position, length - position, {});
+        const int close = aEdit.findText(QStringLiteral(">"), position, length - position, {});
+        if (open < 0 && close < 0)
+            return;
+        if (open >= 0 && close > open) {
+            const QString field = fieldNamed(aEdit.textRange(open + 1, close - open - 1));
+            if (!field.isEmpty()) {
+                const QString value = aPipeline.GetFieldAsString(field);
+                aEdit.select(open, close - open + 1);
+                aEdit.setSelText(value);
+                length = aEdit.textLength();
+                // The value is never searched: a value holding "<...>" stays as it is.
+                position = open + int(value.size());
+                continue;
+            }
+            position = open + 1;
+        } else if (close >= 0 && (open < 0 || close < open))
+            position = close + 1;
+        else
+            position = open + 1;
+    }
+}
+
+// ---- TppDBRichText ----------------------------------------------------------------------------------------
+
+void TppDBRichText::describe(vcl::ClassBuilder<TppDBRichText> &b)
+{
+    b.prop(QStringLiteral("KeepTogether"), &TppStretchable::KeepTogether, &TppStretchable::SetKeepTogether)
+        .defaultValue(false);
+    b.prop(QStringLiteral("AutoDisplay"), &TppDBRichText::AutoDisplay, &TppDBRichText::SetAutoDisplay)
+        .defaultValue(true);
+    b.prop(QStringLiteral("BottomOffset"), &TppStretchable::BottomOffset, &TppStretchable::SetBottomOffset)
+        .stored(false);
+    b.prop(QStringLiteral("Color"), &TppPrintable::Color, &TppPrintable::SetColor).defaultValue(vcl::clWhite);
+    b.prop(QStringLiteral("DataField"), &TppPrintable::DataField, &TppDBRichText::SetDataField);
+    b.prop(QStringLiteral("DataPipeline"), &TppDBRichText::dataPipeline, &TppDBRichText::setDataPipeline);
+    b.prop(QStringLiteral("Height"), &TppPrintable::Height, &TppPrintable::SetHeight).stored(false);
+    b.prop(QStringLiteral("Left"), &TppPrintable::Left, &TppPrintable::SetLeft).stored(false);
+    b.event(QStringLiteral("OnDrawCommandClick"),
+            static_cast<TppDrawCommandEvent TppDBRichText::*>(&TppPrintable::OnDrawCommandClick));
+    b.event(QStringLiteral("OnDrawCommandCreate"),
+            static_cast<TppDrawCommandEvent TppDBRichText::*>(&TppPrintable::OnDrawCommandCreate));
+    b.event(QStringLiteral("OnGetRichText"), &TppDBRichText::OnGetRichText);
+    b.prop(QStringLiteral("OverFlowOffset"), &TppStretchable::OverFlowOffset, &TppStretchable::SetOverFlowOffset)
+        .stored(false);
+    b.prop(QStringLiteral("ParentDataPipeline"), &TppComponent::ParentDataPipeline,
+           &TppComponent::SetParentDataPipeline)
+        .defaultValue(true);
+    b.prop(QStringLiteral("ReprintOnOverFlow"), &TppPrintable::ReprintOnOverFlow, &TppPrintable::SetReprintOnOverFlow)
+        .defaultValue(false);
+    b.prop(QStringLiteral("ShiftRelativeTo"), &TppStretchable::GetShiftRelativeTo, &TppStretchable::SetShiftRelativeTo);
+    b.prop(QStringLiteral("ShiftWithParent"), &TppPrintable::ShiftWithParent, &TppPrintable::SetShiftWithParent)
+        .defaultValue(false);
+    b.prop(QStringLiteral("Stretch"), &TppStretchable::Stretch, &TppStretchable::SetStretch).defaultValue(false);
+    b.prop(QStringLiteral("Transparent"), &TppPrintable::Transparent, &TppPrintable::SetTransparent).defaultValue(false);
+    b.prop(QStringLiteral("Top"), &TppPrintable::Top, &TppPrintable::SetTop).stored(false);
+    b.prop(QStringLiteral("Visible"), &TppPrintable::Visible, &TppPrintable::SetVisible).defaultValue(true);
+    b.prop(QStringLiteral("Width"), &TppPrintable::Width, &TppPrintable::SetWidth).stored(false);
+}
+
+void TppDBRichText::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    SetDefaultPropName(QStringLiteral("DataField"));
+    SetDefaultPropEditType(2);
+}
+
+void TppDBRichText::SetAutoDisplay(bool aValue)
+{
+    if (aValue == m_autoDisplay)
+        return;
+    m_autoDisplay = aValue;
+    if (aValue)
+        RefreshRichText();
+    else {
+        RichTextStreamValue().clear();
+        RichEdit().clear();
+    }
+    RepaintDesign();
+    PropertyChange();
+}
+
+void TppDBRichText::SetDataField(const QString &aValue)
+{
+    inherited::SetDataField(aValue);
+    RefreshRichText();
+}
+
+vcl::MemoryStream &TppDBRichText::GetRichTextStream()
+{
+    if (OnGetRichText.isAssigned()) {
+        QString text;
+        OnGetRichText(this, text);
+        SetRichTextCharacters(text);
+    } else
+        RefreshRichText();
+    return RichTextStreamValue();
+}
+
+void TppDBRichText::RefreshRichText()
+{
+    if (m_autoDisplay && IsFieldDataAvailable()) {
+        // The column holds RTF or plain text.
+        try {
+            SetRichTextCharacters(DataPipeline()->GetFieldAsString(DataField()));
+        } catch (const vcl::Exception &) {
+            SetRichTextCharacters(ppLoadStr(kBadRichText));
+        }
+    }
+    RepaintDesign();
+}
+
+void TppDBRichText::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
+{
+    inherited::Notify(aCommunicator, aOperation);
+    if (hasState(vcl::csDestroying) || !(State() & ppcsDesignControls) || IsReportPrinting())
+        return;
+    if (aOperation == ppopRemove || aOperation == ppopDataChange)
+        RefreshRichText();
+}

@@ -1,0 +1,319 @@
+// designer/ppDsgner.h
+#pragma once
+#include "core/ppDesignerIntf.h"
+#include "core/ppTypes.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QFrame>
+#include <QTabBar>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QScrollArea;
+class QStatusBar;
+class QTabWidget;
+class TppReport;
+class TppDesignerWindow;
+
+/// The window states of the platform that the designer keeps and restores.
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+/// Named states of the designer window's state word.
+enum TppDesignerState : uint32_t {
+    ppdsRunningModally = 1,  ///< the designer component runs the window modally
+    ppdsUndoAvailable = 2,   ///< the design surface can undo its last edit
+    ppdsDestroying = 4,      ///< the window is being freed
+    ppdsPreviewing = 8,      ///< the Preview page is active
+    ppdsPrinting = 16,       ///< the report prints (designer message 1141)
+    ppdsUpdating = 32,       ///< the report is in a bulk update (messages 1148 to 1149)
+};
+
+/// What the designer window needs of the screen preview on its Preview page (whose controls it
+/// puts on the page it is made on): the report it shows, and the steps of entering and leaving the
+/// page. The window drives the print itself (the report prints to its devices, the screen device
+/// among them).
+class TppDesignerPreview
+{
+public:
+    virtual ~TppDesignerPreview() = default;
+    /// The report the viewer shows; null lets go of it (its screen device leaves the publisher).
+    virtual void SetReport(TppCustomReport *aReport) = 0;
+    /// Entering the page: the preview takes the viewer's report, the screen device becomes active
+    /// and the viewer starts again at the first page.
+    virtual void BeginPreview() = 0;
+    /// Leaving the page: the screen device becomes inactive.
+    virtual void EndPreview() = 0;
+    /// The screen device still receives pages of a running job.
+    virtual bool Busy() const = 0;
+    /// Cancels the report's running job.
+    virtual void Cancel() = 0;
+    /// A key pressed while the page is active; true when the preview used it.
+    virtual bool KeyDown(QKeyEvent *aEvent) { return false; }
+
+    /// Set by the window: called when a print started from the preview begins and ends.
+    std::function<void()> OnPrintStart;
+    std::function<void()> OnPrintEnd;
+};
+
+/// Makes the preview of a designer window on its Preview page (aPage) with the window's status
+/// bar. Unless replaced, the preview registered with TppPreviewPlugIn (the screen preview).
+using TppDesignerPreviewFactory = std::function<std::unique_ptr<TppDesignerPreview>(QWidget *aPage, QStatusBar *aStatusBar)>;
+/// Replaces the factory (tests); null restores the screen preview.
+void ppSetDesignerPreviewFactory(TppDesignerPreviewFactory aFactory);
+
+/// Unit start-up: the designer's text group "fxIDE" joins the UI-text manager; shut-down removes it
+/// and the preview factory.
+void ppDsgnerInitialize();
+void ppDsgnerFinalize();
+
+/// The bottom tab set of the Design page: one tab per report (the main report first, then its child
+/// reports). A user's click is asked for first (OnChanging may refuse it and leave the tab where it
+/// was); selecting a tab from code asks nobody.
+class TppReportTabBar : public QTabBar
+{
+    Q_OBJECT
+public:
+    explicit TppReportTabBar(QWidget *aParent);
+    /// Asked before a click selects tab aIndex; false keeps the old tab.
+    std::function<bool(int aIndex)> OnChanging;
+
+protected:
+    void mousePressEvent(QMouseEvent *aEvent) override;
+};
+
+/// The end-user designer's window. The designer component (TppDesigner) makes it on the first
+/// request, owns it and keeps it hidden between requests. It attaches one main report
+/// (SetMainReport) and shows one report at a time on its Design page (the current report: the main
+/// report or a child report, chosen with the tabs at the bottom); its Preview page shows the main
+/// report's pages against live data. Report objects tell it what changed through the designer
+/// messages (handled in ppDsgner_Messages.cpp).
+///
+/// Layout: a QMainWindow fills the form and carries the main menu, the status bar with five panels
+/// and, as its central widget, the page control with the Design and Preview pages. The Design page
+/// holds the rulers and the workspace (the area the design surface works on) above the report tabs.
+class TppDesignerWindow : public TppComponentDesigner
+{
+    Q_OBJECT
+    VCL_CLASS(TppDesignerWindow, TppComponentDesigner)
+public:
+    TppDesignerWindow();
+    ~TppDesignerWindow() override;
+    void create(vcl::Component *aOwner) override;
+    void destroy() override;
+
+    // ---- reports
+    /// Attaches a main report, or detaches the one attached (null). The report and its child reports
+    /// take this window as their designer; the main report becomes current.
+    void SetMainReport(TppReport *aReport);
+    TppReport *MainReport() const { return m_mainReport; }
+    /// Makes a report current (its design controls are made), or none (null).
+    void SetCurrentReport(TppCustomReport *aReport);
+    TppCustomReport *CurrentReport() const { return m_currentReport; }
+    /// The report of the selected tab; null when no tab is selected.
+    TppCustomReport *GetTabReport() const;
+    void RefreshReportTabs(TppCustomReport *aChild);
+    void RemoveReportTab(TppCustomReport *aChild);
+    void ShowReportTab(TppCustomReport *aReport);
+    void RenameReportTab(TppCustomReport *aReport);
+
+    // ---- the report designer operations
+    /// The base stores the report; a TppReport (or null) becomes the main report.
+    void SetReport(TppCustomReport *aReport) override;
+    /// The current report.
+    TppCustomReport *GetReport() const override { return m_currentReport; }
+    void SelectReportTab(TppCustomReport *aReport) override { ShowReportTab(aReport); }
+    QWidget *GetStatusBar() override;
+    /// Marks the current report modified (not while it or the window goes).
+    void Modified() override;
+    /// The design surface selects; nothing is selectable yet.
+    void SetSelection(TppDesignerSelectionList *aList) override {}
+
+    // ---- caption, pages, layout
+    void SetDesignerCaption(const QString &aCaption);
+    QString DesignerCaption() const { return m_baseCaption; }
+    void UpdateCaption();
+    void SetTabsVisible(bool aVisible);
+    bool TabsVisible() const { return m_tabsVisible; }
+    /// The viewer shows the main report while the Design page's tab shows or the Preview page is
+    /// active, and nothing otherwise.
+    void UpdateViewerReport();
+    /// Makes the Design (0) or Preview (1) page active as a user's click does: the old page is
+    /// left, the new one entered, and a refused or failed change goes back.
+    void ChangePage(int aIndex);
+    int ActivePage() const;
+    void LayoutBands();
+    void UpdatePageLayout();
+    void ResetStatusPanels();
+    void SetRulerUnits(TppUnitType aUnits);
+    /// File | Print: the main report prints to the printer, its print dialog always shown.
+    void FilePrintClick();
+    /// Report | Groups: the groups dialog on the current report, when one is registered.
+    void ReportGroupsClick();
+    /// The component whose design popup menu opened last (display formats are asked for it).
+    void SetPopupComponent(vcl::Component *aComponent);
+    TppUnitType RulerUnits() const { return m_rulerUnits; }
+    void ClickDeselect();
+    /// The close check: every report's unsaved template is offered for saving, child reports first.
+    bool CanCloseDesigner();
+
+    // ---- saving templates
+    /// Asks (Yes/No/Cancel) whether a changed report kept as a template is saved; false when the
+    /// user cancelled or the save did not happen. True at once for a report that needs no save.
+    bool QuerySaveTemplate(TppCustomReport *aReport);
+    /// Saves where the template lives; an unnamed, still new or read-only one goes through Save As.
+    bool SaveTemplate(TppCustomReport *aReport);
+    /// Asks where to save (file dialog, or the template dialog of the database), then saves.
+    bool SaveTemplateAs(TppCustomReport *aReport);
+    /// OnCustomSaveDoc when assigned, else the template's save.
+    void DoSaveTemplate(TppCustomReport *aReport);
+    /// Help on the selection: the help file and keyword go through the designer's help request.
+    void ShowContextHelp();
+
+    // ---- settings
+    bool ShowData() const { return m_showData; }
+    void SetShowData(bool aValue);
+    bool AllowSaveToFile() const { return m_allowSaveToFile; }
+    void SetAllowSaveToFile(bool aValue) { m_allowSaveToFile = aValue; }
+    bool AllowDataSettingsChange() const { return m_allowDataSettingsChange; }
+    void SetAllowDataSettingsChange(bool aValue) { m_allowDataSettingsChange = aValue; }
+    int ScriptInterface() const { return m_scriptInterface; }
+    void SetScriptInterface(int aValue) { m_scriptInterface = aValue; }
+    int ScriptOptions() const { return m_scriptOptions; }
+    void SetScriptOptions(int aValue) { m_scriptOptions = aValue; }
+    /// The report component classes the palettes offer.
+    void SetComponentList(const QStringList &aClassNames) { m_componentList = aClassNames; }
+    const QStringList &ComponentList() const { return m_componentList; }
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState aState);
+    void LoadPreferences();
+    void SavePreferences();
+
+    // ---- the state word
+    uint32_t States() const { return m_state; }
+    bool HasState(uint32_t aState) const { return (m_state & aState) != 0; }
+    void IncludeDesignerState(uint32_t aState) { m_state |= aState; }
+    void ExcludeDesignerState(uint32_t aState) { m_state &= ~aState; }
+
+    // ---- controls
+    QMainWindow *Frame() const { return m_frame; }
+    QTabWidget *PageControl() const { return pgcDesigner; }
+    QWidget *DesignPage() const { return tshDesign; }
+    QWidget *PreviewPage() const { return tshPreview; }
+    TppReportTabBar *ReportTabs() const { return tbsReport; }
+    QStatusBar *StatusBar() const { return stbStatusBar; }
+    const QList<QLabel *> &StatusPanels() const { return m_statusPanels; }
+    /// The design surface's area inside the scroll box: design controls and bars live on it.
+    QWidget *Workspace() const { return m_workspace; }
+    QFrame *VerticalRulerPanel() const { return pnlVerticalRuler; }
+    QFrame *HorizontalRulerPanel() const { return pnlHorizontalRuler; }
+    TppDesignerPreview *Preview() const { return m_preview.get(); }
+    /// A menu or menu item by its form name ("mniFile", "mniFileSave" ...); null when none.
+    QAction *MenuItem(const QString &aName) const { return m_menuItems.value(aName); }
+
+    // ---- events the designer hands over
+    vcl::NotifyEvent OnAssignField;
+    TppComponentEvent OnCreateComponent;
+    TppCreateReportEvent OnCreateReport;
+    vcl::NotifyEvent OnCustomOpenDoc;
+    vcl::NotifyEvent OnCustomSaveDoc;
+    TppComponentEvent OnDestroyComponent;
+    TppGetDataNamesEvent OnGetDataNames;
+    TppGetDisplayFormatsEvent OnGetDisplayFormats;
+    TppGetFieldsEvent OnGetFields;
+    vcl::NotifyEvent OnHide;
+    vcl::NotifyEvent OnResize;
+    vcl::NotifyEvent OnReportSelected;
+    TppTabChangeEvent OnTabChange;
+    vcl::NotifyEvent OnTabChanged;
+    TppValidateComponentEvent OnValidateComponent;
+    /// The designer's callbacks: the window goes, the attached report goes, the window shows.
+    std::function<void()> OnWindowDestroyed;
+    std::function<void()> OnReportDestroyed;
+    std::function<void()> OnWindowShow;
+    /// Shows a help file at a keyword (empty: its contents). Nothing is shown without one.
+    std::function<void(const QString &aHelpFile, const QString &aKeyword)> ShowHelp;
+
+protected:
+    bool closeQuery() override;
+    void doShow() override;
+    void activate() override;
+    void deactivate() override;
+    void showEvent(QShowEvent *aEvent) override;
+    void hideEvent(QHideEvent *aEvent) override;
+    void resizeEvent(QResizeEvent *aEvent) override;
+    void keyPressEvent(QKeyEvent *aEvent) override;
+    /// Follows the status bar's own resizing (it gets its width after the window's).
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    void registerMessages();
+    void applyLanguage();
+    QString tabCaption(TppCustomReport *aReport) const;
+    int tabIndexOf(const TppCustomReport *aReport) const;
+    void setTabSetVisible();
+    bool tbsReportChanging(int aIndex);
+    bool pgcDesignerChanging(int aNewIndex);
+    void pgcDesignerChange(int aNewIndex);
+    void DoTabChange(int aPage, bool aActivate, bool &aAllow);
+    void ActivateDesignPage(bool aActivate);
+    void ActivatePreviewPage(bool aActivate, bool &aAllow);
+    void ShowPreviewError(const QString &aMessage);
+    void setPreviewMenusEnabled(bool aEnabled);
+    void stbStatusBarResize();
+    void UpdateStatusBar();
+    void CloseCleanup();
+    void FileCloseClick();
+    bool isDestroying() const { return HasState(ppdsDestroying); }
+    void showWorkspace(bool aShow);
+    /// Runs a designer-message reaction on an object still alive (a posted message's object is
+    /// checked by the platform before delivery).
+
+    // The report attached and the one shown.
+    TppReport *m_mainReport = nullptr;
+    TppCustomReport *m_currentReport = nullptr;
+    QString m_baseCaption;
+    int m_previousPage = 0;
+    bool m_showData = true;
+    bool m_tabsVisible = true;
+    bool m_allowSaveToFile = true;
+    bool m_allowDataSettingsChange = false;
+    int m_scriptInterface = 3;
+    int m_scriptOptions = 63;
+    QStringList m_componentList;
+    TppUnitType m_rulerUnits = utInches;
+    uint32_t m_state = 0;
+    bool m_changingPage = false;
+    bool m_snapToGrid = false;
+    bool m_displayGrid = false;
+    int m_xGridSpace = 8;
+    int m_yGridSpace = 8;
+    QString m_defaultFontName = QStringLiteral("Arial");
+    int m_defaultFontSize = 10;
+
+    QMainWindow *m_frame = nullptr;
+    QTabWidget *pgcDesigner = nullptr;
+    QWidget *tshDesign = nullptr;
+    QWidget *tshPreview = nullptr;
+    TppReportTabBar *tbsReport = nullptr;
+    QFrame *pnlDesign = nullptr;
+    QFrame *pnlHorizontalRuler = nullptr;
+    QFrame *pnlVerticalRuler = nullptr;
+    QScrollArea *sbxWorkspace = nullptr;
+    QWidget *m_workspace = nullptr;
+    QStatusBar *stbStatusBar = nullptr;
+    QList<QLabel *> m_statusPanels;
+    QHash<QString, QAction *> m_menuItems;
+    QList<TppCustomReport *> m_tabReports;
+    vcl::Component *m_popupComponent = nullptr;
+    uint64_t m_popupComponentSerial = 0;
+    std::unique_ptr<TppDesignerPreview> m_preview;
+};

@@ -1,0 +1,234 @@
+// designer/ppDsgner_Messages.cpp
+// The designer window's side of the designer messages: what each report notice changes on the
+// window. TppComponentDesigner::dispatch runs these only for messages that carry the designer's
+// WParam (except the two that do not test it) and passes them on to the default handling itself;
+// the platform has dropped posted messages whose object was freed on the way. Messages without a
+// reaction here (1144, 1156) only take that default course.
+#include "designer/ppDsgner.h"
+
+#include "core/ppBands.h"
+#include "core/ppForms.h"
+#include "core/ppPrnabl.h"
+#include "core/ppReport.h"
+#include "designer/ppDesignCtrl.h"
+
+#include <QFrame>
+
+namespace {
+
+template <class T>
+T *messageAs(const vcl::Message &m)
+{
+    return dynamic_cast<T *>(vcl::messageObject(m));
+}
+
+/// The child report a report notice names: the report itself, or the child report of a subreport.
+TppCustomReport *reportOf(const vcl::Message &m)
+{
+    if (auto *report = messageAs<TppCustomReport>(m))
+        return report;
+    if (auto *subReport = messageAs<TppSubReportIntf>(m))
+        return subReport->ChildReport();
+    return nullptr;
+}
+
+} // namespace
+
+void TppDesignerWindow::SetPopupComponent(vcl::Component *aComponent)
+{
+    m_popupComponent = aComponent;
+    m_popupComponentSerial = aComponent ? aComponent->serial() : 0;
+}
+
+void TppDesignerWindow::ReportGroupsClick()
+{
+    auto *dialog = ppMakeForm<TppCustomGroupDialog>(nullptr);
+    if (!dialog)
+        return;
+    const uint64_t serial = dialog->serial();
+    try {
+        if (m_currentReport)
+            dialog->SetLanguageIndex(m_currentReport->LanguageIndex());
+        dialog->SetReport(m_currentReport);
+        dialog->showModal();
+    } catch (...) {
+        if (vcl::Component::isAlive(dialog, serial))
+            dialog->free();
+        throw;
+    }
+    if (vcl::Component::isAlive(dialog, serial))
+        dialog->free();
+}
+
+void TppDesignerWindow::registerMessages()
+{
+    onMessage(PPM_NAMECHANGE, [this](vcl::Message &m) {
+        ExcludeDesignerState(ppdsUndoAvailable);
+        UpdateCaption();
+        UpdateStatusBar();
+        if (ActivePage() == 0)
+            Modified();
+    });
+    onMessage(PPM_BANDHEIGHTCHANGE, [this](vcl::Message &) {
+        if (!m_currentReport)
+            return;
+        ExcludeDesignerState(ppdsUndoAvailable);
+        LayoutBands();
+        Modified();
+    });
+    onMessage(PPM_REPORTDESTROY, [this](vcl::Message &m) {
+        TppCustomReport *report = messageAs<TppCustomReport>(m);
+        if (report && report == m_mainReport) {
+            if (OnReportDestroyed)
+                OnReportDestroyed();
+            SetMainReport(nullptr);
+        } else if (report) {
+            RemoveReportTab(report);
+        }
+    });
+    onMessage(PPM_PAGELAYOUTCHANGE, [this](vcl::Message &) {
+        if (!m_currentReport)
+            return;
+        UpdatePageLayout();
+        Modified();
+    });
+    onMessage(PPM_COMPONENTDESTROY, [this](vcl::Message &m) {
+        if (!isDestroying()) {
+            if (vcl::messageObject(m) == m_popupComponent)
+                SetPopupComponent(nullptr);
+            OnDestroyComponent(this, vcl::messageObject(m));
+        }
+    });
+    onMessage(PPM_UNITSCHANGE, [this](vcl::Message &m) {
+        SetRulerUnits(TppUnitType(m.lParam));
+    });
+    onMessage(PPM_EDITGROUPS, [this](vcl::Message &m) {
+        ReportGroupsClick();
+    });
+    onMessage(PPM_PROPERTYCHANGE, [this](vcl::Message &m) {
+        if (isVisible() && !HasState(ppdsPreviewing) && !hasState(vcl::csReading)) {
+            Modified();
+            UpdateStatusBar();
+        }
+    });
+    onMessage(PPM_DATAPIPELINECHANGE, [](vcl::Message &) {});
+    onMessage(PPM_SELECTREPORT, [this](vcl::Message &m) {
+        if (!isDestroying()) {
+            if (!m.lParam)
+                SetMainReport(nullptr);
+            else if (auto *report = messageAs<TppReport>(m); report && report != m_mainReport)
+                SetMainReport(report);
+        }
+    });
+    onMessage(PPM_LANGUAGECHANGE, [this](vcl::Message &m) {
+        if (!isDestroying())
+            applyLanguage();
+    });
+    onMessage(PPM_GETDISPLAYFORMATS, [this](vcl::Message &m) {
+        // The component was recorded when its menu opened; it may have gone since.
+        if (m_currentReport && m_popupComponent && vcl::Component::isAlive(m_popupComponent, m_popupComponentSerial) &&
+            OnGetDisplayFormats)
+            OnGetDisplayFormats(m_popupComponent, reinterpret_cast<vcl::StringList *>(m.lParam));
+    });
+    onMessage(PPM_CREATEDESIGNCONTROL, [this](vcl::Message &m) {
+        if (auto *component = messageAs<TppPrintable>(m); component && !component->DesignControl()) {
+            auto *control = new TppDesignControl(m_workspace);
+            control->setObjectName(component->name());
+            component->SetDesignControl(control);
+            control->show();
+        }
+    });
+    onMessage(PPM_CREATEDESIGNBAND, [this](vcl::Message &m) {
+        if (auto *band = messageAs<TppBand>(m); band && !band->DesignBand()) {
+            auto *bar = new TppDesignBand(m_workspace, band);
+            band->SetDesignBand(bar);
+            band->ResizeDesignControl();
+            bar->show();
+            auto *ruler = new TppRuler(pnlVerticalRuler);
+            ruler->setGeometry(0, 0, pnlHorizontalRuler->height() - 1, band->spHeight());
+            band->SetRuler(ruler);
+            ruler->show();
+        }
+    });
+    onMessage(PPM_BANDADDED, [this](vcl::Message &) {
+        if (!m_currentReport)
+            return;
+        LayoutBands();
+        Modified();
+    });
+    onMessage(PPM_BANDREMOVED, [this](vcl::Message &) {
+        if (!m_currentReport || HasState(ppdsPreviewing) || isDestroying())
+            return;
+        ExcludeDesignerState(ppdsUndoAvailable);
+        LayoutBands();
+        Modified();
+    });
+    onMessage(PPM_BANDDESTROY, [](vcl::Message &) {
+        // The band's ruler marks and the selection belong to the design surface.
+    });
+    onMessage(PPM_PRINTING, [this](vcl::Message &m) {
+        if (m.lParam == 1)
+            IncludeDesignerState(ppdsPrinting);
+        else
+            ExcludeDesignerState(ppdsPrinting);
+    });
+    onMessage(PPM_DESIGNERSET, [this](vcl::Message &m) {
+        if (!isDestroying()) {
+            if (auto *report = messageAs<TppReport>(m))
+                SetMainReport(report);
+            else if (auto *child = messageAs<TppCustomReport>(m); child && m_mainReport)
+                RefreshReportTabs(child);
+        }
+    });
+    onMessage(PPM_DESIGNERCHANGING, [this](vcl::Message &m) {
+        if (!isDestroying()) {
+            if (auto *report = messageAs<TppReport>(m)) {
+                if (report == m_mainReport)
+                    SetMainReport(nullptr);
+            } else if (auto *child = messageAs<TppCustomReport>(m)) {
+                RemoveReportTab(child);
+            }
+        }
+    });
+    onMessage(PPM_REPORTPIPELINECHANGE, [this](vcl::Message &m) {
+        if (TppCustomReport *report = reportOf(m))
+            RenameReportTab(report);
+    });
+    const auto startReload = [this](vcl::Message &m) {
+        if (!HasState(ppdsUpdating))
+            SetCurrentReport(nullptr);
+    };
+    const auto endReload = [this](vcl::Message &m) {
+        if (!HasState(ppdsUpdating)) {
+            auto *report = messageAs<TppCustomReport>(m);
+            SetCurrentReport(report);
+            ShowReportTab(report);
+        }
+    };
+    onMessage(PPM_LOADSTART, startReload);
+    onMessage(PPM_LOADEND, endReload);
+    onMessage(PPM_NEWSTART, startReload);
+    onMessage(PPM_NEWEND, endReload);
+    onMessage(PPM_BEGINUPDATE, [this](vcl::Message &m) {
+        SetCurrentReport(nullptr);
+        IncludeDesignerState(ppdsUpdating);
+    });
+    onMessage(PPM_ENDUPDATE, [this](vcl::Message &m) {
+        if (!isDestroying()) {
+            ExcludeDesignerState(ppdsUpdating);
+            auto *report = messageAs<TppCustomReport>(m);
+            SetCurrentReport(report);
+            ShowReportTab(report);
+        }
+    });
+    const auto modifiedUnlessDestroying = [this](vcl::Message &m) {
+        if (!isDestroying())
+            Modified();
+    };
+    onMessage(PPM_COMPONENTADDED, modifiedUnlessDestroying);
+    onMessage(PPM_COMPONENTREMOVED, modifiedUnlessDestroying);
+    onMessage(PPM_ORDERCHANGE, [this](vcl::Message &m) {
+        if (!isDestroying() && ActivePage() == 0)
+            Modified();
+    });
+}

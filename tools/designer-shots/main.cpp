@@ -1,0 +1,103 @@
+// tools/designer-shots/main.cpp
+// Opens the designer from the main window on the bundled sample's first layout, as a user does
+// (connect, open "report_formats", press the design button), and saves a screenshot of its Design
+// and Preview pages:
+//   designer-shots OUTDIR
+// Run it beside the sample (build/bin) under a display server:
+//   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/designer-shots /tmp/shots
+#include "app/Unit1.h"
+#include "app/UnitTable.h"
+#include "designer/ppEndUsr.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(30);
+    }
+}
+
+bool shoot(const QString &folder, const QString &name)
+{
+    settle();
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    if (!shot.save(path)) {
+        std::fprintf(stderr, "designer-shots: cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: designer-shots OUTDIR\n", stderr);
+        return 2;
+    }
+    vcl::GuardedApplication app(argc, argv);
+    vcl::initializeUnits(folionex::unitTable());
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    // Layouts may name components this build lacks: skip them all, and tell every other message.
+    vcl::setMessagePresenter([](const vcl::MessageRequest &r) {
+        if (r.title == QStringLiteral("读模板错误"))
+            return int(vcl::mrAll);
+        std::fprintf(stderr, "designer-shots: message: %s\n", qPrintable(r.text));
+        return int(vcl::mrOk);
+    });
+    bool ok = true;
+    bool shown = false;
+    {
+        auto *form = vcl::make<TForm1>(nullptr);
+        form->show();
+        form->Button2->click();
+        const auto found = form->CheckListBox1->findItems(QStringLiteral("report_formats"), Qt::MatchExactly);
+        if (found.isEmpty()) {
+            std::fputs("designer-shots: the sample database is not beside the program\n", stderr);
+            form->free();
+            vcl::finalizeUnits();
+            return 1;
+        }
+        form->CheckListBox1->setCurrentItem(found.first());
+        form->Button3->click();
+        form->Edit1->setText(QStringLiteral("format_name"));
+        form->Edit2->setText(QStringLiteral("format_body"));
+        auto *designer = dynamic_cast<TppDesigner *>(form->findComponent(QStringLiteral("ppDesigner1")));
+        designer->OnShow.bind([&](vcl::Object *sender) {
+            auto *window = static_cast<TppDesignerWindow *>(sender);
+            shown = true;
+            QTimer::singleShot(200, window, [&, window] {
+                ok &= shoot(folder, QStringLiteral("designer-design"));
+                window->ChangePage(1);
+                ok &= shoot(folder, QStringLiteral("designer-preview"));
+                window->ChangePage(0);
+                window->closeForm();
+            });
+        });
+        form->Button4->click();
+        form->free();
+    }
+    vcl::setMessagePresenter(nullptr);
+    vcl::finalizeUnits();
+    if (!shown)
+        std::fputs("designer-shots: the designer did not open\n", stderr);
+    return ok && shown ? 0 : 1;
+}
