@@ -282,6 +282,73 @@ TEST_P(ImagePlacements, PutThePictureWhereTheOptionsSay)
 
 INSTANTIATE_TEST_SUITE_P(Components, ImagePlacements, ::testing::ValuesIn(kPlacements));
 
+/// The rows of column aX of aImage that are dark.
+QList<int> darkRows(const QImage &aImage, int aX)
+{
+    QList<int> rows;
+    for (int y = 0; y < aImage.height(); ++y)
+        if (isDark(aImage.pixel(aX, y)))
+            rows.append(y);
+    return rows;
+}
+
+TEST_F(Graphics, TheDesignerPaintsLinesAsBandsOfWholePixels)
+{
+    auto *line = add<TppLine>(QStringLiteral("ppLine1"));
+    line->SetspBounds(0, 0, 50, 15);
+    auto paint = [line] {
+        QImage image(50, 15, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        vcl::Canvas canvas;
+        canvas.setDevice(&image, vcl::imageDeviceCaps(image));
+        line->PaintDesignControl(canvas);
+        canvas.flush();
+        return darkRows(image, 25);
+    };
+    line->SetWeight(1.5f); // 2 pixels
+    line->SetStyle(lsDouble);
+    EXPECT_EQ(paint(), (QList<int>{0, 1, 4, 5})) << "two bands with a gap as wide as one";
+    line->SetPosition(lpBottom);
+    EXPECT_EQ(paint(), (QList<int>{9, 10, 13, 14}));
+    line->SetStyle(lsSingle);
+    line->SetPosition(lpTop);
+    line->SetWeight(0.1f);
+    EXPECT_EQ(paint(), (QList<int>{0})) << "a weight under a pixel still shows";
+}
+
+TEST_F(Graphics, TheDesignerPaintsAProportionalPictureAtTheTopOrCentred)
+{
+    auto *image = add<TppImage>(QStringLiteral("ppImage1"));
+    image->SetspBounds(0, 0, 100, 100);
+    vcl::MemoryStream bytes(bmpBytes(200, 100, Qt::red));
+    image->GetPicture()->loadFromStream(bytes);
+    image->SetStretch(true);
+    image->SetMaintainAspectRatio(true);
+    auto redRows = [image] {
+        QImage target(100, 100, QImage::Format_RGB32);
+        target.fill(Qt::white);
+        vcl::Canvas canvas;
+        canvas.setDevice(&target, vcl::imageDeviceCaps(target));
+        image->PaintDesignControl(canvas);
+        canvas.flush();
+        QList<int> rows;
+        for (int y = 0; y < 100; ++y)
+            if (isRed(target.pixel(50, y)))
+                rows.append(y);
+        return rows;
+    };
+    image->SetCenter(false);
+    QList<int> rows = redRows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.first(), 0);
+    EXPECT_EQ(rows.last(), 49);
+    image->SetCenter(true);
+    rows = redRows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.first(), 25);
+    EXPECT_EQ(rows.last(), 74);
+}
+
 // ---- DB images ---------------------------------------------------------------------------------------------
 
 /// A "pics" table beside the orders: 1 a red bitmap, 2 the same behind a blob header, 3 garbage,

@@ -106,6 +106,9 @@ protected:
         pipeline->First();
         for (int i = 1; i < aId; ++i)
             pipeline->Next();
+        // Moving the report's own pipeline outside a running print resets its engine; a print in
+        // progress keeps its pass.
+        report->Engine()->IncludeEngineState(passState);
         report->Engine()->SendEventNotify(report->Engine(), ciEngineTraversal, nullptr);
     }
     /// The text of aCalc's draw commands on the page, in page order.
@@ -119,6 +122,8 @@ protected:
     }
     std::unique_ptr<OrdersDatabase> db;
     TppDBPipeline *pipeline = nullptr;
+    /// The pass the engine is in while records are traversed.
+    uint16_t passState = 0;
 };
 
 struct AggregateCase
@@ -410,6 +415,45 @@ TEST_F(Variables, APipelineTimingIsStoredByNameAndFoundAgain)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->CalcType(), veDataPipelineTraversal);
     EXPECT_EQ(read->CalcComponent(), pipeline);
+}
+
+TEST_F(Variables, AVariableLooksAheadToTheValueAtItsGroupsEnd)
+{
+    auto *group = vcl::make<TppGroup>(form);
+    group->setName(QStringLiteral("ppGroup1"));
+    group->SetReport(report);
+    TppVariable *variable = addVariable(QStringLiteral("ppVariable1"), dtInteger);
+    variable->SetResetType(veGroupEnd);
+    variable->SetResetComponent(group);
+    variable->SetLookAhead(true);
+    // The report's pipeline counts the traversal that orders the look-ahead values.
+    report->SetDataPipeline(pipeline);
+    variable->OnCalc.bind([this](vcl::Object *, QVariant &aValue) {
+        aValue = aValue.toInt() + pipeline->GetFieldValue(QStringLiteral("qty")).toInt();
+    });
+    const QList<QList<int>> groups = {{1, 2}, {3, 4}};
+    Printing printing(report);
+    auto runPass = [&](bool aFirst) {
+        passState = aFirst ? esFirstPass : esSecondPass;
+        report->Engine()->ExcludeEngineState(esFirstPass | esSecondPass);
+        report->Engine()->IncludeEngineState(passState);
+        page()->ClearDrawCommands();
+        variable->Init();
+        for (int g = 0; g < groups.size(); ++g) {
+            group->SetBreakNo(g);
+            band->Generate();
+            for (int id : groups.at(g))
+                traverse(id);
+            group->SendEventNotify(group, ciGroupAfterGroupBreak, nullptr);
+        }
+    };
+    variable->BeforeFirstGeneration();
+    ASSERT_NE(variable->LookAheadList(), nullptr);
+    runPass(true);
+    EXPECT_EQ(printed(variable), (QStringList{QStringLiteral("3"), QStringLiteral("8")}));
+    runPass(false);
+    EXPECT_EQ(printed(variable), (QStringList{QStringLiteral("3"), QStringLiteral("8")}));
+    variable->EndReport();
 }
 
 // ---- system variables and calcs -------------------------------------------------------------------------
