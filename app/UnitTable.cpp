@@ -49,6 +49,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppCtrls", ppCtrlsInitialize, ppCtrlsFinalize},
     {"ppCtrls.Graphic", ppCtrlsGraphicInitialize, ppCtrlsGraphicFinalize},
     {"ppVar", ppVarInitialize, ppVarFinalize},
+    {"ppBarCod", ppBarCodInitialize, ppBarCodFinalize},
     {"ppIniStorage", ppIniStorageInitialize, ppIniStorageFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
     {"ppDsgner", ppDsgnerInitialize, ppDsgnerFinalize},

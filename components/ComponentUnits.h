@@ -18,3 +18,8 @@ void ppVarFinalize();
 // palette; shut-down takes them off again.
 void ppCtrlsGraphicInitialize();
 void ppCtrlsGraphicFinalize();
+
+// ppBarCod: registers the bar code and the DB bar code on the component palette (and so with
+// template streaming); shut-down takes them off again.
+void ppBarCodInitialize();
+void ppBarCodFinalize();
