@@ -378,15 +378,8 @@ protected:
             q.addBindValue(values.at(i));
             ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
         }
-        auto *query = vcl::make<vcl::db::SqlQuery>(form);
-        query->setConnection(db->connection);
-        query->sql()->setText(QStringLiteral("select * from pics order by id"));
-        auto *source = vcl::make<vcl::db::DataSource>(form);
-        source->setDataSet(query);
-        pipeline = vcl::make<TppDBPipeline>(form);
-        pipeline->setName(QStringLiteral("ppPics"));
-        pipeline->SetDataSource(source);
-        pipeline->Open();
+        pipeline = makePipeline(form, db->connection, QStringLiteral("ppPics"),
+                                QStringLiteral("select * from pics order by id"));
         image = add<TppDBImage>(QStringLiteral("ppDBImage1"));
         image->SetDataPipeline(pipeline);
         image->SetDataField(QStringLiteral("pic"));
