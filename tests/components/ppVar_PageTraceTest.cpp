@@ -3,8 +3,9 @@
 // components print them: group totals printed in the group headers through look-ahead equal the
 // totals at the groups' ends, counts and averages per group, page totals of a variable reset at
 // each page start, "page N of M" on every page, and the shape and lines of each page. The file
-// holds tests only where the page engine is part of the build.
-#if __has_include("output/ppEngine.h")
+// holds tests only where the page engine is part of the build (FOLIONEX_PAGE_ENGINE, set by
+// tests/CMakeLists.txt when output/ppEngine.h exists).
+#ifdef FOLIONEX_PAGE_ENGINE
 #include "components/ppCtrls_Graphic.h"
 #include "components/ppVar.h"
 
