@@ -6,6 +6,8 @@
 #include "components/ppCtrls_Graphic.h"
 #include "components/ppVar.h"
 
+#include "core/ppComm.h"
+#include "core/ppRTTI.h"
 #include "core/ppTmplat.h"
 #include "output/ppViewr.h"
 #include "platform/vcl/AnsiCodec.h"
@@ -452,6 +454,23 @@ TEST_F(DBImages, WithoutAutoDisplayOrAHandlerNothingLoads)
         aPicture->loadFromStream(bytes);
     });
     EXPECT_EQ(image->GetPicture()->height(), 5);
+}
+
+TEST_F(DBImages, AListenerForEvent69FillsThePictureInsteadOfTheField)
+{
+    auto *listener = vcl::make<TppCommunicator>(nullptr);
+    listener->EventSet().set(ciComponentGetPicture);
+    listener->OnEventNotify = [](TppCommunicator *, TppCommunicator *, int, TraParamList *aParams) {
+        vcl::Object *object = nullptr;
+        ASSERT_TRUE(aParams->GetParamValue(aParams->IndexOf(QStringLiteral("aPicture")), object));
+        vcl::MemoryStream bytes(bmpBytes(6, 4, Qt::blue));
+        static_cast<vcl::Picture *>(object)->loadFromStream(bytes);
+    };
+    image->AddEventNotify(listener);
+    moveTo(1);
+    EXPECT_EQ(image->GetPicture()->width(), 6) << "not the field's 8 × 8 bitmap";
+    listener->free();
+    EXPECT_EQ(image->GetPicture()->width(), 8);
 }
 
 // ---- templates ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // calc with its stored field type.
 #include "components/ppVar.h"
 
+#include "core/ppBandKinds.h"
 #include "core/ppComm.h"
 #include "core/ppGroup.h"
 #include "core/ppRTTI.h"
@@ -241,6 +242,26 @@ TEST_F(DBCalcs, GroupTotalsPrintedInTheHeaderEqualTheTotalsAtTheGroupsEnd)
     EXPECT_EQ(printed(ahead), printed(total));
     EXPECT_EQ(printed(ahead), totals);
     ahead->EndReport();
+}
+
+TEST_F(DBCalcs, PlacedOnAGroupBandInTheDesignerItResetsWithThatGroup)
+{
+    auto *group = vcl::make<TppGroup>(form);
+    group->setName(QStringLiteral("ppGroup1"));
+    group->SetReport(report);
+    auto *groupFooter = vcl::make<TppGroupFooterBand>(form);
+    groupFooter->setName(QStringLiteral("ppGroupFooterBand1"));
+    groupFooter->SetGroup(group);
+    TppDBCalc *calc = addCalc(QStringLiteral("ppDBCalc1"), QStringLiteral("amount"), dcSum);
+    calc->SetBand(groupFooter);
+    EXPECT_EQ(calc->ResetGroup(), nullptr) << "only while designing";
+    calc->IncludeState(ppcsDesignControls);
+    calc->SetBand(band);
+    calc->SetBand(groupFooter);
+    EXPECT_EQ(calc->ResetGroup(), group);
+    calc->SetBand(band);
+    EXPECT_EQ(calc->ResetGroup(), nullptr);
+    calc->ExcludeState(ppcsDesignControls);
 }
 
 TEST_F(DBCalcs, APageRecordBringsBackCountAndValue)
