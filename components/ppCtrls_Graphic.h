@@ -225,13 +225,17 @@ public:
     void UpdatePopupMenu(TppPopupMenu *aMenu) override;
     /// The picture-open dialog; the chosen file's picture.
     void ShowPictureDialog();
+    /// A .bmp, .ico, .emf or .wmf file as it is; any other picture file Qt reads (PNG, JPEG,
+    /// GIF ...) as the bitmap it decodes to. Raises EInvalidGraphic for anything else.
+    void LoadPictureFile(const QString &aFileName);
 
 protected:
     bool DashedOutline() const override { return true; }
 };
 
 /// A picture read from a field of a data pipeline (a blob or graphic field) in the format its
-/// GraphicType names, or supplied by OnGetPicture (and event 69). A field that does not decode
+/// GraphicType names (a Bitmap field may also hold any picture Qt reads, which prints as the bitmap
+/// it decodes to), or supplied by OnGetPicture (and event 69). A field that does not decode
 /// stops a running print with "图像非法" and leaves the picture empty otherwise; a field larger than
 /// any picture a page can hold is refused the same way before it is decoded.
 class TppDBImage : public TppCustomImage

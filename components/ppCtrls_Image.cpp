@@ -21,7 +21,11 @@
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TypInfo.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <algorithm>
 
@@ -90,6 +94,24 @@ QByteArray withoutBlobHeader(const QByteArray &aBytes)
     if (b[0] == 1 && b[1] == 0 && b[2] == 0 && b[3] == 1 && qint64(size) == aBytes.size() - 8)
         return aBytes.mid(8);
     return aBytes;
+}
+
+/// The bytes of a picture in a format Qt reads besides the stored ones (PNG, JPEG, GIF ...), as a
+/// bitmap; null when they are none. Qt's reader refuses images beyond its allocation limit.
+vcl::Bitmap *qtPictureAsBitmap(const QByteArray &aBytes)
+{
+    QBuffer buffer;
+    buffer.setData(aBytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead())
+        return nullptr;
+    QImage image = reader.read();
+    if (image.isNull())
+        return nullptr;
+    auto *bitmap = vcl::make<vcl::Bitmap>();
+    bitmap->setImage(image.convertToFormat(QImage::Format_RGB32));
+    return bitmap;
 }
 
 } // namespace
@@ -393,11 +415,31 @@ void TppImage::ShowPictureDialog()
     if (!GetReport())
         return;
     vcl::OpenDialog dialog;
-    dialog.filter = vcl::graphicFilter();
+    dialog.filter = vcl::graphicFilter() + QStringLiteral("|PNG, JPEG, GIF (*.png;*.jpg;*.jpeg;*.gif)|*.png;*.jpg;*.jpeg;*.gif");
     if (!dialog.execute())
         return;
-    GetPicture()->loadFromFile(dialog.fileName);
+    LoadPictureFile(dialog.fileName);
     PropertyChange();
+}
+
+void TppImage::LoadPictureFile(const QString &aFileName)
+{
+    const QString extension = QFileInfo(aFileName).suffix().toLower();
+    for (const vcl::GraphicFormat &format : vcl::graphicFormats())
+        if (format.extension == extension) {
+            GetPicture()->loadFromFile(aFileName);
+            return;
+        }
+    // Other formats Qt reads are kept as the bitmap they decode to, which every template reader
+    // knows.
+    QFile file(aFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw vcl::EInvalidGraphic(QStringLiteral("Cannot open %1").arg(aFileName));
+    vcl::Bitmap *bitmap = qtPictureAsBitmap(file.readAll());
+    if (!bitmap)
+        throw vcl::EInvalidGraphic(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
+    GetPicture()->setGraphicObject(bitmap);
+    bitmap->free();
 }
 
 // ---- TppDBImage ---------------------------------------------------------------------------------------------
@@ -488,7 +530,17 @@ void TppDBImage::readField()
     }
     try {
         vcl::MemoryStream source(bytes);
-        graphic->loadFromStream(source);
+        try {
+            graphic->loadFromStream(source);
+        } catch (const vcl::EInvalidGraphic &) {
+            // A bitmap column may hold the picture formats Qt reads (PNG, JPEG ...): they print
+            // as the bitmap they decode to.
+            vcl::Bitmap *converted = cls == &vcl::Bitmap::staticClassInfo() ? qtPictureAsBitmap(bytes) : nullptr;
+            if (!converted)
+                throw;
+            graphic->free();
+            graphic = converted;
+        }
         // The image's own bytes may claim far more pixels than they hold: a graphic that decodes
         // to nothing is no picture.
         if (graphic->empty() || graphic->width() <= 0 || graphic->height() <= 0)

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -354,7 +356,7 @@ TEST_F(Graphics, TheDesignerPaintsAProportionalPictureAtTheTopOrCentred)
 // ---- DB images ---------------------------------------------------------------------------------------------
 
 /// A "pics" table beside the orders: 1 a red bitmap, 2 the same behind a blob header, 3 garbage,
-/// 4 a bitmap header claiming 60000 × 60000 pixels, 5 null.
+/// 4 a bitmap header claiming 60000 × 60000 pixels, 5 null, 6 a 5 × 3 PNG.
 class DBImages : public Graphics
 {
 protected:
@@ -373,7 +375,15 @@ protected:
         const qint32 side = 60000;
         huge.replace(18, 4, QByteArray(reinterpret_cast<const char *>(&side), 4));
         huge.replace(22, 4, QByteArray(reinterpret_cast<const char *>(&side), 4));
-        const QList<QVariant> values = {red, wrapped, QByteArray("not a picture at all"), huge, QVariant()};
+        QByteArray png;
+        {
+            QImage image(5, 3, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+        }
+        const QList<QVariant> values = {red, wrapped, QByteArray("not a picture at all"), huge, QVariant(), png};
         for (int i = 0; i < values.size(); ++i) {
             q.prepare(QStringLiteral("INSERT INTO pics VALUES (?, ?)"));
             q.addBindValue(i + 1);
@@ -409,7 +419,7 @@ TEST_F(DBImages, GoodPicturesLoadAndBadOnesLeaveTheImageEmpty)
     {
         int id;
         int width;
-    } expected[] = {{1, 8}, {2, 8}, {3, 0}, {4, 0}, {5, 0}};
+    } expected[] = {{1, 8}, {2, 8}, {3, 0}, {4, 0}, {5, 0}, {6, 5}};
     for (const auto &e : expected) {
         SCOPED_TRACE(e.id);
         moveTo(e.id);
@@ -471,6 +481,25 @@ TEST_F(DBImages, AListenerForEvent69FillsThePictureInsteadOfTheField)
     EXPECT_EQ(image->GetPicture()->width(), 6) << "not the field's 8 × 8 bitmap";
     listener->free();
     EXPECT_EQ(image->GetPicture()->width(), 8);
+}
+
+TEST_F(Graphics, AStaticImageTakesPicturesQtReadsAsBitmaps)
+{
+    auto *image = add<TppImage>(QStringLiteral("ppImage1"));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("logo.png"));
+    QImage png(7, 4, QImage::Format_RGB32);
+    png.fill(Qt::green);
+    ASSERT_TRUE(png.save(file, "PNG"));
+    image->LoadPictureFile(file);
+    EXPECT_EQ(image->GetPicture()->width(), 7);
+    EXPECT_EQ(image->GetPicture()->graphicClass(), QStringLiteral("TBitmap")) << "stored as every reader knows it";
+    QFile garbage(folder.filePath(QStringLiteral("bad.jpg")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("no picture");
+    garbage.close();
+    EXPECT_THROW(image->LoadPictureFile(garbage.fileName()), vcl::EInvalidGraphic);
+    EXPECT_EQ(image->GetPicture()->width(), 7) << "a file that is no picture changes nothing";
 }
 
 // ---- templates ---------------------------------------------------------------------------------------------
