@@ -16,6 +16,7 @@
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/Streams.h"
 #include "tests/components/ComponentFixture.h"
+#include "tests/support/CraftedMetafiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -351,6 +352,28 @@ TEST_F(Graphics, TheDesignerPaintsAProportionalPictureAtTheTopOrCentred)
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.first(), 25);
     EXPECT_EQ(rows.last(), 74);
+}
+
+TEST_F(Graphics, OlderTemplatesTakeTheWeightFromThePenAndDrawMetafilesDirectly)
+{
+    auto *line = add<TppLine>(QStringLiteral("ppLine1"));
+    line->SetWeight(0.75f);
+    line->Pen()->setWidth(2);
+    line->ConvertVersion(2900);
+    EXPECT_FLOAT_EQ(line->Weight(), 1.5f);
+
+    auto *image = add<TppImage>(QStringLiteral("ppImage1"));
+    vcl::MemoryStream emf(testsupport::EmfWriter().finish());
+    image->GetPicture()->loadFromStream(emf);
+    ASSERT_EQ(image->GetPicture()->graphicClass(), QStringLiteral("TMetafile"));
+    image->ConvertVersion(4300);
+    EXPECT_FALSE(image->DirectDraw());
+    image->ConvertVersion(4200);
+    EXPECT_TRUE(image->DirectDraw());
+    vcl::MemoryStream bmp(bmpBytes(2, 2, Qt::red));
+    image->GetPicture()->loadFromStream(bmp);
+    image->ConvertVersion(4200);
+    EXPECT_FALSE(image->DirectDraw());
 }
 
 // ---- DB images ---------------------------------------------------------------------------------------------
