@@ -3,6 +3,7 @@
 #include "components/ComponentUnits.h"
 #include "core/CoreUnits.h"
 #include "designer/DesignerUnits.h"
+#include "dialogs/DialogUnits.h"
 #include "output/OutputUnits.h"
 #include "platform/vcl/PlatformUnits.h"
 
@@ -55,6 +56,9 @@ const vcl::UnitEntry kUnits[] = {
     {"ppRichEd", ppRichEdInitialize, ppRichEdFinalize},
     {"ppDsgner", ppDsgnerInitialize, ppDsgnerFinalize},
     {"ppEndUsr", ppEndUsrInitialize, ppEndUsrFinalize},
+    {"ppPgSDlg", ppPgSDlgInitialize, ppPgSDlgFinalize},
+    {"ppGrpDlg", ppGrpDlgInitialize, ppGrpDlgFinalize},
+    {"ppPTFDlg", ppPTFDlgInitialize, ppPTFDlgFinalize},
 };
 } // namespace
 

@@ -96,7 +96,7 @@ const MenuEntry kMenu[] = {
     {"EditInsertFieldItem", "EditMenu", 503, "", ""},
 };
 
-/// The tool bar's buttons and their hints; the font boxes and the colour button stand between.
+/// The tool bar's buttons and their hints; the font boxes stand between.
 struct ButtonEntry
 {
     const char *name;
@@ -565,12 +565,6 @@ void TppRTFEditor::buildToolBar()
     QAction *bullets = styleButton("BulletsButton", "PPBULLETS");
     connect(bullets, &QAction::triggered, this, [this] { vcl::guarded([this] { BulletsButtonClick(); }); });
 
-    m_colorButton = new TppColorButton(m_toolBar);
-    m_colorButton->setObjectName(QStringLiteral("ColorButton"));
-    m_colorButton->SetColorKind(ckFont);
-    m_colorButton->OnClick = [this](TppToolbarButton *) { ColorChange(); };
-    m_colorButton->OnColorChange = [this](TppColorButton *) { ColorChange(); };
-    m_toolBar->addWidget(m_colorButton);
 
     m_actions.value(QStringLiteral("UndoButton"))->setEnabled(false);
 }
@@ -588,7 +582,6 @@ void TppRTFEditor::LanguageChanged()
             button->setToolTip(ppLoadStr(entry.hint));
     m_fontNameBox->setToolTip(ppLoadStr(kFontNameHint));
     m_fontSize->setToolTip(ppLoadStr(kFontSizeHint));
-    m_colorButton->SetLanguageIndex(LanguageIndex());
     UpdateCaretStatus();
 }
 
@@ -688,7 +681,6 @@ void TppRTFEditor::SelectionChange()
                         : paragraph.alignment == vcl::ParaAlignment::Center ? "CenterAlign"
                                                                             : "LeftAlign";
     m_actions.value(QString::fromLatin1(align))->setChecked(true);
-    m_colorButton->SetPaletteColor(text.color, false);
     UpdateCaretStatus();
 }
 
@@ -912,50 +904,6 @@ void TppRTFEditor::FontNameChange()
     if (font->charset() != vcl::DEFAULT_CHARSET)
         format.setProperty(vcl::richtext::CharsetProperty, int(font->charset()));
     mergeFormat(format);
-}
-
-void TppRTFEditor::ColorChange()
-{
-    if (m_updating)
-        return;
-    vcl::TColor color = vcl::clWindowText;
-    bool clear = false;
-    m_colorButton->GetColor(color, clear);
-    QTextCursor cursor = m_richEdit->textCursor();
-    if (color != vcl::clWindowText && color != vcl::clDefault && !clear) {
-        QTextCharFormat format;
-        format.setForeground(vcl::toQColor(color));
-        mergeFormat(format);
-        return;
-    }
-    // The automatic colour is no colour of the text's own: it cannot be merged, so each run of the
-    // selection loses its colour.
-    if (!cursor.hasSelection()) {
-        QTextCharFormat format = m_richEdit->currentCharFormat();
-        format.clearForeground();
-        m_richEdit->setCurrentCharFormat(format);
-        SelectionChange();
-        return;
-    }
-    cursor.beginEditBlock();
-    const int start = cursor.selectionStart();
-    const int end = cursor.selectionEnd();
-    for (QTextBlock b = m_richEdit->document()->findBlock(start); b.isValid() && b.position() < end; b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int from = std::max(start, fragment.position());
-            const int to = std::min(end, fragment.position() + fragment.length());
-            if (from >= to)
-                continue;
-            QTextCursor run(m_richEdit->document());
-            run.setPosition(from);
-            run.setPosition(to, QTextCursor::KeepAnchor);
-            QTextCharFormat format = fragment.charFormat();
-            format.clearForeground();
-            run.setCharFormat(format);
-        }
-    cursor.endEditBlock();
-    SelectionChange();
 }
 
 void TppRTFEditor::AlignButtonClick(Qt::Alignment aAlignment)

@@ -13,7 +13,6 @@ class QLabel;
 class QMainWindow;
 class QSpinBox;
 class QToolBar;
-class TppColorButton;
 class TppCustomPrinter;
 class TppFontComboBox;
 class TppRTFEditor;
@@ -116,7 +115,7 @@ private:
 
 /// The word-processor window in which the user edits a rich text component's text ("字处理器"):
 /// a tool bar (open, save, print, undo, cut, copy, paste, font name, size, bold, italic, underline,
-/// alignment, bullets, text colour), a ruler with the paragraph's three indent markers, the text,
+/// alignment, bullets), a ruler with the paragraph's three indent markers, the text,
 /// and a status bar with the caret's line and column and the modified mark. The component loads
 /// its RTF into RichEdit(), shows the window modally and takes the text back when it answers OK.
 ///
@@ -207,7 +206,6 @@ public:
     QAction *Action(const QString &aName) const;
     QSpinBox *FontSize() const { return m_fontSize; }
     TppFontComboBox *FontNameBox() const { return m_fontNameBox; }
-    TppColorButton *ColorButton() const { return m_colorButton; }
     QLabel *StatusPanel(int aIndex) const;
     /// The ruler panel's text of tick marks.
     static QString RulerText();
@@ -227,7 +225,6 @@ private:
     void mergeFormat(const QTextCharFormat &aFormat);
     void applyStyle(QAction *aButton, const QTextCharFormat &aDown, const QTextCharFormat &aUp);
     void FontNameChange();
-    void ColorChange();
     void AlignButtonClick(Qt::Alignment aAlignment);
     void BulletsButtonClick();
     void setBullets(const QTextCursor &aCursor, bool aOn);
@@ -247,7 +244,6 @@ private:
     TppRTFEditorText *m_richEdit = nullptr;
     TppFontComboBox *m_fontNameBox = nullptr;
     QSpinBox *m_fontSize = nullptr;
-    TppColorButton *m_colorButton = nullptr;
     QList<QLabel *> m_statusPanels;
     QHash<QString, QAction *> m_actions;
     TppCustomMailMergeDialog *m_insertFieldDialog = nullptr;

@@ -498,8 +498,9 @@ TEST_P(ChangedText, IsReplacedOnlyWhenDeclinedOrSaved)
     } else {
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("saved.rtf"))));
     }
-    if (c.answer == Answer::YesOverwriteRefused)
+    if (c.answer == Answer::YesOverwriteRefused) {
         EXPECT_EQ(runner.asked.value(1), QStringLiteral("正确的写在 ") + path(QStringLiteral("old.rtf")) + QStringLiteral(" ?"));
+    }
     EXPECT_EQ(readFile(path(QStringLiteral("old.rtf"))), rtfOf("Old file")) << "only Yes replaces a file";
     const QString caption = !goesOn                    ? QStringLiteral("字处理器")
                             : c.command == Command::New ? QStringLiteral("字处理器: Untitled")
