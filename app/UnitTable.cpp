@@ -51,6 +51,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
     {"ppDsgner", ppDsgnerInitialize, ppDsgnerFinalize},
     {"ppEndUsr", ppEndUsrInitialize, ppEndUsrFinalize},
+    {"ppTmplDlg", ppTmplDlgInitialize, ppTmplDlgFinalize},
 };
 } // namespace
 

@@ -20,3 +20,8 @@ void ppEndUsrFinalize();
 // ppDsgner: the designer's text group "fxIDE" with the UI-text manager.
 void ppDsgnerInitialize();
 void ppDsgnerFinalize();
+
+// ppTmplDlg: the database template dialog joins the form
+// registry; shut-down takes it out.
+void ppTmplDlgInitialize();
+void ppTmplDlgFinalize();

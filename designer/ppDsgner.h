@@ -19,6 +19,7 @@ class QMenu;
 class QScrollArea;
 class QStatusBar;
 class QTabWidget;
+class TppCustomTemplate;
 class TppReport;
 class TppDesignerWindow;
 
@@ -173,6 +174,24 @@ public:
     bool SaveTemplateAs(TppCustomReport *aReport);
     /// OnCustomSaveDoc when assigned, else the template's save.
     void DoSaveTemplate(TppCustomReport *aReport);
+    /// Loads the report's template (OnCustomOpenDoc when assigned); the main report's joins the
+    /// recent reports.
+    void LoadTemplate(TppCustomReport *aReport);
+    /// File | Open (main report), File | Load Subreport (current report): the save prompt, the
+    /// open dialog of where the template lives, the load. A failed load keeps the old name.
+    void OpenTemplate(TppCustomReport *aReport);
+    /// Imports a layout from a file: afterwards the template still lives where it lived before.
+    void LoadTemplateFromFile(TppCustomReport *aReport);
+    /// Exports the report to a file (in the text form when aTextForm); where the template lives
+    /// does not change.
+    void SaveTemplateToFile(TppCustomReport *aReport, bool aTextForm);
+    /// A recent entry under the template's name: the name, SaveTo and Offset, in decimal.
+    void AddToRecentList(TppCustomTemplate *aTemplate);
+    /// Opens the recent entry at aIndex into the main report; nothing for the report open.
+    void OpenRecentReport(int aIndex);
+    /// The recent reports, the last opened or saved first; each entry: name, SaveTo, Offset.
+    const QList<QStringList> &RecentReports() const { return m_recentReports; }
+    void SetRecentReports(const QList<QStringList> &aEntries) { m_recentReports = aEntries; }
     /// Help on the selection: the help file and keyword go through the designer's help request.
     void ShowContextHelp();
 
@@ -316,4 +335,5 @@ private:
     vcl::Component *m_popupComponent = nullptr;
     uint64_t m_popupComponentSerial = 0;
     std::unique_ptr<TppDesignerPreview> m_preview;
+    QList<QStringList> m_recentReports;
 };
