@@ -5,6 +5,7 @@
 #include "designer/ppDsgner.h"
 
 #include "components/ppCtrls.h"
+#include "core/ppBandKinds.h"
 #include "core/ppBands.h"
 #include "core/ppDBPipe.h"
 #include "core/ppReport.h"
@@ -25,6 +26,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -133,10 +136,16 @@ protected:
     void exec(const QString &aSql, const QVariantList &aValues = {})
     {
         QSqlQuery q(connection->database());
-        q.prepare(aSql);
-        for (const QVariant &v : aValues)
-            q.addBindValue(v);
-        if (!q.exec())
+        bool ok = false;
+        if (aValues.isEmpty()) {
+            ok = q.exec(aSql); // statements PostgreSQL cannot prepare (CREATE, SET)
+        } else {
+            q.prepare(aSql);
+            for (const QVariant &v : aValues)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+        if (!ok)
             ADD_FAILURE() << aSql.toStdString() << ": " << q.lastError().text().toStdString();
     }
     /// The sample's rows in a schema of their own on the PostgreSQL test server (the body in a
@@ -365,5 +374,265 @@ TEST_P(EditedRow, SaveAsUnderAnExistingNameAsksAndNoKeepsTheDialog)
 
 INSTANTIATE_TEST_SUITE_P(Designer, EditedRow, ::testing::ValuesIn(kRowCases),
                          [](const auto &i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+/// The file dialogs as a user answers them: each request is kept; `fileName` is chosen, or the
+/// dialog is cancelled when it is empty.
+class FileDialogScript : public vcl::ModalRunner
+{
+public:
+    bool fileDialog(const vcl::FileDialogRequest &aRequest, vcl::FileDialogResult &aResult) override
+    {
+        requests.append(aRequest);
+        if (fileName.isEmpty())
+            return false;
+        aResult.fileName = fileName;
+        return true;
+    }
+    QList<vcl::FileDialogRequest> requests;
+    QString fileName;
+};
+
+/// A report kept in a file, with a label in its header band, in the designer; message boxes and
+/// file dialogs answer from the script.
+class FileFlows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        m_previousFolder = vcl::configFolder();
+        vcl::setConfigFolder(dir.path());
+        vcl::setMessagePresenter([this](const vcl::MessageRequest &r) {
+            messages << r.text;
+            return answer;
+        });
+        vcl::ModalRunner::setCurrent(&script);
+        form = vcl::make<vcl::Form>(nullptr);
+        form->setName(QStringLiteral("Form1"));
+        report = vcl::make<TppReport>(form);
+        report->setName(QStringLiteral("ppReport1"));
+        auto *header = vcl::make<TppHeaderBand>(form);
+        header->setName(QStringLiteral("ppHeaderBand1"));
+        header->SetReport(report);
+        label = vcl::make<TppLabel>(form);
+        label->setName(QStringLiteral("ppLabel1"));
+        label->setCaption(QStringLiteral("Orders"));
+        label->SetBand(header);
+        designer = vcl::make<TppDesigner>(form);
+        designer->SetReport(report);
+        window = designer->DesignerWindow();
+    }
+    void TearDown() override
+    {
+        form->free();
+        QCoreApplication::sendPostedEvents();
+        vcl::ModalRunner::setCurrent(nullptr);
+        vcl::setMessagePresenter(nullptr);
+        vcl::setConfigFolder(m_previousFolder);
+    }
+    TppTemplate *storage() const { return static_cast<TppTemplate *>(report->Template()); }
+    QString path(const QString &aName) const { return dir.filePath(aName); }
+    QByteArray file(const QString &aName) const
+    {
+        QFile f(path(aName));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString m_previousFolder;
+    FileDialogScript script;
+    vcl::Form *form = nullptr;
+    TppReport *report = nullptr;
+    TppLabel *label = nullptr;
+    TppDesigner *designer = nullptr;
+    TppDesignerWindow *window = nullptr;
+    QStringList messages;
+    int answer = vcl::mrYes;
+};
+
+struct SaveCase
+{
+    const char *name;
+    bool saveAsTemplate;
+    bool modified;
+    const char *fileName; // in the test's folder; "" for none, "新建报表" for the new report's name
+    bool readOnly;
+    const char *chosen;   // the Save As dialog's choice, "" to cancel
+    int prompts;          // message boxes shown
+    int fileDialogs;
+    const char *written;  // the file that holds the report afterwards, "" for none
+    bool result;
+};
+const SaveCase kSaveCases[] = {
+    {"ShellReportNeverAsks", false, true, "a.rtm", false, "", 0, 0, "", true},
+    {"UnchangedNeverAsks", true, false, "a.rtm", false, "", 0, 0, "", true},
+    {"NamedSavesInPlace", true, true, "a.rtm", false, "", 1, 0, "a.rtm", true},
+    {"UnnamedGoesThroughSaveAs", true, true, "", false, "b.rtm", 1, 1, "b.rtm", true},
+    {"CancelledSaveAsKeepsTheWindowOpen", true, true, "", false, "", 1, 1, "", false},
+    {"NewReportNameGoesThroughSaveAs", true, true, "新建报表", false, "b.rtm", 1, 1, "b.rtm", true},
+    {"ANameHoldingTheNewReportsNameIsAName", true, true, "新建报表2", false, "", 1, 0, "新建报表2", true},
+    {"ReadOnlyWarnsThenSaveAs", true, true, "ro.rtm", true, "b.rtm", 2, 1, "b.rtm", true},
+};
+
+class SavePrompt : public FileFlows, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SavePrompt, AsksSavesOrGoesThroughSaveAs)
+{
+    const SaveCase &c = GetParam();
+    const QString name = QString::fromUtf8(c.fileName);
+    storage()->SetSaveTo(stFile);
+    if (name == QStringLiteral("新建报表"))
+        storage()->SetFileName(name);
+    else if (!name.isEmpty())
+        storage()->SetFileName(path(name));
+    if (c.readOnly) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        QFile::setPermissions(path(name), QFile::ReadOwner);
+        if (QFileInfo(path(name)).isWritable())
+            GTEST_SKIP() << "this user may write read-only files";
+    }
+    report->SetSaveAsTemplate(c.saveAsTemplate);
+    report->SetModified(c.modified);
+    if (*c.chosen)
+        script.fileName = path(QString::fromUtf8(c.chosen));
+    const QString description = name.isEmpty() ? QStringLiteral("新建报表") : storage()->GetDescription();
+    EXPECT_EQ(window->QuerySaveTemplate(report), c.result);
+    EXPECT_EQ(messages.size(), c.prompts) << messages.join(u'|').toStdString();
+    if (c.prompts > 0 && c.saveAsTemplate)
+        EXPECT_EQ(messages.first(), QStringLiteral("保存改变到文件 ") + description + QStringLiteral(" ?"));
+    EXPECT_EQ(script.requests.size(), c.fileDialogs);
+    if (*c.written) {
+        EXPECT_TRUE(file(QString::fromUtf8(c.written)).startsWith("TPF0")) << "saved in the template's form";
+        EXPECT_FALSE(report->Modified());
+    } else {
+        EXPECT_EQ(report->Modified(), c.modified);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, SavePrompt, ::testing::ValuesIn(kSaveCases),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(FileFlows, SaveToFileWritesTheTextFormAndLeavesTheTemplateWhereItLives)
+{
+    storage()->SetSaveTo(stDatabase);
+    storage()->DatabaseSettings()->SetName(QStringLiteral("orders"));
+    storage()->SetFormat(ftBinary);
+    report->SetModified(true);
+    script.fileName = path(QStringLiteral("export.rtm"));
+    window->SaveTemplateToFile(report, true);
+    EXPECT_TRUE(file(QStringLiteral("export.rtm")).startsWith("object ppReport1: TppReport"));
+    EXPECT_EQ(storage()->SaveTo(), stDatabase);
+    EXPECT_EQ(storage()->Format(), ftBinary);
+    EXPECT_EQ(storage()->GetDescription(), QStringLiteral("orders"));
+    EXPECT_TRUE(storage()->FileName().isEmpty());
+    EXPECT_TRUE(report->Modified()) << "a copy in a file does not save the report where it lives";
+    EXPECT_TRUE(window->RecentReports().isEmpty());
+}
+
+TEST_F(FileFlows, ACancelledExportChangesNothing)
+{
+    storage()->SetSaveTo(stFile);
+    storage()->SetFileName(path(QStringLiteral("a.rtm")));
+    window->SaveTemplateToFile(report, true);
+    EXPECT_EQ(script.requests.size(), 1);
+    EXPECT_EQ(storage()->Format(), ftBinary);
+    EXPECT_EQ(storage()->FileName(), path(QStringLiteral("a.rtm")));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("a.rtm"))));
+}
+
+TEST_F(FileFlows, OpenLoadsTheChosenFileAndAFailedLoadKeepsTheName)
+{
+    storage()->SetSaveTo(stFile);
+    storage()->SetFileName(path(QStringLiteral("b.rtm")));
+    storage()->Save();
+    label->setCaption(QStringLiteral("Changed"));
+    storage()->SetFileName(path(QStringLiteral("a.rtm")));
+    report->SetModified(false);
+
+    script.fileName = path(QStringLiteral("b.rtm"));
+    window->OpenTemplate(report);
+    EXPECT_EQ(storage()->FileName(), path(QStringLiteral("b.rtm")));
+    auto *loaded = dynamic_cast<TppLabel *>(form->findComponent(QStringLiteral("ppLabel1")));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->caption(), QStringLiteral("Orders"));
+    ASSERT_EQ(window->RecentReports().size(), 1);
+    EXPECT_EQ(window->RecentReports().first(), (QStringList{path(QStringLiteral("b.rtm")), QStringLiteral("1"), QStringLiteral("0")}));
+
+    QFile broken(path(QStringLiteral("broken.rtm")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a report");
+    broken.close();
+    script.fileName = broken.fileName();
+    EXPECT_ANY_THROW(window->OpenTemplate(report));
+    EXPECT_EQ(storage()->FileName(), path(QStringLiteral("b.rtm")));
+    EXPECT_EQ(window->RecentReports().size(), 1);
+}
+
+TEST_F(FileFlows, TheRecentEntryOfTheOpenReportDoesNothingAndAnotherOpensWithItsPlace)
+{
+    storage()->SetSaveTo(stFile);
+    storage()->SetFileName(path(QStringLiteral("b.rtm")));
+    storage()->Save();
+    storage()->SetFileName(path(QStringLiteral("a.rtm")));
+    storage()->Save();
+    window->SetRecentReports({{path(QStringLiteral("a.rtm")), QStringLiteral("1"), QStringLiteral("0")},
+                              {path(QStringLiteral("b.rtm")), QStringLiteral("1"), QStringLiteral("0")},
+                              {path(QStringLiteral("gone.rtm")), QStringLiteral("1"), QStringLiteral("0")}});
+    window->OpenRecentReport(0);
+    EXPECT_EQ(storage()->FileName(), path(QStringLiteral("a.rtm")));
+    window->OpenRecentReport(1);
+    EXPECT_EQ(storage()->FileName(), path(QStringLiteral("b.rtm")));
+    EXPECT_EQ(window->RecentReports().first().first(), path(QStringLiteral("b.rtm")));
+    // A missing file: the report stays what and where it was.
+    EXPECT_ANY_THROW(window->OpenRecentReport(2));
+    EXPECT_EQ(storage()->FileName(), path(QStringLiteral("b.rtm")));
+    EXPECT_EQ(storage()->SaveTo(), stFile);
+}
+
+/// Load From File on the shell's report: the layout comes from the file and the next Save writes
+/// the database row the report came from, with its own table, columns and form.
+TEST_P(EditedRow, LoadFromFileThenSaveWritesTheSameRow)
+{
+    const QStringList before = reopened(kEdited);
+    TppDesignerWindow *window = openInDesigner();
+    editLabel();
+    auto *script = new FileDialogScript;
+    vcl::ModalRunner::setCurrent(script);
+    const auto restore = qScopeGuard([script] {
+        vcl::ModalRunner::setCurrent(nullptr);
+        delete script;
+    });
+    script->fileName = m_dir.filePath(QStringLiteral("export.rtm"));
+    window->SaveTemplateToFile(report, true);
+    // The file carries other storage settings: another table's columns and the binary form.
+    QFile f(script->fileName);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray text = f.readAll();
+    ASSERT_TRUE(text.contains("format_body"));
+    text.replace("'format_body'", "'other_column'");
+    f.resize(0);
+    f.write(text);
+    f.close();
+
+    storage(report)->DatabaseSettings()->SetName(kEdited);
+    storage(report)->LoadFromDatabase(); // back to the row's layout
+    ASSERT_FALSE(report->Modified());
+    window->LoadTemplateFromFile(report);
+    EXPECT_TRUE(report->Modified()) << "the row does not hold the imported layout yet";
+    EXPECT_EQ(storage(report)->SaveTo(), stDatabase);
+    EXPECT_EQ(storage(report)->DatabaseSettings()->TemplateField(), QStringLiteral("format_body"));
+    EXPECT_EQ(storage(report)->DatabaseSettings()->Name(), kEdited);
+    EXPECT_EQ(storage(report)->Format(), ftASCII);
+    ASSERT_TRUE(window->SaveTemplate(report));
+    EXPECT_EQ(rows(), rowsBefore);
+    const QStringList changed = changedLines(before, reopened(kEdited));
+    EXPECT_EQ(changed, (QStringList{QStringLiteral("Caption = '新的标题'"), QStringLiteral("mmLeft = 25400")}));
+}
 
 } // namespace
