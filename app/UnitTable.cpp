@@ -52,6 +52,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppDsgner", ppDsgnerInitialize, ppDsgnerFinalize},
     {"ppEndUsr", ppEndUsrInitialize, ppEndUsrFinalize},
     {"ppTmplDlg", ppTmplDlgInitialize, ppTmplDlgFinalize},
+    {"ppClipbrd", nullptr, ppClipboardFinalize},
 };
 } // namespace
 

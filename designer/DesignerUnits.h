@@ -25,3 +25,7 @@ void ppDsgnerFinalize();
 // registry; shut-down takes it out.
 void ppTmplDlgInitialize();
 void ppTmplDlgFinalize();
+
+// ppClipbrd: the clipboard format needs no registration here (a MIME type); shut-down puts the
+// platform's clipboard service back.
+void ppClipboardFinalize();

@@ -20,6 +20,8 @@ class QScrollArea;
 class QStatusBar;
 class QTabWidget;
 class TppCustomTemplate;
+class TppDesignClipboard;
+class TppDesignSelection;
 class TppReport;
 class TppDesignerWindow;
 
@@ -195,6 +197,45 @@ public:
     /// Help on the selection: the help file and keyword go through the designer's help request.
     void ShowContextHelp();
 
+    // ---- menus and commands (ppDsgner_Menus.cpp)
+    /// The enabling, checks and visibility each menu takes when it opens (also run by tests).
+    void UpdateFileMenu();
+    void UpdateEditMenu();
+    void UpdateViewMenu();
+    void UpdateReportMenu();
+    void UpdateUnitsMenu();
+    void FileNewClick();
+    void FileNewReportClick();
+    void FilePageSetupClick();
+    void FilePrintToFileSetupClick();
+    void EditUndoClick();
+    void EditCutClick();
+    void EditCopyClick();
+    void EditPasteClick();
+    void EditDeleteClick();
+    void EditSelectAllClick();
+    void EditBringToFrontClick();
+    void EditSendToBackClick();
+    /// View | Rulers: both rulers show exactly when checked.
+    void SetRulersVisible(bool aVisible);
+    void ViewGridOptionsClick();
+    void ReportDataClick();
+    /// Report | Title, Summary, Header, Footer, Page Style: a band of that kind is made, or the
+    /// report's band of that kind freed.
+    void SetReportBand(uint8_t aBandType, bool aPresent);
+    void HelpTopicsClick();
+    void HelpAboutClick();
+    /// Makes the Preview page active (from the Design page).
+    void ShowPreviewPage();
+
+    // ---- selection and clipboard (ppClipboard.cpp)
+    /// The selection the Edit commands work on: the design surface's once one is attached, else a
+    /// plain list kept by the window.
+    TppDesignSelection *Selection() const;
+    /// Attaches the design surface's selection (not owned); null goes back to the plain list.
+    void SetSelectionSeam(TppDesignSelection *aSelection) { m_selectionSeam = aSelection; }
+    TppDesignClipboard *DesignClipboard();
+
     // ---- settings
     bool ShowData() const { return m_showData; }
     void SetShowData(bool aValue);
@@ -336,4 +377,11 @@ private:
     uint64_t m_popupComponentSerial = 0;
     std::unique_ptr<TppDesignerPreview> m_preview;
     QList<QStringList> m_recentReports;
+    void buildMenuCommands();
+    void applyMenuLanguage();
+    QString m_editBoxSavedText;
+    bool m_editBoxHasSavedText = false;
+    TppDesignSelection *m_selectionSeam = nullptr;
+    std::shared_ptr<TppDesignSelection> m_plainSelection;
+    std::shared_ptr<TppDesignClipboard> m_clipboard;
 };
