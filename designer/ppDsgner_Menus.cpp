@@ -33,57 +33,60 @@ struct ItemEntry
     const char *menu; // the menu or submenu it belongs to; a name in `menus` makes a submenu
     int text;
     const char *suffix;
-    QKeySequence key;
+    QKeySequence::StandardKey standardKey; // the platform's key for the command, or UnknownKey
+    int key;                                // else a key combination; 0 for none
     bool checkable;
 };
 
+constexpr auto kNoStandardKey = QKeySequence::UnknownKey;
+
 // In menu order; "-" is a separator. Submenus are items whose name is the `menu` of later items.
 const ItemEntry kItems[] = {
-    {"mniEditUndo", "mniEdit", 129, "", {}, false},
-    {"mniEditRedo", "mniEdit", 126, "", {}, false},
-    {"-", "mniEdit", 0, "", {}, false},
-    {"mniEditCut", "mniEdit", 123, "", QKeySequence(QKeySequence::Cut), false},
-    {"mniEditCopy", "mniEdit", 122, "", QKeySequence(QKeySequence::Copy), false},
-    {"mniEditPaste", "mniEdit", 125, "", QKeySequence(QKeySequence::Paste), false},
-    {"mniEditDelete", "mniEdit", 124, "", QKeySequence(Qt::CTRL | Qt::Key_Delete), false},
-    {"mniEditSelectAll", "mniEdit", 127, "", QKeySequence(QKeySequence::SelectAll), false},
-    {"-", "mniEdit", 0, "", {}, false},
-    {"mniEditBringToFront", "mniEdit", 121, "", {}, false},
-    {"mniEditSendToBack", "mniEdit", 128, "", {}, false},
-    {"mniViewToolbars", "mniView", 499, "", {}, false},
-    {"mniViewRulers", "mniView", 158, "", {}, true},
-    {"mniViewGridOptions", "mniView", 344, "...", {}, false},
-    {"-", "mniView", 0, "", {}, false},
-    {"mniViewShowData", "mniView", 159, "", {}, true},
-    {"mniReportData", "mniReport", 394, "", {}, false},
-    {"-", "mniReport", 0, "", {}, false},
-    {"mniReportTitle", "mniReport", 150, "", {}, true},
-    {"mniReportSummary", "mniReport", 149, "", {}, true},
-    {"-", "mniReport", 0, "", {}, false},
-    {"mniReportHeader", "mniReport", 193, "", {}, true},
-    {"mniReportFooter", "mniReport", 190, "", {}, true},
-    {"-", "mniReport", 0, "", {}, false},
-    {"mniReportPageStyle", "mniReport", 691, "", {}, true},
-    {"-", "mniReport", 0, "", {}, false},
-    {"mniReportGroups", "mniReport", 146, "", QKeySequence(Qt::CTRL | Qt::Key_G), false},
-    {"-", "mniReport", 0, "", {}, false},
-    {"mniReportPortrait", "mniReport", 148, "", {}, true},
-    {"mniReportLandscape", "mniReport", 147, "", {}, true},
-    {"-", "mniReport", 0, "", {}, false},
-    {"mniReportCachePages", "mniReport", 1113, "", {}, true},
-    {"mniReportPassSetting", "mniReport", 1114, "", {}, false},
-    {"mniPassSettingOnePass", "mniReportPassSetting", 1115, "", {}, true},
-    {"mniPassSettingTwoPass", "mniReportPassSetting", 1116, "", {}, true},
-    {"-", "mniReport", 0, "", {}, false},
-    {"mniReportUnits", "mniReport", 151, "", {}, false},
-    {"mniReportUnitsScreenPixels", "mniReportUnits", 387, "", {}, true},
-    {"mniReportUnitsPrinterPixels", "mniReportUnits", 388, "", {}, true},
-    {"mniReportUnitsInches", "mniReportUnits", 152, "", {}, true},
-    {"mniReportUnitsMillimeters", "mniReportUnits", 153, "", {}, true},
-    {"mniReportUnitsMMThousandths", "mniReportUnits", 389, "", {}, true},
-    {"mniHelpContents", "mniHelp", 144, "", {}, false},
-    {"-", "mniHelp", 0, "", {}, false},
-    {"mniHelpAbout", "mniHelp", 143, "", {}, false},
+    {"mniEditUndo", "mniEdit", 129, "", kNoStandardKey, 0, false},
+    {"mniEditRedo", "mniEdit", 126, "", kNoStandardKey, 0, false},
+    {"-", "mniEdit", 0, "", kNoStandardKey, 0, false},
+    {"mniEditCut", "mniEdit", 123, "", QKeySequence::Cut, 0, false},
+    {"mniEditCopy", "mniEdit", 122, "", QKeySequence::Copy, 0, false},
+    {"mniEditPaste", "mniEdit", 125, "", QKeySequence::Paste, 0, false},
+    {"mniEditDelete", "mniEdit", 124, "", kNoStandardKey, int(Qt::CTRL | Qt::Key_Delete), false},
+    {"mniEditSelectAll", "mniEdit", 127, "", QKeySequence::SelectAll, 0, false},
+    {"-", "mniEdit", 0, "", kNoStandardKey, 0, false},
+    {"mniEditBringToFront", "mniEdit", 121, "", kNoStandardKey, 0, false},
+    {"mniEditSendToBack", "mniEdit", 128, "", kNoStandardKey, 0, false},
+    {"mniViewToolbars", "mniView", 499, "", kNoStandardKey, 0, false},
+    {"mniViewRulers", "mniView", 158, "", kNoStandardKey, 0, true},
+    {"mniViewGridOptions", "mniView", 344, "...", kNoStandardKey, 0, false},
+    {"-", "mniView", 0, "", kNoStandardKey, 0, false},
+    {"mniViewShowData", "mniView", 159, "", kNoStandardKey, 0, true},
+    {"mniReportData", "mniReport", 394, "", kNoStandardKey, 0, false},
+    {"-", "mniReport", 0, "", kNoStandardKey, 0, false},
+    {"mniReportTitle", "mniReport", 150, "", kNoStandardKey, 0, true},
+    {"mniReportSummary", "mniReport", 149, "", kNoStandardKey, 0, true},
+    {"-", "mniReport", 0, "", kNoStandardKey, 0, false},
+    {"mniReportHeader", "mniReport", 193, "", kNoStandardKey, 0, true},
+    {"mniReportFooter", "mniReport", 190, "", kNoStandardKey, 0, true},
+    {"-", "mniReport", 0, "", kNoStandardKey, 0, false},
+    {"mniReportPageStyle", "mniReport", 691, "", kNoStandardKey, 0, true},
+    {"-", "mniReport", 0, "", kNoStandardKey, 0, false},
+    {"mniReportGroups", "mniReport", 146, "", kNoStandardKey, int(Qt::CTRL | Qt::Key_G), false},
+    {"-", "mniReport", 0, "", kNoStandardKey, 0, false},
+    {"mniReportPortrait", "mniReport", 148, "", kNoStandardKey, 0, true},
+    {"mniReportLandscape", "mniReport", 147, "", kNoStandardKey, 0, true},
+    {"-", "mniReport", 0, "", kNoStandardKey, 0, false},
+    {"mniReportCachePages", "mniReport", 1113, "", kNoStandardKey, 0, true},
+    {"mniReportPassSetting", "mniReport", 1114, "", kNoStandardKey, 0, false},
+    {"mniPassSettingOnePass", "mniReportPassSetting", 1115, "", kNoStandardKey, 0, true},
+    {"mniPassSettingTwoPass", "mniReportPassSetting", 1116, "", kNoStandardKey, 0, true},
+    {"-", "mniReport", 0, "", kNoStandardKey, 0, false},
+    {"mniReportUnits", "mniReport", 151, "", kNoStandardKey, 0, false},
+    {"mniReportUnitsScreenPixels", "mniReportUnits", 387, "", kNoStandardKey, 0, true},
+    {"mniReportUnitsPrinterPixels", "mniReportUnits", 388, "", kNoStandardKey, 0, true},
+    {"mniReportUnitsInches", "mniReportUnits", 152, "", kNoStandardKey, 0, true},
+    {"mniReportUnitsMillimeters", "mniReportUnits", 153, "", kNoStandardKey, 0, true},
+    {"mniReportUnitsMMThousandths", "mniReportUnits", 389, "", kNoStandardKey, 0, true},
+    {"mniHelpContents", "mniHelp", 144, "", kNoStandardKey, 0, false},
+    {"-", "mniHelp", 0, "", kNoStandardKey, 0, false},
+    {"mniHelpAbout", "mniHelp", 143, "", kNoStandardKey, 0, false},
 };
 
 const char *const kSubmenus[] = {"mniViewToolbars", "mniReportPassSetting", "mniReportUnits"};
@@ -198,8 +201,10 @@ void TppDesignerWindow::buildMenuCommands()
         }
         item->setObjectName(name);
         item->setCheckable(entry.checkable);
-        if (!entry.key.isEmpty())
-            item->setShortcut(entry.key);
+        if (entry.standardKey != kNoStandardKey)
+            item->setShortcut(QKeySequence(entry.standardKey));
+        else if (entry.key != 0)
+            item->setShortcut(QKeySequence(entry.key));
         m_menuItems.insert(name, item);
     }
     MenuItem(QStringLiteral("mniViewRulers"))->setChecked(true);
