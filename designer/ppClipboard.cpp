@@ -119,8 +119,6 @@ void TppDesignClipboard::SetUndoAvailable(bool aValue)
         m_window->IncludeDesignerState(ppdsUndoAvailable);
     else
         m_window->ExcludeDesignerState(ppdsUndoAvailable);
-    if (OnUndoAvailableChange)
-        OnUndoAvailableChange(aValue);
 }
 
 QByteArray TppDesignClipboard::WriteSelection()

@@ -5,7 +5,6 @@
 #include <QPoint>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <utility>
 
 class TppComponent;
@@ -106,8 +105,6 @@ public:
 
     QPoint CopyOrigin() const { return m_copyOrigin; }
     QPoint PastePosition() const { return m_pastePosition; }
-    /// Told when Undo becomes offered or not.
-    std::function<void(bool aAvailable)> OnUndoAvailableChange;
 
 private:
     TppCustomReport *report() const;
