@@ -9,6 +9,7 @@
 
 class TppComponent;
 class TppCustomReport;
+class TppDataPipelineList;
 class TppDesignerWindow;
 
 /// The platform clipboard as the designer uses it: report components travel as their component
@@ -118,7 +119,7 @@ private:
     QPoint m_copyOrigin;
     QPoint m_pastePosition;
     QPoint m_pasteOffset;
-    class TppDataPipelineList *m_pipelines = nullptr;
+    TppDataPipelineList *m_pipelines = nullptr;
 };
 
 /// Unit start-up: nothing to register on this platform (the format is a MIME type); shut-down
