@@ -8,3 +8,8 @@
 // known to template streaming; shut-down takes them off again.
 void ppCtrlsInitialize();
 void ppCtrlsFinalize();
+
+// ppBarCod: registers the bar code and the DB bar code on the component palette (and so with
+// template streaming); shut-down takes them off again.
+void ppBarCodInitialize();
+void ppBarCodFinalize();

@@ -8,6 +8,10 @@
 void ppToolWnInitialize();
 void ppToolWnFinalize();
 
+// ppRichEd: the RTF editor becomes the form of TppCustomRTFEditor; shut-down takes it back.
+void ppRichEdInitialize();
+void ppRichEdFinalize();
+
 // ppIniStorage: the ini storage registry ("IniFile", "Registry"), the ini file current on
 // "($WINSYS)\Folnex.ini"; shut-down empties it.
 void ppIniStorageInitialize();
