@@ -10,6 +10,7 @@
 #include "core/ppBands.h"
 #include "core/ppDB.h"
 #include "core/ppDBPipe.h"
+#include "core/ppForms.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
@@ -27,6 +28,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -545,3 +547,86 @@ TEST_F(MenuFixture, ThePlatformClipboardCarriesBothFormats)
 
 VCL_DEFINE_CLASS(TstMenuSubReport)
 VCL_DEFINE_CLASS(TstMemoPipeline)
+
+namespace {
+
+/// Records what a menu command handed its dialog, then closes it with OK.
+struct DialogSeen
+{
+    int shown = 0;
+    TppProducer *report = nullptr;
+    TppCustomReport *exportReport = nullptr;
+};
+DialogSeen g_seen;
+
+template <class Base>
+class TstDialog : public Base
+{
+public:
+    void activate() override
+    {
+        Base::activate();
+        ++g_seen.shown;
+        g_seen.report = this->Report();
+        if constexpr (std::is_base_of_v<TppCustomPrintToFileSetupDialog, Base>)
+            g_seen.exportReport = this->ExportReport();
+        this->setModalResult(vcl::mrOk);
+    }
+};
+
+class TstPageSetupDialog : public TstDialog<TppCustomPageSetupDialog>
+{
+    VCL_CLASS(TstPageSetupDialog, TppCustomPageSetupDialog)
+};
+class TstPrintToFileSetupDialog : public TstDialog<TppCustomPrintToFileSetupDialog>
+{
+    VCL_CLASS(TstPrintToFileSetupDialog, TppCustomPrintToFileSetupDialog)
+};
+class TstAboutDialog : public TstDialog<TppCustomAboutDialog>
+{
+    VCL_CLASS(TstAboutDialog, TppCustomAboutDialog)
+};
+
+struct DialogCase
+{
+    const char *name;
+    const char *item;
+    vcl::ClassInfo &(*key)();
+    vcl::ClassInfo &(*form)();
+    bool getsReport;
+};
+const DialogCase kDialogs[] = {
+    {"PageSetup", "mniFilePageSetup", &TppCustomPageSetupDialog::staticClassInfo, &TstPageSetupDialog::staticClassInfo, true},
+    {"PrintToFileSetup", "mniFilePrintToFileSetup", &TppCustomPrintToFileSetupDialog::staticClassInfo,
+     &TstPrintToFileSetupDialog::staticClassInfo, true},
+    {"About", "mniHelpAbout", &TppCustomAboutDialog::staticClassInfo, &TstAboutDialog::staticClassInfo, false},
+};
+
+class MenuDialogs : public MenuFixture, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(MenuDialogs, ShowTheRegisteredFormOnTheReport)
+{
+    const DialogCase &c = GetParam();
+    const vcl::ClassInfo *saved = ppGetFormClass(c.key());
+    ppRegisterFormClass(c.key(), c.form());
+    const auto restore = qScopeGuard([&] {
+        ppUnRegisterFormClass(&c.key());
+        if (saved)
+            ppRegisterFormClass(c.key(), *saved);
+    });
+    g_seen = {};
+    item(c.item)->trigger();
+    EXPECT_EQ(g_seen.shown, 1);
+    EXPECT_EQ(g_seen.report, c.getsReport ? static_cast<TppProducer *>(report) : nullptr);
+    if (QString::fromLatin1(c.name) == QLatin1String("PrintToFileSetup"))
+        EXPECT_EQ(g_seen.exportReport, report);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, MenuDialogs, ::testing::ValuesIn(kDialogs),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+} // namespace
+
+VCL_DEFINE_CLASS(TstPageSetupDialog)
+VCL_DEFINE_CLASS(TstPrintToFileSetupDialog)
+VCL_DEFINE_CLASS(TstAboutDialog)
