@@ -36,6 +36,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
     {"ppDrwCmd", ppDrwCmdInitialize, ppDrwCmdFinalize},
     {"ppDrwCmd.BarCode", ppDrwCmdBarCodeInitialize, ppDrwCmdBarCodeFinalize},
+    {"ppEngine", ppEngineInitialize, ppEngineFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
 };
 } // namespace

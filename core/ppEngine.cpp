@@ -48,6 +48,9 @@ void TppCustomEngine::Reset()
     m_reportBandCount = 0;
     m_pageBandCount = 0;
     m_usedHeight = 0;
+    m_dataDone = false;
+    m_detailOnPage = false;
+    m_reAdvance = false;
 }
 
 void TppCustomEngine::call(const NotifyCallback &aCallback, TppCustomEngine *aSender)

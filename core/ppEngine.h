@@ -90,6 +90,23 @@ public:
     TppGroup *KeepTogetherGroup() const { return m_keepTogetherGroup; }
     void SetKeepTogetherGroup(TppGroup *aGroup) { m_keepTogetherGroup = aGroup; }
 
+    /// The run's data has ended (end of the pipeline, Stop or the page limit); the detail band
+    /// stops there.
+    bool DataDone() const { return m_dataDone; }
+    void SetDataDone(bool aValue) { m_dataDone = aValue; }
+    /// A detail band has printed on this page: later detail printings ignore its print position.
+    bool DetailOnPage() const { return m_detailOnPage; }
+    void SetDetailOnPage(bool aValue) { m_detailOnPage = aValue; }
+    /// The group whose breaks restart the page numbers (the first with NewPage and ResetPageNo);
+    /// null when none. The summary lowers its BreakNo once per run, so the summary's page keeps
+    /// the break number of the last group.
+    TppGroup *PageNumberGroup() const { return m_pageNumberGroup; }
+    void SetPageNumberGroup(TppGroup *aGroup) { m_pageNumberGroup = aGroup; }
+    /// The outermost group footer asks for the record to be advanced again before the next
+    /// traversal (it printed for a break inside the data).
+    bool ReAdvance() const { return m_reAdvance; }
+    void SetReAdvance(bool aValue) { m_reAdvance = aValue; }
+
     uint16_t EngineState() const { return m_engineState; }
     void IncludeEngineState(uint16_t aBits) { m_engineState |= aBits; }
     void ExcludeEngineState(uint16_t aBits) { m_engineState &= uint16_t(~aBits); }
@@ -163,6 +180,10 @@ private:
     int m_usedHeight = 0;
     bool m_cancelled = false;
     TppGroup *m_keepTogetherGroup = nullptr;
+    bool m_dataDone = false;
+    bool m_detailOnPage = false;
+    TppGroup *m_pageNumberGroup = nullptr;
+    bool m_reAdvance = false;
 };
 
 /// The engine class reports create (a TppCustomEngine descendant); null restores the base.

@@ -16,3 +16,6 @@ void ppDrwCmdFinalize();
 // ppDrwCmd (bar codes): registers the bar code draw command, so stored pages can be read back.
 void ppDrwCmdBarCodeInitialize();
 void ppDrwCmdBarCodeFinalize();
+// ppEngine: reports generate their pages with the page engine (TppEngine).
+void ppEngineInitialize();
+void ppEngineFinalize();
