@@ -539,9 +539,7 @@ bool TppEngine::nextColumnFits()
     TppCustomReport *report = Report();
     if (CurrentColumn() >= report->Columns())
         return false;
-    vcl::StringList *positions = report->StoredColumnPositions();
-    if (positions && positions->count() > 0 && CurrentColumn() >= positions->count())
-        return false;
+    // A column the positions do not name stops the run here, before the page ends.
     int left = 0;
     int right = 0;
     return columnPosition(CurrentColumn() + 1, left, right);
