@@ -9,6 +9,7 @@
 #include "core/ppPrnabl.h"
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
+#include "platform/vcl/DB.h"
 
 #include <cstring>
 
@@ -73,13 +74,17 @@ void TppEngine::openPipeline(TppDataPipeline *aPipeline)
 {
     AddNotify(aPipeline);
     aPipeline->AddEventNotify(this);
+    const QString cannotOpen = ppLoadStr(kCannotOpenDataSet) + QStringLiteral(": ") + aPipeline->GetUserName();
     try {
         aPipeline->Open();
-    } catch (const EDataError &) {
-        Report()->PrintError(EPrintError(ppLoadStr(kCannotOpenDataSet) + QStringLiteral(": ") + aPipeline->GetUserName()));
+    } catch (const EDataError &e) {
+        Report()->PrintError(EPrintError(cannotOpen + QStringLiteral("\r\n") + e.message()));
+    } catch (const vcl::db::EDatabaseError &e) {
+        // The database's own words say why (a missing table, a refused login).
+        Report()->PrintError(EPrintError(cannotOpen + QStringLiteral("\r\n") + e.message()));
     }
     if (!aPipeline->GetActive())
-        Report()->PrintError(EPrintError(ppLoadStr(kCannotOpenDataSet) + QStringLiteral(": ") + aPipeline->GetUserName()));
+        Report()->PrintError(EPrintError(cannotOpen));
 }
 
 void TppEngine::openPipelines()

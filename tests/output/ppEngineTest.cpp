@@ -556,6 +556,67 @@ TEST_F(EngineRun, NoDataMessageStartsAtTheLeftEdgeOfANarrowPage)
     EXPECT_EQ(left, 0);
 }
 
+// ---- pages: bottom, limit, last page -------------------------------------------------------------
+
+TEST_F(EngineRun, InvisibleFooterTakesNoRoomFromThePageBottom)
+{
+    listReport();
+    request(psFirstPage);
+    EXPECT_EQ(engine()->GetPageBottom(), kPage - kMargin - kBand);
+    report->GetBand(btFooter, 0)->SetVisible(false);
+    EXPECT_EQ(engine()->GetPageBottom(), kPage - kMargin);
+}
+
+TEST_F(EngineRun, PageLimitMakesThatPageTheLast)
+{
+    listReport();
+    report->SetPageLimit(1);
+    request(psAll);
+    EXPECT_EQ(pages, QStringList({kPage1}));
+    EXPECT_TRUE(engine()->LastPage());
+}
+
+TEST_F(EngineRun, HeaderLeftOffTheLastPageClosesItsGap)
+{
+    usePipeline();
+    auto *header = addBand<TppHeaderBand>(QStringLiteral("H"));
+    header->SetPrintOnLastPage(false);
+    auto *detail = addBand<TppDetailBand>(QStringLiteral("D#"));
+    // Each print leaves a command where the band printed, as components do.
+    for (TppCustomBand *band : {static_cast<TppCustomBand *>(header), static_cast<TppCustomBand *>(detail)})
+        band->AfterGenerate.bind([this, band](vcl::Object *) {
+            auto *command = vcl::make<TppDrawText>();
+            command->setText(band->name());
+            command->setTop(band->StartingPosition());
+            engine()->Page()->AddDrawCommand(command);
+        });
+    QStringList lastPage;
+    engine()->BeforeEndPage = [&](TppCustomEngine *e) {
+        lastPage.clear();
+        for (int i = 0; i < e->Page()->GetDrawCommandCount(); ++i) {
+            auto *text = static_cast<TppDrawText *>(e->Page()->GetDrawCommand(i));
+            lastPage.append(QStringLiteral("%1@%2").arg(text->Text()).arg(text->Top() / 1000));
+        }
+    };
+    request(psAll);
+    // Eight details fill page 1; page 2 loses the header and its two details move up by its height.
+    EXPECT_EQ(lastPage, QStringList({QStringLiteral("ppD@5"), QStringLiteral("ppD@15")}))
+        << pages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(EngineRun, APipelineThatCannotOpenStopsTheRunNamingIt)
+{
+    usePipeline(QStringLiteral("SELECT * FROM no_such_table"));
+    addBand<TppDetailBand>(QStringLiteral("D#"));
+    try {
+        request(psAll);
+        ADD_FAILURE() << "the run went on";
+    } catch (const EPrintError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("无法打开数据集: plCustomers"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(engine()->Busy());
+}
+
 // ---- failures ----------------------------------------------------------------------------------------
 
 TEST_F(EngineRun, AFailingRequestLeavesTheEngineReady)
