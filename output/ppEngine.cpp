@@ -46,6 +46,9 @@ constexpr uint16_t pbReprints = pbTitle | pbPageHeader | pbColumnHeader;
 // continuation exactly where they were makes no progress and never will.
 constexpr int kMaxStalledPages = 3;
 
+// The least time between two turns of the event loop while pages generate.
+constexpr qint64 kMessageIntervalMs = 15;
+
 TppCustomBand *customBand(TppBand *aBand) { return dynamic_cast<TppCustomBand *>(aBand); }
 } // namespace
 
@@ -752,6 +755,11 @@ void TppEngine::pageEndNoData()
 
 void TppEngine::processMessages()
 {
+    // The window stays responsive (a cancel is seen within a few milliseconds) without handing
+    // control to the event loop after every one of the thousands of bands a second generates.
+    if (m_messageClock.isValid() && m_messageClock.elapsed() < kMessageIntervalMs)
+        return;
+    m_messageClock.start();
     if (TppCustomReport *report = Report())
         report->ProcessMessages();
 }

@@ -3,6 +3,7 @@
 #include "core/ppDB.h"
 #include "core/ppEngine.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <array>
@@ -214,6 +215,7 @@ private:
     int m_pageOfLastEnd = 0;
     bool m_pageHasContentOwn = false;
     bool m_noDataDialogShown = false;
+    QElapsedTimer m_messageClock;
     // Draw commands of the page and the band that made each (the gaps on the last page close by
     // band).
     QHash<TppDrawCommand *, TppBand *> m_commandBands;
