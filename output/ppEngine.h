@@ -185,6 +185,7 @@ private:
     bool nextColumnFits();
     void reprintHeadersOverFooters();
     bool detailLeftToRight() const;
+    void readColumnTraversal();
     TppCustomReport *mainReport() const;
     TppEngine *mainEngine() const;
     bool isMainReportEngine() const;
@@ -235,6 +236,7 @@ private:
     int m_columnTop = 0;
     bool m_columnBreakPending = false;
     bool m_lastColumnReached = false;
+    bool m_leftToRight = false;
 
     // Traversal.
     TppDataPipeline *m_reportPipeline = nullptr;

@@ -11,6 +11,7 @@
 #include "core/ppUtils.h"
 #include "core/ppUtils_Units.h"
 #include "platform/vcl/StringList.h"
+#include "platform/vcl/TypInfo.h"
 
 #include <QDateTime>
 
@@ -195,6 +196,7 @@ void TppEngine::StartReport()
     SetAbsolutePageNo(0);
     SetAbsolutePageCount(0);
     m_multiColumn = report->Columns() > 1;
+    readColumnTraversal();
     IncludePrintingBands(pbTitle);
     m_currentBandList = blTitle;
     m_currentBandIndex = 0;
@@ -463,11 +465,16 @@ bool TppEngine::pageListYields(int &aPageNo)
 
 // ---- columns ---------------------------------------------------------------------------------------------
 
-bool TppEngine::detailLeftToRight() const
+bool TppEngine::detailLeftToRight() const { return m_leftToRight; }
+
+void TppEngine::readColumnTraversal()
 {
-    // Records across the columns of a row: the detail band's ColumnTraversal, which the band kinds
-    // do not offer yet; columns fill top to bottom.
-    return false;
+    // The detail band's stored ColumnTraversal: records across the columns of a row, or down each
+    // column first (the default, also for a detail band that has no such setting).
+    TppBand *detail = Report()->GetDetailBand();
+    static const QString kName = QStringLiteral("ColumnTraversal");
+    m_leftToRight = detail && vcl::rtti::hasProperty(detail, kName) &&
+                    vcl::rtti::getEnumProp(detail, kName) == QLatin1String("ctLeftToRight");
 }
 
 bool TppEngine::columnPosition(int aColumn, int &aLeft, int &aRight) const

@@ -18,6 +18,7 @@
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
+#include "platform/vcl/TypInfo.h"
 #include "platform/vcl/UdlFile.h"
 #include "tests/support/TestSupport.h"
 
@@ -316,6 +317,25 @@ TEST_F(EngineRun, TwoColumnsFillTheLeftColumnFirst)
     EXPECT_EQ(pages, QStringList({QStringLiteral("1*:H@5 CH@15 D1@20 D2@30 D3@40 D4@50 D5@60 D6@70 CF@80 CH@15 D7@20 "
                                                  "D8@30 D9@40 D10@50 CF@80 F")}));
     EXPECT_EQ(lefts, QList<int>({5, 45}));
+}
+
+TEST_F(EngineRun, LeftToRightColumnsPlaceRecordsAcrossARow)
+{
+    REQUIRE_BAND_RULES();
+    listReport();
+    TppBand *detail = report->GetDetailBand();
+    if (!vcl::rtti::hasProperty(detail, QStringLiteral("ColumnTraversal")))
+        GTEST_SKIP() << "the detail band has no column traversal yet";
+    vcl::rtti::setEnumProp(detail, QStringLiteral("ColumnTraversal"), QStringLiteral("ctLeftToRight"));
+    report->SetColumns(2);
+    report->SetmmColumnWidth(40000);
+    report->GetBand(btColumnHeader, 0)->SetmmHeight(0);
+    report->GetBand(btColumnFooter, 0)->SetmmHeight(0);
+    QList<int> lefts;
+    detail->BeforeGenerate.bind([&](vcl::Object *) { lefts.append(engine()->PrintArea().Left / 1000); });
+    request(psAll);
+    EXPECT_EQ(pages, QStringList({QStringLiteral("1*:H@5 D1@15 D2@15 D3@25 D4@25 D5@35 D6@35 D7@45 D8@45 D9@55 D10@55 F")}));
+    EXPECT_EQ(lefts, QList<int>({5, 45, 5, 45, 5, 45, 5, 45, 5, 45}));
 }
 
 TEST_F(EngineRun, ColumnPositionsMissingForAColumnStopTheRun)
