@@ -516,10 +516,14 @@ void TppEngine::startColumn()
         SetCurrentColumn(CurrentColumn() + 1);
         int left = 0;
         int right = 0;
-        if (columnPosition(CurrentColumn(), left, right) && !m_lastColumnReached) {
-            SetPrintArea(left, m_columnTop, right, m_columnTop);
-            if (!(report->StoredColumnPositions() && report->StoredColumnPositions()->count() > 0))
-                SetPrintArea(left, m_columnTop, left + report->mmColumnWidth(), m_columnTop);
+        const bool fits = columnPosition(CurrentColumn(), left, right);
+        if (fits) {
+            const bool explicitPositions = report->StoredColumnPositions() && report->StoredColumnPositions()->count() > 0;
+            SetPrintArea(left, m_columnTop, explicitPositions ? right : left + report->mmColumnWidth(), m_columnTop);
+        }
+        // The column headers print once per column of a page (rows across the columns start the
+        // columns again for every row).
+        if (fits && !m_lastColumnReached) {
             report->DoOnStartColumn();
             IncludePrintingBands(pbColumnHeader);
             m_currentBandList = blColumnHeader;

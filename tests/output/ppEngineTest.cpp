@@ -332,7 +332,7 @@ TEST_F(EngineRun, LeftToRightColumnsPlaceRecordsAcrossARow)
     report->GetBand(btColumnHeader, 0)->SetmmHeight(0);
     report->GetBand(btColumnFooter, 0)->SetmmHeight(0);
     QList<int> lefts;
-    detail->BeforeGenerate.bind([&](vcl::Object *) { lefts.append(engine()->PrintArea().Left / 1000); });
+    detail->AfterGenerate.bind([&](vcl::Object *) { lefts.append(engine()->PrintArea().Left / 1000); });
     request(psAll);
     EXPECT_EQ(pages, QStringList({QStringLiteral("1*:H@5 D1@15 D2@15 D3@25 D4@25 D5@35 D6@35 D7@45 D8@45 D9@55 D10@55 F")}));
     EXPECT_EQ(lefts, QList<int>({5, 45, 5, 45, 5, 45, 5, 45, 5, 45}));
