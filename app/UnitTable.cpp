@@ -1,5 +1,6 @@
 // app/UnitTable.cpp
 #include "app/UnitTable.h"
+#include "components/ComponentUnits.h"
 #include "core/CoreUnits.h"
 #include "designer/DesignerUnits.h"
 #include "output/OutputUnits.h"
@@ -31,12 +32,21 @@ const vcl::UnitEntry kUnits[] = {
     {"ppRegComponent", ppRegComponentInitialize, ppRegComponentFinalize},
     {"ppGroup", ppGroupInitialize, ppGroupFinalize},
     {"ppReport", ppReportInitialize, ppReportFinalize},
+    {"ppModule", ppModuleInitialize, ppModuleFinalize},
     {"ppBandKinds", ppBandKindsInitialize, ppBandKindsFinalize},
     {"ppCDlg", ppCDlgInitialize, ppCDlgFinalize},
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
     {"ppDrwCmd", ppDrwCmdInitialize, ppDrwCmdFinalize},
-    {"ppDrwCmd.BarCode", ppDrwCmdBarCodeInitialize, ppDrwCmdBarCodeFinalize},
     {"ppEngine", ppEngineInitialize, ppEngineFinalize},
+    // The device classes register in the order the print dialog lists them; the screen device
+    // comes after them.
+    {"ppPrnDev", ppPrnDevInitialize, ppPrnDevFinalize},
+    {"ppFilDev", ppFilDevInitialize, ppFilDevFinalize},
+    {"ppPDlg", ppPDlgInitialize, ppPDlgFinalize},
+    {"ppViewr", ppViewrInitialize, ppViewrFinalize},
+    {"ppPreview", ppPreviewInitialize, ppPreviewFinalize},
+    {"ppPrvDlg", ppPrvDlgInitialize, ppPrvDlgFinalize},
+    {"ppCtrls", ppCtrlsInitialize, ppCtrlsFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
 };
 } // namespace

@@ -8,7 +8,7 @@
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/Streams.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -115,7 +115,7 @@ BENCHMARK(BM_TextToBinary)->Arg(100)->Arg(3000);
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv); // the metafile benchmarks draw text
+    QApplication app(argc, argv); // the metafile benchmarks draw text; the preview benchmarks make widgets
     vcl::initializeUnits(folionex::unitTable());
     vcl::ClassRegistry::registerClass(TBenchLabel::staticClassInfo());
     vcl::ClassRegistry::registerClass(TBenchRoot::staticClassInfo());

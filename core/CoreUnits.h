@@ -50,6 +50,9 @@ void ppGroupFinalize();
 // ppReport: registers the report and child report classes for template reading.
 void ppReportInitialize();
 void ppReportFinalize();
+// ppModule: registers the report module template for streaming.
+void ppModuleInitialize();
+void ppModuleFinalize();
 // ppBandKinds: registers the band kinds for template reading and for the report's default bands;
 // shut-down puts back whatever class of the same name it replaced.
 void ppBandKindsInitialize();

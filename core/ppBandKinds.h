@@ -1,46 +1,72 @@
 // core/ppBandKinds.h
 #pragma once
 #include "core/ppBands.h"
+#include "core/ppEngine.h"
 #include "core/ppGroup.h"
 #include "core/ppReportIntf.h"
 
 #include <QList>
 #include <QPair>
+#include <map>
 
+class TppComponent;
 class TppCustomEngine;
+class TppPage;
+class TppStretchable;
 
-/// A band that generates onto the engine's page. Generation places the band at the engine's print
-/// area, takes the space it needs and moves the print area down. A band that does not fit in the
-/// space left on a page that already has content reports OutOfSpace and is asked again on the next
-/// page. A dynamic band higher than the space left prints what fits and continues (OverFlow) with
-/// the rest; a static band prints whole or not at all.
+/// A band that generates onto the engine's page. Each call of Generate prints the band as often as
+/// it is due (once for most kinds, per record for the detail band) while it has room: every
+/// printing checks the space below the engine's print area (or takes the band's fixed print
+/// position), lets its components generate section by section (static, stretch, stretch with
+/// parent, shift with parent), draws the ones that used space in z-order and moves the print area
+/// down. A component that runs out of room (a memo past the page bottom) leaves the band OverFlow
+/// or PartialGeneration; the band reports OutOfSpace and continues there when the engine asks it
+/// again on the next page or column, with its static components printed again above the rest.
 ///
-/// A band taller than the whole page must still end: on a page without content, or when a fresh
-/// page offers no more room than the page it gave up on (a page header on every page), it prints,
-/// clipped to the page when static, split over pages when dynamic, so every page makes progress.
-/// A band with a limited PrintCount prints at most that often on a page.
+/// A band taller than the whole page must still end: a band that finds no more room than it was
+/// refused at its previous attempt (a fresh page behind the same page header) will never fit, so
+/// it prints there, a static band clipped to the page. Heights and positions are thousandths of a
+/// millimetre in page coordinates. The band keeps its place across pages in a 20-byte page-state
+/// record (24 for the kinds that keep more), so a page regenerated from the cache continues the
+/// same way.
 class TppCustomBand : public TppBand, public TppBandLayoutIntf
 {
     VCL_CLASS(TppCustomBand, TppBand)
 public:
+    void create(vcl::Component *aOwner) override;
+
     // ---- the band loop -------------------------------------------------------------------------------
-    /// One attempt on the current page; see the class comment.
+    /// Prints the band as long as it is due and has room; see the class comment.
     void Generate() override;
     /// The engine of the band's report; null without report or engine.
     TppCustomEngine *Engine() const;
-    /// Forgets the run: the next Generate starts the band afresh.
+    /// Forgets the run: components initialised, no continuation pending, layout sections rebuilt.
     void Init() override;
-    /// A new page: the print count of this page restarts.
-    void StartPage() override;
 
     bool Generating() const { return m_generating; }
     bool GenerationComplete() const { return m_generationComplete; }
-    /// How often the band has printed on the current page.
+    /// Printings in the last call of Generate.
     int Count() const { return m_count; }
+    bool AllObjectsPrinted() const { return m_allObjectsPrinted; }
+    /// The band did not fit, stopped part-way or asks for a new page: the engine ends the page.
     bool OutOfSpace() const { return m_outOfSpace; }
-    /// True when the last print of the band was clipped to the page.
+    /// The band ended a page because its fixed print position lay above the print area.
+    bool PrintPositionBreak() const { return m_printPositionBreak; }
+    /// Set by a section-style subreport on the band while it prints whole pages.
+    bool PrintingSection() const { return m_printingSection; }
+    void SetPrintingSection(bool aValue) { m_printingSection = aValue; }
+    /// True when the last printing was clipped to the page (a band that can never fit).
     bool Clipped() const { return m_clipped; }
     int StartingPosition() const { return m_startingPosition; }
+    int CumulativeCurrentPosition() const { return m_cumulativeCurrentPosition; }
+    /// The component generating now; null between components.
+    TppComponent *CurrentObject() const { return m_currentObject; }
+    /// The layout sections by key (1 static, 2 stretch, 3 stretch with parent, 4 shift with
+    /// parent), each in z-order; only sections with members are listed.
+    QList<QPair<int, QList<TppComponent *>>> LayoutSections() const { return m_sections; }
+    /// Where the band stopped: the section (index into LayoutSections) and the member in it.
+    int SectionIndex() const { return m_sectionIndex; }
+    int ObjectIndex() const { return m_objectIndex; }
 
     // ---- TppBandLayoutIntf ---------------------------------------------------------------------------
     QRect PrintRect() const override;
@@ -50,54 +76,121 @@ public:
     int PartialAdjustment() const override { return m_partialAdjustment; }
     int SpaceUsed() const override { return m_spaceUsed; }
     bool OverFlow() const override { return m_overFlow; }
-    TppStretchable *MaxStretchable() const override { return nullptr; }
+    TppStretchable *MaxStretchable() const override { return m_maxStretchable; }
+
+    // ---- page-state cache ------------------------------------------------------------------------------
+    void SaveToCache(int aPageNo) override;
+    void RestoreFromCache(int aPageNo) override;
 
 protected:
-    /// The first attempt of a new print; the kinds decide here whether they print at all.
+    /// The page-state record; the kinds keep their own flags in the last bytes.
+    struct BandRecord
+    {
+        qint32 sectionIndex = 0;
+        qint32 objectIndex = 0;
+        quint8 overFlow = 0;
+        quint8 partialGeneration = 0;
+        quint8 reserved[2] = {0, 0};
+        qint32 partialAdjustment = 0;
+        quint8 printPositionBreak = 0;
+        quint8 printingSection = 0;
+        quint8 byte18 = 0; ///< the kinds' first flag (NewPageDone, Generation)
+        quint8 byte19 = 0; ///< the group header's AlreadyColumnBreak
+        qint32 extra = 0;  ///< 24-byte records: the detail's counter, the header's AlreadyPageBreak
+    };
+    static_assert(sizeof(BandRecord) == 24, "the band record is 20 bytes and 4 for the kinds");
+    /// The kinds put their flags into the record and take them back.
+    virtual void SaveRecordExtra(BandRecord &) const {}
+    virtual void RestoreRecordExtra(const BandRecord &) {}
+
+    // ---- the steps of a printing, in the order Generate takes them -----------------------------------
+    /// Once per Generate: the kinds decide here whether they print at all (SetGenerationComplete).
     virtual void StartGenerate() {}
-    /// Whether the band may take its place now; false ends the page for it (OutOfSpace). The base
-    /// asks for the band's whole height, or at least some room for a dynamic band.
-    virtual bool CheckSpace(int aAvailable);
-    /// The band prints on this page (after StartGenerate); a false skips the band for this print.
-    virtual bool PrintsNow() const { return m_printsNow; }
-    void SetPrintsNow(bool aValue) { m_printsNow = aValue; }
-    /// After a print that completed: the kinds advance their data or their counters here.
-    virtual void EndPrint() {}
-    /// After every attempt, whether it printed or not.
+    /// Resumes the engine's traversal (for bands that traverse data), then the components'
+    /// StartBandPrint, then the band's before-print event.
+    virtual void BeforePrintStep();
+    /// Sets PageBottom, StartingPosition and the print rectangle, or OutOfSpace when the band does
+    /// not fit below the print area.
+    virtual void CheckSpace();
+    /// Moves the band to its fixed print position; see TppBand::mmPrintPosition. A position at or
+    /// below the page bottom raises EPrintError (UI text 415 and a full stop).
+    virtual void ApplyPrintPosition();
+    virtual void BeforeGenerateStep() { DoBeforeGenerate(); }
+    virtual void AfterGenerateStep() { DoAfterGenerate(); }
+    /// The space used (plus the bottom offset) moves the engine's print area down.
+    virtual void AdvancePosition();
+    /// Draws what the band itself draws before its components; nothing in the base.
+    virtual void PrintBand(TppPage *) {}
+    /// The components' EndBandPrint, then the after-print event unless the band ran out of space
+    /// without overflowing.
+    virtual void EndPrint();
+    /// The last step of Generate.
     virtual void EndGenerate() {}
-    /// The page ends after this print (the band itself is done).
-    void EndPageAfterThis() { m_outOfSpace = true; }
-    /// Whether the band takes space on the page; a page style prints behind the others.
-    virtual bool TakesSpace() const { return true; }
-    /// Ends the band's print for this run (nothing more to print until Init).
-    void Complete();
-    /// The engine's page bottom, or the print area's bottom when the engine names none.
-    int EnginePageBottom() const;
-    /// Whether anything printed on the current page yet.
+    /// Whether the band moves the engine's data on (header, title, column header, detail, page style).
+    virtual bool TraversesData() const { return false; }
+
+    void SetGenerationComplete(bool aValue) { m_generationComplete = aValue; }
+    void SetOutOfSpace(bool aValue) { m_outOfSpace = aValue; }
+    /// The print rectangle of this printing.
+    void SetPrintRect(int aLeft, int aTop, int aRight, int aBottom);
+    void SetPageBottom(int aValue) { m_pageBottom = aValue; }
+    void SetStartingPosition(int aValue) { m_startingPosition = aValue; }
+    void SetSpaceUsed(int aValue) { m_spaceUsed = aValue; }
+    /// The loop's CheckSpace, for kinds that add their own rules around it.
+    void CheckSpaceBelowPrintArea();
+    /// Whether anything but the page-top bands printed on the current page yet.
     bool PageIsEmpty() const;
 
 private:
-    void attempt(TppCustomEngine &aEngine);
+    bool isDone(const TppCustomEngine &aEngine) const;
+    void printOnce(TppCustomEngine &aEngine);
+    void generateSections();
+    void generateSection(int aSection, int aFrom);
+    void placeOnPage(TppCustomEngine &aEngine);
+    void buildLayoutSections();
+    bool dynamicHeight() const { return PrintHeight() == phDynamic; }
 
     bool m_generating = false;
     bool m_generationComplete = false;
-    bool m_printsNow = true;
     int m_count = 0;
+    bool m_allObjectsPrinted = true;
     bool m_outOfSpace = false;
     bool m_overFlow = false;
     bool m_partialGeneration = false;
     int m_partialAdjustment = 0;
+    bool m_printingSection = false;
+    bool m_printPositionBreak = false;
     bool m_clipped = false;
+    int m_pageBottom = 0;
     int m_startingPosition = 0;
     int m_currentPosition = 0;
-    int m_pageBottom = 0;
+    int m_cumulativeCurrentPosition = 0;
     int m_spaceUsed = 0;
-    // The room the band found too small at its last attempt; -1 after a print. A band that finds
-    // no more room at its next attempt (a fresh page) will never fit and prints what fits.
+    TppStretchable *m_maxStretchable = nullptr;
+    TppComponent *m_currentObject = nullptr;
+    QRect m_printRect;
+    int m_sectionIndex = 0;
+    int m_objectIndex = 0;
+    // Notes of one printing: the first unfinished component, whether it stretches, whether a
+    // section was noted as the place to continue, the largest stretch bottom and the smallest top
+    // of the unfinished components.
+    bool m_firstUnfinishedNoted = false;
+    bool m_firstUnfinishedStretches = false;
+    bool m_sectionNoted = false;
+    int m_largestStretchBottom = 0;
+    int m_smallestUnfinishedTop = 0;
+    QList<QPair<int, QList<TppComponent *>>> m_sections;
+    // The components that used space in this printing, by layout index: drawn in z-order.
+    std::map<int, TppComponent *> m_printList;
+    // The room the band found too small at its last attempt; -1 after a printing. A band that finds
+    // no more room at its next attempt (a fresh page) will never fit and prints where it is.
     int m_roomRefused = -1;
+    // The last printing placed nothing though components were left to print.
+    bool m_stalled = false;
 };
 
-/// Bands that print once or per page without data of their own.
+/// Bands that print once or per page without data of their own. Destroying one takes it off its
+/// report's band list (the band base does that).
 class TppBasicBand : public TppCustomBand
 {
     VCL_CLASS(TppBasicBand, TppCustomBand)
@@ -112,11 +205,15 @@ class TppPageBand : public TppBasicBand
 public:
     static void describe(vcl::ClassBuilder<TppPageBand> &b);
     bool PrintOnFirstPage() const { return m_printOnFirstPage; }
-    void SetPrintOnFirstPage(bool aValue) { m_printOnFirstPage = aValue; }
+    /// Ignored without a report or when unchanged; resets the report's pages.
+    void SetPrintOnFirstPage(bool aValue);
     bool PrintOnLastPage() const { return m_printOnLastPage; }
-    void SetPrintOnLastPage(bool aValue) { m_printOnLastPage = aValue; }
+    void SetPrintOnLastPage(bool aValue);
+    /// Adds the check items "PrintOnFirstPage" and "PrintOnLastPage" and a separator.
+    void CreatePopupMenu(TppPopupMenu *&aMenu) override;
 
 protected:
+    /// Leaves the band out on the first page, or on the last page as far as the pass knows it.
     void StartGenerate() override;
 
 private:
@@ -132,9 +229,13 @@ public:
     int GetPrintOccasions() const override { return 4; }
     QString GetDefaultCaption() const override;
     bool IsColumnWide() const override { return false; }
+
+protected:
+    bool TraversesData() const override { return true; }
 };
 
-/// The footer prints at the bottom of the page: it takes the space above the page bottom.
+/// The footer prints at the foot of the page, whatever space is left above it. It is always of
+/// static height.
 class TppFooterBand : public TppPageBand
 {
     VCL_CLASS(TppFooterBand, TppPageBand)
@@ -143,9 +244,12 @@ public:
     int GetPrintOccasions() const override { return 8; }
     QString GetDefaultCaption() const override;
     bool IsColumnWide() const override { return false; }
+    /// Ignored: a footer has the height it is given.
+    void SetPrintHeight(TppPrintHeightType) override {}
+    void UpdatePopupMenu(TppPopupMenu *aMenu) override;
 
 protected:
-    bool CheckSpace(int aAvailable) override;
+    void CheckSpace() override;
 };
 
 /// A band printed once per report (title, summary), optionally on a page of its own.
@@ -155,21 +259,27 @@ class TppReportBand : public TppBasicBand
 public:
     static void describe(vcl::ClassBuilder<TppReportBand> &b);
     bool NewPage() const { return m_newPage; }
-    void SetNewPage(bool aValue) { m_newPage = aValue; }
+    /// Ignored without a report or when unchanged; resets the report's pages.
+    void SetNewPage(bool aValue);
+    /// The forced page break of this run has happened.
+    bool NewPageDone() const { return m_newPageDone; }
     void Init() override;
     bool IsColumnWide() const override { return false; }
+    /// Adds the check item "NewPage" and a separator.
+    void CreatePopupMenu(TppPopupMenu *&aMenu) override;
 
 protected:
-    /// A report band prints once per run.
-    void EndPrint() override { Complete(); }
-    bool newPageDone() const { return m_newPageDone; }
-    void setNewPageDone() { m_newPageDone = true; }
+    void setNewPageDone(bool aValue) { m_newPageDone = aValue; }
+    void SaveRecordExtra(BandRecord &aRecord) const override { aRecord.byte18 = m_newPageDone; }
+    void RestoreRecordExtra(const BandRecord &aRecord) override { m_newPageDone = aRecord.byte18 != 0; }
 
 private:
     bool m_newPage = false;
     bool m_newPageDone = false;
 };
 
+/// The title opens the report; with NewPage the page ends after it, and a page regenerated from
+/// the cache does not print it again.
 class TppTitleBand : public TppReportBand
 {
     VCL_CLASS(TppTitleBand, TppReportBand)
@@ -180,13 +290,14 @@ public:
 
 protected:
     void StartGenerate() override;
-    /// With NewPage, the page ends after the title.
-    void EndPrint() override;
     void EndGenerate() override;
+    bool TraversesData() const override { return true; }
 };
 
 /// The summary closes the report. It counts as the page-number group's last break once per run,
-/// however often it has to wait for room.
+/// however often it has to wait for room; with NewPage it starts a page of its own (unless its page
+/// is still empty, which would leave a blank page); with columns filled top to bottom it waits for
+/// the first column of a page.
 class TppSummaryBand : public TppReportBand
 {
     VCL_CLASS(TppSummaryBand, TppReportBand)
@@ -196,85 +307,158 @@ public:
     QString GetDefaultCaption() const override;
     void Init() override;
     /// How often this run lowered the page-number group's break (0 or 1).
-    int BreakLowerings() const { return m_breakLowerings; }
+    int BreakLowerings() const { return m_breakLowered ? 1 : 0; }
 
 protected:
     void StartGenerate() override;
-    /// With NewPage, the summary starts a new page unless its page is still empty.
-    bool CheckSpace(int aAvailable) override;
+    void CheckSpace() override;
     void EndGenerate() override;
+    void SaveRecordExtra(BandRecord &aRecord) const override;
+    void RestoreRecordExtra(const BandRecord &aRecord) override;
 
 private:
     bool m_breakLowered = false;
-    int m_breakLowerings = 0;
 };
 
 class TppColumnHeaderBand : public TppBasicBand
 {
     VCL_CLASS(TppColumnHeaderBand, TppBasicBand)
 public:
+    void create(vcl::Component *aOwner) override;
     QString GetRank() const override;
     int GetPrintOccasions() const override { return 16; }
     QString GetDefaultCaption() const override;
+
+protected:
+    bool TraversesData() const override { return true; }
 };
 
+/// The column footer prints at the top of the room kept free for the footers, below every column.
 class TppColumnFooterBand : public TppBasicBand
 {
     VCL_CLASS(TppColumnFooterBand, TppBasicBand)
 public:
+    void create(vcl::Component *aOwner) override;
     QString GetRank() const override;
     int GetPrintOccasions() const override { return 32; }
     QString GetDefaultCaption() const override;
+    /// Ignored: a column footer has the height it is given.
+    void SetPrintHeight(TppPrintHeightType) override {}
+    void UpdatePopupMenu(TppPopupMenu *aMenu) override;
+
+protected:
+    void CheckSpace() override;
+    void AfterGenerateStep() override;
 };
 
-/// The band printed per record. It prints BandsPerRecord times per record, then asks the engine
-/// for the next record; with a limited print count it ends the page after PrintCount prints. With
-/// the report's AutoStop and no data to traverse it prints once and stops the run.
-class TppDetailBand : public TppCustomBand
+/// The band printed per record, which drives the traversal: it prints BandsPerRecord times per
+/// record, then asks the engine for the next record, and stops when the data ends or a group
+/// footer is due; with a limited PrintCount it ends the page after that many printings. With the
+/// report's AutoStop and no data to traverse it prints once and stops the run. It may have a data
+/// pipeline of its own (never the report's), which the engine traverses as a detail of the
+/// report's.
+class TppDetailBand : public TppBasicBand
 {
-    VCL_CLASS(TppDetailBand, TppCustomBand)
+    VCL_CLASS(TppDetailBand, TppBasicBand)
 public:
     static void describe(vcl::ClassBuilder<TppDetailBand> &b);
+    void create(vcl::Component *aOwner) override;
+    void destroy() override;
     QString GetRank() const override;
     int GetPrintOccasions() const override { return 256; }
     QString GetDefaultCaption() const override;
     TppPrintCountKind GetDefaultCountKind() const override { return pckUnlimited; }
     int BandsPerRecord() const { return m_bandsPerRecord; }
     /// Values below 1 become 1.
-    void SetBandsPerRecord(int aValue) { m_bandsPerRecord = aValue < 1 ? 1 : aValue; }
+    void SetBandsPerRecord(int aValue);
+    /// The printing of the current record (1 to BandsPerRecord).
+    int BandsPerRecordCount() const { return m_bandsPerRecordCount; }
+    TppColumnTraversalType ColumnTraversal() const { return m_columnTraversal; }
+    /// Left to right makes a dynamic band static: a row of columns has one height.
+    void SetColumnTraversal(TppColumnTraversalType aValue);
+    /// phDynamic is refused while the columns are filled left to right.
+    void SetPrintHeight(TppPrintHeightType aValue) override;
+    /// The own pipeline, else the report's.
+    TppDataPipeline *GetDataPipeline() const override;
+    /// The band's own pipeline; null when it uses the report's.
+    TppDataPipeline *DataPipeline() const { return m_dataPipeline; }
+    /// Ignored for the report's own pipeline. Outside reading, the band's data-aware components
+    /// that followed the old pipeline (or had none and fit the new one) move to the new one.
+    void SetDataPipeline(TppDataPipeline *aPipeline);
+    /// The pipeline name a template stored, until the pipelines are resolved.
+    QString DataPipelineName() const { return m_dataPipelineName; }
+    void ResolveDataPipelines(TppDataPipelineList *aList) override;
+    void ReplaceDataPipeline(TppDataPipeline *aNewPipeline, const QString &aOldUserName) override;
+    void Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation) override;
     void Init() override;
+    void defineProperties(vcl::Filer &aFiler) override;
+    void readState(vcl::Reader &aReader) override;
+    /// Below 3000 a bottom offset the report stored for its detail becomes the band's.
+    void ConvertVersion(int aVersion) override;
+    /// What an old template stored in the obsolete "DataSource", "NoRecordsAction" and
+    /// "SkipWhenNoRecords" (read and dropped).
+    QString LegacyDataSource() const { return m_legacyDataSource; }
 
 protected:
+    bool TraversesData() const override { return true; }
+    void ApplyPrintPosition() override;
+    void BeforePrintStep() override;
+    void BeforeGenerateStep() override;
+    void AfterGenerateStep() override;
+    void AdvancePosition() override;
     void EndPrint() override;
+    void SaveRecordExtra(BandRecord &aRecord) const override { aRecord.extra = m_bandsPerRecordCount; }
+    void RestoreRecordExtra(const BandRecord &aRecord) override;
 
 private:
+    void rebindComponents(TppDataPipeline *aOld, TppDataPipeline *aNew);
+
     int m_bandsPerRecord = 1;
-    int m_printsOfRecord = 0;
+    int m_bandsPerRecordCount = 1;
+    TppColumnTraversalType m_columnTraversal = ctTopToBottom;
+    TppDataPipeline *m_dataPipeline = nullptr;
+    QString m_dataPipelineName;
+    QString m_legacyDataSource;
 };
 
 /// A group header or footer: belongs to its group (its stored parent) and prints on its breaks.
+/// Generation is set by the group's break and cleared once the band has printed for it.
 class TppGroupBand : public TppCustomBand, public TppGroupBandIntf
 {
     VCL_CLASS(TppGroupBand, TppCustomBand)
 public:
+    void create(vcl::Component *aOwner) override;
     void destroy() override;
     TppGroup *Group() const override { return m_group; }
     void SetGroup(TppGroup *aGroup) override;
     bool Generation() const { return m_generation; }
     void SetGeneration(bool aValue) override { m_generation = aValue; }
+    /// A copy of Generation held while the headers are reprinted over pending footers.
+    bool SaveGeneration() const { return m_saveGeneration; }
+    void SetSaveGeneration(bool aValue) { m_saveGeneration = aValue; }
     void RefreshCaption() override;
     int GroupIndex() const override { return m_group ? m_group->GroupNo() : -1; }
     vcl::Component *getParentComponent() const override { return m_group; }
     void setParentComponent(vcl::Component *aParent) override;
-    /// The caption text, "[", the group number, "]: " and the break name.
+    /// The caption text, "[", the group number, "]: " and the break field's alias (or the text
+    /// telling that none is assigned); empty without group or report.
     QString Description() const;
+    void Init() override;
+    /// Adds "Groups", which asks the designer for its groups dialog.
+    void CreatePopupMenu(TppPopupMenu *&aMenu) override;
+    void UpdatePopupMenu(TppPopupMenu *aMenu) override;
 
 protected:
     virtual bool isHeader() const = 0;
+    /// Neither an overflow nor a partial generation is continued.
+    bool printsFresh() const { return !OverFlow() && !PartialGeneration(); }
+    void SaveRecordExtra(BandRecord &aRecord) const override { aRecord.byte18 = m_generation; }
+    void RestoreRecordExtra(const BandRecord &aRecord) override { m_generation = aRecord.byte18 != 0; }
 
 private:
     TppGroup *m_group = nullptr;
     bool m_generation = false;
+    bool m_saveGeneration = false;
 };
 
 /// The group header: prints on a break, again at the top of each following page or column of the
@@ -284,24 +468,35 @@ class TppGroupHeaderBand : public TppGroupBand
 {
     VCL_CLASS(TppGroupHeaderBand, TppGroupBand)
 public:
+    void create(vcl::Component *aOwner) override;
     QString GetRank() const override;
     int GetPrintOccasions() const override;
     QString GetDefaultCaption() const override;
     void Init() override;
     bool AlreadyPageBreak() const { return m_alreadyPageBreak; }
+    bool AlreadyColumnBreak() const { return m_alreadyColumnBreak; }
 
 protected:
     bool isHeader() const override { return true; }
     void StartGenerate() override;
-    bool CheckSpace(int aAvailable) override;
+    /// The room was measured by StartGenerate for this printing: measuring again would move a band
+    /// with a passed print position to yet another page.
+    void CheckSpace() override;
+    void BeforePrintStep() override;
+    void BeforeGenerateStep() override;
+    void EndPrint() override;
+    void SaveRecordExtra(BandRecord &aRecord) const override;
+    void RestoreRecordExtra(const BandRecord &aRecord) override;
 
 private:
     bool m_alreadyPageBreak = false;
     bool m_alreadyColumnBreak = false;
-    int m_lastPrintedPage = 0;
-    int m_lastPrintedColumn = -1;
+    bool m_forBreak = false;
+    bool m_spaceChecked = false;
 };
 
+/// The group footer: prints on its group's break (before the next group's header) and at the end
+/// of the data.
 class TppGroupFooterBand : public TppGroupBand
 {
     VCL_CLASS(TppGroupFooterBand, TppGroupBand)
@@ -312,6 +507,13 @@ public:
 
 protected:
     bool isHeader() const override { return false; }
+    void StartGenerate() override;
+    void BeforeGenerateStep() override;
+    void EndPrint() override;
+    void EndGenerate() override;
+
+private:
+    bool m_forBreak = false;
 };
 
 /// The page style band prints behind the chosen pages, from the top margin, and takes no space.
@@ -345,11 +547,26 @@ public:
     bool IsPageSelected(int aPageNo, int aPageCount) const;
     /// The choice for the page being generated; Visible is not touched.
     bool PrintOnThisPage() const { return m_printOnThisPage; }
+    /// Adds "PageSetting", which opens the registered page-setting dialog.
+    void CreatePopupMenu(TppPopupMenu *&aMenu) override;
+    void UpdatePopupMenu(TppPopupMenu *aMenu) override;
+    /// Shows the page-setting dialog; with OK the band takes its page choice.
+    void ShowPageSettingDialog();
+
+    /// The band's own pipeline (never the report's): in a report without a pipeline it drives the
+    /// run one page per record. Not stored; null by default.
+    TppDataPipeline *GetDataPipeline() const override { return m_dataPipeline; }
+    void SetDataPipeline(TppDataPipeline *aPipeline);
+    /// Pages follow the own pipeline in this run.
+    bool PagesFollowPipeline() const { return m_pagesFollowPipeline; }
+    void Init() override;
+    void Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation) override;
 
 protected:
     void StartGenerate() override;
-    bool CheckSpace(int aAvailable) override;
-    bool TakesSpace() const override { return false; }
+    void CheckSpace() override;
+    void EndPrint() override;
+    bool TraversesData() const override { return true; }
 
 private:
     TppPageSettingType m_pageSetting = psAll;
@@ -359,6 +576,9 @@ private:
     int m_startPage = 1;
     int m_endPage = 1;
     bool m_printOnThisPage = true;
+    TppPrintArea m_savedArea;
+    TppDataPipeline *m_dataPipeline = nullptr;
+    bool m_pagesFollowPipeline = false;
 };
 
 /// Parses a page list ("1, 3, 5-8") into ranges; blanks are ignored, a reversed range is turned

@@ -4,9 +4,17 @@
 
 #include "core/CoreUnits.h"
 #include "core/ppEngine.h"
+#include "core/ppClass.h"
+#include "core/ppDB.h"
+#include "core/ppDesignerMessages.h"
+#include "core/ppEnumTypes.h"
+#include "core/ppForms.h"
+#include "core/ppPopupMenus.h"
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
+#include "core/ppUtils_Units.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Filer.h"
 
 #include <limits>
 
@@ -37,6 +45,17 @@ constexpr int kDetailText = 189;
 constexpr int kGroupHeaderText = 192;
 constexpr int kGroupFooterText = 191;
 constexpr int kPageStyleText = 691;
+constexpr int kNoCustomFieldText = 300;
+constexpr int kNoDataFieldText = 301;
+// Design menu texts.
+constexpr int kNewPageText = 234;
+constexpr int kPrintOnFirstPageText = 236;
+constexpr int kPrintOnLastPageText = 237;
+constexpr int kGroupsText = 146;
+constexpr int kPageSettingText = 1118;
+
+// Templates before this version kept the detail's bottom offset on the report.
+constexpr int kDetailBottomOffsetVersion = 3000;
 
 // Rank keys order the report's bands: "%8d" per level.
 QString rankKey(int aValue) { return QStringLiteral("%1").arg(aValue, 8); }
@@ -45,8 +64,23 @@ QString rankKey(int aValue) { return QStringLiteral("%1").arg(aValue, 8); }
 constexpr int kReprintOnPage = 4;
 constexpr int kReprintInColumn = 16;
 
-int enginePageNo(const TppCustomEngine *aEngine) { return aEngine ? aEngine->GetPageNo() : 0; }
-int engineColumn(const TppCustomEngine *aEngine) { return aEngine ? aEngine->CurrentColumn() : 0; }
+// The foot of the printable page: page height less the bottom margin.
+int pageFootOf(const TppCustomBand &aBand)
+{
+    const TppPageDef *pageDef = aBand.Report() ? aBand.Report()->GetPageDef() : nullptr;
+    if (pageDef && pageDef->mmHeight() > 0)
+        return pageDef->mmHeight() - pageDef->mmMarginBottom();
+    const TppCustomEngine *engine = aBand.Engine();
+    return engine ? engine->GetPageBottom() : 0;
+}
+
+// A footer has a fixed height: the menu shows the height choice without offering it.
+void disableHeightItems(TppPopupMenu *aMenu)
+{
+    for (const char *name : {"DynamicHeight", "StaticHeight"})
+        if (TppMenuItem *item = aMenu->FindItem(QLatin1String(name)))
+            item->SetEnabled(false);
+}
 } // namespace
 
 // ---- basic, page and report bands ---------------------------------------------------------------------
@@ -64,15 +98,49 @@ void TppPageBand::describe(vcl::ClassBuilder<TppPageBand> &b)
         .defaultValue(true);
 }
 
+void TppPageBand::SetPrintOnFirstPage(bool aValue)
+{
+    // While a template is read there is no report yet: the stored value is taken as it is.
+    if (aValue == m_printOnFirstPage || (!Report() && !isReadingOrLoading()))
+        return;
+    m_printOnFirstPage = aValue;
+    ResetReport();
+    PropertyChange();
+}
+
+void TppPageBand::SetPrintOnLastPage(bool aValue)
+{
+    if (aValue == m_printOnLastPage || (!Report() && !isReadingOrLoading()))
+        return;
+    m_printOnLastPage = aValue;
+    ResetReport();
+    PropertyChange();
+}
+
+void TppPageBand::CreatePopupMenu(TppPopupMenu *&aMenu)
+{
+    inherited::CreatePopupMenu(aMenu);
+    aMenu->AddItem(40, QStringLiteral("Line2"), 0, QStringLiteral("-"));
+    aMenu->AddItem(50, QStringLiteral("PrintOnFirstPage"), kPrintOnFirstPageText);
+    aMenu->AddItem(50, QStringLiteral("PrintOnLastPage"), kPrintOnLastPageText);
+}
+
 void TppPageBand::StartGenerate()
 {
     const TppCustomEngine *engine = Engine();
-    if (!engine)
+    if (!engine) {
+        SetGenerationComplete(true);
         return;
-    if (!m_printOnFirstPage && engine->GetPageNo() == 1)
-        SetPrintsNow(false);
-    if (!m_printOnLastPage && engine->LastPage())
-        SetPrintsNow(false);
+    }
+    const int page = engine->AbsolutePageNo();
+    const uint16_t state = engine->EngineState();
+    bool leftOut = !m_printOnFirstPage && page == 1;
+    if (!m_printOnLastPage && (state & esFirstPass) && (engine->LastPage() || (state & esSummary)))
+        leftOut = true;
+    if (!m_printOnLastPage && (state & esSecondPass) && page == engine->AbsolutePageCount())
+        leftOut = true;
+    if (leftOut)
+        SetGenerationComplete(true);
 }
 
 QString TppHeaderBand::GetRank() const { return rankKey(2); }
@@ -81,15 +149,34 @@ QString TppHeaderBand::GetDefaultCaption() const { return ppLoadStr(kHeaderText)
 QString TppFooterBand::GetRank() const { return rankKey(8); }
 QString TppFooterBand::GetDefaultCaption() const { return ppLoadStr(kFooterText); }
 
-bool TppFooterBand::CheckSpace(int)
+void TppFooterBand::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
-    // The page keeps the footer's room free; a footer higher than that room prints clipped.
-    return true;
+    inherited::UpdatePopupMenu(aMenu);
+    disableHeightItems(aMenu);
+}
+
+void TppFooterBand::CheckSpace()
+{
+    // The footer goes to the foot of the page, below the room the page kept free for it.
+    const int pageBottom = pageFootOf(*this);
+    SetPageBottom(pageBottom);
+    SetStartingPosition(pageBottom - mmHeight());
+    const TppPrintArea area = Engine() ? Engine()->PrintArea() : TppPrintArea{};
+    SetPrintRect(area.Left, pageBottom - mmHeight(), area.Right, pageBottom);
 }
 
 void TppReportBand::describe(vcl::ClassBuilder<TppReportBand> &b)
 {
     b.prop(QStringLiteral("NewPage"), &TppReportBand::NewPage, &TppReportBand::SetNewPage).defaultValue(false);
+}
+
+void TppReportBand::SetNewPage(bool aValue)
+{
+    if (aValue == m_newPage || (!Report() && !isReadingOrLoading()))
+        return;
+    m_newPage = aValue;
+    PropertyChange();
+    ResetReport();
 }
 
 void TppReportBand::Init()
@@ -98,29 +185,36 @@ void TppReportBand::Init()
     m_newPageDone = false;
 }
 
+void TppReportBand::CreatePopupMenu(TppPopupMenu *&aMenu)
+{
+    inherited::CreatePopupMenu(aMenu);
+    aMenu->AddItem(40, QStringLiteral("Line2"), 0, QStringLiteral("-"));
+    aMenu->AddItem(50, QStringLiteral("NewPage"), kNewPageText);
+}
+
 QString TppTitleBand::GetRank() const { return rankKey(1); }
 QString TppTitleBand::GetDefaultCaption() const { return ppLoadStr(kTitleText); }
 
 void TppTitleBand::StartGenerate()
 {
-    inherited::StartGenerate();
+    // A page regenerated after the title's own page does not print the title again.
+    if (NewPage() && NewPageDone()) {
+        SetGenerationComplete(true);
+        return;
+    }
     if (TppCustomEngine *engine = Engine())
         engine->IncludeEngineState(esTitle);
-}
-
-void TppTitleBand::EndPrint()
-{
-    inherited::EndPrint();
-    if (NewPage() && !newPageDone()) {
-        setNewPageDone();
-        EndPageAfterThis();
-    }
 }
 
 void TppTitleBand::EndGenerate()
 {
     if (TppCustomEngine *engine = Engine())
         engine->ExcludeEngineState(esTitle);
+    if (NewPage() && !NewPageDone()) {
+        setNewPageDone(true);
+        if (Visible())
+            SetOutOfSpace(true);
+    }
 }
 
 QString TppSummaryBand::GetRank() const { return rankKey(9); }
@@ -130,17 +224,68 @@ void TppSummaryBand::Init()
 {
     inherited::Init();
     m_breakLowered = false;
-    m_breakLowerings = 0;
 }
 
-bool TppSummaryBand::CheckSpace(int aAvailable)
+void TppSummaryBand::SaveRecordExtra(BandRecord &aRecord) const
 {
-    // An empty page is already a page of its own: breaking it would leave a blank page.
-    if (NewPage() && !newPageDone() && !PageIsEmpty()) {
-        setNewPageDone();
-        return false;
+    inherited::SaveRecordExtra(aRecord);
+    aRecord.byte19 = m_breakLowered;
+}
+
+void TppSummaryBand::RestoreRecordExtra(const BandRecord &aRecord)
+{
+    inherited::RestoreRecordExtra(aRecord);
+    m_breakLowered = aRecord.byte19 != 0;
+}
+
+void TppSummaryBand::StartGenerate()
+{
+    TppCustomEngine *engine = Engine();
+    if (!engine)
+        return;
+    engine->IncludeEngineState(esSummary);
+    if (NewPage() && NewPageDone() && m_breakLowered)
+        return;
+    // The summary's page keeps the break number of the last group. It lowers it once per run: a
+    // summary that waits for room (or for the first column) is asked again on the next page, and
+    // lowering again would give that page the break number of a group before the last.
+    if (!OverFlow() && !PartialGeneration() && !m_breakLowered) {
+        m_breakLowered = true;
+        if (TppGroup *group = engine->PageNumberGroup())
+            group->SetBreakNo(group->BreakNo() - 1);
     }
-    return inherited::CheckSpace(aAvailable);
+}
+
+void TppSummaryBand::CheckSpace()
+{
+    TppCustomEngine *engine = Engine();
+    if (!engine)
+        return;
+    if (NewPage() && !NewPageDone()) {
+        setNewPageDone(true);
+        // An empty page is already a page of its own: breaking it would leave a blank page.
+        if (Visible() && !PageIsEmpty()) {
+            SetOutOfSpace(true);
+            return;
+        }
+    }
+    TppReportIntf *report = Report();
+    if (!report || report->GetColumns() <= 1) {
+        CheckSpaceBelowPrintArea();
+        return;
+    }
+    auto *detail = dynamic_cast<TppDetailBand *>(report->GetDetailBand());
+    if (detail && detail->ColumnTraversal() == ctLeftToRight) {
+        engine->ResetPrintLeft();
+        CheckSpaceBelowPrintArea();
+        return;
+    }
+    // Columns filled top to bottom: the summary waits for the first column of a page.
+    const TppPageDef *pageDef = report->GetPageDef();
+    if (!pageDef || engine->PrintArea().Left == pageDef->mmMarginLeft())
+        CheckSpaceBelowPrintArea();
+    else
+        SetOutOfSpace(true);
 }
 
 void TppSummaryBand::EndGenerate()
@@ -149,23 +294,53 @@ void TppSummaryBand::EndGenerate()
         engine->ExcludeEngineState(esSummary);
 }
 
-void TppSummaryBand::StartGenerate()
+void TppColumnHeaderBand::create(vcl::Component *aOwner)
 {
-    inherited::StartGenerate();
-    if (TppCustomEngine *engine = Engine())
-        engine->IncludeEngineState(esSummary);
-    // The summary ends the last group of pages once per run, not once per attempt: a summary
-    // that waits for room is asked again on the next page.
-    if (!m_breakLowered) {
-        m_breakLowered = true;
-        ++m_breakLowerings;
-    }
+    inherited::create(aOwner);
+    SetmmHeight(0);
 }
 
 QString TppColumnHeaderBand::GetRank() const { return rankKey(3); }
 QString TppColumnHeaderBand::GetDefaultCaption() const { return ppLoadStr(kColumnHeaderText); }
+
+void TppColumnFooterBand::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    SetmmHeight(0);
+}
+
 QString TppColumnFooterBand::GetRank() const { return rankKey(7); }
 QString TppColumnFooterBand::GetDefaultCaption() const { return ppLoadStr(kColumnFooterText); }
+
+void TppColumnFooterBand::UpdatePopupMenu(TppPopupMenu *aMenu)
+{
+    inherited::UpdatePopupMenu(aMenu);
+    disableHeightItems(aMenu);
+}
+
+void TppColumnFooterBand::CheckSpace()
+{
+    TppCustomEngine *engine = Engine();
+    if (!engine)
+        return;
+    // At the top of the room the page keeps free for the column footers and footers.
+    SetPageBottom(pageFootOf(*this));
+    const int top = engine->GetPageBottom();
+    SetStartingPosition(top);
+    SetPrintRect(engine->PrintArea().Left, top, engine->PrintArea().Right, top + mmHeight());
+}
+
+void TppColumnFooterBand::AfterGenerateStep()
+{
+    auto *report = dynamic_cast<TppCustomReport *>(Report());
+    TppCustomEngine *engine = Engine();
+    // A child report's column footer that used no space stands where its parent's print area is.
+    if (SpaceUsed() == 0 && report && engine && (report->ParentReport() || report->PrintingAsSubReport())) {
+        const TppPrintArea &area = engine->PrintArea();
+        SetPrintRect(area.Left, area.Top, area.Right, area.Bottom);
+    }
+    inherited::AfterGenerateStep();
+}
 
 // ---- detail ---------------------------------------------------------------------------------------------
 
@@ -173,37 +348,253 @@ void TppDetailBand::describe(vcl::ClassBuilder<TppDetailBand> &b)
 {
     b.prop(QStringLiteral("BandsPerRecord"), &TppDetailBand::BandsPerRecord, &TppDetailBand::SetBandsPerRecord)
         .defaultValue(1);
-    b.prop(QStringLiteral("PrintHeight"), &TppBand::PrintHeight, &TppBand::SetPrintHeight).defaultValue(phStatic);
+    b.prop(QStringLiteral("ColumnTraversal"), &TppDetailBand::ColumnTraversal, &TppDetailBand::SetColumnTraversal)
+        .defaultValue(ctTopToBottom);
+    b.prop(QStringLiteral("PrintCount"), &TppBand::PrintCount, &TppBand::SetPrintCount).defaultValue(0);
+}
+
+void TppDetailBand::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    SetCacheRecordSize(24);
+}
+
+void TppDetailBand::destroy()
+{
+    // The pages were generated with the band's own records: they are no longer valid.
+    if (m_dataPipeline)
+        if (auto *report = dynamic_cast<TppCustomReport *>(Report()))
+            report->ResetCaches();
+    inherited::destroy();
 }
 
 QString TppDetailBand::GetRank() const { return rankKey(5); }
 QString TppDetailBand::GetDefaultCaption() const { return ppLoadStr(kDetailText); }
 
+void TppDetailBand::SetBandsPerRecord(int aValue)
+{
+    m_bandsPerRecord = aValue < 1 ? 1 : aValue;
+    PropertyChange();
+}
+
+void TppDetailBand::SetColumnTraversal(TppColumnTraversalType aValue)
+{
+    m_columnTraversal = aValue;
+    PropertyChange();
+    if (aValue == ctLeftToRight && PrintHeight() == phDynamic)
+        inherited::SetPrintHeight(phStatic);
+}
+
+void TppDetailBand::SetPrintHeight(TppPrintHeightType aValue)
+{
+    // The columns of one row share one height.
+    if (aValue == phDynamic && m_columnTraversal == ctLeftToRight)
+        return;
+    inherited::SetPrintHeight(aValue);
+}
+
+TppDataPipeline *TppDetailBand::GetDataPipeline() const
+{
+    return m_dataPipeline ? m_dataPipeline : inherited::GetDataPipeline();
+}
+
+void TppDetailBand::SetDataPipeline(TppDataPipeline *aPipeline)
+{
+    if (Report() && aPipeline && aPipeline == Report()->GetDataPipeline())
+        return;
+    if (aPipeline == m_dataPipeline)
+        return;
+    TppDataPipeline *old = m_dataPipeline;
+    if (old)
+        RemoveNotify(old);
+    m_dataPipeline = aPipeline;
+    if (aPipeline)
+        AddNotify(aPipeline);
+    SendNotify(this, ppopDataChange);
+    if (isReadingOrLoading())
+        return;
+    m_dataPipelineName = aPipeline ? aPipeline->name() : QString();
+    PropertyChange();
+    rebindComponents(old, aPipeline);
+}
+
+void TppDetailBand::rebindComponents(TppDataPipeline *aOld, TppDataPipeline *aNew)
+{
+    for (TppComponent *c : objects()) {
+        if (!c->IsDataAware() || !c->ParentDataPipeline())
+            continue;
+        if (c->DataPipeline() == aOld && aOld)
+            c->SetDataPipeline(aNew);
+        else if (!c->DataPipeline() && aNew &&
+                 (c->DataField().isEmpty() || aNew->IndexOfFieldName(c->DataField()) >= 0))
+            c->SetDataPipeline(aNew);
+    }
+}
+
+void TppDetailBand::ResolveDataPipelines(TppDataPipelineList *aList)
+{
+    if (!m_dataPipeline && !m_dataPipelineName.isEmpty() && aList)
+        if (TppDataPipeline *pipeline = aList->FindByName(m_dataPipelineName))
+            SetDataPipeline(pipeline);
+    inherited::ResolveDataPipelines(aList);
+}
+
+void TppDetailBand::ReplaceDataPipeline(TppDataPipeline *aNewPipeline, const QString &aOldUserName)
+{
+    if (m_dataPipeline && m_dataPipeline->GetUserName() == aOldUserName)
+        SetDataPipeline(aNewPipeline);
+    inherited::ReplaceDataPipeline(aNewPipeline, aOldUserName);
+}
+
+void TppDetailBand::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
+{
+    inherited::Notify(aCommunicator, aOperation);
+    if (!m_dataPipeline || aCommunicator != m_dataPipeline)
+        return;
+    if (aOperation == ppopRemove) {
+        if (auto *report = dynamic_cast<TppCustomReport *>(Report()))
+            report->ResetCaches();
+        m_dataPipeline = nullptr;
+        PropertyChange();
+    } else if (aOperation == ppopDataChange)
+        PropertyChange();
+}
+
 void TppDetailBand::Init()
 {
     inherited::Init();
-    m_printsOfRecord = 0;
+    m_bandsPerRecordCount = 1;
+}
+
+void TppDetailBand::readState(vcl::Reader &aReader)
+{
+    const QString pipelineName = ppReadIdentProperty(aReader, QStringLiteral("DataPipeline"));
+    if (!pipelineName.isEmpty())
+        m_dataPipelineName = pipelineName;
+    inherited::readState(aReader);
+}
+
+void TppDetailBand::defineProperties(vcl::Filer &aFiler)
+{
+    inherited::defineProperties(aFiler);
+    // The own pipeline, by name; resolved once every pipeline of the form is known.
+    auto *ancestor = dynamic_cast<TppDetailBand *>(aFiler.ancestor());
+    const bool store = m_dataPipeline && (!ancestor || !ancestor->m_dataPipeline ||
+                                          ancestor->m_dataPipeline->name() != m_dataPipeline->name());
+    aFiler.defineProperty(
+        QStringLiteral("DataPipeline"), [this](vcl::Reader &r) { m_dataPipelineName = r.readIdent(); },
+        [this](vcl::Writer &w) { w.writeIdent(m_dataPipeline->name()); }, store);
+    // Older templates: read and dropped.
+    aFiler.defineProperty(
+        QStringLiteral("DataSource"), [this](vcl::Reader &r) { m_legacyDataSource = r.readIdent(); }, nullptr, false);
+    aFiler.defineProperty(QStringLiteral("NoRecordsAction"), [](vcl::Reader &r) { r.skipValue(); }, nullptr, false);
+    aFiler.defineProperty(QStringLiteral("SkipWhenNoRecords"), [](vcl::Reader &r) { r.skipValue(); }, nullptr,
+                          false);
+}
+
+void TppDetailBand::ConvertVersion(int aVersion)
+{
+    inherited::ConvertVersion(aVersion);
+    // Older templates kept the space below each record on the report as its "RowSpacing".
+    auto *report = dynamic_cast<TppReport *>(Report());
+    if (aVersion < kDetailBottomOffsetVersion && report && report->LegacyRowSpacing() != 0)
+        SetBottomOffset(float(report->LegacyRowSpacing()));
+}
+
+void TppDetailBand::RestoreRecordExtra(const BandRecord &aRecord)
+{
+    m_bandsPerRecordCount = std::clamp<int>(aRecord.extra, 1, m_bandsPerRecord);
+}
+
+void TppDetailBand::ApplyPrintPosition()
+{
+    // Only the first detail printing of a page goes to the print position.
+    const TppCustomEngine *engine = Engine();
+    if (engine && !engine->DetailOnPage())
+        inherited::ApplyPrintPosition();
+}
+
+void TppDetailBand::BeforePrintStep()
+{
+    DoBeforePrint();
+    // A hidden detail still moves the data on.
+    if (!Visible())
+        if (TppCustomEngine *engine = Engine())
+            engine->ResumeTraversal();
+    for (TppComponent *c : objects())
+        c->StartBandPrint();
+}
+
+void TppDetailBand::BeforeGenerateStep()
+{
+    if (TppCustomEngine *engine = Engine())
+        engine->ResumeTraversal();
+    DoBeforeGenerate();
+}
+
+void TppDetailBand::AfterGenerateStep()
+{
+    TppCustomEngine *engine = Engine();
+    if (engine) {
+        if (!OverFlow() && engine->DataDone())
+            SetGenerationComplete(true);
+        if (PrintingSection() && !(engine->EngineState() & esSubReportContinue))
+            SetOutOfSpace(true);
+        if (!engine->DetailOnPage()) {
+            engine->SetDetailOnPage(true);
+            engine->SetPageHasContent(true);
+        }
+    }
+    DoAfterGenerate();
+}
+
+void TppDetailBand::AdvancePosition()
+{
+    TppCustomEngine *engine = Engine();
+    if (!engine || m_columnTraversal != ctLeftToRight || engine->CurrentColumn() == 1) {
+        inherited::AdvancePosition();
+        return;
+    }
+    // Records across a row: the row's height counts once, in its first column.
+    const int usedBefore = engine->UsedHeight();
+    inherited::AdvancePosition();
+    engine->SetUsedHeight(usedBefore);
 }
 
 void TppDetailBand::EndPrint()
 {
+    inherited::EndPrint();
     TppCustomEngine *engine = Engine();
-    if (++m_printsOfRecord >= m_bandsPerRecord) {
-        m_printsOfRecord = 0;
-        if (engine)
+    if (!engine)
+        return;
+    if (!OverFlow() && !OutOfSpace()) {
+        if (m_bandsPerRecordCount >= m_bandsPerRecord) {
             engine->NextRecord();
+            m_bandsPerRecordCount = 1;
+        } else
+            ++m_bandsPerRecordCount;
+        if (engine->DataDone() || (engine->PrintingBands() & 128))
+            SetGenerationComplete(true);
     }
-    // A report without data prints its detail once and stops; one with a pipeline is traversed
-    // to its end.
+    if (GenerationComplete())
+        return;
+    // A report without data prints its detail once and stops; one whose detail has records of its
+    // own is traversed to their end.
     auto *report = dynamic_cast<TppCustomReport *>(Report());
-    if (report && report->AutoStop() && Count() == 1 && !GetDataPipeline()) {
-        Complete();
-        if (engine)
-            engine->Stop();
-    }
+    if (!OverFlow() && report && report->AutoStop() && Count() == 1 && !GetDataPipeline()) {
+        SetGenerationComplete(true);
+        engine->Stop();
+    } else if (PrintCountKind() == pckLimited && Count() == PrintCount())
+        SetOutOfSpace(true);
 }
 
 // ---- group bands ------------------------------------------------------------------------------------------
+
+void TppGroupBand::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    SetmmHeight(0);
+}
 
 void TppGroupBand::destroy()
 {
@@ -238,18 +629,57 @@ void TppGroupBand::setParentComponent(vcl::Component *aParent)
         SetGroup(group);
 }
 
-void TppGroupBand::RefreshCaption() { SetCaption(Description()); }
+void TppGroupBand::RefreshCaption()
+{
+    if (m_group)
+        SetCaption(Description());
+}
 
 QString TppGroupBand::Description() const
 {
-    QString text = GetDefaultCaption() + QLatin1Char('[') + QString::number(GroupIndex()) + QStringLiteral("]: ");
-    if (m_group)
-        text += m_group->BreakName();
-    return text;
+    if (!m_group || !m_group->Report())
+        return {};
+    QString breakName = m_group->BreakName();
+    if (breakName.isEmpty())
+        breakName = ppLoadStr(m_group->BreakType() == btCustomField ? kNoCustomFieldText : kNoDataFieldText);
+    else if (m_group->BreakType() == btDataField && m_group->DataPipeline())
+        breakName = m_group->DataPipeline()->GetFieldAliasForName(breakName);
+    return GetDefaultCaption() + QLatin1Char('[') + QString::number(GroupIndex()) + QStringLiteral("]: ") + breakName;
+}
+
+void TppGroupBand::Init()
+{
+    inherited::Init();
+    m_generation = false;
+    m_saveGeneration = false;
+}
+
+void TppGroupBand::CreatePopupMenu(TppPopupMenu *&aMenu)
+{
+    inherited::CreatePopupMenu(aMenu);
+    aMenu->AddItem(40, QStringLiteral("Line2"), 0, QStringLiteral("-"));
+    aMenu->AddItem(50, QStringLiteral("Groups"), kGroupsText);
+}
+
+void TppGroupBand::UpdatePopupMenu(TppPopupMenu *aMenu)
+{
+    inherited::UpdatePopupMenu(aMenu);
+    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Groups")))
+        item->SetOnClick([](TppMenuItem *aItem) {
+            auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
+            if (auto *band = menu ? dynamic_cast<TppBand *>(menu->BoundComponent()) : nullptr)
+                band->SendDesignerMessage(PPM_EDITGROUPS, nullptr);
+        });
 }
 
 QString TppGroupHeaderBand::GetRank() const { return rankKey(4) + rankKey(GroupIndex()); }
 QString TppGroupHeaderBand::GetDefaultCaption() const { return ppLoadStr(kGroupHeaderText); }
+
+void TppGroupHeaderBand::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    SetCacheRecordSize(24);
+}
 
 int TppGroupHeaderBand::GetPrintOccasions() const
 {
@@ -257,7 +687,7 @@ int TppGroupHeaderBand::GetPrintOccasions() const
     if (TppGroup *group = Group()) {
         if (group->ReprintOnSubsequentPage())
             occasions |= kReprintOnPage;
-        if (group->ReprintOnSubsequentColumn())
+        if (Report() && Report()->GetColumns() > 1 && group->ReprintOnSubsequentColumn())
             occasions |= kReprintInColumn;
     }
     return occasions;
@@ -266,69 +696,161 @@ int TppGroupHeaderBand::GetPrintOccasions() const
 void TppGroupHeaderBand::Init()
 {
     inherited::Init();
-    m_alreadyPageBreak = false;
-    m_alreadyColumnBreak = false;
-    m_lastPrintedPage = 0;
-    m_lastPrintedColumn = -1;
+    // The first group starts with the first record, and before anything is on the page a forced
+    // page or column break would only leave an empty page behind.
+    m_alreadyPageBreak = PageIsEmpty();
+    m_alreadyColumnBreak = true;
+    SetGeneration(true);
+    SetSaveGeneration(true);
+}
+
+void TppGroupHeaderBand::SaveRecordExtra(BandRecord &aRecord) const
+{
+    inherited::SaveRecordExtra(aRecord);
+    aRecord.byte19 = m_alreadyColumnBreak;
+    aRecord.extra = m_alreadyPageBreak ? 1 : 0;
+}
+
+void TppGroupHeaderBand::RestoreRecordExtra(const BandRecord &aRecord)
+{
+    inherited::RestoreRecordExtra(aRecord);
+    m_alreadyColumnBreak = aRecord.byte19 != 0;
+    m_alreadyPageBreak = (aRecord.extra & 0xff) != 0;
 }
 
 void TppGroupHeaderBand::StartGenerate()
 {
     TppGroup *group = Group();
-    const TppCustomEngine *engine = Engine();
-    if (!group) {
-        SetPrintsNow(false);
+    TppCustomEngine *engine = Engine();
+    if (!group || !engine) {
+        SetGenerationComplete(true);
         return;
     }
-    const int pageNo = enginePageNo(engine);
-    const int column = engineColumn(engine);
-    bool prints = group->Breaking();
-    if (!prints && m_lastPrintedPage > 0) {
-        // A reprint at the top of each later page (or column) the group spans.
-        if (group->ReprintOnSubsequentPage() && pageNo != m_lastPrintedPage)
-            prints = true;
-        else if (group->ReprintOnSubsequentColumn() && pageNo == m_lastPrintedPage && column != m_lastPrintedColumn)
-            prints = true;
+    m_spaceChecked = false;
+    m_forBreak = Generation();
+    if (m_forBreak)
+        group->SaveKeepTogetherStart();
+    const uint16_t bands = engine->PrintingBands();
+    const int page = engine->AbsolutePageNo();
+    const bool pageReprint = !m_forBreak && (bands & kReprintOnPage) && group->ReprintOnSubsequentPage() &&
+                             page >= group->FirstPageNo();
+    const bool columnReprint =
+        !m_forBreak && (bands & kReprintInColumn) && group->ReprintOnSubsequentColumn() &&
+        (page > group->FirstPageNo() || (page == group->FirstPageNo() && engine->CurrentColumn() > group->FirstColumn()));
+    if (!pageReprint && !columnReprint) {
+        const bool titleOrSummary = engine->EngineState() & (esTitle | esSummary);
+        if (titleOrSummary || (!m_forBreak && !OverFlow())) {
+            SetGenerationComplete(true);
+            return;
+        }
     }
-    SetPrintsNow(prints);
-    if (!prints)
-        return;
-    m_lastPrintedPage = pageNo;
-    m_lastPrintedColumn = column;
-    if (group->Breaking()) {
-        group->SetFirstPageNo(pageNo);
-        group->SetFirstColumn(column);
+
+    CheckSpaceBelowPrintArea();
+    m_spaceChecked = true;
+    const bool columns = Report() && Report()->GetColumns() > 1;
+    const int spaceLeft = PageBottom() - StartingPosition();
+    if (!OutOfSpace() && !m_alreadyPageBreak && !(columns && m_alreadyColumnBreak)) {
+        if (columns && m_forBreak && group->NewColumn()) {
+            m_alreadyColumnBreak = true;
+            SetOutOfSpace(true);
+        } else if (m_forBreak && group->NewPage()) {
+            m_alreadyPageBreak = true;
+            SetOutOfSpace(true);
+        } else if (columns && spaceLeft < group->mmNewColumnThreshold()) {
+            m_alreadyColumnBreak = true;
+            SetOutOfSpace(true);
+        } else if (spaceLeft < group->mmNewPageThreshold()) {
+            m_alreadyPageBreak = true;
+            SetOutOfSpace(true);
+        }
+    }
+    if (!OutOfSpace() && (m_forBreak || (bands & 1)) && !OverFlow()) {
+        group->SetFirstPageNo(page);
+        group->SetFirstColumn(engine->CurrentColumn());
+        engine->ResumeTraversal();
     }
 }
 
-bool TppGroupHeaderBand::CheckSpace(int aAvailable)
+void TppGroupHeaderBand::CheckSpace()
 {
-    TppGroup *group = Group();
-    if (group && group->Breaking() && !PageIsEmpty()) {
-        // A group that starts on a page (column) of its own, or where less than its threshold is
-        // left, breaks the page once; on the fresh page it prints.
-        const bool pageBreak = group->NewPage() ||
-                               (group->mmNewPageThreshold() > 0 && aAvailable < group->mmNewPageThreshold());
-        if (pageBreak && !m_alreadyPageBreak) {
-            m_alreadyPageBreak = true;
-            return false;
-        }
-        const bool columnBreak = group->NewColumn() ||
-                                 (group->mmNewColumnThreshold() > 0 && aAvailable < group->mmNewColumnThreshold());
-        if (columnBreak && !m_alreadyColumnBreak) {
-            m_alreadyColumnBreak = true;
-            return false;
-        }
+    if (m_spaceChecked) {
+        m_spaceChecked = false;
+        return;
     }
-    if (!inherited::CheckSpace(aAvailable))
-        return false;
-    m_alreadyPageBreak = false;
-    m_alreadyColumnBreak = false;
-    return true;
+    inherited::CheckSpace();
+}
+
+void TppGroupHeaderBand::BeforePrintStep()
+{
+    if (m_forBreak && printsFresh())
+        if (TppGroup *group = Group())
+            group->DoBeforeGroupBreak();
+    inherited::BeforePrintStep();
+}
+
+void TppGroupHeaderBand::BeforeGenerateStep()
+{
+    if (printsFresh())
+        if (TppGroup *group = Group())
+            group->DoBeforeHeader();
+    inherited::BeforeGenerateStep();
+}
+
+void TppGroupHeaderBand::EndPrint()
+{
+    inherited::EndPrint();
+    if (m_forBreak && !OverFlow() && !OutOfSpace()) {
+        SetGeneration(false);
+        if (TppGroup *group = Group())
+            group->SetBreaking(false);
+        m_alreadyPageBreak = false;
+        m_alreadyColumnBreak = false;
+    }
 }
 
 QString TppGroupFooterBand::GetRank() const { return rankKey(6) + rankKey(99999998 - GroupIndex()); }
 QString TppGroupFooterBand::GetDefaultCaption() const { return ppLoadStr(kGroupFooterText); }
+
+void TppGroupFooterBand::StartGenerate()
+{
+    const TppCustomEngine *engine = Engine();
+    if (!Group() || !engine) {
+        SetGenerationComplete(true);
+        return;
+    }
+    // Due at the group's break, at the end of the data, or to continue an overflow.
+    m_forBreak = Generation() || (engine->PrintingBands() & 2);
+    if (!m_forBreak && !OverFlow())
+        SetGenerationComplete(true);
+}
+
+void TppGroupFooterBand::BeforeGenerateStep()
+{
+    if (printsFresh())
+        if (TppGroup *group = Group())
+            group->DoBeforeFooter();
+    inherited::BeforeGenerateStep();
+}
+
+void TppGroupFooterBand::EndPrint()
+{
+    inherited::EndPrint();
+    if (m_forBreak && !OverFlow() && !OutOfSpace()) {
+        SetGeneration(false);
+        if (TppGroup *group = Group())
+            group->DoAfterGroupBreak();
+    }
+}
+
+void TppGroupFooterBand::EndGenerate()
+{
+    TppCustomEngine *engine = Engine();
+    // The outermost footer printed for a break inside the data: the record that broke the group is
+    // read again before the next traversal.
+    if (engine && GroupIndex() == 0 && !OutOfSpace() && !engine->DataDone() && (engine->PrintingBands() & 128))
+        engine->SetReAdvance(true);
+    inherited::EndGenerate();
+}
 
 // ---- page style -------------------------------------------------------------------------------------------
 
@@ -380,17 +902,118 @@ void TppPageStyle::StartGenerate()
     const TppCustomEngine *engine = Engine();
     if (!engine)
         return;
-    int pageCount = engine->PageCountKnown() ? engine->GetPageCount() : 0;
+    int pageCount = engine->PageCountKnown() ? engine->AbsolutePageCount() : 0;
     if (pageCount == 0 && engine->LastPage())
-        pageCount = engine->GetPageNo();
-    m_printOnThisPage = IsPageSelected(engine->GetPageNo(), pageCount);
-    SetPrintsNow(m_printOnThisPage);
+        pageCount = engine->AbsolutePageNo();
+    m_printOnThisPage = IsPageSelected(engine->AbsolutePageNo(), pageCount);
+    if (!m_printOnThisPage)
+        SetGenerationComplete(true);
 }
 
-bool TppPageStyle::CheckSpace(int)
+void TppPageStyle::CheckSpace()
 {
-    // It prints behind the page from the top margin and takes none of the page's space.
-    return true;
+    TppCustomEngine *engine = Engine();
+    if (!engine)
+        return;
+    // Behind the page from the top margin: no space test, no print position.
+    m_savedArea = engine->PrintArea();
+    SetPageBottom(pageFootOf(*this));
+    const TppPageDef *pageDef = Report() ? Report()->GetPageDef() : nullptr;
+    const int top = pageDef ? pageDef->mmMarginTop() : m_savedArea.Top;
+    SetStartingPosition(top);
+    SetPrintRect(m_savedArea.Left, top, m_savedArea.Right, top + mmHeight());
+}
+
+void TppPageStyle::EndPrint()
+{
+    inherited::EndPrint();
+    TppCustomEngine *engine = Engine();
+    if (!engine)
+        return;
+    if (!OverFlow()) {
+        SetGenerationComplete(true);
+        // One page per record of the own pipeline: past its last record the data ends.
+        if (m_pagesFollowPipeline && m_dataPipeline) {
+            m_dataPipeline->Next();
+            if (m_dataPipeline->GetEOF())
+                engine->Stop();
+        }
+    }
+    // The page style takes no space from the bands that follow it.
+    engine->SetUsedHeight(PrintRect().top() + PrintRect().height());
+    engine->SetPrintArea(m_savedArea.Left, m_savedArea.Top, m_savedArea.Right, m_savedArea.Top);
+}
+
+void TppPageStyle::SetDataPipeline(TppDataPipeline *aPipeline)
+{
+    if (aPipeline == m_dataPipeline || IsReportPrinting())
+        return;
+    if (m_dataPipeline)
+        RemoveNotify(m_dataPipeline);
+    m_dataPipeline = aPipeline;
+    if (m_dataPipeline)
+        AddNotify(m_dataPipeline);
+    ResetReport();
+}
+
+void TppPageStyle::Init()
+{
+    inherited::Init();
+    m_pagesFollowPipeline = m_dataPipeline && Report() && !Report()->GetDataPipeline();
+}
+
+void TppPageStyle::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
+{
+    inherited::Notify(aCommunicator, aOperation);
+    if (aOperation == ppopRemove && m_dataPipeline && aCommunicator == m_dataPipeline) {
+        m_dataPipeline = nullptr;
+        ResetReport();
+    }
+}
+
+void TppPageStyle::CreatePopupMenu(TppPopupMenu *&aMenu)
+{
+    inherited::CreatePopupMenu(aMenu);
+    aMenu->AddItem(40, QStringLiteral("Line2"), 0, QStringLiteral("-"));
+    aMenu->AddItem(50, QStringLiteral("PageSetting"), kPageSettingText);
+}
+
+void TppPageStyle::UpdatePopupMenu(TppPopupMenu *aMenu)
+{
+    inherited::UpdatePopupMenu(aMenu);
+    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("PageSetting")))
+        item->SetOnClick([](TppMenuItem *aItem) {
+            auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
+            if (auto *style = menu ? dynamic_cast<TppPageStyle *>(menu->BoundComponent()) : nullptr)
+                style->ShowPageSettingDialog();
+        });
+}
+
+void TppPageStyle::ShowPageSettingDialog()
+{
+    TppCustomPageSettingDialog *dialog = ppMakeForm<TppCustomPageSettingDialog>(nullptr);
+    if (!dialog)
+        return;
+    try {
+        dialog->SetLanguageIndex(GetLanguageIndex());
+        dialog->SetReport(Report() ? Report()->ReportProducer() : nullptr);
+        dialog->PageSetting = m_pageSetting;
+        dialog->ValidPages = m_validPages;
+        if (dialog->showModal() == vcl::mrOk) {
+            if (dialog->PageSetting == psPageList)
+                SetValidPages(dialog->ValidPages);
+            else {
+                m_pageSetting = dialog->PageSetting;
+                m_validPages.clear();
+                m_pageRanges.clear();
+            }
+            PropertyChange();
+        }
+    } catch (...) {
+        dialog->free();
+        throw;
+    }
+    dialog->free();
 }
 
 QList<QPair<int, int>> ppParsePageRanges(const QString &aText)
@@ -448,10 +1071,12 @@ void ppBandKindsInitialize()
         }
         vcl::ClassRegistry::registerClass(*c);
     }
+    ppRegisterEnumType(QStringLiteral("TppColumnTraversalType"), *vcl::typeInfoOf<TppColumnTraversalType>());
 }
 
 void ppBandKindsFinalize()
 {
+    ppUnRegisterEnumType(QStringLiteral("TppColumnTraversalType"));
     for (const vcl::ClassInfo *c : kBandKinds)
         if (vcl::ClassRegistry::getClass(c->name()) == c)
             vcl::ClassRegistry::unregisterClass(*c);

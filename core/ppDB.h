@@ -18,6 +18,7 @@ class Stream;
 }
 
 class TppDataPipeline;
+class TdaDataView;
 class TppDataPipelineList;
 class TppField;
 class TppMasterFieldLink;
@@ -354,6 +355,10 @@ public:
     const QString &MasterDataPipelineName() const { return m_masterDataPipelineName; }
     bool NoLinkRecords() const { return m_noLinkRecords; }
     bool LinkingReady() const { return m_linkingReady; }
+    /// The data view that offers this pipeline: its parent when that is a data view, else null.
+    TdaDataView *GetDataView() const;
+    /// Makes aView the parent; null takes the pipeline out of the data view it is in.
+    void SetDataView(TdaDataView *aView);
     /// The details whose records decide skipping; empty when none are checked.
     QList<TppDataPipeline *> DetailPipelines() const;
     bool CheckDetailRecords() const { return m_checkDetailRecords; }

@@ -3,6 +3,7 @@
 // subscription, numbered events and the stored master name.
 #include "core/ppDB.h"
 
+#include "core/daDataView.h"
 #include "core/ppUtils.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Filer.h"
@@ -628,5 +629,18 @@ void TppDataPipeline::readState(vcl::Reader &reader)
     const QString masterName = ppReadIdentProperty(reader, QStringLiteral("MasterDataPipeline"));
     if (!masterName.isEmpty())
         m_masterDataPipelineName = masterName;
+    // A pipeline stored inside a data view is one of the view's pipelines.
+    if (auto *view = dynamic_cast<TdaDataView *>(reader.parent()))
+        SetDataView(view);
     inherited::readState(reader);
+}
+
+TdaDataView *TppDataPipeline::GetDataView() const { return dynamic_cast<TdaDataView *>(Parent()); }
+
+void TppDataPipeline::SetDataView(TdaDataView *aView)
+{
+    if (aView)
+        SetParent(aView);
+    else if (GetDataView())
+        SetParent(nullptr);
 }

@@ -452,6 +452,9 @@ public:
     virtual ~TppFileDeviceIntf() = default;
     virtual QString FileName() const = 0;
     virtual void SetFileName(const QString &aFileName) = 0;
+    /// On when the user chose the file in the print dialog: an existing file is then replaced only
+    /// after the user agreed. A name a template stores is written without asking. Nothing here.
+    virtual void SetConfirmOverwrite(bool aValue) {}
 };
 
 /// The text file device's further settings: the file type and the hook each written text passes

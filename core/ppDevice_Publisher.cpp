@@ -109,8 +109,14 @@ void TppPublisher::EndJob()
 
 void TppPublisher::CancelJob()
 {
-    for (TppDevice *d : receivers(m_devices, [](TppDevice *d) { return d->NeedsPages(); }))
-        d->CancelJob();
+    // A device whose request was met before the cancel has its pages: its job ends normally.
+    // Left out, it would stay busy for good (a preview that pages no more).
+    for (TppDevice *d : receivers(m_devices, [](TppDevice *) { return true; })) {
+        if (d->NeedsPages())
+            d->CancelJob();
+        else
+            d->EndJob();
+    }
 }
 
 void TppPublisher::ResetDevices()

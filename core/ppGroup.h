@@ -109,6 +109,8 @@ public:
     bool Breaking() const { return m_breaking; }
     void SetBreaking(bool aValue) { m_breaking = aValue; }
     int BreakNo() const { return m_breakNo; }
+    /// The summary's page counts as the last break's (the summary lowers it once per run).
+    void SetBreakNo(int aValue) { m_breakNo = aValue; }
     QString BreakValue() const { return m_breakValue; }
     QString PriorValue() const { return m_priorValue; }
     int FirstPageNo() const { return m_firstPageNo; }

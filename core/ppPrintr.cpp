@@ -385,7 +385,7 @@ void TppPrinterList::Refresh()
     add(std::move(def));
     add(std::make_unique<TppScreenPrinterInfo>());
     for (const vcl::PrinterEntry &e : vcl::printerBackend().printers()) {
-        auto info = std::make_unique<TppPrinterInfo>(QString(), e.name, QString());
+        auto info = std::make_unique<TppPrinterInfo>(QString(), e.name, e.port);
         info->Name = e.name;
         info->Local = !e.remote;
         add(std::move(info));

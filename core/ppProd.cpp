@@ -215,7 +215,8 @@ void TppProducer::SetOnSaveTextByName(const QString &aName)
 {
     if (!owner())
         return;
-    const vcl::MethodRef ref = vcl::rtti::methodByName(owner(), aName);
+    // The name comes from a stored template: only a declared report event handler may be bound.
+    const vcl::MethodRef ref = ppGetMethodByName(owner(), aName);
     if (ref.isAssigned())
         OnSaveText.setMethod(ref);
 }

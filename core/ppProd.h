@@ -159,7 +159,8 @@ public:
 
     /// Lets the application handle pending window messages when EnableProcessMessages is on.
     void ProcessMessages();
-    /// OnSaveText := the owner's published method `aName`.
+    /// OnSaveText := the owner's published method `aName` when it is a declared report event handler
+    /// (ppGetMethodByName); nothing otherwise.
     void SetOnSaveTextByName(const QString &aName);
 
     void Transfer(TppRelative *aSource) override;

@@ -244,6 +244,7 @@ void TppProducer::runPrint(const vcl::ClassInfo &aDeviceClass, TppPageRequest *a
                 text->SetFileType(m_textFileType);
             }
         if (auto *file = dynamic_cast<TppFileDeviceIntf *>(m_fileDevice)) {
+            file->SetConfirmOverwrite(dialog != nullptr);
             if (toArchive)
                 file->SetFileName(dialog ? dialog->ArchiveFileName : m_archiveFileName);
             else

@@ -13,6 +13,7 @@
 #include "core/ppPopupMenus.h"
 #include "core/ppPrintr.h"
 #include "core/ppRTTI.h"
+#include "core/ppModule.h"
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "core/ppUtils_Units.h"
@@ -1271,6 +1272,9 @@ void TppCustomReport::ChangeOwner(vcl::Component *aNewOwner)
     if (aNewOwner == owner())
         return;
     inherited::ChangeOwner(aNewOwner);
+    // What the template reads belongs to the report's owner; the relative's step moved the modules.
+    if (auto *reportTemplate = dynamic_cast<TppTemplate *>(m_template))
+        reportTemplate->SetRoot(aNewOwner);
     for (TppGroup *group : std::as_const(m_groups))
         if (group->owner() != aNewOwner)
             group->ChangeOwner(aNewOwner);
@@ -1349,6 +1353,9 @@ void TppCustomReport::loaded()
 void TppCustomReport::Convert(int aVersionNo)
 {
     inherited::Convert(aVersionNo);
+    for (int i = 0; i < ChildCount(); ++i)
+        if (auto *module = dynamic_cast<TppReportModule *>(GetChild(i)))
+            module->Convert(aVersionNo);
     if (aVersionNo < kAutoStopVersion)
         m_autoStop = false;
     if (aVersionNo < kMMVersion) {

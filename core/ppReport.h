@@ -407,6 +407,8 @@ public:
     /// Values of obsolete stream properties, kept as read.
     QString LegacyDataSource() const { return m_legacyDataSource; }
     bool LegacyLandscape() const { return m_legacyLandscape; }
+    /// The obsolete "RowSpacing": the detail band's bottom offset of templates before 3000, in Units.
+    double LegacyRowSpacing() const { return m_legacyRowSpacing; }
 
 private:
     void freeAutoSearchDialog();

@@ -222,12 +222,18 @@ void TppTemplate::InheritSettings(TppTemplate *aTemplate)
     assign(aTemplate);
     inherited::SetFileName(fileName);
     DatabaseSettings()->SetName(name);
-    OnLoadStart = aTemplate->OnLoadStart;
+    OnCreateDialog = aTemplate->OnCreateDialog;
     OnLoadEnd = aTemplate->OnLoadEnd;
+    OnLoadStart = aTemplate->OnLoadStart;
     OnLocateRecord = aTemplate->OnLocateRecord;
     OnNew = aTemplate->OnNew;
-    OnSaveStart = aTemplate->OnSaveStart;
     OnSaveEnd = aTemplate->OnSaveEnd;
+    OnSaveStart = aTemplate->OnSaveStart;
+    OnInternalCreateDialog = aTemplate->OnInternalCreateDialog;
+    OnInternalNew = aTemplate->OnInternalNew;
+    OnInternalLoadEnd = aTemplate->OnInternalLoadEnd;
+    OnInternalLocateRecord = aTemplate->OnInternalLocateRecord;
+    OnInternalSaveEnd = aTemplate->OnInternalSaveEnd;
 }
 
 void TppTemplate::Load()
@@ -256,8 +262,14 @@ void TppTemplate::OpenPipeline()
 bool TppTemplate::LocateRecord(bool aExactOnly)
 {
     const QString name = DatabaseSettings()->Name();
-    if (OnLocateRecord)
-        return OnLocateRecord(this, name);
+    if (OnLocateRecord || OnInternalLocateRecord) {
+        bool found = false;
+        if (OnLocateRecord)
+            found = OnLocateRecord(this, name);
+        if (OnInternalLocateRecord)
+            found = OnInternalLocateRecord(this, name);
+        return found;
+    }
     TppDataPipeline *pipeline = DatabaseSettings()->DataPipeline();
     if (!pipeline)
         return false;
@@ -351,8 +363,7 @@ void TppTemplate::LoadFromStream(vcl::Stream &aStream)
         return;
     bool success = false;
     try {
-        if (OnLoadStart)
-            OnLoadStart(this, aStream);
+        DoLoadStart(aStream);
         const qint64 origin = aStream.position();
         SetFormat(DetectFormat(aStream, origin));
         aStream.setPosition(origin + Offset());
@@ -360,7 +371,11 @@ void TppTemplate::LoadFromStream(vcl::Stream &aStream)
         if (aStream.remaining() > 0)
             copy.copyFrom(aStream, aStream.remaining());
         copy.setPosition(0);
+        StreamCopied(copy);
+        copy.setPosition(0);
         if (Format() == ftASCII) {
+            TextStreamRead(copy);
+            copy.setPosition(0);
             vcl::MemoryStream binary;
             vcl::objectTextToBinary(copy, binary);
             // The text has no counterpart of the binary form's closing end marker.
@@ -375,19 +390,109 @@ void TppTemplate::LoadFromStream(vcl::Stream &aStream)
         reader.readComponents(m_root, nullptr, [this](vcl::Component *c) { ReadComponentsCallback(c); });
         success = true;
     } catch (...) {
+        FreeStrays();
         AfterLoad(false);
-        if (OnLoadEnd)
-            OnLoadEnd(Owner());
+        DoLoadEnd();
         throw;
     }
-    AfterLoad(success);
+    FreeStrays();
+    try {
+        AfterLoad(success);
+    } catch (...) {
+        DoLoadEnd();
+        throw;
+    }
+    DoLoadEnd();
+}
+
+void TppTemplate::DoLoadStart(vcl::Stream &aStream)
+{
+    if (OnLoadStart)
+        OnLoadStart(this, aStream);
+}
+
+void TppTemplate::DoLoadEnd()
+{
     if (OnLoadEnd)
         OnLoadEnd(Owner());
+    if (OnInternalLoadEnd)
+        OnInternalLoadEnd(Owner());
+}
+
+void TppTemplate::DoSaveEnd(vcl::Stream &aStream)
+{
+    if (OnSaveEnd)
+        OnSaveEnd(this, aStream);
+    if (OnInternalSaveEnd)
+        OnInternalSaveEnd(this, aStream);
+}
+
+void TppTemplate::DoCreateDialog(vcl::Form *aForm, vcl::FileDialogRequest *aFileDialog)
+{
+    if (OnCreateDialog)
+        OnCreateDialog(this, aForm, aFileDialog);
+    if (OnInternalCreateDialog)
+        OnInternalCreateDialog(this, aForm, aFileDialog);
+}
+
+void TppTemplate::KeepStray(vcl::Component *aComponent) { m_strays.append({aComponent, aComponent->serial()}); }
+
+void TppTemplate::FreeStrays()
+{
+    // Whatever else the stream held is no part of the owner; it must not stay in the window.
+    const auto strays = std::exchange(m_strays, {});
+    for (const auto &[stray, serial] : strays)
+        if (vcl::Component::isAlive(stray, serial))
+            stray->free();
 }
 
 void TppTemplate::OnSetName(vcl::Reader &, vcl::Component *aComponent, QString &)
 {
     m_lastNamedComponent = aComponent;
+}
+
+std::exception_ptr TppTemplate::TakeReadOrBackup(TppRelative *aTarget, TppRelative *aRead, TppRelative *aBackup,
+                                                  bool &aSuccess, const std::function<void()> &aAfterTake)
+{
+    // A stream with a signature but nothing of the owner's kind in it is no template of it: the
+    // owner keeps its content and the load fails.
+    std::exception_ptr failure;
+    if (aSuccess && !aRead) {
+        aSuccess = false;
+        failure = std::make_exception_ptr(EInvalidTemplateError(ppLoadStr(49)));
+    }
+    if (aSuccess) {
+        try {
+            aTarget->Transfer(aRead);
+            if (aAfterTake)
+                aAfterTake();
+        } catch (...) {
+            aSuccess = false;
+            failure = std::current_exception();
+        }
+    }
+    // The object read goes before the backup comes back, as its children carry the stored names
+    // the backup's children take back.
+    if (aRead)
+        aRead->free();
+    if (!aSuccess && aBackup)
+        aTarget->Transfer(aBackup);
+    if (aBackup)
+        aBackup->free();
+    return failure;
+}
+
+void TppTemplate::RenameClash(TppCommunicator *aNamer, vcl::Reader &aReader, vcl::Component *aComponent,
+                              QString &aName)
+{
+    if (!aNamer)
+        return;
+    vcl::Component *owner = aNamer->owner();
+    if (owner && aComponent->owner() == owner && owner == aReader.root()) {
+        vcl::Component *holder = owner->findComponent(aName);
+        if (holder && holder != aComponent)
+            aNamer->GetNewComponentName(aComponent, aName);
+    }
 }
 
 void TppTemplate::OnError(vcl::Reader &, const QString &aMessage, bool &aHandled)
@@ -483,8 +588,7 @@ void TppTemplate::SaveToStream(vcl::Stream &aStream)
             aStream.setSize(start);
         aStream.setPosition(start);
         aStream.writeBytes(bytes);
-        if (OnSaveEnd)
-            OnSaveEnd(this, aStream);
+        DoSaveEnd(aStream);
     } catch (...) {
         AfterSave(false);
         throw;
@@ -508,8 +612,7 @@ void TppTemplate::SaveToFile()
             prefix = old.bytes();
         }
         vcl::MemoryStream stream(WithPrefix(prefix, bytes));
-        if (OnSaveEnd)
-            OnSaveEnd(this, stream);
+        DoSaveEnd(stream);
         if (ReadOnly())
             throw ETemplateSaveError(ppLoadStr(51));
         stream.saveToFile(FileName());
@@ -550,8 +653,7 @@ void TppTemplate::SaveToDatabase()
             pipeline->SetFieldValue(DatabaseSettings()->NameField(), DatabaseSettings()->Name());
         }
         vcl::MemoryStream stream(WithPrefix(prefix, bytes));
-        if (OnSaveEnd)
-            OnSaveEnd(this, stream);
+        DoSaveEnd(stream);
         stream.setPosition(0);
         pipeline->SetFieldFromStream(DatabaseSettings()->TemplateField(), stream);
         pipeline->Post();
@@ -573,6 +675,37 @@ void TppTemplate::New()
 {
     if (OnNew)
         OnNew(this);
+    if (OnInternalNew)
+        OnInternalNew(this);
+}
+
+bool TppTemplate::ShowOpenDialog() { return SaveTo() == stFile ? ShowOpenFileDialog() : ShowDatabaseDialog(false); }
+
+bool TppTemplate::ShowSaveDialog() { return SaveTo() == stFile ? ShowSaveFileDialog() : ShowDatabaseDialog(true); }
+
+bool TppTemplate::ShowDatabaseDialog(bool aSave)
+{
+    auto *dialog = ppMakeForm<TppCustomTemplateDialog>(nullptr);
+    if (!dialog)
+        return false;
+    bool chosen = false;
+    try {
+        dialog->SetLanguageIndex(m_languageIndex);
+        dialog->DialogMode = aSave ? TppCustomTemplateDialog::tmSave : TppCustomTemplateDialog::tmOpen;
+        dialog->SetDataPipeline(DatabaseSettings()->DataPipeline());
+        dialog->NameField = DatabaseSettings()->NameField();
+        dialog->SetTemplateName(DatabaseSettings()->Name());
+        DoCreateDialog(dialog, nullptr);
+        if (dialog->showModal() == vcl::mrOk) {
+            DatabaseSettings()->SetName(dialog->GetTemplateName());
+            chosen = true;
+        }
+    } catch (...) {
+        dialog->free();
+        throw;
+    }
+    dialog->free();
+    return chosen;
 }
 
 bool TppTemplate::ShowOpenFileDialog()
@@ -582,6 +715,7 @@ bool TppTemplate::ShowOpenFileDialog()
     request.fileName = FileName();
     request.filter = m_fileFilter;
     request.options = {vcl::ofHideReadOnly, vcl::ofFileMustExist};
+    DoCreateDialog(nullptr, &request);
     vcl::FileDialogResult result;
     if (!vcl::ModalRunner::current().fileDialog(request, result))
         return false;
@@ -597,8 +731,9 @@ bool TppTemplate::ShowSaveFileDialog()
     request.defaultExt = m_fileExtension;
     request.filter = m_fileFilter;
     request.options = {vcl::ofOverwritePrompt, vcl::ofHideReadOnly, vcl::ofPathMustExist};
+    request.fileName = FileName();
+    DoCreateDialog(nullptr, &request);
     for (;;) {
-        request.fileName = FileName();
         vcl::FileDialogResult result;
         if (!vcl::ModalRunner::current().fileDialog(request, result)) {
             SetFileName(before);
@@ -608,6 +743,7 @@ bool TppTemplate::ShowSaveFileDialog()
         if (!ReadOnly())
             return true;
         vcl::messageDlg(ppLoadStr(51), vcl::mtWarning, {vcl::mbOK});
+        request.fileName = FileName();
     }
 }
 
@@ -628,21 +764,14 @@ void TppReportTemplate::ReadComponentsCallback(vcl::Component *aComponent)
         // Set before the read report's loaded(): it must not load its own template again.
         report->IncludeState(ppcsTemplateLoading);
     } else {
-        m_strays.append({aComponent, aComponent->serial()});
+        KeepStray(aComponent);
     }
 }
 
 void TppReportTemplate::OnSetName(vcl::Reader &aReader, vcl::Component *aComponent, QString &aName)
 {
     inherited::OnSetName(aReader, aComponent, aName);
-    if (!m_report)
-        return;
-    vcl::Component *owner = m_report->owner();
-    if (owner && aComponent->owner() == owner && owner == aReader.root()) {
-        vcl::Component *holder = owner->findComponent(aName);
-        if (holder && holder != aComponent)
-            m_report->GetNewComponentName(aComponent, aName);
-    }
+    RenameClash(m_report, aReader, aComponent, aName);
 }
 
 bool TppReportTemplate::BeforeLoad()
@@ -655,6 +784,12 @@ bool TppReportTemplate::BeforeLoad()
     if (m_report->Printing())
         return false;
     m_readReport = nullptr;
+    // A child report leaves the subreport that holds it while the load runs: the copies from and
+    // to the backup and the read report take their places under those objects' parents, and the
+    // backup must never become the subreport's child report.
+    m_reportParent = m_report->Parent();
+    if (m_reportParent)
+        m_report->SetParent(nullptr);
     m_backupReport = static_cast<TppCustomReport *>(m_report->classInfo().newInstance(nullptr));
     m_backupReport->IncludeState(ppcsTemplateLoading);
     m_backupReport->Transfer(m_report);
@@ -663,9 +798,8 @@ bool TppReportTemplate::BeforeLoad()
         m_backupReport->Groups(i)->ChangeOwner(nullptr);
     for (int i = 0; i < m_backupReport->BandCount(); ++i)
         m_backupReport->Bands(i)->ChangeOwner(nullptr);
-    // Report modules do not survive a load.
-    while (m_backupReport->ReportModuleCount() > 0)
-        m_backupReport->GetChild(m_backupReport->ReportModuleCount() - 1)->free();
+    // The report modules went with the relative's step and left the window with the owner-less
+    // backup too: they come back when the load fails, and go with the backup when it succeeds.
     m_report->IncludeState(ppcsTemplateLoading);
     m_report->SendDesignerMessage(PPM_LOADSTART, m_report);
     return true;
@@ -673,34 +807,16 @@ bool TppReportTemplate::BeforeLoad()
 
 void TppReportTemplate::AfterLoad(bool aSuccess)
 {
-    // A stream with a signature but no report in it is no report template: the report keeps
-    // its content and the load fails.
-    std::exception_ptr failure;
-    if (aSuccess && !m_readReport) {
-        aSuccess = false;
-        failure = std::make_exception_ptr(EInvalidTemplateError(ppLoadStr(49)));
+    std::exception_ptr failure = TakeReadOrBackup(m_report, m_readReport, m_backupReport, aSuccess, [this] {
+        if (m_report->MainReport() != m_report)
+            m_report->ResolveDataPipelines();
+    });
+    m_readReport = nullptr;
+    m_backupReport = nullptr;
+    if (m_reportParent) {
+        m_report->SetParent(m_reportParent);
+        m_reportParent = nullptr;
     }
-    if (aSuccess) {
-        try {
-            m_report->Transfer(m_readReport);
-            if (m_report->MainReport() != m_report)
-                m_report->ResolveDataPipelines();
-        } catch (...) {
-            aSuccess = false;
-            failure = std::current_exception();
-        }
-    }
-    // Whatever else the stream held is no part of the report; the read report goes before the
-    // backup comes back, as its bands carry the stored names the backup's bands take back.
-    for (const auto &[stray, serial] : std::as_const(m_strays))
-        if (vcl::Component::isAlive(stray, serial))
-            stray->free();
-    m_strays.clear();
-    if (m_readReport)
-        vcl::freeAndNil(m_readReport);
-    if (!aSuccess && m_backupReport)
-        m_report->Transfer(m_backupReport);
-    vcl::freeAndNil(m_backupReport);
     m_report->ExcludeState(ppcsTemplateLoading);
     m_report->SendDesignerMessage(PPM_LOADEND, m_report);
     inherited::AfterLoad(aSuccess);
@@ -743,4 +859,26 @@ void TppReportTemplate::DataPipelineChanging(TppDataPipeline *aNewPipeline)
         m_report->RemoveNotify(old);
     if (aNewPipeline)
         m_report->AddNotify(aNewPipeline);
+}
+
+void TppReportTemplate::New()
+{
+    if (!m_report)
+        return;
+    m_report->SendDesignerMessage(PPM_NEWSTART, m_report);
+    m_report->SendNotify(m_report, ppopReportNew);
+    auto *banded = dynamic_cast<TppBandedReport *>(m_report);
+    TppBand *detail = banded ? banded->DetailBand() : m_report->GetDetailBand();
+    TppDataPipeline *pipeline = detail ? detail->GetDataPipeline() : m_report->DataPipeline();
+    // A group takes its two bands along; the other bands go one by one.
+    while (m_report->GroupCount() > 0)
+        m_report->Groups(m_report->GroupCount() - 1)->free();
+    while (m_report->BandCount() > 0)
+        m_report->Bands(m_report->BandCount() - 1)->free();
+    m_report->CreateDefaultBands();
+    if (m_report->DataPipeline() != pipeline)
+        m_report->SetDataPipeline(pipeline);
+    SetDescription(QString());
+    inherited::New();
+    m_report->SendDesignerMessage(PPM_NEWEND, m_report);
 }

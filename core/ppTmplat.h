@@ -5,9 +5,11 @@
 
 #include <QList>
 #include <QString>
+#include <exception>
 #include <functional>
 
 class TppCommunicator;
+class TppRelative;
 class TppDataPipeline;
 
 /// Where in a database a template lives: the pipeline over the table of templates, the column that
@@ -113,8 +115,10 @@ private:
 };
 
 namespace vcl {
+class Form;
 class Reader;
 class Stream;
+struct FileDialogRequest;
 }
 class TppCustomReport;
 
@@ -162,24 +166,66 @@ public:
     void SaveToStream(vcl::Stream &aStream);
     virtual void New();
 
+    /// Where to open a template from: the file-open dialog when stored in files, else the database
+    /// template dialog listing the rows of the template table. True when the user chose one.
+    bool ShowOpenDialog();
+    /// Where to save: the file-save dialog or the database template dialog. True when chosen.
+    bool ShowSaveDialog();
     /// The file dialogs through the platform's modal runner; true when the user chose a file.
     bool ShowOpenFileDialog();
     bool ShowSaveFileDialog();
+    /// The dialog registered for TppCustomTemplateDialog over the settings' pipeline and name
+    /// column, opening on the settings' Name; on OK the chosen name becomes the settings' Name.
+    /// False when cancelled, and when no such dialog is part of the program.
+    bool ShowDatabaseDialog(bool aSave);
 
-    // Hooks for programs that embed the report; nothing in this program sets them.
-    std::function<void(TppTemplate *, vcl::Stream &)> OnLoadStart;
+    // Hooks for programs that embed the report; nothing in this program sets them. Each hook of
+    // the second set (the Internal ones) fires after the first set's hook of the same kind.
+    /// A dialog is about to show: the database template dialog (aForm), or a file dialog's request
+    /// (aFileDialog), which the hook may change.
+    using DialogHook = std::function<void(TppTemplate *, vcl::Form *aForm, vcl::FileDialogRequest *aFileDialog)>;
+    DialogHook OnCreateDialog;
     std::function<void(vcl::Component *aOwner)> OnLoadEnd;
+    std::function<void(TppTemplate *, vcl::Stream &)> OnLoadStart;
     /// When set, answers whether the template's row was found (and moves there) instead of the
-    /// pipeline's search.
+    /// pipeline's search; the Internal hook's answer wins when both are set.
     std::function<bool(TppTemplate *, const QString &aName)> OnLocateRecord;
     std::function<void(TppTemplate *)> OnNew;
-    std::function<void(vcl::Component *aOwner)> OnSaveStart;
     std::function<void(TppTemplate *, vcl::Stream &)> OnSaveEnd;
+    std::function<void(vcl::Component *aOwner)> OnSaveStart;
+    DialogHook OnInternalCreateDialog;
+    std::function<void(TppTemplate *)> OnInternalNew;
+    std::function<void(vcl::Component *aOwner)> OnInternalLoadEnd;
+    std::function<bool(TppTemplate *, const QString &aName)> OnInternalLocateRecord;
+    std::function<void(TppTemplate *, vcl::Stream &)> OnInternalSaveEnd;
 
 protected:
+    /// Called with the copy of the stored template before any conversion; nothing here.
+    virtual void StreamCopied(vcl::Stream &) {}
+    /// Called with a text template before it is converted to the binary form; nothing here.
+    virtual void TextStreamRead(vcl::Stream &) {}
+    /// Fires the load-start hook.
+    virtual void DoLoadStart(vcl::Stream &aStream);
+    /// Fires both save-end hooks.
+    virtual void DoSaveEnd(vcl::Stream &aStream);
+    /// Fires both dialog hooks.
+    void DoCreateDialog(vcl::Form *aForm, vcl::FileDialogRequest *aFileDialog);
+    /// Called for every top-level component read; nothing here.
     virtual void ReadComponentsCallback(vcl::Component *) {}
+    /// A top-level component read that is no part of the owner: freed when the load ends, before
+    /// AfterLoad, so that nothing stays in the window.
+    void KeepStray(vcl::Component *aComponent);
     /// Remembers the component as the last one named.
     virtual void OnSetName(vcl::Reader &aReader, vcl::Component *aComponent, QString &aName);
+    /// The end of a load into aTarget, whose content waits in aBackup: on success the content of
+    /// aRead moves into aTarget, then aAfterTake; when nothing was read, or that fails, aSuccess
+    /// turns false and the backup comes back. Frees aRead and aBackup; answers the failure to
+    /// raise once the load is wound up (null when none).
+    static std::exception_ptr TakeReadOrBackup(TppRelative *aTarget, TppRelative *aRead, TppRelative *aBackup,
+                                               bool &aSuccess, const std::function<void()> &aAfterTake);
+    /// A component read into aNamer's owner (the reader's root) under a name that another
+    /// component there holds gets a new name from aNamer.
+    static void RenameClash(TppCommunicator *aNamer, vcl::Reader &aReader, vcl::Component *aComponent, QString &aName);
     /// The read-error dialog: Cancel fails the load, Ignore goes on, Ignore All goes on without
     /// asking again for the rest of this load.
     virtual void OnError(vcl::Reader &aReader, const QString &aMessage, bool &aHandled);
@@ -200,6 +246,8 @@ private:
     /// Moves to the template's row; true when found.
     bool LocateRecord(bool aExactOnly);
     void OpenPipeline();
+    void DoLoadEnd();
+    void FreeStrays();
     /// Signature test at aPos: true for "object" or "TPF0" there.
     static bool HasSignature(vcl::Stream &aStream, qint64 aPos);
     /// Where the template starts, as an offset from aOrigin; raises EInvalidTemplateError (49).
@@ -213,6 +261,7 @@ private:
     int m_languageIndex = 0;
     bool m_ignoreAll = false;
     TppCustomTemplate *m_settingsBackup = nullptr;
+    QList<std::pair<vcl::Component *, uint64_t>> m_strays;
 };
 
 /// The template every report owns. Around a load the report's content waits in a backup report:
@@ -235,10 +284,16 @@ protected:
     void FileNameChanged() override;
     void DataPipelineChanging(TppDataPipeline *aNewPipeline) override;
 
+public:
+    /// Starts a new report: the report's bands and groups give way to its default bands, the
+    /// report keeps its data pipeline, the template forgets where it was stored (file name or
+    /// database name), then the new hooks.
+    void New() override;
+
 private:
     TppCustomReport *m_report = nullptr;
     TppCustomReport *m_readReport = nullptr;
     TppCustomReport *m_backupReport = nullptr;
-    /// Top-level components read that are not the report; freed when the load ends.
-    QList<std::pair<vcl::Component *, uint64_t>> m_strays;
+    /// The object holding a child report (its subreport) during a load.
+    TppRelative *m_reportParent = nullptr;
 };

@@ -80,6 +80,7 @@ void ppTypesInitialize()
     keep(defineEnum<TppPassSettingType>("TppPassSettingType", {"psOnePass", "psTwoPass"}));
     keep(defineEnum<TppPrintBehaviorType>("TppPrintBehaviorType", {"pbChild", "pbSection", "pbFixed"}));
     keep(defineEnum<TppPrintHeightType>("TppPrintHeightType", {"phStatic", "phDynamic"}));
+    keep(defineEnum<TppColumnTraversalType>("TppColumnTraversalType", {"ctTopToBottom", "ctLeftToRight"}));
     keep(defineEnum<TppRangeBeginType>("TppRangeBeginType", {"rbFirstRecord", "rbLastRecord", "rbCurrentRecord"}));
     keep(defineEnum<TppRangeEndType>("TppRangeEndType", {"reFirstRecord", "reLastRecord", "reCurrentRecord", "reCount"}));
     keep(defineEnum<TppScriptInterfaceOption>("TppScriptInterfaceOption", {"riDialog", "riNotebookTab"}));

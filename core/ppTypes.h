@@ -59,6 +59,8 @@ enum TppPageRangeType { prAll, prOddPages, prEvenPages };
 enum TppPassSettingType { psOnePass, psTwoPass };
 enum TppPrintBehaviorType { pbChild, pbSection, pbFixed };
 enum TppPrintHeightType { phStatic, phDynamic };
+/// How a detail band fills the columns of a page: a column after the other, or records across a row.
+enum TppColumnTraversalType { ctTopToBottom, ctLeftToRight };
 enum TppRangeBeginType { rbFirstRecord, rbLastRecord, rbCurrentRecord };
 enum TppRangeEndType { reFirstRecord, reLastRecord, reCurrentRecord, reCount };
 enum TppScriptInterfaceOption { riDialog, riNotebookTab };

@@ -10,12 +10,29 @@ void ppCDlgFinalize();
 // ppNoDataDlg: registers the no-data dialog as the form of TppCustomNoDataDialog.
 void ppNoDataDlgInitialize();
 void ppNoDataDlgFinalize();
-// ppDrwCmd: registers the draw command classes, so archived pages that name them can be read.
+// ppDrwCmd: registers every draw command class (texts, lines, shapes, images, bar codes), so
+// archived pages that name them can be read.
 void ppDrwCmdInitialize();
 void ppDrwCmdFinalize();
-// ppDrwCmd (bar codes): registers the bar code draw command, so stored pages can be read back.
-void ppDrwCmdBarCodeInitialize();
-void ppDrwCmdBarCodeFinalize();
 // ppEngine: reports generate their pages with the page engine (TppEngine).
 void ppEngineInitialize();
 void ppEngineFinalize();
+// ppPrnDev: registers the printer device under "Printer".
+void ppPrnDevInitialize();
+void ppPrnDevFinalize();
+// ppFilDev: registers the file devices under "TextFile", "ReportTextFile" and "ArchiveFile".
+void ppFilDevInitialize();
+void ppFilDevFinalize();
+// ppPDlg: registers the print dialog as the form of TppCustomPrintDialog.
+void ppPDlgInitialize();
+void ppPDlgFinalize();
+// ppViewr: the viewer and the screen device ("Screen"). Its device class is registered after the
+// printer and file devices, so that lists of devices end with the screen.
+void ppViewrInitialize();
+void ppViewrFinalize();
+// ppPreview: TppPreview as the preview class hosts make through TppPreviewPlugIn.
+void ppPreviewInitialize();
+void ppPreviewFinalize();
+// ppPrvDlg: registers the print-preview window as the form of TppCustomPreviewer.
+void ppPrvDlgInitialize();
+void ppPrvDlgFinalize();

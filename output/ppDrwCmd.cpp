@@ -3,6 +3,7 @@
 #include "output/ppDrwCmd.h"
 
 #include "output/OutputUnits.h"
+#include "output/ppDrwCmd_BarCode.h"
 
 #include "core/ppComm.h"
 #include "core/ppPrnabl.h"
@@ -350,7 +351,7 @@ const vcl::ClassInfo *const *drawCommandClasses()
     static const vcl::ClassInfo *const kClasses[] = {
         &TppDrawText::staticClassInfo(),  &TppDrawVariable::staticClassInfo(), &TppDrawVar::staticClassInfo(),
         &TppDrawCalc::staticClassInfo(),  &TppDrawLine::staticClassInfo(),     &TppDrawShape::staticClassInfo(),
-        &TppDrawImage::staticClassInfo(), nullptr};
+        &TppDrawImage::staticClassInfo(), &TppDrawBarCode::staticClassInfo(), nullptr};
     return kClasses;
 }
 

@@ -1,6 +1,5 @@
 // output/ppDrwCmd_BarCode.cpp
 #include "output/ppDrwCmd_BarCode.h"
-#include "output/OutputUnits.h"
 
 #include "core/ppUtils.h"
 #include "core/ppUtils_Units.h"
@@ -12,9 +11,6 @@
 #include <cmath>
 
 VCL_DEFINE_CLASS(TppDrawBarCode)
-
-void ppDrwCmdBarCodeInitialize() { vcl::ClassRegistry::registerClass(TppDrawBarCode::staticClassInfo()); }
-void ppDrwCmdBarCodeFinalize() { vcl::ClassRegistry::unregisterClass(TppDrawBarCode::staticClassInfo()); }
 
 namespace {
 int roundEven(double v) { return int(std::nearbyint(v)); }
@@ -176,6 +172,18 @@ void TppDrawBarCode::RenderToCanvas(vcl::Canvas *aCanvas)
     const vcl::DeviceCaps &caps = aCanvas->deviceCaps();
     Encode(caps.logPixelsX);
     Render(aCanvas, 0, 0, QPoint(caps.logPixelsX, caps.logPixelsY), false);
+}
+
+QSize TppDrawBarCode::SizeForDevice(vcl::Canvas *aCanvas, QPoint aResolution, TppUnitType aUnits, TppPrinter *aPrinter)
+{
+    Encode(isVertical() ? aResolution.y() : aResolution.x());
+    Render(aCanvas, 0, 0, aResolution, false);
+    const QSize extent = CanvasSize();
+    if (extent.width() > 0 && extent.height() > 0) {
+        setWidth(ppUnitsToMMThousandths(aUnits, axHorizontal, aPrinter, float(extent.width())));
+        setHeight(ppUnitsToMMThousandths(aUnits, axVertical, aPrinter, float(extent.height())));
+    }
+    return extent;
 }
 
 void TppDrawBarCode::fitFont(vcl::Canvas &aCanvas, int aHeight, int aModule, QPoint aResolution)

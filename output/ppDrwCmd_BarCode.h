@@ -8,6 +8,7 @@
 #include <string>
 
 class TppFont;
+class TppPrinter;
 namespace vcl {
 class Canvas;
 class Font;
@@ -90,6 +91,12 @@ public:
     /// Encodes at the canvas's horizontal resolution and measures (Render without drawing). The bar
     /// code component sizes itself through it on the printer canvas.
     void RenderToCanvas(vcl::Canvas *aCanvas);
+    /// Sizes the command for a device, as every device does before drawing it: encodes at the
+    /// device's resolution along the bars (`aResolution` x for a horizontal symbol, y for a vertical
+    /// one), measures on `aCanvas` and, when the symbol has a size, takes its canvas extents
+    /// (pixels of `aUnits`, on `aPrinter` for printer pixels) as Width and Height. A symbol that
+    /// cannot be measured keeps the command's size. Answers the extents in device pixels.
+    QSize SizeForDevice(vcl::Canvas *aCanvas, QPoint aResolution, TppUnitType aUnits, TppPrinter *aPrinter);
     /// Shows `aText` in an information box with an OK button, unless the command is printing.
     void ShowMessage(const QString &aText);
 

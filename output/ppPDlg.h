@@ -1,6 +1,9 @@
 // output/ppPDlg.h
 #pragma once
 #include "core/ppForms.h"
+#include "output/ppFilDev.h"
+
+#include <QPixmap>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -74,4 +77,128 @@ protected:
 private:
     QPlainTextEdit *m_memMessage = nullptr;
     QPushButton *m_btnOK = nullptr;
+};
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QWidget;
+
+/// The picture of collated copies (two stacks of pages 1, 2, 3) and of uncollated ones (three
+/// pairs), 102 × 53 pixels on the button face, as the print dialog shows them beside Collate.
+QPixmap ppCollationBitmap(bool aCollated);
+
+/// The file name the print dialog hands on for a file device of default extension `aDefaultExt`:
+/// a name without any extension gets "." and the extension, one ending in a bare "." gets the
+/// extension, any other stays as it is.
+QString ppPrintDialogFileName(const QString &aFileName, const QString &aDefaultExt);
+
+/// The print dialog: the printer and its properties, all pages, the current page or a page list,
+/// odd or even pages, copies and collation, and, when the report allows it, printing to a file
+/// device or an archive instead. The producer fills the state of TppCustomPrintDialog, shows it
+/// and reads the choices back on mrOk: the page request, the printer setup's Copies and Collation,
+/// DeviceType, the file names and PrintToFile / PrintToArchive.
+///
+/// OK is refused (the dialog stays open with a warning) for a page list that names no page, for
+/// print to file without a file name, and for a printer without a usable device.
+class TppPrintDialog : public TppCustomPrintDialog
+{
+    VCL_CLASS(TppPrintDialog, TppCustomPrintDialog)
+public:
+    void create(vcl::Component *aOwner) override;
+    void destroy() override;
+
+    /// Takes the reference; the dialog's own request is used when none is given.
+    void SetPageRequest(TppPageRequest *aPageRequest) override;
+    void Init() override {}
+    /// Captions from the UI texts.
+    void LanguageChanged() override;
+
+    // The controls, for the tests and for callers that adapt the dialog.
+    QComboBox *cbxPrinters() const { return m_cbxPrinters; }
+    QLabel *lblNoPrinter() const { return m_lblNoPrinter; }
+    QLabel *lblPrinterType() const { return m_lblTypeValue; }
+    QLabel *lblPrinterWhere() const { return m_lblWhereValue; }
+    QRadioButton *rdbAll() const { return m_rdbAll; }
+    QRadioButton *rdbCurrentPage() const { return m_rdbCurrentPage; }
+    QRadioButton *rdbPages() const { return m_rdbPages; }
+    QLineEdit *edtPageRange() const { return m_edtPageRange; }
+    QComboBox *cbxPrintWhat() const { return m_cbxPrintWhat; }
+    QLineEdit *edtCopies() const { return m_edtCopies; }
+    TppUpDown *udCopies() const { return m_udCopies; }
+    QCheckBox *cbxCollate() const { return m_cbxCollate; }
+    QLabel *imgCollate() const { return m_imgCollate; }
+    QWidget *pnlPrintToFile() const { return m_pnlPrintToFile; }
+    QCheckBox *cbxPrintToFile() const { return m_cbxPrintToFile; }
+    QComboBox *cbxPrintToFileTypes() const { return m_cbxPrintToFileTypes; }
+    QLineEdit *edtPrintToFileName() const { return m_edtPrintToFileName; }
+    QPushButton *btnBrowse() const { return m_btnBrowse; }
+    QPushButton *btnOK() const { return m_btnOK; }
+    QPushButton *btnCancel() const { return m_btnCancel; }
+    /// The user accepted the driver's properties dialog.
+    bool PrinterPropertiesChanged() const { return m_propertiesChanged; }
+
+    /// What OK does: checks the choices (a warning keeps the dialog open) and, when they hold,
+    /// writes them into the state and closes the dialog with mrOk.
+    void OK();
+
+protected:
+    void activate() override;
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+
+private:
+    void fillControls();
+    void fillPrinters();
+    void refreshPrinterLabels();
+    void refreshCollatePicture();
+    void refreshPrintToFile();
+    void choosePageRange(QRadioButton *aButton);
+    void takeCopiesText();
+    void browseFileName();
+    void storeFileName(const QString &aFileName);
+    int selectedFileClass() const;
+    bool selectedIsArchive() const;
+
+    TppPageRequest *m_ownRequest = nullptr;
+    bool m_loading = false;
+    bool m_filled = false;
+    bool m_propertiesChanged = false;
+    QList<TppFileDeviceClassInfo> m_fileClasses;
+
+    QGroupBox *m_grpPrinter = nullptr;
+    QLabel *m_lblName = nullptr;
+    QComboBox *m_cbxPrinters = nullptr;
+    QPushButton *m_btnProperties = nullptr;
+    QLabel *m_lblType = nullptr;
+    QLabel *m_lblTypeValue = nullptr;
+    QLabel *m_lblWhere = nullptr;
+    QLabel *m_lblWhereValue = nullptr;
+    QLabel *m_lblNoPrinter = nullptr;
+    QGroupBox *m_grpPageRange = nullptr;
+    QRadioButton *m_rdbAll = nullptr;
+    QRadioButton *m_rdbCurrentPage = nullptr;
+    QRadioButton *m_rdbPages = nullptr;
+    QLineEdit *m_edtPageRange = nullptr;
+    QLabel *m_lblDescription = nullptr;
+    QLabel *m_lblPrintWhat = nullptr;
+    QComboBox *m_cbxPrintWhat = nullptr;
+    QGroupBox *m_grpCopies = nullptr;
+    QLabel *m_lblCopies = nullptr;
+    QLineEdit *m_edtCopies = nullptr;
+    TppUpDown *m_udCopies = nullptr;
+    QCheckBox *m_cbxCollate = nullptr;
+    QLabel *m_imgCollate = nullptr;
+    QWidget *m_pnlPrintToFile = nullptr;
+    QCheckBox *m_cbxPrintToFile = nullptr;
+    QLabel *m_lblFileType = nullptr;
+    QComboBox *m_cbxPrintToFileTypes = nullptr;
+    QLabel *m_lblFileWhere = nullptr;
+    QLineEdit *m_edtPrintToFileName = nullptr;
+    QPushButton *m_btnBrowse = nullptr;
+    QPushButton *m_btnOK = nullptr;
+    QPushButton *m_btnCancel = nullptr;
+    QString m_dialogFileName;
 };

@@ -413,21 +413,55 @@ void DataSet::open()
 void DataSet::startWindow(std::vector<RowData> &&rows)
 {
     m_viewPages.clear();
+    m_marks.clear();
+    m_markOfIdentity.clear();
+    m_insertedIdentities.clear();
+    m_identityKey = keyFieldIndexes();
     const int limit = openFetchLimit();
     m_windowed = limit > 0 && int(rows.size()) >= limit;
     m_moreRows = m_windowed;
     m_windowStart = 0;
     m_rowCount = -1;
-    m_serialBase = m_nextSerial;
-    // Read rows number their serials from the base; rows inserted later take serials above them.
-    m_nextSerial += m_windowed ? (quint64(1) << 40) : rows.size();
     m_rows.clear();
-    for (size_t i = 0; i < rows.size(); ++i) {
+    appendRows(rows, 0, false);
+}
+
+void DataSet::appendRows(std::vector<RowData> &rows, qint64 firstPosition, bool atFront)
+{
+    std::vector<std::unique_ptr<Row>> made;
+    made.reserve(rows.size());
+    // A row added while the window was open is shown where it was added; when the reader meets
+    // it again while it is still in the window, it is not shown twice.
+    QSet<QString> inWindow;
+    if (!m_insertedIdentities.isEmpty())
+        for (const auto &row : m_rows)
+            inWindow.insert(identityOf(row->original, row->rowId));
+    qint64 position = firstPosition;
+    for (RowData &data : rows) {
+        QString identity;
+        if (!m_marks.isEmpty() || !m_insertedIdentities.isEmpty())
+            identity = identityOf(data.values, data.rowId);
+        if (!m_insertedIdentities.isEmpty() && m_insertedIdentities.contains(identity) && inWindow.contains(identity))
+            continue;
         auto row = std::make_unique<Row>();
-        row->serial = m_serialBase + i;
-        takeRow(*row, std::move(rows[i]));
-        m_rows.push_back(std::move(row));
+        const auto byIdentity = m_markOfIdentity.constFind(identity);
+        const auto mark = byIdentity != m_markOfIdentity.constEnd() ? m_marks.find(*byIdentity) : m_marks.end();
+        if (!identity.isEmpty() && mark != m_marks.end()) {
+            row->serial = mark.key();
+            mark->position = position;
+        } else {
+            row->serial = m_nextSerial++;
+        }
+        takeRow(*row, std::move(data));
+        made.push_back(std::move(row));
+        ++position;
     }
+    if (atFront)
+        for (auto it = made.rbegin(); it != made.rend(); ++it)
+            m_rows.push_front(std::move(*it));
+    else
+        for (auto &row : made)
+            m_rows.push_back(std::move(row));
     m_serialIndexValid = false;
 }
 
@@ -440,15 +474,38 @@ void DataSet::loadWindowAt(qint64 start)
     m_moreRows = int(rows.size()) >= m_windowSize;
     m_rows.clear();
     m_windowStart = start;
-    for (size_t i = 0; i < rows.size(); ++i) {
-        auto row = std::make_unique<Row>();
-        row->serial = m_serialBase + quint64(start) + i;
-        takeRow(*row, std::move(rows[i]));
-        m_rows.push_back(std::move(row));
-    }
+    appendRows(rows, start, false);
     if (!m_moreRows)
         m_rowCount = start + qint64(m_rows.size());
-    m_serialIndexValid = false;
+}
+
+int DataSet::loadWindowAround(const RowData &anchor, qint64 position)
+{
+    Q_ASSERT_X(m_windowed && canSeekByIdentity(), "DataSet::loadWindowAround",
+               "a windowed dataset that seeks by identity");
+    // Half a window before the row and the rest from the row on: Prior and Next around a
+    // bookmark stay in the window.
+    const int half = m_windowSize / 2;
+    std::vector<RowData> before;
+    internalFetchBefore(&anchor, half, before);
+    std::vector<RowData> after;
+    internalSeekAfter(anchor, true);
+    const int wanted = m_windowSize - int(before.size());
+    internalFetch(after, wanted);
+    m_moreRows = int(after.size()) >= wanted;
+    const QString identity = identityOf(anchor.values, anchor.rowId);
+    const bool found = !after.empty() && identityOf(after.front().values, after.front().rowId) == identity;
+    // Fewer rows than asked for before it: the window starts at the first row, whatever the
+    // position last seen says (other users may have added or deleted rows meanwhile).
+    // A full half before it keeps the window off row 0, so that Prior still reads further back.
+    m_windowStart = int(before.size()) < half ? 0 : std::max<qint64>(1, position - qint64(before.size()));
+    const int index = found ? int(before.size()) : -1;
+    m_rows.clear();
+    appendRows(before, m_windowStart, false);
+    appendRows(after, m_windowStart + qint64(m_rows.size()), false);
+    if (!m_moreRows)
+        m_rowCount = m_windowStart + qint64(m_rows.size());
+    return index;
 }
 
 // Reads the next rows after the window and drops as many from its front, never the current row.
@@ -460,13 +517,8 @@ bool DataSet::fetchMore()
     std::vector<RowData> rows;
     internalFetch(rows, chunk);
     m_moreRows = int(rows.size()) >= chunk;
-    const qint64 next = m_windowStart + qint64(m_rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        auto row = std::make_unique<Row>();
-        row->serial = m_serialBase + quint64(next) + i;
-        takeRow(*row, std::move(rows[i]));
-        m_rows.push_back(std::move(row));
-    }
+    const size_t before = m_rows.size();
+    appendRows(rows, m_windowStart + qint64(m_rows.size()), false);
     while (int(m_rows.size()) > m_windowSize && m_current != 0) {
         m_rows.pop_front();
         ++m_windowStart;
@@ -476,7 +528,42 @@ bool DataSet::fetchMore()
     if (!m_moreRows)
         m_rowCount = m_windowStart + qint64(m_rows.size());
     m_serialIndexValid = false;
-    return !rows.empty();
+    return m_rows.size() > before || !rows.empty();
+}
+
+// Reads the rows before the window's first row by its identity and drops as many from the
+// window's back, never the current row; the reader then reads on after the new last row.
+bool DataSet::fetchBefore()
+{
+    if (m_rows.empty())
+        return false;
+    const int chunk = std::max(1, m_windowSize / 4);
+    const RowData first{m_rows.front()->original, m_rows.front()->rowId};
+    std::vector<RowData> rows;
+    internalFetchBefore(&first, chunk, rows);
+    if (int(rows.size()) < chunk && m_windowStart != qint64(rows.size())) {
+        // The first row is nearer than the window's numbering said: number from the true start.
+        m_windowStart = qint64(rows.size());
+    }
+    if (rows.empty())
+        return false;
+    m_windowStart -= qint64(rows.size());
+    const int added = int(rows.size());
+    appendRows(rows, m_windowStart, true);
+    if (m_current >= 0)
+        m_current += added;
+    bool dropped = false;
+    while (int(m_rows.size()) > m_windowSize && m_current != int(m_rows.size()) - 1) {
+        m_rows.pop_back();
+        dropped = true;
+    }
+    if (dropped) {
+        m_moreRows = true;
+        const Row &last = *m_rows.back();
+        internalSeekAfter(RowData{last.original, last.rowId}, false);
+    }
+    m_serialIndexValid = false;
+    return true;
 }
 
 bool DataSet::bringIntoWindow(qint64 row)
@@ -487,8 +574,9 @@ bool DataSet::bringIntoWindow(qint64 row)
         return true;
     if (!m_windowed)
         return false;
-    // Rows just after the window are read on; any other row reloads the window so that it ends
-    // at the row when going back and starts at it when going forward.
+    // Rows just after the window are read on (and just before it, by identity where rows have
+    // one); any other row reloads the window so that it ends at the row when going back and
+    // starts at it when going forward.
     const qint64 end = m_windowStart + qint64(m_rows.size());
     if (row >= end && row < end + m_windowSize) {
         while (row >= m_windowStart + qint64(m_rows.size()))
@@ -496,15 +584,160 @@ bool DataSet::bringIntoWindow(qint64 row)
                 return false;
         return true;
     }
+    if (canSeekByIdentity() && row < m_windowStart && row >= m_windowStart - m_windowSize) {
+        while (row < m_windowStart)
+            if (!fetchBefore())
+                return false;
+        return row < m_windowStart + qint64(m_rows.size());
+    }
     loadWindowAt(row < m_windowStart ? std::max<qint64>(0, row - m_windowSize + 1) : row);
     return row < m_windowStart + qint64(m_rows.size());
 }
 
-qint64 DataSet::positionOfSerial(quint64 serial) const
+bool DataSet::hasKey(const Values &original) const
 {
-    if (!m_windowed || serial < m_serialBase || serial - m_serialBase >= (quint64(1) << 40))
-        return -1;
-    return qint64(serial - m_serialBase);
+    return !m_identityKey.empty() && std::all_of(m_identityKey.begin(), m_identityKey.end(), [&](int i) {
+        return i < int(original.size()) && !original[size_t(i)].isNull();
+    });
+}
+
+QString DataSet::identityOf(const Values &original, const QVariant &rowId) const
+{
+    // The key as read where the row has one, else the database's own identity of the row, else
+    // every value that is not a blob. Worked out for every row read while bookmarks are held.
+    QString identity;
+    identity.reserve(32);
+    if (hasKey(original)) {
+        identity += u'k';
+        for (int i : m_identityKey) {
+            identity += identityText(original[size_t(i)]);
+            identity += QChar(0x1f);
+        }
+        return identity;
+    }
+    if (!rowId.isNull())
+        return QStringLiteral("r") + identityText(rowId);
+    identity += u'v';
+    for (Field *f : m_fields)
+        if (!f->isBlob()) {
+            identity += f->index() < int(original.size()) ? identityText(original[size_t(f->index())]) : QString();
+            identity += QChar(0x1f);
+        }
+    return identity;
+}
+
+DataSet::RowData DataSet::anchorOf(const Values &original, const QVariant &rowId) const
+{
+    // What finds the row again, and no more: a mark lives as long as its holders keep it.
+    if (hasKey(original)) {
+        Values key(size_t(*std::max_element(m_identityKey.begin(), m_identityKey.end())) + 1);
+        for (int i : m_identityKey)
+            key[size_t(i)] = original[size_t(i)];
+        return RowData{std::move(key), rowId};
+    }
+    if (!rowId.isNull())
+        return RowData{Values(), rowId};
+    return RowData{original, rowId};
+}
+
+DataSet::Mark *DataSet::markOf(quint64 serial) const
+{
+    const auto it = m_marks.find(serial);
+    return it == m_marks.end() ? nullptr : &*it;
+}
+
+quint64 DataSet::holdMark(int index) const
+{
+    const Row &row = *m_rows[size_t(index)];
+    Mark &mark = m_marks[row.serial];
+    if (mark.holders == 0) {
+        mark.anchor = anchorOf(row.original, row.rowId);
+        mark.identity = identityOf(row.original, row.rowId);
+        m_markOfIdentity.insert(mark.identity, row.serial);
+    }
+    mark.position = m_windowStart + index;
+    ++mark.holders;
+    return row.serial;
+}
+
+void DataSet::releaseMark(quint64 serial) const
+{
+    const auto it = m_marks.find(serial);
+    if (it == m_marks.end() || --it->holders > 0)
+        return;
+    const auto byIdentity = m_markOfIdentity.find(it->identity);
+    if (byIdentity != m_markOfIdentity.end() && *byIdentity == serial)
+        m_markOfIdentity.erase(byIdentity);
+    m_marks.erase(it);
+}
+
+void DataSet::shiftMarks(qint64 position, int delta)
+{
+    for (Mark &mark : m_marks)
+        if (mark.position > position || (delta > 0 && mark.position == position))
+            mark.position += delta;
+}
+
+bool DataSet::returnToMark(quint64 serial)
+{
+    const Mark *mark = markOf(serial);
+    if (!mark || mark->gone)
+        return false;
+    const RowData anchor = mark->anchor;
+    const QString identity = mark->identity;
+    const qint64 position = mark->position;
+    if (!canSeekByIdentity()) {
+        // By row number, around where the row was last seen: rows added or deleted before it
+        // meanwhile move it by less than half a window. The rows there are looked at first, so
+        // that a row no longer there leaves the window as it was.
+        const qint64 start = std::max<qint64>(0, position - m_windowSize / 2);
+        std::vector<RowData> probe;
+        internalReadAt(start, m_windowSize, probe);
+        const auto it = std::find_if(probe.begin(), probe.end(),
+                                     [&](const RowData &r) { return identityOf(r.values, r.rowId) == identity; });
+        if (it == probe.end())
+            return false;
+        const int found = int(it - probe.begin());
+        m_current = -1;
+        loadWindowAt(start);
+        const int index = indexOfSerial(serial);
+        m_current = index >= 0 ? index : std::min(found, int(m_rows.size()) - 1);
+        return m_current >= 0;
+    }
+    // The current row is held meanwhile, so that the window can come back to it.
+    const quint64 here = m_current >= 0 ? holdMark(m_current) : 0;
+    const qint64 herePosition = absoluteCurrent();
+    struct Release
+    {
+        const DataSet *ds;
+        quint64 serial;
+        ~Release()
+        {
+            if (serial)
+                ds->releaseMark(serial);
+        }
+    } release{this, here};
+    m_current = -1;
+    const int index = loadWindowAround(anchor, position);
+    if (index >= 0) {
+        m_current = index;
+        return true;
+    }
+    if (here) {
+        const Mark &held = m_marks[here];
+        const RowData backAnchor = held.anchor;
+        const qint64 backPosition = held.position;
+        int at = loadWindowAround(backAnchor, backPosition);
+        if (at < 0) {
+            // The current row went too (another user deleted it): the window stands where it was.
+            loadWindowAt(std::max<qint64>(0, herePosition - m_windowSize / 2));
+            at = int(std::clamp<qint64>(herePosition - m_windowStart, 0, qint64(m_rows.size()) - 1));
+        }
+        m_current = at;
+    } else {
+        m_current = m_rows.empty() ? -1 : 0;
+    }
+    return false;
 }
 
 void DataSet::takeRow(Row &row, RowData &&data) const
@@ -544,6 +777,9 @@ void DataSet::close()
     m_windowed = m_moreRows = false;
     m_windowStart = 0;
     m_rowCount = -1;
+    m_marks.clear();
+    m_markOfIdentity.clear();
+    m_insertedIdentities.clear();
 }
 
 void DataSet::createFields(const std::vector<FieldDef> &defs)
@@ -639,20 +875,45 @@ void DataSet::first()
 void DataSet::last()
 {
     checkBrowseMode();
-    if (m_moreRows) {
+    loadLastWindow();
+    m_current = int(m_rows.size()) - 1;
+    m_eof = true;
+    m_bof = m_rows.empty();
+    dataEvent(deDataSetChange, 0);
+}
+
+void DataSet::loadLastWindow()
+{
+    if (!m_windowed || (!m_moreRows && !m_rows.empty()))
+        return;
+    if (canSeekByIdentity()) {
+        // The last rows are read backwards from the end by identity; a count numbers them.
+        std::vector<RowData> rows;
+        internalFetchBefore(nullptr, m_windowSize, rows);
+        const qint64 count = internalRecordCount();
+        m_rows.clear();
+        m_windowStart = std::max<qint64>(0, count - qint64(rows.size()));
+        appendRows(rows, m_windowStart, false);
+        m_moreRows = !m_rows.empty();
+        if (m_moreRows) {
+            // Rows added after the last one meanwhile are read on.
+            const Row &lastRow = *m_rows.back();
+            internalSeekAfter(RowData{lastRow.original, lastRow.rowId}, false);
+        }
+        m_current = -1;
+        while (fetchMore()) {
+        }
+        m_rowCount = m_windowStart + qint64(m_rows.size());
+    } else {
         // A count tells where the last window starts; reading on from there finds the true end
         // even when rows were added meanwhile.
         const qint64 count = internalRecordCount();
-        if (count > m_windowStart + qint64(m_rows.size()) + m_windowSize)
+        if (count > m_windowStart + qint64(m_rows.size()) + m_windowSize || m_rows.empty())
             loadWindowAt(std::max<qint64>(0, count - m_windowSize));
         m_current = -1;
         while (fetchMore()) {
         }
     }
-    m_current = int(m_rows.size()) - 1;
-    m_eof = true;
-    m_bof = m_rows.empty();
-    dataEvent(deDataSetChange, 0);
 }
 
 int DataSet::moveBy(int distance)
@@ -661,6 +922,24 @@ int DataSet::moveBy(int distance)
     int moved = 0;
     if ((distance > 0 && !m_eof) || (distance < 0 && !m_bof)) {
         m_bof = m_eof = false;
+        if (distance > 0 && m_windowed && m_moreRows && int(m_rows.size()) - 1 - m_current < distance) {
+            // The window moves on to the row (or reloads there when it is far), holding no more
+            // than the window on the way; past the end the move stops at the last row.
+            const qint64 from = absoluteCurrent();
+            const qint64 target = from + distance;
+            m_current = -1;
+            if (bringIntoWindow(target)) {
+                m_current = int(target - m_windowStart);
+                moved = distance;
+            } else {
+                loadLastWindow();
+                m_current = int(m_rows.size()) - 1;
+                moved = int(std::clamp<qint64>(m_windowStart + m_current - from, 0, distance));
+                m_eof = true;
+            }
+            dataEvent(deDataSetScroll, moved);
+            return moved;
+        }
         if (distance > 0) {
             while (m_moreRows && int(m_rows.size()) - 1 - m_current < distance)
                 if (!fetchMore())
@@ -671,11 +950,17 @@ int DataSet::moveBy(int distance)
                 m_eof = true;
         } else {
             if (m_windowed && m_windowStart > 0 && -distance > m_current) {
+                const quint64 here = m_rows[m_current]->serial;
                 const qint64 from = absoluteCurrent();
-                const qint64 target = std::max<qint64>(0, from + distance);
-                bringIntoWindow(target);
-                const int moved = int(target - from);
-                if (target == 0 && from + distance < 0)
+                bringIntoWindow(std::max<qint64>(0, from + distance));
+                // Reading back by identity may have found the first row nearer than the numbering
+                // said: the move counts from where the current row now stands.
+                const int hereIndex = indexOfSerial(here);
+                const qint64 now = hereIndex >= 0 ? m_windowStart + hereIndex : from;
+                const qint64 target = std::clamp<qint64>(now + distance, m_windowStart,
+                                                         m_windowStart + qint64(m_rows.size()) - 1);
+                const int moved = int(target - now);
+                if (now + distance < target)
                     m_bof = true;
                 m_current = int(target - m_windowStart);
                 dataEvent(deDataSetScroll, moved);
@@ -747,22 +1032,34 @@ Bookmark DataSet::getBookmark() const
 {
     if (!active() || m_state == dsInsert || m_current < 0)
         return {};
+    if (m_windowed)
+        return Bookmark{holdMark(m_current)};
     return Bookmark{m_rows[m_current]->serial};
+}
+
+void DataSet::freeBookmark(Bookmark bookmark) const
+{
+    if (bookmark && m_windowed)
+        releaseMark(bookmark.serial);
 }
 
 bool DataSet::bookmarkValid(Bookmark bookmark) const
 {
-    return bookmark && active() && (indexOfSerial(bookmark.serial) >= 0 || positionOfSerial(bookmark.serial) >= 0);
+    if (!bookmark || !active())
+        return false;
+    if (indexOfSerial(bookmark.serial) >= 0)
+        return true;
+    const Mark *mark = markOf(bookmark.serial);
+    return mark && !mark->gone;
 }
 
 void DataSet::gotoBookmark(Bookmark bookmark)
 {
     checkBrowseMode();
     int index = bookmark ? indexOfSerial(bookmark.serial) : -1;
-    // A row the window has left is read again from its row number.
-    const qint64 position = bookmark ? positionOfSerial(bookmark.serial) : -1;
-    if (index < 0 && position >= 0 && bringIntoWindow(position))
-        index = int(position - m_windowStart);
+    // A row the window has left is read again by what identifies it.
+    if (index < 0 && bookmark && m_windowed && returnToMark(bookmark.serial))
+        index = m_current;
     if (index < 0)
         throw EDatabaseError(QStringLiteral("Record not found"));
     m_current = index;
@@ -774,15 +1071,22 @@ int DataSet::compareBookmarks(Bookmark a, Bookmark b) const
 {
     if (!a || !b)
         return !a && !b ? 0 : (!a ? 1 : -1);
-    const qint64 pa = positionOfSerial(a.serial);
-    const qint64 pb = positionOfSerial(b.serial);
-    if (pa >= 0 && pb >= 0)
-        return pa < pb ? -1 : (pa > pb ? 1 : 0);
-    const int ia = indexOfSerial(a.serial);
-    const int ib = indexOfSerial(b.serial);
-    if (ia < 0 || ib < 0)
-        throw EDatabaseError(QStringLiteral("Record not found"));
-    return ia < ib ? -1 : (ia > ib ? 1 : 0);
+    // Rows in the window compare by their place in it; a row the window has left by where it
+    // was last seen.
+    auto positionOf = [&](quint64 serial) -> qint64 {
+        const int index = indexOfSerial(serial);
+        if (index >= 0)
+            return m_windowStart + index;
+        const Mark *mark = m_windowed ? markOf(serial) : nullptr;
+        if (!mark || mark->gone)
+            throw EDatabaseError(QStringLiteral("Record not found"));
+        return mark->position;
+    };
+    if (a.serial == b.serial)
+        return 0;
+    const qint64 pa = positionOf(a.serial);
+    const qint64 pb = positionOf(b.serial);
+    return pa < pb ? -1 : (pa > pb ? 1 : 0);
 }
 
 bool DataSet::rowMatches(const Values &values, const std::vector<Field *> &fields, const QVariantList &keys,
@@ -858,6 +1162,44 @@ bool DataSet::locate(const QString &keyFields, const QVariant &values, LocateOpt
     }
     if (!m_windowed || (m_windowStart == 0 && !m_moreRows))
         return false;
+    if (canSeekByIdentity()) {
+        // The database finds the first match; the window is read around it.
+        std::vector<LocateTerm> terms;
+        for (size_t i = 0; i < fields.size(); ++i)
+        {
+            const QVariant &key = keys[int(i)];
+            const QString text = key.metaType().id() == QMetaType::QString
+                                     ? key.toString()
+                                     : fields[i]->textOf(fields[i]->normalized(key, false), false);
+            terms.push_back(LocateTerm{fields[i], key, text});
+        }
+        const auto matches = [&](const RowData &data) {
+            Row row;
+            takeRow(row, RowData(data));
+            return rowMatches(row.values, fields, keys, options);
+        };
+        RowData found;
+        if (!internalLocate(terms, options, matches, found))
+            return false;
+        const qint64 position = std::max<qint64>(0, internalCountBefore(found));
+        const quint64 here = m_current >= 0 ? holdMark(m_current) : 0;
+        m_current = -1;
+        const int index = loadWindowAround(found, position);
+        const bool located = index >= 0 || !here;
+        if (located)
+            m_current = index;
+        else
+            returnToMark(here);
+        if (here)
+            releaseMark(here);
+        if (m_current < 0 && !m_rows.empty())
+            m_current = 0;
+        if (!located || index < 0)
+            return false;
+        m_bof = m_eof = false;
+        dataEvent(deDataSetChange, 0);
+        return true;
+    }
     // The first match may lie outside the window: the rows are read from the first on, the
     // window moving with the search; without a match the window goes back to the current row.
     const qint64 from = absoluteCurrent();
@@ -967,6 +1309,13 @@ void DataSet::post()
         auto row = std::make_unique<Row>();
         row->serial = m_nextSerial++;
         takeRow(*row, RowData{std::move(values), std::move(rowId)});
+        if (m_windowed) {
+            // The row shows where it was added; bookmarks of the rows after it move down by one.
+            shiftMarks(m_windowStart + m_insertPosition, 1);
+            m_insertedIdentities.insert(identityOf(row->original, row->rowId));
+            if (m_rowCount >= 0)
+                ++m_rowCount;
+        }
         m_rows.insert(m_rows.begin() + m_insertPosition, std::move(row));
         m_serialIndexValid = false;
         m_current = m_insertPosition;
@@ -982,6 +1331,16 @@ void DataSet::post()
                 if (m_changed[i])
                     row.original[i] = values[i];
             row.values = std::move(values);
+        }
+        if (Mark *mark = m_windowed ? markOf(row.serial) : nullptr) {
+            // The write may have changed what identifies the row (its key, PostgreSQL's ctid):
+            // its bookmarks find it by what it is now.
+            const auto byIdentity = m_markOfIdentity.find(mark->identity);
+            if (byIdentity != m_markOfIdentity.end() && *byIdentity == row.serial)
+                m_markOfIdentity.erase(byIdentity);
+            mark->anchor = anchorOf(row.original, row.rowId);
+            mark->identity = identityOf(row.original, row.rowId);
+            m_markOfIdentity.insert(mark->identity, row.serial);
         }
     }
     m_bof = m_eof = false;
@@ -1019,14 +1378,25 @@ void DataSet::deleteRecord()
     QVariant rowId = row.rowId;
     applyUpdate(UpdateKind::Delete, values, row.original, rowId, {});
     m_viewPages.clear();
+    if (m_windowed) {
+        // Bookmarks of the deleted row are no longer valid; those of the rows after it move up.
+        if (Mark *mark = markOf(row.serial)) {
+            mark->gone = true;
+            const auto byIdentity = m_markOfIdentity.find(mark->identity);
+            if (byIdentity != m_markOfIdentity.end() && *byIdentity == row.serial)
+                m_markOfIdentity.erase(byIdentity);
+        }
+        shiftMarks(absoluteCurrent(), -1);
+    }
     m_rows.erase(m_rows.begin() + m_current);
     m_serialIndexValid = false;
     if (m_windowed) {
-        // The rows after the window moved up by one in the database: the reader reads on from
-        // the row that followed the window.
         if (m_rowCount > 0)
             --m_rowCount;
-        if (m_moreRows)
+        // The rows after the window moved up by one in the database: a reader by row number reads
+        // on from the row that followed the window (a reader by identity reads on after the
+        // window's last row as it was).
+        if (m_moreRows && !canSeekByIdentity())
             internalSeek(m_windowStart + qint64(m_rows.size()));
     }
     if (m_current >= int(m_rows.size()))
@@ -1042,8 +1412,20 @@ void DataSet::refresh()
 {
     checkBrowseMode();
     m_viewPages.clear();
+    if (m_windowed && canSeekByIdentity() && m_current >= 0) {
+        // The window is read again around the current row; rows keep their serials by identity.
+        m_rowCount = -1;
+        const quint64 here = holdMark(m_current);
+        const bool back = returnToMark(here);
+        releaseMark(here);
+        if (!back && m_current < 0 && !m_rows.empty())
+            m_current = 0;
+        m_bof = m_eof = m_rows.empty();
+        dataEvent(deDataSetChange, 0);
+        return;
+    }
     if (m_windowed) {
-        // The window is read again where it stands; rows keep their serials by row number.
+        // The window is read again where it stands; rows that have bookmarks keep their serials.
         const qint64 from = std::max<qint64>(0, absoluteCurrent());
         m_current = -1;
         m_rowCount = -1;

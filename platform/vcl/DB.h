@@ -6,10 +6,12 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QVariant>
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -151,8 +153,9 @@ public:
     void setBytes(const QByteArray &bytes);
 };
 
-/// A client-side record set: open() reads every row into memory; moving, locating and bookmarks
-/// work on that copy; edit/insert/delete change the copy and write each row at post() through
+/// A client-side record set: open() reads every row into memory (of a table larger than the window,
+/// a window of rows; see windowSize()); moving, locating and bookmarks work on that copy, reading
+/// rows again where the window has left them; edit/insert/delete change the copy and write each row at post() through
 /// applyUpdate(), which a concrete dataset implements. Events reach data sources and their data
 /// links in the platform's order (see dataEvent). The current row stays where it is across a post.
 ///
@@ -195,8 +198,11 @@ public:
     /// Raises EDatabaseError "Field 'x' not found".
     Field *fieldByName(const QString &fieldName) const;
 
+    /// The current row's bookmark. A windowed dataset remembers what finds the row again (its key,
+    /// else its row identity, else its values) until every holder of the bookmark has freed it.
     Bookmark getBookmark() const;
-    void freeBookmark(Bookmark) const {}
+    /// Tells the dataset that one holder no longer needs `bookmark`.
+    void freeBookmark(Bookmark bookmark) const;
     bool bookmarkValid(Bookmark bookmark) const;
     /// Raises EDatabaseError "Record not found" for a bookmark that is no longer valid.
     void gotoBookmark(Bookmark bookmark);
@@ -287,6 +293,52 @@ protected:
     virtual void internalFetch(std::vector<RowData> &rows, int max) { Q_UNUSED(rows); Q_UNUSED(max); }
     /// The number of rows the statement gives, without reading them; -1 when it cannot say.
     virtual qint64 internalRecordCount() { return -1; }
+    // Reading by row identity. A dataset whose rows come in the order of an identity it can seek
+    // (a key, SQLite's rowid, PostgreSQL's ctid) answers true from canSeekByIdentity(); going back
+    // to a bookmark, Prior, Last and Locate then cost a bounded amount of reading, wherever the
+    // row lies, and a bookmark finds its row again after rows before it were added or deleted.
+    virtual bool canSeekByIdentity() const { return false; }
+    /// Positions the reader so that the next fetch gives the row `anchor` (its values as read and
+    /// its row identity) when `inclusive`, else the row after it.
+    virtual void internalSeekAfter(const RowData &anchor, bool inclusive)
+    {
+        Q_UNUSED(anchor);
+        Q_UNUSED(inclusive);
+    }
+    /// Reads up to `max` rows just before `anchor` (before the end when it is null), in order,
+    /// without moving the reader.
+    virtual void internalFetchBefore(const RowData *anchor, int max, std::vector<RowData> &rows)
+    {
+        Q_UNUSED(anchor);
+        Q_UNUSED(max);
+        Q_UNUSED(rows);
+    }
+    /// The number of rows before `anchor`; -1 when it cannot say.
+    virtual qint64 internalCountBefore(const RowData &anchor)
+    {
+        Q_UNUSED(anchor);
+        return -1;
+    }
+    /// One field of a Locate: the field, the value wanted and the options.
+    struct LocateTerm
+    {
+        const Field *field = nullptr;
+        QVariant key;
+        /// The key as the field's text, as a text field compares it.
+        QString text;
+    };
+    /// Finds the first row (in the dataset's order) for which `matches` holds, letting the database
+    /// leave out rows that cannot match `terms` under `options`; every row it gives is checked by
+    /// `matches`. Answers false without a match.
+    virtual bool internalLocate(const std::vector<LocateTerm> &terms, LocateOptions options,
+                                const std::function<bool(const RowData &)> &matches, RowData &found)
+    {
+        Q_UNUSED(terms);
+        Q_UNUSED(options);
+        Q_UNUSED(matches);
+        Q_UNUSED(found);
+        return false;
+    }
     /// Reads up to `count` rows from row `from` on without moving the reader (for views).
     virtual void internalReadAt(qint64 from, int count, std::vector<RowData> &rows)
     {
@@ -363,22 +415,53 @@ private:
     mutable QHash<quint64, int> m_serialIndex;
     mutable bool m_serialIndexValid = false;
 
-    // The window of a dataset that reads on demand: m_rows holds the rows from m_windowStart on;
-    // a read row's serial is m_serialBase plus its row number, so re-reading it gives it back
-    // the serial its bookmarks carry.
+    // The window of a dataset that reads on demand: m_rows holds the rows from m_windowStart on.
+    // A bookmark of a windowed dataset is a mark: what finds its row again and where the row was
+    // last seen. A row read again takes the serial of the mark with its identity, so one row has
+    // one bookmark however often the window passes it.
+    struct Mark
+    {
+        RowData anchor; // what finds the row: its key values as read, its row identity, or all its values
+        QString identity;
+        qint64 position = 0;
+        int holders = 0;
+        bool gone = false; // the row was deleted
+    };
     void startWindow(std::vector<RowData> &&rows);
     void loadWindowAt(qint64 start);
+    /// Reads the window around the row of `anchor` (by identity) and answers that row's index
+    /// in it; -1 when the row is no longer there. `position` is where the row was last seen.
+    int loadWindowAround(const RowData &anchor, qint64 position);
     bool fetchMore();
+    /// Reads the last window of rows, unless the window already ends at the last row.
+    void loadLastWindow();
+    /// Reads the rows just before the window into it (by identity); false at the first row.
+    bool fetchBefore();
     /// Moves the window so that it holds row `row`; false when there is no such row.
     bool bringIntoWindow(qint64 row);
-    /// The row number a bookmark's serial stands for; -1 when it is no read row's serial.
-    qint64 positionOfSerial(quint64 serial) const;
+    /// Makes Row objects of read rows, giving each the serial of its mark where it has one.
+    void appendRows(std::vector<RowData> &rows, qint64 firstPosition, bool atFront);
+    QString identityOf(const Values &original, const QVariant &rowId) const;
+    bool hasKey(const Values &original) const;
+    RowData anchorOf(const Values &original, const QVariant &rowId) const;
+    Mark *markOf(quint64 serial) const;
+    quint64 holdMark(int index) const;
+    void releaseMark(quint64 serial) const;
+    /// Goes to the row of a bookmark the window has left; false when it is no longer there
+    /// (the window then holds the current row as before).
+    bool returnToMark(quint64 serial);
+    /// Keeps the marks' positions in step with a row deleted (-1) or inserted (+1) at `position`.
+    void shiftMarks(qint64 position, int delta);
     qint64 absoluteCurrent() const { return m_windowStart + m_current; }
     int m_windowSize = 4096;
     bool m_windowed = false;
     qint64 m_windowStart = 0;
     bool m_moreRows = false;
-    quint64 m_serialBase = 0;
+    mutable QHash<quint64, Mark> m_marks;
+    mutable QHash<QString, quint64> m_markOfIdentity;
+    // Rows inserted while the window was open: the reader may meet them again further on.
+    QSet<QString> m_insertedIdentities;
+    std::vector<int> m_identityKey; // keyFieldIndexes() as the window started
     mutable qint64 m_rowCount = -1;
     struct ViewPage
     {

@@ -1,5 +1,6 @@
 // platform/vcl/SqlQuery.cpp
 #include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/StringList.h"
@@ -13,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
 
 namespace vcl::db {
 
@@ -658,6 +660,50 @@ QStringList SqlQuery::baseTable() const
 
 void SqlQuery::internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &rows)
 {
+    m_keyset = false;
+    openStatement(defs, rows);
+    startKeyset(defs, rows);
+}
+
+void SqlQuery::startKeyset(const std::vector<FieldDef> &defs, std::vector<RowData> &rows)
+{
+    const int limit = openFetchLimit();
+    if (limit == 0 || int(rows.size()) < limit || m_readerStatement.isEmpty() || !m_readerWithRowId ||
+        m_rowIdColumn.isEmpty() || !(m_sqlite || m_postgresLocks))
+        return;
+    QSqlDatabase db = checkedDatabase();
+    const QSqlDriver *driver = db.driver();
+    m_keysetColumns.clear();
+    m_keysetFields.clear();
+    m_keysetTid = false;
+    if (m_sqlite) {
+        // A plain scan of an SQLite table gives its rows in rowid order: reading by rowid keeps it.
+        m_keysetColumns.append(m_rowIdColumn);
+    } else if (!m_keyFields.empty()) {
+        // PostgreSQL's order without ORDER BY is the order on disk, which an update changes; the
+        // primary key gives an order that stays.
+        for (int i : m_keyFields) {
+            m_keysetColumns.append(quoteSingle(driver, defs[size_t(i)].name));
+            m_keysetFields.push_back(i);
+        }
+    } else {
+        m_keysetColumns.append(QStringLiteral("ctid"));
+        m_keysetTid = true;
+    }
+    m_keysetTable = quoteParts(driver, m_baseTable);
+    m_keyset = true;
+    m_reader.reset();
+    dropReaderConnection();
+    m_afterSet = false;
+    m_readerDone = false;
+    // The first window again, in the order the dataset reads on in.
+    rows.clear();
+    internalSeek(0);
+    internalFetch(rows, limit);
+}
+
+void SqlQuery::openStatement(std::vector<FieldDef> &defs, std::vector<RowData> &rows)
+{
     QSqlDatabase db = checkedDatabase();
     const QString statement = m_sql->text().trimmed();
     if (statement.isEmpty())
@@ -960,6 +1006,15 @@ std::unique_ptr<QSqlQuery> SqlQuery::readFrom(const QSqlDatabase &db, qint64 row
     // SQLite and PostgreSQL skip the rows before the wanted one themselves; other databases give
     // them to be passed over. Either way no row before it is kept.
     std::unique_ptr<QSqlQuery> q = fresh();
+    if (m_keyset) {
+        // Rows by number in the order the dataset reads them in.
+        const QString limitClause = limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit)
+                                              : (m_sqlite ? QStringLiteral(" LIMIT -1") : QString());
+        if (!q->exec(m_readerStatement + keysetOrder(false) + limitClause + QStringLiteral(" OFFSET %1").arg(row)))
+            throw EDatabaseError(errorText(q->lastError()));
+        skipped = row;
+        return q;
+    }
     if ((row > 0 || limit > 0) && (m_sqlite || db.driverName() == QLatin1String("QPSQL"))) {
         const QString limitClause = limit > 0 ? QStringLiteral("LIMIT %1").arg(limit)
                                               : (m_sqlite ? QStringLiteral("LIMIT -1") : QString());
@@ -981,8 +1036,271 @@ std::unique_ptr<QSqlQuery> SqlQuery::readFrom(const QSqlDatabase &db, qint64 row
     return q;
 }
 
+QVariantList SqlQuery::keysetValues(const RowData &row) const
+{
+    if (m_keysetFields.empty())
+        return {m_keysetTid ? QVariant(row.rowId.toString()) : row.rowId};
+    QVariantList values;
+    for (int i : m_keysetFields)
+        values.append(i < int(row.values.size()) ? row.values[size_t(i)] : QVariant());
+    return values;
+}
+
+QString SqlQuery::keysetCompare(const QString &op) const
+{
+    // PostgreSQL's ctid reaches the program as text; it goes back as text, cast.
+    const QString mark = m_keysetTid ? QStringLiteral("CAST(? AS tid)") : QStringLiteral("?");
+    if (m_keysetColumns.size() == 1)
+        return m_keysetColumns.front() + u' ' + op + u' ' + mark;
+    QStringList marks;
+    for (qsizetype i = 0; i < m_keysetColumns.size(); ++i)
+        marks.append(mark);
+    return QStringLiteral("(%1) %2 (%3)")
+        .arg(m_keysetColumns.join(QStringLiteral(", ")), op, marks.join(QStringLiteral(", ")));
+}
+
+QString SqlQuery::keysetOrder(bool descending) const
+{
+    QStringList terms;
+    for (const QString &column : m_keysetColumns)
+        terms.append(descending ? column + QStringLiteral(" DESC") : column);
+    return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+void SqlQuery::readKeyset(const QString &sql, const QVariantList &bound, std::vector<RowData> &rows) const
+{
+    QSqlQuery q(checkedDatabase());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    bool ok = bound.isEmpty() ? q.exec(sql) : q.prepare(sql);
+    if (ok && !bound.isEmpty()) {
+        for (const QVariant &v : bound)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok)
+        throw EDatabaseError(errorText(q.lastError()));
+    while (q.next()) {
+        RowData row;
+        readRow(q, row);
+        rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid())
+        throw EDatabaseError(errorText(q.lastError()));
+}
+
+void SqlQuery::internalSeekAfter(const RowData &anchor, bool inclusive)
+{
+    m_after = keysetValues(anchor);
+    m_afterSet = true;
+    m_afterInclusive = inclusive;
+    m_readerDone = false;
+}
+
+void SqlQuery::internalFetchBefore(const RowData *anchor, int max, std::vector<RowData> &rows)
+{
+    if (!m_keyset || max <= 0)
+        return;
+    std::vector<RowData> read;
+    const QString where = anchor ? QStringLiteral(" WHERE ") + keysetCompare(QStringLiteral("<")) : QString();
+    readKeyset(m_readerStatement + where + keysetOrder(true) + QStringLiteral(" LIMIT %1").arg(max),
+               anchor ? keysetValues(*anchor) : QVariantList(), read);
+    for (auto it = read.rbegin(); it != read.rend(); ++it)
+        rows.push_back(std::move(*it));
+}
+
+qint64 SqlQuery::internalCountBefore(const RowData &anchor)
+{
+    if (!m_keyset)
+        return -1;
+    QSqlQuery q(checkedDatabase());
+    q.setForwardOnly(true);
+    q.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(m_keysetTable, keysetCompare(QStringLiteral("<"))));
+    for (const QVariant &v : keysetValues(anchor))
+        q.addBindValue(v);
+    if (!q.exec() || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
+namespace {
+
+bool isNumberType(FieldType t) { return isIntegerKey(t) || t == ftFloat || t == ftCurrency || t == ftBCD; }
+bool isLocateTextType(FieldType t)
+{
+    return t == ftString || t == ftFixedChar || t == ftWideString || t == ftMemo || t == ftFmtMemo || t == ftOraClob ||
+           t == ftGuid;
+}
+
+// Whether the database's ASCII-only lower case finds every text that the program's case folding
+// matches with `text`: true for ASCII without the letters that other characters fold into (the
+// Kelvin sign to k, the long s to s, the capital I with dot to i).
+bool asciiFoldingIsExact(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return false;
+        const char16_t lower = u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+        if (lower == u'i' || lower == u'k' || lower == u's')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SqlQuery::internalLocate(const std::vector<LocateTerm> &terms, LocateOptions options,
+                              const std::function<bool(const RowData &)> &matches, RowData &found)
+{
+    if (!m_keyset)
+        return false;
+    const QSqlDriver *driver = checkedDatabase().driver();
+    const bool caseInsensitive = options.contains(loCaseInsensitive);
+    const bool partial = options.contains(loPartialKey);
+    // Conditions that leave out only rows that cannot match; the values are bound, never put
+    // into the statement. Every row they let through is checked as Locate checks a row in memory.
+    QStringList conditions;
+    QVariantList bound;
+    for (const LocateTerm &term : terms) {
+        const Field *f = term.field;
+        const QString column = quoteSingle(driver, f->fieldName());
+        const FieldType type = f->dataType();
+        const QVariant &key = term.key;
+        if (key.isNull()) {
+            conditions.append(column + QStringLiteral(" IS NULL"));
+            continue;
+        }
+        if (isNumberType(type)) {
+            bool ok = false;
+            const double number = key.metaType().id() == QMetaType::QString ? key.toString().trimmed().toDouble(&ok)
+                                                                             : key.toDouble(&ok);
+            if (!ok)
+                return false; // no number matches it
+            if (isIntegerKey(type)) {
+                // An integer column holds no fraction: a key with one matches no row.
+                if (number != std::trunc(number) || std::abs(number) >= 9.2e18)
+                    return false;
+                conditions.append(column + QStringLiteral(" = ?"));
+                bound.append(qlonglong(number));
+            } else if (type != ftCurrency) {
+                conditions.append(column + (m_sqlite ? QStringLiteral(" = ?")
+                                                     : QStringLiteral(" = CAST(? AS DOUBLE PRECISION)")));
+                bound.append(number);
+            }
+            continue;
+        }
+        if (!isLocateTextType(type))
+            continue; // dates, times, Booleans and bytes compare in the program only
+        QString wanted = term.text;
+        const bool fixed = type == ftFixedChar;
+        if (fixed && !partial)
+            while (wanted.endsWith(u' '))
+                wanted.chop(1);
+        if (partial && wanted.isEmpty())
+            continue; // every text starts with nothing
+        // PostgreSQL hands fixed-width text to functions without its padding.
+        if (fixed && partial && wanted.endsWith(u' '))
+            continue;
+        if (caseInsensitive && !asciiFoldingIsExact(wanted))
+            continue;
+        // PostgreSQL compares every kind of text (json and xml too) as text; the C collation
+        // lowers ASCII letters only, as SQLite does.
+        QString compared = m_sqlite ? column : QStringLiteral("CAST(%1 AS TEXT)").arg(column);
+        if (caseInsensitive && !m_sqlite)
+            compared = QStringLiteral("%1 COLLATE \"C\"").arg(compared);
+        if (partial)
+            compared = QStringLiteral("SUBSTR(%1, 1, %2)").arg(compared).arg(wanted.toUcs4().size());
+        else if (fixed)
+            compared = QStringLiteral("RTRIM(%1)").arg(compared);
+        if (caseInsensitive) {
+            compared = QStringLiteral("LOWER(%1)").arg(compared);
+            wanted = wanted.toLower();
+        }
+        QString condition = compared + QStringLiteral(" = ?");
+        bound.append(wanted);
+        if (m_sqlite) {
+            // SQLite can hold bytes in a text column; the program reads them as code-page text.
+            // Such a value matches when it holds the key's code-page bytes (SUBSTR counts bytes
+            // in a blob), which an index can still find; where the key's bytes do not stand for
+            // it alone, every row that holds bytes is let through.
+            const AnsiCodec &codec = AnsiCodec::current();
+            if (!caseInsensitive && codec.canEncode(wanted) && !wanted.contains(QChar(0xFFFD))) {
+                const QByteArray bytes = codec.encode(wanted);
+                condition = partial
+                                ? QStringLiteral("(%1 OR SUBSTR(%2, 1, %3) = ?)").arg(condition, column).arg(bytes.size())
+                                : QStringLiteral("(%1 OR %2 = ?)").arg(condition, column);
+                bound.append(bytes);
+            } else {
+                condition = QStringLiteral("(%1 OR typeof(%2) = 'blob')").arg(condition, column);
+            }
+        }
+        conditions.append(condition);
+    }
+    // A bounded piece at a time in the dataset's order, so that a miss never holds many rows.
+    const int piece = std::max(64, windowSize() / 4);
+    bool afterSet = false;
+    QVariantList after;
+    while (true) {
+        QStringList where = conditions;
+        QVariantList values = bound;
+        if (afterSet) {
+            where.append(keysetCompare(QStringLiteral(">")));
+            values += after;
+        }
+        std::vector<RowData> rows;
+        const QString filter = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+        const QString sql = m_readerStatement + filter + keysetOrder(false) + QStringLiteral(" LIMIT %1").arg(piece);
+        try {
+            readKeyset(sql, values, rows);
+        } catch (const EDatabaseError &) {
+            if (conditions.isEmpty())
+                throw;
+            // A column type the database cannot compare so: the program checks every row.
+            conditions.clear();
+            bound.clear();
+            continue;
+        }
+        for (RowData &row : rows)
+            if (matches(row)) {
+                found = std::move(row);
+                return true;
+            }
+        if (int(rows.size()) < piece)
+            return false;
+        after = keysetValues(rows.back());
+        afterSet = true;
+    }
+}
+
 void SqlQuery::internalSeek(qint64 row)
 {
+    if (m_keyset) {
+        // The reader reads on after the row before `row`, found by its number.
+        m_readerDone = false;
+        m_afterSet = false;
+        m_readerPosition = row;
+        if (row <= 0)
+            return;
+        QSqlQuery q(checkedDatabase());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.exec(QStringLiteral("SELECT %1 FROM %2%3 LIMIT 1 OFFSET %4")
+                        .arg(m_keysetColumns.join(QStringLiteral(", ")), m_keysetTable, keysetOrder(false))
+                        .arg(row - 1)))
+            throw EDatabaseError(errorText(q.lastError()));
+        if (!q.next()) {
+            m_readerDone = true;
+            return;
+        }
+        m_after.clear();
+        for (qsizetype i = 0; i < m_keysetColumns.size(); ++i)
+            m_after.append(m_keysetTid ? QVariant(q.value(int(i)).toString()) : q.value(int(i)));
+        m_afterSet = true;
+        m_afterInclusive = false;
+        return;
+    }
     qint64 skipped = 0;
     m_reader = readFrom(readerDatabase(), row, 0, skipped);
     m_readerPosition = skipped;
@@ -990,6 +1308,26 @@ void SqlQuery::internalSeek(qint64 row)
 
 void SqlQuery::internalFetch(std::vector<RowData> &rows, int max)
 {
+    if (m_keyset) {
+        // A bounded statement per piece, after the last row read: nothing stays open between
+        // reads, and rows added or deleted meanwhile before it do not move it.
+        if (m_readerDone || max <= 0)
+            return;
+        const size_t before = rows.size();
+        readKeyset(m_readerStatement +
+                       (m_afterSet ? QStringLiteral(" WHERE ") +
+                                         keysetCompare(m_afterInclusive ? QStringLiteral(">=") : QStringLiteral(">"))
+                                   : QString()) +
+                       keysetOrder(false) + QStringLiteral(" LIMIT %1").arg(max),
+                   m_afterSet ? m_after : QVariantList(), rows);
+        if (rows.size() > before) {
+            m_after = keysetValues(rows.back());
+            m_afterSet = true;
+            m_afterInclusive = false;
+            m_readerPosition += qint64(rows.size() - before);
+        }
+        return;
+    }
     if (!m_reader)
         internalSeek(m_readerPosition);
     bool retried = false;
@@ -1046,6 +1384,9 @@ void SqlQuery::internalClose()
     dropReaderConnection();
     m_readerStatement.clear();
     m_readerPosition = 0;
+    m_keyset = false;
+    m_afterSet = false;
+    m_after.clear();
     m_baseTable.clear();
     m_writeRefusal.clear();
 }

@@ -72,9 +72,13 @@ private:
 };
 
 /// A dataset over an SQL statement on a connection. open() reads every row of a table that fits in
-/// the window (windowSize()); of a larger one it reads the window and keeps a forward-only reader
-/// (PostgreSQL's driver then fetches row by row) for the rows after it; rows before the window are
-/// read again by their row number (OFFSET on SQLite and PostgreSQL, skipping rows elsewhere). post() and
+/// the window (windowSize()). Of a larger table "select * from <table>" reads its rows in the
+/// order of what identifies them (SQLite's rowid; PostgreSQL's primary key, else its ctid), a
+/// bounded piece at a time after the last row read ("WHERE (key) > (?) ORDER BY key LIMIT n"), so
+/// that bookmarks, Prior, Last and Locate seek by identity. Any other statement keeps a
+/// forward-only reader (PostgreSQL's driver then fetches row by row) for the rows after the
+/// window and reads rows before it again by their row number (OFFSET on SQLite and PostgreSQL,
+/// skipping rows elsewhere). post() and
 /// deleteRecord() write one row back into the base table (TableName, or the table of a statement
 /// "select * from <table>") inside a transaction:
 /// - the row is found again by its primary key; without one, by the database's own row identity
@@ -123,6 +127,12 @@ protected:
     void internalFetch(std::vector<RowData> &rows, int max) override;
     qint64 internalRecordCount() override;
     void internalReadAt(qint64 from, int count, std::vector<RowData> &rows) override;
+    bool canSeekByIdentity() const override { return m_keyset; }
+    void internalSeekAfter(const RowData &anchor, bool inclusive) override;
+    void internalFetchBefore(const RowData *anchor, int max, std::vector<RowData> &rows) override;
+    qint64 internalCountBefore(const RowData &anchor) override;
+    bool internalLocate(const std::vector<LocateTerm> &terms, LocateOptions options,
+                        const std::function<bool(const RowData &)> &matches, RowData &found) override;
     bool applyUpdate(UpdateKind kind, Values &values, const Values &original, QVariant &rowId,
                      const std::vector<bool> &changed) override;
     std::vector<int> keyFieldIndexes() const override;
@@ -130,6 +140,16 @@ protected:
 
 private:
     void sqlChanged(Object *sender);
+    void openStatement(std::vector<FieldDef> &defs, std::vector<RowData> &rows);
+    /// Decides whether a windowed result is read by identity, and reads its first window so.
+    void startKeyset(const std::vector<FieldDef> &defs, std::vector<RowData> &rows);
+    /// The identity values of a row in the order of m_keysetColumns.
+    QVariantList keysetValues(const RowData &row) const;
+    /// "(a, b) <op> (?, ?)" over the identity columns.
+    QString keysetCompare(const QString &op) const;
+    QString keysetOrder(bool descending) const;
+    /// Runs a statement of the reader by identity with `bound` values and reads its rows.
+    void readKeyset(const QString &sql, const QVariantList &bound, std::vector<RowData> &rows) const;
     QSqlDatabase checkedDatabase() const;
     /// The base table's name parts ("schema", "table"), or empty when rows cannot be written.
     QStringList baseTable() const;
@@ -164,6 +184,17 @@ private:
     QString m_readerStatement;
     bool m_readerWithRowId = false;
     qint64 m_readerPosition = 0;
+    // Reading by identity: the identity's columns as SQL, the fields that hold them (empty: the
+    // row identity), the base table, and the identity of the row the reader reads on after.
+    bool m_keyset = false;
+    QStringList m_keysetColumns;
+    std::vector<int> m_keysetFields;
+    bool m_keysetTid = false;
+    QString m_keysetTable;
+    QVariantList m_after;
+    bool m_afterSet = false;
+    bool m_afterInclusive = false;
+    bool m_readerDone = false;
 };
 
 /// `name` as one identifier for `driver`'s SQL, so that a table name with blanks, a reserved word,

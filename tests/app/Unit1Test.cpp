@@ -3,6 +3,10 @@
 // desktop's file opener is a fake, and the report hand-over records what it is asked.
 #include "app/ReportHandOver.h"
 #include "app/Unit1.h"
+#include "components/ppCtrls.h"
+#include "core/ppBands.h"
+#include "core/ppDB.h"
+#include "core/ppGroup.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
@@ -11,6 +15,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Shell.h"
 #include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/UdlFile.h"
 #include "tests/support/TestSupport.h"
 
@@ -345,8 +350,8 @@ TEST_F(MainWindow, DesignLoadsTheSelectedRowIntoTheReport)
     EXPECT_EQ(report->PrinterSetup()->DocumentName(), QStringLiteral("Monthly"));
 }
 
-/// The design action on the bundled sample: its layouts name report components this build does
-/// not have yet, which the read-error dialog offers to skip.
+/// The design action on the bundled sample: its first layout names a report component this build
+/// does not have yet (the system variable), which the read-error dialog offers to skip.
 class SampleDesign : public MainWindow, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SampleDesign, TheReadErrorDialogDecides)
@@ -379,10 +384,14 @@ TEST_P(SampleDesign, TheReadErrorDialogDecides)
     } else {
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
         EXPECT_EQ(report->PrinterSetup()->DocumentName(), QStringLiteral("格式清单"));
-        if (answer == vcl::mrAll)
-            EXPECT_EQ(errorDialogs.size(), 1);
-        else
-            EXPECT_GT(errorDialogs.size(), 1);
+        // The layout's label and DB text are read; only its system variable is skipped.
+        EXPECT_EQ(errorDialogs.size(), 1) << errorDialogs.join(u'|').toStdString();
+        EXPECT_TRUE(errorDialogs.value(0).contains(QStringLiteral("TppSystemVariable")))
+            << errorDialogs.join(u'|').toStdString();
+        EXPECT_NE(dynamic_cast<TppLabel *>(form->findComponent(QStringLiteral("ppLabel1"))), nullptr);
+        auto *dbText = dynamic_cast<TppDBText *>(form->findComponent(QStringLiteral("ppDBText1")));
+        ASSERT_NE(dbText, nullptr);
+        EXPECT_EQ(dbText->DataField(), QStringLiteral("format_name"));
     }
 }
 
@@ -431,5 +440,59 @@ TEST_F(MainWindow, TheBundledSampleOpensBesideTheProgram)
     connectAndOpen("order_lines");
     EXPECT_GT(form->ADOQuery1->recordCount(), 1000);
 }
+
+/// The sample's layouts of bands and a group hold only classes this build has: they open without
+/// the read-error dialog. The text one, saved back unchanged, writes the row's very text again;
+/// the binary one is saved in the shell's text form.
+class SampleGroupedLayout : public MainWindow, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(SampleGroupedLayout, OpensCleanAndSavesBack)
+{
+    const QString name = QString::fromUtf8(GetParam());
+    // A copy: the bundled sql.udl names the database beside the program, which a save must not touch.
+    ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/folnex.db", folder.filePath("folnex.db")));
+    QFile::setPermissions(folder.filePath("folnex.db"), QFile::ReadOwner | QFile::WriteOwner);
+    writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(folder.filePath("folnex.db")));
+    form->Button2->click();
+    connectAndOpen("report_formats");
+    ASSERT_TRUE(form->ADOQuery1->locate("format_name", name, {}));
+    auto *body = dynamic_cast<vcl::db::BlobField *>(form->ADOQuery1->fieldByName("format_body"));
+    ASSERT_NE(body, nullptr);
+    const QByteArray stored = body->bytes();
+    const bool binary = stored.startsWith("TPF0");
+    ASSERT_TRUE(binary || stored.startsWith("object ppReport1: TppReport\r\n"));
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    form->Button4->click();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+
+    auto *report = dynamic_cast<TppReport *>(form->findComponent("ppReport1"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->PrinterSetup()->DocumentName(), QStringLiteral("分组报表"));
+    EXPECT_EQ(report->BandCount(), 7);
+    ASSERT_EQ(report->GroupCount(), 1);
+    EXPECT_EQ(report->Groups(0)->BreakName(), QStringLiteral("remark"));
+    EXPECT_EQ(report->Groups(0)->DataPipeline(), report->DataPipeline());
+    EXPECT_EQ(report->DataPipeline(), form->findComponent("ppDBPipeline1"));
+    EXPECT_FALSE(report->Modified());
+    auto *reportTemplate = static_cast<TppTemplate *>(report->Template());
+    EXPECT_EQ(reportTemplate->Format(), ftASCII) << "the shell's own storage settings stay";
+    EXPECT_EQ(reportTemplate->DatabaseSettings()->Name(), name);
+
+    reportTemplate->SaveToDatabase();
+    ASSERT_TRUE(form->ADOQuery1->locate("format_name", name, {}));
+    if (!binary) {
+        EXPECT_EQ(body->bytes(), stored);
+        return;
+    }
+    EXPECT_TRUE(body->bytes().startsWith("object ppReport1: TppReport\r\n"));
+    const QStringList before = {report->Bands(0)->name(), report->Groups(0)->name()};
+    form->Button4->click();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ((QStringList{report->Bands(0)->name(), report->Groups(0)->name()}), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, SampleGroupedLayout, ::testing::Values("分组报表", "分组报表（二进制）"),
+                         [](const auto &i) { return std::string(i.index == 0 ? "Text" : "Binary"); });
 
 } // namespace

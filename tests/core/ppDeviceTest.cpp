@@ -849,6 +849,25 @@ TEST_F(PublisherFixture, DevicesAndPublisherForgetEachOtherWhenFreed)
     EXPECT_EQ(changes, 1);
 }
 
+// A cancel reaches a device whose request was already met as the end of its job: it has its
+// pages, and left busy it would refuse every later request (a preview that pages no more).
+TEST_F(PublisherFixture, ACancelEndsTheJobOfADeviceThatHasItsPages)
+{
+    TTestDevice *screen = attach(psFirstPage, 1);
+    publisher->StartJob();
+    publisher->RequestPages();
+    // A device that joined the job and has had no page yet.
+    TTestDevice *printer = attach(psAll);
+    printer->StartJob();
+    ASSERT_FALSE(screen->NeedsPages());
+    ASSERT_TRUE(printer->NeedsPages());
+    publisher->CancelJob();
+    EXPECT_FALSE(screen->Busy());
+    EXPECT_FALSE(screen->Cancelled());
+    EXPECT_FALSE(printer->Busy());
+    EXPECT_TRUE(printer->Cancelled());
+}
+
 TEST_F(PublisherFixture, StatusAndScreenDevices)
 {
     EXPECT_TRUE(publisher->HasOnlyScreenDevices());

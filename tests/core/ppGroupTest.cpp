@@ -56,7 +56,7 @@ protected:
         form = vcl::make<TstForm>();
         report = vcl::make<TppReport>(form);
         report->setName(QStringLiteral("ppReport1"));
-        detail = vcl::make<TstDetailBand>(form);
+        detail = vcl::make<TppDetailBand>(form);
         detail->setName(QStringLiteral("Detail"));
         detail->SetReport(report);
         pipeline = vcl::make<ValuePipeline>(form);
@@ -64,10 +64,10 @@ protected:
         group = vcl::make<TppGroup>(form);
         group->setName(QStringLiteral("ppGroup1"));
         group->SetReport(report);
-        header = vcl::make<TstGroupHeaderBand>(form);
+        header = vcl::make<TppGroupHeaderBand>(form);
         header->setName(QStringLiteral("Header"));
         header->SetGroup(group);
-        footer = vcl::make<TstGroupFooterBand>(form);
+        footer = vcl::make<TppGroupFooterBand>(form);
         footer->setName(QStringLiteral("Footer"));
         footer->SetGroup(group);
     }
@@ -81,11 +81,11 @@ protected:
     BandKindRegistration registration;
     TstForm *form = nullptr;
     TppReport *report = nullptr;
-    TstDetailBand *detail = nullptr;
+    TppDetailBand *detail = nullptr;
     ValuePipeline *pipeline = nullptr;
     TppGroup *group = nullptr;
-    TstGroupHeaderBand *header = nullptr;
-    TstGroupFooterBand *footer = nullptr;
+    TppGroupHeaderBand *header = nullptr;
+    TppGroupFooterBand *footer = nullptr;
 };
 
 struct BreakCase
@@ -114,8 +114,8 @@ TEST_P(BreakOnField, BreaksWhenTheFieldsValueChanges)
     pipeline->value = QString::fromUtf8(GetParam().next);
     group->CheckForBreak();
     EXPECT_EQ(group->Breaking(), GetParam().breaks);
-    EXPECT_EQ(header->generation, GetParam().breaks);
-    EXPECT_EQ(footer->generation, GetParam().breaks);
+    EXPECT_EQ(header->Generation(), GetParam().breaks);
+    EXPECT_EQ(footer->Generation(), GetParam().breaks);
     EXPECT_EQ(group->PriorValue(), QString::fromUtf8(GetParam().first));
 }
 INSTANTIATE_TEST_SUITE_P(Group, BreakOnField, ::testing::ValuesIn(kBreaks),

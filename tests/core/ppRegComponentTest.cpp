@@ -36,25 +36,29 @@ struct Counter
 };
 
 /// Classes under the seventeen palette names (the components layer's classes are not needed to
-/// test the registry). Skipped when that layer has registered the real ones.
+/// test the registry). The classes the components layer has registered are taken off the palette
+/// for the test and put back after it.
 class Palette : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         for (const TppPaletteEntry &e : ppPaletteEntries()) {
-            if (vcl::ClassRegistry::getClass(QLatin1String(e.ClassName)))
-                GTEST_SKIP() << e.ClassName << " is registered by the components layer";
+            if (const vcl::ClassInfo *real = vcl::ClassRegistry::getClass(QLatin1String(e.ClassName)))
+                realClasses.push_back(real);
             infos.push_back(std::make_unique<vcl::ClassInfo>(QLatin1String(e.ClassName), &TstComponent::staticClassInfo(),
                                                              nullptr, nullptr));
             classes.push_back(infos.back().get());
         }
+        ppUnRegisterPaletteComponents(realClasses);
+        ASSERT_EQ(ppComponentRegList()->count(), 0);
     }
     void TearDown() override
     {
-        if (!classes.empty())
-            ppUnRegisterPaletteComponents(classes);
+        ppUnRegisterPaletteComponents(classes);
+        ppRegisterPaletteComponents(realClasses);
     }
+    std::vector<const vcl::ClassInfo *> realClasses;
     TppRegComponent *entry(int aIndex) const
     {
         return static_cast<TppRegComponent *>(ppComponentRegList()->object(aIndex));

@@ -103,10 +103,10 @@ protected:
         auto *g = vcl::make<TppGroup>(form);
         g->setName(aName);
         g->SetReport(aReport ? aReport : report);
-        auto *header = vcl::make<TstGroupHeaderBand>(form);
+        auto *header = vcl::make<TppGroupHeaderBand>(form);
         header->setName(aName + QStringLiteral("Header"));
         header->SetGroup(g);
-        auto *footer = vcl::make<TstGroupFooterBand>(form);
+        auto *footer = vcl::make<TppGroupFooterBand>(form);
         footer->setName(aName + QStringLiteral("Footer"));
         footer->SetGroup(g);
         return g;
@@ -155,16 +155,16 @@ private:
 
 TEST_F(ReportFixture, BandsKeepRankOrderWhateverTheOrderTheyJoin)
 {
-    band<TstSummaryBand>(QStringLiteral("Summary"));
-    band<TstPageStyle>(QStringLiteral("PageStyle"));
-    band<TstDetailBand>(QStringLiteral("Detail"));
+    band<TppSummaryBand>(QStringLiteral("Summary"));
+    band<TppPageStyle>(QStringLiteral("PageStyle"));
+    band<TppDetailBand>(QStringLiteral("Detail"));
     group(QStringLiteral("Outer"));
-    band<TstFooterBand>(QStringLiteral("Footer"));
-    band<TstColumnFooterBand>(QStringLiteral("ColumnFooter"));
+    band<TppFooterBand>(QStringLiteral("Footer"));
+    band<TppColumnFooterBand>(QStringLiteral("ColumnFooter"));
     group(QStringLiteral("Inner"));
-    band<TstTitleBand>(QStringLiteral("Title"));
-    band<TstColumnHeaderBand>(QStringLiteral("ColumnHeader"));
-    band<TstHeaderBand>(QStringLiteral("Header"));
+    band<TppTitleBand>(QStringLiteral("Title"));
+    band<TppColumnHeaderBand>(QStringLiteral("ColumnHeader"));
+    band<TppHeaderBand>(QStringLiteral("Header"));
     EXPECT_EQ(bandNames(), (QStringList{"Title", "Header", "ColumnHeader", "OuterHeader", "InnerHeader", "Detail",
                                         "InnerFooter", "OuterFooter", "ColumnFooter", "Footer", "Summary",
                                         "PageStyle"}));
@@ -180,10 +180,10 @@ TEST_F(ReportFixture, BandsKeepRankOrderWhateverTheOrderTheyJoin)
 
 TEST_F(ReportFixture, PageStyleComesFirstWhileTheReportPrints)
 {
-    band<TstDetailBand>(QStringLiteral("Detail"));
-    band<TstPageStyle>(QStringLiteral("PageStyle"));
+    band<TppDetailBand>(QStringLiteral("Detail"));
+    band<TppPageStyle>(QStringLiteral("PageStyle"));
     report->SetPrinting(true);
-    band<TstTitleBand>(QStringLiteral("Title"));
+    band<TppTitleBand>(QStringLiteral("Title"));
     EXPECT_EQ(bandNames(), (QStringList{"PageStyle", "Title", "Detail"}));
     report->SetPrinting(false);
 }
@@ -208,8 +208,8 @@ class GetBandOfType : public ReportFixture, public ::testing::WithParamInterface
 };
 TEST_P(GetBandOfType, FindsTheBandOfTheKindOrNothing)
 {
-    band<TstDetailBand>(QStringLiteral("Detail"));
-    band<TstSummaryBand>(QStringLiteral("Summary"));
+    band<TppDetailBand>(QStringLiteral("Detail"));
+    band<TppSummaryBand>(QStringLiteral("Summary"));
     group(QStringLiteral("G1"));
     group(QStringLiteral("G2"));
     TppBand *found = report->GetBand(GetParam().type, GetParam().groupIndex);
@@ -234,7 +234,7 @@ TEST_F(ReportFixture, DefaultBandsOfAnEmptyReportWithColumnsInKindOrder)
 
 TEST_F(ReportFixture, DefaultBandsCompleteDetailAndGroupBandsOfAReportThatHasBands)
 {
-    band<TstTitleBand>(QStringLiteral("Title"));
+    band<TppTitleBand>(QStringLiteral("Title"));
     auto *g = vcl::make<TppGroup>(form);
     g->setName(QStringLiteral("G1"));
     g->SetReport(report);
@@ -248,11 +248,11 @@ TEST_F(ReportFixture, DefaultBandsCompleteDetailAndGroupBandsOfAReportThatHasBan
 
 TEST_F(ReportFixture, StartingAJobCompletesTheGroupBands)
 {
-    band<TstDetailBand>(QStringLiteral("Detail"));
+    band<TppDetailBand>(QStringLiteral("Detail"));
     auto *g = vcl::make<TppGroup>(form);
     g->setName(QStringLiteral("G1"));
     g->SetReport(report);
-    auto *header = vcl::make<TstGroupHeaderBand>(form);
+    auto *header = vcl::make<TppGroupHeaderBand>(form);
     header->setName(QStringLiteral("G1Header"));
     header->SetGroup(g);
     report->StartJob();
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Report, NoDataBehaviors, ::testing::ValuesIn(kNoData),
 
 TEST_F(ReportFixture, UnitsReachPrinterSetupGroupsBandsAndTheDesigner)
 {
-    TstDetailBand *detail = band<TstDetailBand>(QStringLiteral("Detail"));
+    TppDetailBand *detail = band<TppDetailBand>(QStringLiteral("Detail"));
     TppGroup *g = group(QStringLiteral("G1"));
     attachDesigner();
     report->SetUnits(utMillimeters);
@@ -352,7 +352,7 @@ class NewUserName : public ReportFixture, public ::testing::WithParamInterface<U
 };
 TEST_P(NewUserName, IsTheShortClassNameWithTheFirstFreeNumber)
 {
-    TstDetailBand *detail = band<TstDetailBand>(QStringLiteral("Detail"));
+    TppDetailBand *detail = band<TppDetailBand>(QStringLiteral("Detail"));
     int n = 0;
     for (const QString &userName : GetParam().existing) {
         auto *label = component<TstLabel>(detail, QStringLiteral("L%1").arg(++n));
@@ -369,8 +369,8 @@ INSTANTIATE_TEST_SUITE_P(Report, NewUserName, ::testing::ValuesIn(kUserNames),
 
 TEST_F(ReportFixture, RenameInDesignRenamesWhatTheReportsNameMadeAndTellsTheDesigner)
 {
-    TstDetailBand *detail = band<TstDetailBand>(QStringLiteral("ppReport1DetailBand1"));
-    auto *plain = band<TstSummaryBand>(QStringLiteral("DetailBand1"));
+    TppDetailBand *detail = band<TppDetailBand>(QStringLiteral("ppReport1DetailBand1"));
+    auto *plain = band<TppSummaryBand>(QStringLiteral("DetailBand1"));
     auto *longer = component<TstLabel>(detail, QStringLiteral("ppReport10Label1"));
     auto *label = component<TstLabel>(detail, QStringLiteral("ppReport1Label1"));
     attachDesigner();
@@ -386,7 +386,7 @@ TEST_F(ReportFixture, RenameInDesignRenamesWhatTheReportsNameMadeAndTellsTheDesi
 
 TEST_F(ReportFixture, RenameThatWouldClashRenamesNothing)
 {
-    TstDetailBand *detail = band<TstDetailBand>(QStringLiteral("ppReport1DetailBand1"));
+    TppDetailBand *detail = band<TppDetailBand>(QStringLiteral("ppReport1DetailBand1"));
     auto *label = component<TstLabel>(detail, QStringLiteral("ppReport1Label1"));
     component<TstLabel>(detail, QStringLiteral("rptLabel1"));
     report->IncludeState(ppcsDesignControls);
@@ -398,7 +398,7 @@ TEST_F(ReportFixture, RenameThatWouldClashRenamesNothing)
 
 TEST_F(ReportFixture, FindUserNameLooksAtTheReportBandsComponentsAndGroups)
 {
-    TstDetailBand *detail = band<TstDetailBand>(QStringLiteral("Detail"));
+    TppDetailBand *detail = band<TppDetailBand>(QStringLiteral("Detail"));
     detail->SetUserName(QStringLiteral("DetailBand"));
     auto *label = component<TstLabel>(detail, QStringLiteral("L1"));
     label->SetUserName(QStringLiteral("Total"));
@@ -417,13 +417,13 @@ TEST_F(ReportFixture, DesignerHearsOfBandsAddedAndRemovedInDesignOnly)
 {
     attachDesigner();
     EXPECT_EQ(designer->messages(PPM_DESIGNERSET), QStringList{QStringLiteral("ppReport1")});
-    auto *before = band<TstTitleBand>(QStringLiteral("Title"));
+    auto *before = band<TppTitleBand>(QStringLiteral("Title"));
     report->IncludeState(ppcsDesignControls);
-    auto *detail = band<TstDetailBand>(QStringLiteral("Detail"));
+    auto *detail = band<TppDetailBand>(QStringLiteral("Detail"));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(designer->messages(PPM_BANDADDED), QStringList{QStringLiteral("Detail")});
     // A band freed before the posted message arrives is not announced.
-    band<TstSummaryBand>(QStringLiteral("Gone"))->free();
+    band<TppSummaryBand>(QStringLiteral("Gone"))->free();
     detail->SetReport(nullptr);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(designer->messages(PPM_BANDADDED), QStringList{QStringLiteral("Detail")});
@@ -463,7 +463,7 @@ TEST_F(ReportFixture, ChangingTheDesignerTellsTheOldOneThenTheNewOne)
 
 TEST_F(ReportFixture, RemovingAGroupTellsTheDesignerOfTheBandsThatMoved)
 {
-    band<TstDetailBand>(QStringLiteral("Detail"));
+    band<TppDetailBand>(QStringLiteral("Detail"));
     TppGroup *outer = group(QStringLiteral("Outer"));
     group(QStringLiteral("Inner"));
     attachDesigner();
@@ -696,16 +696,16 @@ TEST_F(ReportFixture, TransferMovesContentAndCopiesEveryStoredSetting)
     auto *other = vcl::make<vcl::Component>();
     auto *source = vcl::make<TppReport>(other);
     source->setName(QStringLiteral("Source"));
-    auto *title = vcl::make<TstTitleBand>(other);
+    auto *title = vcl::make<TppTitleBand>(other);
     title->setName(QStringLiteral("SrcTitle"));
     title->SetReport(source);
-    auto *detail = vcl::make<TstDetailBand>(other);
+    auto *detail = vcl::make<TppDetailBand>(other);
     detail->setName(QStringLiteral("SrcDetail"));
     detail->SetReport(source);
     auto *g = vcl::make<TppGroup>(other);
     g->setName(QStringLiteral("SrcGroup"));
     g->SetReport(source);
-    auto *header = vcl::make<TstGroupHeaderBand>(other);
+    auto *header = vcl::make<TppGroupHeaderBand>(other);
     header->setName(QStringLiteral("SrcGroupHeader"));
     header->SetGroup(g);
     source->SetColumns(2);
@@ -719,7 +719,7 @@ TEST_F(ReportFixture, TransferMovesContentAndCopiesEveryStoredSetting)
     source->Template()->DatabaseSettings()->SetName(QStringLiteral("r1"));
     source->OnStartPage.bind([](vcl::Object *) {});
 
-    band<TstSummaryBand>(QStringLiteral("OldSummary"));
+    band<TppSummaryBand>(QStringLiteral("OldSummary"));
     attachDesigner();
     report->Transfer(source);
 
@@ -748,7 +748,7 @@ TEST_F(ReportFixture, TransferMovesContentAndCopiesEveryStoredSetting)
 
 TEST_F(ReportFixture, TransferFromAProducerCopiesOnlyTheProducersPart)
 {
-    band<TstDetailBand>(QStringLiteral("Detail"));
+    band<TppDetailBand>(QStringLiteral("Detail"));
     auto *producer = vcl::make<TppProducer>();
     producer->setModalPreview(false);
     report->Transfer(producer);
@@ -783,7 +783,7 @@ class ColumnLayout : public ReportFixture, public ::testing::WithParamInterface<
 TEST_P(ColumnLayout, CountAndWidthFollowThePrintableWidth)
 {
     const ColumnCase &c = GetParam();
-    band<TstDetailBand>(QStringLiteral("Detail"));
+    band<TppDetailBand>(QStringLiteral("Detail"));
     report->SetColumns(c.columnsBefore);
     if (c.columnsSet != -1)
         report->SetColumns(c.columnsSet);
@@ -797,8 +797,8 @@ INSTANTIATE_TEST_SUITE_P(Report, ColumnLayout, ::testing::ValuesIn(kColumns),
 
 TEST_F(ReportFixture, ColumnBandsAreMadeOnceAndGoWithTheLastColumn)
 {
-    band<TstDetailBand>(QStringLiteral("Detail"));
-    band<TstColumnHeaderBand>(QStringLiteral("OwnColumnHeader"));
+    band<TppDetailBand>(QStringLiteral("Detail"));
+    band<TppColumnHeaderBand>(QStringLiteral("OwnColumnHeader"));
     report->SetColumns(2);
     EXPECT_EQ(bandNames(), (QStringList{"OwnColumnHeader", "Detail", "ppColumnFooterBand1"}))
         << "a report that has a column band keeps it and gets no second one";
@@ -811,7 +811,7 @@ TEST_F(ReportFixture, ColumnBandsAreMadeOnceAndGoWithTheLastColumn)
 
 TEST_F(ReportFixture, LeavingColumnsWithComponentsAsksAndCancelKeepsThem)
 {
-    TstDetailBand *detail = band<TstDetailBand>(QStringLiteral("Detail"));
+    TppDetailBand *detail = band<TppDetailBand>(QStringLiteral("Detail"));
     report->SetColumns(2);
     component<TstLabel>(report->GetBand(btColumnHeader, 0), QStringLiteral("H1"));
     component<TstLabel>(report->GetBand(btColumnFooter, 0), QStringLiteral("F1"));
@@ -831,7 +831,7 @@ TEST_F(ReportFixture, LeavingColumnsWithComponentsAsksAndCancelKeepsThem)
 
 TEST_F(ReportFixture, ANarrowerPageAsksBeforeDroppingComponentsBeyondIt)
 {
-    TstDetailBand *detail = band<TstDetailBand>(QStringLiteral("Detail"));
+    TppDetailBand *detail = band<TppDetailBand>(QStringLiteral("Detail"));
     auto *far = component<TstLabel>(detail, QStringLiteral("Far"));
     far->SetmmLeft(150000);
     attachDesigner();
@@ -868,9 +868,9 @@ protected:
     void SetUp() override
     {
         ReportFixture::SetUp();
-        detail = band<TstDetailBand>(QStringLiteral("Detail"));
+        detail = band<TppDetailBand>(QStringLiteral("Detail"));
         outer = addSubReport(detail, QStringLiteral("Sub1"));
-        childDetail = band<TstDetailBand>(QStringLiteral("ChildDetail"), outer->child);
+        childDetail = band<TppDetailBand>(QStringLiteral("ChildDetail"), outer->child);
         inner = addSubReport(childDetail, QStringLiteral("Sub2"));
     }
     TstSubReportComponent *addSubReport(TppBand *aBand, const QString &aName)
@@ -882,8 +882,8 @@ protected:
         child->SetParentReport(static_cast<TppCustomReport *>(static_cast<TppBand *>(aBand)->Report()->ReportProducer()));
         return sub;
     }
-    TstDetailBand *detail = nullptr;
-    TstDetailBand *childDetail = nullptr;
+    TppDetailBand *detail = nullptr;
+    TppDetailBand *childDetail = nullptr;
     TstSubReportComponent *outer = nullptr;
     TstSubReportComponent *inner = nullptr;
 };
@@ -941,6 +941,28 @@ TEST_F(ChildReports, ActivationReachesEveryChildReport)
     report->Deactivate();
     EXPECT_FALSE(report->Active());
     EXPECT_FALSE(inner->child->Active());
+}
+
+TEST_F(ChildReports, AChildReportLoadsItsTemplateAndStaysInItsSubreport)
+{
+    TppCustomReport *child = outer->child;
+    auto *t = static_cast<TppTemplate *>(child->Template());
+    t->SetFormat(ftASCII);
+    vcl::MemoryStream saved;
+    t->SaveToStream(saved);
+    for (const QByteArray &bytes : {saved.bytes(), saved.bytes().left(saved.size() / 2)}) {
+        vcl::MemoryStream in(bytes);
+        in.setPosition(0);
+        if (bytes.size() == saved.size())
+            t->LoadFromStream(in);
+        else
+            EXPECT_ANY_THROW(t->LoadFromStream(in));
+        EXPECT_EQ(child->Parent(), outer);
+        EXPECT_EQ(outer->ChildCount(), 1);
+        EXPECT_EQ(outer->child, child);
+        EXPECT_EQ(child->MainReport(), report);
+        EXPECT_EQ(child->BandCount(), 1);
+    }
 }
 
 TEST_F(ChildReports, AChildWithItsOwnPrinterSetupStopsFollowingTheParents)
@@ -1026,12 +1048,12 @@ TEST_F(Streaming, AReportWithGroupsTitleSummaryAndPageStyleRoundTripsInBothForms
 {
     auto *p = vcl::make<TstPipeline>(form);
     p->setName(QStringLiteral("ppDBPipeline1"));
-    band<TstTitleBand>(QStringLiteral("ppTitleBand1"));
-    band<TstHeaderBand>(QStringLiteral("ppHeaderBand1"));
-    TstDetailBand *detail = band<TstDetailBand>(QStringLiteral("ppDetailBand1"));
+    band<TppTitleBand>(QStringLiteral("ppTitleBand1"));
+    band<TppHeaderBand>(QStringLiteral("ppHeaderBand1"));
+    TppDetailBand *detail = band<TppDetailBand>(QStringLiteral("ppDetailBand1"));
     component<TstLabel>(detail, QStringLiteral("ppLabel1"))->setCaption(QStringLiteral("金额"));
-    band<TstSummaryBand>(QStringLiteral("ppSummaryBand1"));
-    band<TstPageStyle>(QStringLiteral("ppPageStyle1"));
+    band<TppSummaryBand>(QStringLiteral("ppSummaryBand1"));
+    band<TppPageStyle>(QStringLiteral("ppPageStyle1"));
     TppGroup *g1 = group(QStringLiteral("ppGroup1"));
     g1->SetBreakName(QStringLiteral("Customer"));
     g1->SetNewPage(true);

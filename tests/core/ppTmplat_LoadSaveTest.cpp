@@ -5,6 +5,9 @@
 #include "core/ppTmplat.h"
 
 #include "core/ppDBPipe.h"
+#include "core/ppForms.h"
+#include "core/ppDesignerMessages.h"
+#include "core/ppGroup.h"
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
 #include "platform/vcl/Dialogs.h"
@@ -13,6 +16,7 @@
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/UdlFile.h"
 #include "tests/core/ReportBandKinds.h"
+#include "tests/core/ReportStandIns.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -20,6 +24,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace standins;
@@ -36,14 +41,14 @@ protected:
         form->setName(QStringLiteral("Form1"));
         report = vcl::make<TppReport>(form);
         report->setName(QStringLiteral("ppReport1"));
-        auto *header = vcl::make<TstHeaderBand>(form);
+        auto *header = vcl::make<TppHeaderBand>(form);
         header->setName(QStringLiteral("ppHeaderBand1"));
         header->SetReport(report);
         auto *label = vcl::make<TstLabel>(form);
         label->setName(QStringLiteral("ppLabel1"));
         label->setCaption(QStringLiteral("客户 1.5"));
         label->SetBand(header);
-        auto *detail = vcl::make<TstDetailBand>(form);
+        auto *detail = vcl::make<TppDetailBand>(form);
         detail->setName(QStringLiteral("ppDetailBand1"));
         detail->SetReport(report);
     }
@@ -88,6 +93,16 @@ protected:
     TstForm *form = nullptr;
     TppReport *report = nullptr;
 };
+
+/// A file holding aContent that its owner may only read.
+void makeReadOnlyFile(const QString &aPath, const QByteArray &aContent)
+{
+    QFile f(aPath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(aContent);
+    f.close();
+    QFile::setPermissions(aPath, QFile::ReadOwner | QFile::ReadUser);
+}
 
 // ---- stream round trips --------------------------------------------------------------------------------
 
@@ -314,6 +329,42 @@ TEST_P(ReadErrorDialog, AnswersDecideTheLoad)
 INSTANTIATE_TEST_SUITE_P(Template, ReadErrorDialog, ::testing::ValuesIn(kErrorAnswers),
                          [](const auto &i) { return std::string(i.param.name); });
 
+TEST_P(ReadErrorDialog, AComponentOfAnUnknownClassIsSkippedWithWhatItHolds)
+{
+    // As the sample layouts name report components this build may not have: the band keeps the
+    // components it knows, and nothing of the unknown one reaches the window.
+    const ErrorAnswerCase &c = GetParam();
+    QByteArray text = saved(ftASCII);
+    const QByteArray mystery = "    object ppMystery1: TppMysteryShape\r\n"
+                               "      Caption = 'x'\r\n"
+                               "      object ppMysteryPart1: TppMysteryPart\r\n"
+                               "        Caption = 'y'\r\n"
+                               "      end\r\n"
+                               "    end\r\n";
+    const QByteArray label = "    object ppLabel1: TstLabel\r\n";
+    ASSERT_TRUE(text.contains(label));
+    text.replace(label, mystery + label);
+    int dialogs = 0;
+    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
+        ++dialogs;
+        EXPECT_TRUE(r.text.contains(QStringLiteral("TppMysteryShape"))) << r.text.toStdString();
+        return c.answer;
+    });
+    const QStringList before = content();
+    report->SetModified(true);
+    if (c.loads) {
+        load(text);
+        EXPECT_FALSE(report->Modified());
+    } else {
+        EXPECT_ANY_THROW(load(text));
+    }
+    EXPECT_EQ(dialogs, 1) << "the unknown part goes with its owner, unasked";
+    EXPECT_EQ(content(), before);
+    EXPECT_EQ(form->findComponent(QStringLiteral("ppMystery1")), nullptr);
+    EXPECT_EQ(form->findComponent(QStringLiteral("ppMysteryPart1")), nullptr);
+    EXPECT_FALSE(saved(ftASCII).contains("Mystery"));
+}
+
 // ---- files ---------------------------------------------------------------------------------------------
 
 TEST_F(TemplateFixture, AFileSaveKeepsTheHeaderBeforeTheOffset)
@@ -348,12 +399,7 @@ TEST_F(TemplateFixture, AReadOnlyFileIsNotOverwrittenAndTheReportStaysModified)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("locked.rtm"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
+    makeReadOnlyFile(path, "old");
     tmpl()->SetFileName(path);
     if (!tmpl()->ReadOnly())
         GTEST_SKIP() << "this user may write read-only files";
@@ -558,6 +604,297 @@ TEST_P(RowRoundTrip, IncompleteSettingsAreAFailureAndAMissingRowNamesItself)
 }
 
 INSTANTIATE_TEST_SUITE_P(Template, RowRoundTrip, ::testing::ValuesIn(kRows),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- a new report --------------------------------------------------------------------------------------
+
+TEST_F(TemplateFixture, ANewReportHasTheDefaultBandsAndKeepsItsPipeline)
+{
+    auto *pipeline = vcl::make<TstPipeline>(form);
+    pipeline->setName(QStringLiteral("ppDBPipeline1"));
+    report->SetDataPipeline(pipeline);
+    auto *group = vcl::make<TppGroup>(form);
+    group->setName(QStringLiteral("ppGroup1"));
+    group->SetReport(report);
+    report->CreateDefaultBands();
+    ASSERT_EQ(report->GroupCount(), 1);
+    auto *designer = vcl::make<TstDesigner>(form);
+    report->SetReportDesigner(designer);
+    QStringList news;
+    tmpl()->OnNew = [&](TppTemplate *) { news << "first"; };
+    tmpl()->OnInternalNew = [&](TppTemplate *) { news << "second"; };
+
+    tmpl()->SetFileName(QStringLiteral("/reports/old.rtm"));
+    tmpl()->New();
+    report->SetReportDesigner(nullptr);
+
+    EXPECT_EQ(report->GroupCount(), 0);
+    EXPECT_EQ(form->findComponent(QStringLiteral("ppLabel1")), nullptr) << "the old bands went with their content";
+    EXPECT_NE(report->GetDetailBand(), nullptr);
+    EXPECT_EQ(report->DataPipeline(), pipeline);
+    EXPECT_TRUE(tmpl()->FileName().isEmpty());
+    EXPECT_EQ(news, (QStringList{"first", "second"}));
+    EXPECT_EQ(designer->messages(PPM_NEWSTART), QStringList{"ppReport1"});
+    EXPECT_EQ(designer->messages(PPM_NEWEND), QStringList{"ppReport1"});
+    designer->free();
+}
+
+TEST_F(TemplateFixture, ANewReportStoredInADatabaseForgetsItsName)
+{
+    tmpl()->SetSaveTo(stDatabase);
+    tmpl()->SetFileName(QStringLiteral("kept.rtm"));
+    tmpl()->DatabaseSettings()->SetName(QStringLiteral("Monthly"));
+    tmpl()->New();
+    EXPECT_TRUE(tmpl()->DatabaseSettings()->Name().isEmpty());
+    EXPECT_EQ(tmpl()->FileName(), QStringLiteral("kept.rtm"));
+}
+
+// ---- hooks ---------------------------------------------------------------------------------------------
+
+TEST_F(TemplateFixture, BothHookSetsFireFirstSetFirst)
+{
+    QStringList fired;
+    tmpl()->OnLoadStart = [&](TppTemplate *, vcl::Stream &) { fired << "loadStart"; };
+    tmpl()->OnLoadEnd = [&](vcl::Component *c) { fired << "loadEnd:" + c->name(); };
+    tmpl()->OnInternalLoadEnd = [&](vcl::Component *c) { fired << "internalLoadEnd:" + c->name(); };
+    tmpl()->OnSaveStart = [&](vcl::Component *) { fired << "saveStart"; };
+    tmpl()->OnSaveEnd = [&](TppTemplate *, vcl::Stream &) { fired << "saveEnd"; };
+    tmpl()->OnInternalSaveEnd = [&](TppTemplate *, vcl::Stream &) { fired << "internalSaveEnd"; };
+    const QByteArray bytes = saved(ftBinary);
+    load(bytes);
+    EXPECT_EQ(fired, (QStringList{"saveStart", "saveEnd", "internalSaveEnd", "loadStart", "loadEnd:ppReport1",
+                                  "internalLoadEnd:ppReport1"}));
+    fired.clear();
+    EXPECT_ANY_THROW(load(QByteArray("TPF0")));
+    EXPECT_EQ(fired, (QStringList{"loadStart", "loadEnd:ppReport1", "internalLoadEnd:ppReport1"}))
+        << "a failed load ends too";
+}
+
+TEST_F(TemplateFixture, InheritedSettingsTakeEveryHookButKeepTheirOwnPlace)
+{
+    auto *other = vcl::make<TppReport>(form);
+    auto *source = static_cast<TppTemplate *>(other->Template());
+    int calls = 0;
+    auto count = [&](auto &&...) { ++calls; };
+    source->OnCreateDialog = count;
+    source->OnLoadEnd = count;
+    source->OnLoadStart = count;
+    source->OnLocateRecord = [&](TppTemplate *, const QString &) { return ++calls > 0; };
+    source->OnNew = count;
+    source->OnSaveEnd = count;
+    source->OnSaveStart = count;
+    source->OnInternalCreateDialog = count;
+    source->OnInternalNew = count;
+    source->OnInternalLoadEnd = count;
+    source->OnInternalLocateRecord = [&](TppTemplate *, const QString &) { return ++calls > 0; };
+    source->OnInternalSaveEnd = count;
+    source->SetSaveTo(stDatabase);
+    source->SetFileName(QStringLiteral("main.rtm"));
+    source->DatabaseSettings()->SetName(QStringLiteral("Main"));
+    source->DatabaseSettings()->SetNameField(QStringLiteral("format_name"));
+    tmpl()->SetFileName(QStringLiteral("child.rtm"));
+    tmpl()->DatabaseSettings()->SetName(QStringLiteral("Child"));
+
+    tmpl()->InheritSettings(source);
+    EXPECT_EQ(tmpl()->SaveTo(), stDatabase);
+    EXPECT_EQ(tmpl()->DatabaseSettings()->NameField(), QStringLiteral("format_name"));
+    EXPECT_EQ(tmpl()->FileName(), QStringLiteral("child.rtm"));
+    EXPECT_EQ(tmpl()->DatabaseSettings()->Name(), QStringLiteral("Child"));
+    TppTemplate *t = tmpl();
+    vcl::MemoryStream s;
+    t->OnCreateDialog(t, nullptr, nullptr);
+    t->OnLoadEnd(report);
+    t->OnLoadStart(t, s);
+    t->OnLocateRecord(t, {});
+    t->OnNew(t);
+    t->OnSaveEnd(t, s);
+    t->OnSaveStart(report);
+    t->OnInternalCreateDialog(t, nullptr, nullptr);
+    t->OnInternalNew(t);
+    t->OnInternalLoadEnd(report);
+    t->OnInternalLocateRecord(t, {});
+    t->OnInternalSaveEnd(t, s);
+    EXPECT_EQ(calls, 12);
+}
+
+// ---- the open and save dialogs ----------------------------------------------------------------------------
+
+/// Answers file dialogs from a list, recording the requests.
+class FileDialogScript : public vcl::ModalRunner
+{
+public:
+    bool fileDialog(const vcl::FileDialogRequest &request, vcl::FileDialogResult &result) override
+    {
+        requests << request;
+        if (answers.isEmpty())
+            return false;
+        result.fileName = answers.takeFirst();
+        return !result.fileName.isEmpty();
+    }
+    QList<vcl::FileDialogRequest> requests;
+    QStringList answers; // an empty answer cancels
+};
+
+class TemplateDialogs : public TemplateFixture
+{
+protected:
+    void SetUp() override
+    {
+        TemplateFixture::SetUp();
+        vcl::ModalRunner::setCurrent(&runner);
+    }
+    void TearDown() override
+    {
+        vcl::ModalRunner::setCurrent(nullptr);
+        TemplateFixture::TearDown();
+    }
+    FileDialogScript runner;
+};
+
+TEST_F(TemplateDialogs, TheOpenDialogOffersReportFilesAndTakesTheChoice)
+{
+    tmpl()->SetFileName(QStringLiteral("/reports/a.rtm"));
+    QString seen;
+    tmpl()->OnCreateDialog = [&](TppTemplate *, vcl::Form *f, vcl::FileDialogRequest *r) {
+        EXPECT_EQ(f, nullptr);
+        seen = r->fileName;
+        r->title = QStringLiteral("Pick");
+    };
+    runner.answers = {QStringLiteral("/reports/b.rtm")};
+    EXPECT_TRUE(tmpl()->ShowOpenDialog());
+    EXPECT_EQ(tmpl()->FileName(), QStringLiteral("/reports/b.rtm"));
+    ASSERT_EQ(runner.requests.size(), 1);
+    const vcl::FileDialogRequest &r = runner.requests[0];
+    EXPECT_FALSE(r.save);
+    EXPECT_EQ(r.filter, QStringLiteral("Report file (*.rtm)|*.rtm"));
+    EXPECT_EQ(r.defaultExt, QStringLiteral("rtm"));
+    EXPECT_EQ(r.title, QStringLiteral("Pick")) << "the hook sees the dialog before it shows";
+    EXPECT_EQ(seen, QStringLiteral("/reports/a.rtm"));
+    EXPECT_FALSE(tmpl()->ShowOpenDialog());
+    EXPECT_EQ(tmpl()->FileName(), QStringLiteral("/reports/b.rtm"));
+}
+
+TEST_F(TemplateDialogs, ACancelledSaveDialogKeepsTheFileName)
+{
+    tmpl()->SetFileName(QStringLiteral("before.rtm"));
+    runner.answers = {QString()};
+    EXPECT_FALSE(tmpl()->ShowSaveDialog());
+    EXPECT_EQ(tmpl()->FileName(), QStringLiteral("before.rtm"));
+    ASSERT_EQ(runner.requests.size(), 1);
+    EXPECT_TRUE(runner.requests[0].save);
+    EXPECT_EQ(runner.requests[0].fileName, QStringLiteral("before.rtm"));
+    EXPECT_EQ(runner.requests[0].filter, QStringLiteral("Report file (*.rtm)|*.rtm"));
+}
+
+TEST_F(TemplateDialogs, TheSaveDialogAsksAgainForAReadOnlyFile)
+{
+    QTemporaryDir dir;
+    const QString locked = dir.filePath(QStringLiteral("locked.rtm"));
+    makeReadOnlyFile(locked, "x");
+    tmpl()->SetFileName(locked);
+    if (!tmpl()->ReadOnly())
+        GTEST_SKIP() << "this user may write read-only files";
+    QStringList warnings;
+    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
+        warnings << r.text;
+        return int(vcl::mrOk);
+    });
+    tmpl()->SetFileName(QStringLiteral("before.rtm"));
+    runner.answers = {locked, dir.filePath(QStringLiteral("free.rtm"))};
+    EXPECT_TRUE(tmpl()->ShowSaveDialog());
+    EXPECT_EQ(tmpl()->FileName(), dir.filePath(QStringLiteral("free.rtm")));
+    ASSERT_EQ(runner.requests.size(), 2);
+    EXPECT_EQ(runner.requests[1].fileName, locked) << "asked again where the user was";
+    EXPECT_EQ(warnings, QStringList{ppLoadStr(51)});
+}
+
+} // namespace
+
+/// The database template dialog as a user answers it: the script picks a name and a result.
+class TstTemplateDialog : public TppCustomTemplateDialog
+{
+    VCL_CLASS(TstTemplateDialog, TppCustomTemplateDialog)
+public:
+    QString GetTemplateName() const override { return m_name; }
+    vcl::StringList &GetTemplateNames() override { return m_names; }
+    void SetTemplateName(const QString &aName) override { m_name = aName; }
+    void SetTemplateNames(const vcl::StringList &aNames) override { m_names.assign(&const_cast<vcl::StringList &>(aNames)); }
+
+    static inline std::function<void(TstTemplateDialog *)> script;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        inherited::showEvent(event);
+        QTimer::singleShot(0, this, [this] {
+            if (script)
+                script(this);
+            if (modalResult() == vcl::mrNone)
+                setModalResult(vcl::mrOk);
+        });
+    }
+
+private:
+    QString m_name;
+    vcl::StringList m_names;
+};
+
+VCL_DEFINE_CLASS(TstTemplateDialog)
+
+namespace {
+
+struct DatabaseDialogCase
+{
+    const char *name;
+    bool save;
+    int answer;
+    bool chosen;
+};
+const DatabaseDialogCase kDatabaseDialogs[] = {
+    {"OpenOk", false, vcl::mrOk, true},
+    {"OpenCancel", false, vcl::mrCancel, false},
+    {"SaveOk", true, vcl::mrOk, true},
+    {"SaveCancel", true, vcl::mrCancel, false},
+};
+
+class DatabaseTemplateDialog : public TemplateDialogs, public ::testing::WithParamInterface<DatabaseDialogCase> {};
+
+TEST_P(DatabaseTemplateDialog, ListsTheTableAndTakesTheChosenName)
+{
+    const DatabaseDialogCase &c = GetParam();
+    const vcl::ClassInfo *saved = ppGetFormClass(TppCustomTemplateDialog::staticClassInfo());
+    ppRegisterFormClass(TppCustomTemplateDialog::staticClassInfo(), TstTemplateDialog::staticClassInfo());
+    auto *pipeline = vcl::make<TstPipeline>(form);
+    tmpl()->SetSaveTo(stDatabase);
+    tmpl()->DatabaseSettings()->SetDataPipeline(pipeline);
+    tmpl()->DatabaseSettings()->SetNameField(QStringLiteral("format_name"));
+    tmpl()->DatabaseSettings()->SetName(QStringLiteral("Monthly"));
+    int hooks = 0;
+    tmpl()->OnInternalCreateDialog = [&](TppTemplate *, vcl::Form *f, vcl::FileDialogRequest *r) {
+        EXPECT_NE(dynamic_cast<TstTemplateDialog *>(f), nullptr);
+        EXPECT_EQ(r, nullptr);
+        ++hooks;
+    };
+    TstTemplateDialog::script = [&](TstTemplateDialog *d) {
+        EXPECT_EQ(d->DialogMode, c.save ? TppCustomTemplateDialog::tmSave : TppCustomTemplateDialog::tmOpen);
+        EXPECT_EQ(d->DataPipeline(), pipeline);
+        EXPECT_EQ(d->NameField, QStringLiteral("format_name"));
+        EXPECT_EQ(d->GetTemplateName(), QStringLiteral("Monthly"));
+        d->SetTemplateName(QStringLiteral("Weekly"));
+        d->setModalResult(c.answer);
+    };
+    const bool chosen = c.save ? tmpl()->ShowSaveDialog() : tmpl()->ShowOpenDialog();
+    TstTemplateDialog::script = nullptr;
+    ppUnRegisterFormClass(&TppCustomTemplateDialog::staticClassInfo());
+    if (saved)
+        ppRegisterFormClass(TppCustomTemplateDialog::staticClassInfo(), *saved);
+    EXPECT_EQ(chosen, c.chosen);
+    EXPECT_EQ(hooks, 1);
+    EXPECT_EQ(tmpl()->DatabaseSettings()->Name(), c.chosen ? QStringLiteral("Weekly") : QStringLiteral("Monthly"));
+    EXPECT_TRUE(runner.requests.isEmpty()) << "no file dialog for a template in a database";
+}
+
+INSTANTIATE_TEST_SUITE_P(Template, DatabaseTemplateDialog, ::testing::ValuesIn(kDatabaseDialogs),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

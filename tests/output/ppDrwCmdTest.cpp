@@ -14,29 +14,19 @@
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Streams.h"
+#include "tests/output/OutputTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
 
+using outputtest::readPage;
+using outputtest::writePage;
+
 namespace {
 
 // ---- helpers ------------------------------------------------------------------------------------
-
-QByteArray writePage(TppPage *page)
-{
-    vcl::MemoryStream s;
-    vcl::Writer(s).writeRootComponent(page);
-    return s.bytes();
-}
-
-TppPage *readPage(const QByteArray &bytes)
-{
-    vcl::MemoryStream s(bytes);
-    vcl::Reader r(s);
-    return dynamic_cast<TppPage *>(r.readRootComponent(nullptr));
-}
 
 QByteArray toText(const QByteArray &binary)
 {

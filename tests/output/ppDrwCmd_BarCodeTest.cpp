@@ -9,6 +9,7 @@
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/Streams.h"
 #include "tests/output/BarCodeOracles.h"
+#include "tests/output/OutputTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTransform>
@@ -360,19 +361,8 @@ TEST_F(BarCodeFixture, TextOfRightToLeftIsUpsideDown)
 
 // ---- Streams ------------------------------------------------------------------------------------
 
-QByteArray writePage(TppPage *page)
-{
-    vcl::MemoryStream s;
-    vcl::Writer(s).writeRootComponent(page);
-    return s.bytes();
-}
-
-TppPage *readPage(const QByteArray &data)
-{
-    vcl::MemoryStream s(data);
-    vcl::Reader r(s);
-    return dynamic_cast<TppPage *>(r.readRootComponent(nullptr));
-}
+using outputtest::readPage;
+using outputtest::writePage;
 
 struct StoredDataCase
 {

@@ -1,11 +1,16 @@
 // tests/platform/db/DataSetWindowTest.cpp
 // A dataset over a table larger than its window: a 16-row window over 1,000 rows on each database.
 // Walking, bookmarks far behind the window, Locate outside it, Last and RecordCount without reading
-// the table, a detail query that runs between the master's reads, and writes after the window moved.
+// the table, a detail query that runs between the master's reads, writes after the window moved,
+// bookmarks that outlive rows added and deleted before them, and the report's master/detail
+// pipelines over windowed datasets.
+#include "core/ppDBPipe.h"
+#include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/StringList.h"
 #include "tests/platform/db/DbTestSupport.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -222,5 +227,427 @@ TEST_P(WindowOn, AGridShowsEveryRowAndReadsOnlyThePagesItShows)
 
 INSTANTIATE_TEST_SUITE_P(DataSet, WindowOn, ::testing::Values(Backend::SQLite, Backend::PostgreSQL, Backend::Odbc),
                          dbtest::backendName);
+
+/// Counts what the dataset asks its reader for, so that a test can tell a return by identity from
+/// a re-read by row number.
+class TCountingQuery : public SqlQuery
+{
+    VCL_CLASS(TCountingQuery, SqlQuery)
+public:
+    qint64 rowsRead = 0;
+    int seeksByNumber = 0;
+    void resetCounts()
+    {
+        rowsRead = 0;
+        seeksByNumber = 0;
+    }
+
+protected:
+    void internalSeek(qint64 row) override
+    {
+        if (row > 0)
+            ++seeksByNumber;
+        SqlQuery::internalSeek(row);
+    }
+    void internalFetch(std::vector<RowData> &rows, int max) override
+    {
+        const size_t before = rows.size();
+        SqlQuery::internalFetch(rows, max);
+        rowsRead += qint64(rows.size() - before);
+    }
+    void internalFetchBefore(const RowData *anchor, int max, std::vector<RowData> &rows) override
+    {
+        const size_t before = rows.size();
+        SqlQuery::internalFetchBefore(anchor, max, rows);
+        rowsRead += qint64(rows.size() - before);
+    }
+    void internalReadAt(qint64 from, int count, std::vector<RowData> &rows) override
+    {
+        ++seeksByNumber;
+        SqlQuery::internalReadAt(from, count, rows);
+    }
+};
+VCL_DEFINE_CLASS(TCountingQuery)
+
+TEST_P(WindowOn, GoingBackToABookmarkPriorLastAndLocateReadByIdentityNotByRowNumber)
+{
+    auto *q = vcl::make<TCountingQuery>(db->connection());
+    q->setConnection(db->connection());
+    q->setWindowSize(kWindow);
+    q->sql()->setText(QStringLiteral("select * from items"));
+    q->open();
+    q->moveBy(900);
+    const Bookmark mark = q->getBookmark();
+    q->first();
+    q->resetCounts();
+
+    q->gotoBookmark(mark);
+    EXPECT_EQ(id(q), 901);
+    EXPECT_LE(q->rowsRead, kWindow) << "one window around the row";
+    for (int i = 0; i < 30; ++i)
+        q->prior();
+    EXPECT_EQ(id(q), 871);
+    q->last();
+    EXPECT_EQ(id(q), kRows);
+    EXPECT_TRUE(q->locate("name", QStringLiteral("n500"), {}));
+    EXPECT_EQ(id(q), 500);
+    EXPECT_EQ(q->recNo(), 500);
+    EXPECT_EQ(q->seeksByNumber, 0) << "no row number was skipped to";
+    EXPECT_LE(q->rowsRead, 6 * kWindow);
+    q->freeBookmark(mark);
+}
+
+// ---- bookmarks and writes while rows come and go -------------------------------------------------
+
+// How the windowed dataset reads its rows: by identity ("select * from <table>") or, for any
+// other statement, by row number.
+enum class Reading { ByIdentity, ByRowNumber };
+
+class WindowedWrites : public ::testing::TestWithParam<std::tuple<Backend, Reading>>
+{
+protected:
+    void SetUp() override
+    {
+        db = std::make_unique<TestDatabase>(std::get<0>(GetParam()));
+        if (!db->available())
+            GTEST_SKIP() << "backend not available here";
+        db->exec("CREATE TABLE items (id INTEGER PRIMARY KEY, name VARCHAR(20), grp INTEGER)");
+        QStringList values;
+        for (int i = 1; i <= kRows; ++i)
+            values.append(QStringLiteral("(%1, 'n%1', %2)").arg(i).arg(i % 7));
+        db->exec(QStringLiteral("INSERT INTO items VALUES ") + values.join(u','));
+    }
+    SqlQuery *open()
+    {
+        auto *q = vcl::make<SqlQuery>(db->connection());
+        q->setConnection(db->connection());
+        q->setWindowSize(kWindow);
+        if (std::get<1>(GetParam()) == Reading::ByIdentity) {
+            q->sql()->setText(QStringLiteral("select * from items"));
+        } else {
+            q->sql()->setText(QStringLiteral("select * from items where grp >= 0 order by id"));
+            q->setTableName(QStringLiteral("items"));
+        }
+        q->open();
+        return q;
+    }
+    static qint64 id(SqlQuery *q) { return q->fieldByName("id")->asInteger(); }
+    std::unique_ptr<TestDatabase> db;
+};
+
+TEST_P(WindowedWrites, ABookmarkFindsItsRowAfterRowsBeforeItWereAddedAndDeleted)
+{
+    SqlQuery *q = open();
+    ASSERT_TRUE(q->windowed());
+    q->moveBy(700);
+    ASSERT_EQ(id(q), 701);
+    const Bookmark mark = q->getBookmark();
+    // This dataset deletes and adds rows before the bookmarked one; another user does too.
+    q->first();
+    q->moveBy(2);
+    ASSERT_EQ(id(q), 3);
+    q->deleteRecord();
+    q->insert();
+    q->fieldByName("id")->setValue(2000);
+    q->fieldByName("name")->setValue(QStringLiteral("added"));
+    q->fieldByName("grp")->setValue(1);
+    q->post();
+    db->exec("DELETE FROM items WHERE id IN (10, 11)");
+    db->exec("INSERT INTO items VALUES (0, 'zero', 0)");
+
+    ASSERT_TRUE(q->bookmarkValid(mark));
+    q->gotoBookmark(mark);
+    ASSERT_EQ(id(q), 701) << "the bookmark names its row, not a row number";
+    q->edit();
+    q->fieldByName("name")->setValue(QStringLiteral("edited"));
+    q->post();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM items WHERE name = 'edited'").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT id FROM items WHERE name = 'edited'").toInt(), 701);
+    q->next();
+    EXPECT_EQ(id(q), 702);
+    q->prior();
+    q->prior();
+    EXPECT_EQ(id(q), 700);
+    q->freeBookmark(mark);
+}
+
+TEST_P(WindowedWrites, ABookmarkOfADeletedRowIsNoLongerValidAndGoingThereKeepsTheCurrentRow)
+{
+    SqlQuery *q = open();
+    q->moveBy(400);
+    const Bookmark mark = q->getBookmark();
+    q->moveBy(100);
+    ASSERT_EQ(id(q), 501);
+    db->exec("DELETE FROM items WHERE id = 401");
+    EXPECT_THROW(q->gotoBookmark(mark), EDatabaseError);
+    EXPECT_EQ(id(q), 501) << "a bookmark that finds no row leaves the current row where it was";
+    q->edit();
+    q->fieldByName("name")->setValue(QStringLiteral("still here"));
+    q->post();
+    EXPECT_EQ(db->scalar("SELECT id FROM items WHERE name = 'still here'").toInt(), 501);
+
+    // A row this dataset deletes takes its bookmark with it.
+    q->moveBy(-250);
+    ASSERT_EQ(id(q), 251);
+    const Bookmark deleted = q->getBookmark();
+    q->deleteRecord();
+    q->moveBy(300);
+    EXPECT_FALSE(q->bookmarkValid(deleted));
+    EXPECT_THROW(q->gotoBookmark(deleted), EDatabaseError);
+}
+
+TEST_P(WindowedWrites, BookmarksCompareByTheirRowsOrderAfterTheWindowLeftThem)
+{
+    SqlQuery *q = open();
+    q->moveBy(10);
+    const Bookmark early = q->getBookmark();
+    q->moveBy(500);
+    const Bookmark late = q->getBookmark();
+    q->moveBy(300);
+    const Bookmark here = q->getBookmark();
+    EXPECT_EQ(q->compareBookmarks(early, late), -1);
+    EXPECT_EQ(q->compareBookmarks(here, late), 1);
+    EXPECT_EQ(q->compareBookmarks(late, late), 0);
+    q->gotoBookmark(late);
+    EXPECT_EQ(q->getBookmark(), late) << "a row read again keeps its bookmark";
+    EXPECT_EQ(q->compareBookmarks(q->getBookmark(), late), 0);
+}
+
+TEST_P(WindowedWrites, WalksBothWaysFromABookmarkHoldingOnlyTheWindow)
+{
+    SqlQuery *q = open();
+    q->moveBy(699);
+    const Bookmark mark = q->getBookmark();
+    q->first();
+    q->gotoBookmark(mark);
+    ASSERT_EQ(id(q), 700);
+    for (int expected = 699; expected >= 650; --expected) {
+        q->prior();
+        ASSERT_EQ(id(q), expected);
+        ASSERT_LE(q->bufferCount(), kWindow + 1);
+    }
+    EXPECT_EQ(q->recNo(), 650);
+    for (int expected = 651; expected <= 760; ++expected) {
+        q->next();
+        ASSERT_EQ(id(q), expected);
+        ASSERT_LE(q->bufferCount(), kWindow + 1);
+    }
+    EXPECT_EQ(q->moveBy(-500), -500);
+    EXPECT_EQ(id(q), 260);
+    EXPECT_EQ(q->moveBy(5000), kRows - 260);
+    EXPECT_EQ(id(q), kRows);
+    EXPECT_TRUE(q->eof());
+    q->freeBookmark(mark);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSet, WindowedWrites,
+                         ::testing::Combine(::testing::Values(Backend::SQLite, Backend::PostgreSQL, Backend::Odbc),
+                                            ::testing::Values(Reading::ByIdentity, Reading::ByRowNumber)),
+                         [](const auto &info) {
+                             return std::string(dbtest::backendText(std::get<0>(info.param))) +
+                                    (std::get<1>(info.param) == Reading::ByIdentity ? "_ByIdentity" : "_ByRowNumber");
+                         });
+
+// A table without a key: SQLite finds its rows by rowid, PostgreSQL by ctid, which every update
+// of the row changes.
+TEST_P(WindowOn, ABookmarkOfARowWithoutKeyFollowsItThroughItsOwnUpdates)
+{
+    db->exec("CREATE TABLE loose (n INTEGER, name VARCHAR(20))");
+    QStringList values;
+    for (int i = 1; i <= kRows; ++i)
+        values.append(QStringLiteral("(%1, 'n%1')").arg(i));
+    db->exec(QStringLiteral("INSERT INTO loose VALUES ") + values.join(u','));
+    SqlQuery *q = openWindowed(QStringLiteral("select * from loose"));
+    q->moveBy(600);
+    ASSERT_EQ(q->fieldByName("n")->asInteger(), 601);
+    const Bookmark mark = q->getBookmark();
+    q->edit();
+    q->fieldByName("name")->setValue(QStringLiteral("first"));
+    q->post();
+    q->moveBy(200);
+    db->exec("UPDATE loose SET name = 'other' WHERE n = 5");
+    q->gotoBookmark(mark);
+    ASSERT_EQ(q->fieldByName("n")->asInteger(), 601);
+    EXPECT_EQ(q->fieldByName("name")->asString(), "first");
+    q->edit();
+    q->fieldByName("name")->setValue(QStringLiteral("second"));
+    q->post();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM loose WHERE name = 'second'").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT n FROM loose WHERE name = 'second'").toInt(), 601);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM loose").toInt(), kRows);
+}
+
+// ---- Locate by the database ------------------------------------------------------------------------
+
+struct LocateCase
+{
+    const char *name;
+    const char *fields;
+    QVariant value;
+    LocateOptions options;
+    int expectedId; // 0: no match; -1: as the database's fixed-width type has it
+};
+void PrintTo(const LocateCase &c, std::ostream *os) { *os << c.name; }
+
+const LocateCase kLocates[] = {
+    {"WholeText", "name", QStringLiteral("n640"), {}, 640},
+    {"CaseInsensitive", "name", QStringLiteral("mIxEd CaSe"), {loCaseInsensitive}, 650},
+    {"CaseSensitiveMiss", "name", QStringLiteral("mixed case"), {}, 0},
+    {"PartialKey", "name", QStringLiteral("Mixed C"), {loPartialKey}, 650},
+    {"PartialCaseInsensitive", "name", QStringLiteral("mixed c"), {loCaseInsensitive, loPartialKey}, 650},
+    {"NonAsciiCaseInsensitive", "name", QStringLiteral("zoË ÄRGER"), {loCaseInsensitive}, 660},
+    {"KelvinSignFoldsToK", "name", QStringLiteral("kelvin"), {loCaseInsensitive}, 670},
+    {"FixedWidthWithoutPadding", "code", QStringLiteral("X7"), {}, 680},
+    {"FixedWidthWithPadding", "code", QStringLiteral("X7  "), {}, -1},
+    {"NumberAsText", "amount", QStringLiteral("12.5"), {}, 690},
+    {"IntegerWithAFraction", "id", 700.5, {}, 0},
+    {"TwoFields", "grp;name", QVariantList{1, QStringLiteral("n701")}, {}, 701},
+    {"Null", "name", QVariant(), {}, 710},
+    {"CodePageBytesInATextColumn", "name", QStringLiteral("字节"), {}, 720},
+    {"CodePageBytesInATextColumnPartial", "name", QStringLiteral("字"), {loPartialKey}, 720},
+    {"QuoteInTheValue", "name", QStringLiteral("x'; DROP TABLE people; --"), {}, 0},
+    {"NoMatch", "name", QStringLiteral("n5000"), {}, 0},
+};
+
+class WindowedLocate : public ::testing::TestWithParam<std::tuple<Backend, LocateCase>>
+{
+};
+
+TEST_P(WindowedLocate, FindsTheFirstMatchAsLocateInMemoryDoes)
+{
+    const auto &[backend, c] = GetParam();
+    TestDatabase db(backend);
+    if (!db.available())
+        GTEST_SKIP() << "backend not available here";
+    db.exec("CREATE TABLE people (id INTEGER PRIMARY KEY, name VARCHAR(20), code CHAR(4), amount NUMERIC(10,2), "
+            "grp INTEGER)");
+    QStringList values;
+    for (int i = 1; i <= kRows; ++i)
+        values.append(QStringLiteral("(%1, 'n%1', 'c%2', %1, %3)").arg(i).arg(i % 100).arg(i % 7));
+    db.exec(QStringLiteral("INSERT INTO people VALUES ") + values.join(u','));
+    db.exec("UPDATE people SET name = 'Mixed Case' WHERE id = 650");
+    db.exec(QStringLiteral("UPDATE people SET name = 'Zoë Ärger' WHERE id = 660"));
+    // The Kelvin sign folds to k.
+    db.exec(QStringLiteral("UPDATE people SET name = '%1elvin' WHERE id = 670").arg(QChar(0x212A)));
+    db.exec("UPDATE people SET code = 'X7' WHERE id = 680");
+    db.exec("UPDATE people SET amount = 12.5 WHERE id = 690");
+    db.exec("UPDATE people SET name = NULL WHERE id = 710");
+    // SQLite keeps what a program wrote as bytes in a text column as bytes: code-page text.
+    const QByteArray bytes = vcl::AnsiCodec::current().encode(QStringLiteral("字节"));
+    db.exec(backend == Backend::SQLite
+                ? QStringLiteral("UPDATE people SET name = X'%1' WHERE id = 720").arg(QString::fromLatin1(bytes.toHex()))
+                : QStringLiteral("UPDATE people SET name = '字节' WHERE id = 720"));
+    auto open = [&](int window) {
+        auto *q = vcl::make<SqlQuery>(db.connection());
+        q->setConnection(db.connection());
+        q->setWindowSize(window);
+        q->sql()->setText(QStringLiteral("select * from people"));
+        q->open();
+        q->moveBy(899);
+        return q;
+    };
+    // The same Locate on a dataset that holds every row tells what the database's search must find.
+    SqlQuery *whole = open(4096);
+    ASSERT_FALSE(whole->windowed());
+    const bool inMemory = whole->locate(QString::fromLatin1(c.fields), c.value, c.options);
+    const qint64 expected = inMemory ? whole->fieldByName("id")->asInteger() : 900;
+    if (c.expectedId >= 0)
+        ASSERT_EQ(expected, c.expectedId != 0 ? c.expectedId : 900);
+
+    SqlQuery *q = open(kWindow);
+    ASSERT_EQ(q->fieldByName("id")->asInteger(), 900);
+    EXPECT_EQ(q->locate(QString::fromLatin1(c.fields), c.value, c.options), inMemory);
+    EXPECT_EQ(q->fieldByName("id")->asInteger(), expected) << "a miss leaves the current row where it was";
+    EXPECT_EQ(q->recNo(), expected);
+    EXPECT_LE(q->bufferCount(), kWindow + 1);
+    q->next();
+    EXPECT_EQ(q->fieldByName("id")->asInteger(), expected + 1);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM people").toInt(), kRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSet, WindowedLocate,
+                         ::testing::Combine(::testing::Values(Backend::SQLite, Backend::PostgreSQL, Backend::Odbc),
+                                            ::testing::ValuesIn(kLocates)),
+                         [](const auto &info) {
+                             return std::string(dbtest::backendText(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// ---- the report's master/detail pipelines --------------------------------------------------------
+
+TEST_P(WindowOn, AMasterDetailReportWalksWindowedDatasetsRowForRow)
+{
+    // 100 customers in a master of 16-row window, each with 6 orders in a detail of 4-row window
+    // (a customer without orders is passed over).
+    db->exec("CREATE TABLE customer (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+    db->exec("CREATE TABLE orders (id INTEGER PRIMARY KEY, custId INTEGER, item VARCHAR(20))");
+    QStringList customers;
+    QStringList orders;
+    QStringList expected;
+    int orderId = 1;
+    for (int c = 1; c <= 100; ++c) {
+        customers.append(QStringLiteral("(%1, 'c%1')").arg(c));
+        if (c % 10 == 0)
+            continue;
+        QStringList items;
+        for (int k = 0; k < 6; ++k) {
+            orders.append(QStringLiteral("(%1, %2, 'i%1')").arg(orderId).arg(c));
+            items.append(QStringLiteral("i%1").arg(orderId));
+            ++orderId;
+        }
+        expected.append(QStringLiteral("c%1:").arg(c) + items.join(u','));
+    }
+    db->exec(QStringLiteral("INSERT INTO customer VALUES ") + customers.join(u','));
+    db->exec(QStringLiteral("INSERT INTO orders VALUES ") + orders.join(u','));
+
+    vcl::Component *form = db->connection();
+    auto pipeline = [&](SqlQuery *q, const char *name) {
+        auto *source = vcl::make<DataSource>(form);
+        source->setDataSet(q);
+        auto *p = vcl::make<TppDBPipeline>(form);
+        p->setName(QString::fromLatin1(name));
+        p->SetDataSource(source);
+        return p;
+    };
+    SqlQuery *customerQuery = openWindowed(QStringLiteral("select * from customer"));
+    auto *orderQuery = vcl::make<SqlQuery>(form);
+    orderQuery->setConnection(db->connection());
+    orderQuery->setWindowSize(4);
+    orderQuery->sql()->setText(QStringLiteral("select * from orders order by custId, id"));
+    TppDBPipeline *master = pipeline(customerQuery, "ppCustomer");
+    TppDBPipeline *detail = pipeline(orderQuery, "ppOrders");
+    detail->SetMasterDataPipeline(master);
+    auto *link = vcl::make<TppMasterFieldLink>(form);
+    link->SetMasterFieldName("id");
+    link->SetDetailFieldName("custId");
+    link->SetParent(detail);
+    master->Open();
+    detail->Open();
+    ASSERT_TRUE(customerQuery->windowed());
+    ASSERT_TRUE(orderQuery->windowed());
+    const QList<TppDataPipeline *> all = {master, detail};
+    master->PrepareTraversal(all);
+    detail->PrepareTraversal(all);
+
+    QStringList printed;
+    master->First();
+    for (int guard = 0; guard < 200 && !master->NoRecords(); ++guard) {
+        QStringList items;
+        detail->First();
+        for (int inner = 0; inner < 20 && !detail->NoRecords(); ++inner) {
+            items << detail->GetFieldAsString("item");
+            detail->Next();
+            if (detail->LastRecord())
+                break;
+        }
+        printed << master->GetFieldAsString("name") + u':' + items.join(u',');
+        EXPECT_LE(orderQuery->bufferCount(), 5);
+        master->Next();
+        if (master->LastRecord())
+            break;
+    }
+    EXPECT_EQ(printed, expected);
+    EXPECT_LE(customerQuery->bufferCount(), kWindow + 1);
+}
 
 } // namespace

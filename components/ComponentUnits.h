@@ -1,0 +1,10 @@
+// components/ComponentUnits.h
+#pragma once
+
+// Start-up and shut-down of the report components' units. The unit table (app/UnitTable.cpp) runs
+// the start-ups after the output layer's units, and the shut-downs in reverse.
+
+// ppCtrls: registers the label and the DB text on the component palette, which also makes them
+// known to template streaming; shut-down takes them off again.
+void ppCtrlsInitialize();
+void ppCtrlsFinalize();

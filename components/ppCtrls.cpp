@@ -1,0 +1,287 @@
+// components/ppCtrls.cpp
+// The component class table, the component base's generate cycle, placement, page-state record and
+// design painting, and the components' unit start-up.
+#include "components/ppCtrls.h"
+
+#include "components/ComponentUnits.h"
+#include "core/ppBands.h"
+#include "core/ppCache.h"
+#include "core/ppRegComponent.h"
+#include "core/ppReportIntf.h"
+#include "core/ppStrtch.h"
+#include "core/ppUtils.h"
+#include "output/ppDrwCmd.h"
+#include "output/ppDrwCmd_BarCode.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Filer.h"
+
+#include <array>
+
+VCL_DEFINE_CLASS(TppCustomComponent)
+
+namespace {
+
+// Per class: parent, draw command, page-state record bytes, edit-toolbar property and editor kind.
+const TppComponentClassRow kClassTable[] = {
+    {"TppCustomComponent", "TppComponent", "", 1, "", 1},
+    {"TppCustomText", "TppCustomComponent", "TppDrawText", 1, "", 1},
+    {"TppLabel", "TppCustomText", "TppDrawText", 1, "Caption", 0},
+    {"TppDBText", "TppCustomText", "TppDrawText", 12, "DataField", 2},
+    {"TppDBCalc", "TppDBText", "TppDrawVariable", 32, "DataField", 2},
+    {"TppCustomVariable", "TppCustomText", "TppDrawText", 1, "", 1},
+    {"TppVariable", "TppCustomVariable", "TppDrawVariable", 56, "DataType", 4},
+    {"TppSystemVariable", "TppCustomVariable", "TppDrawVar", 1, "VarType", 4},
+    {"TppCalc", "TppCustomText", "TppDrawCalc", 32, "CalcType", 4},
+    {"TppCustomGraphic", "TppCustomComponent", "", 1, "", 1},
+    {"TppShape", "TppCustomGraphic", "TppDrawShape", 1, "Shape", 4},
+    {"TppLine", "TppCustomGraphic", "TppDrawLine", 1, "Position", 4},
+    {"TppCustomImage", "TppCustomComponent", "TppDrawImage", 1, "", 1},
+    {"TppImage", "TppCustomImage", "TppDrawImage", 1, "", 1},
+    {"TppDBImage", "TppCustomImage", "TppDrawImage", 1, "DataField", 2},
+    {"TppCustomBarCode", "TppCustomComponent", "TppDrawBarCode", 1, "", 1},
+    {"TppBarCode", "TppCustomBarCode", "TppDrawBarCode", 1, "Data", 1},
+    {"TppDBBarCode", "TppCustomBarCode", "TppDrawBarCode", 1, "DataField", 2},
+    {"TppCustomMemo", "TppStretchable", "TppDrawText", 16, "", 1},
+    {"TppMemo", "TppCustomMemo", "TppDrawText", 16, "Caption", 0},
+    {"TppDBMemo", "TppCustomMemo", "TppDrawText", 18, "DataField", 2},
+    {"TppCustomRichText", "TppStretchable", "TppDrawRichText", 20, "", 1},
+    {"TppRichText", "TppCustomRichText", "TppDrawRichText", 20, "Caption", 0},
+    {"TppDBRichText", "TppCustomRichText", "TppDrawRichText", 20, "DataField", 2},
+    {"TppCustomRegion", "TppStretchable", "TppDrawShape", 20, "", 1},
+    {"TppRegion", "TppCustomRegion", "TppDrawShape", 20, "Caption", 0},
+    {"TppSubReport", "TppStretchable", "", 48, "DataPipeline", 3},
+};
+
+/// The one-byte page-state record of the component base.
+struct ComponentRecord
+{
+    uint8_t DrawComponent = 0;
+};
+static_assert(sizeof(ComponentRecord) == 1);
+
+TppBandLayoutIntf *layoutOf(TppBand *aBand) { return dynamic_cast<TppBandLayoutIntf *>(aBand); }
+
+} // namespace
+
+std::span<const TppComponentClassRow> ppComponentClassTable() { return kClassTable; }
+
+const TppComponentClassRow *ppFindComponentClassRow(const QString &aClassName)
+{
+    for (const TppComponentClassRow &row : kClassTable)
+        if (aClassName.compare(QLatin1String(row.ClassName), Qt::CaseInsensitive) == 0)
+            return &row;
+    return nullptr;
+}
+
+const vcl::ClassInfo *ppDrawCommandClassOf(const TppComponentClassRow &aRow)
+{
+    const QLatin1String name(aRow.DrawCommandClassName);
+    if (name.isEmpty())
+        return nullptr;
+    // The draw commands of the output layer, by their stored names.
+    const std::array<const vcl::ClassInfo *, 8> known = {
+        &TppDrawText::staticClassInfo(),  &TppDrawVariable::staticClassInfo(), &TppDrawVar::staticClassInfo(),
+        &TppDrawCalc::staticClassInfo(),  &TppDrawShape::staticClassInfo(),    &TppDrawLine::staticClassInfo(),
+        &TppDrawImage::staticClassInfo(), &TppDrawBarCode::staticClassInfo(),
+    };
+    for (const vcl::ClassInfo *info : known)
+        if (info->name() == name)
+            return info;
+    return nullptr;
+}
+
+// ---- TppCustomComponent --------------------------------------------------------------------------------
+
+void TppCustomComponent::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    ApplyClassRow(QStringLiteral("TppCustomComponent"));
+}
+
+void TppCustomComponent::ApplyClassRow(const QString &aClassName)
+{
+    const TppComponentClassRow *row = ppFindComponentClassRow(aClassName);
+    if (!row)
+        return;
+    SetCacheRecordSize(row->CacheRecordSize);
+    SetDrawCommandClass(ppDrawCommandClassOf(*row));
+    SetDefaultPropName(QLatin1String(row->DefaultPropName));
+    SetDefaultPropEditType(row->DefaultPropEditType);
+}
+
+bool TppCustomComponent::IsParentOverFlow() const
+{
+    if (TppStretchable *region = Region())
+        return region->OverFlow();
+    TppBandLayoutIntf *band = layoutOf(Band());
+    return band && band->OverFlow();
+}
+
+void TppCustomComponent::Generate()
+{
+    if (ReprintOnOverFlow() && IsParentOverFlow())
+        PrepareToDraw();
+    const bool shownBefore = Visible() || DrawComponent();
+    DoOnPrint();
+    // A handler of OnPrint may show a hidden component for this print.
+    if (!shownBefore && Visible())
+        SetDrawComponent(true);
+    if (DrawComponent() && Visible()) {
+        PlaceOnPage();
+        if (OutOfSpace())
+            return; // still to draw: the band continues it on the next page
+    }
+    SetGenerationComplete(true);
+}
+
+void TppCustomComponent::PlaceOnPage()
+{
+    // What the parent (the band, or the region holding the component) tells of this page.
+    TppBand *band = Band();
+    TppBandLayoutIntf *layout = layoutOf(band);
+    int left = (layout ? layout->PrintRect().left() : 0) + mmLeft();
+    int top = 0;
+    int running = 0;
+    int pageBottom = 0;
+    bool partial = false;
+    int partialAdjustment = 0;
+    int growth = 0;
+    TppStretchable *maxStretchable = nullptr;
+    bool canRunOut = false;
+    const bool bandDynamic = band && band->PrintHeight() == phDynamic;
+    if (TppStretchable *region = Region()) {
+        top = region->PrintTop() + mmTop() - region->mmTop();
+        running = region->CurrentPosition();
+        pageBottom = region->PageBottom();
+        partial = region->PartialGeneration();
+        partialAdjustment = region->PartialAdjustment();
+        if (region->SpaceUsed() > 0) {
+            growth = region->SpaceUsed() - region->mmHeight();
+            maxStretchable = RegionIntf()->MaxStretchable();
+        }
+        canRunOut = region->Stretch() && bandDynamic;
+    } else if (layout) {
+        top = layout->PrintRect().top() + mmTop();
+        running = layout->CurrentPosition();
+        pageBottom = layout->PageBottom();
+        partial = layout->PartialGeneration();
+        partialAdjustment = layout->PartialAdjustment();
+        if (layout->SpaceUsed() > 0) {
+            growth = layout->SpaceUsed() - band->mmHeight();
+            maxStretchable = layout->MaxStretchable();
+        }
+        canRunOut = bandDynamic;
+    } else
+        top = mmTop();
+
+    int height = mmHeight();
+    if (partial)
+        top -= partialAdjustment;
+    if (ShiftWithParent()) {
+        if (maxStretchable)
+            top = maxStretchable->PrintTop() + maxStretchable->SpaceUsed() +
+                  (mmTop() - (maxStretchable->mmTop() + maxStretchable->mmHeight()));
+        else
+            top += growth;
+    }
+    if (StretchWithParent()) {
+        if (top < running)
+            height = running - top;
+        if (top < pageBottom && top + height > pageBottom)
+            height = pageBottom - top;
+    }
+    // A thousandth of a millimetre of tolerance at the page bottom; a band of fixed height always
+    // takes its components whole.
+    if (canRunOut && top + height > pageBottom + 1) {
+        SetOutOfSpace(true);
+        return;
+    }
+    SetPrintPosition(left, top, left + mmWidth(), top + height);
+    SetSpaceUsed(height);
+    LayoutContent();
+    SetPrintBottom(top + SpaceUsed());
+}
+
+void TppCustomComponent::SaveToCache(int aPageNo)
+{
+    ComponentRecord record;
+    record.DrawComponent = DrawComponent() ? 1 : 0;
+    WriteCacheRecord(aPageNo, &record);
+}
+
+void TppCustomComponent::RestoreFromCache(int aPageNo)
+{
+    ComponentRecord record;
+    record.DrawComponent = DrawComponent() ? 1 : 0;
+    ReadCacheRecord(aPageNo, &record);
+    SetDrawComponent(record.DrawComponent != 0);
+}
+
+void TppCustomComponent::PaintDesignControl(vcl::Canvas &aCanvas)
+{
+    QRect rect = GetspClientRect();
+    const vcl::Brush oldBrush = aCanvas.brush();
+    if (!Transparent()) {
+        aCanvas.brush().color = Color();
+        aCanvas.brush().style = vcl::bsSolid;
+        aCanvas.fillRect(rect);
+    }
+    aCanvas.brush().style = vcl::bsClear;
+    aCanvas.setFont(Font());
+    uint32_t flags = vcl::DT_EXPANDTABS | vcl::DT_NOPREFIX | vcl::DT_EXTERNALLEADING;
+    if (Alignment() == taRightJustify)
+        flags |= vcl::DT_RIGHT;
+    else if (Alignment() == taCenter)
+        flags |= vcl::DT_CENTER;
+    if (WordWrap())
+        flags |= vcl::DT_WORDBREAK;
+    QRect textRect = rect;
+    aCanvas.drawText(textRect, GetCaption(), flags);
+    aCanvas.brush().style = vcl::bsSolid;
+    aCanvas.brush().color = vcl::clBlack;
+    aCanvas.frameRect(rect);
+    aCanvas.brush() = oldBrush;
+}
+
+void TppCustomComponent::defineProperties(vcl::Filer &aFiler)
+{
+    inherited::defineProperties(aFiler);
+    // Older templates: read, never written.
+    auto obsolete = [&aFiler](const char *aName, const std::function<void(bool)> &aSet) {
+        aFiler.defineProperty(
+            QLatin1String(aName),
+            [aSet](vcl::Reader &r) {
+                const vcl::ValueType type = r.nextValue();
+                if (type == vcl::vaTrue || type == vcl::vaFalse)
+                    aSet(r.readBoolean());
+                else
+                    r.skipValue();
+            },
+            nullptr, false);
+    };
+    obsolete("ShiftWithBand", [this](bool aValue) { SetShiftWithParent(aValue); });
+    obsolete("StretchWithBand", [this](bool aValue) { SetStretchWithParent(aValue); });
+}
+
+// ---- units ---------------------------------------------------------------------------------------------------
+
+namespace {
+// The palette classes of this layer, in palette order; the others join as they are built.
+std::array<const vcl::ClassInfo *, 2> paletteClasses()
+{
+    return {&TppLabel::staticClassInfo(), &TppDBText::staticClassInfo()};
+}
+} // namespace
+
+void ppCtrlsInitialize()
+{
+    const auto classes = paletteClasses();
+    ppRegisterPaletteComponents(classes);
+}
+
+void ppCtrlsFinalize()
+{
+    const auto classes = paletteClasses();
+    ppUnRegisterPaletteComponents(classes);
+}

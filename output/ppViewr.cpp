@@ -1,0 +1,508 @@
+// output/ppViewr.cpp
+// The viewer: its window, zoom, paging, printing from the preview and drill-down clicks (unit
+// ppViewr), and the unit's start-up.
+#include "output/ppViewr.h"
+
+#include "core/ppPrintr.h"
+#include "core/ppProd.h"
+#include "output/OutputUnits.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/TypInfo.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+VCL_DEFINE_CLASS(TppViewer)
+
+namespace {
+constexpr int kMaxZoomPercentage = 250;
+const QString kPrinterDevice = QStringLiteral("Printer");
+
+/// The viewer's panel. Deleted by its Qt parent before the viewer goes, it tells the viewer,
+/// which then works without a window.
+class ViewerPanel : public QWidget
+{
+public:
+    explicit ViewerPanel(TppViewer *aViewer) : m_viewer(aViewer), m_serial(aViewer->serial()) {}
+    ~ViewerPanel() override
+    {
+        if (vcl::Component::isAlive(m_viewer, m_serial))
+            m_viewer->ControlDeleted();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *aEvent) override
+    {
+        QWidget::resizeEvent(aEvent);
+        vcl::guarded([this] { m_viewer->Resized(); });
+    }
+
+private:
+    TppViewer *m_viewer;
+    uint64_t m_serial;
+};
+
+/// The paint box inside the scroll box: paints the device's bitmap, passes clicks and moves on.
+class ViewerPaintBox : public QWidget
+{
+public:
+    explicit ViewerPaintBox(TppViewer *aViewer) : m_viewer(aViewer)
+    {
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *aEvent) override
+    {
+        vcl::guarded([this, aEvent] {
+            QPainter painter(this);
+            m_viewer->PaintBoxPaint(painter, aEvent->rect());
+        });
+    }
+    void mousePressEvent(QMouseEvent *aEvent) override
+    {
+        m_pressed = aEvent->button() == Qt::LeftButton;
+        QWidget::mousePressEvent(aEvent);
+    }
+    void mouseReleaseEvent(QMouseEvent *aEvent) override
+    {
+        // A click is a press and a release of the left button inside the box.
+        const bool click = m_pressed && aEvent->button() == Qt::LeftButton && rect().contains(aEvent->position().toPoint());
+        m_pressed = false;
+        if (click) {
+            const QPoint pos = aEvent->position().toPoint();
+            vcl::guarded([this, pos] { m_viewer->PaintBoxClick(pos); });
+        }
+    }
+    void mouseMoveEvent(QMouseEvent *aEvent) override
+    {
+        const QPoint pos = aEvent->position().toPoint();
+        vcl::guarded([this, pos] { m_viewer->PaintBoxMouseMove(pos); });
+    }
+
+private:
+    TppViewer *m_viewer;
+    bool m_pressed = false;
+};
+
+QColor btnFace() { return vcl::toQColor(vcl::clBtnFace); }
+} // namespace
+
+void TppViewer::describe(vcl::ClassBuilder<TppViewer> &b)
+{
+    b.prop("PageColor", &TppViewer::PageColor, &TppViewer::SetPageColor).defaultValue(vcl::clWindow);
+    b.prop("Report", &TppViewer::Report, &TppViewer::SetReport);
+    b.prop("ZoomPercentage", &TppViewer::ZoomPercentage, &TppViewer::SetZoomPercentage).defaultValue(100);
+    b.prop("ZoomSetting", &TppViewer::ZoomSetting, &TppViewer::SetZoomSetting).defaultValue(zsWholePage);
+    b.event(QStringLiteral("OnPageChange"), &TppViewer::OnPageChange);
+    b.event(QStringLiteral("OnPrintStateChange"), &TppViewer::OnPrintStateChange);
+    b.event(QStringLiteral("OnStatusChange"), &TppViewer::OnStatusChange);
+}
+
+void TppViewer::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    m_screenDevice = vcl::make<TppScreenDevice>(this);
+    m_screenDevice->OnStartJob = [this](TppDevice *) { deviceStartJob(); };
+    m_screenDevice->OnEndJob = [this](TppDevice *) { devicePrintState(); };
+    m_screenDevice->OnCancelJob = [this](TppDevice *) { devicePrintState(); };
+    auto *panel = new ViewerPanel(this);
+    panel->setObjectName(QStringLiteral("ppViewer"));
+    panel->setFont(QFont(vcl::mapFontFamily(QStringLiteral("MS Sans Serif")), 8));
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, btnFace());
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+    panel->resize(320, 120);
+    m_baseCursor = panel->cursor().shape();
+    m_panel = panel;
+}
+
+void TppViewer::destroy()
+{
+    if (m_report) {
+        m_report->RemoveEventNotify(m_screenDevice);
+        removeFreeNotification(m_report);
+        m_report = nullptr;
+    }
+    QWidget *panel = m_panel;
+    m_panel = nullptr;
+    m_scrollBox = nullptr;
+    m_paintBox = nullptr;
+    delete panel;
+    inherited::destroy(); // frees the screen device
+    m_screenDevice = nullptr;
+}
+
+void TppViewer::loaded()
+{
+    inherited::loaded();
+    CreateControls();
+}
+
+void TppViewer::ControlDeleted()
+{
+    m_panel = nullptr;
+    m_scrollBox = nullptr;
+    m_paintBox = nullptr;
+}
+
+void TppViewer::notification(vcl::Component *aComponent, vcl::Operation aOperation)
+{
+    inherited::notification(aComponent, aOperation);
+    if (aOperation == vcl::Operation::opRemove && aComponent && aComponent == m_report)
+        m_report = nullptr;
+}
+
+// ---- report and settings ------------------------------------------------------------------------
+
+void TppViewer::SetReport(TppProducer *aReport)
+{
+    if (m_report && m_report != aReport) {
+        m_report->RemoveEventNotify(m_screenDevice);
+        removeFreeNotification(m_report);
+    }
+    m_report = aReport;
+    if (m_report) {
+        freeNotification(m_report);
+        m_screenDevice->SetPublisher(m_report->Publisher());
+        m_report->AddEventNotify(m_screenDevice);
+    } else {
+        m_screenDevice->SetPublisher(nullptr);
+    }
+    CopyPaperSize();
+}
+
+void TppViewer::CopyPaperSize()
+{
+    if (!m_report || !m_report->PrinterSetup())
+        return;
+    const TppPageDef *from = m_report->PrinterSetup()->PageDef();
+    TppPageDef *to = m_screenDevice->GetPage()->PageDef();
+    if (!from || !to)
+        return;
+    to->setmmHeight(from->mmHeight());
+    to->setmmWidth(from->mmWidth());
+}
+
+void TppViewer::SetZoomSetting(TppZoomSettingType aValue)
+{
+    m_zoomSetting = aValue;
+    if (hasState(vcl::csReading) || !IsReady())
+        return;
+    const bool visible = m_panel && m_panel->isVisible();
+    if (visible && m_paintBox)
+        m_paintBox->hide();
+    // Rendered also while hidden, so that the zoom figures are current for whoever asks.
+    m_screenDevice->RenderPage();
+    m_scrollReset = true;
+    UpdateScrollBars();
+    if (visible && m_paintBox)
+        m_paintBox->show();
+    if (m_paintBox)
+        m_paintBox->update();
+}
+
+void TppViewer::SetZoomPercentage(int aValue)
+{
+    // A zoom of 0 % would make a page of no pixels.
+    m_zoomPercentage = std::clamp(aValue, 1, kMaxZoomPercentage);
+    SetZoomSetting(zsPercentage);
+}
+
+void TppViewer::SetPageColor(vcl::TColor aValue)
+{
+    m_pageColor = aValue;
+    if (m_paintBox)
+        m_paintBox->update();
+}
+
+// ---- operations ---------------------------------------------------------------------------------
+
+void TppViewer::Reset()
+{
+    CopyPaperSize();
+    m_screenDevice->Reset();
+}
+
+void TppViewer::Cancel() { m_screenDevice->CancelReport(); }
+void TppViewer::GotoPage(int aPageNo) { m_screenDevice->GotoPage(aPageNo); }
+void TppViewer::FirstPage() { m_screenDevice->FirstPage(); }
+void TppViewer::LastPage() { m_screenDevice->LastPage(); }
+
+void TppViewer::NextPage()
+{
+    const TppPage *page = m_screenDevice->GetPage();
+    // Before the first page arrives there is nothing to page from.
+    if (page->AbsolutePageNo() > 0 && !page->LastPage())
+        GotoPage(page->AbsolutePageNo() + 1);
+}
+
+void TppViewer::PriorPage()
+{
+    const TppPage *page = m_screenDevice->GetPage();
+    if (page->AbsolutePageNo() > 1)
+        GotoPage(page->AbsolutePageNo() - 1);
+}
+
+int TppViewer::GetAbsolutePageNo() const { return m_screenDevice->GetAbsolutePageNo(); }
+int TppViewer::GetCalculatedZoom() const { return m_screenDevice->CalculatedZoom(); }
+QString TppViewer::GetStatus() const { return m_screenDevice->Status(); }
+bool TppViewer::IsBusy() const { return m_screenDevice->Busy(); }
+
+void TppViewer::DisplayAutoSearchDialog()
+{
+    if (IsBusy() || !m_report)
+        return;
+    if (m_report->DisplayAutoSearchDialog())
+        RegenerateReport();
+}
+
+void TppViewer::RegenerateReport()
+{
+    if (IsBusy() || !m_report)
+        return;
+    m_report->Publisher()->Reset();
+    m_screenDevice->Reset();
+    m_screenDevice->RequestPage();
+}
+
+void TppViewer::Print()
+{
+    if (IsBusy() || !m_report)
+        return;
+    TppProducer *report = m_report;
+    m_screenDevice->SetPublisher(nullptr);
+    report->setCurrentPage(GetAbsolutePageNo() > 0 ? GetAbsolutePageNo() : 1);
+    const QString savedDeviceType = report->DeviceType();
+    const bool savedAutoSearch = report->ShowAutoSearchDialog();
+    auto *savedSetup = vcl::make<TppPrinterSetup>();
+    try {
+        savedSetup->assign(report->PrinterSetup());
+        report->setShowAutoSearchDialog(false);
+        report->SetDeviceType(kPrinterDevice);
+        // Without a printer device the report would still name the screen and open a second
+        // preview instead of printing.
+        if (report->DeviceType() != kPrinterDevice)
+            throw EPrintError(QStringLiteral("No output device is registered under the name \"%1\"").arg(kPrinterDevice));
+        report->Print();
+    } catch (...) {
+        report->SetDeviceType(savedDeviceType);
+        report->setShowAutoSearchDialog(savedAutoSearch);
+        // A failed print must not leave the preview detached: it could no longer page.
+        reattachAfterPrint(savedSetup, false);
+        throw;
+    }
+    report->SetDeviceType(savedDeviceType);
+    report->setShowAutoSearchDialog(savedAutoSearch);
+    reattachAfterPrint(savedSetup, true);
+}
+
+void TppViewer::reattachAfterPrint(TppPrinterSetup *aSavedSetup, bool aPrinted)
+{
+    // The report may have gone while the print ran (its designer closed it).
+    if (!m_report) {
+        aSavedSetup->free();
+        return;
+    }
+    m_screenDevice->SetPublisher(m_report->Publisher());
+    const bool changed = !m_report->PrinterSetup()->IsEqual(aSavedSetup);
+    aSavedSetup->free();
+    // A new paper size makes new pages. After a failure the error is what the user must see:
+    // the preview keeps its page and pages again on the next request.
+    if (changed && aPrinted) {
+        Reset();
+        m_screenDevice->RequestPage();
+    }
+}
+
+void TppViewer::Scroll(int aDirection)
+{
+    if (!m_scrollBox)
+        return;
+    QScrollBar *v = m_scrollBox->verticalScrollBar();
+    QScrollBar *h = m_scrollBox->horizontalScrollBar();
+    switch (aDirection) {
+    case 0:
+        v->setValue(v->value() - m_scrollBox->height());
+        break;
+    case 1:
+        v->setValue(v->value() + m_scrollBox->height());
+        break;
+    case 2:
+        h->setValue(h->value() - m_scrollBox->width());
+        break;
+    case 3:
+        h->setValue(h->value() + m_scrollBox->width());
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- the window ---------------------------------------------------------------------------------
+
+void TppViewer::CreateControls()
+{
+    if (m_controlsCreated || !m_panel || hasState(vcl::csReading) || hasState(vcl::csLoading))
+        return;
+    m_controlsCreated = true;
+    auto *layout = new QVBoxLayout(m_panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scrollBox = new QScrollArea(m_panel);
+    m_scrollBox->setObjectName(QStringLiteral("ScrollBox"));
+    m_scrollBox->setFrameShape(QFrame::NoFrame);
+    m_scrollBox->setWidgetResizable(false);
+    m_scrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = m_scrollBox->palette();
+    palette.setColor(QPalette::Window, btnFace());
+    m_scrollBox->setPalette(palette);
+    m_scrollBox->viewport()->setPalette(palette);
+    m_scrollBox->viewport()->setAutoFillBackground(true);
+    layout->addWidget(m_scrollBox);
+    auto *paintBox = new ViewerPaintBox(this);
+    paintBox->setObjectName(QStringLiteral("PaintBox"));
+    paintBox->setPalette(palette);
+    m_scrollBox->setWidget(paintBox);
+    paintBox->hide(); // shown by the first render
+    paintBox->setCursor(m_baseCursor);
+    m_paintBox = paintBox;
+    m_panel->update();
+}
+
+bool TppViewer::IsReady()
+{
+    if (!m_controlsCreated)
+        CreateControls();
+    return m_pagesStarted && !m_copying;
+}
+
+QSize TppViewer::ScrollBoxSize() const
+{
+    if (m_scrollBox)
+        return m_scrollBox->size();
+    return m_panel ? m_panel->size() : QSize();
+}
+
+void TppViewer::UpdateScrollBars()
+{
+    if (hasState(vcl::csReading) || hasState(vcl::csLoading) || !IsReady() || !m_scrollBox || !m_paintBox)
+        return;
+    const QSize bitmap = m_screenDevice->Bitmap().size();
+    m_paintBox->resize(bitmap);
+    m_scrollBox->setHorizontalScrollBarPolicy(m_scrollBox->width() < bitmap.width() ? Qt::ScrollBarAlwaysOn
+                                                                                    : Qt::ScrollBarAlwaysOff);
+    m_scrollBox->setVerticalScrollBarPolicy(m_scrollBox->height() < bitmap.height() ? Qt::ScrollBarAlwaysOn
+                                                                                    : Qt::ScrollBarAlwaysOff);
+    if (m_scrollReset) {
+        m_scrollBox->horizontalScrollBar()->setValue(0);
+        m_scrollBox->verticalScrollBar()->setValue(0);
+        m_scrollReset = false;
+    }
+}
+
+void TppViewer::Resized()
+{
+    if (hasState(vcl::csDestroying) || hasState(vcl::csReading) || !IsReady())
+        return;
+    m_screenDevice->RenderPage();
+    UpdateScrollBars();
+    if (!hasState(vcl::csLoading))
+        DoPageChange();
+    if (m_paintBox)
+        m_paintBox->update();
+}
+
+void TppViewer::PaintBoxPaint(QPainter &aPainter, const QRect &aClip)
+{
+    if (!IsReady())
+        return;
+    const QImage &bitmap = m_screenDevice->Bitmap();
+    aPainter.fillRect(aClip, btnFace());
+    if (!bitmap.isNull())
+        aPainter.drawImage(aClip.topLeft(), bitmap, aClip);
+}
+
+void TppViewer::PaintBoxClick(QPoint aPos)
+{
+    TppDrawCommand *command = nullptr;
+    if (m_screenDevice->FindClickableCommand(aPos.x(), aPos.y(), command)) {
+        command->DoClick();
+        if (command->RedrawPage()) {
+            // The hook changed what the page shows (a drill-down opened): the page is made again.
+            command->setRedrawPage(false);
+            m_screenDevice->PageRequest()->setPageSetting(psSinglePage);
+            m_screenDevice->PageRequest()->setPageRequested(GetAbsolutePageNo());
+            m_screenDevice->RequestPage();
+            RefreshCursor();
+        }
+    }
+    OnClick(this);
+}
+
+void TppViewer::PaintBoxMouseMove(QPoint aPos)
+{
+    if (!m_paintBox)
+        return;
+    TppDrawCommand *command = nullptr;
+    m_inMouseMove = true;
+    m_paintBox->setCursor(m_screenDevice->FindClickableCommand(aPos.x(), aPos.y(), command) ? Qt::PointingHandCursor
+                                                                                            : m_baseCursor);
+    m_inMouseMove = false;
+}
+
+void TppViewer::RefreshCursor()
+{
+    // The shape under the mouse is worked out again where the mouse is now; the pointer itself is
+    // never moved.
+    if (m_paintBox)
+        PaintBoxMouseMove(m_paintBox->mapFromGlobal(QCursor::pos()));
+}
+
+void TppViewer::SetBaseCursor(Qt::CursorShape aCursor)
+{
+    if (m_panel)
+        m_panel->setCursor(aCursor);
+    if (m_paintBox)
+        m_paintBox->setCursor(aCursor);
+    if (!m_inMouseMove)
+        m_baseCursor = aCursor;
+}
+
+void TppViewer::deviceStartJob()
+{
+    m_pagesStarted = true;
+    OnPrintStateChange(this);
+}
+
+void TppViewer::devicePrintState() { OnPrintStateChange(this); }
+
+// ---- unit ppViewr -------------------------------------------------------------------------------
+
+namespace {
+const vcl::TypeInfo *g_zoomSettingType = nullptr;
+}
+
+void ppViewrInitialize()
+{
+    g_zoomSettingType = &vcl::defineEnum<TppZoomSettingType>("TppZoomSettingType", {"zsWholePage", "zsPageWidth", "zs100Percent", "zsPercentage"});
+    vcl::ClassRegistry::registerClass(TppViewer::staticClassInfo());
+    ppRegisterDeviceClass<TppScreenDevice>();
+}
+
+void ppViewrFinalize()
+{
+    ppUnRegisterDeviceClass(&TppScreenDevice::staticClassInfo());
+    vcl::ClassRegistry::unregisterClass(TppViewer::staticClassInfo());
+    if (g_zoomSettingType)
+        vcl::TypeRegistry::unregisterType(*g_zoomSettingType);
+    g_zoomSettingType = nullptr;
+}

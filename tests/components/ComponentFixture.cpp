@@ -1,0 +1,182 @@
+// tests/components/ComponentFixture.cpp
+#include "tests/components/ComponentFixture.h"
+
+#include "core/ppTmplat.h"
+#include "platform/vcl/Canvas.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/DB.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/UdlFile.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace comptest {
+
+VCL_DEFINE_CLASS_NAMED(TstForm, "TCompTestForm")
+VCL_DEFINE_CLASS_NAMED(ScriptEngine, "TCompTestEngine")
+VCL_DEFINE_CLASS_NAMED(TstBand, "TCompTestBand")
+
+void TstForm::describe(vcl::ClassBuilder<TstForm> &b)
+{
+    b.method(QStringLiteral("ppReport1SaveText"), &TstForm::saveText);
+    b.method(QStringLiteral("ExitClick"), &TstForm::exitClick);
+}
+
+void TstForm::getChildren(const std::function<void(vcl::Component *)> &aProc, vcl::Component *)
+{
+    for (int i = 0; i < componentCount(); ++i)
+        if (!component(i)->hasParent())
+            aProc(component(i));
+}
+
+void TstBand::Generate()
+{
+    auto *report = dynamic_cast<TppCustomReport *>(Report());
+    TppPage *page = report && report->Engine() ? report->Engine()->Page() : nullptr;
+    const QList<TppComponent *> list = objects();
+    if (!continuing)
+        for (TppComponent *c : list)
+            c->SetDrawComponent(true);
+    for (TppComponent *c : list)
+        c->StartBandPrint();
+    for (TppComponent *c : list)
+        c->Generate();
+    for (TppComponent *c : list)
+        if (c->SpaceUsed() > 0)
+            c->PrintToPage(page);
+    for (TppComponent *c : list)
+        c->EndBandPrint();
+}
+
+// ---- fixed metrics -----------------------------------------------------------------------------------------
+
+QSize FixedMeasure::CalcTextSize(const TppCustomText &, const QString &aText, int aWidth, int, uint32_t aFlags)
+{
+    ++calls;
+    lastFlags = aFlags;
+    constexpr int kChar = 1000;
+    constexpr int kLine = 4000;
+    QStringList lines;
+    for (const QString &paragraph : aText.split(QLatin1Char('\n'))) {
+        if (!(aFlags & vcl::DT_WORDBREAK)) {
+            lines.append(paragraph);
+            continue;
+        }
+        // Words move whole to the next line; a word wider than the box stays whole.
+        QString line;
+        for (const QString &word : paragraph.split(QLatin1Char(' '))) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && int(candidate.size()) * kChar > aWidth) {
+                lines.append(line);
+                line = word;
+            } else
+                line = candidate;
+        }
+        lines.append(line);
+    }
+    int width = 0;
+    for (const QString &line : std::as_const(lines))
+        width = qMax(width, int(line.size()) * kChar);
+    return {width, int(lines.size()) * kLine};
+}
+
+// ---- the report --------------------------------------------------------------------------------------------
+
+int NoQuestions::messageBox(const vcl::MessageRequest &aRequest)
+{
+    ADD_FAILURE() << "asked: " << aRequest.text.toStdString();
+    return vcl::mrCancel;
+}
+
+void ReportFixture::SetUp()
+{
+    vcl::ModalRunner::setCurrent(&m_noQuestions);
+    vcl::ClassRegistry::registerClass(TstBand::staticClassInfo());
+    m_previousEngine = &ppEngineClass();
+    ppRegisterEngineClass(&ScriptEngine::staticClassInfo());
+    m_previousMeasure = ppSetCaptionMeasure(&measure);
+    form = vcl::make<TstForm>();
+    form->setName(QStringLiteral("Form1"));
+    report = vcl::make<TppReport>(form);
+    report->setName(QStringLiteral("ppReport1"));
+    band = vcl::make<TstBand>(form);
+    band->setName(QStringLiteral("ppDetailBand1"));
+    band->SetReport(report);
+    engine()->SetPrintArea(0, 0, 200000, 250000);
+    engine()->SetAbsolutePageNo(1);
+}
+
+void ReportFixture::TearDown()
+{
+    form->free();
+    ppSetCaptionMeasure(m_previousMeasure);
+    ppRegisterEngineClass(m_previousEngine);
+    vcl::ClassRegistry::unregisterClass(TstBand::staticClassInfo());
+    vcl::ModalRunner::setCurrent(nullptr);
+}
+
+QList<TppDrawText *> ReportFixture::texts() const
+{
+    QList<TppDrawText *> list;
+    for (int i = 0; i < page()->GetDrawCommandCount(); ++i)
+        if (auto *text = dynamic_cast<TppDrawText *>(page()->GetDrawCommand(i)))
+            list.append(text);
+    return list;
+}
+
+void ReportFixture::startPage(int aPageNo)
+{
+    page()->ClearDrawCommands();
+    engine()->SetAbsolutePageNo(aPageNo);
+    for (int i = 0; i < report->BandCount(); ++i)
+        report->Bands(i)->StartPage();
+}
+
+// ---- the database ------------------------------------------------------------------------------------------
+
+OrdersDatabase::OrdersDatabase(vcl::Component *aOwner) : owner(aOwner)
+{
+    connection = vcl::make<vcl::db::SqlConnection>(owner);
+    connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
+                                    vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("orders.db"))));
+    connection->open();
+    QSqlQuery q(connection->database());
+    const char *const statements[] = {
+        "CREATE TABLE orders (id INTEGER PRIMARY KEY, customer VARCHAR(40), amount DOUBLE, qty INTEGER, "
+        "shipped DATE, note VARCHAR(10))",
+        "INSERT INTO orders VALUES (1, 'Acme', 12.5, 3, '2024-01-31', 'x')",
+        "INSERT INTO orders VALUES (2, 'Acme', 0, 0, NULL, '')",
+        "INSERT INTO orders VALUES (3, '北方公司', 1234.5, 7, '2024-02-29', NULL)",
+        "INSERT INTO orders VALUES (4, '北方公司', -3, 1, '2024-03-01', 'y')",
+        "INSERT INTO orders VALUES (5, 'Zeta', NULL, NULL, '1899-12-30', '0')",
+    };
+    for (const char *sql : statements)
+        if (!q.exec(QString::fromUtf8(sql)))
+            ADD_FAILURE() << sql << ": " << q.lastError().text().toStdString();
+}
+
+TppDBPipeline *OrdersDatabase::pipeline(const QString &aName)
+{
+    auto *query = vcl::make<vcl::db::SqlQuery>(owner);
+    query->setConnection(connection);
+    query->sql()->setText(QStringLiteral("select * from orders order by id"));
+    auto *source = vcl::make<vcl::db::DataSource>(owner);
+    source->setDataSet(query);
+    auto *p = vcl::make<TppDBPipeline>(owner);
+    p->setName(aName);
+    p->SetDataSource(source);
+    p->Open();
+    return p;
+}
+
+QByteArray templateBytes(TppReport *aReport, TppFormatType aFormat)
+{
+    auto *storage = static_cast<TppTemplate *>(aReport->Template());
+    storage->SetFormat(aFormat);
+    vcl::MemoryStream stream;
+    storage->SaveToStream(stream);
+    return stream.bytes();
+}
+
+} // namespace comptest

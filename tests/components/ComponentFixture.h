@@ -1,0 +1,168 @@
+// tests/components/ComponentFixture.h
+// A report on a form for the component tests: a scripted engine whose page, page number and print
+// area the test sets, a band that runs its components' generate cycle on the engine's page from
+// page values the test sets, fixed text metrics, and a small SQLite table behind a DB pipeline.
+#pragma once
+#include "components/ppCtrls.h"
+#include "core/ppBands.h"
+#include "core/ppDBPipe.h"
+#include "core/ppEngine.h"
+#include "core/ppPlainText.h"
+#include "core/ppReport.h"
+#include "core/ppReportIntf.h"
+#include "output/ppDrwCmd.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SqlQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QTemporaryDir>
+
+namespace comptest {
+
+/// The form templates are read into: its children are the components without a parent.
+class TstForm : public vcl::Component
+{
+    VCL_CLASS(TstForm, vcl::Component)
+public:
+    /// Publishes "ppReport1SaveText" and "ExitClick", two handlers with the text-file signature.
+    static void describe(vcl::ClassBuilder<TstForm> &b);
+    void getChildren(const std::function<void(vcl::Component *)> &aProc, vcl::Component *aRoot) override;
+    void saveText(vcl::Object *, QString &aText) { aText += QStringLiteral(";"); }
+    void exitClick(vcl::Object *, QString &) { ++exits; }
+    int exits = 0;
+};
+
+/// An engine that generates nothing by itself: the test sets its page number.
+class ScriptEngine : public TppCustomEngine
+{
+    VCL_CLASS(ScriptEngine, TppCustomEngine)
+public:
+    int GetPageBottom() const override { return pageBottom; }
+    int GetPageNo() const override { return AbsolutePageNo(); }
+    int pageBottom = 250000;
+};
+
+/// A band whose page values the test sets as the band loop would leave them, and whose Generate
+/// runs the components' cycle: DrawComponent on for a fresh print (not for a continuation),
+/// StartBandPrint, Generate in list order, the draw commands of those that used space on the
+/// engine's page, EndBandPrint.
+class TstBand : public TppBand, public TppBandLayoutIntf
+{
+    VCL_CLASS(TstBand, TppBand)
+public:
+    QString GetRank() const override { return QStringLiteral("       5"); }
+    int GetPrintOccasions() const override { return 256; }
+    QString GetDefaultCaption() const override { return QStringLiteral("Detail"); }
+    void Generate() override;
+
+    QRect PrintRect() const override { return printRect; }
+    int CurrentPosition() const override { return currentPosition; }
+    int PageBottom() const override { return pageBottom; }
+    bool PartialGeneration() const override { return partialGeneration; }
+    int PartialAdjustment() const override { return partialAdjustment; }
+    int SpaceUsed() const override { return spaceUsed; }
+    bool OverFlow() const override { return overFlow; }
+    TppStretchable *MaxStretchable() const override { return maxStretchable; }
+
+    /// The band continues a print that overflowed: components keep DrawComponent as they left it.
+    bool continuing = false;
+    QRect printRect{0, 10000, 200000, 30000};
+    int currentPosition = 10000;
+    int pageBottom = 250000;
+    bool partialGeneration = false;
+    int partialAdjustment = 0;
+    int spaceUsed = 0;
+    bool overFlow = false;
+    TppStretchable *maxStretchable = nullptr;
+};
+
+/// Fixed metrics: every character is 1000 wide (10 screen pixels when wrapping), every line 4000
+/// high (15 pixels); word breaks break between words as the platform's text drawing does.
+class FixedMeasure : public TppCaptionMeasure, public TppTextMeasure
+{
+public:
+    QSize CalcTextSize(const TppCustomText &aComponent, const QString &aText, int aWidth, int aHeight,
+                       uint32_t aFlags) override;
+    TppTextMeasure *WrapMeasure() override { return this; }
+
+    int TextWidth(const QString &aText) override { return int(aText.size()) * 10; }
+    int TabbedTextWidth(const QString &aText, const QVector<int> &) override { return TextWidth(aText); }
+    int TextHeight(const QString &) override { return 15; }
+    TppUnitType Units() const override { return utScreenPixels; }
+    TppPrinter *Printer() const override { return nullptr; }
+
+    int calls = 0;
+    uint32_t lastFlags = 0;
+};
+
+/// Answers every message box with Cancel and fails the test with its text: nothing here may ask.
+class NoQuestions : public vcl::ModalRunner
+{
+public:
+    int messageBox(const vcl::MessageRequest &aRequest) override;
+};
+
+/// A report on a form with the scripted engine, one test band and fixed metrics. Components are
+/// owned by the form, as templates leave them.
+class ReportFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    template <class T>
+    T *add(const QString &aName, TppBand *aBand = nullptr)
+    {
+        auto *c = vcl::make<T>(form);
+        c->setName(aName);
+        c->SetBand(aBand ? aBand : band);
+        return c;
+    }
+    ScriptEngine *engine() const { return static_cast<ScriptEngine *>(report->Engine()); }
+    TppPage *page() const { return report->Engine()->Page(); }
+    /// The text draw commands on the engine's page, in page order.
+    QList<TppDrawText *> texts() const;
+    /// Starts page aPageNo: an empty page, the number set, StartPage for every band.
+    void startPage(int aPageNo);
+    /// The report prints while this lives (IsReportPrinting).
+    struct Printing
+    {
+        explicit Printing(TppReport *aReport) : report(aReport) { report->SetPrinting(true); }
+        ~Printing() { report->SetPrinting(false); }
+        TppReport *report;
+    };
+
+    TstForm *form = nullptr;
+    TppReport *report = nullptr;
+    TstBand *band = nullptr;
+    FixedMeasure measure;
+
+private:
+    NoQuestions m_noQuestions;
+    const vcl::ClassInfo *m_previousEngine = nullptr;
+    TppCaptionMeasure *m_previousMeasure = nullptr;
+};
+
+/// An SQLite file with the table "orders" (id, customer, amount, qty, shipped, note), five rows:
+/// 1 Acme 12.5 3 2024-01-31 'x'; 2 Acme 0 0 null ''; 3 北方公司 1234.5 7 2024-02-29 null;
+/// 4 北方公司 -3 1 2024-03-01 'y'; 5 Zeta null null 1899-12-30 '0'.
+class OrdersDatabase
+{
+public:
+    explicit OrdersDatabase(vcl::Component *aOwner);
+    /// A pipeline named aName on "select * from orders order by id", opened.
+    TppDBPipeline *pipeline(const QString &aName);
+
+    vcl::Component *owner;
+    vcl::db::SqlConnection *connection = nullptr;
+
+private:
+    QTemporaryDir m_folder;
+};
+
+/// The text form of aReport written as its template writes it.
+QByteArray templateBytes(TppReport *aReport, TppFormatType aFormat);
+
+} // namespace comptest

@@ -1,0 +1,568 @@
+// tests/output/ppFilDevTest.cpp
+// The file devices: text exports read back by a CSV reader (comma, tab, fixed length, custom), line
+// order and line ends, the file errors and the overwrite question, the report text file's character
+// grid, and archives read back page by page.
+#include "output/ppFilDev.h"
+
+#include "core/ppForms.h"
+#include "core/ppUtils.h"
+#include "core/ppUtils_Units.h"
+#include "output/ppDrwCmd.h"
+#include "platform/vcl/AnsiCodec.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Filer.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/Streams.h"
+#include "tests/output/OutputTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using outputtest::addSavedText;
+using outputtest::addText;
+using outputtest::TOutputTestReport;
+
+namespace {
+
+FOLIONEX_PRINT_CASES_BY_NAME
+
+QByteArray readFile(const QString &aFileName)
+{
+    QFile f(aFileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString decode(const QByteArray &aBytes) { return vcl::AnsiCodec::current().decode(aBytes); }
+
+class FileDeviceFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        report = vcl::make<TOutputTestReport>();
+    }
+    void TearDown() override
+    {
+        vcl::freeObject(device);
+        report->free();
+        vcl::setMessagePresenter(nullptr);
+    }
+    template <class T>
+    T *make(const QString &aName = QStringLiteral("out.txt"))
+    {
+        auto *d = vcl::make<T>(report);
+        d->SetFileName(aName.isEmpty() ? aName : folder.filePath(aName));
+        device = d;
+        return d;
+    }
+    /// Prints to the device and frees it, so that its file is finished.
+    void print()
+    {
+        device->SetPublisher(report->Publisher());
+        report->PrintToDevices();
+        vcl::freeAndNil(device);
+    }
+    QString path(const QString &aName = QStringLiteral("out.txt")) const { return folder.filePath(aName); }
+
+    QTemporaryDir folder;
+    TOutputTestReport *report = nullptr;
+    TppDevice *device = nullptr;
+};
+
+// ---- text file exports -------------------------------------------------------------------------------
+
+struct ExportCase
+{
+    const char *name;
+    TppFileType type;
+    QChar separator; // what a reader splits at
+    QList<QStringList> rows;
+};
+
+// Two pages of two band occurrences each. The values are those that broke naive exports: commas,
+// quotes, tabs and line breaks inside a field, Chinese text, empty fields.
+const QList<QStringList> kNastyRows = {
+    {QStringLiteral("Widget"), QStringLiteral("5\" pipe, steel"), QStringLiteral("中文客户")},
+    {QStringLiteral("a\tb"), QStringLiteral("two\r\nlines"), QString()},
+    {QStringLiteral("\"quoted\""), QStringLiteral("1,234.50"), QStringLiteral("x")},
+    {QStringLiteral("last"), QStringLiteral("row"), QStringLiteral("东多")},
+};
+const QList<QStringList> kPlainRows = {
+    {QStringLiteral("Widget"), QStringLiteral("12"), QStringLiteral("中文")},
+    {QStringLiteral("Bolt"), QStringLiteral("7"), QStringLiteral("东")},
+    {QStringLiteral("Nut"), QStringLiteral("1234567890"), QStringLiteral("x")},
+    {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+};
+
+const ExportCase kExports[] = {
+    {"Comma", ftComma, u',', kNastyRows},
+    {"Tab", ftTab, u'\t', kNastyRows},
+    {"Custom", ftCustom, u';', kNastyRows},
+    {"FixedLength", ftFixedLength, QChar(), kPlainRows},
+};
+
+class TextExport : public FileDeviceFixture, public ::testing::WithParamInterface<ExportCase>
+{
+};
+
+/// Splits a fixed-length line at the byte widths of the code page.
+QStringList splitFixed(const QByteArray &aLine, const QList<int> &aWidths)
+{
+    QStringList fields;
+    int at = 0;
+    for (int w : aWidths) {
+        fields << decode(aLine.mid(at, w)).trimmed();
+        at += w;
+    }
+    return fields;
+}
+
+TEST_P(TextExport, AReaderGetsTheReportsRowsBack)
+{
+    const ExportCase &c = GetParam();
+    const QList<int> widths = {8, 12, 6};
+    report->pageCount = 2;
+    report->fill = [&](int aPageNo, TppPage *aPage) {
+        for (int band = 1; band <= 2; ++band) {
+            const QStringList &row = c.rows[(aPageNo - 1) * 2 + band - 1];
+            for (int k = 0; k < row.size(); ++k) {
+                // Saved in reverse page order: the export follows the save order.
+                TppDrawText *text = addSavedText(aPage, band, 3 - k, row[2 - k]);
+                text->setSaveLength(widths[2 - k]);
+                text->SetAlignment(k == 1 ? taRightJustify : taLeftJustify);
+            }
+        }
+    };
+    auto *d = make<TppTextFileDevice>();
+    d->SetFileType(c.type);
+    if (c.type == ftCustom)
+        // A handler that writes its own format: ';'-separated, its own line ends.
+        d->SetOnSaveText([d](vcl::Object *aSender, QString &aText) {
+            EXPECT_EQ(aSender, d);
+            aText = TppTextFileDevice::QuoteField(aText, u';');
+            if (!d->LastFieldOfLine())
+                aText += u';';
+            else if (!d->LastLineOfReport())
+                aText += QStringLiteral("\r\n");
+        });
+    print();
+
+    const QByteArray bytes = readFile(path());
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_FALSE(bytes.endsWith("\n")) << "the file's last line has no line end";
+    if (c.type == ftFixedLength) {
+        const QList<QByteArray> lines = bytes.split('\n');
+        ASSERT_EQ(lines.size(), c.rows.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QByteArray line = lines[i];
+            if (line.endsWith('\r'))
+                line.chop(1);
+            EXPECT_EQ(line.size(), 26) << i;
+            QStringList expected = c.rows[i];
+            expected[1] = expected[1].left(12);
+            EXPECT_EQ(splitFixed(line, widths), expected) << i;
+        }
+        // Right aligned fields are padded on the left.
+        EXPECT_TRUE(lines[0].startsWith("Widget            12")) << lines[0].toStdString();
+        return;
+    }
+    EXPECT_EQ(outputtest::readCsv(decode(bytes), c.separator), c.rows) << decode(bytes).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(TextFileDevice, TextExport, ::testing::ValuesIn(kExports),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(FileDeviceFixture, LinesFollowBandThenSaveOrderAndEndInCrLfBetweenPages)
+{
+    report->pageCount = 2;
+    report->fill = [](int aPageNo, TppPage *aPage) {
+        if (aPageNo == 1) {
+            addSavedText(aPage, 1, 2, QStringLiteral("b"));
+            addSavedText(aPage, 1, 1, QStringLiteral("a"));
+            addSavedText(aPage, 2, 1, QStringLiteral("d"));
+            addSavedText(aPage, 1, 3, QStringLiteral("c"));
+            TppDrawText *unsaved = addSavedText(aPage, 1, 4, QStringLiteral("not saved"));
+            unsaved->setComponentSave(false);
+        } else {
+            addSavedText(aPage, 3, 1, QStringLiteral("e"));
+        }
+    };
+    make<TppTextFileDevice>();
+    print();
+    EXPECT_EQ(readFile(path()), QByteArray("a,b,c\r\nd\r\ne"));
+}
+
+TEST_F(FileDeviceFixture, TheFileTypeCannotChangeWhileTheJobRuns)
+{
+    report->pageCount = 1;
+    report->fill = [](int, TppPage *aPage) {
+        addSavedText(aPage, 1, 1, QStringLiteral("a"));
+        addSavedText(aPage, 1, 2, QStringLiteral("b"));
+    };
+    auto *d = make<TppTextFileDevice>();
+    report->onPage = [d](int) { d->SetFileType(ftTab); };
+    print();
+    EXPECT_EQ(readFile(path()), QByteArray("a,b"));
+}
+
+TEST_F(FileDeviceFixture, ProgressNamesTheFileAndThePageCountOfATwoPassReport)
+{
+    for (bool twoPass : {false, true}) {
+        report->twoPass = twoPass;
+        auto *dialog = ppMakeForm<TppCustomCancelDialog>(nullptr);
+        ASSERT_NE(dialog, nullptr);
+        make<TppTextFileDevice>()->SetCancelDialog(dialog);
+        print();
+        const QString expected = twoPass ? QStringLiteral("正在%1上打印报表Invoices的第3/3页.").arg(path())
+                                         : QStringLiteral("正在%1上打印报表Invoices的第3页.").arg(path());
+        EXPECT_EQ(dialog->PrintProgress(), expected);
+        dialog->free();
+    }
+}
+
+// ---- file errors --------------------------------------------------------------------------------------
+
+struct FileErrorCase
+{
+    const char *name;
+    QString fileName; // relative to the test's folder; empty stays empty
+    QString message;  // part of the error's text
+};
+
+const FileErrorCase kFileErrors[] = {
+    {"EmptyName", QString(), QStringLiteral("继续之前请输入文件名称.")},
+    {"BlankName", QStringLiteral("   "), QStringLiteral("继续之前请输入文件名称.")},
+    {"MissingFolder", QStringLiteral("no/such/folder/out.txt"), QStringLiteral("does not exist")},
+    {"AFolder", QStringLiteral("."), QStringLiteral("is a folder")},
+};
+
+class FileErrors : public FileDeviceFixture, public ::testing::WithParamInterface<FileErrorCase>
+{
+};
+
+TEST_P(FileErrors, EveryFileDeviceRefusesToStart)
+{
+    for (int kind = 0; kind < 3; ++kind) {
+        TppFileDevice *d = kind == 0   ? static_cast<TppFileDevice *>(vcl::make<TppTextFileDevice>(report))
+                           : kind == 1 ? static_cast<TppFileDevice *>(vcl::make<TppReportTextFileDevice>(report))
+                                       : static_cast<TppFileDevice *>(vcl::make<TppArchiveDevice>(report));
+        const QString name = GetParam().fileName;
+        d->SetFileName(name.trimmed().isEmpty() ? name : folder.filePath(name));
+        d->SetPublisher(report->Publisher());
+        try {
+            report->PrintToDevices();
+            ADD_FAILURE() << "no error for " << d->className().toStdString();
+        } catch (const EPrintError &e) {
+            EXPECT_TRUE(e.message().contains(GetParam().message)) << e.message().toStdString();
+        }
+        EXPECT_FALSE(d->Busy());
+        d->free();
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral(".txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileDevice, FileErrors, ::testing::ValuesIn(kFileErrors),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+struct OverwriteCase
+{
+    const char *name;
+    bool confirm;
+    int answer;
+    bool asked;
+    bool replaced;
+};
+
+const OverwriteCase kOverwrites[] = {
+    {"TemplateNameIsReplacedWithoutAsking", false, vcl::mrNo, false, true},
+    {"ChosenInTheDialogAndAgreed", true, vcl::mrYes, true, true},
+    {"ChosenInTheDialogAndRefused", true, vcl::mrNo, true, false},
+};
+
+class FileOverwrite : public FileDeviceFixture, public ::testing::WithParamInterface<OverwriteCase>
+{
+};
+
+TEST_P(FileOverwrite, AnExistingFileIsReplacedOnlyAsTheUserSaid)
+{
+    {
+        QFile old(path());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+    }
+    bool asked = false;
+    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
+        asked = true;
+        EXPECT_TRUE(r.text.contains(QStringLiteral("already exists")));
+        return GetParam().answer;
+    });
+    report->pageCount = 1;
+    report->fill = [](int, TppPage *aPage) { addSavedText(aPage, 1, 1, QStringLiteral("new")); };
+    auto *d = make<TppTextFileDevice>();
+    d->SetConfirmOverwrite(GetParam().confirm);
+    bool aborted = false;
+    try {
+        print();
+    } catch (const vcl::EAbort &) {
+        aborted = true;
+    }
+    EXPECT_EQ(asked, GetParam().asked);
+    EXPECT_EQ(aborted, !GetParam().replaced);
+    EXPECT_EQ(readFile(path()), GetParam().replaced ? QByteArray("new") : QByteArray("old content"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileDevice, FileOverwrite, ::testing::ValuesIn(kOverwrites),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- report text file --------------------------------------------------------------------------------
+
+class ReportTextFile : public FileDeviceFixture
+{
+protected:
+    /// A fixed grid of 80 × 66 on a 200 × 264 mm page: 2.5 mm a column, 4 mm a row.
+    TppReportTextFileDevice *makeGrid()
+    {
+        auto *d = make<TppReportTextFileDevice>();
+        d->SetAutoGrid(false);
+        d->SetAutoFontSize(false);
+        d->SetCharsPerLine(80);
+        d->SetLinesPerPage(66);
+        return d;
+    }
+    void pageOf(const std::function<void(TppPage *)> &aFill, int aPages = 1)
+    {
+        report->pageCount = aPages;
+        report->fill = [aFill](int, TppPage *aPage) {
+            aPage->PageDef()->setmmWidth(200000);
+            aPage->PageDef()->setmmHeight(264000);
+            aFill(aPage);
+        };
+    }
+    static QByteArray grid(const QList<QByteArray> &aRows, int aLines = 66)
+    {
+        QList<QByteArray> lines = aRows;
+        while (lines.size() < aLines)
+            lines << QByteArray();
+        return lines.join("\r\n");
+    }
+    static QByteArray gbk(const QString &aText) { return vcl::AnsiCodec::current().encode(aText); }
+};
+
+TEST_F(ReportTextFile, ATwoColumnPageMatchesItsCharacterGrid)
+{
+    pageOf([](TppPage *aPage) {
+        const QStringList names = {QStringLiteral("Name"), QStringLiteral("Widget"), QStringLiteral("中文客户")};
+        const QStringList amounts = {QStringLiteral("Amount"), QStringLiteral("12.50"), QStringLiteral("7")};
+        // Given bottom row first: the grid sorts by position.
+        for (int row = 2; row >= 0; --row) {
+            addText(aPage, 0, row * 4000, 40000, 4000, names[row]);
+            TppDrawText *amount = addText(aPage, 100000, row * 4000 + 1000, 25000, 3000, amounts[row]);
+            amount->SetAlignment(taRightJustify);
+        }
+        // Lines and shapes have no place in a character grid.
+        aPage->AddDrawCommand(vcl::make<TppDrawLine>());
+    });
+    makeGrid();
+    print();
+    const QByteArray pad(40, ' ');
+    EXPECT_EQ(readFile(path()), grid({"Name" + pad.left(36) + "     Amount", "Widget" + pad.left(34) + "      12.50",
+                                      gbk(QStringLiteral("中文客户")) + pad.left(32) + "          7"}));
+}
+
+TEST_F(ReportTextFile, ATextAboveThePageDoesNotBlankTheRest)
+{
+    pageOf([](TppPage *aPage) {
+        addText(aPage, 0, 8000, 30000, 4000, QStringLiteral("third row"));
+        addText(aPage, 10000, -20000, 10000, 4000, QStringLiteral("above"));
+        addText(aPage, 0, 4000, 30000, 4000, QStringLiteral("second"));
+        addText(aPage, 0, 300000, 10000, 4000, QStringLiteral("below the page"));
+    });
+    makeGrid();
+    print();
+    EXPECT_EQ(readFile(path()), grid({"    above", "second", "third row"}));
+}
+
+TEST_F(ReportTextFile, AChineseCharacterTakesTwoColumnsAndIsNeverHalved)
+{
+    pageOf([](TppPage *aPage) {
+        addText(aPage, 0, 0, 2500, 4000, QStringLiteral("中文"));
+        addText(aPage, 2500, 0, 0, 4000, QStringLiteral("x")); // over the second half of 中
+        TppDrawText *wide = addText(aPage, 0, 4000, 0, 4000, QStringLiteral("东多"));
+        wide->setAutoSize(true);
+    });
+    makeGrid();
+    print();
+    EXPECT_EQ(readFile(path()), grid({" x", gbk(QStringLiteral("东多"))}));
+}
+
+TEST_F(ReportTextFile, PagesFollowEachOtherWithoutALineEndAtTheEnd)
+{
+    pageOf([](TppPage *aPage) { addText(aPage, 0, 0, 10000, 4000, QStringLiteral("p%1").arg(aPage->AbsolutePageNo())); },
+           2);
+    makeGrid();
+    print();
+    EXPECT_EQ(readFile(path()), grid({"p1"}) + "\r\n" + grid({"p2"}));
+}
+
+TEST_F(ReportTextFile, TheAutomaticGridFillsThePageWithCourierCells)
+{
+    pageOf([](TppPage *aPage) { addText(aPage, 0, 0, 10000, 4000, QStringLiteral("top")); });
+    auto *d = make<TppReportTextFileDevice>();
+    device->SetPublisher(report->Publisher());
+    report->PrintToDevices();
+    const int lines = d->LinesPerPage();
+    const int cw = d->CharWidth();
+    const int lh = d->LineHeight();
+    vcl::freeAndNil(device);
+    ASSERT_GT(cw, 0);
+    ASSERT_GT(lh, cw);
+    EXPECT_EQ(lines, 264000 / lh);
+    const QByteArray bytes = readFile(path());
+    EXPECT_EQ(bytes.count("\r\n"), lines - 1);
+    EXPECT_TRUE(bytes.startsWith("top\r\n"));
+}
+
+// ---- archive -----------------------------------------------------------------------------------------
+
+struct ArchiveIndex
+{
+    qint32 dataStart = 0;
+    QList<QPair<qint32, qint32>> entries; // offset in the data area, page number
+};
+
+ArchiveIndex readIndex(const QByteArray &aBytes)
+{
+    ArchiveIndex index;
+    if (aBytes.size() < 4)
+        return index;
+    index.dataStart = qFromLittleEndian<qint32>(aBytes.constData());
+    for (qint32 at = 4; at + 8 <= index.dataStart && at + 8 <= aBytes.size(); at += 8)
+        index.entries << qMakePair(qFromLittleEndian<qint32>(aBytes.constData() + at),
+                                   qFromLittleEndian<qint32>(aBytes.constData() + at + 4));
+    return index;
+}
+
+class Archive : public FileDeviceFixture
+{
+};
+
+TEST_F(Archive, WrittenAndReadBackGivesTheSamePages)
+{
+    QList<QByteArray> delivered;
+    QString tempName;
+    report->fill = [](int aPageNo, TppPage *aPage) {
+        TppDrawText *text = addText(aPage, 1000, 2000 * aPageNo, 30000, 4000, QStringLiteral("第%1页 row").arg(aPageNo));
+        text->SetAlignment(taRightJustify);
+        auto *line = vcl::make<TppDrawLine>();
+        line->setWeight(1.5f);
+        aPage->AddDrawCommand(line);
+    };
+    auto *d = make<TppArchiveDevice>(QStringLiteral("pages.raf"));
+    d->OnPageReceive = [&](TppDevice *, TppPage *aPage) {
+        delivered << outputtest::writePage(aPage);
+        tempName = d->TemporaryFileName();
+    };
+    print();
+
+    EXPECT_FALSE(tempName.isEmpty());
+    EXPECT_FALSE(QFile::exists(tempName)) << "the temporary file is gone after the job";
+    const QByteArray bytes = readFile(path(QStringLiteral("pages.raf")));
+    const ArchiveIndex index = readIndex(bytes);
+    ASSERT_EQ(index.dataStart, 28);
+    ASSERT_EQ(delivered.size(), 3);
+    const qint32 size1 = qint32(delivered[0].size());
+    const qint32 size2 = qint32(delivered[1].size());
+    EXPECT_EQ(index.entries, (QList<QPair<qint32, qint32>>{{0, 1}, {size1, 2}, {size1 + size2, 3}}));
+    EXPECT_EQ(bytes.size(), 28 + size1 + size2 + qint32(delivered[2].size()));
+    for (int k = 0; k < 3; ++k) {
+        const QByteArray data = bytes.mid(28 + index.entries[k].first, delivered[k].size());
+        EXPECT_EQ(data, delivered[k]) << k;
+        vcl::MemoryStream in(data);
+        vcl::Reader reader(in);
+        auto *page = dynamic_cast<TppPage *>(reader.readRootComponent(nullptr));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->AbsolutePageNo(), k + 1);
+        ASSERT_EQ(page->GetDrawCommandCount(), 2);
+        auto *text = dynamic_cast<TppDrawText *>(page->GetDrawCommand(0));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->Text(), QStringLiteral("第%1页 row").arg(k + 1));
+        EXPECT_EQ(text->Alignment(), taRightJustify);
+        EXPECT_EQ(outputtest::writePage(page), delivered[k]);
+        page->free();
+    }
+}
+
+struct ArchiveRequestCase
+{
+    const char *name;
+    QString pages;
+    QList<qint32> archived;
+};
+
+const ArchiveRequestCase kArchiveRequests[] = {
+    {"PageList", QStringLiteral("2,5"), {2, 5}},
+    {"NoWantedPage", QStringLiteral("9"), {}},
+};
+
+class ArchiveRequests : public Archive, public ::testing::WithParamInterface<ArchiveRequestCase>
+{
+};
+
+TEST_P(ArchiveRequests, TheIndexHoldsTheDeliveredPages)
+{
+    report->pageCount = 6;
+    auto *d = make<TppArchiveDevice>(QStringLiteral("pages.raf"));
+    auto *request = vcl::make<TppPageRequest>();
+    vcl::StringList pages;
+    ppParsePageList(GetParam().pages, pages, true);
+    request->setPageList(&pages);
+    request->setPageSetting(psPageList);
+    d->SetPageRequest(request);
+    request->free();
+    print();
+    const QByteArray bytes = readFile(path(QStringLiteral("pages.raf")));
+    const ArchiveIndex index = readIndex(bytes);
+    EXPECT_EQ(index.dataStart, 4 + 8 * GetParam().archived.size());
+    QList<qint32> numbers;
+    for (const auto &e : index.entries)
+        numbers << e.second;
+    EXPECT_EQ(numbers, GetParam().archived);
+    if (GetParam().archived.isEmpty())
+        EXPECT_EQ(bytes.size(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(ArchiveDevice, ArchiveRequests, ::testing::ValuesIn(kArchiveRequests),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(Archive, ACancelledJobKeepsAValidArchiveOfThePagesSoFar)
+{
+    report->onPage = [this](int aPageNo) {
+        if (aPageNo == 3)
+            report->Cancel();
+    };
+    make<TppArchiveDevice>(QStringLiteral("pages.raf"));
+    print();
+    const ArchiveIndex index = readIndex(readFile(path(QStringLiteral("pages.raf"))));
+    EXPECT_EQ(index.dataStart, 20);
+    EXPECT_EQ(index.entries.size(), 2);
+}
+
+// ---- the classes the print dialog offers ----------------------------------------------------------------
+
+TEST(FileDeviceClasses, AreListedInRegistrationOrderWithTheirDescriptions)
+{
+    const QList<TppFileDeviceClassInfo> classes = ppGetFileDeviceClasses(0);
+    QStringList names;
+    for (const TppFileDeviceClassInfo &c : classes)
+        names << c.DeviceName + u':' + c.DefaultExt + u':' + c.Description + (c.IsArchive ? QStringLiteral(":archive") : QString());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("TextFile:txt:文本文件"), QStringLiteral("ReportTextFile:txt:仿真的文本文件"),
+                                  QStringLiteral("ArchiveFile:raf:归档文件:archive")}));
+    EXPECT_EQ(ppDeviceClassNames().mid(0, 4), (QStringList{QStringLiteral("Printer"), QStringLiteral("TextFile"),
+                                                          QStringLiteral("ReportTextFile"), QStringLiteral("ArchiveFile")}));
+}
+
+} // namespace

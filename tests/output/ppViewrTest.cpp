@@ -1,0 +1,770 @@
+// tests/output/ppViewrTest.cpp
+// The screen device and the viewer, driven by a small report that publishes hand-made pages: the
+// zoom arithmetic, the rendered page (surround, frame, lines, texts), paging and the page requests
+// it makes, status texts, drill-down clicks, and printing from the preview, also when it fails.
+#include "output/ppViewr.h"
+#include "tests/output/PreviewStandIns.h"
+
+#include "core/ppPrintr.h"
+#include "core/ppProd.h"
+#include "core/ppUtils.h"
+#include "core/ppUtils_Units.h"
+#include "output/ppDrwCmd.h"
+#include "output/ppDrwCmd_BarCode.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Filer.h"
+#include "platform/vcl/ObjectText.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/StringList.h"
+#include "tests/support/TestSupport.h"
+
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace previewtest;
+
+FOLIONEX_PRINT_CASES_BY_NAME
+
+vcl::TColor at(const QImage &aImage, int aX, int aY) { return vcl::fromQColor(aImage.pixelColor(aX, aY)); }
+vcl::TColor btnFace() { return vcl::colorToRGB(vcl::clBtnFace); }
+
+// ---- zoom arithmetic --------------------------------------------------------------------------
+
+struct ZoomCase
+{
+    const char *name;
+    TppZoomSettingType setting;
+    int percentage;
+    QSize page100;
+    QSize box;
+    bool hasViewer;
+    QSize bitmap;
+    int pageWidth, pageHeight, zoom;
+};
+
+// At 96 pixels per inch: q = 24, e = 12, the scroll bar 14, half an inch 48.
+const ZoomCase kZooms[] = {
+    {"HundredPercentHasA24PixelSurround", zs100Percent, 100, {794, 1123}, {600, 400}, true, {842, 1171}, 794, 1123, 100},
+    {"WithoutAViewerAt100Percent", zsWholePage, 30, {794, 1123}, {600, 400}, false, {842, 1171}, 794, 1123, 100},
+    {"PageWidthLeaves12EachSideAnd14ForTheBar", zsPageWidth, 100, {794, 1123}, {600, 400}, true, {586, 819}, 562, 795, 71},
+    {"PageWidthBitmapAtLeastTheBoxHigh", zsPageWidth, 100, {1123, 794}, {600, 900}, true, {586, 900}, 562, 397, 50},
+    {"WholePageFitsTheHeight", zsWholePage, 100, {794, 1123}, {600, 400}, true, {600, 400}, 266, 376, 33},
+    {"WholePageShrinksAWidePageUntilItFits", zsWholePage, 100, {1123, 794}, {300, 400}, true, {300, 400}, 294, 208, 26},
+    {"WholePageBelowHalfAnInchDoesNotLoop", zsWholePage, 100, {1123, 794}, {40, 30}, true, {40, 30}, 8, 6, 1},
+    {"WholePageNeverGoesBelowOnePixel", zsWholePage, 100, {794, 1123}, {20, 10}, true, {20, 10}, 1, 1, 0},
+    {"PercentageInABiggerBox", zsPercentage, 30, {794, 1123}, {600, 400}, true, {600, 400}, 238, 337, 30},
+    {"PercentageBiggerThanTheBox", zsPercentage, 250, {794, 1123}, {600, 400}, true, {2033, 2856}, 1985, 2808, 250},
+};
+
+void PrintTo(const ZoomCase &c, std::ostream *os) { *os << c.name; }
+
+class ZoomMath : public ::testing::TestWithParam<ZoomCase> {};
+
+TEST_P(ZoomMath, SizesTheBitmapAndThePage)
+{
+    const ZoomCase &c = GetParam();
+    const TppZoomGeometry g = ppCalcZoom(c.setting, c.percentage, 96, c.page100, c.box, c.hasViewer);
+    EXPECT_EQ(g.Bitmap, c.bitmap);
+    EXPECT_EQ(g.PageWidth, c.pageWidth);
+    EXPECT_EQ(g.PageHeight, c.pageHeight);
+    EXPECT_EQ(g.CalculatedZoom, c.zoom);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenDevice, ZoomMath, ::testing::ValuesIn(kZooms),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST(ScreenDevice, OldBitmapFacesAreDrawnInTrueTypeFaces)
+{
+    const std::pair<const char *, const char *> kFaces[] = {
+        {"Courier", "Courier New"}, {"MS Serif", "Courier New"}, {"Fixedsys", "Arial"},  {"Modern", "Arial"},
+        {"MS Sans Serif", "Arial"}, {"Small Fonts", "Arial"},    {"System", "Arial"},    {"Terminal", "Arial"},
+        {"courier", "courier"},     {"宋体", "宋体"},              {"Arial", "Arial"},
+    };
+    for (const auto &[from, to] : kFaces)
+        EXPECT_EQ(TppScreenDevice::GetScreenFontName(QString::fromUtf8(from)), QString::fromUtf8(to)) << from;
+}
+
+TEST(Viewer, IsReadFromAFormWithItsZoomAndMakesItsWindowWhenLoaded)
+{
+    const QByteArray text = "object ppViewer1: TppViewer\r\n"
+                            "  PageColor = clYellow\r\n"
+                            "  ZoomPercentage = 75\r\n"
+                            "  ZoomSetting = zsPercentage\r\n"
+                            "end\r\n";
+    vcl::MemoryStream in(text);
+    vcl::MemoryStream bin;
+    vcl::objectTextToBinary(in, bin);
+    bin.setPosition(0);
+    vcl::Reader reader(bin);
+    auto *viewer = dynamic_cast<TppViewer *>(reader.readRootComponent(nullptr));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->ZoomPercentage(), 75);
+    EXPECT_EQ(viewer->ZoomSetting(), zsPercentage);
+    EXPECT_EQ(viewer->PageColor(), vcl::clYellow);
+    EXPECT_NE(viewer->ScrollBox(), nullptr);
+    EXPECT_EQ(ppGetDeviceClass(QStringLiteral("Screen")), &TppScreenDevice::staticClassInfo());
+    viewer->free();
+}
+
+// ---- rendering a page without a viewer --------------------------------------------------------
+
+/// A 100 × 50 mm page with the commands a test adds.
+class RenderFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        device = vcl::make<TppScreenDevice>();
+        page = vcl::make<TppPage>();
+        page->PageDef()->setmmWidth(100000);
+        page->PageDef()->setmmHeight(50000);
+        page->setAbsolutePageNo(1);
+        page->setAbsolutePageCount(1);
+        page->setFirstPage(true);
+        page->setLastPage(true);
+        page->setFinal(true);
+    }
+    void TearDown() override
+    {
+        page->free();
+        device->free();
+    }
+    /// Publishes the page to the device as a job would.
+    void show()
+    {
+        device->StartJob();
+        device->ReceivePage(page);
+        device->EndJob();
+    }
+    TppDrawLine *addLine(TppLinePositionType aPosition, TppLineStyleType aStyle, float aWeight)
+    {
+        auto *line = vcl::make<TppDrawLine>();
+        line->setLeft(10000);
+        line->setTop(10000);
+        line->setWidth(50000);
+        line->setHeight(20000);
+        line->setLinePosition(aPosition);
+        line->setLineStyle(aStyle);
+        line->setWeight(aWeight);
+        page->AddDrawCommand(line);
+        return line;
+    }
+    /// The device rectangle of the page's command `aIndex` as drawn on the device's own copy.
+    QRect drawRect(int aIndex) const { return device->GetPage()->GetDrawCommand(aIndex)->GetDrawRect(); }
+
+    TppScreenDevice *device = nullptr;
+    TppPage *page = nullptr;
+};
+
+TEST_F(RenderFixture, ThePageSitsInAGreySurroundWithAOnePixelFrame)
+{
+    show();
+    const QImage &bitmap = device->Bitmap();
+    // 100 mm is 378 pixels, 50 mm 189, at 100 % with 24 pixels round them.
+    ASSERT_EQ(bitmap.size(), QSize(378 + 48, 189 + 48));
+    EXPECT_EQ(device->OriginX(), 24);
+    EXPECT_EQ(device->OriginY(), 24);
+    EXPECT_EQ(at(bitmap, 23, 23), btnFace());
+    EXPECT_EQ(at(bitmap, 24, 24), vcl::clBlack);
+    EXPECT_EQ(at(bitmap, 24 + 377, 24 + 188), vcl::clBlack);
+    EXPECT_EQ(at(bitmap, 25, 25), vcl::clWhite);
+    EXPECT_EQ(at(bitmap, 24 + 378, 30), btnFace());
+    EXPECT_EQ(device->CalculatedZoom(), 100);
+}
+
+TEST_F(RenderFixture, APageOfNoWidthKeepsTheBitmapItHad)
+{
+    show();
+    const QImage before = device->Bitmap();
+    device->GetPage()->PageDef()->setmmWidth(0);
+    device->RenderPage();
+    EXPECT_EQ(device->Bitmap(), before);
+}
+
+struct LineCase
+{
+    const char *name;
+    TppLineStyleType style;
+    float weight;
+    QList<int> blackRows; // rows below the line's top edge, from 0 to 13
+};
+const LineCase kLines[] = {
+    {"HalfAPointIsOnePixel", lsSingle, 0.5f, {0}},
+    {"ThreePointsAreFourPixels", lsSingle, 3, {0, 1, 2, 3}},
+    {"DoubleLinesAreTwoBandsWithAGapOfTheirWidth", lsDouble, 3, {0, 1, 2, 3, 8, 9, 10, 11}},
+};
+void PrintTo(const LineCase &c, std::ostream *os) { *os << c.name; }
+
+class LineThickness : public RenderFixture, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineThickness, DrawsItsBandsInward)
+{
+    addLine(lpTop, GetParam().style, GetParam().weight);
+    show();
+    const QRect r = drawRect(0);
+    ASSERT_EQ(r.left(), 24 + 38); // 10 mm
+    for (int k = 0; k < 14; ++k)
+        EXPECT_EQ(at(device->Bitmap(), r.left() + 20, r.top() + k),
+                  GetParam().blackRows.contains(k) ? vcl::clBlack : vcl::clWhite)
+            << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenDevice, LineThickness, ::testing::ValuesIn(kLines),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(RenderFixture, ABottomLineSitsOnThePixelAboveTheBoxEdge)
+{
+    addLine(lpBottom, lsSingle, 0.5f);
+    show();
+    const QRect r = drawRect(0);
+    // The device rectangle was moved up by one pixel: its bottom edge is the line.
+    const int bottom = r.top() + r.height();
+    EXPECT_EQ(at(device->Bitmap(), r.left() + 20, bottom), vcl::clBlack);
+    EXPECT_EQ(at(device->Bitmap(), r.left() + 20, bottom + 1), vcl::clWhite);
+    EXPECT_EQ(at(device->Bitmap(), r.left() + 20, bottom - 1), vcl::clWhite);
+}
+
+TEST_F(RenderFixture, AnOpaqueTextFillsItsBoxAndDrawsInsideIt)
+{
+    auto *text = vcl::make<TppDrawText>();
+    text->setLeft(5000);
+    text->setTop(5000);
+    text->setWidth(40000);
+    text->setHeight(8000);
+    text->setText(QStringLiteral("WWWW 中文"));
+    text->setColor(vcl::clYellow);
+    text->Font()->setName(QStringLiteral("MS Sans Serif"));
+    text->Font()->setSize(12);
+    page->AddDrawCommand(text);
+    show();
+    const QRect r = drawRect(0);
+    const QImage &bitmap = device->Bitmap();
+    EXPECT_EQ(at(bitmap, r.left(), r.top()), vcl::clYellow);
+    EXPECT_EQ(at(bitmap, r.left() + r.width() - 1, r.top() + r.height() - 1), vcl::clYellow);
+    EXPECT_EQ(at(bitmap, r.left() - 1, r.top()), vcl::clWhite);
+    int dark = 0;
+    for (int y = r.top(); y < r.top() + r.height(); ++y)
+        for (int x = r.left(); x < r.left() + r.width(); ++x)
+            dark += qGray(bitmap.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 20);
+}
+
+TEST_F(RenderFixture, AnAutoSizedTextTakesTheWidthOfItsTextAtItsAlignedEdge)
+{
+    auto *text = vcl::make<TppDrawText>();
+    text->setLeft(5000);
+    text->setTop(5000);
+    text->setWidth(60000);
+    text->setHeight(1000); // lower than a line: made one line high
+    text->setText(QStringLiteral("Total"));
+    text->setAutoSize(true);
+    text->SetAlignment(taRightJustify);
+    page->AddDrawCommand(text);
+    show();
+    const QRect r = drawRect(0);
+    const int right = 24 + int(ppMMThousandthsToUnits(65000, utScreenPixels, axHorizontal, nullptr));
+    EXPECT_EQ(r.left() + r.width(), right);
+    EXPECT_LT(r.width(), 100);
+    EXPECT_GT(r.width(), 10);
+    EXPECT_GT(r.height(), 4);
+}
+
+TEST_F(RenderFixture, AnAutoSizedTextWithNothingToShowFillsNothing)
+{
+    // As on paper: with no line there is nothing to size the box to, so it shrinks to nothing.
+    auto *text = vcl::make<TppDrawText>();
+    text->setLeft(5000);
+    text->setTop(5000);
+    text->setWidth(40000);
+    text->setHeight(8000);
+    text->setAutoSize(true);
+    text->setTransparent(false);
+    text->setColor(vcl::clYellow);
+    page->AddDrawCommand(text);
+    show();
+    const QRect r = drawRect(0);
+    EXPECT_EQ(r.width(), 0);
+    EXPECT_EQ(r.height(), 0);
+    const int left = 24 + int(ppMMThousandthsToUnits(5000, utScreenPixels, axHorizontal, nullptr));
+    const int top = 24 + int(ppMMThousandthsToUnits(5000, utScreenPixels, axVertical, nullptr));
+    EXPECT_EQ(at(device->Bitmap(), left + 5, top + 5), vcl::clWhite);
+}
+
+TEST_F(RenderFixture, AMemoThatDoesNotFitShrinksAndStaysInsideItsBox)
+{
+    auto *memo = vcl::make<TppDrawText>();
+    memo->setLeft(5000);
+    memo->setTop(5000);
+    memo->setWidth(60000);
+    memo->setIsMemo(true);
+    memo->setWordWrap(true);
+    memo->Font()->setSize(12);
+    vcl::StringList lines;
+    lines.addStrings({QStringLiteral("第一行 one"), QStringLiteral("第二行 two"), QStringLiteral("第三行 three")});
+    memo->SetWrappedText(&lines);
+    // Two and a half lines of a 12-point font.
+    memo->setHeight(int(2.5 * 12 * 25400 / 72 * 1.15));
+    memo->setTransparent(true);
+    page->AddDrawCommand(memo);
+    show();
+    const QRect r = drawRect(0);
+    const QImage &bitmap = device->Bitmap();
+    auto darkRows = [&](int aTop, int aBottom) {
+        int dark = 0;
+        for (int y = aTop; y < aBottom; ++y)
+            for (int x = r.left(); x < r.left() + r.width(); ++x)
+                dark += qGray(bitmap.pixel(x, y)) < 128;
+        return dark;
+    };
+    const int bottom = r.top() + r.height();
+    EXPECT_GT(darkRows(bottom - r.height() / 4, bottom), 0) << "the third line is drawn";
+    EXPECT_EQ(darkRows(bottom + 1, bottom + 20), 0) << "nothing spills below the box";
+}
+
+/// The box of dark pixels inside `aRect` of `aImage`; empty when there are none.
+QRect inkBox(const QImage &aImage, const QRect &aRect)
+{
+    QRect ink;
+    for (int y = aRect.top(); y < aRect.top() + aRect.height(); ++y)
+        for (int x = aRect.left(); x < aRect.left() + aRect.width(); ++x)
+            if (qGray(aImage.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+struct AlignCase
+{
+    const char *name;
+    TppTextAlignment alignment;
+};
+const AlignCase kAligns[] = {{"Left", taLeftJustified}, {"Right", taRightJustified}, {"Centred", taCentered}};
+void PrintTo(const AlignCase &c, std::ostream *os) { *os << c.name; }
+
+class TextAlignment : public RenderFixture, public ::testing::WithParamInterface<AlignCase> {};
+
+TEST_P(TextAlignment, PlacesTheLineInItsBox)
+{
+    auto *text = vcl::make<TppDrawText>();
+    text->setLeft(5000);
+    text->setTop(5000);
+    text->setWidth(80000);
+    text->setHeight(8000);
+    text->setText(QStringLiteral("MMMM"));
+    text->SetTextAlignment(GetParam().alignment);
+    page->AddDrawCommand(text);
+    show();
+    const QRect r = drawRect(0);
+    const QRect ink = inkBox(device->Bitmap(), r);
+    ASSERT_FALSE(ink.isEmpty());
+    const int leftGap = ink.left() - r.left();
+    const int rightGap = r.left() + r.width() - 1 - ink.right();
+    switch (GetParam().alignment) {
+    case taLeftJustified:
+        EXPECT_LE(leftGap, 3);
+        break;
+    case taRightJustified:
+        EXPECT_LE(rightGap, 3);
+        break;
+    default:
+        EXPECT_NEAR(leftGap, rightGap, 3);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenDevice, TextAlignment, ::testing::ValuesIn(kAligns),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(RenderFixture, AShapeFillsWithItsBrushInsideItsPen)
+{
+    auto *shape = vcl::make<TppDrawShape>();
+    shape->setLeft(10000);
+    shape->setTop(10000);
+    shape->setWidth(20000);
+    shape->setHeight(10000);
+    shape->Brush()->setColor(vcl::clRed);
+    shape->Pen()->setWidth(0); // a zero-width pen still draws one pixel
+    page->AddDrawCommand(shape);
+    show();
+    const QRect r = drawRect(0);
+    const QImage &bitmap = device->Bitmap();
+    EXPECT_EQ(at(bitmap, r.left(), r.top() + 5), vcl::clBlack);
+    EXPECT_EQ(at(bitmap, r.left() + 1, r.top() + 5), vcl::clRed);
+    EXPECT_EQ(at(bitmap, r.left() + r.width() - 1, r.top() + 5), vcl::clBlack);
+    EXPECT_EQ(at(bitmap, r.left() + r.width(), r.top() + 5), vcl::clWhite);
+}
+
+struct ImageCase
+{
+    const char *name;
+    bool directDraw, stretch, center;
+    QPoint red;   // offsets from the box's top left that show the picture
+    QPoint white; // and that do not
+};
+const ImageCase kImages[] = {
+    {"StretchedFillsTheBox", false, true, false, {35, 35}, {-1, -1}},
+    {"StretchedDirectlyFillsTheBox", true, true, false, {35, 35}, {-1, -1}},
+    {"AtItsOwnSizeTopLeft", false, false, false, {1, 1}, {10, 10}},
+    {"CentredAtItsOwnSize", false, false, true, {18, 18}, {1, 1}},
+    {"DirectlyCentredAtItsOwnSize", true, false, true, {18, 18}, {1, 1}},
+};
+void PrintTo(const ImageCase &c, std::ostream *os) { *os << c.name; }
+
+class ImageModes : public RenderFixture, public ::testing::WithParamInterface<ImageCase> {};
+
+TEST_P(ImageModes, PlaceThePictureInItsBox)
+{
+    const ImageCase &c = GetParam();
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    auto *bitmap = vcl::make<vcl::Bitmap>();
+    bitmap->setImage(red);
+    auto *image = vcl::make<TppDrawImage>();
+    image->setLeft(10000);
+    image->setTop(10000);
+    image->setWidth(10000); // 38 pixels
+    image->setHeight(10000);
+    image->Picture()->setGraphicObject(bitmap);
+    bitmap->free();
+    image->setDirectDraw(c.directDraw);
+    image->setStretch(c.stretch);
+    image->setCenter(c.center);
+    page->AddDrawCommand(image);
+    show();
+    const QRect r = drawRect(0);
+    EXPECT_EQ(at(device->Bitmap(), r.left() + c.red.x(), r.top() + c.red.y()), vcl::clRed);
+    EXPECT_EQ(at(device->Bitmap(), r.left() + c.white.x(), r.top() + c.white.y()), vcl::clWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenDevice, ImageModes, ::testing::ValuesIn(kImages),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(RenderFixture, ABarCodeDrawsItsBarsAtTheSymbolsSize)
+{
+    auto *barCode = vcl::make<TppDrawBarCode>();
+    barCode->setLeft(10000);
+    barCode->setTop(10000);
+    barCode->setWidth(1000);
+    barCode->setHeight(1000);
+    barCode->SetBarCodeType(bcCode39);
+    barCode->SetData(QStringLiteral("123"));
+    barCode->SetBarWidth(330);
+    barCode->SetWideBarRatio(3.0f);
+    page->AddDrawCommand(barCode);
+    show();
+    const QRect r = drawRect(0);
+    EXPECT_GT(r.width(), 40) << "the command took the symbol's width";
+    const QRect ink = inkBox(device->Bitmap(), r);
+    EXPECT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.width(), r.width() / 2);
+}
+
+// A two-pass report counts its pages in a first pass: the page on show learns the count and
+// draws its page-count text again, on its background, over the old value.
+TEST_F(RenderFixture, APageCountArrivingLaterIsRedrawnOverTheOldText)
+{
+    auto *count = vcl::make<TppDrawVar>();
+    count->setVarType(vtPageCount);
+    count->setLeft(5000);
+    count->setTop(5000);
+    count->setWidth(20000);
+    count->setHeight(6000);
+    count->setText(QStringLiteral("1"));
+    count->setTransparent(true);
+    count->setColor(vcl::clYellow);
+    page->AddDrawCommand(count);
+    page->setPageCount(1);
+    device->StartJob();
+    device->ReceivePage(page);
+    const QRect r = drawRect(0);
+    EXPECT_EQ(at(device->Bitmap(), r.left(), r.top()), vcl::clWhite);
+
+    auto *calculation = vcl::make<TppPage>();
+    calculation->assign(page);
+    calculation->setAbsolutePageNo(2);
+    calculation->setFirstPage(false);
+    calculation->setAbsolutePageCount(9);
+    calculation->setPageCount(9);
+    calculation->setCalculation(true);
+    device->ReceivePage(calculation);
+    calculation->free();
+    device->EndJob();
+    auto *shown = dynamic_cast<TppDrawVar *>(device->GetPage()->GetDrawCommand(0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Text(), QStringLiteral("9"));
+    EXPECT_TRUE(shown->Transparent()) << "drawn opaque only for the redraw";
+    EXPECT_EQ(device->GetPage()->AbsolutePageCount(), 9);
+    EXPECT_EQ(at(device->Bitmap(), r.left(), r.top()), vcl::clYellow);
+}
+
+// ---- the viewer with a report -------------------------------------------------------------------
+
+/// A viewer of 400 × 300 pixels on the stand-in report.
+class ViewerFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        report = vcl::make<TViewerTestReport>();
+        viewer = vcl::make<TppViewer>();
+        viewer->Control()->resize(400, 300);
+        viewer->Control()->show();
+        viewer->CreateControls();
+        viewer->OnPageChange.bind([this](vcl::Object *) { ++pageChanges; });
+        viewer->OnPrintStateChange.bind([this](vcl::Object *) { ++printStates; });
+        viewer->OnClick.bind([this](vcl::Object *) { ++viewerClicks; });
+        viewer->SetReport(report);
+    }
+    void TearDown() override
+    {
+        viewer->free();
+        report->free();
+    }
+    /// What the preview does on showing: the report prints to its devices.
+    void preview()
+    {
+        report->PrintToDevices();
+        g.requests.clear();
+    }
+    QRect clickableRect() const
+    {
+        return viewer->ScreenDevice()->GetPage()->GetClickableCommand(0)->GetDrawRect();
+    }
+
+    StandInScope standIns;
+    TViewerTestReport *report = nullptr;
+    TppViewer *viewer = nullptr;
+    int pageChanges = 0;
+    int printStates = 0;
+    int viewerClicks = 0;
+};
+
+TEST_F(ViewerFixture, ShowsTheFirstPageWithItsStatusOnceTheJobStarts)
+{
+    EXPECT_FALSE(viewer->PagesStarted());
+    preview();
+    EXPECT_TRUE(viewer->PagesStarted());
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 1);
+    EXPECT_GE(pageChanges, 1);
+    EXPECT_EQ(printStates, 2); // started and ended
+    EXPECT_FALSE(viewer->IsBusy());
+    EXPECT_EQ(viewer->GetStatus(), ppLoadStr(18) + QStringLiteral(" 1"));
+    EXPECT_TRUE(viewer->PaintBox()->isVisible());
+    // The whole page fits the 400 × 300 box.
+    EXPECT_EQ(viewer->ScreenDevice()->Bitmap().size(), viewer->ScrollBoxSize());
+    EXPECT_EQ(viewer->ScrollBoxSize(), QSize(400, 300));
+    // Commands are kept or skipped by their place on the paper in thousandths, not by the page's
+    // size in pixels at this zoom: the text 20 mm in shows.
+    const TppDrawCommand *text = viewer->ScreenDevice()->GetPage()->GetDrawCommand(0);
+    EXPECT_FALSE(inkBox(viewer->ScreenDevice()->Bitmap(), text->GetDrawRect()).isEmpty());
+}
+
+TEST_F(ViewerFixture, PagingAsksOnlyForTheWantedPageAndNothingAtTheEnds)
+{
+    preview();
+    viewer->PriorPage();
+    EXPECT_TRUE(g.requests.isEmpty()) << "page 1 has no page before it";
+    viewer->NextPage();
+    EXPECT_EQ(g.requests, QStringList{QStringLiteral("%1:2").arg(int(psSinglePage))});
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 2);
+    viewer->LastPage();
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 3);
+    g.requests.clear();
+    viewer->NextPage();
+    viewer->LastPage();
+    EXPECT_TRUE(g.requests.isEmpty()) << "the last page is on show";
+    viewer->GotoPage(3);
+    EXPECT_TRUE(g.requests.isEmpty());
+    viewer->FirstPage();
+    EXPECT_EQ(g.requests, QStringList{QStringLiteral("%1:1").arg(int(psFirstPage))});
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 1);
+}
+
+TEST_F(ViewerFixture, ZoomSettingsRenderAgainAndPercentagesAreKeptInRange)
+{
+    preview();
+    viewer->SetZoomPercentage(400);
+    EXPECT_EQ(viewer->ZoomPercentage(), 250);
+    EXPECT_EQ(viewer->ZoomSetting(), zsPercentage);
+    EXPECT_EQ(viewer->GetCalculatedZoom(), 250);
+    // Bigger than the box: both bars, from the top left.
+    EXPECT_EQ(viewer->ScrollBox()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(viewer->ScrollBox()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    viewer->Scroll(1);
+    EXPECT_EQ(viewer->ScrollBox()->verticalScrollBar()->value(), 300);
+    viewer->Scroll(3);
+    EXPECT_EQ(viewer->ScrollBox()->horizontalScrollBar()->value(), 400);
+    viewer->Scroll(0);
+    EXPECT_EQ(viewer->ScrollBox()->verticalScrollBar()->value(), 0);
+
+    viewer->SetZoomPercentage(0);
+    EXPECT_EQ(viewer->ZoomPercentage(), 1);
+    viewer->SetZoomSetting(zsPageWidth);
+    EXPECT_EQ(viewer->ScreenDevice()->Bitmap().width(), 400 - 14);
+    EXPECT_EQ(viewer->ScrollBox()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    viewer->SetZoomSetting(zsWholePage);
+    EXPECT_EQ(viewer->ScreenDevice()->PageHeight(), 300 - 24);
+}
+
+TEST_F(ViewerFixture, AResizeRendersAgainAndTellsThePageChanged)
+{
+    preview();
+    const int before = pageChanges;
+    viewer->Control()->resize(500, 360);
+    EXPECT_GT(pageChanges, before);
+    EXPECT_EQ(viewer->ScreenDevice()->Bitmap().size(), QSize(500, 360));
+}
+
+TEST_F(ViewerFixture, AClickOnAClickableCommandFiresItsHookAndTheViewersClick)
+{
+    preview();
+    const QRect r = clickableRect();
+    viewer->PaintBoxClick(r.center());
+    EXPECT_EQ(g.clicks, 1);
+    EXPECT_EQ(viewerClicks, 1);
+    EXPECT_TRUE(g.requests.isEmpty());
+    // Edges count as inside; beyond them nothing is hit but the viewer's own click still fires.
+    viewer->PaintBoxClick(QPoint(r.left() + r.width(), r.top() + r.height()));
+    EXPECT_EQ(g.clicks, 2);
+    viewer->PaintBoxClick(QPoint(r.left() - 1, r.top()));
+    EXPECT_EQ(g.clicks, 2);
+    EXPECT_EQ(viewerClicks, 3);
+}
+
+TEST_F(ViewerFixture, AMouseClickOnThePaintBoxIsADrillDownClick)
+{
+    preview();
+    const QPointF pos = clickableRect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, pos, viewer->PaintBox()->mapToGlobal(pos), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, viewer->PaintBox()->mapToGlobal(pos), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewer->PaintBox(), &press);
+    QCoreApplication::sendEvent(viewer->PaintBox(), &release);
+    EXPECT_EQ(g.clicks, 1);
+    EXPECT_EQ(viewerClicks, 1);
+}
+
+TEST_F(ViewerFixture, AClickThatChangesThePageRegeneratesThePageOnShow)
+{
+    preview();
+    g.redrawOnClick = true;
+    viewer->PaintBoxClick(clickableRect().center());
+    EXPECT_EQ(g.requests, QStringList{QStringLiteral("%1:1").arg(int(psSinglePage))});
+    EXPECT_FALSE(viewer->ScreenDevice()->GetPage()->GetClickableCommand(0)->RedrawPage());
+}
+
+TEST_F(ViewerFixture, TheMouseShowsAHandOverAClickableCommand)
+{
+    preview();
+    viewer->PaintBoxMouseMove(clickableRect().center());
+    EXPECT_EQ(viewer->PaintBox()->cursor().shape(), Qt::PointingHandCursor);
+    viewer->PaintBoxMouseMove(QPoint(1, 1));
+    EXPECT_EQ(viewer->PaintBox()->cursor().shape(), viewer->BaseCursor());
+}
+
+TEST_F(ViewerFixture, PrintingWithoutAPageOnShowOffersPageOne)
+{
+    report->setCurrentPage(7);
+    viewer->Print();
+    EXPECT_EQ(report->CurrentPage(), 1);
+    EXPECT_EQ(g.printed, 3);
+    EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
+}
+
+TEST_F(ViewerFixture, AfterAPrintThePreviewKeepsItsPageAndPagesOn)
+{
+    preview();
+    viewer->NextPage();
+    report->setShowAutoSearchDialog(true);
+    viewer->Print();
+    EXPECT_EQ(report->CurrentPage(), 2);
+    EXPECT_EQ(g.printed, 3);
+    EXPECT_TRUE(report->ShowAutoSearchDialog());
+    EXPECT_EQ(viewer->ScreenDevice()->Publisher(), report->Publisher());
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 2) << "the printer setup did not change";
+    viewer->NextPage();
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 3);
+}
+
+TEST_F(ViewerFixture, AfterAFailedPrintThePreviewIsAttachedAgainAndPages)
+{
+    preview();
+    g.failPrint = true;
+    EXPECT_THROW(viewer->Print(), EPrintError);
+    g.failPrint = false;
+    EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
+    EXPECT_EQ(viewer->ScreenDevice()->Publisher(), report->Publisher());
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 1);
+    viewer->NextPage();
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 2);
+}
+
+TEST_F(ViewerFixture, WithoutAPrinterDevicePrintingFailsAndThePreviewStays)
+{
+    preview();
+    // Every device class but the screen's leaves for the test, and comes back in its order.
+    const QList<TppDeviceClassEntry> saved = ppGetDeviceClasses();
+    for (const TppDeviceClassEntry &e : saved)
+        ppUnRegisterDeviceClass(e.Class);
+    ppRegisterDeviceClass<TppScreenDevice>();
+    EXPECT_THROW(viewer->Print(), EPrintError);
+    ppUnRegisterDeviceClass(&TppScreenDevice::staticClassInfo());
+    for (const TppDeviceClassEntry &e : saved)
+        ppRegisterDeviceClass(e.Class, e.DeviceName);
+    EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
+    EXPECT_EQ(report->PreviewForm(), nullptr);
+    EXPECT_EQ(viewer->ScreenDevice()->Publisher(), report->Publisher());
+    viewer->NextPage();
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 2);
+}
+
+TEST_F(ViewerFixture, AConfirmedAutoSearchMakesThePagesAgainFromTheFirst)
+{
+    preview();
+    viewer->NextPage();
+    report->autoSearchAnswer = false;
+    g.requests.clear();
+    viewer->DisplayAutoSearchDialog();
+    EXPECT_EQ(g.autoSearchDialogs, 1);
+    EXPECT_TRUE(g.requests.isEmpty()) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 2);
+    report->autoSearchAnswer = true;
+    viewer->DisplayAutoSearchDialog();
+    EXPECT_EQ(g.requests, QStringList{QStringLiteral("%1:1").arg(int(psFirstPage))});
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 1);
+}
+
+TEST_F(ViewerFixture, AReportThatGoesTakesThePreviewWithIt)
+{
+    preview();
+    report->free();
+    report = nullptr;
+    EXPECT_EQ(viewer->Report(), nullptr);
+    EXPECT_EQ(viewer->ScreenDevice()->Publisher(), nullptr);
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 0);
+    viewer->NextPage(); // nothing to page
+    report = vcl::make<TViewerTestReport>();
+}
+
+TEST_F(ViewerFixture, ACancelledJobBlocksPagingUntilReset)
+{
+    report->pageCount = 5;
+    preview();
+    viewer->ScreenDevice()->CancelJob();
+    EXPECT_EQ(viewer->GetStatus(), ppLoadStr(18) + QStringLiteral(" 1"));
+    viewer->NextPage();
+    EXPECT_TRUE(g.requests.isEmpty());
+    viewer->RegenerateReport();
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 1);
+    viewer->NextPage();
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 2);
+}
+
+} // namespace
