@@ -1,11 +1,12 @@
 // bench/listbench/ListReport.cpp
-// The list report with the system's classes: report, bands, DB pipeline, page engine, publisher and
-// a device. Labels and DB texts are stand-ins until the component layer's TppLabel and TppDBText
-// join the bands: each cell makes the text draw command its component would make (text, font,
-// place and size), at the moment its band generates. What they leave out is the text measuring and
-// wrapping of a real label, which the floor does.
+// The list report with the system's classes: report, bands, labels and DB texts, DB pipeline, page
+// engine, publisher and a device. Where the band kinds do not yet generate the components on them
+// (the band loop by layout sections), each band runs its components' print cycle itself when it has
+// generated, as the band loop does: DrawComponent, StartBandPrint, Generate, PrintToPage,
+// EndBandPrint.
 #include "bench/listbench/ListReport.h"
 
+#include "components/ppCtrls.h"
 #include "core/ppBandKinds.h"
 #include "core/ppDBPipe.h"
 #include "core/ppDevice.h"
@@ -19,8 +20,6 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UdlFile.h"
 
-#include <functional>
-#include <vector>
 
 namespace listbench {
 
@@ -56,25 +55,25 @@ class CountingDevice : public TppDevice
 public:
     void ReceivePage(TppPage *aPage) override
     {
-        if (aPage->Final() && !aPage->Calculation())
+        if (aPage->Final() && !aPage->Calculation()) {
             ++pages;
+            commands += aPage->GetDrawCommandCount();
+        }
     }
     int pages = 0;
+    qint64 commands = 0;
 };
 VCL_DEFINE_CLASS(CountingDevice)
 
-/// One text of a band: where it goes inside its band (0.1 mm, as the floor gives it), its font and
-/// where its text comes from.
-struct Cell
+/// Whether the band kinds generate the components on their bands (they keep a page-state record
+/// then); otherwise each band of the benchmark runs its components itself.
+bool bandsGenerateComponents()
 {
-    int x;
-    int y;
-    int width;
-    int height;
-    vcl::Font *font;
-    vcl::TColor color;
-    std::function<QString()> text;
-};
+    auto *band = vcl::make<TppDetailBand>();
+    const bool result = band->CacheRecordSize() > 0;
+    band->free();
+    return result;
+}
 } // namespace
 
 struct ListReport::Parts
@@ -89,31 +88,44 @@ struct ListReport::Parts
     vcl::Font title;
     qint64 rows = 0;
 
-    /// The cells of aBand make their draw commands each time it prints.
-    void cells(TppCustomBand *aBand, std::vector<Cell> aCells, bool aCountRows = false)
+    /// A text of aBand in the floor's cell (0.1 mm from the band's top left corner), drawn inside
+    /// the cell's padding, word-wrapped and clipped to the cell.
+    template <class T>
+    T *text(TppBand *aBand, int aX, int aY, int aWidth, int aHeight, vcl::Font *aFont, vcl::TColor aColor)
     {
-        aBand->AfterGenerate.bind([this, aBand, aCells = std::move(aCells), aCountRows](vcl::Object *) {
+        auto *t = vcl::make<T>(form);
+        t->SetBand(aBand);
+        t->SetAutoSize(false);
+        t->SetWordWrap(true);
+        t->SetFont(aFont);
+        t->SetFontColor(aColor);
+        t->SetmmLeft((aX + kPadding) * kUnit);
+        t->SetmmTop((aY + kPadding) * kUnit);
+        t->SetmmWidth((aWidth - 2 * kPadding) * kUnit);
+        t->SetmmHeight((aHeight - 2 * kPadding) * kUnit);
+        return t;
+    }
+
+    /// After each print of aBand: the rows counted (detail), and the components' print cycle when
+    /// the band kinds do not run it.
+    void afterPrint(TppCustomBand *aBand, bool aCountRows)
+    {
+        const bool drive = !bandsGenerateComponents();
+        aBand->AfterGenerate.bind([this, aBand, aCountRows, drive](vcl::Object *) {
             TppCustomEngine *engine = report->Engine();
             // Rows as the drawing pass prints them (the counting pass may draw the page asked for).
             if (aCountRows && engine->DrawPage() && (engine->EngineState() & esSecondPass))
                 ++rows;
-            const int left = engine->PrintArea().Left;
-            const int top = aBand->StartingPosition();
-            for (const Cell &cell : aCells) {
-                const QString text = cell.text();
-                if (text.isEmpty())
-                    continue;
-                auto *command = vcl::make<TppDrawText>();
-                command->SetFont(cell.font);
-                command->setColor(cell.color);
-                command->setText(text);
-                command->setWordWrap(true);
-                command->setTransparent(true);
-                command->setLeft(left + (cell.x + kPadding) * kUnit);
-                command->setTop(top + (cell.y + kPadding) * kUnit);
-                command->setWidth((cell.width - 2 * kPadding) * kUnit);
-                command->setHeight((cell.height - 2 * kPadding) * kUnit);
-                engine->Page()->AddDrawCommand(command);
+            if (!drive)
+                return;
+            for (int i = 0; i < aBand->ObjectCount(); ++i) {
+                TppComponent *component = aBand->Objects(i);
+                component->SetDrawComponent(true);
+                component->StartBandPrint();
+                component->Generate();
+                if (component->SpaceUsed() > 0)
+                    component->PrintToPage(engine->Page());
+                component->EndBandPrint();
             }
         });
     }
@@ -164,23 +176,29 @@ ListReport::ListReport(const QString &aDatabaseFile) : m(std::make_unique<Parts>
     report->SetPassSetting(psTwoPass);
 
     Parts *p = m.get();
-    p->cells(p->band<TppTitleBand>(QStringLiteral("ppTitleBand1"), kTitleHeight),
-             {{32, 28, 1868, 50, &p->title, vcl::clWhite, [] { return QStringLiteral("Customers"); }}});
-    std::vector<Cell> titles;
-    std::vector<Cell> fields;
+    auto *title = p->band<TppTitleBand>(QStringLiteral("ppTitleBand1"), kTitleHeight);
+    auto *titleLabel = p->text<TppLabel>(title, 32, 28, 1868, 50, &p->title, vcl::clWhite);
+    titleLabel->setCaption(QStringLiteral("Customers"));
+    titleLabel->SetTextAlignment(taCentered);
+    titleLabel->SetTransparent(false);
+    titleLabel->SetColor(vcl::TColor{0x8c8c8c});
+    auto *header = p->band<TppHeaderBand>(QStringLiteral("ppHeaderBand1"), kHeaderHeight);
+    auto *detail = p->band<TppDetailBand>(QStringLiteral("ppDetailBand1"), kDetailHeight);
     for (const Column &c : kColumns) {
-        const QString title = QString::fromLatin1(c.title);
-        const QString field = QString::fromLatin1(c.field);
-        titles.push_back({c.x, 40, c.width, 50, &p->body, vcl::clRed, [title] { return title; }});
-        fields.push_back({c.x, 6, c.width, 50, &p->body, vcl::clBlack,
-                          [p, field] { return p->pipeline->GetFieldAsString(field).trimmed(); }});
+        p->text<TppLabel>(header, c.x, 40, c.width, 50, &p->body, vcl::clRed)->setCaption(QString::fromLatin1(c.title));
+        auto *field = p->text<TppDBText>(detail, c.x, 6, c.width, 50, &p->body, vcl::clBlack);
+        field->SetDataPipeline(p->pipeline);
+        field->SetDataField(QString::fromLatin1(c.field));
     }
-    p->cells(p->band<TppHeaderBand>(QStringLiteral("ppHeaderBand1"), kHeaderHeight), std::move(titles));
-    p->cells(p->band<TppDetailBand>(QStringLiteral("ppDetailBand1"), kDetailHeight), std::move(fields), true);
-    p->cells(p->band<TppFooterBand>(QStringLiteral("ppFooterBand1"), kFooterHeight),
-             {{18, 22, 1962, 50, &p->body, vcl::clBlack, [report] {
-                   return QStringLiteral("Page %1 of %2").arg(report->PageNo()).arg(report->PageCount());
-               }}});
+    auto *footer = p->band<TppFooterBand>(QStringLiteral("ppFooterBand1"), kFooterHeight);
+    auto *pageOf = p->text<TppLabel>(footer, 18, 22, 1962, 50, &p->body, vcl::clBlack);
+    pageOf->SetTextAlignment(taRightJustified);
+    pageOf->OnGetText.bind([report](vcl::Object *, QString &aText) {
+        aText = QStringLiteral("Page %1 of %2").arg(report->PageNo()).arg(report->PageCount());
+    });
+    for (TppCustomBand *band : {static_cast<TppCustomBand *>(title), static_cast<TppCustomBand *>(header),
+                                static_cast<TppCustomBand *>(detail), static_cast<TppCustomBand *>(footer)})
+        p->afterPrint(band, band == detail);
 
     m->device = vcl::make<CountingDevice>(m->form);
     report->Publisher()->AddDevice(m->device);
@@ -199,7 +217,7 @@ Result ListReport::generate()
         throw;
     }
     request->free();
-    return {m->rows, m->device->pages};
+    return {m->rows, m->device->pages, m->device->commands};
 }
 
 Result ListReport::readRows()

@@ -10,6 +10,8 @@ struct Result
 {
     qint64 rows = 0;
     int pages = 0;
+    /// Draw commands on the drawn pages.
+    qint64 texts = 0;
 };
 
 /// The list report of the yardstick over the "customers" table of an SQLite file: its components,

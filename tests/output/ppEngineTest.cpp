@@ -496,6 +496,35 @@ TEST_F(EngineRun, BandTallerThanThePageEnds)
     EXPECT_FALSE(engine()->Busy());
 }
 
+/// A band kind that never finds room and never prints: the band kinds avoid this themselves, the
+/// engine must still end.
+class TstNeverFitsBand : public TppCustomBand
+{
+    VCL_CLASS(TstNeverFitsBand, TppCustomBand)
+public:
+    QString GetRank() const override { return QStringLiteral("%1").arg(5, 8); }
+    int GetPrintOccasions() const override { return 256; }
+    QString GetDefaultCaption() const override { return QStringLiteral("Never fits"); }
+    void Generate() override { SetOutOfSpace(true); }
+};
+VCL_DEFINE_CLASS(TstNeverFitsBand)
+
+TEST_F(EngineRun, ABandThatNeverFitsStopsTheRunWithAnError)
+{
+    usePipeline();
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TstNeverFitsBand>(QStringLiteral("Stubborn"));
+    try {
+        request(psAll);
+        ADD_FAILURE() << "the run went on";
+    } catch (const EPrintError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Stubborn"))) << e.message().toStdString();
+    }
+    // The first page, then the pages that change nothing.
+    EXPECT_LE(pages.size(), 4);
+    EXPECT_FALSE(engine()->Busy());
+}
+
 // ---- no data ---------------------------------------------------------------------------------------------
 
 struct NoDataCase
