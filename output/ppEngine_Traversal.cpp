@@ -300,8 +300,12 @@ void TppEngine::startBreaks()
     for (int i = m_firstBreakingGroup; i < report->GroupCount(); ++i) {
         TppGroup *group = report->Groups(i);
         group->DoBreak();
-        // An outer group has already started the new page; the header band offers no way yet to
-        // tell an inner one, whose header breaks the page once more.
+        // Once an outer group forces the new page, the inner groups breaking with it find their
+        // page break done: the page is forced only once.
+        if (pageForced) {
+            if (auto *header = dynamic_cast<TppGroupHeaderBand *>(group->HeaderBand()))
+                header->SetAlreadyPageBreak(true);
+        }
         pageForced = pageForced || group->NewPage();
     }
 }

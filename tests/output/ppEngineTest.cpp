@@ -281,6 +281,39 @@ TEST_F(EngineRun, GroupHeaderWithoutReprintPrintsOnlyAtItsBreaks)
     EXPECT_TRUE(pages.at(1).startsWith(QStringLiteral("2*:H@5 D6@15"))) << pages.at(1).toStdString();
 }
 
+TEST_F(EngineRun, NestedGroupsBreakingTogetherForceTheNewPageOnce)
+{
+    usePipeline();
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"));
+    addBand<TppFooterBand>(QStringLiteral("F"));
+    // Both groups break on the region and both start a new page: the outer one forces it.
+    for (const QString &level : {QStringLiteral("Outer"), QStringLiteral("Inner")}) {
+        auto *group = vcl::make<TppGroup>(form);
+        group->setName(QStringLiteral("ppGroup") + level);
+        group->SetReport(report);
+        group->SetDataPipeline(pipeline);
+        group->SetBreakName(QStringLiteral("region"));
+        group->SetNewPage(true);
+        auto *header = vcl::make<TppGroupHeaderBand>(form);
+        header->setName(QStringLiteral("ppHeader") + level);
+        header->SetGroup(group);
+        header->SetmmHeight(kBand / 2);
+        trace(header, level.left(1) + QStringLiteral("H$"));
+        auto *footer = vcl::make<TppGroupFooterBand>(form);
+        footer->setName(QStringLiteral("ppFooter") + level);
+        footer->SetGroup(group);
+        footer->SetmmHeight(kBand / 2);
+        trace(footer, level.left(1) + QStringLiteral("F$"));
+    }
+    request(psAll);
+    EXPECT_EQ(pages, QStringList({
+                         QStringLiteral("1*:H@5 OHA@15 IHA@20 D1@25 D2@35 D3@45 IFA@55 OFA@60 F"),
+                         QStringLiteral("2*:H@5 OHB@15 IHB@20 D4@25 D5@35 D6@45 D7@55 IFB@65 OFB@70 F"),
+                         QStringLiteral("3*:H@5 OHC@15 IHC@20 D8@25 D9@35 D10@45 IFC@55 OFC@60 F"),
+                     }));
+}
+
 TEST_F(EngineRun, TwoColumnsFillTheLeftColumnFirst)
 {
     listReport();
