@@ -45,6 +45,7 @@ TppDesignSurface::TppDesignSurface(TppDesignerWindow *aWindow, TppWorkspace *aWo
     m_selectionBounds->setObjectName(QStringLiteral("SelectionBounds"));
     m_bandResizeOutline->setObjectName(QStringLiteral("BandResizeOutline"));
     aWorkspace->installEventFilter(this);
+    aWorkspace->setMouseTracking(true);
     for (int i = 0; i < 8; ++i)
         m_sizingHandles->Handle(i)->installEventFilter(this);
 }
@@ -462,7 +463,8 @@ bool TppDesignSurface::KeyDown(QKeyEvent *aEvent)
 TppComponent *TppDesignSurface::CreateComponentAt(int x, int y)
 {
     TppCustomReport *r = report();
-    if (!r || m_currentClass.isEmpty())
+    // Components join the main report's owner: without one there is nowhere to put them.
+    if (!r || m_currentClass.isEmpty() || !m_window->MainReport() || !m_window->MainReport()->owner())
         return nullptr;
     DeselectAll(false);
     TppBand *band = BandAtPosition(y);
