@@ -25,6 +25,8 @@ QWidget *makeSquare(QWidget *aParent, const QColor &aColour, int aTag)
     square->setProperty("Tag", aTag);
     square->resize(kppHandleSize, kppHandleSize);
     square->setAutoFillBackground(true);
+    // Children take the workspace's background role (its Base) unless told otherwise.
+    square->setBackgroundRole(QPalette::Window);
     QPalette palette = square->palette();
     palette.setColor(QPalette::Window, aColour);
     square->setPalette(palette);

@@ -822,8 +822,8 @@ bool TppDesignSurface::eventFilter(QObject *aWatched, QEvent *aEvent)
     if (!widget || !m_workspace || !report())
         return false;
     auto *mouse = static_cast<QMouseEvent *>(aEvent);
-    const QPoint point = widget == m_workspace.data() ? mouse->position().toPoint()
-                                                      : widget->mapTo(m_workspace.data(), mouse->position().toPoint());
+    const QPoint point = widget == m_workspace ? mouse->position().toPoint()
+                                                      : widget->mapTo(m_workspace, mouse->position().toPoint());
     bool used = false;
     vcl::guarded([&] {
         if (type == QEvent::MouseMove) {
@@ -846,7 +846,7 @@ bool TppDesignSurface::eventFilter(QObject *aWatched, QEvent *aEvent)
             } else if (auto *bar = dynamic_cast<TppDesignBand *>(widget)) {
                 menu = bar->PopupMenu();
                 owner = bar->Band();
-            } else if (widget == m_workspace.data()) {
+            } else if (widget == m_workspace) {
                 if (TppBand *band = BandAtPosition(point.y()); band && band->DesignBand()) {
                     menu = static_cast<TppDesignBand *>(band->DesignBand())->PopupMenu();
                     owner = band;
@@ -884,7 +884,7 @@ bool TppDesignSurface::eventFilter(QObject *aWatched, QEvent *aEvent)
             m_pressPoint = point;
             m_drag = Drag::PendingBandResize;
             used = true;
-        } else if (widget == m_workspace.data() && m_currentClass.isEmpty()) {
+        } else if (widget == m_workspace && m_currentClass.isEmpty()) {
             m_pressPoint = point;
             beginMarquee(point, mouse->modifiers() & Qt::ShiftModifier);
             used = true;

@@ -131,8 +131,8 @@ private:
     bool mouseRelease(const QPoint &aPoint);
 
     TppDesignerWindow *m_window;
-    QPointer<TppWorkspace> m_workspace;
-    QPointer<TppRuler> m_horizontalRuler;
+    TppWorkspace *m_workspace; // the window's, which outlives the surface
+    TppRuler *m_horizontalRuler = nullptr;
     std::unique_ptr<TppBoundsRect> m_selectionBounds;
     std::unique_ptr<TppBoundsRect> m_bandResizeOutline;
     std::unique_ptr<TppSizingHandles> m_sizingHandles;

@@ -387,6 +387,25 @@ TEST(SelectionMarks, TheOneSelectionTakesTheHandlesAndAFreedOneHidesThem)
     EXPECT_FALSE(handles.Showing());
 }
 
+TEST(SelectionMarks, HandlesAreBlackAndMarksSilverOnTheWhiteWorkspace)
+{
+    QWidget workspace;
+    workspace.resize(100, 100);
+    workspace.setAutoFillBackground(true);
+    workspace.setBackgroundRole(QPalette::Base);
+    TppSizingHandles handles(&workspace);
+    TppSelectionObject one(&workspace);
+    one.Outline()->setGeometry(10, 10, 30, 30);
+    TppSelectionObject other(&workspace);
+    other.Outline()->setGeometry(50, 50, 30, 30);
+    handles.ShowOn(one.Outline());
+    other.CornerMarks()->ShowOn(other.Outline());
+    QImage image(workspace.size(), QImage::Format_RGB32);
+    workspace.render(&image);
+    EXPECT_EQ(image.pixel(8, 8), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(52, 52), qRgb(0xC0, 0xC0, 0xC0));
+}
+
 TEST(BoundsRect, KeepsThousandthsAndShowsPixels)
 {
     QWidget workspace;
