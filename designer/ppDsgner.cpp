@@ -746,6 +746,7 @@ void TppDesignerWindow::LayoutBands()
     m_workspace->SetBandHeights(heights);
     if (m_surface)
         m_surface->SetBottomLimit(end - TppDesignBand::kHeight);
+    updateColumnArea();
 }
 
 void TppDesignerWindow::UpdatePageLayout()

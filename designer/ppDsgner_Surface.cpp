@@ -106,3 +106,18 @@ void TppDesignerWindow::SyncRulersWithScroll()
         m_lastScrollTop = top;
     }
 }
+
+void TppDesignerWindow::updateColumnArea()
+{
+    TppBand *header = m_currentReport ? m_currentReport->GetBand(btColumnHeader, 0) : nullptr;
+    TppBand *footer = m_currentReport ? m_currentReport->GetBand(btColumnFooter, 0) : nullptr;
+    if (!header || !footer || m_currentReport->Columns() <= 1 || !footer->DesignBand()) {
+        m_workspace->SetShadeColumns(false);
+        return;
+    }
+    // From the column header's area to the bottom of the column footer's bar.
+    const int barBottom = footer->spTop() + footer->spHeight() + footer->DesignBand()->Height();
+    m_workspace->SetColumnArea(QRect(QPoint(m_currentReport->spColumnWidth(), header->spTop()),
+                                     QPoint(m_workspace->width(), barBottom - 1)));
+    m_workspace->SetShadeColumns(true);
+}
