@@ -60,6 +60,17 @@ TppDesignSurface::~TppDesignSurface()
         }
 }
 
+TppBand *TppDesignSurface::CurrentBand() const
+{
+    return m_currentBand && vcl::Component::isAlive(m_currentBand, m_currentBandSerial) ? m_currentBand : nullptr;
+}
+
+void TppDesignSurface::SetCurrentBand(TppBand *aBand)
+{
+    m_currentBand = aBand;
+    m_currentBandSerial = aBand ? aBand->serial() : 0;
+}
+
 TppCustomReport *TppDesignSurface::report() const { return m_window->CurrentReport(); }
 
 TppSelectionObject *TppDesignSurface::selectionOf(const TppComponent *aComponent) const
@@ -180,7 +191,7 @@ void TppDesignSurface::selectionChanged()
     for (TppComponent *component : std::as_const(m_selection))
         list.Add(component);
     if (m_selection.isEmpty())
-        list.Add(m_currentBand ? static_cast<vcl::Component *>(m_currentBand) : report());
+        list.Add(CurrentBand() ? static_cast<vcl::Component *>(CurrentBand()) : report());
     m_window->DoSelectionChanged(&list);
 }
 
@@ -669,7 +680,7 @@ void TppDesignSurface::endSizing()
 void TppDesignSurface::bandResizeDragOver(int y)
 {
     TppCustomReport *r = report();
-    if (!r || !m_resizingBand)
+    if (!r || !m_resizingBand || !vcl::Component::isAlive(m_resizingBand, m_resizingBandSerial))
         return;
     int previousBarBottom = 0;
     const int index = r->BandCount() > 0 ? [&] {
@@ -695,7 +706,7 @@ void TppDesignSurface::endBandResize()
     m_bandResizeOutline->hide();
     TppBand *band = m_resizingBand;
     m_resizingBand = nullptr;
-    if (band)
+    if (band && vcl::Component::isAlive(band, m_resizingBandSerial))
         band->SetspHeight(m_bandResizeOutline->y() - band->spTop());
     showSelectionHandles(true);
 }
@@ -740,15 +751,15 @@ void TppDesignSurface::workspaceMouseMove(const QPoint &aPoint)
         m_horizontalRuler->ShowGuides(aPoint.x(), 0);
     }
     TppBand *band = BandAtPosition(aPoint.y());
-    if (m_currentBand && m_currentBand != band)
-        if (auto *ruler = dynamic_cast<TppRuler *>(m_currentBand->Ruler()))
+    if (TppBand *current = CurrentBand(); current && current != band)
+        if (auto *ruler = dynamic_cast<TppRuler *>(current->Ruler()))
             ruler->ClearGuides();
     if (band)
         if (auto *ruler = dynamic_cast<TppRuler *>(band->Ruler())) {
             ruler->SetDualGuides(false);
             ruler->ShowGuides(aPoint.y() - band->spTop(), 0);
         }
-    m_currentBand = band;
+    SetCurrentBand(band);
 }
 
 bool TppDesignSurface::controlMouseDown(TppDesignControl *aControl, QMouseEvent *aEvent, const QPoint &aPoint)
@@ -877,8 +888,9 @@ bool TppDesignSurface::eventFilter(QObject *aWatched, QEvent *aEvent)
         } else if (auto *control = dynamic_cast<TppDesignControl *>(widget)) {
             used = controlMouseDown(control, mouse, point);
         } else if (auto *bar = dynamic_cast<TppDesignBand *>(widget)) {
-            m_currentBand = bar->Band();
+            SetCurrentBand(bar->Band());
             m_resizingBand = bar->Band();
+            m_resizingBandSerial = bar->Band()->serial();
             m_bandResizeOutline->setGeometry(bar->geometry());
             m_mouseDownOffset = mouse->position().toPoint();
             m_pressPoint = point;

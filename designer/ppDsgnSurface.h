@@ -56,8 +56,8 @@ public:
     TppComponent *Anchor() const { return m_anchor; }
     TppSizingHandles *SizingHandles() const { return m_sizingHandles.get(); }
     /// The band last under the mouse or chosen elsewhere.
-    TppBand *CurrentBand() const { return m_currentBand; }
-    void SetCurrentBand(TppBand *aBand) { m_currentBand = aBand; }
+    TppBand *CurrentBand() const;
+    void SetCurrentBand(TppBand *aBand);
     /// The five status bar panels for the selection: what is selected, then left, top, width and
     /// height in the report's units.
     QStringList StatusTexts() const;
@@ -138,8 +138,12 @@ private:
     std::unique_ptr<TppSizingHandles> m_sizingHandles;
     QList<TppComponent *> m_selection;
     TppComponent *m_anchor = nullptr;
+    // Bands may go while the surface remembers them (a report read, a band removed): both are
+    // used only while their serial says they are alive.
     TppBand *m_currentBand = nullptr;
+    uint64_t m_currentBandSerial = 0;
     TppBand *m_resizingBand = nullptr;
+    uint64_t m_resizingBandSerial = 0;
     int m_updateLock = 0;
     Drag m_drag = Drag::None;
     bool m_marqueeAdds = false;

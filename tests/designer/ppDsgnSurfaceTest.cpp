@@ -352,3 +352,20 @@ TEST_F(DesignSurfaceMouse, TwoColumnsShadeTheWorkspaceRightOfTheFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DesignSurfaceMouse, ABandFreedUnderTheMouseIsForgotten)
+{
+    QTest::mouseMove(workspace(), inDetail(60, 20));
+    QTest::mouseMove(workspace(), inDetail(61, 21));
+    ASSERT_EQ(surface->CurrentBand(), detail);
+    detail->free();
+    detail = nullptr;
+    box1 = box2 = nullptr;
+    EXPECT_EQ(surface->CurrentBand(), nullptr);
+    surface->DeselectAll(true); // tells the selection's listeners: the report, not the freed band
+    QTest::mouseMove(workspace(), QPoint(5, 5));
+}
+
+} // namespace
