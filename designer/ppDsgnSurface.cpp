@@ -46,6 +46,9 @@ TppDesignSurface::TppDesignSurface(TppDesignerWindow *aWindow, TppWorkspace *aWo
     m_bandResizeOutline->setObjectName(QStringLiteral("BandResizeOutline"));
     aWorkspace->installEventFilter(this);
     aWorkspace->setMouseTracking(true);
+    // A click on the surface gives the workspace the keyboard, so the arrow keys reach the
+    // selection rather than scrolling the box around it; keys it does not use go on to the window.
+    aWorkspace->setFocusPolicy(Qt::ClickFocus);
     for (int i = 0; i < 8; ++i)
         m_sizingHandles->Handle(i)->installEventFilter(this);
 }
@@ -107,6 +110,8 @@ void TppDesignSurface::SelectComponent(TppComponent *aComponent)
     selection->ShowHandles(true);
     m_anchor = aComponent;
     selectionChanged();
+    if (m_workspace->isVisible())
+        m_workspace->setFocus();
 }
 
 void TppDesignSurface::DeselectComponent(TppComponent *aComponent)
@@ -827,6 +832,11 @@ bool TppDesignSurface::mouseRelease(const QPoint &aPoint)
 bool TppDesignSurface::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
     const QEvent::Type type = aEvent->type();
+    if (type == QEvent::KeyPress && aWatched == m_workspace) {
+        bool used = false;
+        vcl::guarded([&] { used = KeyDown(static_cast<QKeyEvent *>(aEvent)); });
+        return used;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
     auto *widget = qobject_cast<QWidget *>(aWatched);

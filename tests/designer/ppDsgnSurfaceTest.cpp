@@ -369,3 +369,19 @@ TEST_F(DesignSurfaceMouse, ABandFreedUnderTheMouseIsForgotten)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DesignSurfaceMouse, AfterAClickTheArrowKeysReachTheSelectionNotTheScrollBox)
+{
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        GTEST_SKIP() << "the platform gives no active window";
+    QTest::mouseClick(control(box1), Qt::LeftButton, {}, QPoint(5, 5));
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, workspace());
+    QTest::keyClick(focus, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(box1->spLeft(), 11);
+}
+
+} // namespace
