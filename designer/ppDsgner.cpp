@@ -362,6 +362,7 @@ void TppDesignerWindow::applyLanguage()
     pgcDesigner->setTabText(kPreviewPage, ppLoadStr(kPreviewPageText));
     for (int i = 0; i < m_tabReports.size(); ++i)
         tbsReport->setTabText(i, tabCaption(m_tabReports.at(i)));
+    applyRulerLanguage();
     UpdateStatusBar();
 }
 

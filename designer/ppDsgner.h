@@ -275,6 +275,8 @@ private:
     /// The design surface, the horizontal ruler and the recent-reports list (ppDsgner_Surface.cpp).
     void buildSurface();
     void applyRulerUnits(TppUnitType aUnits);
+    /// The rulers' menus in the current language.
+    void applyRulerLanguage();
     /// The workspace shades the area right of the first column of a report with several columns.
     void updateColumnArea();
     /// A band's vertical ruler, made with its bar.

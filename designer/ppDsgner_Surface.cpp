@@ -121,3 +121,14 @@ void TppDesignerWindow::updateColumnArea()
                                      QPoint(m_workspace->width(), barBottom - 1)));
     m_workspace->SetShadeColumns(true);
 }
+
+void TppDesignerWindow::applyRulerLanguage()
+{
+    if (m_horizontalRuler)
+        m_horizontalRuler->SetLanguage();
+    if (!m_currentReport)
+        return;
+    for (int i = 0; i < m_currentReport->BandCount(); ++i)
+        if (auto *ruler = dynamic_cast<TppRuler *>(m_currentReport->Bands(i)->Ruler()))
+            ruler->SetLanguage();
+}
