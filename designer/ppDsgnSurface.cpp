@@ -4,6 +4,8 @@
 #include "core/ppBands.h"
 #include "core/ppClass.h"
 #include "core/ppClassUtils.h"
+#include "core/ppCompIntf.h"
+#include "core/ppStrtch.h"
 #include "core/ppPopupMenus.h"
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
@@ -316,6 +318,22 @@ TppBand *TppDesignSurface::BandForOutline(const QRect &aOutline) const
     return band ? band : BandAtPosition(aOutline.top() + aOutline.height());
 }
 
+TppComponent *TppDesignSurface::RegionAtPoint(TppBand *aBand, const QPoint &aPoint, const TppComponent *aExcept) const
+{
+    if (!aBand)
+        return nullptr;
+    for (int i = aBand->ObjectCount() - 1; i >= 0; --i) {
+        TppComponent *c = aBand->Objects(i);
+        if (c == aExcept || !dynamic_cast<TppRegionIntf *>(c) || !c->DesignControl())
+            continue;
+        const QRect r = c->DesignControl()->BoundsRect();
+        if (aPoint.x() >= r.left() && aPoint.x() <= r.left() + r.width() && aPoint.y() >= r.top() &&
+            aPoint.y() <= r.top() + r.height())
+            return c;
+    }
+    return nullptr;
+}
+
 // ---- rulers
 
 void TppDesignSurface::ClearRulerGuides()
@@ -508,6 +526,8 @@ TppComponent *TppDesignSurface::CreateComponentAt(int x, int y)
             }
             c->SetTransparent(true);
         }
+        if (TppComponent *region = RegionAtPoint(band, QPoint(x, y), c))
+            c->SetRegion(region);
         m_window->OnCreateComponent(m_window, c);
         bool valid = true;
         m_window->OnValidateComponent(m_window, c, valid);
@@ -636,16 +656,21 @@ void TppDesignSurface::endMove()
                 continue;
             s->SetTracking(false);
             const QRect outline = s->Outline()->geometry();
+            const vcl::Component *parent = p->GetParent();
             TppBand *band = BandForOutline(outline);
             if (band && band != p->Band())
                 p->SetBand(band);
+            TppComponent *region = RegionAtPoint(p->Band(), outline.topLeft(), p);
+            if (region != static_cast<TppComponent *>(p->Region()))
+                p->SetRegion(region);
             s->SetTracking(true);
             s = selectionOf(p);
             if (!s)
                 continue;
-            if (p->ParentWidth())
+            // A component that takes its parent's width or height took the new parent's.
+            if (p->GetParent() != parent && p->ParentWidth())
                 s->Outline()->move(p->spLeft(), s->Outline()->y());
-            if (p->ParentHeight() && p->Band())
+            if (p->GetParent() != parent && p->ParentHeight() && p->Band())
                 s->Outline()->move(s->Outline()->x(), p->Band()->spTop() + p->spTop());
             s->Outline()->resize(p->spWidth(), p->spHeight());
             s->ApplyBounds();

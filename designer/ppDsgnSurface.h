@@ -65,6 +65,9 @@ public:
     // ---- lookups
     TppBand *BandAtPosition(int y) const;
     TppBand *BandForOutline(const QRect &aOutline) const;
+    /// The frontmost region of aBand whose control holds aPoint (edges included), aExcept passed
+    /// over (a region never goes into itself); null when none.
+    TppComponent *RegionAtPoint(TppBand *aBand, const QPoint &aPoint, const TppComponent *aExcept = nullptr) const;
 
     // ---- commands
     void AlignSelection(int aKind);

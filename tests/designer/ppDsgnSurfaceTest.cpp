@@ -7,6 +7,8 @@
 
 #include "core/ppBands.h"
 #include "core/ppClass.h"
+#include "core/ppCompIntf.h"
+#include "core/ppStrtch.h"
 #include "core/ppRegComponent.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
@@ -38,9 +40,30 @@ public:
     void Generate() override {}
 };
 
+/// A region: it lists the components put in it.
+class TstSurfaceRegion : public TppStretchable, public TppRegionIntf
+{
+    VCL_CLASS(TstSurfaceRegion, TppStretchable)
+public:
+    TppStretchable *RegionComponent() override { return this; }
+    void AddObject(TppComponent *aComponent) override { children.append(aComponent); }
+    void RemoveObject(TppComponent *aComponent) override { children.removeOne(aComponent); }
+    int IndexOfObject(const TppComponent *aComponent) const override
+    {
+        return int(children.indexOf(const_cast<TppComponent *>(aComponent)));
+    }
+    int ObjectCount() const override { return int(children.size()); }
+    TppComponent *Object(int aIndex) const override { return children.value(aIndex); }
+    void BringObjectToFront(TppComponent *) override {}
+    void SendObjectToBack(TppComponent *) override {}
+    TppStretchable *MaxStretchable() const override { return nullptr; }
+    QList<TppComponent *> children;
+};
+
 } // namespace
 
 VCL_DEFINE_CLASS(TstSurfaceBox)
+VCL_DEFINE_CLASS(TstSurfaceRegion)
 
 namespace {
 
@@ -382,6 +405,32 @@ TEST_F(DesignSurfaceMouse, AfterAClickTheArrowKeysReachTheSelectionNotTheScrollB
     ASSERT_EQ(focus, workspace());
     QTest::keyClick(focus, Qt::Key_Right, Qt::ControlModifier);
     EXPECT_EQ(box1->spLeft(), 11);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignSurfaceMouse, ComponentsDroppedOnARegionJoinItAndLeaveItWhenDraggedOut)
+{
+    auto *region = vcl::make<TstSurfaceRegion>(form);
+    region->setName(QStringLiteral("Region1"));
+    region->SetBand(detail);
+    region->SetspBounds(200, 5, 150, 40);
+    QCoreApplication::processEvents();
+    surface->SetCurrentComponentClass(QStringLiteral("TstSurfaceBox"));
+    QTest::mouseClick(workspace(), Qt::LeftButton, {}, inDetail(210, 10));
+    ASSERT_EQ(surface->SelectionCount(), 1);
+    TppComponent *made = surface->Selection().first();
+    EXPECT_EQ(made->RegionIntf(), region);
+    EXPECT_EQ(region->children, (QList<TppComponent *>{made}));
+
+    QTest::mouseClick(control(box1), Qt::LeftButton, {}, QPoint(5, 5));
+    drag(control(box1), QPoint(5, 5), QPoint(5 + 210, 5));
+    EXPECT_EQ(box1->RegionIntf(), region) << "dragged into the region";
+    drag(control(box1), QPoint(5, 5), QPoint(5 - 210, 5));
+    EXPECT_EQ(box1->RegionIntf(), nullptr) << "and out again";
+    EXPECT_EQ(region->RegionIntf(), nullptr);
 }
 
 } // namespace
