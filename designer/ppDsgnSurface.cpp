@@ -508,6 +508,8 @@ TppComponent *TppDesignSurface::CreateComponentAt(int x, int y)
     if (!info || !info->inheritsFrom(TppComponent::staticClassInfo()))
         return nullptr;
     BeginSelectionUpdate();
+    // A component the validation turns down leaves no trace, not even a modified report.
+    const bool wasModified = r->Modified();
     TppComponent *c = ppCreateReportComponent(r, *info);
     if (!c) {
         EndSelectionUpdate();
@@ -526,6 +528,8 @@ TppComponent *TppDesignSurface::CreateComponentAt(int x, int y)
             }
             c->SetTransparent(true);
         }
+        if (c->IsDataAware())
+            c->SetDataPipeline(band->GetDataPipeline());
         if (TppComponent *region = RegionAtPoint(band, QPoint(x, y), c))
             c->SetRegion(region);
         m_window->OnCreateComponent(m_window, c);
@@ -543,6 +547,7 @@ TppComponent *TppDesignSurface::CreateComponentAt(int x, int y)
         } else {
             c->free();
             c = nullptr;
+            r->SetModified(wasModified);
         }
     } catch (...) {
         if (vcl::Component::isAlive(c, serial))

@@ -316,9 +316,12 @@ TEST_F(DesignSurfaceMouse, ARejectedComponentLeavesNoTraceAndThePaletteKeepsItsC
     designer->DesignerWindow()->OnValidateComponent.bind(
         [](vcl::Object *, vcl::Component *, bool &aValid) { aValid = false; });
     surface->SetCurrentComponentClass(QStringLiteral("TstSurfaceBox"));
+    report->SetModified(false);
     const int before = detail->ObjectCount();
     QTest::mouseClick(workspace(), Qt::LeftButton, {}, inDetail(200, 4));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(detail->ObjectCount(), before);
+    EXPECT_FALSE(report->Modified());
     EXPECT_TRUE(surface->Selection().isEmpty());
     EXPECT_EQ(surface->CurrentComponentClass(), QStringLiteral("TstSurfaceBox"));
 }
