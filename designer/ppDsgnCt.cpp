@@ -191,7 +191,16 @@ QPoint ppMoveSelectionShift(const TppMoveRequest &r)
     // Only the anchor snaps; the others keep their offsets to it.
     const int left = (r.locks & ppfeLeft) ? anchor.left() : ppSnapPosition(anchor.left() + dx, r.xGrid);
     const int top = (r.locks & ppfeTop) ? anchor.top() : ppSnapPosition(anchor.top() + dy, r.yGrid, &r.bandHeights);
-    return {left - anchor.left(), top - anchor.top()};
+    int sx = left - anchor.left();
+    int sy = top - anchor.top();
+    // Snapping to the nearer line may cross a limit by up to half a grid: the next line inside.
+    if (sx != 0 && b.left() + sx < 0)
+        sx += r.xGrid;
+    if (sy != 0 && b.top() + sy < 0)
+        sy += r.yGrid;
+    else if (sy != 0 && b.top() + b.height() + sy > r.bottomLimit && b.top() + sy - r.yGrid >= 0)
+        sy -= r.yGrid;
+    return {sx, sy};
 }
 
 QList<QRect> ppAlignRects(int aKind, const QList<QRect> &aRects, const QRect &aBounds, const QRect &aBand)

@@ -216,6 +216,28 @@ TEST_P(MoveSelection, ShiftsWithinTheLimits)
 
 INSTANTIATE_TEST_SUITE_P(DesignSurface, MoveSelection, ::testing::ValuesIn(kMoves), kByName);
 
+TEST(MoveSelectionSnap, NeverCrossesALimitByHalfAGrid)
+{
+    // Another selected component sits at x 1: the anchor at x 5 may go 1 to the left, to 4, which
+    // snaps down to 0 and would put the other at -4; it takes the next line, 8, instead.
+    TppMoveRequest r;
+    r.anchorOutline = QRect(5, 40, 10, 10);
+    r.mouse = QPoint(0, 40);
+    r.selectionBounds = QRect(1, 40, 50, 10);
+    r.bottomLimit = 54;
+    r.snapToGrid = true;
+    r.bandHeights = {100};
+    EXPECT_EQ(ppMoveSelectionShift(r), QPoint(3, 0));
+    // Down to the last bar: the anchor's top 44 would snap to 48 and push the bottom past 54.
+    r.anchorOutline = QRect(5, 40, 10, 10);
+    r.selectionBounds = QRect(5, 40, 10, 10);
+    r.mouse = QPoint(5, 44);
+    EXPECT_EQ(ppMoveSelectionShift(r), QPoint(3, 0)) << "x 5 snaps to 8; y 44 ties down to 40";
+    r.mouse = QPoint(5, 45);
+    r.bottomLimit = 55;
+    EXPECT_EQ(ppMoveSelectionShift(r).y(), 0) << "45 would go to 48 and end at 58: back to 40";
+}
+
 // ---- Align, Space, Size, Nudge ---------------------------------------------------------------------------
 
 struct RectsCase
