@@ -420,10 +420,8 @@ TppSizingHandles::TppSizingHandles(QWidget *aWorkspace)
 
 TppSizingHandles::~TppSizingHandles()
 {
-    for (QWidget *&handle : m_handles) {
-        delete handle;
-        handle = nullptr;
-    }
+    for (QPointer<QWidget> &handle : m_handles)
+        delete handle.data();
 }
 
 void TppSizingHandles::SetWorkspace(QWidget *aWorkspace)
@@ -459,6 +457,8 @@ void TppSizingHandles::ShowOn(const QWidget *aOutline)
         return;
     const auto positions = ppSizingHandlePositions(aOutline->geometry());
     for (size_t i = 0; i < 8; ++i) {
+        if (!m_handles[i])
+            continue;
         m_handles[i]->move(positions[i]);
         m_handles[i]->raise();
         m_handles[i]->show();
@@ -494,10 +494,8 @@ TppSelectionHandles::TppSelectionHandles(QWidget *aWorkspace)
 
 TppSelectionHandles::~TppSelectionHandles()
 {
-    for (QWidget *&mark : m_marks) {
-        delete mark;
-        mark = nullptr;
-    }
+    for (QPointer<QWidget> &mark : m_marks)
+        delete mark.data();
 }
 
 void TppSelectionHandles::SetWorkspace(QWidget *aWorkspace)
@@ -524,6 +522,8 @@ void TppSelectionHandles::ShowOn(const QWidget *aOutline)
         return;
     const auto positions = ppCornerMarkPositions(aOutline->geometry());
     for (size_t i = 0; i < 4; ++i) {
+        if (!m_marks[i])
+            continue;
         m_marks[i]->move(positions[i]);
         m_marks[i]->raise();
         m_marks[i]->show();
@@ -545,7 +545,7 @@ bool TppSelectionHandles::Showing() const
 // ---- TppSelectionObject
 
 TppSelectionObject::TppSelectionObject(QWidget *aWorkspace)
-    : m_workspace(aWorkspace), m_outline(std::make_unique<TppBoundsRect>(aWorkspace)),
+    : m_workspace(aWorkspace), m_outline(new TppBoundsRect(aWorkspace)),
       m_cornerMarks(std::make_unique<TppSelectionHandles>(aWorkspace))
 {
 }
@@ -556,6 +556,7 @@ TppSelectionObject::~TppSelectionObject()
         m_sizingHandles->Hide();
     if (OnDestroyed)
         OnDestroyed(this);
+    delete m_outline.data();
 }
 
 TppDesignControl *TppSelectionObject::DesignControl() const
@@ -566,16 +567,16 @@ TppDesignControl *TppSelectionObject::DesignControl() const
 void TppSelectionObject::SetComponent(TppComponent *aComponent)
 {
     m_component = aComponent;
-    if (TppDesignControl *control = DesignControl())
+    if (TppDesignControl *control = DesignControl(); control && m_outline)
         m_outline->setGeometry(control->x(), control->y(), aComponent->spWidth(), aComponent->spHeight());
 }
 
 void TppSelectionObject::SetSizingHandles(TppSizingHandles *aHandles)
 {
-    if (aHandles && !m_sizingHandles) {
+    if (aHandles && !m_sizingHandles && m_outline) {
         m_cornerMarks->Hide();
         m_sizingHandles = aHandles;
-        m_sizingHandles->ShowOn(m_outline.get());
+        m_sizingHandles->ShowOn(m_outline);
     } else if (!aHandles && m_sizingHandles) {
         m_sizingHandles->Hide();
         m_sizingHandles = nullptr;
@@ -585,14 +586,14 @@ void TppSelectionObject::SetSizingHandles(TppSizingHandles *aHandles)
 
 void TppSelectionObject::ShowHandles(bool aShow)
 {
-    if (!m_component)
+    if (!m_component || !m_outline)
         return;
     if (aShow) {
         m_outline->hide();
         if (m_sizingHandles)
-            m_sizingHandles->ShowOn(m_outline.get());
+            m_sizingHandles->ShowOn(m_outline);
         else
-            m_cornerMarks->ShowOn(m_outline.get());
+            m_cornerMarks->ShowOn(m_outline);
     } else if (m_sizingHandles) {
         m_sizingHandles->Hide();
     } else {
@@ -602,7 +603,7 @@ void TppSelectionObject::ShowHandles(bool aShow)
 
 void TppSelectionObject::ShowOutline(bool aShow)
 {
-    if (!m_component)
+    if (!m_component || !m_outline)
         return;
     if (aShow) {
         if (m_sizingHandles)
@@ -624,7 +625,7 @@ int TppSelectionObject::GetLocks() const
 
 void TppSelectionObject::ApplyBounds()
 {
-    if (!m_tracking || !m_component)
+    if (!m_tracking || !m_component || !m_outline)
         return;
     const int bandTop = m_component->Band() ? m_component->Band()->spTop() : 0;
     const QRect r = m_outline->geometry();
@@ -633,7 +634,7 @@ void TppSelectionObject::ApplyBounds()
 
 void TppSelectionObject::UpdateBounds()
 {
-    if (!m_tracking || !m_component)
+    if (!m_tracking || !m_component || !m_outline)
         return;
     if (TppDesignControl *control = DesignControl())
         m_outline->setGeometry(control->x(), control->y(), m_component->spWidth(), m_component->spHeight());

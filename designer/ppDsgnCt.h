@@ -226,7 +226,8 @@ public:
 
 private:
     QPointer<QWidget> m_workspace;
-    std::array<QWidget *, 8> m_handles{};
+    // Guarded: a workspace freed first takes its child squares with it.
+    std::array<QPointer<QWidget>, 8> m_handles{};
 };
 
 /// The four silver corner marks of a component in a multiple selection. The marks belong to this
@@ -247,7 +248,7 @@ public:
 
 private:
     QPointer<QWidget> m_workspace;
-    std::array<QWidget *, 4> m_marks{};
+    std::array<QPointer<QWidget>, 4> m_marks{};
 };
 
 /// Ties one selected component to its outline, its corner marks and, while it is the only one
@@ -262,7 +263,7 @@ public:
     void SetComponent(TppComponent *aComponent);
     TppComponent *Component() const { return m_component; }
     TppDesignControl *DesignControl() const;
-    TppBoundsRect *Outline() const { return m_outline.get(); }
+    TppBoundsRect *Outline() const { return m_outline; }
     TppSelectionHandles *CornerMarks() const { return m_cornerMarks.get(); }
     TppSizingHandles *SizingHandles() const { return m_sizingHandles; }
     /// Takes the window's sizing handles (the only selection) or gives them back (null): the
@@ -286,7 +287,7 @@ public:
 
 private:
     QPointer<QWidget> m_workspace;
-    std::unique_ptr<TppBoundsRect> m_outline;
+    QPointer<TppBoundsRect> m_outline;
     std::unique_ptr<TppSelectionHandles> m_cornerMarks;
     TppSizingHandles *m_sizingHandles = nullptr;
     TppComponent *m_component = nullptr;

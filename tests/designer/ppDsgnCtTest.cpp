@@ -376,6 +376,17 @@ TEST(SelectionMarks, CornerMarksGoWithTheirObjectAndLeaveNothingOnTheWorkspace)
     EXPECT_EQ(workspace.children().size(), before) << "outline and corner marks are freed with the selection";
 }
 
+TEST(SelectionMarks, AWorkspaceFreedFirstTakesTheMarksWithIt)
+{
+    auto workspace = std::make_unique<QWidget>();
+    TppSizingHandles handles(workspace.get());
+    TppSelectionObject selection(workspace.get());
+    selection.SetSizingHandles(&handles);
+    workspace.reset();
+    selection.ShowHandles(true);
+    EXPECT_EQ(selection.Outline(), nullptr);
+}
+
 TEST(SelectionMarks, GivingBackSizingHandlesNeverHeldChangesNothing)
 {
     QWidget workspace;
