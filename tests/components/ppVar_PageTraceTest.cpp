@@ -2,10 +2,8 @@
 // Reports over a small SQLite table run through the page engine, traced page by page as the
 // components print them: group totals printed in the group headers through look-ahead equal the
 // totals at the groups' ends, counts and averages per group, page totals of a variable reset at
-// each page start, "page N of M" on every page, and the shape and lines of each page. The file
-// holds tests only where the page engine is part of the build (FOLIONEX_PAGE_ENGINE, set by
-// tests/CMakeLists.txt when output/ppEngine.h exists).
-#ifdef FOLIONEX_PAGE_ENGINE
+// each page start, "page N of M" on every page, the shape and lines of each page, and order totals
+// over the bundled sample database checked against its own SQL sums.
 #include "components/ppCtrls_Graphic.h"
 #include "components/ppVar.h"
 
@@ -21,7 +19,9 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UdlFile.h"
 #include "tests/components/ComponentFixture.h"
+#include "tests/support/TestSupport.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -134,6 +134,25 @@ protected:
         return calc;
     }
 
+    /// The group breaking on aField of the pipeline, with a 5 mm header and footer.
+    std::pair<TppBand *, TppBand *> addGroup(const QString &aField)
+    {
+        group = vcl::make<TppGroup>(form);
+        group->setName(QStringLiteral("ppGroup1"));
+        group->SetReport(report);
+        group->SetDataPipeline(pipeline);
+        group->SetBreakName(aField);
+        auto *groupHeader = vcl::make<TppGroupHeaderBand>(form);
+        groupHeader->setName(QStringLiteral("ppGroupHeaderBand1"));
+        groupHeader->SetGroup(group);
+        groupHeader->SetmmHeight(kBand / 2);
+        auto *groupFooter = vcl::make<TppGroupFooterBand>(form);
+        groupFooter->setName(QStringLiteral("ppGroupFooterBand1"));
+        groupFooter->SetGroup(group);
+        groupFooter->SetmmHeight(kBand / 2);
+        return {groupHeader, groupFooter};
+    }
+
     /// The texts, shapes and lines of a finished page, deferred page numbers filled in as a device
     /// fills them when it shows the page.
     static TracedPage trace(TppPage *aPage)
@@ -178,19 +197,7 @@ protected:
         if (!aGroups)
             return;
 
-        group = vcl::make<TppGroup>(form);
-        group->setName(QStringLiteral("ppGroup1"));
-        group->SetReport(report);
-        group->SetDataPipeline(pipeline);
-        group->SetBreakName(QStringLiteral("region"));
-        auto *groupHeader = vcl::make<TppGroupHeaderBand>(form);
-        groupHeader->setName(QStringLiteral("ppGroupHeaderBand1"));
-        groupHeader->SetGroup(group);
-        groupHeader->SetmmHeight(kBand / 2);
-        auto *groupFooter = vcl::make<TppGroupFooterBand>(form);
-        groupFooter->setName(QStringLiteral("ppGroupFooterBand1"));
-        groupFooter->SetGroup(group);
-        groupFooter->SetmmHeight(kBand / 2);
+        const auto [groupHeader, groupFooter] = addGroup(QStringLiteral("region"));
 
         addCalc(groupHeader, QStringLiteral("ppAhead"), dcSum, 0)->SetLookAhead(true);
         addCalc(groupFooter, QStringLiteral("ppTotal"), dcSum, 0);
@@ -281,6 +288,62 @@ TEST_F(PageTraces, EachGroupEndsWithItsLine)
     EXPECT_EQ(lines, 3) << "one line under each group's footer";
 }
 
-} // namespace
+TEST_F(PageTraces, OrderTotalsOfTheSampleDatabaseInHeadersAndFootersMatchItsOwnSums)
+{
+    // The bundled sample: order lines grouped by order, quantities (integers) and prices (money)
+    // summed ahead in each order's header and again at its end.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("folnex.db"));
+    ASSERT_TRUE(QFile::copy(testsupport::binDir() + QStringLiteral("/folnex.db"), file));
+    auto *sample = vcl::make<vcl::db::SqlConnection>(form);
+    sample->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + vcl::db::InitString::quote(file));
+    sample->open();
+    pipeline = comptest::makePipeline(form, sample, QStringLiteral("plLines"),
+                                      QStringLiteral("SELECT * FROM order_lines WHERE order_id <= 12 "
+                                                     "ORDER BY order_id, line_no"));
+    report->SetDataPipeline(pipeline);
+    addBand<TppDetailBand>(QStringLiteral("ppDetailBand1"), kBand / 2);
+    const auto [groupHeader, groupFooter] = addGroup(QStringLiteral("order_id"));
+    auto sumOf = [&](TppBand *aBand, const QString &aName, const QString &aField, bool aAhead) {
+        auto *calc = addTo<TppDBCalc>(aBand, aName, aField == QLatin1String("quantity") ? 0 : 30000);
+        calc->SetDataPipeline(pipeline);
+        calc->SetDataField(aField);
+        calc->SetResetGroup(group);
+        calc->SetLookAhead(aAhead);
+    };
+    sumOf(groupHeader, QStringLiteral("ppQtyAhead"), QStringLiteral("quantity"), true);
+    sumOf(groupHeader, QStringLiteral("ppPriceAhead"), QStringLiteral("unit_price"), true);
+    sumOf(groupFooter, QStringLiteral("ppQty"), QStringLiteral("quantity"), false);
+    sumOf(groupFooter, QStringLiteral("ppPrice"), QStringLiteral("unit_price"), false);
+    printAll();
+    ASSERT_GE(traced.size(), 2) << "the orders run over more than one page";
 
-#endif
+    QStringList qtyAhead, priceAhead, qty, price;
+    for (const TracedPage &p : std::as_const(traced)) {
+        qtyAhead += p.valuesOf(QStringLiteral("ppQtyAhead"));
+        priceAhead += p.valuesOf(QStringLiteral("ppPriceAhead"));
+        qty += p.valuesOf(QStringLiteral("ppQty"));
+        price += p.valuesOf(QStringLiteral("ppPrice"));
+    }
+    QSqlQuery q(sample->database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT SUM(quantity), SUM(unit_price * 100) FROM order_lines "
+                                      "WHERE order_id <= 12 GROUP BY order_id ORDER BY order_id")));
+    QStringList expectedQty, expectedPrice;
+    while (q.next()) {
+        expectedQty.append(q.value(0).toString());
+        expectedPrice.append(QString::number(std::llround(q.value(1).toDouble()) / 100.0, 'g', 15));
+    }
+    ASSERT_EQ(expectedQty.size(), 12);
+    EXPECT_EQ(qty, expectedQty);
+    EXPECT_EQ(price, expectedPrice);
+    // Headers reprinted on a following page repeat their order's total.
+    qtyAhead.removeDuplicates();
+    priceAhead.removeDuplicates();
+    QStringList distinctQty = qty, distinctPrice = price;
+    distinctQty.removeDuplicates();
+    distinctPrice.removeDuplicates();
+    EXPECT_EQ(qtyAhead, distinctQty);
+    EXPECT_EQ(priceAhead, distinctPrice);
+}
+
+} // namespace
