@@ -278,6 +278,24 @@ TEST_F(PageTraces, PageNOfMOnEveryPageAndPageTotalsOfItsOwnRecords)
     }
 }
 
+TEST_F(PageTraces, PageTotalsStayOnTheirPageWhenAGroupBreakStartsTheNextPage)
+{
+    groupedReport();
+    group->SetNewPage(true);
+    printAll();
+    ASSERT_GE(traced.size(), 3);
+    for (int i = 0; i < int(traced.size()); ++i) {
+        const TracedPage &p = traced.at(i);
+        double sum = 0;
+        for (const QString &amount : p.valuesOf(QStringLiteral("ppAmount")))
+            sum += amount.toDouble();
+        const QStringList total = p.valuesOf(QStringLiteral("ppPageTotal"));
+        ASSERT_EQ(total.size(), 1);
+        EXPECT_NEAR(QString(total.first()).remove(QRegularExpression(QStringLiteral("[^0-9.-]"))).toDouble(), sum, 0.001)
+            << "page " << i + 1 << ": " << p.texts.join(u' ').toStdString();
+    }
+}
+
 TEST_F(PageTraces, EachGroupEndsWithItsLine)
 {
     groupedReport();
