@@ -8,3 +8,8 @@
 // known to template streaming; shut-down takes them off again.
 void ppCtrlsInitialize();
 void ppCtrlsFinalize();
+
+// ppStretchables: registers the memo, the DB memo, the region and the subreport on the component
+// palette (and so with template streaming); shut-down takes them off again.
+void ppStretchablesInitialize();
+void ppStretchablesFinalize();
