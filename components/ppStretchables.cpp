@@ -2,14 +2,15 @@
 // Start-up of the unit that registers the growing components: memos, regions and subreports.
 #include "components/ComponentUnits.h"
 #include "components/ppMemo.h"
+#include "components/ppRegion.h"
 #include "core/ppRegComponent.h"
 
 #include <array>
 
 namespace {
-std::array<const vcl::ClassInfo *, 2> stretchableClasses()
+std::array<const vcl::ClassInfo *, 3> stretchableClasses()
 {
-    return {&TppMemo::staticClassInfo(), &TppDBMemo::staticClassInfo()};
+    return {&TppMemo::staticClassInfo(), &TppDBMemo::staticClassInfo(), &TppRegion::staticClassInfo()};
 }
 } // namespace
 
