@@ -3,14 +3,16 @@
 #include "components/ComponentUnits.h"
 #include "components/ppMemo.h"
 #include "components/ppRegion.h"
+#include "components/ppSubRpt.h"
 #include "core/ppRegComponent.h"
 
 #include <array>
 
 namespace {
-std::array<const vcl::ClassInfo *, 3> stretchableClasses()
+std::array<const vcl::ClassInfo *, 4> stretchableClasses()
 {
-    return {&TppMemo::staticClassInfo(), &TppDBMemo::staticClassInfo(), &TppRegion::staticClassInfo()};
+    return {&TppMemo::staticClassInfo(), &TppDBMemo::staticClassInfo(), &TppRegion::staticClassInfo(),
+            &TppSubReport::staticClassInfo()};
 }
 } // namespace
 

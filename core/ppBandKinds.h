@@ -474,6 +474,9 @@ public:
     QString GetDefaultCaption() const override;
     void Init() override;
     bool AlreadyPageBreak() const { return m_alreadyPageBreak; }
+    /// A section subreport starts its child report on a fresh page: its first group break need not
+    /// start another.
+    void SetAlreadyPageBreak(bool aValue) { m_alreadyPageBreak = aValue; }
     bool AlreadyColumnBreak() const { return m_alreadyColumnBreak; }
 
 protected:
