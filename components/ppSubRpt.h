@@ -64,6 +64,7 @@ public:
     QString SubReportCaption() const override { return GetCaption(); }
     int SubReportCount() const override { return m_count; }
     void SetSubReportPipeline(TppDataPipeline *aPipeline) override { SetDataPipeline(aPipeline); }
+    bool PrintsSection() const override { return m_printBehavior == pbSection; }
 
     // ---- properties ----------------------------------------------------------------------------------------
     TppPrintBehaviorType PrintBehavior() const { return m_printBehavior; }

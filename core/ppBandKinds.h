@@ -146,6 +146,9 @@ private:
     void printOnce(TppCustomEngine &aEngine);
     void generateSections();
     void generateSection(int aSection, int aFrom);
+    static bool isSectionSubReport(const TppComponent *aComponent);
+    /// After a section subreport: the band ends at the page bottom.
+    void takePageBottom();
     void placeOnPage(TppCustomEngine &aEngine);
     void buildLayoutSections();
     bool dynamicHeight() const { return PrintHeight() == phDynamic; }
