@@ -13,3 +13,8 @@ void ppCtrlsFinalize();
 // palette (and so with template streaming); shut-down takes them off again.
 void ppStretchablesInitialize();
 void ppStretchablesFinalize();
+
+// ppBarCod: registers the bar code and the DB bar code on the component palette (and so with
+// template streaming); shut-down takes them off again.
+void ppBarCodInitialize();
+void ppBarCodFinalize();

@@ -291,6 +291,10 @@ std::string encodeFIM(const QString &data, int m)
 
 using namespace ppCode128;
 
+/// A character no set of Code 128 holds: a text of this program's own, beside the Code 128
+/// texts 451 to 458.
+constexpr int kCode128UnencodableText = 2001;
+
 bool inSetA(char16_t c) { return (c >= 32 && c <= 95) || c == FNC3 || c == FNC2 || c == CodeA || c == FNC1 || (c >= FirstControl && c <= LastControl); }
 bool inSetB(char16_t c) { return (c >= 32 && c <= 127) || c == FNC3 || c == FNC2 || c == CodeB || c == FNC1; }
 bool isDigit16(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -442,9 +446,7 @@ std::string encodeCode128(const QString &data, int m, TppBarCodeError &error)
         } else {
             // Control characters typed as such, and bytes of text in other scripts: no set holds
             // them. Leaving them out would print a symbol that scans as other data.
-            error = {0, QStringLiteral("Code 128 cannot encode the character %1; type set A's control "
-                                       "characters as #211 through #242")
-                            .arg(characterText(c))};
+            error = {kCode128UnencodableText, ppLoadStrFmt(kCode128UnencodableText, {characterText(c)})};
             return {};
         }
         shifted = shiftNow;
@@ -464,6 +466,72 @@ bool isCodabarStartStop(QChar c)
 {
     const QChar u = c.toUpper();
     return u == u'A' || u == u'B' || u == u'C' || u == u'D';
+}
+
+/// The first rule of the component's data rules for aType (other than Code 128, which is checked
+/// by encoding) that non-empty aData breaks; none when it breaks none.
+TppBarCodeError barCodeDataError(TppBarCodeType aType, const QString &aData, bool aCalcCheckDigit)
+{
+    const qsizetype n = aData.size();
+    TppBarCodeError error;
+    auto rule = [&](bool ok, int textNumber) {
+        if (!error.isSet() && !ok)
+            error = textError(textNumber);
+    };
+    // UPC and EAN: the length with or without check digit, then digits only.
+    auto upcEan = [&](qsizetype withoutCheck, int lengthText, int checkText, int digitsText) {
+        rule(n == withoutCheck || n == withoutCheck + 1, lengthText);
+        rule(!(n == withoutCheck && !aCalcCheckDigit), checkText);
+        rule(allDigits(aData), digitsText);
+    };
+    switch (aType) {
+    case bcUPC_A: upcEan(11, 438, 439, 440); break;
+    case bcUPC_E: upcEan(6, 648, 649, 650); break;
+    case bcEAN_13: upcEan(12, 431, 432, 433); break;
+    case bcEAN_8: upcEan(7, 645, 646, 647); break;
+    case bcInt2of5:
+        rule(allDigits(aData), 434);
+        rule(!(n % 2 == 1 && !aCalcCheckDigit), 435);
+        break;
+    case bcCode128: break;
+    case bcCode39: {
+        auto endOk = [](QChar c) { return c == u'*' || inCode39Set(c); };
+        bool ok = endOk(aData.front()) && endOk(aData.back());
+        for (qsizetype i = 1; i + 1 < n; ++i)
+            ok = ok && inCode39Set(aData[i]);
+        rule(ok, 430);
+        break;
+    }
+    case bcPostnet: {
+        rule(std::all_of(aData.begin(), aData.end(), [](QChar c) { return isDigit(c) || c == u'-'; }), 436);
+        const auto digits = std::count_if(aData.begin(), aData.end(), isDigit);
+        rule(digits == 5 || digits == 9 || digits == 11, 437);
+        break;
+    }
+    case bcFIM: {
+        const QChar c = n == 1 ? aData[0].toUpper() : QChar();
+        rule(c == u'A' || c == u'B' || c == u'C', 651);
+        break;
+    }
+    case bcCodabar: {
+        rule(std::all_of(aData.begin(), aData.end(),
+                         [](QChar c) { return c.unicode() < 128 && find(kCodabar, std::size(kCodabar), c.toUpper()); }),
+             652);
+        rule(isCodabarStartStop(aData.front()) && isCodabarStartStop(aData.back()), 653);
+        bool middleOk = true;
+        for (qsizetype i = 1; i + 1 < n; ++i)
+            middleOk = middleOk && !isCodabarStartStop(aData[i]);
+        if (!error.isSet() && !middleOk)
+            error = {654, ppLoadStr(654) + u' ' + ppLoadStr(655)};
+        break;
+    }
+    case bcMSI:
+        // The one rule without a UI text: its text is literal in every language.
+        if (!allDigits(aData))
+            error = {0, QStringLiteral("MSI Barcodes must be numeric")};
+        break;
+    }
+    return error;
 }
 
 } // namespace
@@ -578,9 +646,8 @@ std::string ppEncodeBarCode(TppBarCodeType aType, QString &aData, bool aCalcChec
     }
     // The component refuses such data before it gets here; data that reaches us anyway (a field
     // value, a stored page) is refused the same way rather than drawn as some other symbol.
-    QString message;
-    if (!ppValidateBarCodeData(aType, aData, aCalcCheckDigit, aAutoEncode, &message)) {
-        aError = {0, message};
+    if (TppBarCodeError error = barCodeDataError(aType, aData, aCalcCheckDigit); error.isSet()) {
+        aError = error;
         return {};
     }
     const int m = aModules.narrow;
@@ -651,73 +718,15 @@ bool ppValidateBarCodeData(TppBarCodeType aType, const QString &aData, bool aCal
         aMessage->clear();
     if (aData.isEmpty())
         return false;
-    const qsizetype n = aData.size();
-    QString message;
-    auto rule = [&](bool ok, int textNumber) {
-        if (message.isEmpty() && !ok)
-            message = ppLoadStr(textNumber);
-    };
-    // UPC and EAN: the length with or without check digit, then digits only.
-    auto upcEan = [&](qsizetype withoutCheck, int lengthText, int checkText, int digitsText) {
-        rule(n == withoutCheck || n == withoutCheck + 1, lengthText);
-        rule(!(n == withoutCheck && !aCalcCheckDigit), checkText);
-        rule(allDigits(aData), digitsText);
-    };
-    switch (aType) {
-    case bcUPC_A: upcEan(11, 438, 439, 440); break;
-    case bcUPC_E: upcEan(6, 648, 649, 650); break;
-    case bcEAN_13: upcEan(12, 431, 432, 433); break;
-    case bcEAN_8: upcEan(7, 645, 646, 647); break;
-    case bcInt2of5:
-        rule(allDigits(aData), 434);
-        rule(!(n % 2 == 1 && !aCalcCheckDigit), 435);
-        break;
-    case bcCode128: {
+    TppBarCodeError error;
+    if (aType == bcCode128) {
         QString data = aData;
-        TppBarCodeError error;
         ppEncodeBarCode(bcCode128, data, aCalcCheckDigit, aAutoEncode, {}, error);
-        message = error.message;
-        break;
-    }
-    case bcCode39: {
-        auto endOk = [](QChar c) { return c == u'*' || inCode39Set(c); };
-        bool ok = endOk(aData.front()) && endOk(aData.back());
-        for (qsizetype i = 1; i + 1 < n; ++i)
-            ok = ok && inCode39Set(aData[i]);
-        rule(ok, 430);
-        break;
-    }
-    case bcPostnet: {
-        rule(std::all_of(aData.begin(), aData.end(), [](QChar c) { return isDigit(c) || c == u'-'; }), 436);
-        const auto digits = std::count_if(aData.begin(), aData.end(), isDigit);
-        rule(digits == 5 || digits == 9 || digits == 11, 437);
-        break;
-    }
-    case bcFIM: {
-        const QChar c = n == 1 ? aData[0].toUpper() : QChar();
-        rule(c == u'A' || c == u'B' || c == u'C', 651);
-        break;
-    }
-    case bcCodabar: {
-        rule(std::all_of(aData.begin(), aData.end(),
-                         [](QChar c) { return c.unicode() < 128 && find(kCodabar, std::size(kCodabar), c.toUpper()); }),
-             652);
-        rule(isCodabarStartStop(aData.front()) && isCodabarStartStop(aData.back()), 653);
-        bool middleOk = true;
-        for (qsizetype i = 1; i + 1 < n; ++i)
-            middleOk = middleOk && !isCodabarStartStop(aData[i]);
-        if (message.isEmpty() && !middleOk)
-            message = ppLoadStr(654) + u' ' + ppLoadStr(655);
-        break;
-    }
-    case bcMSI:
-        if (!allDigits(aData))
-            message = QStringLiteral("MSI Barcodes must be numeric");
-        break;
-    }
+    } else
+        error = barCodeDataError(aType, aData, aCalcCheckDigit);
     if (aMessage)
-        *aMessage = message;
-    return message.isEmpty();
+        *aMessage = error.message;
+    return !error.isSet();
 }
 
 QString ppBarCodeDataFromText(const QString &aText)

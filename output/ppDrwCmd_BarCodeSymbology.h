@@ -70,6 +70,7 @@ QString ppExpandUPCE(const QString &aSixDigits);
 bool ppValidateBarCodeData(TppBarCodeType aType, const QString &aData, bool aCalcCheckDigit, bool aAutoEncode,
                            QString *aMessage = nullptr);
 
-/// Bar code data from text a user typed or a field delivered: characters that are not single bytes
-/// are turned into their bytes in the code page, so that they are refused rather than mistaken.
+/// Text as a byte-string property stores it: characters that are not single bytes turned into their
+/// bytes in the code page. Not for data about to be encoded: the bytes of Chinese text can pass for
+/// Code 128 set A controls and start codes, while the characters themselves are refused.
 QString ppBarCodeDataFromText(const QString &aText);

@@ -2,7 +2,7 @@
 #include "output/ppDrwCmd_BarCodeSymbology.h"
 
 #include "core/ppUtils.h"
-#include "tests/output/BarCodeOracles.h"
+#include "tests/support/BarCodeOracles.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -296,25 +296,26 @@ struct ErrorCase
     QString data;
     bool autoEncode;
     QString message;
+    int textNumber;
 };
 void PrintTo(const ErrorCase &c, std::ostream *os) { *os << c.name; }
 const ErrorCase kCode128Errors[] = {
-    {"451_NoStart", "ABC", false, "Code 128 must begin with a start code (#208, #209 or #210)"},
-    {"452_StartInside", bytes("\xD1" "A\xD0" "B"), false, "A start code can only be placed at the beginning of the symbol"},
-    {"453_LowerCaseInA", bytes("\xD0" "Ab"), false, "Only Code B can contain the character b"},
-    {"454_ControlInB", bytes("\xD1" "A\xD3"), false, "Only Code A can contain characters #211 through #242"},
-    {"455_OddDigitsInC", bytes("\xD2" "123"), false, "The Code C portion must contain an even number of digits"},
-    {"456_LetterInC", bytes("\xD2" "1A"), false, "The Code C portion must be numeric"},
-    {"457_FunctionThreeInC", bytes("\xD2\xC9" "12"), false, "CODE C does not utilize characters #201 through #204"},
-    {"458_TwoShifts", bytes("\xD0\xCB\xCB" "a"), false, "You cannot have two shift codes in a row"},
+    {"451_NoStart", "ABC", false, "Code 128 must begin with a start code (#208, #209 or #210)", 451},
+    {"452_StartInside", bytes("\xD1" "A\xD0" "B"), false, "A start code can only be placed at the beginning of the symbol", 452},
+    {"453_LowerCaseInA", bytes("\xD0" "Ab"), false, "Only Code B can contain the character b", 453},
+    {"454_ControlInB", bytes("\xD1" "A\xD3"), false, "Only Code A can contain characters #211 through #242", 454},
+    {"455_OddDigitsInC", bytes("\xD2" "123"), false, "The Code C portion must contain an even number of digits", 455},
+    {"456_LetterInC", bytes("\xD2" "1A"), false, "The Code C portion must be numeric", 456},
+    {"457_FunctionThreeInC", bytes("\xD2\xC9" "12"), false, "CODE C does not utilize characters #201 through #204", 457},
+    {"458_TwoShifts", bytes("\xD0\xCB\xCB" "a"), false, "You cannot have two shift codes in a row", 458},
     {"TabTypedAsSuch", bytes("\xD1" "A\tB"), false,
-     "Code 128 cannot encode the character #9; type set A's control characters as #211 through #242"},
+     "Code 128 cannot encode the character #9; type set A's control characters as #211 through #242", 2001},
     {"TabWithAutoEncode", "A\tB", true,
-     "Code 128 cannot encode the character #9; type set A's control characters as #211 through #242"},
+     "Code 128 cannot encode the character #9; type set A's control characters as #211 through #242", 2001},
     {"ChineseText", QString::fromUtf8("\xE4\xB8\xAD"), true,
-     "Code 128 cannot encode the character #20013; type set A's control characters as #211 through #242"},
+     "Code 128 cannot encode the character #20013; type set A's control characters as #211 through #242", 2001},
     {"ByteBetweenSets", bytes("\xD1" "A\x96"), false,
-     "Code 128 cannot encode the character #150; type set A's control characters as #211 through #242"},
+     "Code 128 cannot encode the character #150; type set A's control characters as #211 through #242", 2001},
 };
 class Code128Errors : public ::testing::TestWithParam<ErrorCase>
 {
@@ -326,6 +327,8 @@ TEST_P(Code128Errors, RefuseTheDataWithTheirMessage)
     TppBarCodeError error;
     EXPECT_TRUE(ppEncodeBarCode(bcCode128, data, true, GetParam().autoEncode, {}, error).empty());
     EXPECT_EQ(error.message, GetParam().message);
+    // Every refusal is a UI text, so a language module can translate it.
+    EXPECT_EQ(error.textNumber, GetParam().textNumber);
     QString message;
     EXPECT_FALSE(ppValidateBarCodeData(bcCode128, GetParam().data, true, GetParam().autoEncode, &message));
     EXPECT_EQ(message, GetParam().message);
@@ -422,11 +425,31 @@ TEST(BarCodeRulesEmpty, EmptyDataIsInvalidWithoutMessage)
     EXPECT_TRUE(message.isEmpty());
 }
 
+TEST(BarCodeRulesEmpty, DataThatReachesTheEncoderBrokenIsRefusedWithTheRulesText)
+{
+    // A field value or a stored page the component never checked.
+    struct Case
+    {
+        TppBarCodeType type;
+        QString data;
+        int textNumber;
+    };
+    for (const Case &c : {Case{bcCode39, "a*b", 430}, Case{bcEAN_8, "123", 645}, Case{bcCodabar, "A1B1A", 654},
+                          Case{bcPostnet, "1234", 437}}) {
+        QString data = c.data;
+        TppBarCodeError error;
+        EXPECT_TRUE(ppEncodeBarCode(c.type, data, true, false, {}, error).empty()) << c.textNumber;
+        EXPECT_EQ(error.textNumber, c.textNumber);
+        EXPECT_TRUE(error.message.startsWith(ppLoadStr(c.textNumber))) << error.message.toStdString();
+        EXPECT_EQ(data, c.data) << "refused data is left as it was";
+    }
+}
+
 TEST(BarCodeData, TextOutsideTheBytesBecomesCodePageBytes)
 {
     EXPECT_EQ(ppBarCodeDataFromText(bytes("\xD1" "abc")), bytes("\xD1" "abc"));
-    // GBK: 中 is D6 D0, which must not pass for two Code 128 characters unnoticed: they are a
-    // set A control and a start code, which the encoder refuses.
+    // GBK: 中 is D6 D0, a set A control and a start code to Code 128; the character itself is
+    // refused, which is why field text reaches the encoder as characters.
     EXPECT_EQ(ppBarCodeDataFromText(QString::fromUtf8("\xE4\xB8\xAD")), bytes("\xD6\xD0"));
 }
 

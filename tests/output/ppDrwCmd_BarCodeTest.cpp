@@ -8,7 +8,7 @@
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/Streams.h"
-#include "tests/output/BarCodeOracles.h"
+#include "tests/support/BarCodeOracles.h"
 #include "tests/output/OutputTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -18,35 +18,6 @@
 namespace {
 
 QString bytes(const char *latin1) { return QString::fromLatin1(latin1); }
-
-vcl::DeviceCaps capsAt(const QImage &image, int dpi)
-{
-    vcl::DeviceCaps caps = vcl::imageDeviceCaps(image);
-    caps.logPixelsX = caps.logPixelsY = dpi;
-    return caps;
-}
-
-/// Measures `command` on a canvas of `dpi`, then draws it on a white image of its size with a
-/// white margin around it (zbar needs quiet zones that some symbologies leave to the page).
-QImage render(TppDrawBarCode *command, int dpi, int margin)
-{
-    QImage probe(1, 1, QImage::Format_RGB32);
-    {
-        vcl::Canvas measure;
-        measure.setDevice(&probe, capsAt(probe, dpi));
-        command->RenderToCanvas(&measure);
-        measure.releaseDevice();
-    }
-    const QSize size = command->CanvasSize();
-    QImage image(size.width() + 2 * margin, size.height() + 2 * margin, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    vcl::Canvas canvas;
-    canvas.setDevice(&image, capsAt(image, dpi));
-    command->Render(&canvas, margin, margin, QPoint(dpi, dpi), true);
-    canvas.flush();
-    canvas.releaseDevice();
-    return image;
-}
 
 /// A bar code command as the component fills it: 0.33 mm bars, ratio 3, Courier New 10 points.
 class BarCodeFixture : public ::testing::Test
@@ -140,7 +111,7 @@ TEST_P(ZbarReads, TheRenderedSymbol)
     // zbar reads no symbol of one-pixel modules (zint's own neither), so on the screen the bars
     // are 0.53 mm, two pixels; on the printer 0.33 mm, eight pixels.
     command->SetBarWidth(p.dpi == 96 ? 530 : 330);
-    const QImage image = render(command, p.dpi, p.dpi / 4);
+    const QImage image = renderBarCode(command, p.dpi, p.dpi / 4);
     ASSERT_TRUE(command->CodeOK()) << messages.join(u'\n').toStdString();
     QStringList read = zbarRead(image);
     read.sort();
@@ -212,7 +183,7 @@ TEST_F(BarCodeFixture, ThinBarsAtScreenResolutionStillDraw)
     // 0.1 mm is less than half a pixel at 96 dpi.
     set(bcCode39, "ABC");
     command->SetBarWidth(100);
-    const QImage image = render(command, 96, 0);
+    const QImage image = renderBarCode(command, 96, 0);
     EXPECT_TRUE(command->CodeOK());
     EXPECT_FALSE(command->Pattern().empty());
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));
@@ -222,7 +193,7 @@ TEST_F(BarCodeFixture, WithoutTextTheBarsTakeTheWholeHeight)
 {
     set(bcCode128, bytes("\xD1" "Hi"));
     command->SetPrintHumanReadable(false);
-    const QImage image = render(command, 96, 0);
+    const QImage image = renderBarCode(command, 96, 0);
     EXPECT_EQ(image.height(), command->SymbolHeight());
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(0, image.height() - 1), QColor(Qt::black));
@@ -233,7 +204,7 @@ TEST_F(BarCodeFixture, BearerBarsRunAcrossTheSymbol)
     set(bcInt2of5, "1234");
     command->SetBearerBars(true);
     command->SetPrintHumanReadable(false);
-    const QImage image = render(command, 96, 0);
+    const QImage image = renderBarCode(command, 96, 0);
     for (int x = 0; x < image.width(); ++x)
         ASSERT_EQ(image.pixelColor(x, 0), QColor(Qt::black)) << x;
 }
@@ -242,7 +213,7 @@ TEST_F(BarCodeFixture, InvalidCodeDrawsNoBarsAndSaysWhyOnce)
 {
     set(bcCode128, "no start code");
     command->SetColor(vcl::clYellow);
-    const QImage image = render(command, 96, 2);
+    const QImage image = renderBarCode(command, 96, 2);
     EXPECT_FALSE(command->CodeOK());
     EXPECT_TRUE(command->Pattern().empty());
     EXPECT_EQ(messages, QStringList{ppLoadStr(451)});
@@ -284,7 +255,7 @@ TEST_F(BarCodeFixture, NoMessageWhilePrinting)
 {
     set(bcCode128, bytes("\xD2" "123"));
     command->SetPrinting(true);
-    render(command, 600, 0);
+    renderBarCode(command, 600, 0);
     EXPECT_FALSE(command->CodeOK());
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -292,14 +263,14 @@ TEST_F(BarCodeFixture, NoMessageWhilePrinting)
 TEST_F(BarCodeFixture, EncodingRewritesTheDataAsStoredPagesExpect)
 {
     set(bcUPC_A, "01234567890");
-    render(command, 96, 0);
+    renderBarCode(command, 96, 0);
     EXPECT_EQ(command->Data(), "012345678905");
     set(bcCode128, "123456");
     command->SetAutoEncode(true);
-    render(command, 96, 0);
+    renderBarCode(command, 96, 0);
     EXPECT_EQ(command->Data(), bytes("\xD2" "123456"));
     set(bcMSI, "1234");
-    render(command, 96, 0);
+    renderBarCode(command, 96, 0);
     EXPECT_EQ(command->Data(), "1234");
 }
 
@@ -327,9 +298,9 @@ TEST_P(Turned, IsTheLeftToRightSymbolTurned)
     command->SetAddOnCode("12");
     command->SetBearerBars(false);
     command->SetPrintHumanReadable(false);
-    const QImage plain = render(command, 96, 3);
+    const QImage plain = renderBarCode(command, 96, 3);
     command->SetOrientation(GetParam().orientation);
-    const QImage turned = render(command, 96, 3);
+    const QImage turned = renderBarCode(command, 96, 3);
     EXPECT_EQ(turned, plain.transformed(QTransform().rotate(GetParam().degrees)));
 }
 
@@ -339,9 +310,9 @@ INSTANTIATE_TEST_SUITE_P(BarCode, Turned, ::testing::ValuesIn(kTurns),
 TEST_F(BarCodeFixture, TextOfRightToLeftIsUpsideDown)
 {
     set(bcCode39, "ABC");
-    const QImage plain = render(command, 96, 0);
+    const QImage plain = renderBarCode(command, 96, 0);
     command->SetOrientation(orRightToLeft);
-    const QImage turned = render(command, 96, 0);
+    const QImage turned = renderBarCode(command, 96, 0);
     // The text line lies at the bottom of the upright symbol and at the top of the turned one.
     auto inkRows = [](const QImage &image, int from, int to) {
         int rows = 0;

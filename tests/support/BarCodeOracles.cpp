@@ -1,5 +1,8 @@
-// tests/output/BarCodeOracles.cpp
-#include "tests/output/BarCodeOracles.h"
+// tests/support/BarCodeOracles.cpp
+#include "tests/support/BarCodeOracles.h"
+
+#include "output/ppDrwCmd_BarCode.h"
+#include "platform/vcl/Canvas.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -68,3 +71,31 @@ QStringList zbarRead(const QImage &image)
                             &ok);
     return out.split(u'\n', Qt::SkipEmptyParts);
 }
+
+vcl::DeviceCaps capsAt(const QImage &image, int dpi)
+{
+    vcl::DeviceCaps caps = vcl::imageDeviceCaps(image);
+    caps.logPixelsX = caps.logPixelsY = dpi;
+    return caps;
+}
+
+QImage renderBarCode(TppDrawBarCode *command, int dpi, int margin)
+{
+    QImage probe(1, 1, QImage::Format_RGB32);
+    {
+        vcl::Canvas measure;
+        measure.setDevice(&probe, capsAt(probe, dpi));
+        command->RenderToCanvas(&measure);
+        measure.releaseDevice();
+    }
+    const QSize size = command->CanvasSize();
+    QImage image(size.width() + 2 * margin, size.height() + 2 * margin, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    vcl::Canvas canvas;
+    canvas.setDevice(&image, capsAt(image, dpi));
+    command->Render(&canvas, margin, margin, QPoint(dpi, dpi), true);
+    canvas.flush();
+    canvas.releaseDevice();
+    return image;
+}
+

@@ -1,8 +1,13 @@
-// tests/output/BarCodeOracles.h
+// tests/support/BarCodeOracles.h
 #pragma once
 #include <QImage>
 #include <QString>
 #include <QStringList>
+
+class TppDrawBarCode;
+namespace vcl {
+struct DeviceCaps;
+}
 
 // The outside tools the bar code tests check against: zint (module patterns) and zbarimg (reading
 // rendered symbols). Both come from Debian packages that scripts/deps.sh installs; a missing tool
@@ -18,3 +23,11 @@ QStringList zbarRead(const QImage &image);
 
 /// `pattern` with its trailing space columns cut.
 QString trimmedPattern(const std::string &pattern);
+
+/// The device capabilities of `image` at `dpi` pixels per inch on both axes.
+vcl::DeviceCaps capsAt(const QImage &image, int dpi);
+
+/// Measures `command` on a canvas of `dpi`, then draws it on a white image of its size with a
+/// white margin of `margin` pixels around it (zbar needs quiet zones that some symbologies leave
+/// to the page).
+QImage renderBarCode(TppDrawBarCode *command, int dpi, int margin);
