@@ -137,6 +137,9 @@ void TppSubReport::create(vcl::Component *aOwner)
 void TppSubReport::destroy()
 {
     destroying();
+    if (m_hookedEngine && parentReport() && parentReport()->Engine() == m_hookedEngine)
+        m_hookedEngine->AfterEndPage = m_previousAfterEndPage;
+    m_hookedEngine = nullptr;
     hookDrillDown(false);
     if (m_drillDownComponent)
         RemoveNotify(m_drillDownComponent);
@@ -171,6 +174,15 @@ TppCustomReport *TppSubReport::mainReport() const
 }
 
 TppCustomEngine *TppSubReport::childEngine() const { return m_report ? m_report->Engine() : nullptr; }
+
+void TppSubReport::resetChildEngine()
+{
+    // The busy mark only keeps the child engine from generating on its own; a reset is the
+    // subreport's own doing.
+    TppCustomEngine *engine = childEngine();
+    engine->SetBusy(false);
+    resetChildEngine();
+}
 
 void TppSubReport::SetReport(TppChildReport *aReport)
 {
@@ -544,7 +556,8 @@ void TppSubReport::BeforeFirstGeneration()
     } else
         m_mainReportSection = parentReport() == mainReport();
     engine->ExcludeEngineState(0xFFFF);
-    engine->StartReport();
+    // The child engine starts its run when the first page is asked of it: only then does the
+    // master pipeline stand on the record the child report belongs to.
     m_report->BeforeFirstGeneration();
 }
 
@@ -572,8 +585,6 @@ void TppSubReport::Init()
 {
     inherited::Init();
     sectionReset(m_printBehavior == pbSection);
-    if (TppCustomEngine *engine = childEngine())
-        engine->StartReport();
 }
 
 void TppSubReport::StartBandPrint()
@@ -627,7 +638,7 @@ void TppSubReport::generateChildPage()
     // The request is the subreport's, whether or not the child engine was cancelled meanwhile.
     request->free();
     if (engine->Cancelled())
-        engine->Reset();
+        resetChildEngine();
     else
         engine->SetBusy(true);
 }
@@ -644,7 +655,7 @@ void TppSubReport::childStep()
     if (!m_inProgress && OverFlow() && !KeptTogether())
         return;
     if (m_drillDownComponent && !DrillDownExpanded()) {
-        engine->Reset();
+        resetChildEngine();
         m_complete = true;
         SetOverFlow(false);
         SetSpaceUsed(0);
@@ -672,7 +683,7 @@ void TppSubReport::childStep()
         m_pageRequested = 1;
         m_childPageCount = 1;
         m_lastChildPage = 0;
-        engine->Reset();
+        resetChildEngine();
     } else {
         engine->SetLastPage(m_childEnded);
         engine->SetAbsolutePageCount(m_childPageCount);
@@ -731,7 +742,7 @@ void TppSubReport::fixedStep()
     m_pageRequested = 1;
     m_lastChildPage = 0;
     m_childPageCount = 1;
-    engine->Reset();
+    resetChildEngine();
     generateChildPage();
     m_complete = true;
     SetOverFlow(false);
@@ -776,7 +787,7 @@ void TppSubReport::sectionStep()
         m_lastChildPage = 0;
         m_childEnded = false;
         m_complete = false;
-        engine->Reset();
+        resetChildEngine();
     } else {
         engine->SetLastPage(m_childEnded);
         engine->SetAbsolutePageCount(m_childPageCount);
@@ -813,7 +824,16 @@ void TppSubReport::sectionStep()
     updateSectionRecords();
 
     if (m_sectionPagePending) {
-        parentEngine->AfterEndPage = [this](TppCustomEngine *) { sectionPageEnd(); };
+        // Chained: whoever listened to the page ends before still hears of them.
+        if (!m_hookedEngine) {
+            m_hookedEngine = parentEngine;
+            m_previousAfterEndPage = parentEngine->AfterEndPage;
+            parentEngine->AfterEndPage = [this](TppCustomEngine *aEngine) {
+                sectionPageEnd();
+                if (m_previousAfterEndPage)
+                    m_previousAfterEndPage(aEngine);
+            };
+        }
         mainEngine->Page()->assign(engine->Page());
         if (!m_resetPageNo) {
             mainEngine->Page()->setPageNo(parentEngine->GetPageNo());
@@ -834,8 +854,7 @@ void TppSubReport::sectionStep()
         m_childPageCount = 0;
         m_lastChildPage = 0;
         m_childEnded = false;
-        engine->Reset();
-        engine->StartReport();
+        resetChildEngine();
     }
 }
 

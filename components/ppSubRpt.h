@@ -6,6 +6,7 @@
 #include "core/ppTypes.h"
 
 #include <QString>
+#include <functional>
 
 class TppChildReport;
 class TppCustomEngine;
@@ -142,6 +143,7 @@ public:
 
 private:
     TppCustomEngine *childEngine() const;
+    void resetChildEngine();
     TppCustomReport *parentReport() const;
     TppCustomReport *mainReport() const;
     void designerUpdate();
@@ -181,4 +183,7 @@ private:
     bool m_mainReportSection = false;
     int m_savedStopPosition = 0;
     TppPrinterDevice *m_printerDevice = nullptr;
+    /// The parent engine whose page ends the subreport listens to, and who listened before.
+    TppCustomEngine *m_hookedEngine = nullptr;
+    std::function<void(TppCustomEngine *)> m_previousAfterEndPage;
 };
