@@ -181,7 +181,7 @@ void TppSubReport::resetChildEngine()
     // subreport's own doing.
     TppCustomEngine *engine = childEngine();
     engine->SetBusy(false);
-    resetChildEngine();
+    engine->Reset();
 }
 
 void TppSubReport::SetReport(TppChildReport *aReport)
@@ -691,7 +691,8 @@ void TppSubReport::childStep()
     const bool keepTogether = IsKeepTogetherNeeded();
     generateChildPage();
     if (HasDynamicHeight()) {
-        m_complete = engine->DonePrinting();
+        // The request is served after every page; the report is finished only on its last page.
+        m_complete = engine->LastPage();
         SetOverFlow(!m_complete);
         SetSpaceUsed(engine->UsedHeight());
     } else {
@@ -806,7 +807,7 @@ void TppSubReport::sectionStep()
     generateChildPage();
 
     m_sectionPagePending = engine->Page()->GetDrawCommandCount() > 0;
-    SetOverFlow(!engine->DonePrinting());
+    SetOverFlow(!engine->LastPage());
     const int used = engine->UsedHeight();
     m_complete = !OverFlow();
     if (m_complete) {

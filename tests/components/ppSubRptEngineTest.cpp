@@ -208,8 +208,11 @@ TEST_F(SubReportRun, CustomersOrdersAndLinesPrintThroughTwoLevelsOfChildSubrepor
     for (const QString &page : std::as_const(pages))
         tokens += page.section(u':', 1).split(u' ', Qt::SkipEmptyParts);
     for (const QString &token : tokens) {
-        if (token.startsWith(u'O'))
-            seen.append(token + QStringLiteral(" x0"));
+        if (token.startsWith(u'O')) {
+            // A band that continues on the next page is traced again there.
+            if (seen.isEmpty() || seen.last().section(QStringLiteral(" x"), 0, 0) != token)
+                seen.append(token + QStringLiteral(" x0"));
+        }
         else if (token.startsWith(u'L') && !seen.isEmpty()) {
             QString &last = seen.last();
             const int n = last.section(QStringLiteral(" x"), 1).toInt();
