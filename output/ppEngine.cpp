@@ -268,7 +268,10 @@ void TppEngine::generatePages()
                                         DataDone(),
                                         band ? band->PartialAdjustment() : 0,
                                         GetPageHasContent()};
-        stalled = (fingerprint == lastFingerprint && !LastPage()) ? stalled + 1 : 0;
+        // A band that placed something made progress, however alike its pages look: a memo or a
+        // subreport continuing over many pages of one record.
+        const bool progressed = band && band->SpaceUsed() > 0;
+        stalled = (fingerprint == lastFingerprint && !LastPage() && !progressed) ? stalled + 1 : 0;
         lastFingerprint = fingerprint;
         if (stalled >= kMaxStalledPages) {
             const QString name = band ? band->GetUserName() : QString();

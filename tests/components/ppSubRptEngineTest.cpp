@@ -3,6 +3,7 @@
 // (which band printed where, on which page) for customers -> orders -> order lines with two levels
 // of child subreports, section subreports with their own page numbers, a fixed subreport, a long
 // memo over pages and two columns and a region that stretches with its memo.
+#include "components/ppCtrls.h"
 #include "components/ppMemo.h"
 #include "components/ppRegion.h"
 #include "components/ppSubRpt.h"
@@ -10,6 +11,8 @@
 #include "core/ppBandKinds.h"
 #include "core/ppDBPipe.h"
 #include "core/ppDevice.h"
+#include "core/ppPlainText.h"
+#include "core/ppUtils.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "output/ppDrwCmd.h"
@@ -154,8 +157,8 @@ protected:
     {
         auto *request = vcl::make<TppPageRequest>();
         request->setPageSetting(psAll);
+        std::unique_ptr<TppPageRequest, void (*)(TppPageRequest *)> owner(request, [](TppPageRequest *r) { r->free(); });
         report->PageRequest(report->Publisher(), request);
-        request->free();
     }
 
     vcl::Component *form = nullptr;
@@ -226,6 +229,159 @@ TEST_F(SubReportRun, CustomersOrdersAndLinesPrintThroughTwoLevelsOfChildSubrepor
             customerTokens.append(token);
     EXPECT_EQ(customerTokens, (QStringList{"C1", "C2", "C121"}));
     EXPECT_GE(pages.size(), 3) << "the orders run over several pages";
+}
+
+} // namespace
+
+namespace {
+
+QString numberedLines(int aCount)
+{
+    QStringList lines;
+    for (int i = 0; i < aCount; ++i)
+        lines.append(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+/// The memo lines on a page: one entry per memo command, "column-left:first line..last line".
+QStringList memoParts(TppPage *aPage)
+{
+    QStringList parts;
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
+        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)); text && text->IsMemo()) {
+            const QStringList lines = text->WrappedText()->toStringList();
+            parts.append(QStringLiteral("%1:%2..%3")
+                             .arg(text->Left() / 1000)
+                             .arg(lines.value(0).mid(5))
+                             .arg(lines.value(lines.size() - 1).mid(5)));
+        }
+    return parts;
+}
+
+TEST_F(SubReportRun, AMemoOfThreeHundredLinesContinuesOverFivePagesOfTwoColumns)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id = 1"));
+    report->SetDataPipeline(customers);
+    report->SetColumns(2);
+    report->SetmmColumnWidth(45000);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("D"), 5000);
+    detail->SetPrintHeight(phDynamic);
+    auto *memo = vcl::make<TppMemo>(form);
+    memo->setName(QStringLiteral("ppMemo1"));
+    memo->SetBand(detail);
+    memo->SetmmBounds(0, 0, 40000, 5000);
+    memo->SetStretch(true);
+    memo->SetText(numberedLines(300));
+    // Thirty lines a column.
+    TppTextWrapper measure;
+    measure.Font = memo->Font();
+    measure.Text = QStringLiteral("W");
+    measure.Right = 40000;
+    measure.Bottom = 100000;
+    measure.Wrap();
+    const int lineHeight = measure.LineHeight();
+    ASSERT_GT(lineHeight, 0);
+    report->PrinterSetup()->PageDef()->setmmHeight(2 * kMargin + 30 * lineHeight + lineHeight / 2);
+    QList<QStringList> memoPages;
+    auto previous = report->Engine()->AfterEndPage;
+    report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
+        memoPages.append(memoParts(e->Page()));
+        previous(e);
+    };
+    printAll();
+    EXPECT_EQ(memoPages.size(), 5);
+    for (int p = 0; p < memoPages.size(); ++p) {
+        const int first = p * 60;
+        EXPECT_EQ(memoPages[p], (QStringList{QStringLiteral("5:%1..%2").arg(first, 3, 10, QLatin1Char('0')).arg(first + 29, 3, 10, QLatin1Char('0')),
+                                             QStringLiteral("50:%1..%2").arg(first + 30, 3, 10, QLatin1Char('0')).arg(first + 59, 3, 10, QLatin1Char('0'))}))
+            << "page " << p + 1;
+    }
+}
+
+TEST_F(SubReportRun, ARegionStretchesWithItsMemoAndKeepsItTogether)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("D#"), 5000, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    auto *region = vcl::make<TppRegion>(form);
+    region->setName(QStringLiteral("ppRegion1"));
+    region->SetBand(detail);
+    region->SetmmBounds(0, 0, 80000, 5000);
+    region->SetKeepTogether(true);
+    auto *label = vcl::make<TppLabel>(form);
+    label->setName(QStringLiteral("ppLabel1"));
+    label->SetBand(detail);
+    label->SetCaption(QStringLiteral("Region"));
+    label->SetmmBounds(0, 0, 20000, 4000);
+    label->SetRegion(region);
+    auto *memo = vcl::make<TppMemo>(form);
+    memo->setName(QStringLiteral("ppMemo1"));
+    memo->SetBand(detail);
+    memo->SetmmBounds(0, 4000, 60000, 1000);
+    memo->SetStretch(true);
+    memo->SetText(numberedLines(12));
+    memo->SetRegion(region);
+    ASSERT_TRUE(region->Stretch()) << "the stretching memo made the region stretch";
+    // Each region takes about 55 mm of the 90 mm page body: the second cannot fit below the first.
+    QList<QPair<int, int>> perPage; // labels and memo lines on each page
+    auto previous = report->Engine()->AfterEndPage;
+    report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
+        int labels = 0;
+        int lines = 0;
+        for (int i = 0; i < e->Page()->GetDrawCommandCount(); ++i)
+            if (auto *text = dynamic_cast<TppDrawText *>(e->Page()->GetDrawCommand(i))) {
+                if (text->IsMemo())
+                    lines += text->WrappedText()->count();
+                else if (text->Text() == QStringLiteral("Region"))
+                    ++labels;
+            }
+        perPage.append({labels, lines});
+        previous(e);
+    };
+    printAll();
+    ASSERT_EQ(perPage.size(), 3) << pages.join(u'\n').toStdString();
+    for (const auto &[labels, lines] : perPage) {
+        EXPECT_EQ(labels, 1);
+        EXPECT_EQ(lines, 12) << "kept together: the memo never splits";
+    }
+}
+
+TEST_F(SubReportRun, AFixedSubreportShowsTheFirstPageOfItsChildInItsRectangle)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id in (1, 2) order by customer_id"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders order by customer_id, order_id"));
+    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 30000, customers, QStringLiteral("customer_id"));
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbFixed);
+    sub->SetmmBounds(0, 5000, 90000, 20000);
+    addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
+    printAll();
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("1:C1 O120 O240 O360 O480 C2 O119 O239 O359 O479")}));
+}
+
+TEST_F(SubReportRun, SectionSubreportsPrintWholePagesWithTheirOwnPageNumbers)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id in (1, 2) order by customer_id"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders order by customer_id, order_id"));
+    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
+    ASSERT_TRUE(sub->ResetPageNo());
+    setPage(sub->Report());
+    addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 10000, orders, QStringLiteral("order_id"));
+    printAll();
+    // Twelve orders a customer, nine 10 mm bands a 90 mm page: two pages each, numbered 1 and 2.
+    EXPECT_EQ(pages.size(), 4) << pages.join(u'\n').toStdString();
+    EXPECT_EQ(pageNumbers, (QList<int>{1, 2, 1, 2}));
 }
 
 } // namespace
