@@ -804,6 +804,7 @@ void TppSubReport::sectionStep()
     if (auto *band = dynamic_cast<TppCustomBand *>(Band()))
         band->SetPrintingSection(true);
     engine->Page()->setPrinterSetup(m_report->PrinterSetup());
+    const int sectionPageNo = m_pageRequested;
     generateChildPage();
 
     m_sectionPagePending = engine->Page()->GetDrawCommandCount() > 0;
@@ -839,6 +840,10 @@ void TppSubReport::sectionStep()
         if (!m_resetPageNo) {
             mainEngine->Page()->setPageNo(parentEngine->GetPageNo());
             mainEngine->Page()->setPageCount(parentEngine->GetPageCount());
+        } else {
+            // The section counts its own pages.
+            mainEngine->Page()->setPageNo(sectionPageNo);
+            mainEngine->Page()->setPageCount(qMax(sectionPageNo, engine->AbsolutePageCount()));
         }
         if (m_newPrintJob && main->DeviceType() == QStringLiteral("Printer") && !m_printerDevice) {
             m_printerDevice = vcl::make<TppPrinterDevice>(this);

@@ -51,6 +51,7 @@ protected:
         report->Engine()->AfterEndPage = [this](TppCustomEngine *e) {
             pages.append(QStringLiteral("%1:%2").arg(e->AbsolutePageNo()).arg(m_current));
             pageNumbers.append(e->Page()->PageNo());
+            states.append(e->EngineState());
             m_current.clear();
         };
     }
@@ -166,6 +167,7 @@ protected:
     TppReport *report = nullptr;
     QStringList pages;
     QList<int> pageNumbers;
+    QList<int> states;
 
 private:
     QTemporaryDir m_folder;
@@ -377,11 +379,14 @@ TEST_F(SubReportRun, SectionSubreportsPrintWholePagesWithTheirOwnPageNumbers)
     TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
     ASSERT_TRUE(sub->ResetPageNo());
     setPage(sub->Report());
-    addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 10000, orders, QStringLiteral("order_id"));
+    auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 10000, orders, QStringLiteral("order_id"));
+    auto *label = vcl::make<TppLabel>(form);
+    label->SetBand(orderBand);
+    label->SetCaption(QStringLiteral("order"));
     printAll();
     // Twelve orders a customer, nine 10 mm bands a 90 mm page: two pages each, numbered 1 and 2.
     EXPECT_EQ(pages.size(), 4) << pages.join(u'\n').toStdString();
-    EXPECT_EQ(pageNumbers, (QList<int>{1, 2, 1, 2}));
+    EXPECT_EQ(pageNumbers, (QList<int>{1, 2, 1, 2})) << pages.join(u"\n").toStdString();
 }
 
 } // namespace
