@@ -390,3 +390,80 @@ TEST_F(SubReportRun, SectionSubreportsPrintWholePagesWithTheirOwnPageNumbers)
 }
 
 } // namespace
+
+#include "output/ppViewr.h"
+
+namespace {
+
+/// The texts on the viewer's page, top to bottom.
+QStringList shownTexts(TppViewer *aViewer)
+{
+    QList<QPair<int, QString>> texts;
+    TppPage *page = aViewer->ScreenDevice()->GetPage();
+    for (int i = 0; i < page->GetDrawCommandCount(); ++i)
+        if (auto *text = dynamic_cast<TppDrawText *>(page->GetDrawCommand(i)))
+            texts.append({text->Top(), text->Text()});
+    std::stable_sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList list;
+    for (const auto &t : texts)
+        list.append(t.second);
+    return list;
+}
+
+TEST_F(SubReportRun, AClickOnACollapsedSubreportsDrillDownExpandsItOnTheRegeneratedPage)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders where customer_id <= 3 and order_id < 500 "
+                                                    "order by customer_id, order_id"));
+    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    auto *customer = vcl::make<TppLabel>(form);
+    customer->setName(QStringLiteral("ppCustomer"));
+    customer->SetBand(detail);
+    customer->SetCaption(QStringLiteral("customer"));
+    customer->SetmmBounds(0, 0, 30000, 4000);
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    sub->SetmmTop(5000);
+    sub->SetDrillDownComponent(customer);
+    auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
+    auto *order = vcl::make<TppLabel>(form);
+    order->SetBand(orderBand);
+    order->SetCaption(QStringLiteral("order"));
+    order->SetmmBounds(5000, 0, 30000, 4000);
+
+    auto *viewer = vcl::make<TppViewer>();
+    viewer->Control()->resize(400, 300);
+    viewer->Control()->show();
+    viewer->CreateControls();
+    viewer->SetReport(report);
+    report->PrintToDevices();
+    EXPECT_EQ(shownTexts(viewer), (QStringList{"customer", "customer", "customer"})) << "all collapsed";
+    ASSERT_EQ(viewer->ScreenDevice()->GetPage()->GetClickableCommandCount(), 3);
+
+    // The second customer's command: its subreport alone opens, on the page made again.
+    QList<TppDrawCommand *> clickable;
+    for (int i = 0; i < 3; ++i)
+        clickable.append(viewer->ScreenDevice()->GetPage()->GetClickableCommand(i));
+    std::stable_sort(clickable.begin(), clickable.end(), [](auto *a, auto *b) { return a->Top() < b->Top(); });
+    viewer->PaintBoxClick(clickable[1]->GetDrawRect().center());
+    EXPECT_EQ(sub->Expansions()->toStringList(), QStringList{QStringLiteral("       1")});
+    EXPECT_EQ(shownTexts(viewer), (QStringList{"customer", "customer", "order", "order", "order", "order", "customer"}));
+
+    // Clicked again, it closes.
+    TppDrawCommand *second = nullptr;
+    for (int i = 0; i < viewer->ScreenDevice()->GetPage()->GetClickableCommandCount(); ++i) {
+        TppDrawCommand *c = viewer->ScreenDevice()->GetPage()->GetClickableCommand(i);
+        if (c->ExpansionKey() == QStringLiteral("       1"))
+            second = c;
+    }
+    ASSERT_NE(second, nullptr);
+    viewer->PaintBoxClick(second->GetDrawRect().center());
+    EXPECT_EQ(shownTexts(viewer), (QStringList{"customer", "customer", "customer"}));
+    viewer->free();
+}
+
+} // namespace
