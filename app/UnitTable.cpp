@@ -3,6 +3,7 @@
 #include "components/ComponentUnits.h"
 #include "core/CoreUnits.h"
 #include "designer/DesignerUnits.h"
+#include "dialogs/DialogUnits.h"
 #include "output/OutputUnits.h"
 #include "platform/vcl/PlatformUnits.h"
 
@@ -52,8 +53,14 @@ const vcl::UnitEntry kUnits[] = {
     {"ppBarCod", ppBarCodInitialize, ppBarCodFinalize},
     {"ppIniStorage", ppIniStorageInitialize, ppIniStorageFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
+    {"ppRichEd", ppRichEdInitialize, ppRichEdFinalize},
     {"ppDsgner", ppDsgnerInitialize, ppDsgnerFinalize},
     {"ppEndUsr", ppEndUsrInitialize, ppEndUsrFinalize},
+    {"ppTmplDlg", ppTmplDlgInitialize, ppTmplDlgFinalize},
+    {"ppClipbrd", nullptr, ppClipboardFinalize},
+    {"ppPgSDlg", ppPgSDlgInitialize, ppPgSDlgFinalize},
+    {"ppGrpDlg", ppGrpDlgInitialize, ppGrpDlgFinalize},
+    {"ppPTFDlg", ppPTFDlgInitialize, ppPTFDlgFinalize},
 };
 } // namespace
 

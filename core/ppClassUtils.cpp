@@ -44,13 +44,13 @@ void addFieldNames(TppDataPipeline *aPipeline, vcl::StringList *aList, bool aQua
 }
 } // namespace
 
-TppComponent *ppCreateReportComponent(vcl::Component *aReport, const vcl::ClassInfo &aClass)
+TppCommunicator *ppCreateReportObject(vcl::Component *aReport, const vcl::ClassInfo &aClass)
 {
     TppReportIntf *report = reportOf(aReport);
-    if (!report || aClass.isAbstract() || !aClass.inheritsFrom(TppComponent::staticClassInfo()))
+    if (!report || aClass.isAbstract() || !aClass.inheritsFrom(TppCommunicator::staticClassInfo()))
         return nullptr;
     TppProducer *producer = report->ReportProducer();
-    auto *component = static_cast<TppComponent *>(aClass.newInstance(nullptr));
+    auto *component = static_cast<TppCommunicator *>(aClass.newInstance(nullptr));
     try {
         QString name;
         producer->GetNewComponentName(component, name);
@@ -65,6 +65,13 @@ TppComponent *ppCreateReportComponent(vcl::Component *aReport, const vcl::ClassI
         throw;
     }
     return component;
+}
+
+TppComponent *ppCreateReportComponent(vcl::Component *aReport, const vcl::ClassInfo &aClass)
+{
+    if (!aClass.inheritsFrom(TppComponent::staticClassInfo()))
+        return nullptr;
+    return static_cast<TppComponent *>(ppCreateReportObject(aReport, aClass));
 }
 
 void ppGetTextComponentNames(vcl::Component *aReport, vcl::StringList *aList, bool aUseUserNames)

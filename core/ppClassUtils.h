@@ -19,6 +19,9 @@ class TppComponent;
 /// when it has none) and given a fresh UserName. The caller puts it on a band. Null for a report
 /// argument that is not a report.
 TppComponent *ppCreateReportComponent(vcl::Component *aReport, const vcl::ClassInfo &aClass);
+/// The same for any report object (groups and bands too): named, owned and given a UserName as a
+/// component is. Null for a class that is no report object or a report argument that is no report.
+TppCommunicator *ppCreateReportObject(vcl::Component *aReport, const vcl::ClassInfo &aClass);
 /// Appends every text component of the report, band by band and in z-order: its description
 /// ("UserName: caption") with aUseUserNames, else its Name. Each entry's object is the component.
 void ppGetTextComponentNames(vcl::Component *aReport, vcl::StringList *aList, bool aUseUserNames);

@@ -151,7 +151,13 @@ void TppUpDown::paintEvent(QPaintEvent *)
 
 void TppUpDown::mousePressEvent(QMouseEvent *event)
 {
-    vcl::guarded([&] { SetPosition(m_position + (event->position().y() < height() / 2.0 ? 1 : -1)); });
+    vcl::guarded([&] {
+        const int direction = event->position().y() < height() / 2.0 ? 1 : -1;
+        if (OnClick)
+            OnClick(direction);
+        else
+            SetPosition(m_position + direction);
+    });
 }
 
 // ---- the cancel dialog
@@ -239,7 +245,7 @@ void TppCustomCancelDialog::giveFocusBack()
 void TppCustomPrintToFileSetupDialog::SetExportReport(TppCustomReport *aReport)
 {
     m_exportReport = aReport;
-    ReportChanged();
+    SaveReportAssigned();
 }
 
 void TppCustomGroupDialog::DoGetBreakDescription(const QString &aBreakName, vcl::Object *&aDataPipeline,

@@ -88,6 +88,9 @@ public:
     int Max() const { return m_max; }
     void SetMax(int aMax);
     int Position() const { return m_position; }
+    /// When set, a click reports +1 (upper arrow) or -1 (lower arrow) here instead of moving
+    /// Position: the dialogs step their own values by the report's units.
+    std::function<void(int aDirection)> OnClick;
     /// Clamped to Min..Max.
     void SetPosition(int aPosition);
     QLineEdit *Associate() const { return m_associate; }
@@ -232,11 +235,13 @@ class TppCustomPrintToFileSetupDialog : public TppForm
 {
     VCL_CLASS(TppCustomPrintToFileSetupDialog, TppForm)
 public:
-    /// The report whose text-export settings are edited; stores it, then ReportChanged.
+    /// The report whose bands and texts are edited (the current design tab's report, which may be
+    /// a subreport's); TppForm's report is the main report, which holds the file settings. Stores
+    /// it, then SaveReportAssigned.
     void SetExportReport(TppCustomReport *aReport);
     TppCustomReport *ExportReport() const { return m_exportReport; }
     /// Empty here.
-    virtual void ReportChanged() {}
+    virtual void SaveReportAssigned() {}
 
 private:
     TppCustomReport *m_exportReport = nullptr;
@@ -257,9 +262,11 @@ class TppCustomGroupDialog : public TppForm
 public:
     using BreakDescriptionHook = std::function<void(TppCustomGroupDialog *aDialog, const QString &aBreakName,
                                                     vcl::Object *&aDataPipeline, QString &aDescription)>;
-    virtual const vcl::StringList &GetFieldList() const = 0;
-    /// Copies the designer's list.
-    virtual void SetFieldList(const vcl::StringList &aList) = 0;
+    /// The dialog's own list of data-field descriptions (not a copy).
+    virtual const vcl::StringList &GetBreakDescriptions() const = 0;
+    /// Copies a caller's descriptions; the caller then also sets OnGetBreakDescription, which
+    /// answers the pipeline and field name each description stands for.
+    virtual void SetBreakDescriptions(const vcl::StringList &aList) = 0;
     /// Fires OnGetBreakDescription when assigned.
     void DoGetBreakDescription(const QString &aBreakName, vcl::Object *&aDataPipeline, QString &aDescription);
     BreakDescriptionHook OnGetBreakDescription;

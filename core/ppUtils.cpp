@@ -239,7 +239,7 @@ QString ppRemoveChar(QChar aChar, const QString &aText)
 
 QString ppExtractFilePath(const QString &aFileName)
 {
-    const qsizetype i = aFileName.lastIndexOf(u'\\');
+    const qsizetype i = std::max(aFileName.lastIndexOf(u'/'), aFileName.lastIndexOf(u'\\'));
     return i < 0 ? QString() : aFileName.left(i + 1);
 }
 

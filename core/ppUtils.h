@@ -175,7 +175,7 @@ void ppCommaTextToList(const QString &aText, vcl::StringList &aList);
 /// on both sides (the left part half the missing blanks, truncated; the right part the rest).
 QString ppPadString(const QString &aText, int aWidth, int aAlignment);
 QString ppRemoveChar(QChar aChar, const QString &aText);
-/// The part of `aFileName` up to and including its last backslash; empty when there is none.
+/// The part of `aFileName` up to and including its last '/' or '\'; empty when there is none.
 QString ppExtractFilePath(const QString &aFileName);
 /// Empties `aStream` and writes the list's lines, each ended by CR LF, without a terminating zero,
 /// in the program's code page; nothing when either is null.

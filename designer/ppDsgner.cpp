@@ -344,6 +344,7 @@ void TppDesignerWindow::buildMenu()
             [this] { vcl::guarded([this] { FileCloseClick(); }); });
     connect(m_menuItems.value(QStringLiteral("mniFilePrint")), &QAction::triggered, this,
             [this] { vcl::guarded([this] { FilePrintClick(); }); });
+    buildMenuCommands();
 }
 
 void TppDesignerWindow::applyLanguage()
@@ -360,6 +361,7 @@ void TppDesignerWindow::applyLanguage()
     for (int i = 0; i < m_tabReports.size(); ++i)
         tbsReport->setTabText(i, tabCaption(m_tabReports.at(i)));
     UpdateStatusBar();
+    applyMenuLanguage();
 }
 
 // ---- the report and its tabs

@@ -19,6 +19,9 @@ class QMenu;
 class QScrollArea;
 class QStatusBar;
 class QTabWidget;
+class TppCustomTemplate;
+class TppDesignClipboard;
+class TppDesignSelection;
 class TppReport;
 class TppDesignerWindow;
 
@@ -173,8 +176,65 @@ public:
     bool SaveTemplateAs(TppCustomReport *aReport);
     /// OnCustomSaveDoc when assigned, else the template's save.
     void DoSaveTemplate(TppCustomReport *aReport);
+    /// Loads the report's template (OnCustomOpenDoc when assigned); the main report's joins the
+    /// recent reports.
+    void LoadTemplate(TppCustomReport *aReport);
+    /// File | Open (main report), File | Load Subreport (current report): the save prompt, the
+    /// open dialog of where the template lives, the load. A failed load keeps the old name.
+    void OpenTemplate(TppCustomReport *aReport);
+    /// Imports a layout from a file: afterwards the template still lives where it lived before.
+    void LoadTemplateFromFile(TppCustomReport *aReport);
+    /// Exports the report to a file (in the text form when aTextForm); where the template lives
+    /// does not change.
+    void SaveTemplateToFile(TppCustomReport *aReport, bool aTextForm);
+    /// A recent entry under the template's name: the name, SaveTo and Offset, in decimal.
+    void AddToRecentList(TppCustomTemplate *aTemplate);
+    /// Opens the recent entry at aIndex into the main report; nothing for the report open.
+    void OpenRecentReport(int aIndex);
+    /// The recent reports, the last opened or saved first; each entry: name, SaveTo, Offset.
+    const QList<QStringList> &RecentReports() const { return m_recentReports; }
+    void SetRecentReports(const QList<QStringList> &aEntries) { m_recentReports = aEntries; }
     /// Help on the selection: the help file and keyword go through the designer's help request.
     void ShowContextHelp();
+
+    // ---- menus and commands (ppDsgner_Menus.cpp)
+    /// The enabling, checks and visibility each menu takes when it opens (also run by tests).
+    void UpdateFileMenu();
+    void UpdateEditMenu();
+    void UpdateViewMenu();
+    void UpdateReportMenu();
+    void UpdateUnitsMenu();
+    void FileNewClick();
+    void FileNewReportClick();
+    void FilePageSetupClick();
+    void FilePrintToFileSetupClick();
+    void EditUndoClick();
+    void EditCutClick();
+    void EditCopyClick();
+    void EditPasteClick();
+    void EditDeleteClick();
+    void EditSelectAllClick();
+    void EditBringToFrontClick();
+    void EditSendToBackClick();
+    /// View | Rulers: both rulers show exactly when checked.
+    void SetRulersVisible(bool aVisible);
+    void ViewGridOptionsClick();
+    void ReportDataClick();
+    /// Report | Title, Summary, Header, Footer, Page Style: a band of that kind is made, or the
+    /// report's band of that kind freed.
+    void SetReportBand(uint8_t aBandType, bool aPresent);
+    void HelpTopicsClick();
+    void HelpAboutClick();
+    /// Makes the Preview page active (from the Design page).
+    void ShowPreviewPage();
+
+    // ---- selection and clipboard (ppClipboard.cpp)
+    /// The selection the Edit commands work on: the design surface's once one is attached, else a
+    /// plain list kept by the window.
+    TppDesignSelection *Selection() const;
+    /// Attaches the design surface's selection (not owned); null goes back to the plain list.
+    void SetSelectionSeam(TppDesignSelection *aSelection) { m_selectionSeam = aSelection; }
+    TppDesignClipboard *DesignClipboard();
 
     // ---- settings
     bool ShowData() const { return m_showData; }
@@ -316,4 +376,12 @@ private:
     vcl::Component *m_popupComponent = nullptr;
     uint64_t m_popupComponentSerial = 0;
     std::unique_ptr<TppDesignerPreview> m_preview;
+    QList<QStringList> m_recentReports;
+    void buildMenuCommands();
+    void applyMenuLanguage();
+    QString m_editBoxSavedText;
+    bool m_editBoxHasSavedText = false;
+    TppDesignSelection *m_selectionSeam = nullptr;
+    std::shared_ptr<TppDesignSelection> m_plainSelection;
+    std::shared_ptr<TppDesignClipboard> m_clipboard;
 };

@@ -137,7 +137,11 @@ TextAttributes RichEdit::attributes(int start, int length) const
     // A cursor reports the format of the character before it; the range's first is after it.
     if (length > 0 && c.position() < textLength() - 1 && !c.atBlockEnd())
         c.movePosition(QTextCursor::NextCharacter);
-    const QTextCharFormat f = c.charFormat();
+    return textAttributes(c.charFormat());
+}
+
+TextAttributes textAttributes(const QTextCharFormat &f)
+{
     TextAttributes a;
     a.name = richtext::fontName(f);
     a.size = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : 12;
@@ -187,8 +191,11 @@ void RichEdit::setAttributes(int start, int length, const TextAttributes &a)
 
 ParaAttributes RichEdit::paragraph(int position) const
 {
-    const QTextBlock b = m_document->findBlock(std::clamp(position, 0, textLength() - 1));
-    const QTextBlockFormat f = b.blockFormat();
+    return paraAttributes(m_document->findBlock(std::clamp(position, 0, textLength() - 1)).blockFormat());
+}
+
+ParaAttributes paraAttributes(const QTextBlockFormat &f)
+{
     // Qt's unit is 1/96 inch, three quarters of a point.
     const auto pt = [](qreal qt) { return qt * 0.75; };
     ParaAttributes p;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <memory>
 
+class QTextBlockFormat;
+class QTextCharFormat;
 class QTextDocument;
 class QTextCursor;
 
@@ -52,6 +54,12 @@ struct ParaAttributes
     QList<double> tabs;
     bool operator==(const ParaAttributes &) const = default;
 };
+
+/// A character format of a rich text document as the rich edit reports it (unset size 12 points,
+/// unset colour clWindowText): for the editor window, which works on its own document.
+TextAttributes textAttributes(const QTextCharFormat &format);
+/// A paragraph format of a rich text document in the rich edit's points.
+ParaAttributes paraAttributes(const QTextBlockFormat &format);
 
 /// The hidden rich edit that rich text components keep their text in: the document, its RTF in
 /// and out, the selection and the attributes of characters and paragraphs, and text search.

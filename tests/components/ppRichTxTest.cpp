@@ -424,12 +424,17 @@ TEST_F(ReportFixture, TheEditorEditsTheTextAndWithoutAnEditorNothingHappens)
     auto *richText = add<TppRichText>(QStringLiteral("ppRichText1"));
     richText->SetRichText(QString::fromLatin1(testsupport::kRtfHeader + "{\\b first}\\par}"));
     richText->SetMailMerge(true);
+    // The program's own editor stands aside for this test and comes back after it.
+    const vcl::ClassInfo *programEditor = ppGetFormClass(TppCustomRTFEditor::staticClassInfo());
+    ppUnRegisterFormClass(&TppCustomRTFEditor::staticClassInfo());
     richText->ShowEditor(); // no editor registered
     EXPECT_EQ(richText->PlainText(), QStringLiteral("first\r"));
 
     ppRegisterFormClass(TppCustomRTFEditor::staticClassInfo(), TstRTFEditor::staticClassInfo());
     richText->ShowEditor();
     ppUnRegisterFormClass(&TppCustomRTFEditor::staticClassInfo());
+    if (programEditor)
+        ppRegisterFormClass(TppCustomRTFEditor::staticClassInfo(), *programEditor);
     EXPECT_EQ(TstRTFEditor::shown, QStringLiteral("first"));
     EXPECT_TRUE(TstRTFEditor::mailMerge);
     EXPECT_EQ(richText->PlainText(), QStringLiteral("first edited\r"));

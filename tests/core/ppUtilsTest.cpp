@@ -264,6 +264,8 @@ TEST(TextHelpers, CommaTextRemoveCharAndFilePath)
     EXPECT_EQ(ppRemoveChar(u',', "1,234,5"), "12345");
     EXPECT_EQ(ppExtractFilePath("C:\\Reports\\a.rtm"), "C:\\Reports\\");
     EXPECT_EQ(ppExtractFilePath("a.rtm"), "");
+    EXPECT_EQ(ppExtractFilePath("/home/ann/reports/a.txt"), "/home/ann/reports/");
+    EXPECT_EQ(ppExtractFilePath("/home/ann/r.d\\x/a.txt"), "/home/ann/r.d\\x/");
     EXPECT_TRUE(ppTextEqual("ppLabel1", "PPLABEL1"));
     EXPECT_FALSE(ppTextEqual("Label1", "Label10"));
 }

@@ -231,20 +231,6 @@ private:
     QString m_current;
 };
 
-/// The group and column rules of the band kinds (a footer prints only when its group broke, a
-/// column footer in the room kept for it) come with their page-state records; until the band
-/// kinds have them, traces that depend on those rules cannot be checked.
-bool bandKindsFollowGroupAndColumnRules()
-{
-    auto *footer = vcl::make<TppGroupFooterBand>();
-    const bool result = footer->CacheRecordSize() > 0;
-    footer->free();
-    return result;
-}
-#define REQUIRE_BAND_RULES()                                                                      \
-    if (!bandKindsFollowGroupAndColumnRules())                                                    \
-    GTEST_SKIP() << "the band kinds do not follow the group and column rules yet"
-
 const QString kPage1 = QStringLiteral("1*:H@5 D1@15 D2@25 D3@35 D4@45 D5@55 D6@65 D7@75 F");
 const QString kPage2 = QStringLiteral("2*:H@5 D8@15 D9@25 D10@35 F");
 
@@ -269,7 +255,6 @@ TEST_F(EngineRun, DetailOnlyFillsPagesInOrder)
 
 TEST_F(EngineRun, GroupFootersPrintWithTheLastRecordOfTheirGroup)
 {
-    REQUIRE_BAND_RULES();
     usePipeline();
     addBand<TppHeaderBand>(QStringLiteral("H"));
     addBand<TppDetailBand>(QStringLiteral("D#"));
@@ -286,7 +271,6 @@ TEST_F(EngineRun, GroupFootersPrintWithTheLastRecordOfTheirGroup)
 
 TEST_F(EngineRun, GroupHeaderWithoutReprintPrintsOnlyAtItsBreaks)
 {
-    REQUIRE_BAND_RULES();
     usePipeline();
     addBand<TppHeaderBand>(QStringLiteral("H"));
     addBand<TppDetailBand>(QStringLiteral("D#"));
@@ -299,7 +283,6 @@ TEST_F(EngineRun, GroupHeaderWithoutReprintPrintsOnlyAtItsBreaks)
 
 TEST_F(EngineRun, TwoColumnsFillTheLeftColumnFirst)
 {
-    REQUIRE_BAND_RULES();
     listReport();
     report->SetColumns(2);
     report->SetmmColumnWidth(40000);
@@ -321,11 +304,8 @@ TEST_F(EngineRun, TwoColumnsFillTheLeftColumnFirst)
 
 TEST_F(EngineRun, LeftToRightColumnsPlaceRecordsAcrossARow)
 {
-    REQUIRE_BAND_RULES();
     listReport();
     TppBand *detail = report->GetDetailBand();
-    if (!vcl::rtti::hasProperty(detail, QStringLiteral("ColumnTraversal")))
-        GTEST_SKIP() << "the detail band has no column traversal yet";
     vcl::rtti::setEnumProp(detail, QStringLiteral("ColumnTraversal"), QStringLiteral("ctLeftToRight"));
     report->SetColumns(2);
     report->SetmmColumnWidth(40000);

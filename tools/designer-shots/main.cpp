@@ -1,20 +1,27 @@
 // tools/designer-shots/main.cpp
 // Opens the designer from the main window on the bundled sample's first layout, as a user does
 // (connect, open "report_formats", press the design button), and saves a screenshot of its Design
-// and Preview pages:
+// and Preview pages, its File menu open and its Save As dialog:
 //   designer-shots OUTDIR
 // Run it beside the sample (build/bin) under a display server:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/designer-shots /tmp/shots
 #include "app/Unit1.h"
 #include "app/UnitTable.h"
+#include "core/ppReport.h"
+#include "designer/ppDsgner.h"
 #include "designer/ppEndUsr.h"
+#include "designer/ppTmplDlg.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -89,6 +96,20 @@ int main(int argc, char **argv)
                 window->ChangePage(1);
                 ok &= shoot(folder, QStringLiteral("designer-preview"));
                 window->ChangePage(0);
+                // The File menu as it drops from the menu bar.
+                QMenu *file = window->MenuItem(QStringLiteral("mniFile"))->menu();
+                QMenuBar *bar = window->Frame()->menuBar();
+                file->popup(bar->mapToGlobal(bar->actionGeometry(file->menuAction()).bottomLeft()));
+                ok &= shoot(folder, QStringLiteral("designer-file-menu"));
+                file->close();
+                // File | Save As on the row's template: the template dialog lists the table's names.
+                QTimer::singleShot(300, window, [&] {
+                    auto *dialog = dynamic_cast<TppTemplateDialog *>(QApplication::activeModalWidget());
+                    ok &= dialog != nullptr && shoot(folder, QStringLiteral("designer-save-as"));
+                    if (dialog)
+                        dialog->btnCancel()->click();
+                });
+                window->SaveTemplateAs(window->MainReport());
                 window->closeForm();
             });
         });

@@ -1,0 +1,16 @@
+// dialogs/DialogUnits.h
+#pragma once
+
+// Start-up and shut-down of the design dialogs' units. The unit table (app/UnitTable.cpp) runs the
+// start-ups after the designer's units, and the shut-downs in reverse. Each registers its form for
+// its abstract dialog class in the form-class registry and takes it off again.
+
+// ppPgSDlg: the page setup dialog, for TppCustomPageSetupDialog.
+void ppPgSDlgInitialize();
+void ppPgSDlgFinalize();
+// ppGrpDlg: the groups dialog, for TppCustomGroupDialog.
+void ppGrpDlgInitialize();
+void ppGrpDlgFinalize();
+// ppPTFDlg: the print to file setup dialog, for TppCustomPrintToFileSetupDialog.
+void ppPTFDlgInitialize();
+void ppPTFDlgFinalize();

@@ -1,0 +1,113 @@
+// tests/dialogs/DialogFixture.cpp
+#include "tests/dialogs/DialogFixture.h"
+
+#include "core/ppGroup.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/DB.h"
+#include "platform/vcl/UdlFile.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace dlgtest {
+
+int RecordingRunner::messageBox(const vcl::MessageRequest &aRequest)
+{
+    messages << aRequest.text;
+    return vcl::mrOk;
+}
+
+bool RecordingRunner::fileDialog(const vcl::FileDialogRequest &aRequest, vcl::FileDialogResult &aResult)
+{
+    lastFileRequest = aRequest;
+    if (fileName.isEmpty())
+        return false;
+    aResult.fileName = fileName;
+    return true;
+}
+
+void DialogFixture::SetUp()
+{
+    vcl::ModalRunner::setCurrent(&runner);
+    form = vcl::make<vcl::Component>();
+    form->setName(QStringLiteral("Form1"));
+    report = vcl::make<TppReport>(form);
+    report->setName(QStringLiteral("ppReport1"));
+    auto band = [this](const vcl::ClassInfo &aClass, const QString &aName) {
+        auto *b = static_cast<TppBand *>(aClass.newInstance(form));
+        b->setName(aName);
+        b->SetReport(report);
+        return b;
+    };
+    header = band(TppHeaderBand::staticClassInfo(), QStringLiteral("ppHeaderBand1"));
+    detail = band(TppDetailBand::staticClassInfo(), QStringLiteral("ppDetailBand1"));
+    footer = band(TppFooterBand::staticClassInfo(), QStringLiteral("ppFooterBand1"));
+
+    auto *connection = vcl::make<vcl::db::SqlConnection>(form);
+    connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
+                                    vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("customers.db"))));
+    connection->open();
+    QSqlQuery q(connection->database());
+    for (const char *sql : {"CREATE TABLE customers (Name VARCHAR(40), City VARCHAR(40), Country VARCHAR(40))",
+                            "INSERT INTO customers VALUES ('Ann', 'Lyon', 'France')",
+                            "INSERT INTO customers VALUES ('Bo', 'Oslo', 'Norway')",
+                            "INSERT INTO customers VALUES ('Cy', 'Paris', 'France')",
+                            "INSERT INTO customers VALUES ('Di', 'Bergen', 'Norway')"})
+        if (!q.exec(QString::fromUtf8(sql)))
+            ADD_FAILURE() << sql << ": " << q.lastError().text().toStdString();
+    auto *query = vcl::make<vcl::db::SqlQuery>(form);
+    query->setConnection(connection);
+    query->sql()->setText(QStringLiteral("select * from customers order by Country, Name"));
+    auto *source = vcl::make<vcl::db::DataSource>(form);
+    source->setDataSet(query);
+    pipeline = vcl::make<TppDBPipeline>(form);
+    pipeline->setName(QStringLiteral("plCustomers"));
+    pipeline->SetUserName(QStringLiteral("Customers"));
+    pipeline->SetDataSource(source);
+    pipeline->Open();
+    report->SetDataPipeline(pipeline);
+}
+
+void DialogFixture::TearDown()
+{
+    form->free();
+    vcl::ModalRunner::setCurrent(nullptr);
+}
+
+TppLabel *DialogFixture::label(const QString &aUserName, TppBand *aBand)
+{
+    auto *c = vcl::make<TppLabel>(form);
+    c->setName(QStringLiteral("ppLabel%1").arg(++m_names));
+    c->SetUserName(aUserName);
+    c->SetCaption(aUserName);
+    c->SetBand(aBand);
+    return c;
+}
+
+TppDBText *DialogFixture::dbText(const QString &aUserName, const QString &aField, TppBand *aBand)
+{
+    auto *c = vcl::make<TppDBText>(form);
+    c->setName(QStringLiteral("ppDBText%1").arg(++m_names));
+    c->SetUserName(aUserName);
+    c->SetDataPipeline(pipeline);
+    c->SetDataField(aField);
+    c->SetBand(aBand);
+    return c;
+}
+
+TppGroup *DialogFixture::group(const QString &aField)
+{
+    auto *g = vcl::make<TppGroup>(form);
+    g->setName(QStringLiteral("ppGroup%1").arg(++m_names));
+    g->SetReport(report);
+    g->SetBreakName(aField);
+    g->SetDataPipeline(pipeline);
+    for (const vcl::ClassInfo *kind : {&TppGroupHeaderBand::staticClassInfo(), &TppGroupFooterBand::staticClassInfo()}) {
+        auto *band = static_cast<TppGroupBand *>(kind->newInstance(form));
+        band->setName(QStringLiteral("ppGroupBand%1").arg(++m_names));
+        band->SetGroup(g);
+    }
+    return g;
+}
+
+} // namespace dlgtest

@@ -1,0 +1,57 @@
+// tests/dialogs/DialogFixture.h
+// A report for the dialog tests: header, detail and footer bands on a form, a pipeline on a small
+// SQLite table of customers (Name, City, Country), and a modal runner that records every message
+// box and file dialog and answers them as the test scripted.
+#pragma once
+#include "components/ppCtrls.h"
+#include "core/ppBandKinds.h"
+#include "core/ppDBPipe.h"
+#include "core/ppReport.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SqlQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace dlgtest {
+
+/// Records message boxes (their texts) and answers mrOk; a file dialog answers fileName when set,
+/// else cancels.
+class RecordingRunner : public vcl::ModalRunner
+{
+public:
+    int messageBox(const vcl::MessageRequest &aRequest) override;
+    bool fileDialog(const vcl::FileDialogRequest &aRequest, vcl::FileDialogResult &aResult) override;
+    QStringList messages;
+    QString fileName;
+    vcl::FileDialogRequest lastFileRequest;
+};
+
+class DialogFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// A label (with caption) or DB text (on field) on aBand, with that user name.
+    TppLabel *label(const QString &aUserName, TppBand *aBand);
+    TppDBText *dbText(const QString &aUserName, const QString &aField, TppBand *aBand);
+    /// A group on a field of the pipeline, with header and footer bands, as a template has it.
+    TppGroup *group(const QString &aField);
+
+    vcl::Component *form = nullptr;
+    TppReport *report = nullptr;
+    TppBand *header = nullptr;
+    TppBand *detail = nullptr;
+    TppBand *footer = nullptr;
+    TppDBPipeline *pipeline = nullptr;
+    RecordingRunner runner;
+
+private:
+    QTemporaryDir m_folder;
+    int m_names = 0;
+};
+
+} // namespace dlgtest
