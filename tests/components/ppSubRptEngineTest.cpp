@@ -105,13 +105,13 @@ protected:
         p->SetDataSource(source);
         return p;
     }
-    /// aDetail follows aMaster on aMasterField = aDetailField.
+    /// aDetail follows aMaster on aMasterField = aDetailField; with aSkip a master without details
+    /// is left out.
     static void link(TppDBPipeline *aMaster, TppDBPipeline *aDetail, const QString &aMasterField,
-                     const QString &aDetailField)
+                     const QString &aDetailField, bool aSkip = false)
     {
         aDetail->SetMasterDataPipeline(aMaster);
-        // A master without details prints too.
-        aDetail->SetSkipWhenNoRecords(false);
+        aDetail->SetSkipWhenNoRecords(aSkip);
         auto *l = vcl::make<TppMasterFieldLink>(aDetail->owner());
         l->SetMasterFieldName(aMasterField);
         l->SetDetailFieldName(aDetailField);
@@ -258,6 +258,26 @@ QStringList memoParts(TppPage *aPage)
                              .arg(lines.value(lines.size() - 1).mid(5)));
         }
     return parts;
+}
+
+// Skipping masters without details (the pipelines' default) needs the details open before the
+// master moves to its first record.
+TEST_F(SubReportRun, MastersWithoutDetailsAreSkippedWhenTheDetailPipelineAsks)
+{
+    exec(QStringLiteral("insert into customers (customer_id, customer_name) values (121, '无订单公司')"));
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"), QStringLiteral("select * from customers where "
+                                                                                      "customer_id in (1, 121, 2) order by customer_id"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders where order_id < 300 order by customer_id, order_id"));
+    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"), true);
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    TppSubReport *orderSub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    orderSub->SetmmTop(5000);
+    addBand<TppDetailBand>(orderSub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
+    printAll();
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("1:C1 O120 O240 C2 O119 O239")}));
 }
 
 TEST_F(SubReportRun, AMemoOfThreeHundredLinesContinuesOverFivePagesOfTwoColumns)
