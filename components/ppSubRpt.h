@@ -66,6 +66,7 @@ public:
     int SubReportCount() const override { return m_count; }
     void SetSubReportPipeline(TppDataPipeline *aPipeline) override { SetDataPipeline(aPipeline); }
     bool PrintsSection() const override { return m_printBehavior == pbSection; }
+    bool HidesPageBands() const override { return m_printBehavior == pbChild; }
 
     // ---- properties ----------------------------------------------------------------------------------------
     TppPrintBehaviorType PrintBehavior() const { return m_printBehavior; }

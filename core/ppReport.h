@@ -48,6 +48,8 @@ public:
     virtual void SetSubReportPipeline(TppDataPipeline *aPipeline) = 0;
     /// The child report's pages become whole pages of the main report (a section-style subreport).
     virtual bool PrintsSection() const { return false; }
+    /// The child report prints inside the parent's page without its header and footer bands.
+    virtual bool HidesPageBands() const { return false; }
 };
 
 /// A child report and the caption of its subreport, as the subreport walks list them.

@@ -182,6 +182,11 @@ void TppEngine::buildBandLists()
     QMultiMap<QString, TppBand *> keys;
     for (int i = 0; i < report->BandCount(); ++i)
         keys.insert(report->Bands(i)->GetRank(), report->Bands(i));
+    // A child subreport prints inside its parent's page, whose own header and footer stand there:
+    // its report's page bands are left out for the run (their stored Visible is not touched).
+    auto *child = dynamic_cast<TppChildReport *>(report);
+    const bool pageBandsHidden = child && report->PrintingAsSubReport() && child->SubReport() &&
+                                 child->SubReport()->HidesPageBands();
     for (TppBand *band : std::as_const(keys)) {
         const int occasions = band->GetPrintOccasions();
         int list = -1;
@@ -205,6 +210,8 @@ void TppEngine::buildBandLists()
             list = blFooter;
         else if (occasions & 2)
             list = blSummary;
+        if (pageBandsHidden && (list == blHeader || list == blFooter))
+            list = -1;
         if (list >= 0)
             m_lists[list].append(band);
     }

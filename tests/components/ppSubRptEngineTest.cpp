@@ -280,6 +280,29 @@ TEST_F(SubReportRun, MastersWithoutDetailsAreSkippedWhenTheDetailPipelineAsks)
     EXPECT_EQ(pages, (QStringList{QStringLiteral("1:C1 O120 O240 C2 O119 O239")}));
 }
 
+// The parent page has its own header and footer: a child subreport leaves its report's out, and
+// the stored template keeps them as they were.
+TEST_F(SubReportRun, AChildSubreportPrintsWithoutItsReportsHeaderAndFooter)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id = 1"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders where customer_id = 1 and order_id < 300 "
+                                                    "order by order_id"));
+    report->SetDataPipeline(customers);
+    addBand<TppHeaderBand>(report, QStringLiteral("H"), 5000);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    TppSubReport *orderSub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    orderSub->SetmmTop(5000);
+    TppHeaderBand *childHeader = addBand<TppHeaderBand>(orderSub->Report(), QStringLiteral("CH"), 5000);
+    addBand<TppDetailBand>(orderSub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
+    addBand<TppFooterBand>(orderSub->Report(), QStringLiteral("CF"), 5000);
+    printAll();
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("1:H C1 O120 O240")}));
+    EXPECT_TRUE(childHeader->Visible());
+}
+
 TEST_F(SubReportRun, AMemoOfThreeHundredLinesContinuesOverFivePagesOfTwoColumns)
 {
     TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
