@@ -64,7 +64,17 @@ void TppPositionDialog::LanguageChanged()
     btnOK->setText(ppLoadStr(17));
     btnCancel->setText(ppLoadStr(5));
     btnApply->setText(ppLoadStr(385));
-    // The edits stand right of the widest caption; the buttons and the dialog follow them.
+    layOutColumns();
+}
+
+void TppPositionDialog::layOutColumns()
+{
+    // The edits stand right of the widest caption of the rows shown; the buttons and the dialog
+    // follow them.
+    QList<QLabel *> labels;
+    for (const TppNumberRow &row : m_rows)
+        if (!row.Label->isHidden())
+            labels << row.Label;
     const int delta = 8 + ppFitLabels(labels) + 8 - m_rows[0].Edit->x();
     for (const TppNumberRow &row : m_rows)
         row.Shift(delta);
@@ -118,6 +128,7 @@ void TppPositionDialog::ShowValues()
     // The hidden rows are the last ones: the dialog ends below the last shown row, and never above
     // its buttons.
     setFixedHeight(std::max(height() - hidden * kRowPitch, btnApply->geometry().bottom() + 10));
+    layOutColumns();
 }
 
 void TppPositionDialog::Arrow(Field aField, int aDirection)

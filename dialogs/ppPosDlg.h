@@ -43,6 +43,7 @@ protected:
 
 private:
     double &value(Field aField);
+    void layOutColumns();
     std::array<TppNumberRow, pfCount> m_rows;
     bool m_shown = false;
     /// The edits whose last commit was refused (one bit each): OK keeps the dialog open while

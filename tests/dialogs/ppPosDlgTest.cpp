@@ -1,6 +1,7 @@
 // tests/dialogs/ppPosDlgTest.cpp
 // The position and band position dialogs: arrow steps and limits per unit, the rows a component or
 // band shows, refused typing, and Apply, OK and Cancel against the component or band.
+#include "components/ppMemo.h"
 #include "core/ppUtils.h"
 #include "dialogs/ppBPosDlg.h"
 #include "dialogs/ppPosDlg.h"
@@ -96,6 +97,30 @@ TEST_F(PositionDialog, LabelShowsNoStretchRowsAndIsShorter)
     EXPECT_LT(dialog->height(), fullHeight);
     EXPECT_GT(dialog->height(), dialog->btnApply->geometry().bottom());
     dialog->free();
+}
+
+TEST_F(PositionDialog, MemoShowsItsOffsetsAndTakesThem)
+{
+    auto *memo = vcl::make<TppMemo>(form);
+    memo->setName(QStringLiteral("ppMemo1"));
+    memo->SetBand(detail);
+    TppPositionDialog *dialog = openFor(memo);
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           EXPECT_FALSE(dialog->Row(TppPositionDialog::pfBottomOffset).Edit->isHidden());
+                           EXPECT_FALSE(dialog->Row(TppPositionDialog::pfOverFlowOffset).Edit->isHidden());
+                           EXPECT_TRUE(dialog->Row(TppPositionDialog::pfStopPosition).Edit->isHidden());
+                           // No offset goes below 0, not even by the arrows.
+                           dialog->Arrow(TppPositionDialog::pfBottomOffset, -1);
+                           EXPECT_EQ(dialog->BottomOffset, 0);
+                           dialog->Arrow(TppPositionDialog::pfOverFlowOffset, +1);
+                           dialog->Arrow(TppPositionDialog::pfOverFlowOffset, +1);
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    dialog->free();
+    EXPECT_EQ(memo->mmOverFlowOffset(), 2000);
+    EXPECT_EQ(memo->mmBottomOffset(), 0);
 }
 
 TEST_F(PositionDialog, ParentWidthAndHeightDisableTheirRows)
