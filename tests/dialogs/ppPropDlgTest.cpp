@@ -1,6 +1,7 @@
 // tests/dialogs/ppPropDlgTest.cpp
 // The component property dialogs: display format samples per data type, memo lines and their
 // files, DB calc and reset groups, shift and drill-down choices, calc timing, insert field.
+#include "components/ppVar.h"
 #include "core/ppGroup.h"
 #include "core/ppUtils.h"
 #include "dialogs/ppCTDlg.h"
@@ -371,6 +372,83 @@ TEST_F(PropertyDialogs, InsertFieldDoubleClickAnswersTheField)
               vcl::mrOk);
     EXPECT_EQ(dialog->GetFieldName(), QStringLiteral("City"));
     dialog->free();
+}
+
+} // namespace
+
+namespace {
+
+/// A variable's Timing item: the dialog found through the registry, worked while the variable
+/// shows it, and the variable set from it.
+class VariableTiming : public dlgtest::DialogFixture
+{
+protected:
+    TppVariable *variable()
+    {
+        auto *v = vcl::make<TppVariable>(form);
+        v->setName(QStringLiteral("ppVariable1"));
+        v->SetBand(detail);
+        return v;
+    }
+    static void whileShown(const std::function<void(TppCalcTimingDialog *)> &aScript)
+    {
+        QTimer::singleShot(0, [aScript] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dialog = dynamic_cast<TppCalcTimingDialog *>(w); dialog && dialog->isVisible()) {
+                    aScript(dialog);
+                    if (dialog->modalResult() == vcl::mrNone) {
+                        ADD_FAILURE() << "the dialog stayed open";
+                        dialog->setModalResult(vcl::mrCancel);
+                    }
+                    return;
+                }
+            ADD_FAILURE() << "no calc timing dialog shown";
+        });
+    }
+    static void choose(QComboBox *aBox, int aIndex)
+    {
+        aBox->setCurrentIndex(aIndex);
+        emit aBox->activated(aIndex);
+    }
+};
+
+TEST_F(VariableTiming, GroupEndThenPageStartGivesTheReport)
+{
+    TppGroup *country = group(QStringLiteral("Country"));
+    TppVariable *v = variable();
+    whileShown([](TppCalcTimingDialog *aDialog) {
+        choose(aDialog->cbxCalcType, veGroupEnd);
+        EXPECT_FALSE(aDialog->btnOK->isEnabled());
+        choose(aDialog->cbxCalcComponent, 0);
+        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
+    });
+    v->ShowTimingDialog();
+    EXPECT_EQ(v->CalcType(), veGroupEnd);
+    EXPECT_EQ(v->CalcComponent(), country);
+    whileShown([](TppCalcTimingDialog *aDialog) {
+        EXPECT_EQ(aDialog->cbxCalcComponent->currentText(), aDialog->CalcComponents[0]);
+        choose(aDialog->cbxCalcType, vePageStart);
+        EXPECT_FALSE(aDialog->cbxCalcComponent->isEnabled());
+        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
+    });
+    v->ShowTimingDialog();
+    EXPECT_EQ(v->CalcType(), vePageStart);
+    EXPECT_EQ(v->CalcComponent(), report);
+}
+
+TEST_F(VariableTiming, PipelineTraversalOffersTheReportsPipelines)
+{
+    TppVariable *v = variable();
+    whileShown([](TppCalcTimingDialog *aDialog) {
+        choose(aDialog->cbxCalcType, veDataPipelineTraversal);
+        const int row = aDialog->cbxCalcComponent->findText(QStringLiteral("Customers"));
+        ASSERT_GE(row, 0);
+        choose(aDialog->cbxCalcComponent, row);
+        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
+    });
+    v->ShowTimingDialog();
+    EXPECT_EQ(v->CalcType(), veDataPipelineTraversal);
+    EXPECT_EQ(v->CalcComponent(), pipeline);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // tests/dialogs/ppRepDlgTest.cpp
 // The report and designer dialogs: grid options, about, data, calc order and page setting; and
 // every dialog key of the report model answered by its registered form.
+#include "components/ppVar.h"
 #include "core/ppUtils.h"
 #include "dialogs/ppAbtDlg.h"
 #include "dialogs/ppCODlg.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -358,6 +360,38 @@ TEST_F(PageSetting, AHugeRangeIsCapped)
     EXPECT_EQ(dialog->caption(), QStringLiteral("页面设置"));
     EXPECT_GT(dialog->lblDescription->height(), dialog->lblDescription->fontMetrics().height());
     dialog->free();
+}
+
+} // namespace
+
+namespace {
+
+/// The band's CalcOrder item on real variables: their CalcOrder follows the arrows and comes back
+/// on Cancel.
+TEST_F(ReportDialogs, CalcOrderOfVariablesThroughTheBand)
+{
+    QList<TppVariable *> variables;
+    for (int i = 0; i < 3; ++i) {
+        auto *v = vcl::make<TppVariable>(form);
+        v->setName(QStringLiteral("ppVariable%1").arg(i + 1));
+        v->SetBand(detail);
+        variables << v;
+    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(variables[i]->CalcOrder(), i);
+    for (bool ok : {false, true}) {
+        QTimer::singleShot(0, [ok] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dialog = dynamic_cast<TppCalcOrderDialog *>(w); dialog && dialog->isVisible()) {
+                    dialog->SelectVariable(0);
+                    QTest::mouseClick(dialog->spbMoveDown, Qt::LeftButton);
+                    QTest::mouseClick(ok ? dialog->btnOK : dialog->btnCancel, Qt::LeftButton);
+                }
+        });
+        detail->ShowCalcOrderDialog();
+        EXPECT_EQ(variables[0]->CalcOrder(), ok ? 1 : 0) << ok;
+        EXPECT_EQ(variables[1]->CalcOrder(), ok ? 0 : 1) << ok;
+    }
 }
 
 } // namespace
