@@ -395,3 +395,40 @@ TEST_F(ReportDialogs, CalcOrderOfVariablesThroughTheBand)
 }
 
 } // namespace
+
+namespace {
+
+/// The page style's PageSetting item: OK without a choice leaves a single page or a page range as
+/// it was; Pages typed there switch it to the list.
+TEST_F(ReportDialogs, PageStyleKeepsWhatTheUserDidNotChange)
+{
+    auto *style = vcl::make<TppPageStyle>(form);
+    style->setName(QStringLiteral("ppPageStyle1"));
+    style->SetReport(report);
+    auto answer = [](const std::function<void(TppPageSettingDialog *)> &aScript) {
+        QTimer::singleShot(0, [aScript] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dialog = dynamic_cast<TppPageSettingDialog *>(w); dialog && dialog->isVisible())
+                    aScript(dialog);
+        });
+    };
+    style->SetPageSetting(psPageRange);
+    style->SetStartPage(2);
+    style->SetEndPage(4);
+    answer([](TppPageSettingDialog *aDialog) { QTest::mouseClick(aDialog->btnOK, Qt::LeftButton); });
+    style->ShowPageSettingDialog();
+    EXPECT_EQ(style->PageSetting(), psPageRange);
+    EXPECT_TRUE(style->IsPageSelected(3, 10));
+    EXPECT_FALSE(style->IsPageSelected(5, 10));
+    answer([](TppPageSettingDialog *aDialog) {
+        QTest::mouseClick(aDialog->edtPages, Qt::LeftButton);
+        EXPECT_TRUE(aDialog->rdbPages->isChecked());
+        QTest::keyClicks(aDialog->edtPages, QStringLiteral("1,3"));
+        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
+    });
+    style->ShowPageSettingDialog();
+    EXPECT_EQ(style->PageSetting(), psPageList);
+    EXPECT_EQ(style->ValidPages(), QStringLiteral("1,3"));
+}
+
+} // namespace
