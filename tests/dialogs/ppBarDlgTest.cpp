@@ -160,24 +160,9 @@ TEST_F(BarCodeDialog, ChineseCaptionsAndOrientations)
 class ConfigureBarCode : public BarCodeDialog
 {
 protected:
-    static TppBarCodeDialog *shownDialog()
+    void configure(TppBarCode *aBarCode, std::function<void(TppBarCodeDialog *)> aScript)
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *dialog = dynamic_cast<TppBarCodeDialog *>(w); dialog && dialog->isVisible())
-                return dialog;
-        return nullptr;
-    }
-    void configure(TppBarCode *aBarCode, const std::function<void(TppBarCodeDialog *)> &aScript)
-    {
-        QTimer::singleShot(0, [aScript] {
-            TppBarCodeDialog *dialog = shownDialog();
-            ASSERT_NE(dialog, nullptr);
-            aScript(dialog);
-            if (dialog->modalResult() == vcl::mrNone) {
-                ADD_FAILURE() << "the dialog stayed open";
-                dialog->setModalResult(vcl::mrCancel);
-            }
-        });
+        answerWhenShown(std::move(aScript));
         aBarCode->ShowConfigureDialog();
     }
     TppBarCode *barCode()

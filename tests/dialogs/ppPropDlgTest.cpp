@@ -1,6 +1,7 @@
 // tests/dialogs/ppPropDlgTest.cpp
 // The component property dialogs: display format samples per data type, memo lines and their
 // files, DB calc and reset groups, shift and drill-down choices, calc timing, insert field.
+#include "components/ppMemo.h"
 #include "components/ppVar.h"
 #include "core/ppGroup.h"
 #include "core/ppUtils.h"
@@ -193,12 +194,9 @@ TEST_F(ResetGroups, ResetGroupOfADBTextThroughItsDialog)
 {
     TppGroup *country = group(QStringLiteral("Country"));
     TppDBText *text = dbText(QStringLiteral("NameText"), QStringLiteral("Name"), detail);
-    QTimer::singleShot(0, [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *dialog = dynamic_cast<TppDBTextDialog *>(w); dialog && dialog->isVisible()) {
-                dialog->cbxResetGroup->setCurrentIndex(0);
-                QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
-            }
+    answerWhenShown<TppDBTextDialog>([](TppDBTextDialog *aDialog) {
+        aDialog->cbxResetGroup->setCurrentIndex(0);
+        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
     });
     text->ShowResetGroupDialog();
     EXPECT_EQ(text->ResetGroup(), country);
@@ -390,21 +388,6 @@ protected:
         v->SetBand(detail);
         return v;
     }
-    static void whileShown(const std::function<void(TppCalcTimingDialog *)> &aScript)
-    {
-        QTimer::singleShot(0, [aScript] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *dialog = dynamic_cast<TppCalcTimingDialog *>(w); dialog && dialog->isVisible()) {
-                    aScript(dialog);
-                    if (dialog->modalResult() == vcl::mrNone) {
-                        ADD_FAILURE() << "the dialog stayed open";
-                        dialog->setModalResult(vcl::mrCancel);
-                    }
-                    return;
-                }
-            ADD_FAILURE() << "no calc timing dialog shown";
-        });
-    }
     static void choose(QComboBox *aBox, int aIndex)
     {
         aBox->setCurrentIndex(aIndex);
@@ -416,7 +399,7 @@ TEST_F(VariableTiming, GroupEndThenPageStartGivesTheReport)
 {
     TppGroup *country = group(QStringLiteral("Country"));
     TppVariable *v = variable();
-    whileShown([](TppCalcTimingDialog *aDialog) {
+    answerWhenShown<TppCalcTimingDialog>([](TppCalcTimingDialog *aDialog) {
         choose(aDialog->cbxCalcType, veGroupEnd);
         EXPECT_FALSE(aDialog->btnOK->isEnabled());
         choose(aDialog->cbxCalcComponent, 0);
@@ -425,7 +408,7 @@ TEST_F(VariableTiming, GroupEndThenPageStartGivesTheReport)
     v->ShowTimingDialog();
     EXPECT_EQ(v->CalcType(), veGroupEnd);
     EXPECT_EQ(v->CalcComponent(), country);
-    whileShown([](TppCalcTimingDialog *aDialog) {
+    answerWhenShown<TppCalcTimingDialog>([](TppCalcTimingDialog *aDialog) {
         EXPECT_EQ(aDialog->cbxCalcComponent->currentText(), aDialog->CalcComponents[0]);
         choose(aDialog->cbxCalcType, vePageStart);
         EXPECT_FALSE(aDialog->cbxCalcComponent->isEnabled());
@@ -439,7 +422,7 @@ TEST_F(VariableTiming, GroupEndThenPageStartGivesTheReport)
 TEST_F(VariableTiming, PipelineTraversalOffersTheReportsPipelines)
 {
     TppVariable *v = variable();
-    whileShown([](TppCalcTimingDialog *aDialog) {
+    answerWhenShown<TppCalcTimingDialog>([](TppCalcTimingDialog *aDialog) {
         choose(aDialog->cbxCalcType, veDataPipelineTraversal);
         const int row = aDialog->cbxCalcComponent->findText(QStringLiteral("Customers"));
         ASSERT_GE(row, 0);
@@ -449,6 +432,47 @@ TEST_F(VariableTiming, PipelineTraversalOffersTheReportsPipelines)
     v->ShowTimingDialog();
     EXPECT_EQ(v->CalcType(), veDataPipelineTraversal);
     EXPECT_EQ(v->CalcComponent(), pipeline);
+}
+
+} // namespace
+
+namespace {
+
+using ComponentItems = dlgtest::DialogFixture;
+
+TEST_F(ComponentItems, MemoLinesOkTakesTheTextCancelKeepsIt)
+{
+    auto *memo = vcl::make<TppMemo>(form);
+    memo->setName(QStringLiteral("ppMemo1"));
+    memo->SetBand(detail);
+    answerWhenShown<TppMemoDialog>([](TppMemoDialog *aDialog) {
+        aDialog->memMemo->setPlainText(QStringLiteral("one\ntwo"));
+        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
+    });
+    memo->EditLines();
+    EXPECT_EQ(memo->LinesValue()->toStringList(), QStringList({"one", "two"}));
+    answerWhenShown<TppMemoDialog>([](TppMemoDialog *aDialog) {
+        aDialog->memMemo->setPlainText(QStringLiteral("three"));
+        QTest::mouseClick(aDialog->btnCancel, Qt::LeftButton);
+    });
+    memo->EditLines();
+    EXPECT_EQ(memo->LinesValue()->toStringList(), QStringList({"one", "two"}));
+}
+
+TEST_F(ComponentItems, DBCalcCalculationsSetTypeAndResetGroup)
+{
+    TppGroup *country = group(QStringLiteral("Country"));
+    auto *calc = vcl::make<TppDBCalc>(form);
+    calc->setName(QStringLiteral("ppDBCalc1"));
+    calc->SetBand(footer);
+    answerWhenShown<TppDBCalcDialog>([](TppDBCalcDialog *aDialog) {
+        aDialog->cbxCalcType->setCurrentIndex(dcCount);
+        aDialog->cbxResetGroup->setCurrentIndex(0);
+        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
+    });
+    calc->ShowCalcDialog();
+    EXPECT_EQ(calc->DBCalcType(), dcCount);
+    EXPECT_EQ(calc->ResetGroup(), country);
 }
 
 } // namespace

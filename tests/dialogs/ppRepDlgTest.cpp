@@ -380,13 +380,10 @@ TEST_F(ReportDialogs, CalcOrderOfVariablesThroughTheBand)
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(variables[i]->CalcOrder(), i);
     for (bool ok : {false, true}) {
-        QTimer::singleShot(0, [ok] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *dialog = dynamic_cast<TppCalcOrderDialog *>(w); dialog && dialog->isVisible()) {
-                    dialog->SelectVariable(0);
-                    QTest::mouseClick(dialog->spbMoveDown, Qt::LeftButton);
-                    QTest::mouseClick(ok ? dialog->btnOK : dialog->btnCancel, Qt::LeftButton);
-                }
+        answerWhenShown<TppCalcOrderDialog>([ok](TppCalcOrderDialog *aDialog) {
+            aDialog->SelectVariable(0);
+            QTest::mouseClick(aDialog->spbMoveDown, Qt::LeftButton);
+            QTest::mouseClick(ok ? aDialog->btnOK : aDialog->btnCancel, Qt::LeftButton);
         });
         detail->ShowCalcOrderDialog();
         EXPECT_EQ(variables[0]->CalcOrder(), ok ? 1 : 0) << ok;
@@ -405,13 +402,7 @@ TEST_F(ReportDialogs, PageStyleKeepsWhatTheUserDidNotChange)
     auto *style = vcl::make<TppPageStyle>(form);
     style->setName(QStringLiteral("ppPageStyle1"));
     style->SetReport(report);
-    auto answer = [](const std::function<void(TppPageSettingDialog *)> &aScript) {
-        QTimer::singleShot(0, [aScript] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *dialog = dynamic_cast<TppPageSettingDialog *>(w); dialog && dialog->isVisible())
-                    aScript(dialog);
-        });
-    };
+    auto answer = [](std::function<void(TppPageSettingDialog *)> aScript) { answerWhenShown(std::move(aScript)); };
     style->SetPageSetting(psPageRange);
     style->SetStartPage(2);
     style->SetEndPage(4);
