@@ -273,7 +273,7 @@ SampleLayout ordersByCustomer()
     orders->SetDBCalcType(dcCount);
     orders->SetDisplayFormat(QStringLiteral("0 笔订单"));
     b.label(summary, QStringLiteral("总计"), 104 * kMm, 4 * kMm, 30 * kMm, 12, kTitleFont, true, taRightJustified);
-    b.field<TppDBCalc>(summary, QStringLiteral("amount"), 130 * kMm, 4 * kMm, 60 * kMm, 12, true, taRightJustified)
+    b.field<TppDBCalc>(summary, QStringLiteral("amount"), 136 * kMm, 4 * kMm, 54 * kMm, 12, true, taRightJustified)
         ->SetDisplayFormat(kMoney);
     return {QStringLiteral("order_totals"), QStringLiteral("seq"), 1, QStringLiteral("客户订单汇总"), false,
             b.save(QStringLiteral("客户订单汇总"), false)};

@@ -607,9 +607,9 @@ UPDATE order_totals SET format_name = '客户订单汇总',
       Transparent = True
       DataPipelineName = ''ppDBPipeline1''
       mmHeight = 6074
-      mmLeft = 130000
+      mmLeft = 136000
       mmTop = 4000
-      mmWidth = 60000
+      mmWidth = 54000
       BandType = 7
     end
   end
