@@ -14,6 +14,7 @@
 #include "core/ppTmplat.h"
 #include "output/ppPrnDev.h"
 #include "designer/ppEndUsr.h"
+#include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/Dialogs.h"
@@ -22,6 +23,7 @@
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/UdlFile.h"
+#include "samples/SampleLayouts.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -598,6 +600,35 @@ TEST_P(SampleGroupedLayout, OpensCleanAndSavesBack)
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, SampleGroupedLayout, ::testing::Values("分组报表", "分组报表（二进制）"),
                          [](const auto &i) { return std::string(i.index == 0 ? "Text" : "Binary"); });
+
+/// The layouts in the bundled database are the ones the report classes build today: a change to
+/// how a report is written shows here until samples/layouts.sql is made again with sample-layouts.
+TEST(SampleLayouts, TheDatabaseHoldsWhatTheClassesBuild)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/folnex.db", folder.filePath("folnex.db")));
+    const QList<folionex::samples::SampleLayout> layouts = folionex::samples::buildSampleLayouts();
+    ASSERT_EQ(layouts.size(), 3);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "layouts");
+        db.setDatabaseName(folder.filePath("folnex.db"));
+        ASSERT_TRUE(db.open());
+        for (const auto &l : layouts) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT format_name, format_body FROM %1 WHERE %2 = %3")
+                                   .arg(l.table, l.keyColumn)
+                                   .arg(l.key)));
+            ASSERT_TRUE(q.next()) << l.name.toStdString();
+            EXPECT_EQ(q.value(0).toString(), l.name);
+            // A text layout is kept as text, decoded from the code page as the program stores it.
+            if (l.binary)
+                EXPECT_EQ(q.value(1).toByteArray(), l.body) << l.name.toStdString();
+            else
+                EXPECT_EQ(q.value(1).toString(), vcl::AnsiCodec::current().decode(l.body)) << l.name.toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase("layouts");
+}
 
 /// The sample's layouts, each stored in a row of the table it reports on: the design action opens
 /// each without the read-error dialog, saves it back into its row, and the report prints through
