@@ -81,6 +81,7 @@ public:
     bool Busy() const override { return m_preview->Viewer()->IsBusy(); }
     void Cancel() override { m_preview->Viewer()->Cancel(); }
     bool KeyDown(QKeyEvent *aEvent) override { return m_preview->KeyDown(aEvent->key(), aEvent->modifiers()); }
+    void LanguageChanged() override { m_preview->LanguageChanged(); }
 
 private:
     std::unique_ptr<TppCustomPreview> m_preview;
@@ -366,6 +367,8 @@ void TppDesignerWindow::applyLanguage()
     applyRulerLanguage();
     UpdateStatusBar();
     applyMenuLanguage();
+    if (m_preview)
+        m_preview->LanguageChanged();
 }
 
 // ---- the report and its tabs

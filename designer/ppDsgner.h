@@ -63,6 +63,8 @@ public:
     virtual void Cancel() = 0;
     /// A key pressed while the page is active; true when the preview used it.
     virtual bool KeyDown(QKeyEvent *aEvent) { return false; }
+    /// The window's language was applied: the preview reloads its hints and captions.
+    virtual void LanguageChanged() {}
 
     /// Set by the window: called when a print started from the preview begins and ends.
     std::function<void()> OnPrintStart;
