@@ -264,6 +264,12 @@ void TppDesignSurface::showSelectionHandles(bool aShow)
             selection->ShowHandles(aShow);
 }
 
+void TppDesignSurface::ShowSelectionHandles()
+{
+    recalcSelectionBounds();
+    showSelectionHandles(true);
+}
+
 void TppDesignSurface::showSelectionOutlines(bool aShow)
 {
     for (TppComponent *component : std::as_const(m_selection))
@@ -542,6 +548,8 @@ TppComponent *TppDesignSurface::CreateComponentAt(int x, int y)
         c->ExcludeState(ppcsDropping);
         if (valid) {
             m_window->Modified();
+            // The last delete can no longer be undone in place once the report changed this way.
+            m_window->ExcludeDesignerState(ppdsUndoAvailable);
             SelectComponent(c);
             m_currentClass.clear();
         } else {

@@ -214,6 +214,7 @@ void TppDesignerWindow::create(vcl::Component *aOwner)
     LoadPreferences();
     ResetStatusPanels();
     UpdateStatusBar();
+    UpdateEditMenu();
     m_previousPage = kDesignPage;
     pgcDesigner->setCurrentIndex(kDesignPage);
 }
