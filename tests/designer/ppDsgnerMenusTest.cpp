@@ -15,6 +15,7 @@
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "designer/ppClipboard.h"
+#include "designer/ppDsgnSurface.h"
 #include "designer/ppEndUsr.h"
 #include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/Dialogs.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -456,6 +458,89 @@ TEST_F(MenuFixture, ADeleteIsUndoneInPlaceButACutIsNot)
     EXPECT_FALSE(item("mniEditUndo")->isEnabled());
     item("mniEditPaste")->trigger();
     EXPECT_EQ(labels().size(), 2) << "the cut components wait on the clipboard";
+}
+
+// ---- the Edit commands on the design surface's selection
+
+/// A run of Edit commands on the label "Total" (ppLabel2) selected on the surface: C copy, X cut,
+/// V paste, D delete, U undo; each command goes through its menu item, which acts only while it
+/// is enabled.
+struct LabelEditCase
+{
+    const char *name;
+    const char *commands;
+    std::initializer_list<const char *> labels; // the header's labels afterwards, in z-order
+    const char *selected;                       // the one label selected afterwards, "" for none
+    bool undoEnabled;
+};
+const LabelEditCase kLabelEdits[] = {
+    {"CopyPaste", "CV", {"ppLabel1", "ppLabel2", "ppLabel3"}, "ppLabel3", false},
+    {"CopyPasteTwice", "CVV", {"ppLabel1", "ppLabel2", "ppLabel3", "ppLabel4"}, "ppLabel4", false},
+    {"CutPasteTakesTheFreedName", "XV", {"ppLabel1", "ppLabel2"}, "ppLabel2", false},
+    {"Delete", "D", {"ppLabel1"}, "", true},
+    {"DeleteUndo", "DU", {"ppLabel1", "ppLabel2"}, "ppLabel2", false},
+    {"PasteEndsTheUndo", "CDVU", {"ppLabel1", "ppLabel2"}, "ppLabel2", false},
+    {"UndoThenPasteBeside", "CDUV", {"ppLabel1", "ppLabel2", "ppLabel3"}, "ppLabel3", false},
+    {"CutCannotBeUndone", "XU", {"ppLabel1"}, "", false},
+};
+
+class LabelEdits : public MenuFixture, public ::testing::WithParamInterface<LabelEditCase> {};
+
+TEST_P(LabelEdits, FollowTheSurfaceSelectionKeepCaptionsAndMakeNamesUnique)
+{
+    TppDesignSurface *surface = window->Surface();
+    ASSERT_EQ(window->Selection(), surface) << "one selection: the surface's";
+    surface->SelectComponent(second);
+    for (const char command : std::string(GetParam().commands)) {
+        const char *itemName = command == 'C'   ? "mniEditCopy"
+                               : command == 'X' ? "mniEditCut"
+                               : command == 'V' ? "mniEditPaste"
+                               : command == 'D' ? "mniEditDelete"
+                                                : "mniEditUndo";
+        if (command != 'U') // an Undo offered or not is what some cases are about
+            EXPECT_TRUE(item(itemName)->isEnabled()) << itemName << " before " << command;
+        item(itemName)->trigger();
+    }
+    QStringList names;
+    for (TppLabel *l : labels()) {
+        names << l->name();
+        EXPECT_EQ(l->caption(), l == first ? QStringLiteral("Label1") : QStringLiteral("Total")) << "captions kept";
+    }
+    QStringList expected;
+    for (const char *n : GetParam().labels)
+        expected << QString::fromLatin1(n);
+    EXPECT_EQ(names, expected);
+    const QString selected = QString::fromLatin1(GetParam().selected);
+    ASSERT_EQ(surface->SelectionCount(), selected.isEmpty() ? 0 : 1);
+    if (!selected.isEmpty()) {
+        TppComponent *c = surface->Selection().first();
+        EXPECT_EQ(c->name(), selected);
+        EXPECT_NE(c->SelectionObject(), nullptr) << "marked on the surface";
+        EXPECT_EQ(window->StatusPanels().first()->text(), QStringLiteral("对象: ") + c->GetUserName());
+    }
+    // The items show what the next command may do without the menu being opened.
+    EXPECT_EQ(item("mniEditUndo")->isEnabled(), GetParam().undoEnabled);
+    for (const char *name : {"mniEditCut", "mniEditCopy", "mniEditDelete", "mniEditBringToFront"})
+        EXPECT_EQ(item(name)->isEnabled(), !selected.isEmpty()) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, LabelEdits, ::testing::ValuesIn(kLabelEdits),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(MenuFixture, EditItemsFollowTheSelectionAndTheClipboard)
+{
+    window->UpdateEditMenu();
+    for (const char *name : {"mniEditCut", "mniEditCopy", "mniEditDelete", "mniEditPaste", "mniEditBringToFront"})
+        EXPECT_FALSE(item(name)->isEnabled()) << name;
+    item("mniEditSelectAll")->trigger();
+    for (const char *name : {"mniEditCut", "mniEditCopy", "mniEditDelete", "mniEditBringToFront", "mniEditSendToBack"})
+        EXPECT_TRUE(item(name)->isEnabled()) << name;
+    EXPECT_FALSE(item("mniEditPaste")->isEnabled());
+    item("mniEditCopy")->trigger();
+    EXPECT_TRUE(item("mniEditPaste")->isEnabled());
+    window->Surface()->DeselectAll(true);
+    EXPECT_FALSE(item("mniEditCopy")->isEnabled());
+    EXPECT_TRUE(item("mniEditPaste")->isEnabled());
 }
 
 TEST_F(MenuFixture, ADamagedStreamKeepsWhatWasReadAndLeavesNoModeBehind)
