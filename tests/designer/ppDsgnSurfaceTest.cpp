@@ -13,6 +13,7 @@
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
+#include "designer/ppClipboard.h"
 #include "designer/ppDsgnCt.h"
 #include "designer/ppDsgner.h"
 #include "designer/ppEndUsr.h"
@@ -434,6 +435,27 @@ TEST_F(DesignSurfaceMouse, ComponentsDroppedOnARegionJoinItAndLeaveItWhenDragged
     drag(control(box1), QPoint(5, 5), QPoint(5 - 210, 5));
     EXPECT_EQ(box1->RegionIntf(), nullptr) << "and out again";
     EXPECT_EQ(region->RegionIntf(), nullptr);
+}
+
+TEST_F(DesignSurfaceMouse, APasteLandingOnARegionJoinsItAndIsSelectedOnTheSurface)
+{
+    QTest::mouseClick(control(box1), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(window->Selection(), static_cast<TppDesignSelection *>(surface));
+    const QByteArray copied = window->DesignClipboard()->WriteSelection();
+    auto *region = vcl::make<TstSurfaceRegion>(form);
+    region->setName(QStringLiteral("Region1"));
+    region->SetBand(detail);
+    region->SetspBounds(15, 15, 100, 40);
+    QCoreApplication::processEvents();
+    window->DesignClipboard()->ReadComponents(copied); // 8 pixels right and down: inside the region
+    ASSERT_EQ(surface->SelectionCount(), 1);
+    TppComponent *pasted = surface->Selection().first();
+    EXPECT_NE(pasted, box1);
+    EXPECT_EQ(QPoint(pasted->spLeft(), pasted->spTop()), QPoint(18, 18));
+    EXPECT_EQ(pasted->RegionIntf(), region);
+    EXPECT_EQ(region->children, (QList<TppComponent *>{pasted}));
+    EXPECT_NE(pasted->SelectionObject(), nullptr);
+    EXPECT_EQ(box1->RegionIntf(), nullptr) << "the copied box stays where it was";
 }
 
 } // namespace
