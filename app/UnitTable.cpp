@@ -49,6 +49,8 @@ const vcl::UnitEntry kUnits[] = {
     {"ppPreview", ppPreviewInitialize, ppPreviewFinalize},
     {"ppPrvDlg", ppPrvDlgInitialize, ppPrvDlgFinalize},
     {"ppCtrls", ppCtrlsInitialize, ppCtrlsFinalize},
+    {"ppCtrls.Graphic", ppCtrlsGraphicInitialize, ppCtrlsGraphicFinalize},
+    {"ppVar", ppVarInitialize, ppVarFinalize},
     {"ppBarCod", ppBarCodInitialize, ppBarCodFinalize},
     {"ppIniStorage", ppIniStorageInitialize, ppIniStorageFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},

@@ -145,12 +145,6 @@ void TppEngine::SetPageHasContent(bool aValue)
     parentEngine->SetPageHasContent(true);
 }
 
-bool TppEngine::groupBreaking(TppBand *aBand) const
-{
-    auto *groupBand = dynamic_cast<TppGroupBand *>(aBand);
-    return groupBand && groupBand->Generation();
-}
-
 bool TppEngine::groupReprintsOnPage(TppBand *aBand) const
 {
     auto *groupBand = dynamic_cast<TppGroupBand *>(aBand);
@@ -470,9 +464,12 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
             SetUsedHeight(0);
         // Bands that print with the data see the record they print: the record a group footer
         // backed up to is fetched again, and the pending traversal events fire, before they print.
-        // The band kinds ask for this themselves as well; a second request does nothing.
+        // The band kinds ask for this themselves as well; a second request does nothing. A group
+        // header asks for itself, after deciding whether its break starts a new page: the record
+        // that broke the group belongs to the next page, and so do its traversal events (page
+        // totals).
         if (aList == blPageStyle || aList == blHeader || aList == blTitle || aList == blColumnHeader ||
-            aList == blDetail || (aList == blGroupHeader && groupBreaking(band)))
+            aList == blDetail)
             ResumeTraversal();
         const int commandsBefore = Page()->GetDrawCommandCount();
         band->Generate();

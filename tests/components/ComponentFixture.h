@@ -162,6 +162,11 @@ private:
     QTemporaryDir m_folder;
 };
 
+/// A pipeline named aName over aSql on aConnection, its query and data source owned by aOwner,
+/// opened.
+TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aConnection, const QString &aName,
+                            const QString &aSql);
+
 /// The text form of aReport written as its template writes it.
 QByteArray templateBytes(TppReport *aReport, TppFormatType aFormat);
 
