@@ -24,6 +24,7 @@
 #include "platform/vcl/Streams.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -435,6 +436,23 @@ TEST_F(DesignSurfaceMouse, ComponentsDroppedOnARegionJoinItAndLeaveItWhenDragged
     drag(control(box1), QPoint(5, 5), QPoint(5 - 210, 5));
     EXPECT_EQ(box1->RegionIntf(), nullptr) << "and out again";
     EXPECT_EQ(region->RegionIntf(), nullptr);
+}
+
+TEST_F(DesignSurfaceMouse, TheDeleteKeyDeletesTheSelectionAndUndoBringsItBack)
+{
+    QTest::mouseClick(control(box1), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(control(box2), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+    ASSERT_EQ(surface->SelectionCount(), 2);
+    QTest::keyClick(workspace(), Qt::Key_Delete);
+    EXPECT_EQ(detail->ObjectCount(), 0);
+    EXPECT_EQ(surface->SelectionCount(), 0);
+    EXPECT_FALSE(window->MenuItem(QStringLiteral("mniEditCopy"))->isEnabled());
+    QAction *undo = window->MenuItem(QStringLiteral("mniEditUndo"));
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger();
+    ASSERT_EQ(detail->ObjectCount(), 2);
+    EXPECT_EQ(surface->SelectionCount(), 2);
+    EXPECT_EQ(QPoint(detail->Objects(0)->spLeft(), detail->Objects(0)->spTop()), QPoint(10, 10)) << "in place";
 }
 
 TEST_F(DesignSurfaceMouse, APasteLandingOnARegionJoinsItAndIsSelectedOnTheSurface)
