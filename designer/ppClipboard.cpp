@@ -141,7 +141,9 @@ void TppDesignClipboard::CopySelection()
 
 void TppDesignClipboard::PasteComponents()
 {
-    if (!report())
+    // Components join the main report's owner, as those made from the palette do: without one
+    // there is nowhere to put them.
+    if (!report() || !m_window->MainReport() || !m_window->MainReport()->owner())
         return;
     SetUndoAvailable(false);
     ReadComponents(TppClipboardService::Current().Get());
