@@ -51,6 +51,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppCtrls", ppCtrlsInitialize, ppCtrlsFinalize},
     {"ppCtrls.Graphic", ppCtrlsGraphicInitialize, ppCtrlsGraphicFinalize},
     {"ppVar", ppVarInitialize, ppVarFinalize},
+    {"ppStretchables", ppStretchablesInitialize, ppStretchablesFinalize},
     {"ppBarCod", ppBarCodInitialize, ppBarCodFinalize},
     {"ppIniStorage", ppIniStorageInitialize, ppIniStorageFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},

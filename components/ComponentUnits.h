@@ -19,6 +19,11 @@ void ppVarFinalize();
 void ppCtrlsGraphicInitialize();
 void ppCtrlsGraphicFinalize();
 
+// ppStretchables: registers the memo, the DB memo, the region and the subreport on the component
+// palette (and so with template streaming); shut-down takes them off again.
+void ppStretchablesInitialize();
+void ppStretchablesFinalize();
+
 // ppBarCod: registers the bar code and the DB bar code on the component palette (and so with
 // template streaming); shut-down takes them off again.
 void ppBarCodInitialize();

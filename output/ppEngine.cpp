@@ -176,6 +176,11 @@ void TppEngine::buildBandLists()
     QMultiMap<QString, TppBand *> keys;
     for (int i = 0; i < report->BandCount(); ++i)
         keys.insert(report->Bands(i)->GetRank(), report->Bands(i));
+    // A child subreport prints inside its parent's page, whose own header and footer stand there:
+    // its report's page bands are left out for the run (their stored Visible is not touched).
+    auto *child = dynamic_cast<TppChildReport *>(report);
+    const bool pageBandsHidden = child && report->PrintingAsSubReport() && child->SubReport() &&
+                                 child->SubReport()->HidesPageBands();
     for (TppBand *band : std::as_const(keys)) {
         const int occasions = band->GetPrintOccasions();
         int list = -1;
@@ -199,6 +204,8 @@ void TppEngine::buildBandLists()
             list = blFooter;
         else if (occasions & 2)
             list = blSummary;
+        if (pageBandsHidden && (list == blHeader || list == blFooter))
+            list = -1;
         if (list >= 0)
             m_lists[list].append(band);
     }
@@ -262,7 +269,10 @@ void TppEngine::generatePages()
                                         DataDone(),
                                         band ? band->PartialAdjustment() : 0,
                                         GetPageHasContent()};
-        stalled = (fingerprint == lastFingerprint && !LastPage()) ? stalled + 1 : 0;
+        // A band that placed something made progress, however alike its pages look: a memo or a
+        // subreport continuing over many pages of one record.
+        const bool progressed = band && band->SpaceUsed() > 0;
+        stalled = (fingerprint == lastFingerprint && !LastPage() && !progressed) ? stalled + 1 : 0;
         lastFingerprint = fingerprint;
         if (stalled >= kMaxStalledPages) {
             const QString name = band ? band->GetUserName() : QString();

@@ -40,10 +40,12 @@ void TstBand::Generate()
             c->SetDrawComponent(true);
     for (TppComponent *c : list)
         c->StartBandPrint();
+    // A region generates and prints the components inside it.
     for (TppComponent *c : list)
-        c->Generate();
+        if (!c->Region())
+            c->Generate();
     for (TppComponent *c : list)
-        if (c->SpaceUsed() > 0)
+        if (!c->Region() && c->SpaceUsed() > 0)
             c->PrintToPage(page);
     for (TppComponent *c : list)
         c->EndBandPrint();
