@@ -638,6 +638,9 @@ TEST_P(CompositeEdits, KeepTheirInsidesWithNamesMadeUniqueAndCaptionsKept)
         expectedInner << QString::fromLatin1(n);
     EXPECT_EQ(composites, expectedComposites);
     EXPECT_EQ(inners, expectedInner);
+    if (c.kind == Composite::SubReport) {
+        EXPECT_EQ(window->ReportTabs()->count(), 1 + childReports.size()) << "a tab for each child report";
+    }
     // The last composite read is the one selected, alone: its insides come with it.
     ASSERT_EQ(window->Selection()->SelectedComponents().size(), 1);
     EXPECT_EQ(window->Selection()->SelectedComponents().first()->name(), expectedComposites.last());
