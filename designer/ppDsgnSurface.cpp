@@ -506,6 +506,8 @@ TppComponent *TppDesignSurface::CreateComponentAt(int x, int y)
     // Components join the main report's owner: without one there is nowhere to put them.
     if (!r || m_currentClass.isEmpty() || !m_window->MainReport() || !m_window->MainReport()->owner())
         return nullptr;
+    // A component made here ends the offer to undo the last delete.
+    m_window->ExcludeDesignerState(ppdsUndoAvailable);
     DeselectAll(false);
     TppBand *band = BandAtPosition(y);
     if (!band)
@@ -548,8 +550,6 @@ TppComponent *TppDesignSurface::CreateComponentAt(int x, int y)
         c->ExcludeState(ppcsDropping);
         if (valid) {
             m_window->Modified();
-            // The last delete can no longer be undone in place once the report changed this way.
-            m_window->ExcludeDesignerState(ppdsUndoAvailable);
             SelectComponent(c);
             m_currentClass.clear();
         } else {

@@ -455,6 +455,20 @@ TEST_F(DesignSurfaceMouse, TheDeleteKeyDeletesTheSelectionAndUndoBringsItBack)
     EXPECT_EQ(QPoint(detail->Objects(0)->spLeft(), detail->Objects(0)->spTop()), QPoint(10, 10)) << "in place";
 }
 
+TEST_F(DesignSurfaceMouse, AComponentMadeFromThePaletteEndsTheUndoOfADelete)
+{
+    QTest::mouseClick(control(box1), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(workspace(), Qt::Key_Delete);
+    ASSERT_TRUE(window->MenuItem(QStringLiteral("mniEditUndo"))->isEnabled());
+    surface->SetCurrentComponentClass(QStringLiteral("TstSurfaceBox"));
+    QTest::mouseClick(workspace(), Qt::LeftButton, {}, inDetail(300, 10));
+    ASSERT_EQ(surface->SelectionCount(), 1);
+    EXPECT_FALSE(window->DesignClipboard()->UndoAvailable());
+    EXPECT_FALSE(window->MenuItem(QStringLiteral("mniEditUndo"))->isEnabled());
+    window->DesignClipboard()->UndoDelete();
+    EXPECT_EQ(detail->ObjectCount(), 2) << "Box2 and the new box: the deleted one stays deleted";
+}
+
 TEST_F(DesignSurfaceMouse, APasteLandingOnARegionJoinsItAndIsSelectedOnTheSurface)
 {
     QTest::mouseClick(control(box1), Qt::LeftButton, {}, QPoint(5, 5));
