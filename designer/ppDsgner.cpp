@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -215,6 +216,7 @@ void TppDesignerWindow::create(vcl::Component *aOwner)
     LoadPreferences();
     ResetStatusPanels();
     UpdateStatusBar();
+    UpdateEditMenu();
     m_previousPage = kDesignPage;
     pgcDesigner->setCurrentIndex(kDesignPage);
 }
@@ -925,6 +927,15 @@ void TppDesignerWindow::keyPressEvent(QKeyEvent *aEvent)
     }
     if (aEvent->key() == Qt::Key_F1) {
         vcl::guarded([this] { ShowContextHelp(); });
+        return;
+    }
+    // Delete on the surface deletes the selection, as Edit | Delete does (a text box that has the
+    // focus takes its own Delete before the window hears of it).
+    if (aEvent->key() == Qt::Key_Delete && aEvent->modifiers() == Qt::NoModifier) {
+        vcl::guarded([this] {
+            const auto refresh = qScopeGuard([this] { UpdateEditMenu(); });
+            DesignClipboard()->DeleteSelection();
+        });
         return;
     }
     bool used = false;

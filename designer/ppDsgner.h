@@ -235,11 +235,9 @@ public:
     void ShowPreviewPage();
 
     // ---- selection and clipboard (ppClipboard.cpp)
-    /// The selection the Edit commands work on: the design surface's once one is attached, else a
-    /// plain list kept by the window.
+    /// The selection the Edit commands and the clipboard work on: the design surface's (null only
+    /// once the window is being freed).
     TppDesignSelection *Selection() const;
-    /// Attaches the design surface's selection (not owned); null goes back to the plain list.
-    void SetSelectionSeam(TppDesignSelection *aSelection) { m_selectionSeam = aSelection; }
     TppDesignClipboard *DesignClipboard();
 
     // ---- settings
@@ -414,7 +412,5 @@ private:
     void applyMenuLanguage();
     QString m_editBoxSavedText;
     bool m_editBoxHasSavedText = false;
-    TppDesignSelection *m_selectionSeam = nullptr;
-    std::shared_ptr<TppDesignSelection> m_plainSelection;
     std::shared_ptr<TppDesignClipboard> m_clipboard;
 };
