@@ -7,6 +7,9 @@
 #include "core/CoreUnits.h"
 #include "core/ppBands.h"
 #include "core/ppCache.h"
+#include "core/ppDevice.h"
+#include "core/ppPrintr.h"
+#include "platform/vcl/StringList.h"
 #include "core/ppClass.h"
 #include "core/ppDB.h"
 #include "core/ppEngine.h"
@@ -177,9 +180,39 @@ TRA_DEFINE_DESCRIPTOR(TraTppProducerRTTI, TppProducer)
     b.event("OnPrintDialogClose", 8);
     b.event("OnPrintDialogCreate", 7);
     b.event("OnSaveText", 9, {{"Text", dkString, nullptr, QString(), false, true}});
-    b.prop("DeviceType", dkString, A::RW, &TppProducer::DeviceType, &TppProducer::SetDeviceType);
-    b.prop("Printing", dkBoolean, A::R, &TppProducer::Printing);
-    b.prop("SavePrinterSetup", dkBoolean, A::RW, &TppProducer::SavePrinterSetup, &TppProducer::setSavePrinterSetup);
+    using P = TppProducer;
+    b.prop("AllowPrintToArchive", dkBoolean, A::RW, &P::AllowPrintToArchive, &P::setAllowPrintToArchive);
+    b.prop("AllowPrintToFile", dkBoolean, A::RW, &P::AllowPrintToFile, &P::setAllowPrintToFile);
+    b.prop("ArchiveFileName", dkString, A::RW, &P::ArchiveFileName, &P::setArchiveFileName);
+    b.classProp("CancelDialog", vcl::Component::staticClassInfo(), A::R, &P::CancelDialog);
+    b.prop("Converted", dkBoolean, A::R, &P::Converted);
+    b.prop("ConvertedFromPre40", dkBoolean, A::R, &P::ConvertedFromPre40);
+    b.prop("CurrentPage", dkInteger, A::R, &P::CurrentPage);
+    b.prop("DeviceType", dkString, A::RW, &P::DeviceType, &P::SetDeviceType);
+    b.prop("EnableProcessMessages", dkBoolean, A::RWNotWritten, &P::EnableProcessMessages);
+    b.classProp("FileDevice", TppDevice::staticClassInfo(), A::R, &P::FileDevice);
+    b.described("Icon", dkClass, A::RWNotWritten);
+    b.enumProp("Language", "TppLanguageType", A::RWritten, &P::Language, &P::SetLanguage);
+    b.prop("LanguageIndex", dkInteger, A::R, &P::LanguageIndex);
+    b.prop("ModalCancelDialog", dkBoolean, A::RW, &P::ModalCancelDialog, &P::setModalCancelDialog);
+    b.prop("ModalPreview", dkBoolean, A::RW, &P::ModalPreview, &P::setModalPreview);
+    b.classProp("PreviewForm", vcl::Component::staticClassInfo(), A::R, &P::PreviewForm);
+    b.classProp("PrintDialog", vcl::Component::staticClassInfo(), A::R, &P::PrintDialog);
+    // The printer is a platform resource, no object of the report model a script could hold.
+    b.described("Printer", dkClass, A::R);
+    b.classProp("PrinterDevice", TppDevice::staticClassInfo(), A::R, &P::PrinterDevice);
+    b.classProp("PrinterSetup", TppPrinterSetup::staticClassInfo(), A::R, &P::PrinterSetup);
+    b.prop("Printing", dkBoolean, A::R, &P::Printing);
+    b.prop("Producing", dkBoolean, A::R, &P::Producing);
+    b.classProp("Publisher", TppPublisher::staticClassInfo(), A::R, &P::Publisher);
+    b.prop("SavePrinterSetup", dkBoolean, A::RW, &P::SavePrinterSetup, &P::setSavePrinterSetup);
+    b.prop("ShowAutoSearchDialog", dkBoolean, A::RW, &P::ShowAutoSearchDialog, &P::setShowAutoSearchDialog);
+    b.prop("ShowCancelDialog", dkBoolean, A::RW, &P::ShowCancelDialog, &P::setShowCancelDialog);
+    b.prop("ShowPrintDialog", dkBoolean, A::RW, &P::ShowPrintDialog, &P::setShowPrintDialog);
+    b.prop("TextFileName", dkString, A::RW, &P::TextFileName, &P::setTextFileName);
+    b.enumProp("TextFileType", "TppFileType", A::RW, &P::TextFileType, &P::setTextFileType);
+    b.prop("Version", dkString, A::R, &P::Version);
+    b.prop("VersionNo", dkInteger, A::R, &P::VersionNo);
     b.method("Cancel", &TppProducer::Cancel);
 }
 
@@ -201,12 +234,31 @@ TRA_DEFINE_DESCRIPTOR(TraTppCustomReportRTTI, TppCustomReport)
     b.prop("AbsolutePage", dkInteger, A::R, [engine](TppCustomReport *r) { return engine(r)->AbsolutePageNo(); });
     b.prop("AbsolutePageCount", dkInteger, A::R, [engine](TppCustomReport *r) { return engine(r)->AbsolutePageCount(); });
     b.prop("AbsolutePageNo", dkInteger, A::R, [engine](TppCustomReport *r) { return engine(r)->AbsolutePageNo(); });
-    b.prop("BandCount", dkInteger, A::R, &TppCustomReport::BandCount);
-    b.prop("Columns", dkInteger, A::RW, &TppCustomReport::Columns, &TppCustomReport::SetColumns);
-    b.prop("CurrentColumn", dkInteger, A::R, [engine](TppCustomReport *r) { return engine(r)->CurrentColumn(); });
-    b.prop("DonePrinting", dkBoolean, A::R, [engine](TppCustomReport *r) { return engine(r)->DonePrinting(); });
-    b.prop("GroupCount", dkInteger, A::R, &TppCustomReport::GroupCount);
-    b.prop("PageLimit", dkInteger, A::RW, &TppCustomReport::PageLimit, &TppCustomReport::SetPageLimit);
+    using R = TppCustomReport;
+    b.prop("AutoStop", dkBoolean, A::RW, &R::AutoStop, &R::SetAutoStop);
+    b.prop("BandCount", dkInteger, A::R, &R::BandCount);
+    b.classProp("ColumnPositions", vcl::StringList::staticClassInfo(), A::RW, &R::ColumnPositions, &R::SetColumnPositions);
+    b.prop("Columns", dkInteger, A::RW, &R::Columns, &R::SetColumns);
+    b.prop("ColumnWidth", dkSingle, A::RW, &R::ColumnWidth, &R::SetColumnWidth);
+    b.prop("CurrentColumn", dkInteger, A::R, [engine](R *r) { return engine(r)->CurrentColumn(); });
+    b.classProp("DataPipeline", TppDataPipeline::staticClassInfo(), A::RW, &R::DataPipeline, &R::SetDataPipeline);
+    b.prop("DonePrinting", dkBoolean, A::R, [engine](R *r) { return engine(r)->DonePrinting(); });
+    b.classProp("Engine", TppCustomEngine::staticClassInfo(), A::R, &R::Engine);
+    b.prop("FirstPass", dkBoolean, A::R, &R::FirstPass);
+    b.prop("GroupCount", dkInteger, A::R, &R::GroupCount);
+    b.classProp("MainReport", TppCustomReport::staticClassInfo(), A::R, &R::MainReport);
+    b.prop("mmColumnWidth", dkInteger, A::R, &R::mmColumnWidth);
+    b.prop("Page", dkInteger, A::R, &R::PageNo);
+    b.prop("PageCount", dkInteger, A::R, &R::PageCount);
+    b.prop("PageLimit", dkInteger, A::RW, &R::PageLimit, &R::SetPageLimit);
+    b.prop("PageNo", dkInteger, A::R, &R::PageNo);
+    b.classProp("ParentReport", TppCustomReport::staticClassInfo(), A::R, &R::ParentReport);
+    b.enumProp("PassSetting", "TppPassSettingType", A::RW, &R::PassSetting, &R::SetPassSetting);
+    b.prop("PrintingAsSubReport", dkBoolean, A::R, &R::PrintingAsSubReport);
+    b.prop("SaveAsTemplate", dkBoolean, A::RW, &R::SaveAsTemplate, &R::SetSaveAsTemplate);
+    b.prop("SecondPass", dkBoolean, A::R, &R::SecondPass);
+    b.prop("spColumnWidth", dkInteger, A::R, &R::spColumnWidth);
+    b.enumProp("Units", "TppUnitType", A::RW, &R::Units, &R::SetUnits);
     b.indexed("Bands", dkClass, &TppBand::staticClassInfo(), [](TppCustomReport *r, int i) {
         checkIndex(i, r->BandCount());
         return r->Bands(i);
@@ -223,6 +275,8 @@ TRA_DEFINE_DESCRIPTOR(TraTppCustomReportRTTI, TppCustomReport)
                  vcl::Object *band = type <= 9 ? r->GetBand(TppBandTypeNo(type), tra::argInt(p, 1)) : nullptr;
                  p.SetParamValue(2, band);
              });
+    b.method("PageLimitReached", &R::PageLimitReached);
+    b.method("Stop", &R::Stop);
     b.appends({"AbsolutePageNo", "AbsolutePageCount", "Bands", "BandCount", "CurrentColumn", "FirstPass", "Groups",
                "GroupCount", "MainReport", "PageNo", "PageBandCount", "PageCount", "PrintDateTime", "ReportBandCount",
                "SecondPass", "Stop", "PageLimitReached"});
@@ -276,6 +330,9 @@ TRA_DEFINE_DESCRIPTOR(TraTppFieldRTTI, TppField)
 
 // The descriptors of the model's classes enter the registry once those classes stand, in the
 // order of their units.
+void ppRTTIReportInitialize();
+void ppRTTIReportFinalize();
+
 void ppRTTICoreInitialize()
 {
     ppRegisterRTTI(TraTppCommunicatorRTTI::instance());
@@ -289,6 +346,7 @@ void ppRTTICoreInitialize()
     ppRegisterRTTI(TraTppCustomReportRTTI::instance());
     ppRegisterRTTI(TraTppBandRTTI::instance());
     ppRegisterRTTI(TraTppComponentRTTI::instance());
+    ppRTTIReportInitialize();
 }
 
 void ppRTTICoreFinalize()
@@ -304,4 +362,5 @@ void ppRTTICoreFinalize()
     ppUnRegisterRTTI(TraTppCustomReportRTTI::instance());
     ppUnRegisterRTTI(TraTppBandRTTI::instance());
     ppUnRegisterRTTI(TraTppComponentRTTI::instance());
+    ppRTTIReportFinalize();
 }

@@ -14,6 +14,9 @@ void ppNoDataDlgFinalize();
 // texts), so archived pages that name them can be read.
 void ppDrwCmdInitialize();
 void ppDrwCmdFinalize();
+// ppDrwCmdRTTI: the script descriptor of text draw commands.
+void ppDrwCmdRTTIInitialize();
+void ppDrwCmdRTTIFinalize();
 // ppPrnDev: registers the printer device under "Printer".
 void ppPrnDevInitialize();
 void ppPrnDevFinalize();
