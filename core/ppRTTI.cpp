@@ -105,8 +105,19 @@ vcl::Object *cellObject(const QVariant &v)
 {
     if (v.canConvert<vcl::Object *>() && v.metaType() == QMetaType::fromType<vcl::Object *>())
         return v.value<vcl::Object *>();
-    if (v.isNull() || (v.canConvert<qlonglong>() && v.toLongLong() == 0))
+    // Nothing, or the number 0, is nil; any other value is no object at all.
+    if (!v.isValid() || v.isNull())
         return nullptr;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        if (v.toLongLong() == 0)
+            return nullptr;
+        break;
+    default: break;
+    }
     throw ETraValueError(QStringLiteral("The value is no object"));
 }
 
@@ -338,9 +349,9 @@ bool TraRTTI::GetPropRec(const vcl::ClassInfo &aClass, const QString &aName, Tra
 
 bool TraRTTI::CallMethod(vcl::Object *aObject, const QString &aName, TraParamList *aParams, bool aGet) const
 {
-    if (!aObject)
-        return false;
-    if (const TraMember *m = ownMember(*this, aObject, aName); m && m->call) {
+    // A constructor needs no object; every other member does.
+    if (const TraMember *m = ownMember(*this, aObject, aName);
+        m && m->call && (aObject || m->typeName == QStringLiteral("constructor"))) {
         TraParamList empty;
         m->call(aObject, aParams ? *aParams : empty);
         return true;
