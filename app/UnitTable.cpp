@@ -40,6 +40,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
     {"ppDrwCmd", ppDrwCmdInitialize, ppDrwCmdFinalize},
     {"ppDrwCmdRTTI", ppDrwCmdRTTIInitialize, ppDrwCmdRTTIFinalize},
+    {"ppEngine", ppEngineInitialize, ppEngineFinalize},
     // The device classes register in the order the print dialog lists them; the screen device
     // comes after them.
     {"ppPrnDev", ppPrnDevInitialize, ppPrnDevFinalize},
@@ -57,6 +58,8 @@ const vcl::UnitEntry kUnits[] = {
     {"ppRichEd", ppRichEdInitialize, ppRichEdFinalize},
     {"ppDsgner", ppDsgnerInitialize, ppDsgnerFinalize},
     {"ppEndUsr", ppEndUsrInitialize, ppEndUsrFinalize},
+    {"ppTmplDlg", ppTmplDlgInitialize, ppTmplDlgFinalize},
+    {"ppClipbrd", nullptr, ppClipboardFinalize},
     {"ppPgSDlg", ppPgSDlgInitialize, ppPgSDlgFinalize},
     {"ppGrpDlg", ppGrpDlgInitialize, ppGrpDlgFinalize},
     {"ppPTFDlg", ppPTFDlgInitialize, ppPTFDlgFinalize},

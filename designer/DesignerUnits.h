@@ -24,3 +24,12 @@ void ppEndUsrFinalize();
 // ppDsgner: the designer's text group "fxIDE" with the UI-text manager.
 void ppDsgnerInitialize();
 void ppDsgnerFinalize();
+
+// ppTmplDlg: the database template dialog joins the form
+// registry; shut-down takes it out.
+void ppTmplDlgInitialize();
+void ppTmplDlgFinalize();
+
+// ppClipbrd: the clipboard format needs no registration here (a MIME type); shut-down puts the
+// platform's clipboard service back.
+void ppClipboardFinalize();

@@ -19,8 +19,15 @@ class QMenu;
 class QScrollArea;
 class QStatusBar;
 class QTabWidget;
+class TppCustomTemplate;
+class TppDesignClipboard;
+class TppDesignSelection;
 class TppReport;
 class TppDesignerWindow;
+class TppDesignSurface;
+class TppDocHistory;
+class TppRuler;
+class TppWorkspace;
 
 /// The window states of the platform that the designer keeps and restores.
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
@@ -132,8 +139,8 @@ public:
     QWidget *GetStatusBar() override;
     /// Marks the current report modified (not while it or the window goes).
     void Modified() override;
-    /// The design surface selects; nothing is selectable yet.
-    void SetSelection(TppDesignerSelectionList *aList) override {}
+    /// Selects the list's components on the design surface.
+    void SetSelection(TppDesignerSelectionList *aList) override;
 
     // ---- caption, pages, layout
     void SetDesignerCaption(const QString &aCaption);
@@ -173,8 +180,65 @@ public:
     bool SaveTemplateAs(TppCustomReport *aReport);
     /// OnCustomSaveDoc when assigned, else the template's save.
     void DoSaveTemplate(TppCustomReport *aReport);
+    /// Loads the report's template (OnCustomOpenDoc when assigned); the main report's joins the
+    /// recent reports.
+    void LoadTemplate(TppCustomReport *aReport);
+    /// File | Open (main report), File | Load Subreport (current report): the save prompt, the
+    /// open dialog of where the template lives, the load. A failed load keeps the old name.
+    void OpenTemplate(TppCustomReport *aReport);
+    /// Imports a layout from a file: afterwards the template still lives where it lived before.
+    void LoadTemplateFromFile(TppCustomReport *aReport);
+    /// Exports the report to a file (in the text form when aTextForm); where the template lives
+    /// does not change.
+    void SaveTemplateToFile(TppCustomReport *aReport, bool aTextForm);
+    /// A recent entry under the template's name: the name, SaveTo and Offset, in decimal.
+    void AddToRecentList(TppCustomTemplate *aTemplate);
+    /// Opens the recent entry at aIndex into the main report; nothing for the report open.
+    void OpenRecentReport(int aIndex);
+    /// The recent reports, the last opened or saved first; each entry: name, SaveTo, Offset.
+    const QList<QStringList> &RecentReports() const { return m_recentReports; }
+    void SetRecentReports(const QList<QStringList> &aEntries) { m_recentReports = aEntries; }
     /// Help on the selection: the help file and keyword go through the designer's help request.
     void ShowContextHelp();
+
+    // ---- menus and commands (ppDsgner_Menus.cpp)
+    /// The enabling, checks and visibility each menu takes when it opens (also run by tests).
+    void UpdateFileMenu();
+    void UpdateEditMenu();
+    void UpdateViewMenu();
+    void UpdateReportMenu();
+    void UpdateUnitsMenu();
+    void FileNewClick();
+    void FileNewReportClick();
+    void FilePageSetupClick();
+    void FilePrintToFileSetupClick();
+    void EditUndoClick();
+    void EditCutClick();
+    void EditCopyClick();
+    void EditPasteClick();
+    void EditDeleteClick();
+    void EditSelectAllClick();
+    void EditBringToFrontClick();
+    void EditSendToBackClick();
+    /// View | Rulers: both rulers show exactly when checked.
+    void SetRulersVisible(bool aVisible);
+    void ViewGridOptionsClick();
+    void ReportDataClick();
+    /// Report | Title, Summary, Header, Footer, Page Style: a band of that kind is made, or the
+    /// report's band of that kind freed.
+    void SetReportBand(uint8_t aBandType, bool aPresent);
+    void HelpTopicsClick();
+    void HelpAboutClick();
+    /// Makes the Preview page active (from the Design page).
+    void ShowPreviewPage();
+
+    // ---- selection and clipboard (ppClipboard.cpp)
+    /// The selection the Edit commands work on: the design surface's once one is attached, else a
+    /// plain list kept by the window.
+    TppDesignSelection *Selection() const;
+    /// Attaches the design surface's selection (not owned); null goes back to the plain list.
+    void SetSelectionSeam(TppDesignSelection *aSelection) { m_selectionSeam = aSelection; }
+    TppDesignClipboard *DesignClipboard();
 
     // ---- settings
     bool ShowData() const { return m_showData; }
@@ -210,7 +274,20 @@ public:
     QStatusBar *StatusBar() const { return stbStatusBar; }
     const QList<QLabel *> &StatusPanels() const { return m_statusPanels; }
     /// The design surface's area inside the scroll box: design controls and bars live on it.
-    QWidget *Workspace() const { return m_workspace; }
+    QWidget *Workspace() const;
+    TppWorkspace *DesignWorkspace() const { return m_workspace; }
+    /// The selection and the editing on the Design page.
+    TppDesignSurface *Surface() const { return m_surface.get(); }
+    TppRuler *HorizontalRuler() const { return m_horizontalRuler; }
+    /// The recently used reports at the end of the File menu.
+    TppDocHistory *DocHistory() const { return m_docHistory.get(); }
+    /// Font given to components made from the palette.
+    QString DefaultFontName() const { return m_defaultFontName; }
+    int DefaultFontSize() const { return m_defaultFontSize; }
+    /// A ruler's units were chosen by the user: every ruler and the report take them.
+    void RulerUnitsChanged(TppRuler *aRuler);
+    /// Keeps the rulers in step with the workspace's scroll position.
+    void SyncRulersWithScroll();
     QFrame *VerticalRulerPanel() const { return pnlVerticalRuler; }
     QFrame *HorizontalRulerPanel() const { return pnlHorizontalRuler; }
     TppDesignerPreview *Preview() const { return m_preview.get(); }
@@ -255,6 +332,15 @@ protected:
 private:
     void buildControls();
     void buildMenu();
+    /// The design surface, the horizontal ruler and the recent-reports list (ppDsgner_Surface.cpp).
+    void buildSurface();
+    void applyRulerUnits(TppUnitType aUnits);
+    /// The rulers' menus in the current language.
+    void applyRulerLanguage();
+    /// The workspace shades the area right of the first column of a report with several columns.
+    void updateColumnArea();
+    /// A band's vertical ruler, made with its bar.
+    TppRuler *makeBandRuler();
     void registerMessages();
     void applyLanguage();
     QString tabCaption(TppCustomReport *aReport) const;
@@ -308,7 +394,12 @@ private:
     QFrame *pnlHorizontalRuler = nullptr;
     QFrame *pnlVerticalRuler = nullptr;
     QScrollArea *sbxWorkspace = nullptr;
-    QWidget *m_workspace = nullptr;
+    TppWorkspace *m_workspace = nullptr;
+    TppRuler *m_horizontalRuler = nullptr;
+    std::unique_ptr<TppDesignSurface> m_surface;
+    std::unique_ptr<TppDocHistory> m_docHistory;
+    int m_lastScrollLeft = 0;
+    int m_lastScrollTop = 0;
     QStatusBar *stbStatusBar = nullptr;
     QList<QLabel *> m_statusPanels;
     QHash<QString, QAction *> m_menuItems;
@@ -316,4 +407,12 @@ private:
     vcl::Component *m_popupComponent = nullptr;
     uint64_t m_popupComponentSerial = 0;
     std::unique_ptr<TppDesignerPreview> m_preview;
+    QList<QStringList> m_recentReports;
+    void buildMenuCommands();
+    void applyMenuLanguage();
+    QString m_editBoxSavedText;
+    bool m_editBoxHasSavedText = false;
+    TppDesignSelection *m_selectionSeam = nullptr;
+    std::shared_ptr<TppDesignSelection> m_plainSelection;
+    std::shared_ptr<TppDesignClipboard> m_clipboard;
 };

@@ -1,6 +1,6 @@
 // designer/ppDsgner_Templates.cpp
-// Saving a report's template from the designer window: the save prompt that closing runs for
-// every report, Save and Save As.
+// Opening and saving a report's template from the designer window: the save prompt that closing
+// runs for every report, Save and Save As, Open, the file import and export, the recent reports.
 #include "designer/ppDsgner.h"
 
 #include "core/ppReport.h"
@@ -8,10 +8,38 @@
 #include "core/ppUtils.h"
 #include "platform/vcl/Dialogs.h"
 
+#include <QScopeGuard>
+
 namespace {
 constexpr int kSaveChangesText = 357; // "保存改变到文件 <filename> ?"
 constexpr int kNewReportText = 571;   // "新建报表"
 constexpr int kReadOnlyFileText = 51; // "文件被标记为只读."
+
+TppTemplate *storageOf(TppCustomReport *aReport)
+{
+    return aReport ? dynamic_cast<TppTemplate *>(aReport->Template()) : nullptr;
+}
+
+/// A copy of a template's storage settings (database settings, file name, offset, storage
+/// target, format) that can be put back: every flow that borrows the template to reach another
+/// place leaves it pointing where its title says.
+class StorageSettings
+{
+public:
+    explicit StorageSettings(TppCustomTemplate *aTemplate) : m_template(aTemplate)
+    {
+        m_copy = vcl::make<TppCustomTemplate>();
+        m_copy->assign(aTemplate);
+    }
+    ~StorageSettings() { m_copy->free(); }
+    StorageSettings(const StorageSettings &) = delete;
+    StorageSettings &operator=(const StorageSettings &) = delete;
+    void restore() { m_template->assign(m_copy); }
+
+private:
+    TppCustomTemplate *m_template;
+    TppCustomTemplate *m_copy = nullptr;
+};
 } // namespace
 
 bool TppDesignerWindow::QuerySaveTemplate(TppCustomReport *aReport)
@@ -39,7 +67,8 @@ bool TppDesignerWindow::SaveTemplate(TppCustomReport *aReport)
         return true;
     TppCustomTemplate *settings = aReport->Template();
     const QString name = settings->GetDescription();
-    if (name.isEmpty() || name.contains(ppLoadStr(kNewReportText)))
+    // Only the new report's own name means "never saved": "新建报表2" is a name like any other.
+    if (name.isEmpty() || name == ppLoadStr(kNewReportText))
         return SaveTemplateAs(aReport);
     auto *storage = dynamic_cast<TppTemplate *>(settings);
     if (settings->SaveTo() == stFile && storage && storage->ReadOnly()) {
@@ -56,6 +85,8 @@ bool TppDesignerWindow::SaveTemplateAs(TppCustomReport *aReport)
     if (!storage || !storage->ShowSaveDialog())
         return false;
     DoSaveTemplate(aReport);
+    if (aReport == m_mainReport)
+        AddToRecentList(storage);
     UpdateCaption();
     return true;
 }
@@ -68,4 +99,127 @@ void TppDesignerWindow::DoSaveTemplate(TppCustomReport *aReport)
     }
     if (auto *storage = dynamic_cast<TppTemplate *>(aReport->Template()))
         storage->Save();
+}
+
+void TppDesignerWindow::LoadTemplate(TppCustomReport *aReport)
+{
+    TppTemplate *storage = storageOf(aReport);
+    if (!storage)
+        return;
+    if (OnCustomOpenDoc)
+        OnCustomOpenDoc(this);
+    else
+        storage->Load();
+    if (aReport == m_mainReport)
+        AddToRecentList(storage);
+}
+
+void TppDesignerWindow::OpenTemplate(TppCustomReport *aReport)
+{
+    TppTemplate *storage = storageOf(aReport);
+    if (!storage || !QuerySaveTemplate(aReport))
+        return;
+    const QString name = storage->GetDescription();
+    if (!storage->ShowOpenDialog())
+        return;
+    try {
+        LoadTemplate(aReport);
+    } catch (...) {
+        storage->SetDescription(name);
+        UpdateCaption();
+        throw;
+    }
+    UpdateCaption();
+}
+
+void TppDesignerWindow::LoadTemplateFromFile(TppCustomReport *aReport)
+{
+    TppTemplate *storage = storageOf(aReport);
+    if (!storage || !QuerySaveTemplate(aReport))
+        return;
+    // The whole storage block comes back, not only the name, SaveTo and Offset: the next Save
+    // writes where the template lived before, with that place's own table, columns and form.
+    StorageSettings before(storage);
+    const auto restore = qScopeGuard([&] {
+        before.restore();
+        UpdateCaption();
+    });
+    if (!storage->ShowOpenFileDialog())
+        return;
+    storage->SetSaveTo(stFile);
+    LoadTemplate(aReport);
+    // The template's own place does not hold the imported layout yet: closing offers to save it.
+    aReport->SetModified(true);
+}
+
+void TppDesignerWindow::SaveTemplateToFile(TppCustomReport *aReport, bool aTextForm)
+{
+    TppTemplate *storage = storageOf(aReport);
+    if (!storage)
+        return;
+    StorageSettings before(storage);
+    const bool wasModified = aReport->Modified();
+    const auto restore = qScopeGuard([&] {
+        before.restore();
+        UpdateCaption();
+    });
+    if (aTextForm)
+        storage->SetFormat(ftASCII);
+    storage->SetSaveTo(stFile);
+    if (!storage->ShowSaveFileDialog())
+        return;
+    DoSaveTemplate(aReport);
+    // A copy in a file is no save of the template where it lives: its changes are still unsaved
+    // there.
+    if (wasModified)
+        aReport->SetModified(true);
+}
+
+void TppDesignerWindow::AddToRecentList(TppCustomTemplate *aTemplate)
+{
+    if (!aTemplate)
+        return;
+    const QString name = aTemplate->GetDescription();
+    if (name.isEmpty())
+        return;
+    for (int i = m_recentReports.size() - 1; i >= 0; --i)
+        if (!m_recentReports.at(i).isEmpty() && m_recentReports.at(i).first().compare(name, Qt::CaseInsensitive) == 0)
+            m_recentReports.removeAt(i);
+    m_recentReports.prepend(
+        {name, QString::number(int(aTemplate->SaveTo())), QString::number(aTemplate->Offset())});
+}
+
+void TppDesignerWindow::OpenRecentReport(int aIndex)
+{
+    TppTemplate *storage = storageOf(m_mainReport);
+    if (!storage || aIndex < 0 || aIndex >= m_recentReports.size())
+        return;
+    const QStringList entry = m_recentReports.at(aIndex);
+    if (entry.isEmpty() || entry.first() == storage->GetDescription())
+        return;
+    if (!QuerySaveTemplate(m_mainReport))
+        return;
+    // After the open the template lives where the entry says (its kind, offset and name), so that
+    // the title and the next Save name the report shown; a failed open puts everything back.
+    StorageSettings before(storage);
+    bool ok = false;
+    if (entry.size() > 1) {
+        const int saveTo = entry.at(1).toInt(&ok);
+        if (ok && (saveTo == stDatabase || saveTo == stFile))
+            storage->SetSaveTo(TppSaveToType(saveTo));
+    }
+    if (entry.size() > 2) {
+        const int offset = entry.at(2).toInt(&ok);
+        if (ok)
+            storage->SetOffset(offset);
+    }
+    storage->SetDescription(entry.first());
+    try {
+        LoadTemplate(m_mainReport);
+    } catch (...) {
+        before.restore();
+        UpdateCaption();
+        throw;
+    }
+    UpdateCaption();
 }

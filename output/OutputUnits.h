@@ -17,6 +17,9 @@ void ppDrwCmdFinalize();
 // ppDrwCmdRTTI: the script descriptor of text draw commands.
 void ppDrwCmdRTTIInitialize();
 void ppDrwCmdRTTIFinalize();
+// ppEngine: reports generate their pages with the page engine (TppEngine).
+void ppEngineInitialize();
+void ppEngineFinalize();
 // ppPrnDev: registers the printer device under "Printer".
 void ppPrnDevInitialize();
 void ppPrnDevFinalize();

@@ -1,0 +1,638 @@
+// tests/designer/ppDsgnerTemplatesTest.cpp
+// A template edited in the designer and saved back to its row of the sample database (SQLite, and
+// PostgreSQL when the test server runs): the row holds the change and nothing else; Save As writes
+// one new row. Then the open and save flows of the File menu against scripted dialogs.
+#include "designer/ppDsgner.h"
+
+#include "components/ppCtrls.h"
+#include "core/ppBandKinds.h"
+#include "core/ppBands.h"
+#include "core/ppDBPipe.h"
+#include "core/ppReport.h"
+#include "core/ppTmplat.h"
+#include "core/ppUtils.h"
+#include "designer/ppEndUsr.h"
+#include "designer/ppTmplDlg.h"
+#include "platform/vcl/AnsiCodec.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/ConfigFolder.h"
+#include "platform/vcl/DB.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/UdlFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+FOLIONEX_PRINT_CASES_BY_NAME
+
+enum class Backend { SQLite, PostgreSQL };
+
+struct RowCase
+{
+    const char *name;
+    Backend backend;
+    TppFormatType storedForm; // the form the edited row holds
+};
+const RowCase kRowCases[] = {
+    {"SQLite_Text", Backend::SQLite, ftASCII},
+    {"SQLite_Binary", Backend::SQLite, ftBinary},
+    {"PostgreSQL_Text", Backend::PostgreSQL, ftASCII},
+    {"PostgreSQL_Binary", Backend::PostgreSQL, ftBinary},
+};
+
+const QString kLayout = QStringLiteral("分组报表");
+const QString kEdited = QStringLiteral("带标签的报表");
+
+/// The sample's table of report formats, as the shell opens it: one pipeline "ppDBPipeline1" over
+/// it serves the report's data and the template's row; the report stores its template in that
+/// table. Its layout "带标签的报表" is the sample's grouped layout with a label in the title band.
+class SampleRowFixture : public ::testing::TestWithParam<RowCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_previousFolder = vcl::configFolder();
+        vcl::setConfigFolder(m_dir.path());
+        vcl::setMessagePresenter([this](const vcl::MessageRequest &r) {
+            messages << r.text;
+            return answer;
+        });
+        vcl::Application::setExceptionPresenter([this](const QString &, const QString &text) { messages << text; });
+        form = vcl::make<vcl::Form>(nullptr);
+        form->setName(QStringLiteral("Form1"));
+        connection = vcl::make<vcl::db::SqlConnection>(form);
+        const RowCase &c = GetParam();
+        if (c.backend == Backend::SQLite) {
+            const QString file = m_dir.filePath(QStringLiteral("folnex.db"));
+            ASSERT_TRUE(QFile::copy(testsupport::binDir() + QStringLiteral("/folnex.db"), file));
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+            connection->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") +
+                                            vcl::db::InitString::quote(file));
+            connection->open();
+        } else {
+            const QString init = testsupport::postgresInitString();
+            if (init.isEmpty())
+                GTEST_SKIP() << "no PostgreSQL test server (./test.sh starts one)";
+            connection->setConnectionString(init);
+            connection->open();
+            copySampleTableToPostgres();
+        }
+        query = vcl::make<vcl::db::SqlQuery>(form);
+        query->setConnection(connection);
+        query->sql()->setText(QStringLiteral("select * from report_formats"));
+        auto *source = vcl::make<vcl::db::DataSource>(form);
+        source->setDataSet(query);
+        pipeline = vcl::make<TppDBPipeline>(form);
+        pipeline->setName(QStringLiteral("ppDBPipeline1"));
+        pipeline->SetDataSource(source);
+        report = makeReport(form);
+        makeEditedRow();
+    }
+    void TearDown() override
+    {
+        if (!m_schema.isEmpty() && connection && connection->connected())
+            QSqlQuery(connection->database()).exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema));
+        if (form)
+            form->free();
+        QCoreApplication::sendPostedEvents();
+        vcl::setMessagePresenter(nullptr);
+        vcl::Application::setExceptionPresenter(nullptr);
+        vcl::setConfigFolder(m_previousFolder);
+    }
+
+    /// A report as the shell makes it: its template in the table's rows, in the text form.
+    TppReport *makeReport(vcl::Component *aOwner)
+    {
+        auto *r = vcl::make<TppReport>(aOwner);
+        r->setName(QStringLiteral("ppReport1"));
+        TppCustomTemplate *settings = r->Template();
+        settings->SetSaveTo(stDatabase);
+        settings->SetFormat(ftASCII);
+        settings->DatabaseSettings()->SetDataPipeline(pipeline);
+        settings->DatabaseSettings()->SetNameField(QStringLiteral("format_name"));
+        settings->DatabaseSettings()->SetTemplateField(QStringLiteral("format_body"));
+        return r;
+    }
+    TppTemplate *storage(TppReport *aReport) const { return static_cast<TppTemplate *>(aReport->Template()); }
+
+    void exec(const QString &aSql, const QVariantList &aValues = {})
+    {
+        QSqlQuery q(connection->database());
+        bool ok = false;
+        if (aValues.isEmpty()) {
+            ok = q.exec(aSql); // statements PostgreSQL cannot prepare (CREATE, SET)
+        } else {
+            q.prepare(aSql);
+            for (const QVariant &v : aValues)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+        if (!ok)
+            ADD_FAILURE() << aSql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    /// The sample's rows in a schema of their own on the PostgreSQL test server (the body in a
+    /// text column, as the sample keeps it; binary rows hex-encoded are out of its reach, so the
+    /// binary case stores through the template).
+    void copySampleTableToPostgres()
+    {
+        m_schema = QStringLiteral("t_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+        exec(QStringLiteral("CREATE SCHEMA %1").arg(m_schema));
+        exec(QStringLiteral("SET search_path TO %1").arg(m_schema));
+        exec(QStringLiteral("CREATE TABLE report_formats (id SERIAL PRIMARY KEY, format_name VARCHAR(40) NOT NULL, "
+                            "format_body BYTEA, remark VARCHAR(100))"));
+        QSqlDatabase sample = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("menus_sample"));
+        sample.setDatabaseName(testsupport::binDir() + QStringLiteral("/folnex.db"));
+        ASSERT_TRUE(sample.open());
+        {
+            QSqlQuery q(sample);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT format_name, format_body, remark FROM report_formats ORDER BY id")));
+            while (q.next()) {
+                const QVariant body = q.value(1);
+                const QByteArray bytes = body.typeId() == QMetaType::QByteArray ? body.toByteArray() : body.toString().toUtf8();
+                exec(QStringLiteral("INSERT INTO report_formats (format_name, format_body, remark) VALUES (?, ?, ?)"),
+                     {q.value(0), bytes, q.value(2)});
+            }
+        }
+        sample.close();
+        sample = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("menus_sample"));
+    }
+    /// The grouped layout with a label in its title band, saved as a row of its own in the case's
+    /// form.
+    void makeEditedRow()
+    {
+        storage(report)->DatabaseSettings()->SetName(kLayout);
+        storage(report)->LoadFromDatabase();
+        auto *label = vcl::make<TppLabel>(form);
+        label->setName(QStringLiteral("ppLabel1"));
+        label->setCaption(QStringLiteral("订单一览"));
+        label->SetBand(report->GetTitleBand());
+        // A fixed box: the new caption must not resize it, so that the caption and the position
+        // are all that changes.
+        label->SetAutoSize(false);
+        label->SetmmWidth(30000);
+        label->SetmmHeight(5000);
+        label->SetmmLeft(10000);
+        storage(report)->DatabaseSettings()->SetName(kEdited);
+        storage(report)->SetFormat(GetParam().storedForm);
+        storage(report)->SaveToDatabase();
+        storage(report)->SetFormat(ftASCII);
+        original = stored(kEdited);
+        ASSERT_FALSE(original.isEmpty());
+        rowsBefore = rows();
+    }
+    QByteArray stored(const QString &aName)
+    {
+        QSqlQuery q(connection->database());
+        q.prepare(QStringLiteral("SELECT format_body FROM report_formats WHERE format_name = ?"));
+        q.addBindValue(aName);
+        if (!q.exec() || !q.next())
+            return {};
+        const QVariant v = q.value(0);
+        return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+    }
+    int rows()
+    {
+        QSqlQuery q(connection->database());
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM report_formats"));
+        q.next();
+        return q.value(0).toInt();
+    }
+    /// The row's template in the text form, read into a fresh report of another window.
+    QStringList reopened(const QString &aName)
+    {
+        auto *other = vcl::make<vcl::Form>(nullptr);
+        other->setName(QStringLiteral("Form1"));
+        QStringList lines;
+        {
+            TppReport *r = makeReport(other);
+            storage(r)->DatabaseSettings()->SetName(aName);
+            storage(r)->LoadFromDatabase();
+            storage(r)->SetFormat(ftASCII);
+            vcl::MemoryStream s;
+            storage(r)->SaveToStream(s);
+            lines = vcl::AnsiCodec::current().decode(s.bytes()).split(QStringLiteral("\r\n"));
+        }
+        other->free();
+        return lines;
+    }
+    /// A text-form line with a string written as character codes (#20998#32452, as a string read
+    /// from the binary form is written) in the quoted form, so that both forms of a value compare.
+    static QString normalised(const QString &aLine)
+    {
+        static const QRegularExpression codes(QStringLiteral("^(.* = )((?:#\\d+)+)$"));
+        const QRegularExpressionMatch m = codes.match(aLine);
+        if (!m.hasMatch())
+            return aLine;
+        QString text;
+        for (const QString &code : m.captured(2).split(u'#', Qt::SkipEmptyParts))
+            text += QChar(code.toInt());
+        return m.captured(1) + u'\'' + text + u'\'';
+    }
+    /// The lines of aAfter that are not in aBefore (both in the text form).
+    static QStringList changedLines(const QStringList &aBefore, const QStringList &aAfter)
+    {
+        QStringList changed;
+        for (int i = 0; i < qMax(aBefore.size(), aAfter.size()); ++i)
+            if (normalised(aBefore.value(i)) != normalised(aAfter.value(i)))
+                changed << aAfter.value(i).trimmed();
+        return changed;
+    }
+
+    /// The designer on the report, its window made; the row opened as the shell's design action
+    /// opens it.
+    TppDesignerWindow *openInDesigner()
+    {
+        storage(report)->DatabaseSettings()->SetName(kEdited);
+        storage(report)->LoadFromDatabase();
+        designer = vcl::make<TppDesigner>(form);
+        designer->SetReport(report);
+        return designer->DesignerWindow();
+    }
+    /// What a user does on the surface: a new caption and the label moved right.
+    void editLabel()
+    {
+        auto *label = dynamic_cast<TppLabel *>(form->findComponent(QStringLiteral("ppLabel1")));
+        ASSERT_NE(label, nullptr);
+        label->setCaption(QStringLiteral("新的标题"));
+        label->SetmmLeft(25400);
+        designer->DesignerWindow()->Modified();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_previousFolder;
+    QString m_schema;
+    vcl::Form *form = nullptr;
+    vcl::db::SqlConnection *connection = nullptr;
+    vcl::db::SqlQuery *query = nullptr;
+    TppDBPipeline *pipeline = nullptr;
+    TppReport *report = nullptr;
+    TppDesigner *designer = nullptr;
+    QByteArray original;
+    int rowsBefore = 0;
+    QStringList messages;
+    int answer = vcl::mrYes;
+};
+
+class EditedRow : public SampleRowFixture {};
+
+TEST_P(EditedRow, SavedBackHoldsTheChangeAndNothingElse)
+{
+    const QStringList before = reopened(kEdited);
+    TppDesignerWindow *window = openInDesigner();
+    editLabel();
+    ASSERT_TRUE(report->Modified());
+    // Ctrl+S on the shell's report: written at once into the row it came from, in its own form.
+    ASSERT_TRUE(window->SaveTemplate(report));
+    EXPECT_FALSE(report->Modified());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(rows(), rowsBefore);
+    EXPECT_TRUE(stored(kEdited).startsWith("object ppReport1: TppReport")) << "the shell stores the text form";
+
+    const QStringList changed = changedLines(before, reopened(kEdited));
+    EXPECT_EQ(changed, (QStringList{QStringLiteral("Caption = '新的标题'"), QStringLiteral("mmLeft = 25400")}))
+        << changed.join(u'|').toStdString();
+}
+
+TEST_P(EditedRow, SaveAsWritesOneNewRowAndLeavesTheOldOne)
+{
+    TppDesignerWindow *window = openInDesigner();
+    editLabel();
+    // The real template dialog: the user types a new name and presses OK.
+    QStringList listed;
+    QTimer::singleShot(0, window, [&] {
+        QCoreApplication::sendPostedEvents(); // the dialog's first activation lists the names
+        auto *dialog = dynamic_cast<TppTemplateDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (const QString &name : dialog->GetTemplateNames().toStringList())
+            listed << name;
+        dialog->edtTemplateName()->setText(QStringLiteral("另存的报表"));
+        dialog->btnOK()->click();
+    });
+    ASSERT_TRUE(window->SaveTemplateAs(report));
+    EXPECT_TRUE(listed.contains(kLayout) && listed.contains(kEdited)) << listed.join(u'|').toStdString();
+    EXPECT_EQ(listed.count(kEdited), 1);
+    EXPECT_EQ(rows(), rowsBefore + 1);
+    EXPECT_EQ(stored(kEdited), original) << "the old row is unchanged";
+    EXPECT_EQ(storage(report)->DatabaseSettings()->Name(), QStringLiteral("另存的报表"));
+    ASSERT_FALSE(window->RecentReports().isEmpty());
+    EXPECT_EQ(window->RecentReports().first(), (QStringList{QStringLiteral("另存的报表"), QStringLiteral("0"), QStringLiteral("0")}));
+    // The template keeps the name it is stored under.
+    const QStringList changed = changedLines(reopened(kEdited), reopened(QStringLiteral("另存的报表")));
+    EXPECT_EQ(changed, (QStringList{QStringLiteral("Template.DatabaseSettings.Name = '另存的报表'"),
+                                    QStringLiteral("Caption = '新的标题'"), QStringLiteral("mmLeft = 25400")}));
+}
+
+TEST_P(EditedRow, SaveAsUnderAnExistingNameAsksAndNoKeepsTheDialog)
+{
+    TppDesignerWindow *window = openInDesigner();
+    editLabel();
+    answer = vcl::mrNo;
+    int rounds = 0;
+    std::function<void()> step = [&] {
+        QCoreApplication::sendPostedEvents();
+        auto *dialog = dynamic_cast<TppTemplateDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ++rounds;
+        if (rounds == 1) {
+            dialog->edtTemplateName()->setText(kLayout);
+            dialog->btnOK()->click(); // "… 已经存在." answered No: the dialog stays
+            QTimer::singleShot(0, dialog, step);
+            return;
+        }
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->GetTemplateNames().count(), rowsBefore) << "each name listed once";
+        dialog->btnCancel()->click();
+    };
+    QTimer::singleShot(0, window, step);
+    EXPECT_FALSE(window->SaveTemplateAs(report));
+    EXPECT_EQ(rounds, 2);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.first(), kLayout + QStringLiteral(" 已经存在.\n\n替换存在的报表吗?"));
+    EXPECT_EQ(rows(), rowsBefore);
+    EXPECT_EQ(storage(report)->DatabaseSettings()->Name(), kEdited) << "a cancelled Save As keeps the name";
+    EXPECT_TRUE(report->Modified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, EditedRow, ::testing::ValuesIn(kRowCases),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+/// The file dialogs as a user answers them: each request is kept; `fileName` is chosen, or the
+/// dialog is cancelled when it is empty.
+class FileDialogScript : public vcl::ModalRunner
+{
+public:
+    bool fileDialog(const vcl::FileDialogRequest &aRequest, vcl::FileDialogResult &aResult) override
+    {
+        requests.append(aRequest);
+        if (fileName.isEmpty())
+            return false;
+        aResult.fileName = fileName;
+        return true;
+    }
+    QList<vcl::FileDialogRequest> requests;
+    QString fileName;
+};
+
+/// A report kept in a file, with a label in its header band, in the designer; message boxes and
+/// file dialogs answer from the script.
+class FileFlows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        m_previousFolder = vcl::configFolder();
+        vcl::setConfigFolder(dir.path());
+        vcl::setMessagePresenter([this](const vcl::MessageRequest &r) {
+            messages << r.text;
+            return answer;
+        });
+        vcl::ModalRunner::setCurrent(&script);
+        form = vcl::make<vcl::Form>(nullptr);
+        form->setName(QStringLiteral("Form1"));
+        report = vcl::make<TppReport>(form);
+        report->setName(QStringLiteral("ppReport1"));
+        auto *header = vcl::make<TppHeaderBand>(form);
+        header->setName(QStringLiteral("ppHeaderBand1"));
+        header->SetReport(report);
+        label = vcl::make<TppLabel>(form);
+        label->setName(QStringLiteral("ppLabel1"));
+        label->setCaption(QStringLiteral("Orders"));
+        label->SetBand(header);
+        designer = vcl::make<TppDesigner>(form);
+        designer->SetReport(report);
+        window = designer->DesignerWindow();
+    }
+    void TearDown() override
+    {
+        form->free();
+        QCoreApplication::sendPostedEvents();
+        vcl::ModalRunner::setCurrent(nullptr);
+        vcl::setMessagePresenter(nullptr);
+        vcl::setConfigFolder(m_previousFolder);
+    }
+    TppTemplate *storage() const { return static_cast<TppTemplate *>(report->Template()); }
+    QString path(const QString &aName) const { return dir.filePath(aName); }
+    QByteArray file(const QString &aName) const
+    {
+        QFile f(path(aName));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString m_previousFolder;
+    FileDialogScript script;
+    vcl::Form *form = nullptr;
+    TppReport *report = nullptr;
+    TppLabel *label = nullptr;
+    TppDesigner *designer = nullptr;
+    TppDesignerWindow *window = nullptr;
+    QStringList messages;
+    int answer = vcl::mrYes;
+};
+
+struct SaveCase
+{
+    const char *name;
+    bool saveAsTemplate;
+    bool modified;
+    const char *fileName; // in the test's folder; "" for none, "新建报表" for the new report's name
+    bool readOnly;
+    const char *chosen;   // the Save As dialog's choice, "" to cancel
+    int prompts;          // message boxes shown
+    int fileDialogs;
+    const char *written;  // the file that holds the report afterwards, "" for none
+    bool result;
+};
+const SaveCase kSaveCases[] = {
+    {"ShellReportNeverAsks", false, true, "a.rtm", false, "", 0, 0, "", true},
+    {"UnchangedNeverAsks", true, false, "a.rtm", false, "", 0, 0, "", true},
+    {"NamedSavesInPlace", true, true, "a.rtm", false, "", 1, 0, "a.rtm", true},
+    {"UnnamedGoesThroughSaveAs", true, true, "", false, "b.rtm", 1, 1, "b.rtm", true},
+    {"CancelledSaveAsKeepsTheWindowOpen", true, true, "", false, "", 1, 1, "", false},
+    {"NewReportNameGoesThroughSaveAs", true, true, "新建报表", false, "b.rtm", 1, 1, "b.rtm", true},
+    {"ANameHoldingTheNewReportsNameIsAName", true, true, "新建报表2", false, "", 1, 0, "新建报表2", true},
+    {"ReadOnlyWarnsThenSaveAs", true, true, "ro.rtm", true, "b.rtm", 2, 1, "b.rtm", true},
+};
+
+class SavePrompt : public FileFlows, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SavePrompt, AsksSavesOrGoesThroughSaveAs)
+{
+    const SaveCase &c = GetParam();
+    const QString name = QString::fromUtf8(c.fileName);
+    storage()->SetSaveTo(stFile);
+    if (name == QStringLiteral("新建报表"))
+        storage()->SetFileName(name);
+    else if (!name.isEmpty())
+        storage()->SetFileName(path(name));
+    if (c.readOnly) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        QFile::setPermissions(path(name), QFile::ReadOwner);
+        if (QFileInfo(path(name)).isWritable())
+            GTEST_SKIP() << "this user may write read-only files";
+    }
+    report->SetSaveAsTemplate(c.saveAsTemplate);
+    report->SetModified(c.modified);
+    if (*c.chosen)
+        script.fileName = path(QString::fromUtf8(c.chosen));
+    const QString description = name.isEmpty() ? QStringLiteral("新建报表") : storage()->GetDescription();
+    EXPECT_EQ(window->QuerySaveTemplate(report), c.result);
+    EXPECT_EQ(messages.size(), c.prompts) << messages.join(u'|').toStdString();
+    if (c.prompts > 0 && c.saveAsTemplate)
+        EXPECT_EQ(messages.first(), QStringLiteral("保存改变到文件 ") + description + QStringLiteral(" ?"));
+    EXPECT_EQ(script.requests.size(), c.fileDialogs);
+    if (*c.written) {
+        EXPECT_TRUE(file(QString::fromUtf8(c.written)).startsWith("TPF0")) << "saved in the template's form";
+        EXPECT_FALSE(report->Modified());
+    } else {
+        EXPECT_EQ(report->Modified(), c.modified);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, SavePrompt, ::testing::ValuesIn(kSaveCases),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(FileFlows, SaveToFileWritesTheTextFormAndLeavesTheTemplateWhereItLives)
+{
+    storage()->SetSaveTo(stDatabase);
+    storage()->DatabaseSettings()->SetName(QStringLiteral("orders"));
+    storage()->SetFormat(ftBinary);
+    report->SetModified(true);
+    script.fileName = path(QStringLiteral("export.rtm"));
+    window->SaveTemplateToFile(report, true);
+    EXPECT_TRUE(file(QStringLiteral("export.rtm")).startsWith("object ppReport1: TppReport"));
+    EXPECT_EQ(storage()->SaveTo(), stDatabase);
+    EXPECT_EQ(storage()->Format(), ftBinary);
+    EXPECT_EQ(storage()->GetDescription(), QStringLiteral("orders"));
+    EXPECT_TRUE(storage()->FileName().isEmpty());
+    EXPECT_TRUE(report->Modified()) << "a copy in a file does not save the report where it lives";
+    EXPECT_TRUE(window->RecentReports().isEmpty());
+}
+
+TEST_F(FileFlows, ACancelledExportChangesNothing)
+{
+    storage()->SetSaveTo(stFile);
+    storage()->SetFileName(path(QStringLiteral("a.rtm")));
+    window->SaveTemplateToFile(report, true);
+    EXPECT_EQ(script.requests.size(), 1);
+    EXPECT_EQ(storage()->Format(), ftBinary);
+    EXPECT_EQ(storage()->FileName(), path(QStringLiteral("a.rtm")));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("a.rtm"))));
+}
+
+TEST_F(FileFlows, OpenLoadsTheChosenFileAndAFailedLoadKeepsTheName)
+{
+    storage()->SetSaveTo(stFile);
+    storage()->SetFileName(path(QStringLiteral("b.rtm")));
+    storage()->Save();
+    label->setCaption(QStringLiteral("Changed"));
+    storage()->SetFileName(path(QStringLiteral("a.rtm")));
+    report->SetModified(false);
+
+    script.fileName = path(QStringLiteral("b.rtm"));
+    window->OpenTemplate(report);
+    EXPECT_EQ(storage()->FileName(), path(QStringLiteral("b.rtm")));
+    auto *loaded = dynamic_cast<TppLabel *>(form->findComponent(QStringLiteral("ppLabel1")));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->caption(), QStringLiteral("Orders"));
+    ASSERT_EQ(window->RecentReports().size(), 1);
+    EXPECT_EQ(window->RecentReports().first(), (QStringList{path(QStringLiteral("b.rtm")), QStringLiteral("1"), QStringLiteral("0")}));
+
+    QFile broken(path(QStringLiteral("broken.rtm")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a report");
+    broken.close();
+    script.fileName = broken.fileName();
+    EXPECT_ANY_THROW(window->OpenTemplate(report));
+    EXPECT_EQ(storage()->FileName(), path(QStringLiteral("b.rtm")));
+    EXPECT_EQ(window->RecentReports().size(), 1);
+}
+
+TEST_F(FileFlows, TheRecentEntryOfTheOpenReportDoesNothingAndAnotherOpensWithItsPlace)
+{
+    storage()->SetSaveTo(stFile);
+    storage()->SetFileName(path(QStringLiteral("b.rtm")));
+    storage()->Save();
+    storage()->SetFileName(path(QStringLiteral("a.rtm")));
+    storage()->Save();
+    window->SetRecentReports({{path(QStringLiteral("a.rtm")), QStringLiteral("1"), QStringLiteral("0")},
+                              {path(QStringLiteral("b.rtm")), QStringLiteral("1"), QStringLiteral("0")},
+                              {path(QStringLiteral("gone.rtm")), QStringLiteral("1"), QStringLiteral("0")}});
+    window->OpenRecentReport(0);
+    EXPECT_EQ(storage()->FileName(), path(QStringLiteral("a.rtm")));
+    window->OpenRecentReport(1);
+    EXPECT_EQ(storage()->FileName(), path(QStringLiteral("b.rtm")));
+    EXPECT_EQ(window->RecentReports().first().first(), path(QStringLiteral("b.rtm")));
+    // A missing file: the report stays what and where it was.
+    EXPECT_ANY_THROW(window->OpenRecentReport(2));
+    EXPECT_EQ(storage()->FileName(), path(QStringLiteral("b.rtm")));
+    EXPECT_EQ(storage()->SaveTo(), stFile);
+}
+
+/// Load From File on the shell's report: the layout comes from the file and the next Save writes
+/// the database row the report came from, with its own table, columns and form.
+TEST_P(EditedRow, LoadFromFileThenSaveWritesTheSameRow)
+{
+    const QStringList before = reopened(kEdited);
+    TppDesignerWindow *window = openInDesigner();
+    editLabel();
+    auto *script = new FileDialogScript;
+    vcl::ModalRunner::setCurrent(script);
+    const auto restore = qScopeGuard([script] {
+        vcl::ModalRunner::setCurrent(nullptr);
+        delete script;
+    });
+    script->fileName = m_dir.filePath(QStringLiteral("export.rtm"));
+    window->SaveTemplateToFile(report, true);
+    // The file carries other storage settings: another table's columns and the binary form.
+    QFile f(script->fileName);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray text = f.readAll();
+    ASSERT_TRUE(text.contains("format_body"));
+    text.replace("'format_body'", "'other_column'");
+    f.resize(0);
+    f.write(text);
+    f.close();
+
+    storage(report)->DatabaseSettings()->SetName(kEdited);
+    storage(report)->LoadFromDatabase(); // back to the row's layout
+    ASSERT_FALSE(report->Modified());
+    window->LoadTemplateFromFile(report);
+    EXPECT_TRUE(report->Modified()) << "the row does not hold the imported layout yet";
+    EXPECT_EQ(storage(report)->SaveTo(), stDatabase);
+    EXPECT_EQ(storage(report)->DatabaseSettings()->TemplateField(), QStringLiteral("format_body"));
+    EXPECT_EQ(storage(report)->DatabaseSettings()->Name(), kEdited);
+    EXPECT_EQ(storage(report)->Format(), ftASCII);
+    ASSERT_TRUE(window->SaveTemplate(report));
+    EXPECT_EQ(rows(), rowsBefore);
+    const QStringList changed = changedLines(before, reopened(kEdited));
+    EXPECT_EQ(changed, (QStringList{QStringLiteral("Caption = '新的标题'"), QStringLiteral("mmLeft = 25400")}));
+}
+
+} // namespace

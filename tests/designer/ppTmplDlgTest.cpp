@@ -1,0 +1,213 @@
+// tests/designer/ppTmplDlgTest.cpp
+// The database template dialog over a small table of templates: its close query for each mode,
+// name and answer, the list it fills, the captions of each mode; and the read-error dialog.
+#include "designer/ppTmplDlg.h"
+
+#include "core/ppDBPipe.h"
+#include "core/ppUtils.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/UdlFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+FOLIONEX_PRINT_CASES_BY_NAME
+
+/// A table of templates named "Monthly", "orders" and "weekly" (the name column 8 wide), and the
+/// dialog over it.
+class TemplateDialogFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        vcl::setMessagePresenter([this](const vcl::MessageRequest &r) {
+            messages << r.text;
+            return answer;
+        });
+        owner = vcl::make<vcl::Component>(nullptr);
+        auto *connection = vcl::make<vcl::db::SqlConnection>(owner);
+        connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
+                                        vcl::db::InitString::quote(m_dir.filePath(QStringLiteral("t.db"))));
+        connection->open();
+        QSqlQuery q(connection->database());
+        q.exec(QStringLiteral("CREATE TABLE rb (id INTEGER PRIMARY KEY, name VARCHAR(8), tmpl TEXT)"));
+        q.exec(QStringLiteral("INSERT INTO rb (name) VALUES ('weekly'), ('Monthly'), ('orders')"));
+        auto *query = vcl::make<vcl::db::SqlQuery>(owner);
+        query->setConnection(connection);
+        query->sql()->setText(QStringLiteral("select * from rb"));
+        auto *source = vcl::make<vcl::db::DataSource>(owner);
+        source->setDataSet(query);
+        pipeline = vcl::make<TppDBPipeline>(owner);
+        pipeline->SetDataSource(source);
+        dialog = ppMakeForm<TppCustomTemplateDialog>(nullptr);
+        ASSERT_NE(dynamic_cast<TppTemplateDialog *>(dialog), nullptr) << "the program registers its dialog";
+        dialog->SetDataPipeline(pipeline);
+        dialog->NameField = QStringLiteral("name");
+    }
+    void TearDown() override
+    {
+        if (dialog)
+            dialog->free();
+        owner->free();
+        vcl::setMessagePresenter(nullptr);
+    }
+    TppTemplateDialog *real() const { return static_cast<TppTemplateDialog *>(dialog); }
+
+    QTemporaryDir m_dir;
+    vcl::Component *owner = nullptr;
+    TppDBPipeline *pipeline = nullptr;
+    TppCustomTemplateDialog *dialog = nullptr;
+    QStringList messages;
+    int answer = vcl::mrYes;
+};
+
+struct CloseCase
+{
+    const char *name;
+    TppCustomTemplateDialog::Mode mode;
+    const char *typed;
+    int button;       // the modal result the user asked for
+    int answer;       // to the question, when one is asked
+    bool closes;
+    const char *asked; // the message shown, "" for none
+};
+const CloseCase kCloseCases[] = {
+    {"OpenExisting", TppCustomTemplateDialog::tmOpen, "orders", vcl::mrOk, vcl::mrYes, true, ""},
+    {"OpenIgnoresCase", TppCustomTemplateDialog::tmOpen, "ORDERS", vcl::mrOk, vcl::mrYes, true, ""},
+    {"OpenUnknownStays", TppCustomTemplateDialog::tmOpen, "daily", vcl::mrOk, vcl::mrYes, false, "记录没找到: daily"},
+    {"OpenEmptyStays", TppCustomTemplateDialog::tmOpen, "", vcl::mrOk, vcl::mrYes, false, "非法的值"},
+    {"OpenLongerThanTheColumn", TppCustomTemplateDialog::tmOpen, "ordersXYZ", vcl::mrOk, vcl::mrYes, false,
+     "记录没找到: ordersXYZ"},
+    {"SaveNew", TppCustomTemplateDialog::tmSave, "daily", vcl::mrOk, vcl::mrNo, true, ""},
+    {"SaveExistingYes", TppCustomTemplateDialog::tmSave, "orders", vcl::mrOk, vcl::mrYes, true,
+     "orders 已经存在.\n\n替换存在的报表吗?"},
+    {"SaveExistingNo", TppCustomTemplateDialog::tmSave, "orders", vcl::mrOk, vcl::mrNo, false,
+     "orders 已经存在.\n\n替换存在的报表吗?"},
+    // A save writes only into the row of exactly its name: another case is a new row.
+    {"SaveOtherCaseIsNew", TppCustomTemplateDialog::tmSave, "ORDERS", vcl::mrOk, vcl::mrNo, true, ""},
+    {"SaveEmptyStaysUnasked", TppCustomTemplateDialog::tmSave, "", vcl::mrOk, vcl::mrYes, false, "非法的值"},
+    {"SaveBlankStaysUnasked", TppCustomTemplateDialog::tmSave, "   ", vcl::mrOk, vcl::mrYes, false, "非法的值"},
+    // Its first 8 characters name a row; the whole name names none, and that row is never touched.
+    {"SaveLongerThanTheColumnIsNoOtherRow", TppCustomTemplateDialog::tmSave, "ordersXYZ", vcl::mrOk, vcl::mrNo,
+     true, ""},
+    {"CancelOpen", TppCustomTemplateDialog::tmOpen, "", vcl::mrCancel, vcl::mrYes, true, ""},
+    {"CancelSave", TppCustomTemplateDialog::tmSave, "orders", vcl::mrCancel, vcl::mrNo, true, ""},
+};
+
+class TemplateDialogClose : public TemplateDialogFixture, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(TemplateDialogClose, ClosesOnlyForAUsableName)
+{
+    const CloseCase &c = GetParam();
+    dialog->DialogMode = c.mode;
+    dialog->SetTemplateName(QString::fromUtf8(c.typed));
+    answer = c.answer;
+    dialog->setModalResult(c.button);
+    EXPECT_EQ(dialog->closeQuery(), c.closes);
+    const QString asked = QString::fromUtf8(c.asked);
+    EXPECT_EQ(messages, asked.isEmpty() ? QStringList{} : QStringList{asked});
+}
+
+INSTANTIATE_TEST_SUITE_P(TemplateDialog, TemplateDialogClose, ::testing::ValuesIn(kCloseCases),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(TemplateDialogFixture, ListsEachNameOnceSortedAfterEveryActivation)
+{
+    EXPECT_TRUE(real()->LoadTemplateNames());
+    EXPECT_TRUE(real()->LoadTemplateNames());
+    EXPECT_EQ(dialog->GetTemplateNames().toStringList(),
+              (QStringList{QStringLiteral("Monthly"), QStringLiteral("orders"), QStringLiteral("weekly")}));
+    dialog->SetDataPipeline(nullptr);
+    EXPECT_FALSE(real()->LoadTemplateNames());
+    EXPECT_EQ(dialog->GetTemplateNames().count(), 0);
+}
+
+struct ModeCase
+{
+    const char *name;
+    TppCustomTemplateDialog::Mode mode;
+    const char *caption;
+    const char *ok;
+};
+const ModeCase kModes[] = {
+    {"Open", TppCustomTemplateDialog::tmOpen, "打开", "打开(&O).."},
+    {"Save", TppCustomTemplateDialog::tmSave, "存盘 orders 为", "存盘(&S)"},
+};
+
+class TemplateDialogModes : public TemplateDialogFixture, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(TemplateDialogModes, ShowsTheModesCaptionsAndTakesAClickedName)
+{
+    const ModeCase &c = GetParam();
+    dialog->DialogMode = c.mode;
+    dialog->SetTemplateName(QStringLiteral("orders"));
+    QStringList seen;
+    QTimer::singleShot(0, dialog, [&] {
+        QCoreApplication::sendPostedEvents();
+        seen << dialog->caption() << real()->btnOK()->text() << real()->btnCancel()->text();
+        EXPECT_EQ(real()->edtTemplateName()->selectedText(), QStringLiteral("orders"));
+        QListWidgetItem *item = real()->lbxTemplates()->item(0);
+        ASSERT_NE(item, nullptr);
+        emit real()->lbxTemplates()->itemDoubleClicked(item); // picks "Monthly" and presses OK
+    });
+    answer = vcl::mrYes; // replace "Monthly" when saving
+    EXPECT_EQ(dialog->showModal(), vcl::mrOk);
+    EXPECT_EQ(seen, (QStringList{QString::fromUtf8(c.caption), QString::fromUtf8(c.ok), QStringLiteral("取消")}));
+    EXPECT_EQ(dialog->GetTemplateName(), QStringLiteral("Monthly"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TemplateDialog, TemplateDialogModes, ::testing::ValuesIn(kModes),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+struct ErrorButtonCase
+{
+    const char *name;
+    int button; // 0 Ignore, 1 Cancel, 2 Ignore All, 3 the window's close box
+    int result;
+};
+const ErrorButtonCase kErrorButtons[] = {
+    {"Ignore", 0, vcl::mrIgnore},
+    {"Cancel", 1, vcl::mrCancel},
+    {"IgnoreAll", 2, vcl::mrAll},
+    {"CloseBoxIsCancel", 3, vcl::mrCancel},
+};
+
+class TemplateErrorDialogButtons : public ::testing::TestWithParam<ErrorButtonCase> {};
+
+TEST_P(TemplateErrorDialogButtons, AnswerAsTheReadExpects)
+{
+    auto *d = vcl::make<TppTemplateErrorDialog>(nullptr);
+    d->SetLanguageIndex(0);
+    d->SetMessageText(QStringLiteral("Property Bogus does not exist\r\n") + ppLoadStr(50));
+    EXPECT_EQ(d->caption(), QStringLiteral("读模板错误"));
+    EXPECT_EQ(d->btnIgnoreAll()->text(), QStringLiteral("忽略所有的((&A)"));
+    EXPECT_TRUE(d->GetMessageText().endsWith(QStringLiteral("忽略错误并继续吗?")));
+    const int button = GetParam().button;
+    QTimer::singleShot(0, d, [d, button] {
+        switch (button) {
+        case 0: d->btnIgnore()->click(); break;
+        case 1: d->btnCancel()->click(); break;
+        case 2: d->btnIgnoreAll()->click(); break;
+        default: d->close(); break;
+        }
+    });
+    EXPECT_EQ(d->showModal(), GetParam().result);
+    d->free();
+}
+
+INSTANTIATE_TEST_SUITE_P(TemplateDialog, TemplateErrorDialogButtons, ::testing::ValuesIn(kErrorButtons),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+} // namespace
