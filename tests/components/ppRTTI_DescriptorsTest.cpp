@@ -875,6 +875,28 @@ TEST_F(Script, ClassNameAndFreeAreCalledOnTheObject)
     EXPECT_EQ(band->ObjectCount(), 0);
 }
 
+TEST_F(Script, ReadingAGroupsCurrentValueRunsItsBreakValueComputation)
+{
+    OrdersDatabase db(form);
+    TppDBPipeline *pipeline = db.pipeline("ppDBPipeline1");
+    auto *group = vcl::make<TppGroup>(form);
+    group->SetReport(report);
+    group->SetDataPipeline(pipeline);
+    group->SetBreakName(QStringLiteral("customer"));
+    int handled = 0;
+    group->OnGetBreakValue.bind([&](vcl::Object *, QString &aValue) {
+        ++handled;
+        aValue = aValue.toUpper();
+    });
+    pipeline->First();
+    EXPECT_EQ(get(group, "CurrentValue").toString(), "ACME");
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(get(group, "BreakName").toString(), "customer");
+    EXPECT_EQ(tra::cellObject(get(group, "Report")), report);
+    EXPECT_EQ(get(group, "Index").toInt(), 0);
+    EXPECT_EQ(element(report, "Groups", int32_t(0)), group);
+}
+
 TEST_F(Script, ADescriptorAnswersOnlyForObjectsOfItsClass)
 {
     auto *label = add<TppLabel>("ppLabel1");
