@@ -311,7 +311,7 @@ void TraRTTI::GetEventList(const vcl::ClassInfo &aClass, QStringList &aList) con
 bool TraRTTI::GetPropRec(const vcl::ClassInfo &aClass, const QString &aName, TraPropertyRecord &aRec) const
 {
     if (const TraMemberTable *table = OwnMembers())
-        if (const TraMember *m = table->find(aName)) {
+        if (const TraMember *m = table->find(aName); m && !m->undescribed) {
             switch (m->kind) {
             case TraMemberKind::Property:
                 PropToRec(m->name, m->dataKind, m->readOnly(), aRec);

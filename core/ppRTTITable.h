@@ -41,6 +41,8 @@ struct TraMember
     std::function<QVariant(vcl::Object *)> get;
     std::function<void(vcl::Object *, const QVariant &)> set;
     std::function<void(vcl::Object *, TraParamList &)> call;
+    /// Answered by GetPropValue only: GetPropRec does not describe it.
+    bool undescribed = false;
 
     bool readOnly() const { return kind != TraMemberKind::Property || access == TraAccess::R || access == TraAccess::RWritten; }
 };
@@ -223,6 +225,12 @@ public:
         TraMember &m = add(aName, TraMemberKind::Event, dkMethod);
         m.eventId = aEventId;
         m.params = std::move(aParams);
+        return *this;
+    }
+    /// Makes the member last added one that is read but not described.
+    TableBuilder &undescribed()
+    {
+        m_table.members.back().undescribed = true;
         return *this;
     }
     TableBuilder &appends(const QStringList &aNames)

@@ -19,6 +19,8 @@
 #include "core/ppRelatv.h"
 #include "core/ppReport.h"
 #include "core/ppStrtch.h"
+#include "core/ppTmplat.h"
+#include "core/daDataView.h"
 #include "core/ppUtils.h"
 
 using tra::TableBuilder;
@@ -116,6 +118,11 @@ TRA_DEFINE_DESCRIPTOR(TraTppComponentRTTI, TppComponent)
     b.classProp("Parent", vcl::Component::staticClassInfo(), A::RWritten, &TppComponent::GetParent);
     b.prop("ParentDataPipeline", dkBoolean, A::RW, &TppComponent::ParentDataPipeline, &TppComponent::SetParentDataPipeline);
     b.prop("ParentIndex", dkInteger, A::R, &TppComponent::GetParentIndex);
+    b.classProp("NextSibling", TppComponent::staticClassInfo(), A::R, &TppComponent::GetNextSibling);
+    b.classProp("Region", TppComponent::staticClassInfo(), A::RW, &TppComponent::Region,
+                [](TppComponent *c, TppComponent *aRegion) { c->SetRegion(aRegion); });
+    b.classProp("ResetGroup", TppGroup::staticClassInfo(), A::RWritten, &TppComponent::ResetGroup,
+                [](TppComponent *c, TppGroup *aGroup) { c->SetResetGroup(aGroup); });
     b.appends({"Band"});
 }
 
@@ -131,6 +138,8 @@ TRA_DEFINE_DESCRIPTOR(TraTppStretchableRTTI, TppStretchable)
     b.prop("PartialAdjustment", dkInteger, A::R, &TppStretchable::PartialAdjustment);
     b.prop("PartialGeneration", dkBoolean, A::R, &TppStretchable::PartialGeneration);
     b.prop("ShifterCount", dkInteger, A::R, &TppStretchable::ShifterCount);
+    b.classProp("ShiftRelativeTo", TppStretchable::staticClassInfo(), A::RW, &TppStretchable::ShiftRelativeTo,
+                &TppStretchable::SetShiftRelativeTo);
     b.prop("Stretch", dkBoolean, A::RW, &TppStretchable::Stretch, &TppStretchable::SetStretch);
 }
 
@@ -153,6 +162,9 @@ TRA_DEFINE_DESCRIPTOR(TraTppBandRTTI, TppBand)
     b.prop("ObjectCount", dkInteger, A::R, &TppBand::ObjectCount);
     b.enumProp("PrintHeight", "TppPrintHeightType", A::RW, &TppBand::PrintHeight, &TppBand::SetPrintHeight);
     b.prop("Rank", dkString, A::R, &TppBand::GetRank);
+    b.classProp("Report", TppCustomReport::staticClassInfo(), A::RW,
+                [](TppBand *band) { return dynamic_cast<TppCustomReport *>(band->Report()); },
+                [](TppBand *band, TppCustomReport *aReport) { band->SetReport(aReport); });
     b.prop("Save", dkBoolean, A::RW, &TppBand::Save, &TppBand::SetSave);
     b.prop("SaveCount", dkInteger, A::R, &TppBand::SaveCount);
     b.prop("spHeight", dkInteger, A::RW, &TppBand::spHeight, &TppBand::SetspHeight);
@@ -164,6 +176,14 @@ TRA_DEFINE_DESCRIPTOR(TraTppBandRTTI, TppBand)
     b.indexed("Objects", dkClass, &TppComponent::staticClassInfo(), [](TppBand *band, int i) {
         checkIndex(i, band->ObjectCount());
         return band->Objects(i);
+    });
+    b.indexed("Saves", dkClass, &TppComponent::staticClassInfo(), [](TppBand *band, int i) {
+        checkIndex(i, band->SaveCount());
+        return band->Saves(i);
+    });
+    b.indexed("Variables", dkClass, &TppComponent::staticClassInfo(), [](TppBand *band, int i) {
+        checkIndex(i, band->VariableCount());
+        return band->Variables(i);
     });
     b.appends({"Objects", "ObjectCount", "Report", "Variables", "VariableCount"});
 }
@@ -254,10 +274,12 @@ TRA_DEFINE_DESCRIPTOR(TraTppCustomReportRTTI, TppCustomReport)
     b.prop("PageNo", dkInteger, A::R, &R::PageNo);
     b.classProp("ParentReport", TppCustomReport::staticClassInfo(), A::R, &R::ParentReport);
     b.enumProp("PassSetting", "TppPassSettingType", A::RW, &R::PassSetting, &R::SetPassSetting);
+    b.prop("PrintDateTime", dkDateTime, A::R, [engine](R *r) { return engine(r)->PrintDateTime(); });
     b.prop("PrintingAsSubReport", dkBoolean, A::R, &R::PrintingAsSubReport);
     b.prop("SaveAsTemplate", dkBoolean, A::RW, &R::SaveAsTemplate, &R::SetSaveAsTemplate);
     b.prop("SecondPass", dkBoolean, A::R, &R::SecondPass);
     b.prop("spColumnWidth", dkInteger, A::R, &R::spColumnWidth);
+    b.classProp("Template", TppReportTemplate::staticClassInfo(), A::RWNotWritten, &R::Template);
     b.enumProp("Units", "TppUnitType", A::RW, &R::Units, &R::SetUnits);
     b.indexed("Bands", dkClass, &TppBand::staticClassInfo(), [](TppCustomReport *r, int i) {
         checkIndex(i, r->BandCount());
@@ -300,17 +322,29 @@ TRA_DEFINE_DESCRIPTOR(TraTppDataPipelineRTTI, TppDataPipeline)
     b.prop("BOF", dkBoolean, A::R, &TppDataPipeline::GetBOF);
     b.classProp("CurrentField", TppField::staticClassInfo(), A::R, &TppDataPipeline::GetCurrentField);
     b.prop("DataTraversed", dkBoolean, A::R, &TppDataPipeline::DataTraversed);
+    b.classProp("DataView", vcl::Component::staticClassInfo(), A::R, &TppDataPipeline::GetDataView);
     b.prop("EOF", dkBoolean, A::R, &TppDataPipeline::GetEOF);
     b.prop("FieldCount", dkInteger, A::R, &TppDataPipeline::GetFieldCount);
+    b.prop("FirstRecord", dkBoolean, A::R, &TppDataPipeline::FirstRecord);
+    b.prop("LastRecord", dkBoolean, A::R, &TppDataPipeline::LastRecord);
     b.prop("LinkCount", dkInteger, A::R, &TppDataPipeline::GetLinkCount);
     b.classProp("MasterDataPipeline", TppDataPipeline::staticClassInfo(), A::RWNotWritten,
                 &TppDataPipeline::MasterDataPipeline);
+    b.prop("NoRecords", dkBoolean, A::R, &TppDataPipeline::NoRecords);
     b.prop("SkipWhenNoRecords", dkBoolean, A::RW, &TppDataPipeline::SkipWhenNoRecords, &TppDataPipeline::SetSkipWhenNoRecords);
     b.prop("TraversalCount", dkInteger, A::R, &TppDataPipeline::TraversalCount);
     b.prop("Visible", dkBoolean, A::RW, &TppDataPipeline::Visible, &TppDataPipeline::SetVisible);
     b.indexed("FieldObjects", dkClass, &TppField::staticClassInfo(), &TppDataPipeline::GetFieldObjects,
               QStringLiteral("FieldName"), dkString);
+    b.indexed("Fields", dkClass, &TppField::staticClassInfo(), [](TppDataPipeline *d, int i) {
+        checkIndex(i, d->GetFieldCount());
+        return d->GetField(i);
+    });
     b.indexed("FieldValues", dkVariant, nullptr, &TppDataPipeline::GetFieldValues, QStringLiteral("FieldName"), dkString);
+    b.indexed("Links", dkClass, &TppMasterFieldLink::staticClassInfo(), [](TppDataPipeline *d, int i) {
+        checkIndex(i, d->GetLinkCount());
+        return d->GetLink(i);
+    });
     b.method("GetFieldValue", {{"FieldName", dkString}, {"Result", dkVariant}}, [](TppDataPipeline *d, TraParamList &p) {
         p.SetParamValue(1, d->GetFieldValue(tra::argString(p, 0)));
     });

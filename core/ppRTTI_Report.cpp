@@ -12,6 +12,8 @@
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "core/ppStrtch.h"
+#include "core/ppForms.h"
+#include "core/ppCache.h"
 #include "platform/vcl/StringList.h"
 
 using A = TraAccess;
@@ -211,7 +213,11 @@ TRA_DEFINE_DESCRIPTOR(TraTppReportRTTI, TppReport)
     b.event("OnAutoSearchDialogClose", 11);
     b.event("OnGetAutoSearchValues", 12);
     b.prop("AutoSearchDescription", dkString, A::R, &R::GetAutoSearchDescriptionAsString);
+    // Older scripts read the description under its function's name.
+    b.prop("GetAutoSearchDescriptionAsString", dkString, A::R, &R::GetAutoSearchDescriptionAsString).undescribed();
+    b.classProp("AutoSearchDialog", vcl::Component::staticClassInfo(), A::R, &R::AutoSearchDialog);
     b.prop("AutoSearchFieldCount", dkInteger, A::R, &R::AutoSearchFieldCount);
+    b.classProp("CacheManager", TppCacheManager::staticClassInfo(), A::R, &R::CacheManager);
     b.prop("CachePages", dkBoolean, A::RW, &R::CachePages, &R::SetCachePages);
     b.indexed("AutoSearchFields", dkClass, &TppAutoSearchField::staticClassInfo(), [](R *r, int i) {
         checkIndex(i, r->AutoSearchFieldCount());
@@ -224,6 +230,26 @@ TRA_DEFINE_DESCRIPTOR(TraTppReportRTTI, TppReport)
              [](R *r, TraParamList &p) {
                  vcl::Object *field = r->AutoSearchCriteriaByName(tra::argString(p, 0), tra::argString(p, 1));
                  p.SetParamValue(2, field);
+             });
+    b.method("CreateAutoSearchCriteria",
+             {{"aDataPipelineName", dkString, nullptr, QString(), true},
+              {"aFieldName", dkString, nullptr, QString(), true},
+              {"aOperator", dkEnum, nullptr, "TppSearchOperatorType"},
+              {"aExpression", dkString, nullptr, QString(), true},
+              {"aMandatory", dkBoolean},
+              {"Result", dkClass, &TppAutoSearchField::staticClassInfo()}},
+             [](R *r, TraParamList &p) {
+                 uint8_t op = 0;
+                 p.GetParamValue(2, op);
+                 vcl::Object *field = r->CreateAutoSearchCriteria(tra::argString(p, 0), tra::argString(p, 1),
+                                                                  TppSearchOperatorType(op), tra::argString(p, 3),
+                                                                  tra::argBool(p, 4));
+                 p.SetParamValue(5, field);
+             });
+    b.method("GetAutoSearchDescriptionLines", {{"aLines", dkClass, &vcl::StringList::staticClassInfo()}},
+             [](R *r, TraParamList &p) {
+                 if (auto *lines = dynamic_cast<vcl::StringList *>(tra::argObject(p, 0)))
+                     r->GetAutoSearchDescriptionLines(lines);
              });
     b.appends({"PreviewForm", "AutoSearchCriteriaByName", "CreateAutoSearchCriteria", "GetAutoSearchDescriptionLines"});
 }

@@ -70,6 +70,8 @@ QStringList ownTable(const TraRTTI &d)
 {
     QStringList lines;
     for (const TraMember &m : d.OwnMembers()->members) {
+        if (m.undescribed)
+            continue;
         TraPropertyRecord rec;
         EXPECT_TRUE(d.GetPropRec(d.RefClass(), m.name.toLower(), rec)) << m.name.toStdString();
         lines << recordText(rec);
@@ -181,7 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
                            "Index integer r",
                            "Parent class/TComponent r",
                            "ParentDataPipeline boolean rw",
-                           "ParentIndex integer r"}},
+                           "ParentIndex integer r",
+                           "NextSibling class/TppComponent r",
+                           "Region class/TppComponent rw",
+                           "ResetGroup class/TppGroup r"}},
         GoldenCase{"TraTppStretchableRTTI", &descriptorOf<TraTppStretchableRTTI>, "TppStretchable",
                    {
                            "CurrentPosition integer r",
@@ -194,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "PartialAdjustment integer r",
                            "PartialGeneration boolean r",
                            "ShifterCount integer r",
+                           "ShiftRelativeTo class/TppStretchable rw",
                            "Stretch boolean rw"}},
         GoldenCase{"TraTppBandRTTI", &descriptorOf<TraTppBandRTTI>, "TppBand",
                    {
@@ -214,6 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "ObjectCount integer r",
                            "PrintHeight enum/TppPrintHeightType rw",
                            "Rank string r",
+                           "Report class/TppCustomReport rw",
                            "Save boolean rw",
                            "SaveCount integer r",
                            "spHeight integer rw",
@@ -222,7 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
                            "Units enum/TppUnitType rw",
                            "VariableCount integer r",
                            "Visible boolean rw",
-                           "Objects method/TppComponent r indexed(Index:integer, Result:class/TppComponent)"}},
+                           "Objects method/TppComponent r indexed(Index:integer, Result:class/TppComponent)",
+                           "Saves method/TppComponent r indexed(Index:integer, Result:class/TppComponent)",
+                           "Variables method/TppComponent r indexed(Index:integer, Result:class/TppComponent)"}},
         GoldenCase{"TraTppProducerRTTI", &descriptorOf<TraTppProducerRTTI>, "TppProducer",
                    {
                            "AfterPrint method r event0",
@@ -300,10 +309,12 @@ INSTANTIATE_TEST_SUITE_P(
                            "PageNo integer r",
                            "ParentReport class/TppCustomReport r",
                            "PassSetting enum/TppPassSettingType rw",
+                           "PrintDateTime datetime r",
                            "PrintingAsSubReport boolean r",
                            "SaveAsTemplate boolean rw",
                            "SecondPass boolean r",
                            "spColumnWidth integer r",
+                           "Template class/TppReportTemplate rw",
                            "Units enum/TppUnitType rw",
                            "Bands method/TppBand r indexed(Index:integer, Result:class/TppBand)",
                            "Groups method/TppGroup r indexed(Index:integer, Result:class/TppGroup)",
@@ -327,15 +338,21 @@ INSTANTIATE_TEST_SUITE_P(
                            "BOF boolean r",
                            "CurrentField class/TppField r",
                            "DataTraversed boolean r",
+                           "DataView class/TComponent r",
                            "EOF boolean r",
                            "FieldCount integer r",
+                           "FirstRecord boolean r",
+                           "LastRecord boolean r",
                            "LinkCount integer r",
                            "MasterDataPipeline class/TppDataPipeline rw",
+                           "NoRecords boolean r",
                            "SkipWhenNoRecords boolean rw",
                            "TraversalCount integer r",
                            "Visible boolean rw",
                            "FieldObjects method/TppField r indexed(FieldName:string, Result:class/TppField)",
+                           "Fields method/TppField r indexed(Index:integer, Result:class/TppField)",
                            "FieldValues method r indexed(FieldName:string, Result:variant)",
+                           "Links method/TppMasterFieldLink r indexed(Index:integer, Result:class/TppMasterFieldLink)",
                            "GetFieldValue method r(FieldName:string, Result:variant)"}},
         GoldenCase{"TraTppFieldRTTI", &descriptorOf<TraTppFieldRTTI>, "TppField",
                    {
@@ -539,10 +556,14 @@ INSTANTIATE_TEST_SUITE_P(
                            "OnAutoSearchDialogClose method r event11",
                            "OnGetAutoSearchValues method r event12",
                            "AutoSearchDescription string r",
+                           "AutoSearchDialog class/TComponent r",
                            "AutoSearchFieldCount integer r",
+                           "CacheManager class/TppCacheManager r",
                            "CachePages boolean rw",
                            "AutoSearchFields method/TppAutoSearchField r indexed(Index:integer, Result:class/TppAutoSearchField)",
-                           "AutoSearchCriteriaByName method/TppAutoSearchField r(const aDataPipelineName:string, const aFieldName:string, Result:class/TppAutoSearchField)"}},
+                           "AutoSearchCriteriaByName method/TppAutoSearchField r(const aDataPipelineName:string, const aFieldName:string, Result:class/TppAutoSearchField)",
+                           "CreateAutoSearchCriteria method/TppAutoSearchField r(const aDataPipelineName:string, const aFieldName:string, aOperator:enum/TppSearchOperatorType, const aExpression:string, aMandatory:boolean, Result:class/TppAutoSearchField)",
+                           "GetAutoSearchDescriptionLines method r(aLines:class/TStringList)"}},
         GoldenCase{"TraTppDBPipelineRTTI", &descriptorOf<TraTppDBPipelineRTTI>, "TppDBPipeline",
                    {
                            "AutoCreateFields boolean rw",
@@ -598,7 +619,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {
                            "RemoveDrawCommand method r(aDrawCommand:class/TObject)"}}),
     [](const ::testing::TestParamInfo<GoldenCase> &i) { return std::string(i.param.name); });
-
 
 // ---- name lists -------------------------------------------------------------------------------
 
@@ -895,6 +915,33 @@ TEST_F(Script, ReadingAGroupsCurrentValueRunsItsBreakValueComputation)
     EXPECT_EQ(tra::cellObject(get(group, "Report")), report);
     EXPECT_EQ(get(group, "Index").toInt(), 0);
     EXPECT_EQ(element(report, "Groups", int32_t(0)), group);
+}
+
+TEST_F(Script, CreateAutoSearchCriteriaAddsOneFieldAndAnswersIt)
+{
+    std::unique_ptr<TraParamList> p = rtti(report).GetParams("CreateAutoSearchCriteria");
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->Count(), 6);
+    QString pipelineName = "ppDBPipeline1", fieldName = "customer", expression = "Acme";
+    uint8_t op = 0;
+    bool mandatory = true;
+    vcl::Object *result = nullptr;
+    p->SetParamData(0, &pipelineName);
+    p->SetParamData(1, &fieldName);
+    p->SetParamData(2, &op);
+    p->SetParamData(3, &expression);
+    p->SetParamData(4, &mandatory);
+    p->SetParamData(5, &result);
+    ASSERT_TRUE(rtti(report).CallMethod(report, "CreateAutoSearchCriteria", p.get(), false));
+    ASSERT_EQ(report->AutoSearchFieldCount(), 1);
+    EXPECT_EQ(result, report->AutoSearchFields(0));
+    EXPECT_EQ(get(report, "AutoSearchFieldCount").toInt(), 1);
+    EXPECT_EQ(element(report, "AutoSearchFields", int32_t(0)), result);
+    EXPECT_EQ(get(result, "ValueCount").toInt(), 1);
+    // The description is also read under its function's name, which no record describes.
+    EXPECT_EQ(get(report, "GetAutoSearchDescriptionAsString"), get(report, "AutoSearchDescription"));
+    TraPropertyRecord rec;
+    EXPECT_FALSE(rtti(report).GetPropRec(report->classInfo(), "GetAutoSearchDescriptionAsString", rec));
 }
 
 TEST_F(Script, ADescriptorAnswersOnlyForObjectsOfItsClass)
