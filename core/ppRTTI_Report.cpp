@@ -166,7 +166,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppGroupRTTI, TppGroup)
     b.prop("PageCount", dkInteger, A::R, &G::PageCount);
     b.prop("PageNo", dkInteger, A::R, &G::PageNo);
     // The group keeps no position of its own: 0 when read; a write moves it as a relative does.
-    b.described("Position", dkInteger, A::RWritten);
+    b.prop("Position", dkInteger, A::RWritten, [](G *) { return 0; });
     b.prop("PriorValue", dkString, A::R, &G::PriorValue);
     b.classProp("Report", TppCustomReport::staticClassInfo(), A::RW, &G::Report, &G::SetReport);
     b.prop("ReprintOnSubsequentColumn", dkBoolean, A::RW, &G::ReprintOnSubsequentColumn, &G::SetReprintOnSubsequentColumn);
