@@ -101,6 +101,9 @@ TRA_DEFINE_DESCRIPTOR(TraTppDBRichTextRTTI, TppDBRichText)
 
 // The component descriptors enter the registry after the components stand, text descriptors
 // first, in the order of the component units.
+void ppCtrlsRTTIMoreInitialize();
+void ppCtrlsRTTIMoreFinalize();
+
 void ppCtrlsRTTIInitialize()
 {
     ppRegisterRTTI(TraTppCustomTextRTTI::instance());
@@ -108,6 +111,7 @@ void ppCtrlsRTTIInitialize()
     ppRegisterRTTI(TraTppBarCodeRTTI::instance());
     ppRegisterRTTI(TraTppCustomRichTextRTTI::instance());
     ppRegisterRTTI(TraTppDBRichTextRTTI::instance());
+    ppCtrlsRTTIMoreInitialize();
 }
 
 void ppCtrlsRTTIFinalize()
@@ -117,4 +121,5 @@ void ppCtrlsRTTIFinalize()
     ppUnRegisterRTTI(TraTppBarCodeRTTI::instance());
     ppUnRegisterRTTI(TraTppCustomRichTextRTTI::instance());
     ppUnRegisterRTTI(TraTppDBRichTextRTTI::instance());
+    ppCtrlsRTTIMoreFinalize();
 }

@@ -7,6 +7,10 @@
 #include "core/ppRTTI_Core.h"
 #include "core/ppRTTITable.h"
 #include "components/ppBarCod.h"
+#include "components/ppMemo.h"
+#include "components/ppRegion.h"
+#include "components/ppVar.h"
+#include "platform/vcl/StringList.h"
 #include "core/ppBandKinds.h"
 #include "core/ppGroup.h"
 #include "core/ppPrintr.h"
@@ -617,7 +621,102 @@ INSTANTIATE_TEST_SUITE_P(
                            "RedrawPage boolean r"}},
         GoldenCase{"TraTppPageRTTI", &descriptorOf<TraTppPageRTTI>, "TppPage",
                    {
-                           "RemoveDrawCommand method r(aDrawCommand:class/TObject)"}}),
+                           "RemoveDrawCommand method r(aDrawCommand:class/TObject)"}},
+        GoldenCase{"TraTppCustomImageRTTI", &descriptorOf<TraTppCustomImageRTTI>, "TppCustomImage",
+                   {
+                           "Center boolean rw",
+                           "DirectDraw boolean rw",
+                           "MaintainAspectRatio boolean rw",
+                           "Stretch boolean rw",
+                           "Transparent boolean rw"}},
+        GoldenCase{"TraTppDBImageRTTI", &descriptorOf<TraTppDBImageRTTI>, "TppDBImage",
+                   {
+                           "OnGetPicture method r event69(aPicture:class/TPicture)"}},
+        GoldenCase{"TraTppCustomGraphicRTTI", &descriptorOf<TraTppCustomGraphicRTTI>, "TppCustomGraphic",
+                   {
+                           "Brush class/TBrush rw",
+                           "Pen class/TPen rw"}},
+        GoldenCase{"TraTppLineRTTI", &descriptorOf<TraTppLineRTTI>, "TppLine",
+                   {
+                           "Position enum/TppLinePositionType rw",
+                           "Style enum/TppLineStyleType rw"}},
+        GoldenCase{"TraTppShapeRTTI", &descriptorOf<TraTppShapeRTTI>, "TppShape",
+                   {
+                           "Shape enum/TShapeType rw"}},
+        GoldenCase{"TraTppDBCalcRTTI", &descriptorOf<TraTppDBCalcRTTI>, "TppDBCalc",
+                   {
+                           "Clear method r",
+                           "GetLookAheadKey method r(Result:string)",
+                           "GetLookAheadValue method r(const aLookAheadKey:string, Result:string)",
+                           "DBCalcType enum/TppDBCalcType rw",
+                           "Divisor double rw",
+                           "Value variant r",
+                           "OnCalc method r event33"}},
+        GoldenCase{"TraTppVariableRTTI", &descriptorOf<TraTppVariableRTTI>, "TppVariable",
+                   {
+                           "OnCalc method r event33(var Value:variant)",
+                           "OnReset method r event34(var Value:variant)",
+                           "AsBoolean boolean rw",
+                           "AsChar char rw",
+                           "AsCurrency currency rw",
+                           "AsDateTime datetime rw",
+                           "AsDate date rw",
+                           "AsDouble double rw",
+                           "AsExtended extended rw",
+                           "AsInteger integer rw",
+                           "AsSingle single rw",
+                           "AsString string rw",
+                           "AsTime time rw",
+                           "CalcComponent class/TppCommunicator rw",
+                           "CalcOrder integer rw",
+                           "CalcType enum/TppVarEventType rw",
+                           "DataType enum/TppDataType rw",
+                           "ResetComponent class/TppCommunicator rw",
+                           "ResetType enum/TppVarEventType rw",
+                           "Value variant rw"}},
+        GoldenCase{"TraTppSystemVariableRTTI", &descriptorOf<TraTppSystemVariableRTTI>, "TppSystemVariable",
+                   {
+                           "VarType enum/TppVarType r"}},
+        GoldenCase{"TraTppCustomRegionRTTI", &descriptorOf<TraTppCustomRegionRTTI>, "TppCustomRegion",
+                   {
+                           "Brush class/TBrush rw",
+                           "ObjectCount integer r",
+                           "Objects method/TppComponent r indexed(Index:integer, Result:class/TppComponent)",
+                           "MaxStretchable class/TppStretchable r",
+                           "ParentWidth boolean rw",
+                           "Pen class/TPen rw"}},
+        GoldenCase{"TraTppCustomMemoRTTI", &descriptorOf<TraTppCustomMemoRTTI>, "TppCustomMemo",
+                   {
+                           "CharWrap boolean rw",
+                           "Color enum/TColor rw",
+                           "Leading single rw",
+                           "Lines class/TStringList rw",
+                           "MemoStream class r",
+                           "mmLeading integer r",
+                           "PrintLines class/TStringList r",
+                           "spLeading integer r",
+                           "TabStopPositions class/TStringList rw"}},
+        GoldenCase{"TraTppDBMemoRTTI", &descriptorOf<TraTppDBMemoRTTI>, "TppDBMemo",
+                   {
+                           "OnGetMemo method r event86(Lines:class/TStringList)",
+                           "AutoDisplay boolean rw"}},
+        GoldenCase{"TraTppSubReportRTTI", &descriptorOf<TraTppSubReportRTTI>, "TppSubReport",
+                   {
+                           "Count integer r",
+                           "CreateReport method r(MasterReport:class/TppReport)",
+                           "CurrentExpansionKey string r",
+                           "CurrentReportKey string r",
+                           "DrillDownComponent class/TppComponent rw",
+                           "DrillDownExpanded boolean r",
+                           "ExpandAll boolean rw",
+                           "Expansions method r indexed(Index:integer, Result:string)",
+                           "ExpansionCount integer r",
+                           "NewPrintJob boolean rw",
+                           "ParentPrinterSetup boolean rw",
+                           "PrintBehavior enum/TppPrintBehaviorType rw",
+                           "Report class/TppCustomReport r",
+                           "ResetPageNo boolean rw",
+                           "TraverseAllData boolean rw"}}),
     [](const ::testing::TestParamInfo<GoldenCase> &i) { return std::string(i.param.name); });
 
 // ---- name lists -------------------------------------------------------------------------------
@@ -692,7 +791,9 @@ TEST(DescriptorLists, EveryDescriptorIsInTheRegistryOnceAfterStartUp)
                              "TppCustomReport", "TppBandedReport", "TppReport", "TppDataPipeline", "TppDBPipeline",
                              "TppField", "TppAutoSearchField", "TppPrinterSetup", "TppDrawCommand", "TppDrawText",
                              "TppPage", "TppCustomText", "TppDBText", "TppBarCode", "TppCustomRichText",
-                             "TppDBRichText"})
+                             "TppDBRichText", "TppCustomImage", "TppDBImage", "TppCustomGraphic", "TppLine",
+                             "TppShape", "TppDBCalc", "TppVariable", "TppSystemVariable", "TppCustomRegion",
+                             "TppCustomMemo", "TppDBMemo", "TppSubReport"})
         EXPECT_EQ(names.count(QString::fromLatin1(name)), 1) << name;
     // Classes without a descriptor of their own are answered by their nearest ancestor's.
     EXPECT_EQ(&ppGetRTTI(TppLabel::staticClassInfo()), &TraTppCustomTextRTTI::instance());
@@ -942,6 +1043,44 @@ TEST_F(Script, CreateAutoSearchCriteriaAddsOneFieldAndAnswersIt)
     EXPECT_EQ(get(report, "GetAutoSearchDescriptionAsString"), get(report, "AutoSearchDescription"));
     TraPropertyRecord rec;
     EXPECT_FALSE(rtti(report).GetPropRec(report->classInfo(), "GetAutoSearchDescriptionAsString", rec));
+}
+
+TEST_F(Script, MemosVariablesAndRegionsAreDescribedThroughTheirParents)
+{
+    TraPropertyRecord rec;
+    const TraRTTI &dbMemo = TraTppDBMemoRTTI::instance();
+    ASSERT_TRUE(dbMemo.GetPropRec(TppDBMemo::staticClassInfo(), "charwrap", rec));
+    EXPECT_EQ(rec.Name, "CharWrap");
+    EXPECT_EQ(rec.DataKind, dkBoolean);
+    ASSERT_TRUE(dbMemo.GetPropRec(TppDBMemo::staticClassInfo(), "Lines", rec));
+    EXPECT_EQ(rec.ClassType, &vcl::StringList::staticClassInfo());
+    ASSERT_TRUE(dbMemo.GetPropRec(TppDBMemo::staticClassInfo(), "OnGetMemo", rec));
+    EXPECT_EQ(rec.EventId, 86);
+    ASSERT_TRUE(rec.Params);
+    EXPECT_EQ(rec.Params->Count(), 1);
+
+    QStringList events;
+    TraTppVariableRTTI::instance().GetEventList(TppVariable::staticClassInfo(), events);
+    EXPECT_FALSE(events.contains("OldOnCalc", Qt::CaseInsensitive));
+    for (const TraRTTI *d : {static_cast<const TraRTTI *>(&TraTppVariableRTTI::instance()),
+                             static_cast<const TraRTTI *>(&TraTppDBCalcRTTI::instance()),
+                             static_cast<const TraRTTI *>(&TraTppSystemVariableRTTI::instance())}) {
+        std::unique_ptr<TraParamList> text = d->GetParams("OnGetText");
+        ASSERT_TRUE(text);
+        ASSERT_EQ(text->Count(), 1);
+        EXPECT_TRUE(text->GetParamRec(0).IsVar);
+    }
+
+    auto *variable = add<TppVariable>("ppVariable1");
+    EXPECT_TRUE(set(variable, "AsString", QStringLiteral("abc")));
+    EXPECT_EQ(variable->AsString(), "abc");
+    EXPECT_TRUE(set(variable, "AsCurrency", qint64(125000)));
+    EXPECT_DOUBLE_EQ(variable->AsCurrency(), 12.5);
+    EXPECT_EQ(rtti(variable).GetPropText(variable, "AsCurrency"), "12.5");
+
+    auto *region = add<TppRegion>("ppRegion1");
+    EXPECT_EQ(get(region, "ObjectCount").toInt(), 0);
+    EXPECT_THROW(element(region, "Objects", int32_t(0)), vcl::EListError);
 }
 
 TEST_F(Script, ADescriptorAnswersOnlyForObjectsOfItsClass)
