@@ -16,14 +16,6 @@
 
 using A = TraAccess;
 
-namespace {
-void checkIndex(int aIndex, int aCount)
-{
-    if (aIndex < 0 || aIndex >= aCount)
-        throw vcl::EListError(QStringLiteral("List index out of bounds (%1)").arg(aIndex));
-}
-} // namespace
-
 TRA_DEFINE_DESCRIPTOR(TraTppCustomImageRTTI, TppCustomImage)
 {
     using I = TppCustomImage;
@@ -123,7 +115,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppCustomRegionRTTI, TppCustomRegion)
     b.classProp("Brush", vcl::BrushObject::staticClassInfo(), A::RW, &R::Brush, &R::SetBrush);
     b.prop("ObjectCount", dkInteger, A::R, &R::ObjectCount);
     b.indexed("Objects", dkClass, &TppComponent::staticClassInfo(), [](R *r, int i) {
-        checkIndex(i, r->ObjectCount());
+        tra::checkIndex(i, r->ObjectCount());
         return r->Object(i);
     });
     b.classProp("MaxStretchable", TppStretchable::staticClassInfo(), A::R, &R::MaxStretchable);
@@ -170,7 +162,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppSubReportRTTI, TppSubReport)
     b.prop("DrillDownExpanded", dkBoolean, A::R, &S::DrillDownExpanded);
     b.prop("ExpandAll", dkBoolean, A::RW, &S::ExpandAll, &S::SetExpandAll);
     b.indexed("Expansions", dkString, nullptr, [](S *s, int i) {
-        checkIndex(i, s->ExpansionCount());
+        tra::checkIndex(i, s->ExpansionCount());
         return s->Expansions()->string(i);
     });
     b.prop("ExpansionCount", dkInteger, A::R, &S::ExpansionCount);

@@ -133,6 +133,13 @@ QString argString(const TraParamList &aList, int aIndex);
 bool argBool(const TraParamList &aList, int aIndex);
 vcl::Object *argObject(const TraParamList &aList, int aIndex);
 
+/// Indexed properties answer an element or raise the list error a script can catch.
+inline void checkIndex(int aIndex, int aCount)
+{
+    if (aIndex < 0 || aIndex >= aCount)
+        throw vcl::EListError(QStringLiteral("List index out of bounds (%1)").arg(aIndex));
+}
+
 /// Stores a result into parameter aIndex through the variable type its kind stands for.
 void setResult(TraParamList &aList, int aIndex, TraDataKind aKind, const QVariant &aValue);
 

@@ -26,15 +26,6 @@
 using tra::TableBuilder;
 using A = TraAccess;
 
-namespace {
-// Indexed properties answer the element or raise the list error a script can catch.
-void checkIndex(int aIndex, int aCount)
-{
-    if (aIndex < 0 || aIndex >= aCount)
-        throw vcl::EListError(QStringLiteral("List index out of bounds (%1)").arg(aIndex));
-}
-} // namespace
-
 TRA_DEFINE_DESCRIPTOR(TraTppCommunicatorRTTI, TppCommunicator)
 {
     b.prop("UserName", dkString, A::RW, &TppCommunicator::GetUserName, &TppCommunicator::SetUserName);
@@ -174,15 +165,15 @@ TRA_DEFINE_DESCRIPTOR(TraTppBandRTTI, TppBand)
     b.prop("VariableCount", dkInteger, A::R, &TppBand::VariableCount);
     b.prop("Visible", dkBoolean, A::RW, &TppBand::Visible, &TppBand::SetVisible);
     b.indexed("Objects", dkClass, &TppComponent::staticClassInfo(), [](TppBand *band, int i) {
-        checkIndex(i, band->ObjectCount());
+        tra::checkIndex(i, band->ObjectCount());
         return band->Objects(i);
     });
     b.indexed("Saves", dkClass, &TppComponent::staticClassInfo(), [](TppBand *band, int i) {
-        checkIndex(i, band->SaveCount());
+        tra::checkIndex(i, band->SaveCount());
         return band->Saves(i);
     });
     b.indexed("Variables", dkClass, &TppComponent::staticClassInfo(), [](TppBand *band, int i) {
-        checkIndex(i, band->VariableCount());
+        tra::checkIndex(i, band->VariableCount());
         return band->Variables(i);
     });
     b.appends({"Objects", "ObjectCount", "Report", "Variables", "VariableCount"});
@@ -282,11 +273,11 @@ TRA_DEFINE_DESCRIPTOR(TraTppCustomReportRTTI, TppCustomReport)
     b.classProp("Template", TppReportTemplate::staticClassInfo(), A::RWNotWritten, &R::Template);
     b.enumProp("Units", "TppUnitType", A::RW, &R::Units, &R::SetUnits);
     b.indexed("Bands", dkClass, &TppBand::staticClassInfo(), [](TppCustomReport *r, int i) {
-        checkIndex(i, r->BandCount());
+        tra::checkIndex(i, r->BandCount());
         return r->Bands(i);
     });
     b.indexed("Groups", dkClass, &TppGroup::staticClassInfo(), [](TppCustomReport *r, int i) {
-        checkIndex(i, r->GroupCount());
+        tra::checkIndex(i, r->GroupCount());
         return r->Groups(i);
     });
     b.method("GetBand",
@@ -337,12 +328,12 @@ TRA_DEFINE_DESCRIPTOR(TraTppDataPipelineRTTI, TppDataPipeline)
     b.indexed("FieldObjects", dkClass, &TppField::staticClassInfo(), &TppDataPipeline::GetFieldObjects,
               QStringLiteral("FieldName"), dkString);
     b.indexed("Fields", dkClass, &TppField::staticClassInfo(), [](TppDataPipeline *d, int i) {
-        checkIndex(i, d->GetFieldCount());
+        tra::checkIndex(i, d->GetFieldCount());
         return d->GetField(i);
     });
     b.indexed("FieldValues", dkVariant, nullptr, &TppDataPipeline::GetFieldValues, QStringLiteral("FieldName"), dkString);
     b.indexed("Links", dkClass, &TppMasterFieldLink::staticClassInfo(), [](TppDataPipeline *d, int i) {
-        checkIndex(i, d->GetLinkCount());
+        tra::checkIndex(i, d->GetLinkCount());
         return d->GetLink(i);
     });
     b.method("GetFieldValue", {{"FieldName", dkString}, {"Result", dkVariant}}, [](TppDataPipeline *d, TraParamList &p) {

@@ -18,14 +18,6 @@
 
 using A = TraAccess;
 
-namespace {
-void checkIndex(int aIndex, int aCount)
-{
-    if (aIndex < 0 || aIndex >= aCount)
-        throw vcl::EListError(QStringLiteral("List index out of bounds (%1)").arg(aIndex));
-}
-} // namespace
-
 TRA_DEFINE_DESCRIPTOR(TraTppPrinterSetupRTTI, TppPrinterSetup)
 {
     using S = TppPrinterSetup;
@@ -193,7 +185,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppBandedReportRTTI, TppBandedReport)
     band("Title", "TitleBand", TppTitleBand::staticClassInfo(), &R::GetTitleBand);
     const auto groupBand = [](TppBand *(R::*aGetter)(int) const) {
         return [aGetter](R *r, int i) {
-            checkIndex(i, r->GroupCount());
+            tra::checkIndex(i, r->GroupCount());
             return (r->*aGetter)(i);
         };
     };
@@ -220,7 +212,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppReportRTTI, TppReport)
     b.classProp("CacheManager", TppCacheManager::staticClassInfo(), A::R, &R::CacheManager);
     b.prop("CachePages", dkBoolean, A::RW, &R::CachePages, &R::SetCachePages);
     b.indexed("AutoSearchFields", dkClass, &TppAutoSearchField::staticClassInfo(), [](R *r, int i) {
-        checkIndex(i, r->AutoSearchFieldCount());
+        tra::checkIndex(i, r->AutoSearchFieldCount());
         return r->AutoSearchFields(i);
     });
     b.method("AutoSearchCriteriaByName",
@@ -274,7 +266,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppAutoSearchFieldRTTI, TppAutoSearchField)
     b.prop("Value", dkVariant, A::R, &F::GetSearchValue);
     b.prop("ValueCount", dkInteger, A::R, &F::GetValueCount);
     b.indexed("Values", dkVariant, nullptr, [](F *f, int i) {
-        checkIndex(i, f->GetValueCount());
+        tra::checkIndex(i, f->GetValueCount());
         return f->GetSearchValues(i);
     });
     b.method("DisableCriteria", &F::DisableCriteria);
