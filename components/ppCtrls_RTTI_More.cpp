@@ -54,7 +54,8 @@ TRA_DEFINE_DESCRIPTOR(TraTppDBCalcRTTI, TppDBCalc)
     using C = TppDBCalc;
     b.method("Clear", &C::Reset);
     b.method("GetLookAheadKey", {{"Result", dkString}},
-             [](C *c, TraParamList &p) { p.SetParamValue(0, c->LookAheadKey()); });
+             [](C *c, TraParamList &p) { p.SetParamValue(0, c->LookAheadKey()); })
+        .paramsNotInRecord();
     b.method("GetLookAheadValue", {{"aLookAheadKey", dkString, nullptr, QString(), true}, {"Result", dkString}},
              [](C *c, TraParamList &p) {
                  QString text = QStringLiteral("0");
@@ -62,7 +63,8 @@ TRA_DEFINE_DESCRIPTOR(TraTppDBCalcRTTI, TppDBCalc)
                      if (TppDrawVariable *entry = list->Find(tra::argString(p, 0)))
                          text = entry->Text();
                  p.SetParamValue(1, text);
-             });
+             })
+        .paramsNotInRecord();
     b.enumProp("DBCalcType", "TppDBCalcType", A::RW, &C::DBCalcType, &C::SetDBCalcType);
     // The number of values accumulated since the last reset.
     b.prop("Divisor", dkDouble, A::RW, &C::Count);

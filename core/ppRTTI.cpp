@@ -323,7 +323,7 @@ bool TraRTTI::GetPropRec(const vcl::ClassInfo &aClass, const QString &aName, Tra
                 if (m->typeName == QStringLiteral("constructor"))
                     ConstructorToRec(m->name, &aClass, aRec);
                 else
-                    MethodToRec(m->name, !m->params.empty(), aRec);
+                    MethodToRec(m->name, !m->params.empty() && m->paramsInRecord, aRec);
                 break;
             case TraMemberKind::Event: EventToRec(m->name, m->eventId, !m->params.empty(), aRec); break;
             }

@@ -43,6 +43,8 @@ struct TraMember
     std::function<void(vcl::Object *, TraParamList &)> call;
     /// Answered by GetPropValue only: GetPropRec does not describe it.
     bool undescribed = false;
+    /// GetPropRec leaves the parameters out of the record (GetParams still builds them).
+    bool paramsInRecord = true;
 
     bool readOnly() const { return kind != TraMemberKind::Property || access == TraAccess::R || access == TraAccess::RWritten; }
 };
@@ -238,6 +240,12 @@ public:
     TableBuilder &undescribed()
     {
         m_table.members.back().undescribed = true;
+        return *this;
+    }
+    /// Makes the method last added one whose record carries no parameter list.
+    TableBuilder &paramsNotInRecord()
+    {
+        m_table.members.back().paramsInRecord = false;
         return *this;
     }
     TableBuilder &appends(const QStringList &aNames)

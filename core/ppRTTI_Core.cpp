@@ -74,6 +74,8 @@ TRA_DEFINE_DESCRIPTOR(TraTppPrintableRTTI, TppPrintable)
     b.prop("GenerationComplete", dkBoolean, A::R, &TppPrintable::GenerationComplete);
     b.prop("Height", dkSingle, A::RW, &TppPrintable::Height, &TppPrintable::SetHeight);
     b.prop("Left", dkSingle, A::RW, &TppPrintable::Left, &TppPrintable::SetLeft);
+    // The printable keeps no lookup pipeline of its own.
+    b.prop("LookupPipeline", dkBoolean, A::R, [](TppPrintable *) { return false; });
     b.prop("mmHeight", dkInteger, A::R, &TppPrintable::mmHeight);
     b.prop("mmLeft", dkInteger, A::R, &TppPrintable::mmLeft);
     b.prop("mmTop", dkInteger, A::R, &TppPrintable::mmTop);
@@ -84,6 +86,8 @@ TRA_DEFINE_DESCRIPTOR(TraTppPrintableRTTI, TppPrintable)
     b.prop("ParentWidth", dkBoolean, A::RW, &TppPrintable::ParentWidth, &TppPrintable::SetParentWidth);
     b.prop("ReprintOnOverFlow", dkBoolean, A::RW, &TppPrintable::ReprintOnOverFlow, &TppPrintable::SetReprintOnOverFlow);
     b.prop("ResetOnCompute", dkBoolean, A::R, &TppPrintable::ResetOnCompute);
+    // The designer's selection is an interface of the designer, no object a script could hold.
+    b.described("SelectionObject", dkClass, A::R, &vcl::Component::staticClassInfo());
     b.prop("ShiftWithParent", dkBoolean, A::RW, &TppPrintable::ShiftWithParent, &TppPrintable::SetShiftWithParent);
     b.prop("SpaceUsed", dkInteger, A::R, &TppPrintable::SpaceUsed);
     b.prop("spHeight", dkInteger, A::RW, &TppPrintable::spHeight, &TppPrintable::SetspHeight);
@@ -259,7 +263,9 @@ TRA_DEFINE_DESCRIPTOR(TraTppCustomReportRTTI, TppCustomReport)
     b.prop("GroupCount", dkInteger, A::R, &R::GroupCount);
     b.classProp("MainReport", TppCustomReport::staticClassInfo(), A::R, &R::MainReport);
     b.prop("mmColumnWidth", dkInteger, A::R, &R::mmColumnWidth);
+    b.prop("Modified", dkBoolean, A::RWNotWritten, &R::Modified);
     b.prop("Page", dkInteger, A::R, &R::PageNo);
+    b.prop("PageBandCount", dkInteger, A::R, [engine](R *r) { return engine(r)->PageBandCount(); });
     b.prop("PageCount", dkInteger, A::R, &R::PageCount);
     b.prop("PageLimit", dkInteger, A::RW, &R::PageLimit, &R::SetPageLimit);
     b.prop("PageNo", dkInteger, A::R, &R::PageNo);
@@ -267,6 +273,8 @@ TRA_DEFINE_DESCRIPTOR(TraTppCustomReportRTTI, TppCustomReport)
     b.enumProp("PassSetting", "TppPassSettingType", A::RW, &R::PassSetting, &R::SetPassSetting);
     b.prop("PrintDateTime", dkDateTime, A::R, [engine](R *r) { return engine(r)->PrintDateTime(); });
     b.prop("PrintingAsSubReport", dkBoolean, A::R, &R::PrintingAsSubReport);
+    b.prop("ReportBandCount", dkInteger, A::R, [engine](R *r) { return engine(r)->ReportBandCount(); });
+    b.described("ReportDesigner", dkClass, A::R);
     b.prop("SaveAsTemplate", dkBoolean, A::RW, &R::SaveAsTemplate, &R::SetSaveAsTemplate);
     b.prop("SecondPass", dkBoolean, A::R, &R::SecondPass);
     b.prop("spColumnWidth", dkInteger, A::R, &R::spColumnWidth);

@@ -155,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "GenerationComplete boolean r",
                            "Height single rw",
                            "Left single rw",
+                           "LookupPipeline boolean r",
                            "mmHeight integer r",
                            "mmLeft integer r",
                            "mmTop integer r",
@@ -165,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "ParentWidth boolean rw",
                            "ReprintOnOverFlow boolean rw",
                            "ResetOnCompute boolean r",
+                           "SelectionObject class/TComponent r",
                            "ShiftWithParent boolean rw",
                            "SpaceUsed integer r",
                            "spHeight integer rw",
@@ -307,7 +309,9 @@ INSTANTIATE_TEST_SUITE_P(
                            "GroupCount integer r",
                            "MainReport class/TppCustomReport r",
                            "mmColumnWidth integer r",
+                           "Modified boolean rw",
                            "Page integer r",
+                           "PageBandCount integer r",
                            "PageCount integer r",
                            "PageLimit integer rw",
                            "PageNo integer r",
@@ -315,6 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
                            "PassSetting enum/TppPassSettingType rw",
                            "PrintDateTime datetime r",
                            "PrintingAsSubReport boolean r",
+                           "ReportBandCount integer r",
+                           "ReportDesigner class r",
                            "SaveAsTemplate boolean rw",
                            "SecondPass boolean r",
                            "spColumnWidth integer r",
@@ -646,8 +652,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"TraTppDBCalcRTTI", &descriptorOf<TraTppDBCalcRTTI>, "TppDBCalc",
                    {
                            "Clear method r",
-                           "GetLookAheadKey method r(Result:string)",
-                           "GetLookAheadValue method r(const aLookAheadKey:string, Result:string)",
+                           "GetLookAheadKey method r",
+                           "GetLookAheadValue method r",
                            "DBCalcType enum/TppDBCalcType rw",
                            "Divisor double rw",
                            "Value variant r",
@@ -1070,6 +1076,20 @@ TEST_F(Script, MemosVariablesAndRegionsAreDescribedThroughTheirParents)
         ASSERT_EQ(text->Count(), 1);
         EXPECT_TRUE(text->GetParamRec(0).IsVar);
     }
+
+    // DB calc methods are described without their lists, yet GetParams builds them.
+    ASSERT_TRUE(TraTppDBCalcRTTI::instance().GetPropRec(TppDBCalc::staticClassInfo(), "GetLookAheadValue", rec));
+    EXPECT_EQ(rec.Params, nullptr);
+    std::unique_ptr<TraParamList> lookAhead = TraTppDBCalcRTTI::instance().GetParams("GetLookAheadValue");
+    ASSERT_TRUE(lookAhead);
+    EXPECT_EQ(lookAhead->Count(), 2);
+    auto *calc = add<TppDBCalc>("ppDBCalc1");
+    QString key = "nothing";
+    QString found;
+    lookAhead->SetParamData(0, &key);
+    lookAhead->SetParamData(1, &found);
+    EXPECT_TRUE(rtti(calc).CallMethod(calc, "GetLookAheadValue", lookAhead.get(), true));
+    EXPECT_EQ(found, "0");
 
     auto *variable = add<TppVariable>("ppVariable1");
     EXPECT_TRUE(set(variable, "AsString", QStringLiteral("abc")));
