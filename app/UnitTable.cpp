@@ -66,6 +66,22 @@ const vcl::UnitEntry kUnits[] = {
     {"ppPgSDlg", ppPgSDlgInitialize, ppPgSDlgFinalize},
     {"ppGrpDlg", ppGrpDlgInitialize, ppGrpDlgFinalize},
     {"ppPTFDlg", ppPTFDlgInitialize, ppPTFDlgFinalize},
+    {"ppPosDlg", ppPosDlgInitialize, ppPosDlgFinalize},
+    {"ppBPosDlg", ppBPosDlgInitialize, ppBPosDlgFinalize},
+    {"ppBarDlg", ppBarDlgInitialize, ppBarDlgFinalize},
+    {"ppFmtDlg", ppFmtDlgInitialize, ppFmtDlgFinalize},
+    {"ppMemDlg", ppMemDlgInitialize, ppMemDlgFinalize},
+    {"ppDBCDlg", ppDBCDlgInitialize, ppDBCDlgFinalize},
+    {"ppDBTDlg", ppDBTDlgInitialize, ppDBTDlgFinalize},
+    {"ppShfDlg", ppShfDlgInitialize, ppShfDlgFinalize},
+    {"ppDrlDlg", ppDrlDlgInitialize, ppDrlDlgFinalize},
+    {"ppCTDlg", ppCTDlgInitialize, ppCTDlgFinalize},
+    {"ppMMDlg", ppMMDlgInitialize, ppMMDlgFinalize},
+    {"ppGrdDlg", ppGrdDlgInitialize, ppGrdDlgFinalize},
+    {"ppAbtDlg", ppAbtDlgInitialize, ppAbtDlgFinalize},
+    {"ppDatDlg", ppDatDlgInitialize, ppDatDlgFinalize},
+    {"ppCODlg", ppCODlgInitialize, ppCODlgFinalize},
+    {"ppPSDlg", ppPSDlgInitialize, ppPSDlgFinalize},
 };
 } // namespace
 

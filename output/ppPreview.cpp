@@ -338,7 +338,7 @@ void TppPreview::CreateToolbarControls()
     m_next->setObjectName(QStringLiteral("NextButton"));
     m_last->setObjectName(QStringLiteral("LastButton"));
 
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), m_zoomPanel);
+    m_cancel = new QPushButton(ppLoadStr(5), m_zoomPanel);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     m_cancel->setFocusPolicy(Qt::NoFocus);
     m_cancel->setGeometry(m_last->x() + 3 * kButtonWidth, kButtonTop, kCancelWidth, kButtonHeight);
