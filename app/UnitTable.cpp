@@ -35,9 +35,11 @@ const vcl::UnitEntry kUnits[] = {
     {"ppReport", ppReportInitialize, ppReportFinalize},
     {"ppModule", ppModuleInitialize, ppModuleFinalize},
     {"ppBandKinds", ppBandKindsInitialize, ppBandKindsFinalize},
+    {"ppRTTICore", ppRTTICoreInitialize, ppRTTICoreFinalize},
     {"ppCDlg", ppCDlgInitialize, ppCDlgFinalize},
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
     {"ppDrwCmd", ppDrwCmdInitialize, ppDrwCmdFinalize},
+    {"ppDrwCmdRTTI", ppDrwCmdRTTIInitialize, ppDrwCmdRTTIFinalize},
     {"ppEngine", ppEngineInitialize, ppEngineFinalize},
     // The device classes register in the order the print dialog lists them; the screen device
     // comes after them.
@@ -53,6 +55,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppVar", ppVarInitialize, ppVarFinalize},
     {"ppStretchables", ppStretchablesInitialize, ppStretchablesFinalize},
     {"ppBarCod", ppBarCodInitialize, ppBarCodFinalize},
+    {"ppCtrlsRTTI", ppCtrlsRTTIInitialize, ppCtrlsRTTIFinalize},
     {"ppIniStorage", ppIniStorageInitialize, ppIniStorageFinalize},
     {"ppToolWn", ppToolWnInitialize, ppToolWnFinalize},
     {"ppRichEd", ppRichEdInitialize, ppRichEdFinalize},
