@@ -59,6 +59,8 @@ const vcl::UnitEntry kUnits[] = {
     {"ppPgSDlg", ppPgSDlgInitialize, ppPgSDlgFinalize},
     {"ppGrpDlg", ppGrpDlgInitialize, ppGrpDlgFinalize},
     {"ppPTFDlg", ppPTFDlgInitialize, ppPTFDlgFinalize},
+    {"ppRptWiz", ppRptWizInitialize, ppRptWizFinalize},
+    {"ppNewDlg", ppNewDlgInitialize, ppNewDlgFinalize},
 };
 } // namespace
 

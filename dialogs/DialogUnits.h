@@ -14,3 +14,10 @@ void ppGrpDlgFinalize();
 // ppPTFDlg: the print to file setup dialog, for TppCustomPrintToFileSetupDialog.
 void ppPTFDlgInitialize();
 void ppPTFDlgFinalize();
+// ppRptWiz: the report wizard becomes the default report wizard and the blank report wizard the
+// new-report wizard; the layout factory comes into use. Shut-down takes them back.
+void ppRptWizInitialize();
+void ppRptWizFinalize();
+// ppNewDlg: the new items dialog, for TppCustomNewDialog.
+void ppNewDlgInitialize();
+void ppNewDlgFinalize();
