@@ -38,6 +38,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppCDlg", ppCDlgInitialize, ppCDlgFinalize},
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
     {"ppDrwCmd", ppDrwCmdInitialize, ppDrwCmdFinalize},
+    {"ppEngine", ppEngineInitialize, ppEngineFinalize},
     // The device classes register in the order the print dialog lists them; the screen device
     // comes after them.
     {"ppPrnDev", ppPrnDevInitialize, ppPrnDevFinalize},

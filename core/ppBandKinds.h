@@ -474,6 +474,9 @@ public:
     QString GetDefaultCaption() const override;
     void Init() override;
     bool AlreadyPageBreak() const { return m_alreadyPageBreak; }
+    /// Set by the engine for an inner group breaking with an outer one that has already forced
+    /// the new page, so that the page is forced only once.
+    void SetAlreadyPageBreak(bool aValue) { m_alreadyPageBreak = aValue; }
     bool AlreadyColumnBreak() const { return m_alreadyColumnBreak; }
 
 protected:

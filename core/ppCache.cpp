@@ -200,6 +200,23 @@ void TppCacheManager::RestorePage(int aPageNo)
     }
 }
 
+void TppCacheable::WriteCacheTexts(int aPageNo, const QStringList &aTexts)
+{
+    m_cacheTexts[{m_cacheStream, aPageNo}] = aTexts;
+}
+
+QStringList TppCacheable::ReadCacheTexts(int aPageNo) const
+{
+    const auto found = m_cacheTexts.find({m_cacheStream, aPageNo});
+    return found == m_cacheTexts.end() ? QStringList() : found->second;
+}
+
+void TppCacheable::DropCacheTexts(int aPageNo)
+{
+    for (auto it = m_cacheTexts.begin(); it != m_cacheTexts.end();)
+        it = it->first.first == m_cacheStream && it->first.second >= aPageNo ? m_cacheTexts.erase(it) : std::next(it);
+}
+
 void TppCacheManager::DiscardFrom(int aPageNo)
 {
     if (m_lastCachedPage == -1)
@@ -208,6 +225,7 @@ void TppCacheManager::DiscardFrom(int aPageNo)
         for (int i = 0; i < m_cacheables.size(); ++i) {
             repoint(i);
             m_cacheables.at(i)->ResetCache(aPageNo);
+            m_cacheables.at(i)->DropCacheTexts(aPageNo);
             m_cacheables.at(i)->SetCachePageCount(aPageNo - 1);
         }
     const qint64 pages = qMax(0, aPageNo);
@@ -226,6 +244,7 @@ void TppCacheManager::Clear()
     for (int i = 0; i < m_cacheables.size(); ++i) {
         repoint(i);
         m_cacheables.at(i)->ResetCache(0);
+        m_cacheables.at(i)->DropCacheTexts(0);
         m_cacheables.at(i)->SetCachePageCount(-1);
     }
     m_lastCachedPage = -1;

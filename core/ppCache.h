@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -58,11 +59,23 @@ public:
     /// fails too it sends event 49 (its manager stops the run with EPrintError 284).
     void WriteCacheRecord(int aPageNo, const void *aRecord);
 
+    /// Texts kept beside the fixed record of aPageNo in the same cache (the current string value of a
+    /// variable or a calc): a text has no fixed size, so it cannot live in the record, and a page
+    /// generated again from the cache must see it as it was. Written and read from SaveToCache and
+    /// RestoreFromCache like the record; a page never saved reads as no texts.
+    void WriteCacheTexts(int aPageNo, const QStringList &aTexts);
+    QStringList ReadCacheTexts(int aPageNo) const;
+    /// The manager drops the texts of the pages from aPageNo on, with their records.
+    void DropCacheTexts(int aPageNo);
+
 protected:
     /// Set by each class's constructor body.
     void SetCacheRecordSize(int aSize) { m_cacheRecordSize = aSize; }
 
 private:
+    // By the stream of the manager that saved them (an object may be in the report's cache and in
+    // a kept-together group's snapshot at once) and page.
+    std::map<std::pair<const vcl::Stream *, int>, QStringList> m_cacheTexts;
     int m_cacheRecordSize = 0;
     vcl::Stream *m_cacheStream = nullptr;
     int m_cachePosition = 0;

@@ -348,6 +348,8 @@ public:
     /// RecordNo := aValue, except for a linked pipeline at its last record.
     void SetRecordNo(int aValue);
     int TraversalCount() const { return m_traversalCount; }
+    /// The page engine puts a pipeline back where a page started (its page-state record).
+    void SetTraversalCount(int aValue) { m_traversalCount = aValue; }
     bool DataTraversed() const { return m_dataTraversed; }
     TppPositionFlags PositionFlags() const { return m_positionFlags; }
     bool FirstRecord() const { return m_positionFlags.contains(TppPositionFlag::FirstRecord); }

@@ -199,6 +199,7 @@ public:
     void loaded() override;
     void getChildren(const std::function<void(vcl::Component *)> &aProc, vcl::Component *aRoot) override;
     vcl::Component *getChildOwner() override { return this; }
+    void notification(vcl::Component *aComponent, vcl::Operation aOperation) override;
 
 private:
     void addToSideLists(TppDrawCommand *aCommand);

@@ -172,7 +172,8 @@ void TppPage::addToSideLists(TppDrawCommand *aCommand)
 
 void TppPage::AddDrawCommand(TppDrawCommand *aCommand)
 {
-    if (!aCommand || m_drawCommands.contains(aCommand))
+    // A command lists itself on its page and nowhere else: the page it names says where it is.
+    if (!aCommand || aCommand->m_page == this)
         return;
     if (aCommand->m_page && aCommand->m_page != this)
         aCommand->m_page->RemoveDrawCommand(aCommand);
@@ -201,12 +202,28 @@ void TppPage::RemoveDrawCommand(TppDrawCommand *aCommand)
 
 void TppPage::ClearDrawCommands()
 {
-    const QList<TppDrawCommand *> commands = m_drawCommands;
-    for (TppDrawCommand *c : commands)
-        c->free(); // leaves every list on its way out
-    m_drawCommands.clear();
+    // The lists go first and the commands leave last first: a page of n commands clears in n steps,
+    // not n x n (a long report clears a page for every page it generates).
+    QList<TppDrawCommand *> commands;
+    commands.swap(m_drawCommands);
     m_clickable.clear();
     m_deferred.clear();
+    for (TppDrawCommand *c : std::as_const(commands))
+        c->m_page = nullptr;
+    for (auto it = commands.crbegin(); it != commands.crend(); ++it)
+        (*it)->free();
+}
+
+void TppPage::notification(vcl::Component *aComponent, vcl::Operation aOperation)
+{
+    // Draw commands keep no references to each other: a command joining or leaving the page is not
+    // announced to every other command of the page.
+    if (auto *command = dynamic_cast<TppDrawCommand *>(aComponent); command && command->owner() == this) {
+        if (aOperation == vcl::Operation::opRemove)
+            removeFreeNotification(aComponent);
+        return;
+    }
+    inherited::notification(aComponent, aOperation);
 }
 
 void TppPage::Clear()

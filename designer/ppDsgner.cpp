@@ -6,7 +6,9 @@
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "core/ppUtils_Units.h"
-#include "designer/ppDesignCtrl.h"
+#include "designer/ppDsgnCt.h"
+#include "designer/ppDsgnSurface.h"
+#include "designer/ppRuler.h"
 #include "designer/ppIniStorage.h"
 #include "output/ppPreview.h"
 #include "platform/vcl/Application.h"
@@ -189,6 +191,7 @@ void TppDesignerWindow::create(vcl::Component *aOwner)
     setCaption(m_baseCaption);
     buildControls();
     buildMenu();
+    buildSurface();
     registerMessages();
 
     TppDesignerPreviewFactory &factory = previewFactory();
@@ -229,6 +232,8 @@ void TppDesignerWindow::destroy()
     if (m_mainReport)
         SetMainReport(nullptr);
     m_preview.reset();
+    m_surface.reset();
+    m_docHistory.reset();
     inherited::destroy();
 }
 
@@ -270,10 +275,8 @@ void TppDesignerWindow::buildControls()
     sbxWorkspace->setBackgroundRole(QPalette::Dark);
     sbxWorkspace->setWidgetResizable(false);
     sbxWorkspace->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_workspace = new QWidget;
+    m_workspace = new TppWorkspace;
     m_workspace->setObjectName(QStringLiteral("Workspace"));
-    m_workspace->setAutoFillBackground(true);
-    m_workspace->setBackgroundRole(QPalette::Base);
     m_workspace->resize(0, 0);
     sbxWorkspace->setWidget(m_workspace);
     grid->addWidget(pnlHorizontalRuler, 0, 1);
@@ -360,6 +363,7 @@ void TppDesignerWindow::applyLanguage()
     pgcDesigner->setTabText(kPreviewPage, ppLoadStr(kPreviewPageText));
     for (int i = 0; i < m_tabReports.size(); ++i)
         tbsReport->setTabText(i, tabCaption(m_tabReports.at(i)));
+    applyRulerLanguage();
     UpdateStatusBar();
     applyMenuLanguage();
 }
@@ -416,6 +420,8 @@ void TppDesignerWindow::SetCurrentReport(TppCustomReport *aReport)
         showWorkspace(false);
     if (m_currentReport) {
         TppCustomReport *previous = m_currentReport;
+        if (m_surface)
+            m_surface->DeselectAll(false);
         m_currentReport = nullptr;
         previous->FreeDesignControls();
     }
@@ -730,14 +736,20 @@ void TppDesignerWindow::LayoutBands()
         return;
     int top = 0;
     int end = 0;
+    QList<int> heights;
     for (int i = 0; i < m_currentReport->BandCount(); ++i) {
         TppBand *band = m_currentReport->Bands(i);
         band->SetspTop(top);
         const int barHeight = band->DesignBand() ? band->DesignBand()->Height() : 0;
         end = top + band->spHeight() + barHeight;
         top = end;
+        heights << band->spHeight();
     }
     m_workspace->resize(m_workspace->width(), end);
+    m_workspace->SetBandHeights(heights);
+    if (m_surface)
+        m_surface->SetBottomLimit(end - TppDesignBand::kHeight);
+    updateColumnArea();
 }
 
 void TppDesignerWindow::UpdatePageLayout()
@@ -785,10 +797,15 @@ void TppDesignerWindow::stbStatusBarResize()
 
 void TppDesignerWindow::UpdateStatusBar()
 {
-    // Nothing can be selected yet: the first panel says the designer is ready, the others name
-    // what they will show.
     if (m_statusPanels.size() < kStatusPanelCount)
         return;
+    if (m_surface && m_currentReport) {
+        const QStringList texts = m_surface->StatusTexts();
+        for (int i = 0; i < kStatusPanelCount; ++i)
+            m_statusPanels.at(i)->setText(texts.value(i));
+        return;
+    }
+    // Without a report the first panel says the designer is ready, the others name what they show.
     m_statusPanels.at(0)->setText(ppLoadStr(kReadyText));
     for (int i = 1; i < kStatusPanelCount; ++i)
         m_statusPanels.at(i)->setText(ppLoadStr(kFirstBoundsText + i - 1) + QStringLiteral(": "));
@@ -798,12 +815,14 @@ void TppDesignerWindow::SetRulerUnits(TppUnitType aUnits)
 {
     if (aUnits != m_rulerUnits)
         m_rulerUnits = aUnits;
+    applyRulerUnits(aUnits);
     UpdateStatusBar();
 }
 
 void TppDesignerWindow::ClickDeselect()
 {
-    // Nothing is selectable on the surface yet; the design surface takes over here.
+    if (m_surface)
+        m_surface->DeselectAll(true);
 }
 
 void TppDesignerWindow::SetShowData(bool aValue)
@@ -905,6 +924,11 @@ void TppDesignerWindow::keyPressEvent(QKeyEvent *aEvent)
         vcl::guarded([this] { ShowContextHelp(); });
         return;
     }
+    bool used = false;
+    if (m_surface)
+        vcl::guarded([&] { used = m_surface->KeyDown(aEvent); });
+    if (used)
+        return;
     inherited::keyPressEvent(aEvent);
 }
 

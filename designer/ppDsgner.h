@@ -26,6 +26,10 @@ class TppDesignClipboard;
 class TppDesignSelection;
 class TppReport;
 class TppDesignerWindow;
+class TppDesignSurface;
+class TppDocHistory;
+class TppRuler;
+class TppWorkspace;
 
 /// The window states of the platform that the designer keeps and restores.
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
@@ -137,8 +141,8 @@ public:
     QWidget *GetStatusBar() override;
     /// Marks the current report modified (not while it or the window goes).
     void Modified() override;
-    /// The design surface selects; nothing is selectable yet.
-    void SetSelection(TppDesignerSelectionList *aList) override {}
+    /// Selects the list's components on the design surface.
+    void SetSelection(TppDesignerSelectionList *aList) override;
 
     // ---- caption, pages, layout
     void SetDesignerCaption(const QString &aCaption);
@@ -284,7 +288,20 @@ public:
     QStatusBar *StatusBar() const { return stbStatusBar; }
     const QList<QLabel *> &StatusPanels() const { return m_statusPanels; }
     /// The design surface's area inside the scroll box: design controls and bars live on it.
-    QWidget *Workspace() const { return m_workspace; }
+    QWidget *Workspace() const;
+    TppWorkspace *DesignWorkspace() const { return m_workspace; }
+    /// The selection and the editing on the Design page.
+    TppDesignSurface *Surface() const { return m_surface.get(); }
+    TppRuler *HorizontalRuler() const { return m_horizontalRuler; }
+    /// The recently used reports at the end of the File menu.
+    TppDocHistory *DocHistory() const { return m_docHistory.get(); }
+    /// Font given to components made from the palette.
+    QString DefaultFontName() const { return m_defaultFontName; }
+    int DefaultFontSize() const { return m_defaultFontSize; }
+    /// A ruler's units were chosen by the user: every ruler and the report take them.
+    void RulerUnitsChanged(TppRuler *aRuler);
+    /// Keeps the rulers in step with the workspace's scroll position.
+    void SyncRulersWithScroll();
     QFrame *VerticalRulerPanel() const { return pnlVerticalRuler; }
     QFrame *HorizontalRulerPanel() const { return pnlHorizontalRuler; }
     TppDesignerPreview *Preview() const { return m_preview.get(); }
@@ -329,6 +346,15 @@ protected:
 private:
     void buildControls();
     void buildMenu();
+    /// The design surface, the horizontal ruler and the recent-reports list (ppDsgner_Surface.cpp).
+    void buildSurface();
+    void applyRulerUnits(TppUnitType aUnits);
+    /// The rulers' menus in the current language.
+    void applyRulerLanguage();
+    /// The workspace shades the area right of the first column of a report with several columns.
+    void updateColumnArea();
+    /// A band's vertical ruler, made with its bar.
+    TppRuler *makeBandRuler();
     void registerMessages();
     void applyLanguage();
     QString tabCaption(TppCustomReport *aReport) const;
@@ -384,7 +410,12 @@ private:
     QFrame *pnlHorizontalRuler = nullptr;
     QFrame *pnlVerticalRuler = nullptr;
     QScrollArea *sbxWorkspace = nullptr;
-    QWidget *m_workspace = nullptr;
+    TppWorkspace *m_workspace = nullptr;
+    TppRuler *m_horizontalRuler = nullptr;
+    std::unique_ptr<TppDesignSurface> m_surface;
+    std::unique_ptr<TppDocHistory> m_docHistory;
+    int m_lastScrollLeft = 0;
+    int m_lastScrollTop = 0;
     QStatusBar *stbStatusBar = nullptr;
     QList<QLabel *> m_statusPanels;
     QHash<QString, QAction *> m_menuItems;

@@ -10,7 +10,9 @@
 #include "core/ppForms.h"
 #include "core/ppPrnabl.h"
 #include "core/ppReport.h"
-#include "designer/ppDesignCtrl.h"
+#include "designer/ppDsgnCt.h"
+#include "designer/ppDsgnSurface.h"
+#include "designer/ppRuler.h"
 
 #include <QFrame>
 
@@ -135,6 +137,8 @@ void TppDesignerWindow::registerMessages()
             auto *control = new TppDesignControl(m_workspace);
             control->setObjectName(component->name());
             component->SetDesignControl(control);
+            if (m_surface)
+                m_surface->AttachControl(control);
             control->show();
         }
     });
@@ -143,8 +147,11 @@ void TppDesignerWindow::registerMessages()
             auto *bar = new TppDesignBand(m_workspace, band);
             band->SetDesignBand(bar);
             band->ResizeDesignControl();
+            if (m_surface)
+                m_surface->AttachBar(bar);
+            bar->AfterPaint = [this] { SyncRulersWithScroll(); };
             bar->show();
-            auto *ruler = new TppRuler(pnlVerticalRuler);
+            TppRuler *ruler = makeBandRuler();
             ruler->setGeometry(0, 0, pnlHorizontalRuler->height() - 1, band->spHeight());
             band->SetRuler(ruler);
             ruler->show();

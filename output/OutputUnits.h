@@ -14,6 +14,9 @@ void ppNoDataDlgFinalize();
 // texts), so archived pages that name them can be read.
 void ppDrwCmdInitialize();
 void ppDrwCmdFinalize();
+// ppEngine: reports generate their pages with the page engine (TppEngine).
+void ppEngineInitialize();
+void ppEngineFinalize();
 // ppPrnDev: registers the printer device under "Printer".
 void ppPrnDevInitialize();
 void ppPrnDevFinalize();

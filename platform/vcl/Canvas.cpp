@@ -381,9 +381,29 @@ void Canvas::frameRect(const QRect &rect)
 
 // ---- Text ------------------------------------------------------------------------------------------
 
+namespace {
+/// The Qt font last made for a canvas font: report texts measure word after word and draw in the
+/// same few fonts, and making a Qt font (family mapping, fallbacks) costs more than measuring.
+struct QFontMemo
+{
+    bool valid = false;
+    QString name;
+    int height = 0;
+    TFontStyles style;
+    TFontPitch pitch = fpDefault;
+    int dpi = 0;
+    QFont font;
+};
+} // namespace
+
 QFont Canvas::currentQFont()
 {
-    QFont f = m_font->toQFont(deviceCaps().logPixelsY);
+    static thread_local QFontMemo memo;
+    const int dpi = deviceCaps().logPixelsY;
+    if (memo.valid && memo.dpi == dpi && memo.height == m_font->height() && memo.pitch == m_font->pitch() &&
+        memo.style == m_font->style() && memo.name == m_font->name())
+        return memo.font;
+    QFont f = m_font->toQFont(dpi);
     // Chinese text in a Latin face takes its glyphs from a Simplified Chinese face, as on the
     // Chinese systems the layouts were made on; left to the font configuration it would take the
     // Japanese face, whose forms of many characters differ.
@@ -395,6 +415,7 @@ QFont Canvas::currentQFont()
         families << fallback;
         f.setFamilies(families);
     }
+    memo = {true, m_font->name(), m_font->height(), m_font->style(), m_font->pitch(), dpi, f};
     return f;
 }
 

@@ -237,7 +237,16 @@ QList<PrinterEntry> QtPrinterBackend::printers()
     return list;
 }
 
-QString QtPrinterBackend::defaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
+QString QtPrinterBackend::defaultPrinterName()
+{
+    // A default changed in the system's settings is seen within a second.
+    constexpr qint64 kFreshMs = 1000;
+    if (!m_defaultAsked.isValid() || m_defaultAsked.elapsed() >= kFreshMs) {
+        m_defaultName = QPrinterInfo::defaultPrinterName();
+        m_defaultAsked.start();
+    }
+    return m_defaultName;
+}
 
 DriverCapabilities QtPrinterBackend::capabilities(const QString &printer)
 {

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/vcl/Canvas.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMargins>
 #include <QPageSize>
@@ -155,11 +156,17 @@ class QtPrinterBackend : public PrinterBackend
 {
 public:
     QList<PrinterEntry> printers() override;
+    /// Asked again at most once a second: report texts ask for their printer for every text they
+    /// print, and each question is a round trip to the print server.
     QString defaultPrinterName() override;
     DriverCapabilities capabilities(const QString &printer) override;
     bool deviceMode(const QString &printer, DeviceMode &mode) override;
     std::unique_ptr<PrinterContext> createContext(const QString &printer, const DeviceMode &mode) override;
     bool propertiesDialog(const QString &printer, DeviceMode &mode, QWidget *parent) override;
+
+private:
+    QString m_defaultName;
+    QElapsedTimer m_defaultAsked;
 };
 
 /// One printer that writes each job as a PDF file into a folder, at 1200 dpi, so that measuring

@@ -470,3 +470,67 @@ TEST_F(CacheFixture, ClearInFileModeDeletesTheFilesAndStaysInFiles)
 }
 
 } // namespace
+
+// ---- texts beside the records ------------------------------------------------------------------
+
+namespace {
+/// An object whose state is a text of any length (the string value of a variable).
+class TTextCacheable : public TppCacheable
+{
+    VCL_CLASS(TTextCacheable, TppCacheable)
+public:
+    void create(vcl::Component *aOwner) override
+    {
+        inherited::create(aOwner);
+        SetCacheRecordSize(1);
+    }
+    void SaveToCache(int aPageNo) override
+    {
+        const char mark = 1;
+        WriteCacheRecord(aPageNo, &mark);
+        WriteCacheTexts(aPageNo, {text});
+    }
+    void RestoreFromCache(int aPageNo) override { text = ReadCacheTexts(aPageNo).value(0); }
+    QString text;
+};
+VCL_DEFINE_CLASS(TTextCacheable)
+} // namespace
+
+TEST_F(CacheFixture, TextsComeBackWithTheirPageAndGoWithIt)
+{
+    auto *c = vcl::make<TTextCacheable>(report);
+    manager->RegisterCacheables({c});
+    for (int page = 0; page < 4; ++page) {
+        c->text = QStringLiteral("合计 %1").arg(page);
+        manager->SavePage(page);
+    }
+    manager->RestorePage(1);
+    EXPECT_EQ(c->text, QStringLiteral("合计 1"));
+    manager->RestorePage(1); // a page generated again twice
+    EXPECT_EQ(c->text, QStringLiteral("合计 1"));
+    manager->DiscardFrom(2);
+    manager->RestorePage(3);
+    EXPECT_EQ(c->text, QString());
+    manager->RestorePage(0);
+    EXPECT_EQ(c->text, QStringLiteral("合计 0"));
+}
+
+TEST_F(CacheFixture, ASecondCacheOfTheSameObjectKeepsItsOwnTexts)
+{
+    auto *c = vcl::make<TTextCacheable>(report);
+    manager->RegisterCacheables({c});
+    c->text = QStringLiteral("report page 0");
+    manager->SavePage(0);
+    // A group kept together holds its own snapshot, also as page 0.
+    auto *snapshot = vcl::make<TppCacheManager>();
+    snapshot->RegisterCacheables({c});
+    c->text = QStringLiteral("group start");
+    snapshot->SavePage(0);
+    manager->RestorePage(0);
+    EXPECT_EQ(c->text, QStringLiteral("report page 0"));
+    snapshot->RestorePage(0);
+    EXPECT_EQ(c->text, QStringLiteral("group start"));
+    snapshot->free();
+    manager->RestorePage(0);
+    EXPECT_EQ(c->text, QStringLiteral("report page 0"));
+}

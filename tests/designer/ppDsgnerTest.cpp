@@ -13,7 +13,7 @@
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
-#include "designer/ppDesignCtrl.h"
+#include "designer/ppDsgnCt.h"
 #include "designer/ppEndUsr.h"
 #include "designer/ppIniStorage.h"
 #include "platform/vcl/Application.h"
@@ -853,7 +853,7 @@ TEST_F(DesignerReports, TheStatusBarHasFivePanelsAndThePagesTheirCaptions)
     EXPECT_EQ(window->PageControl()->tabText(1), QStringLiteral("预览"));
     ASSERT_EQ(window->StatusPanels().size(), 5);
     EXPECT_EQ(window->StatusPanels().at(0)->text(), ppLoadStr(180));
-    EXPECT_EQ(window->StatusPanels().at(1)->text(), ppLoadStr(181) + QStringLiteral(": "));
+    EXPECT_EQ(window->StatusPanels().at(1)->text(), ppLoadStr(181) + QStringLiteral(": 0")) << "nothing selected";
     EXPECT_EQ(window->MenuItem(QStringLiteral("mniFile"))->text(), ppLoadStr(131));
     window->resize(800, 600);
     window->show();

@@ -1,13 +1,18 @@
 // tools/designer-shots/main.cpp
 // Opens the designer from the main window on the bundled sample's first layout, as a user does
 // (connect, open "report_formats", press the design button), and saves a screenshot of its Design
-// and Preview pages, its File menu open and its Save As dialog:
+// and Preview pages, its File menu open and its Save As dialog, one and two selected components
+// (handles and corner marks), and the rulers in millimetres:
 //   designer-shots OUTDIR
 // Run it beside the sample (build/bin) under a display server:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/designer-shots /tmp/shots
 #include "app/Unit1.h"
 #include "app/UnitTable.h"
+#include "core/ppBands.h"
+#include "core/ppClass.h"
+#include "core/ppDesignCtrlIntf.h"
 #include "core/ppReport.h"
+#include "designer/ppDsgnSurface.h"
 #include "designer/ppDsgner.h"
 #include "designer/ppEndUsr.h"
 #include "designer/ppTmplDlg.h"
@@ -29,6 +34,28 @@
 #include <cstdio>
 
 namespace {
+
+/// The first two components shown on the design surface, band by band.
+QList<TppComponent *> firstComponents(TppCustomReport *aReport)
+{
+    QList<TppComponent *> found;
+    for (int i = 0; aReport && i < aReport->BandCount() && found.size() < 2; ++i)
+        for (int j = 0; j < aReport->Bands(i)->ObjectCount() && found.size() < 2; ++j)
+            if (TppComponent *c = aReport->Bands(i)->Objects(j); c->DesignControl() && c->DesignControl()->Visible())
+                found << c;
+    return found;
+}
+
+/// The workspace around aArea, three times as large, so that handles and marks can be seen.
+bool shootZoomed(const QString &folder, const QString &name, QWidget *aWorkspace, const QRect &aArea)
+{
+    const QPixmap part = aWorkspace->grab(aArea.adjusted(-12, -12, 12, 12));
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    if (!part.scaled(part.size() * 3).save(path))
+        return false;
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
 
 void settle()
 {
@@ -93,6 +120,27 @@ int main(int argc, char **argv)
             shown = true;
             QTimer::singleShot(200, window, [&, window] {
                 ok &= shoot(folder, QStringLiteral("designer-design"));
+                TppDesignSurface *surface = window->Surface();
+                const QList<TppComponent *> components = firstComponents(window->CurrentReport());
+                if (components.size() == 2) {
+                    const QRect area = components.at(0)->DesignControl()->BoundsRect().united(
+                        components.at(1)->DesignControl()->BoundsRect());
+                    surface->SelectComponent(components.at(0));
+                    ok &= shoot(folder, QStringLiteral("designer-select-one"));
+                    ok &= shootZoomed(folder, QStringLiteral("designer-select-one-zoom"), window->Workspace(), area);
+                    surface->SelectComponent(components.at(1));
+                    ok &= shoot(folder, QStringLiteral("designer-select-two"));
+                    ok &= shootZoomed(folder, QStringLiteral("designer-select-two-zoom"), window->Workspace(), area);
+                    surface->DeselectAll(true);
+                } else {
+                    std::fputs("designer-shots: the layout has fewer than two components\n", stderr);
+                    ok = false;
+                }
+                // The rulers alone, so the report itself stays unchanged.
+                const TppUnitType units = window->RulerUnits();
+                window->SetRulerUnits(utMillimeters);
+                ok &= shoot(folder, QStringLiteral("designer-rulers-mm"));
+                window->SetRulerUnits(units);
                 window->ChangePage(1);
                 ok &= shoot(folder, QStringLiteral("designer-preview"));
                 window->ChangePage(0);

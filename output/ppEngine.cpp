@@ -1,0 +1,781 @@
+// output/ppEngine.cpp
+// The page engine: band lists, the page loop, page start and end, page numbers and the reports
+// without data. Passes, requests and columns are in ppEngine_Request.cpp; data traversal and the
+// page-state record in ppEngine_Traversal.cpp.
+#include "output/ppEngine.h"
+
+#include "core/CoreUnits.h"
+#include "core/ppBandKinds.h"
+#include "core/ppComm.h"
+#include "core/ppDevice.h"
+#include "core/ppForms.h"
+#include "core/ppGroup.h"
+#include "core/ppPrintr.h"
+#include "core/ppReport.h"
+#include "core/ppUtils.h"
+#include "core/ppUtils_Units.h"
+#include "output/OutputUnits.h"
+#include "output/ppDrwCmd.h"
+#include "platform/vcl/ClassBuilder.h"
+
+#include <QMap>
+#include <algorithm>
+
+VCL_DEFINE_CLASS(TppEngine)
+
+namespace {
+// UI text of the message printed on a page without data.
+constexpr int kNoDataText = 1034;
+// The no-data message's box, screen pixels.
+constexpr int kNoDataTextHeight = 18;
+constexpr int kNoDataTextWidth = 110;
+
+// PrintingBands bits: the occasions on which bands print now.
+constexpr uint16_t pbTitle = 1;
+constexpr uint16_t pbSummary = 2;
+constexpr uint16_t pbPageHeader = 4;
+constexpr uint16_t pbFooter = 8;
+constexpr uint16_t pbColumnHeader = 16;
+constexpr uint16_t pbColumnFooter = 32;
+constexpr uint16_t pbGroupFooter = 128;
+constexpr uint16_t pbDetail = 256;
+// The reprint occasions end once the group headers have printed.
+constexpr uint16_t pbReprints = pbTitle | pbPageHeader | pbColumnHeader;
+
+// A page that ends this many times in a row with the band lists, the data and the current band's
+// continuation exactly where they were makes no progress and never will.
+constexpr int kMaxStalledPages = 3;
+
+// The least time between two turns of the event loop while pages generate.
+constexpr qint64 kMessageIntervalMs = 15;
+
+TppCustomBand *customBand(TppBand *aBand) { return dynamic_cast<TppCustomBand *>(aBand); }
+} // namespace
+
+TppHeldBookmark::~TppHeldBookmark()
+{
+    if (m_pipeline && m_bookmark)
+        m_pipeline->FreeBookmark(m_bookmark);
+}
+
+// ---- life -----------------------------------------------------------------------------------------------
+
+void TppEngine::create(vcl::Component *aOwner)
+{
+    m_pageRequest = vcl::make<TppPageRequest>();
+    inherited::create(aOwner);
+    SetCacheRecordSize(kCacheRecordSize);
+    // A pipeline that closes takes its bookmarks with it.
+    EventSet().set(ciPipelineClose);
+}
+
+void TppEngine::destroy()
+{
+    releasePipelines(false);
+    m_cachedBookmarks.clear();
+    vcl::freeAndNil(m_pageRequest);
+    inherited::destroy();
+}
+
+// ---- page numbers and page bottom ----------------------------------------------------------------------
+
+int TppEngine::GetPageBottom() const
+{
+    TppCustomReport *report = Report();
+    if (!report)
+        throw vcl::Exception(QStringLiteral("TppEngine.GetPageBottom: No Report assigned to this engine."));
+    TppPageDef *pageDef = Page()->PageDef() ? Page()->PageDef() : report->GetPageDef();
+    if (!pageDef)
+        return 0;
+    int bottom = pageDef->mmHeight() - pageDef->mmMarginBottom();
+    for (int list : {int(blColumnFooter), int(blFooter)})
+        for (TppBand *band : m_lists[list])
+            if (band->Visible())
+                bottom -= band->mmHeight();
+    return bottom;
+}
+
+namespace {
+bool titleOnPageOfItsOwn(TppCustomReport *aReport)
+{
+    auto *title = dynamic_cast<TppTitleBand *>(aReport ? aReport->GetBand(btTitle, 0) : nullptr);
+    return title && title->NewPage();
+}
+} // namespace
+
+int TppEngine::GetPageNo() const
+{
+    if (AbsolutePageNo() == 1 && titleOnPageOfItsOwn(Report()))
+        return AbsolutePageNo();
+    if (Busy() && PageNumberGroup())
+        return PageNumberGroup()->PageNo();
+    return AbsolutePageNo();
+}
+
+int TppEngine::GetPageCount() const
+{
+    if (AbsolutePageNo() == 1 && titleOnPageOfItsOwn(Report()))
+        return PageNumberGroup() ? AbsolutePageNo() : AbsolutePageCount();
+    if (Busy() && PageNumberGroup())
+        return PageNumberGroup()->PageCount();
+    return AbsolutePageCount();
+}
+
+bool TppEngine::GetPageHasContent() const
+{
+    if (m_pageHasContentOwn)
+        return true;
+    TppCustomReport *parent = Report() ? Report()->ParentReport() : nullptr;
+    return parent && parent->Engine() && parent->Engine()->GetPageHasContent();
+}
+
+void TppEngine::SetPageHasContent(bool aValue)
+{
+    m_pageHasContentOwn = aValue;
+    inherited::SetPageHasContent(aValue);
+    TppCustomReport *parent = Report() ? Report()->ParentReport() : nullptr;
+    if (!aValue || !parent || !parent->Engine())
+        return;
+    TppCustomEngine *parentEngine = parent->Engine();
+    const int list = parentEngine->GetCurrentBandList();
+    if (list == blHeader || list == blTitle || list == blColumnHeader)
+        return;
+    if (list == blGroupHeader && groupReprintsOnPage(parentEngine->GetCurrentBand()))
+        return;
+    parentEngine->SetPageHasContent(true);
+}
+
+bool TppEngine::groupBreaking(TppBand *aBand) const
+{
+    auto *groupBand = dynamic_cast<TppGroupBand *>(aBand);
+    return groupBand && groupBand->Generation();
+}
+
+bool TppEngine::groupReprintsOnPage(TppBand *aBand) const
+{
+    auto *groupBand = dynamic_cast<TppGroupBand *>(aBand);
+    return groupBand && groupBand->Group() && groupBand->Group()->ReprintOnSubsequentPage();
+}
+
+void TppEngine::Stop()
+{
+    SetDataDone(true);
+    IncludePrintingBands(pbGroupFooter | pbSummary);
+}
+
+void TppEngine::PageLimitReached()
+{
+    SetDataDone(true);
+    SetLastPage(true);
+    IncludePrintingBands(pbGroupFooter | pbSummary);
+}
+
+// ---- band lists ------------------------------------------------------------------------------------------
+
+void TppEngine::buildBandLists()
+{
+    TppCustomReport *report = Report();
+    if (report->BandCount() == 0)
+        report->CreateDefaultBands();
+    for (QList<TppBand *> &list : m_lists)
+        list.clear();
+    QMultiMap<QString, TppBand *> keys;
+    for (int i = 0; i < report->BandCount(); ++i)
+        keys.insert(report->Bands(i)->GetRank(), report->Bands(i));
+    for (TppBand *band : std::as_const(keys)) {
+        const int occasions = band->GetPrintOccasions();
+        int list = -1;
+        if (occasions & 1)
+            list = blTitle;
+        else if (occasions & 64)
+            list = blGroupHeader;
+        else if ((occasions & 4) && dynamic_cast<TppPageStyle *>(band))
+            list = blPageStyle;
+        else if ((occasions & 4) && dynamic_cast<TppPageBand *>(band))
+            list = blHeader;
+        else if (occasions & 16)
+            list = blColumnHeader;
+        else if (occasions & 256)
+            list = blDetail;
+        else if (occasions & 128)
+            list = blGroupFooter;
+        else if (occasions & 32)
+            list = blColumnFooter;
+        else if (occasions & 8)
+            list = blFooter;
+        else if (occasions & 2)
+            list = blSummary;
+        if (list >= 0)
+            m_lists[list].append(band);
+    }
+    m_lastBand = nullptr;
+    for (int list : {int(blSummary), int(blGroupFooter), int(blDetail)})
+        if (!m_lists[list].isEmpty()) {
+            m_lastBand = m_lists[list].last();
+            break;
+        }
+}
+
+void TppEngine::pickSpecialGroups()
+{
+    TppCustomReport *report = Report();
+    SetPageNumberGroup(nullptr);
+    SetKeepTogetherGroup(nullptr);
+    for (int i = 0; i < report->GroupCount(); ++i) {
+        TppGroup *group = report->Groups(i);
+        group->Init();
+        if (!PageNumberGroup() && group->NewPage() && group->ResetPageNo())
+            SetPageNumberGroup(group);
+    }
+    for (int i = report->GroupCount() - 1; i >= 0; --i) {
+        TppGroup *group = report->Groups(i);
+        if (!KeepTogetherGroup() && group->KeepTogether() && !group->NewPage()) {
+            // An outer group that starts on a new page already keeps its inner groups whole as far
+            // as a page can; a group inside it cannot be kept together as well.
+            bool outerNewPage = false;
+            for (int j = i + 1; j < report->GroupCount(); ++j)
+                outerNewPage = outerNewPage || report->Groups(j)->NewPage();
+            if (!outerNewPage)
+                SetKeepTogetherGroup(group);
+        }
+    }
+}
+
+// ---- the page loop ---------------------------------------------------------------------------------------
+
+void TppEngine::generatePages()
+{
+    SetDonePrinting(false);
+    SetCancelled(false);
+    SetLastPage(false);
+    StartReport();
+    chooseFirstPage();
+    // Pages that leave everything where it was: a band that can never be placed.
+    int stalled = 0;
+    QList<int> lastFingerprint;
+    while (!DonePrinting() && !Cancelled()) {
+        SetUsedHeight(0);
+        startPass();
+        generatePage();
+        TppCustomBand *band = customBand(m_currentBandList <= blGroupFooter &&
+                                                 m_currentBandIndex < m_lists[m_currentBandList].size()
+                                             ? m_lists[m_currentBandList].value(m_currentBandIndex)
+                                             : nullptr);
+        const QList<int> fingerprint = {m_currentBandList,
+                                        m_currentBandIndex,
+                                        m_reportPipeline ? m_reportPipeline->TraversalCount() : 0,
+                                        m_detailPipeline ? m_detailPipeline->TraversalCount() : 0,
+                                        DataDone(),
+                                        band ? band->PartialAdjustment() : 0,
+                                        GetPageHasContent()};
+        stalled = (fingerprint == lastFingerprint && !LastPage()) ? stalled + 1 : 0;
+        lastFingerprint = fingerprint;
+        if (stalled >= kMaxStalledPages) {
+            const QString name = band ? band->GetUserName() : QString();
+            throw EPrintError(QStringLiteral("The band \"%1\" never fits on a page: the report stops after page %2.")
+                                  .arg(name)
+                                  .arg(AbsolutePageNo()));
+        }
+        checkEndOfPass();
+        if (!DonePrinting())
+            chooseNextPage();
+        processMessages();
+    }
+}
+
+void TppEngine::generatePage()
+{
+    DoRestorePageState();
+    RestorePipelinePositions();
+    if (EngineState() & (esSubReportStart | esSubReportPrint)) {
+        pageStart();
+        SetPageHasContent(false);
+        workBandLists(m_currentBandList, m_currentBandIndex);
+        return;
+    }
+    pageTop();
+    if (m_currentBandList != blGroupFooter) {
+        ResumeTraversal();
+        for (int i = 0; i < Report()->GroupCount(); ++i)
+            Report()->Groups(i)->ResetBreakValues();
+    }
+    switch (m_currentBandList) {
+    case blHeader:
+    case blTitle:
+    case blColumnHeader:
+    case blDetail:
+    case blGroupHeader:
+        m_currentBandList = blGroupHeader;
+        m_currentBandIndex = 0;
+        break;
+    case blGroupFooter:
+        if (!m_multiColumn && !m_pageEnded)
+            reprintHeadersOverFooters();
+        break;
+    default:
+        break;
+    }
+    workBandLists(m_currentBandList, m_currentBandIndex);
+}
+
+void TppEngine::pageTop()
+{
+    SetPageHasContent(false);
+    const int savedList = m_currentBandList;
+    const int savedIndex = m_currentBandIndex;
+    pageStart();
+    if (!m_pageEnded) {
+        IncludePrintingBands(pbPageHeader);
+        workList(blPageStyle, 0, false);
+        ExcludePrintingBands(pbPageHeader);
+    }
+    if (PrintingBands() & pbTitle) {
+        m_currentBandList = blTitle;
+        workList(blTitle, 0, false);
+        if (!m_pageEnded)
+            ExcludePrintingBands(pbTitle);
+    }
+    if (m_pageEnded)
+        return;
+    IncludePrintingBands(pbPageHeader);
+    m_currentBandList = blHeader;
+    workList(blHeader, 0, false);
+    m_currentBandList = savedList;
+    m_currentBandIndex = savedIndex;
+}
+
+void TppEngine::pageStart()
+{
+    TppCustomReport *report = Report();
+    if (AbsolutePageNo() == 1)
+        SendEventNotify(this, ciEngineReportStart, nullptr);
+    report->DoOnStartPage();
+    if (AbsolutePageNo() == 1)
+        IncludePrintingBands(pbDetail);
+    if (TppPageDef *pageDef = Page()->PageDef())
+        SetPrintArea(pageDef->mmMarginLeft(), pageDef->mmMarginTop(), pageDef->mmWidth() - pageDef->mmMarginRight(),
+                     pageDef->mmMarginTop());
+    SetDetailOnPage(false);
+    m_lastColumnReached = false;
+    SetCurrentColumn(0);
+    m_columnTop = 0;
+    m_pageEnded = false;
+    SetPageBandCount(1);
+    if (!PageCountKnown() && AbsolutePageCount() < AbsolutePageNo()) {
+        SetAbsolutePageCount(AbsolutePageNo());
+        updateGroupPageNumbers();
+    }
+    // Clear keeps the page's printer setup and report: only the commands and the run's numbers go.
+    Page()->Clear();
+    m_commandBands.clear();
+    SetDrawPage(false);
+    fillPageFields();
+    sendPage();
+    decideDrawPage();
+    for (int i = 0; i < report->BandCount(); ++i) {
+        report->Bands(i)->SetDrawPage(DrawPage());
+        report->Bands(i)->StartPage();
+    }
+}
+
+void TppEngine::updateGroupPageNumbers()
+{
+    if (!PageNumberGroup())
+        return;
+    TppCustomReport *report = Report();
+    if (m_currentBandList != blGroupFooter && m_currentBandList != blSummary) {
+        for (int i = 0; i < report->GroupCount(); ++i) {
+            TppGroup *group = report->Groups(i);
+            if (!group->ResetPageNo())
+                continue;
+            auto *header = dynamic_cast<TppGroupBand *>(group->HeaderBand());
+            const bool headerDue = header && header->Generation() && !header->OverFlow();
+            if ((PrintingBands() & pbTitle) || headerDue)
+                group->SetFirstPageNo(AbsolutePageNo());
+        }
+    }
+    // A subreport printing inside this page owns the page numbers of its child report.
+    if (EngineState() & (esSubReportStart | esSubReportPrint))
+        return;
+    for (int i = 0; i < report->GroupCount(); ++i)
+        if (report->Groups(i)->ResetPageNo())
+            report->Groups(i)->UpdateLastPageNo();
+}
+
+void TppEngine::workBandLists(int aList, int aIndex)
+{
+    m_currentBandList = aList;
+    m_currentBandIndex = aIndex;
+    while (m_currentBandList <= blGroupFooter && !m_pageEnded && !Cancelled()) {
+        if (m_multiColumn && (m_columnBreakPending || CurrentColumn() == 0)) {
+            m_columnBreakPending = false;
+            startColumn();
+            if (m_currentBandList == blGroupFooter) {
+                reprintHeadersOverFooters();
+            } else if (m_currentBandList == blGroupHeader || m_currentBandList == blDetail) {
+                workList(blGroupHeader, 0, true);
+                m_currentBandList = blDetail;
+                m_currentBandIndex = 0;
+            }
+        }
+        if (!(m_multiColumn && m_columnBreakPending)) {
+            workList(m_currentBandList, m_currentBandIndex, true);
+            if ((!m_multiColumn && !m_pageEnded) || (m_multiColumn && !m_columnBreakPending)) {
+                if (m_currentBandList == blGroupFooter && !DataDone())
+                    m_currentBandList = blGroupHeader;
+                else
+                    ++m_currentBandList;
+                m_currentBandIndex = 0;
+            }
+        }
+        processMessages();
+    }
+    if (!m_pageEnded && DataDone() && !Cancelled()) {
+        m_currentBandList = blSummary;
+        // Every list is worked out once the summary has printed: this is the last page, also
+        // for a report whose last band never printed (none, or one that prints nothing).
+        if (!workList(blSummary, 0, true) && !m_pageEnded)
+            SetLastPage(true);
+    }
+    if (!m_pageEnded) {
+        if (m_multiColumn)
+            endColumn();
+        else
+            endPage();
+    }
+}
+
+bool TppEngine::bandOutOfSpace(TppBand *aBand) const
+{
+    const TppCustomBand *band = customBand(aBand);
+    return band && band->OutOfSpace();
+}
+
+bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
+{
+    const QList<TppBand *> bands = m_lists[aList];
+    bool outOfSpace = false;
+    int index = aFirstIndex;
+    // The data has ended: the detail band has printed its last record (a report without data
+    // prints none).
+    if (aList == blDetail && DataDone())
+        index = int(bands.size());
+    while (index < bands.size() && !outOfSpace && !Cancelled()) {
+        TppBand *band = bands.at(index);
+        m_currentBand = band;
+        const bool noteColumn = m_multiColumn && aList == blDetail && CurrentColumn() > 1;
+        const int notedBottom = PrintArea().Top;
+        const int notedUsed = UsedHeight();
+        if (noteColumn)
+            SetUsedHeight(0);
+        // Bands that print with the data see the record they print: the record a group footer
+        // backed up to is fetched again, and the pending traversal events fire, before they print.
+        // The band kinds ask for this themselves as well; a second request does nothing.
+        if (aList == blPageStyle || aList == blHeader || aList == blTitle || aList == blColumnHeader ||
+            aList == blDetail || (aList == blGroupHeader && groupBreaking(band)))
+            ResumeTraversal();
+        const int commandsBefore = Page()->GetDrawCommandCount();
+        band->Generate();
+        for (int i = commandsBefore; i < Page()->GetDrawCommandCount(); ++i)
+            m_commandBands.insert(Page()->GetDrawCommand(i), band);
+        if (!GetPageHasContent()) {
+            const bool frame = aList == blHeader || aList == blTitle || aList == blColumnHeader ||
+                               (aList == blGroupHeader && groupReprintsOnPage(band));
+            if (!frame)
+                SetPageHasContent(true);
+        }
+        if (noteColumn) {
+            const int bottom = PrintArea().Top;
+            SetUsedHeight(bottom < notedBottom ? notedBottom - bottom + notedUsed : notedUsed);
+        } else {
+            SetUsedHeight(std::max(UsedHeight(), PrintArea().Top));
+        }
+        outOfSpace = bandOutOfSpace(band);
+        if (outOfSpace)
+            keepTogetherCheck(band);
+        if (DataDone() && band == m_lastBand && !outOfSpace)
+            SetLastPage(true);
+        processMessages();
+        if (!outOfSpace)
+            ++index;
+    }
+    if (aList == blGroupHeader && !outOfSpace)
+        ExcludePrintingBands(pbReprints);
+    // The outermost group footer has ended its break while more data follows: the record backed
+    // up for the footers is fetched again before the next band that traverses data.
+    if (aList == blGroupFooter && !outOfSpace && !DataDone() && (PrintingBands() & pbGroupFooter) &&
+        !bands.isEmpty())
+        SetReAdvance(true);
+    if (aStorePosition)
+        m_currentBandIndex = std::clamp(index, 0, std::max(0, int(bands.size()) - 1));
+    // Column footers and footers print in the room kept for them; one that reports no room does
+    // not end the page (or column) it is ending already.
+    if (outOfSpace && !(PrintingBands() & (pbFooter | pbColumnFooter))) {
+        if (m_multiColumn)
+            endColumn();
+        else
+            endPage();
+    }
+    m_currentBand = nullptr;
+    return outOfSpace;
+}
+
+void TppEngine::keepTogetherCheck(TppBand *aBand)
+{
+    TppGroup *keep = KeepTogetherGroup();
+    if (!keep)
+        return;
+    bool applies = dynamic_cast<TppDetailBand *>(aBand) != nullptr;
+    if (auto *groupBand = dynamic_cast<TppGroupBand *>(aBand))
+        applies = groupBand->Group() && groupBand->Group()->GroupNo() >= keep->GroupNo();
+    if (applies)
+        keep->RestartForKeepTogether();
+}
+
+void TppEngine::endPage()
+{
+    TppCustomReport *report = Report();
+    m_pageEnded = true;
+    if (!m_multiColumn)
+        savePageEndPositions();
+    m_pageOfLastEnd = AbsolutePageNo();
+    if (m_recordEventPending && !m_multiColumn)
+        backUpOneRecord();
+    if (!(PrintingBands() & pbFooter) && !(EngineState() & (esSubReportPrint | esSubReportContinue))) {
+        IncludePrintingBands(pbFooter);
+        workList(blFooter, 0, false);
+    }
+    DoEndPage();
+    if ((EngineState() & esFirstPass) && DataDone() && LastPage() && !PageCountKnown()) {
+        SetPageCountKnown(true);
+        SendEventNotify(this, ciEngineReportEnd, nullptr);
+        if (isMainReportEngine() && m_reportStarted)
+            report->EndFirstPass();
+    }
+    if (PageCountKnown() && LastPage() && AbsolutePageNo() == AbsolutePageCount() && DrawPage())
+        closeGaps();
+    if (NoData() && UsedHeight() != 0)
+        pageEndNoData();
+    DoBeforeEndPage();
+    fillPageFields();
+    sendPage();
+    testRequestMet();
+    DoAfterEndPage();
+    ExcludePrintingBands(pbFooter);
+}
+
+void TppEngine::fillPageFields()
+{
+    TppCustomReport *report = Report();
+    TppPage *page = Page();
+    page->setAbsolutePageNo(AbsolutePageNo());
+    page->setAbsolutePageCount(AbsolutePageCount());
+    if (PageNumberGroup())
+        page->setControlGroupBreakNo(PageNumberGroup()->BreakNo());
+    if (TppPrinterSetup *setup = report->PrinterSetup())
+        page->setDocumentName(setup->DocumentName());
+    page->setFirstPage(AbsolutePageNo() == 1);
+    page->setLanguageIndex(report->LanguageIndex());
+    page->setLastPage(LastPage() && AbsolutePageNo() == AbsolutePageCount());
+    page->setPassSetting(report->PassSetting());
+    if (!(EngineState() & (esSubReportStart | esSubReportPrint | esSubReportContinue))) {
+        page->setPageNo(GetPageNo());
+        page->setPageCount(GetPageCount());
+    }
+    page->setPrintDateTime(PrintDateTime());
+    const bool twoPass = isTwoPass();
+    page->setFinal((!twoPass && (EngineState() & esFirstPass)) || (twoPass && (EngineState() & esSecondPass) && DrawPage()));
+    page->setCalculation(!DrawPage());
+}
+
+void TppEngine::sendPage() { DoSendPage(); }
+
+void TppEngine::closeGaps()
+{
+    TppPage *page = Page();
+    QList<TppDrawCommand *> removed;
+    auto madeBy = [this](TppDrawCommand *aCommand) { return m_commandBands.value(aCommand); };
+    auto isOneOf = [this](TppBand *aBand, std::initializer_list<int> aLists) {
+        for (int list : aLists)
+            if (aBand && m_lists[list].contains(aBand))
+                return true;
+        return false;
+    };
+    int tallest = 0;
+    for (TppBand *band : m_lists[blHeader]) {
+        if (TppCustomBand *custom = customBand(band))
+            tallest = std::max(tallest, custom->SpaceUsed());
+        auto *pageBand = dynamic_cast<TppPageBand *>(band);
+        if (!pageBand || pageBand->PrintOnLastPage())
+            continue;
+        for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
+            TppDrawCommand *command = page->GetDrawCommand(i);
+            TppBand *maker = madeBy(command);
+            if (maker == band) {
+                if (!removed.contains(command))
+                    removed.append(command);
+            } else if (!removed.contains(command) && !isOneOf(maker, {blTitle, blFooter, blColumnFooter})) {
+                command->setTop(command->Top() - tallest);
+            }
+        }
+    }
+    tallest = 0;
+    for (TppBand *band : m_lists[blFooter]) {
+        if (TppCustomBand *custom = customBand(band))
+            tallest = std::max(tallest, custom->SpaceUsed());
+        auto *pageBand = dynamic_cast<TppPageBand *>(band);
+        if (!pageBand || pageBand->PrintOnLastPage())
+            continue;
+        for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
+            TppDrawCommand *command = page->GetDrawCommand(i);
+            TppBand *maker = madeBy(command);
+            if (maker == band) {
+                if (!removed.contains(command))
+                    removed.append(command);
+            } else if (!removed.contains(command) && isOneOf(maker, {blColumnFooter})) {
+                command->setTop(command->Top() + tallest);
+            }
+        }
+    }
+    for (TppDrawCommand *command : std::as_const(removed)) {
+        m_commandBands.remove(command);
+        page->RemoveDrawCommand(command);
+        command->free();
+    }
+}
+
+// ---- no data ----------------------------------------------------------------------------------------------
+
+bool TppEngine::NoData() const
+{
+    // A cancelled run is not a run without data: the user who cancels must not be told that the
+    // report found nothing, nor find "no data" stamped on a page that had data.
+    TppDataPipeline *pipeline = m_reportPipeline ? m_reportPipeline : (Report() ? Report()->DataPipeline() : nullptr);
+    return pipeline && pipeline->NoRecords();
+}
+
+TppCustomNoDataDialog *TppEngine::makeNoDataDialog()
+{
+    TppCustomReport *report = Report();
+    auto *dialog = ppMakeForm<TppCustomNoDataDialog>(nullptr);
+    if (!dialog)
+        return nullptr;
+    dialog->SetReport(report);
+    dialog->SetLanguageIndex(report->LanguageIndex());
+    return dialog;
+}
+
+TppDrawText *TppEngine::makeNoDataText()
+{
+    auto *text = vcl::make<TppDrawText>();
+    text->setAutoSize(true);
+    vcl::Font font;
+    font.setName(QStringLiteral("Arial"));
+    font.setSize(12);
+    font.setColor(vcl::clBlack);
+    text->SetFont(&font);
+    text->setIsMemo(false);
+    text->setText(ppLoadStr(kNoDataText));
+    text->setTransparent(true);
+    text->setWordWrap(false);
+    const int height = ppUnitsToMMThousandths(utScreenPixels, axVertical, nullptr, kNoDataTextHeight);
+    const int width = ppUnitsToMMThousandths(utScreenPixels, axHorizontal, nullptr, kNoDataTextWidth);
+    text->setHeight(height);
+    text->setWidth(width);
+    const int printableWidth = Page()->PageDef() ? Page()->PageDef()->mmPrintableWidth() : 0;
+    // On a page narrower than the message the message starts at the left edge rather than off it.
+    text->setLeft(std::max(0, (printableWidth - width) / 2));
+    text->setTop((UsedHeight() - height) / 2);
+    return text;
+}
+
+bool TppEngine::runStartNoData()
+{
+    TppCustomReport *report = Report();
+    const TppNoDataBehaviors behaviors = report->NoDataBehaviors();
+    if (!behaviors.contains(ndBlankPage))
+        return false;
+    SetDonePrinting(true);
+    SetLastPage(true);
+    m_reportStarted = false;
+    TppCustomNoDataDialog *dialog = behaviors.contains(ndMessageDialog) ? makeNoDataDialog() : nullptr;
+    bool showDialog = true;
+    bool addDrawCommand = false;
+    try {
+        report->DoOnNoData(dialog, showDialog, nullptr, addDrawCommand);
+        if (dialog && showDialog)
+            dialog->showModal();
+    } catch (...) {
+        if (dialog)
+            dialog->free();
+        throw;
+    }
+    if (dialog)
+        dialog->free();
+    return true;
+}
+
+void TppEngine::pageEndNoData()
+{
+    TppCustomReport *report = Report();
+    const TppNoDataBehaviors behaviors = report->NoDataBehaviors();
+    if (behaviors.contains(ndBlankPage))
+        return;
+    TppDrawText *text = behaviors.contains(ndMessageOnPage) ? makeNoDataText() : nullptr;
+    // The dialog tells the user once per run, on a page that is drawn: not again in the second
+    // pass, nor when the page is generated again.
+    const bool dialogDue = behaviors.contains(ndMessageDialog) && DrawPage() && !m_noDataDialogShown;
+    TppCustomNoDataDialog *dialog = dialogDue ? makeNoDataDialog() : nullptr;
+    bool showDialog = dialog != nullptr;
+    bool addDrawCommand = text != nullptr;
+    try {
+        report->DoOnNoData(dialog, showDialog, text, addDrawCommand);
+        if (dialog && showDialog) {
+            m_noDataDialogShown = true;
+            dialog->showModal();
+        }
+    } catch (...) {
+        if (dialog)
+            dialog->free();
+        if (text)
+            text->free();
+        throw;
+    }
+    if (dialog)
+        dialog->free();
+    if (text) {
+        if (addDrawCommand)
+            Page()->AddDrawCommand(text);
+        else
+            text->free();
+    }
+}
+
+// ---- helpers ------------------------------------------------------------------------------------------
+
+void TppEngine::processMessages()
+{
+    // The window stays responsive (a cancel is seen within a few milliseconds) without handing
+    // control to the event loop after every one of the thousands of bands a second generates.
+    if (m_messageClock.isValid() && m_messageClock.elapsed() < kMessageIntervalMs)
+        return;
+    m_messageClock.start();
+    if (TppCustomReport *report = Report())
+        report->ProcessMessages();
+}
+
+// ---- unit ----------------------------------------------------------------------------------------------
+
+void ppEngineInitialize()
+{
+    vcl::ClassRegistry::registerClass(TppEngine::staticClassInfo());
+    ppRegisterEngineClass(&TppEngine::staticClassInfo());
+}
+
+void ppEngineFinalize()
+{
+    if (&ppEngineClass() == &TppEngine::staticClassInfo())
+        ppRegisterEngineClass(nullptr);
+    if (vcl::ClassRegistry::getClass(TppEngine::staticClassInfo().name()) == &TppEngine::staticClassInfo())
+        vcl::ClassRegistry::unregisterClass(TppEngine::staticClassInfo());
+}

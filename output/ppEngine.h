@@ -1,0 +1,261 @@
+// output/ppEngine.h
+#pragma once
+#include "core/ppDB.h"
+#include "core/ppEngine.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <array>
+#include <memory>
+#include <unordered_map>
+
+class TppBand;
+class TppCustomNoDataDialog;
+class TppDataPipeline;
+class TppDrawCommand;
+class TppDrawText;
+
+/// A pipeline bookmark shared by everyone who holds it: the engine's page-end positions, its
+/// request positions and the page-state records of the cache. The bookmark goes back to its pipeline
+/// when the last holder lets go, so a page regenerated from the cache twice can never move to a
+/// bookmark that was already given back, and none is given back twice. When the pipeline closes or
+/// goes away its bookmarks die with it: the engine detaches every held one (Detach) and they are
+/// then simply forgotten.
+class TppHeldBookmark
+{
+public:
+    TppHeldBookmark(TppDataPipeline *aPipeline, TppBookmark aBookmark) : m_pipeline(aPipeline), m_bookmark(aBookmark) {}
+    ~TppHeldBookmark();
+    TppHeldBookmark(const TppHeldBookmark &) = delete;
+    TppHeldBookmark &operator=(const TppHeldBookmark &) = delete;
+
+    TppDataPipeline *Pipeline() const { return m_pipeline; }
+    TppBookmark Bookmark() const { return m_bookmark; }
+    /// The pipeline closed or went away: nothing is given back.
+    void Detach() { m_pipeline = nullptr; m_bookmark = 0; }
+
+private:
+    TppDataPipeline *m_pipeline;
+    TppBookmark m_bookmark;
+};
+using TppBookmarkRef = std::shared_ptr<TppHeldBookmark>;
+
+/// Where one pipeline stood: its position flags, its traversal count, its record number and a
+/// bookmark of its record. A record without a pipeline is all empty.
+struct TppPipelinePosition
+{
+    bool NoRecords = false;
+    bool LastRecord = false;
+    bool FirstRecord = false;
+    TppBookmarkRef Bookmark;
+    int TraversalCount = 0;
+    int RecordNo = 0;
+};
+
+/// The page engine: generates the pages of one report. It sorts the report's bands into ten lists
+/// by the occasions on which they print and works them in a fixed order (page style, header,
+/// title, column header, group headers, detail, group footers, summary, column footer, footer) as a
+/// small state machine that survives page ends, so that the next page resumes in the list where the
+/// previous one stopped. It fills pages and columns, counts pages (a two-pass report counts them
+/// all in a first pass, so "page N of M" is known on every page it draws), serves page requests
+/// (all pages, one page, a page list, the first or the last page) and traverses the report's
+/// pipelines with their group breaks.
+///
+/// After every page it stores its state (68 bytes, see SaveToCache) in the report's page-state
+/// cache, so that any earlier page can be generated again with the data where it was. Pipeline
+/// bookmarks are shared (TppHeldBookmark): the cache and the engine may hold the same one, and it
+/// is given back once, when the last holder drops it.
+///
+/// Its report owns it (ppRegisterEngineClass makes reports create it); its page is its own. The
+/// pipelines are notify-linked references: the engine opens and closes them, never frees them.
+/// Heights and positions are thousandths of a millimetre.
+class TppEngine : public TppCustomEngine
+{
+    VCL_CLASS(TppEngine, TppCustomEngine)
+public:
+    /// The band lists in dispatch order.
+    enum BandList : int {
+        blPageStyle = 0,
+        blHeader = 1,
+        blTitle = 2,
+        blColumnHeader = 3,
+        blGroupHeader = 4,
+        blDetail = 5,
+        blGroupFooter = 6,
+        blSummary = 7,
+        blColumnFooter = 8,
+        blFooter = 9,
+    };
+    static constexpr int kBandListCount = 10;
+    /// Bytes of the engine's page-state record.
+    static constexpr int kCacheRecordSize = 68;
+
+    void create(vcl::Component *aOwner) override;
+    void destroy() override;
+
+    // ---- TppCustomEngine -------------------------------------------------------------------------------
+    bool IsNewPage() const override;
+    TppBand *GetCurrentBand() const override { return m_currentBand; }
+    int GetCurrentBandList() const override { return m_currentBandList; }
+    /// Page height less the bottom margin, the visible column footers and the visible footers.
+    int GetPageBottom() const override;
+    int GetPageCount() const override;
+    int GetPageNo() const override;
+    bool GetPageHasContent() const override;
+    void SetPageHasContent(bool aValue) override;
+    bool PageNotCached() const override;
+    void ClosePipelines() override;
+    void Stop() override;
+    void PageLimitReached() override;
+    void StartReport() override;
+    void RequestPages(TppPageRequest *aPageRequest) override;
+    void Reset() override;
+    void ResetToPage(int aPageNo) override;
+    void RestorePipelinePositions() override;
+    void ResumeTraversal() override;
+    void NextRecord() override;
+
+    // ---- state the tests and the bands read --------------------------------------------------------
+    const QList<TppBand *> &BandListAt(int aList) const { return m_lists[aList]; }
+    int CurrentBandIndex() const { return m_currentBandIndex; }
+    TppBand *LastBand() const { return m_lastBand; }
+    bool PageEnded() const { return m_pageEnded; }
+    bool ReportStarted() const { return m_reportStarted; }
+    bool RecordEventPending() const { return m_recordEventPending; }
+    bool MultiColumn() const { return m_multiColumn; }
+    bool LastColumnReached() const { return m_lastColumnReached; }
+    int PageOfLastEnd() const { return m_pageOfLastEnd; }
+    /// The request being served (a copy of the caller's).
+    TppPageRequest *PageRequest() const { return m_pageRequest; }
+    /// Whether the report has no data: its pipeline has no records. A cancelled run is not a run
+    /// without data (see HasNoData in the .cpp).
+    bool NoData() const;
+    /// Bookmarks the cache and the engine hold now, one count per distinct bookmark (tests watch
+    /// them come and go).
+    int HeldBookmarkCount() const;
+
+    // ---- page-state cache -----------------------------------------------------------------------------
+    void SaveToCache(int aPageNo) override;
+    void RestoreFromCache(int aPageNo) override;
+    void ResetCache(int aPageNo) override;
+
+    void Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation) override;
+    void EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams) override;
+
+private:
+    // ---- band lists and page loop (ppEngine.cpp)
+    void buildBandLists();
+    void pickSpecialGroups();
+    void generatePages();
+    void generatePage();
+    void pageTop();
+    void pageStart();
+    void updateGroupPageNumbers();
+    void workBandLists(int aList, int aIndex);
+    /// Works one list; true when a band of it ran out of space.
+    bool workList(int aList, int aFirstIndex, bool aStorePosition);
+    void keepTogetherCheck(TppBand *aBand);
+    void endPage();
+    void fillPageFields();
+    void sendPage();
+    void closeGaps();
+    bool runStartNoData();
+    void pageEndNoData();
+    TppDrawText *makeNoDataText();
+    TppCustomNoDataDialog *makeNoDataDialog();
+    void processMessages();
+    bool bandOutOfSpace(TppBand *aBand) const;
+    bool groupReprintsOnPage(TppBand *aBand) const;
+    bool groupBreaking(TppBand *aBand) const;
+
+    // ---- passes, requests and columns (ppEngine_Request.cpp)
+    void startPass();
+    void checkEndOfPass();
+    void decideDrawPage();
+    void chooseFirstPage();
+    void chooseNextPage();
+    void limitToCache(int aPageNo);
+    void testRequestMet();
+    bool pageListYields(int &aPageNo);
+    bool readPageListEntry(int aIndex, int &aPageNo) const;
+    void startColumn();
+    void endColumn();
+    bool columnPosition(int aColumn, int &aLeft, int &aRight) const;
+    bool nextColumnFits();
+    void reprintHeadersOverFooters();
+    bool detailLeftToRight() const;
+    void readColumnTraversal();
+    TppCustomReport *mainReport() const;
+    TppEngine *mainEngine() const;
+    bool isMainReportEngine() const;
+    bool isTwoPass() const;
+
+    // ---- traversal and positions (ppEngine_Traversal.cpp)
+    void openPipelines();
+    void openPipeline(TppDataPipeline *aPipeline);
+    void advanceAndCheckBreaks();
+    void checkBreaks(TppDataPipeline *aPipeline);
+    void startBreaks();
+    void backUpOneRecord();
+    void fireTraversalEvents();
+    void savePageEndPositions();
+    TppPipelinePosition recordPosition(TppDataPipeline *aPipeline);
+    void applyPosition(TppDataPipeline *aPipeline, const TppPipelinePosition &aPosition);
+    void forgetPipeline(TppDataPipeline *aPipeline, bool aRemoved);
+    void releasePipelines(bool aClose);
+    TppDataPipeline *detailPipeline() const;
+
+    std::array<QList<TppBand *>, kBandListCount> m_lists;
+    int m_currentBandList = blTitle;
+    int m_currentBandIndex = 0;
+    TppBand *m_currentBand = nullptr;
+    TppBand *m_lastBand = nullptr;
+    bool m_pageEnded = false;
+    bool m_reportStarted = false;
+    int m_pageOfLastEnd = 0;
+    bool m_pageHasContentOwn = false;
+    bool m_noDataDialogShown = false;
+    QElapsedTimer m_messageClock;
+    // Draw commands of the page and the band that made each (the gaps on the last page close by
+    // band).
+    QHash<TppDrawCommand *, TppBand *> m_commandBands;
+
+    // Requests and passes.
+    TppPageRequest *m_pageRequest = nullptr;
+    int m_pageListCursor = 0;
+    bool m_startFirstPassFired = false;
+    bool m_endFirstPassFired = false;
+    bool m_startSecondPassFired = false;
+    bool m_endSecondPassFired = false;
+    // The page the loop generates next.
+    int m_nextPage = 0;
+
+    // Columns.
+    bool m_multiColumn = false;
+    int m_columnTop = 0;
+    bool m_columnBreakPending = false;
+    bool m_lastColumnReached = false;
+    bool m_leftToRight = false;
+
+    // Traversal.
+    TppDataPipeline *m_reportPipeline = nullptr;
+    TppDataPipeline *m_detailPipeline = nullptr;
+    QList<TppDataPipeline *> m_extraPipelines;
+    bool m_twoPipelines = false;
+    bool m_reportTraversed = false;
+    bool m_detailTraversed = false;
+    bool m_advancingRecord = false;
+    bool m_recordEventPending = false;
+    int m_firstBreakingGroup = 0;
+    TppBookmarkRef m_startBookmark;
+
+    // Positions: the page-end pair and the pair noted by RequestPages.
+    std::array<TppPipelinePosition, 2> m_pageEndPositions;
+    bool m_positionsSaved = false;
+    bool m_positionsRestorePending = false;
+    std::array<TppPipelinePosition, 2> m_requestPositions;
+    // Bookmarks the cached page-state records refer to, by the id stored in the record.
+    std::unordered_map<quint32, TppBookmarkRef> m_cachedBookmarks;
+    quint32 m_nextBookmarkId = 1;
+};

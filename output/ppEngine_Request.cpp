@@ -1,0 +1,642 @@
+// output/ppEngine_Request.cpp
+// The page engine's runs, passes and page requests, and the columns of a page.
+#include "output/ppEngine.h"
+
+#include "core/ppBandKinds.h"
+#include "core/ppDevice.h"
+#include "core/ppGroup.h"
+#include "core/ppPrintr.h"
+#include "core/ppProd.h"
+#include "core/ppReport.h"
+#include "core/ppUtils.h"
+#include "core/ppUtils_Units.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/TypInfo.h"
+
+#include <QDateTime>
+
+namespace {
+// UI texts of the column errors: a column without a position, a position that is no number.
+constexpr int kColumnPositionMissing = 43;
+constexpr int kColumnPositionNotANumber = 42;
+
+constexpr uint16_t pbTitle = 1;
+constexpr uint16_t pbSummary = 2;
+constexpr uint16_t pbReprints = 1 | 4 | 16;
+constexpr uint16_t pbColumnHeader = 16;
+constexpr uint16_t pbColumnFooter = 32;
+constexpr uint16_t pbGroupHeader = 64;
+
+/// Clears Busy however RequestPages leaves: a request that raised must not leave the engine
+/// refusing every later one.
+class BusyGuard
+{
+public:
+    explicit BusyGuard(TppCustomEngine *aEngine) : m_engine(aEngine) { m_engine->SetBusy(true); }
+    ~BusyGuard() { m_engine->SetBusy(false); }
+    BusyGuard(const BusyGuard &) = delete;
+    BusyGuard &operator=(const BusyGuard &) = delete;
+
+private:
+    TppCustomEngine *m_engine;
+};
+
+double nowAsDateTime()
+{
+    // Days since 30 December 1899, the date time every page carries.
+    static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+    return double(epoch.msecsTo(QDateTime::currentDateTime())) / 86400000.0;
+}
+} // namespace
+
+// ---- the run -------------------------------------------------------------------------------------------
+
+TppCustomReport *TppEngine::mainReport() const { return Report() ? Report()->MainReport() : nullptr; }
+
+TppEngine *TppEngine::mainEngine() const
+{
+    TppCustomReport *main = mainReport();
+    return main ? dynamic_cast<TppEngine *>(main->Engine()) : nullptr;
+}
+
+bool TppEngine::isMainReportEngine() const { return Report() && mainReport() == Report(); }
+
+bool TppEngine::isTwoPass() const
+{
+    TppCustomReport *main = mainReport();
+    return main && main->PassSetting() == psTwoPass;
+}
+
+void TppEngine::RequestPages(TppPageRequest *aPageRequest)
+{
+    if (Busy() || !Report())
+        return;
+    BusyGuard busy(this);
+    TppCustomReport *report = Report();
+    if (!Page()->PageDef())
+        Page()->setPrinterSetup(report->PrinterSetup());
+    if (aPageRequest)
+        m_pageRequest->assign(aPageRequest);
+    else
+        m_pageRequest->Reset();
+    // No one produces a page-range request, and none of the rules that choose, draw and finish
+    // pages knows one: served as it stands the loop would never end. It is served as all pages.
+    if (m_pageRequest->PageSetting() == psPageRange)
+        m_pageRequest->setPageSetting(psAll);
+
+    TppDataPipeline *detail = detailPipeline();
+    m_requestPositions = {recordPosition(report->DataPipeline()), recordPosition(detail)};
+    // Whatever happens, the pipelines go back where the caller had them and the noted bookmarks
+    // are let go.
+    struct PutBack
+    {
+        TppEngine *engine;
+        TppDataPipeline *report;
+        TppDataPipeline *detail;
+        ~PutBack()
+        {
+            try {
+                engine->applyPosition(report, engine->m_requestPositions[0]);
+                engine->applyPosition(detail, engine->m_requestPositions[1]);
+            } catch (...) {
+                // The request's own error (if any) is the one the user sees.
+            }
+            engine->m_requestPositions = {};
+        }
+    } putBack{this, report->DataPipeline(), detail};
+
+    if (report->PrintingAsSubReport() && m_positionsSaved) {
+        applyPosition(report->DataPipeline(), m_pageEndPositions[0]);
+        applyPosition(detail, m_pageEndPositions[1]);
+        m_pageEndPositions = {};
+        m_positionsSaved = false;
+    }
+    const bool counting = isTwoPass() && !dynamic_cast<TppChildReport *>(report) &&
+                          (!PageCountKnown() || !(EngineState() & esRunStarted));
+    if (counting) {
+        const TppPageSettingType asked = m_pageRequest->PageSetting();
+        m_pageRequest->setPageSetting(psAll);
+        try {
+            generatePages();
+        } catch (...) {
+            m_pageRequest->setPageSetting(asked);
+            throw;
+        }
+        m_pageRequest->setPageSetting(asked);
+        if (!Cancelled())
+            generatePages();
+    } else {
+        generatePages();
+    }
+    if (report->PrintingAsSubReport() && !m_positionsSaved) {
+        m_pageEndPositions = {recordPosition(report->DataPipeline()), recordPosition(detail)};
+        m_positionsSaved = true;
+    }
+}
+
+void TppEngine::StartReport()
+{
+    TppCustomReport *report = Report();
+    if (EngineState() & esRunStarted) {
+        if (NoData())
+            runStartNoData();
+        return;
+    }
+    const bool mainFirstRun = isMainReportEngine() && !m_reportStarted;
+    if (mainFirstRun)
+        report->Activate();
+    openPipelines();
+    if (Cancelled() && m_reportPipeline)
+        m_reportPipeline->IncludePositionFlags({TppPositionFlag::NoRecords});
+    if (mainFirstRun) {
+        report->BeforeFirstGeneration();
+        m_reportStarted = true;
+    }
+    report->BeforeGeneration();
+    ExcludePrintingBands(0xFFFF);
+    ExcludeEngineState(0xFFFF);
+    DoResetPageStates();
+
+    m_startFirstPassFired = m_endFirstPassFired = false;
+    m_startSecondPassFired = m_endSecondPassFired = false;
+    SetPageCountKnown(false);
+    SetUsedHeight(0);
+    SetDataDone(false);
+    m_advancingRecord = false;
+    SetReAdvance(false);
+    m_recordEventPending = false;
+    m_lastColumnReached = false;
+    m_columnBreakPending = false;
+    m_noDataDialogShown = false;
+    m_twoPipelines = m_reportPipeline && m_detailPipeline;
+    if (NoData()) {
+        IncludeEngineState(esNoData);
+        runStartNoData();
+        // Nothing to traverse: the data has ended before it began, so no detail band prints.
+        SetDataDone(true);
+        IncludePrintingBands(pbSummary | 128);
+    }
+    m_recordEventPending = !DataDone();
+    m_reportTraversed = m_reportPipeline != nullptr;
+    m_detailTraversed = m_detailPipeline != nullptr;
+
+    SetPageHasContent(false);
+    pickSpecialGroups();
+    buildBandLists();
+    for (int i = 0; i < report->BandCount(); ++i)
+        report->Bands(i)->Init();
+    IncludePrintingBands(pbGroupHeader);
+    if (!isMainReportEngine() && mainEngine())
+        SetPrintDateTime(mainEngine()->PrintDateTime());
+    else
+        SetPrintDateTime(nowAsDateTime());
+    IncludeEngineState(esRunStarted | esFirstPass);
+    SetReportBandCount(0);
+    SetPageBandCount(0);
+    SetAbsolutePageNo(0);
+    SetAbsolutePageCount(0);
+    m_multiColumn = report->Columns() > 1;
+    readColumnTraversal();
+    IncludePrintingBands(pbTitle);
+    m_currentBandList = blTitle;
+    m_currentBandIndex = 0;
+    // The state before the first page is page 0 of the cache.
+    savePageEndPositions();
+    m_pageOfLastEnd = 0;
+    startPass();
+}
+
+void TppEngine::Reset()
+{
+    if (Busy())
+        return;
+    inherited::Reset();
+    if (Page())
+        Page()->Clear();
+    m_reportStarted = false;
+    m_endFirstPassFired = false;
+    m_startSecondPassFired = false;
+    SetDataDone(false);
+    m_currentBandList = blTitle;
+    m_currentBandIndex = 0;
+    // The record the report started on is no longer the start of a run.
+    if (m_startBookmark && m_startBookmark->Pipeline())
+        m_startBookmark->Pipeline()->SetCurrentRecordBookmark(0);
+    m_startBookmark.reset();
+    if (Report() && isMainReportEngine())
+        Report()->Deactivate();
+}
+
+void TppEngine::ResetToPage(int aPageNo)
+{
+    if (aPageNo != 0) {
+        SetAbsolutePageCount(aPageNo);
+    } else {
+        SetAbsolutePageNo(0);
+        SetAbsolutePageCount(0);
+        ExcludeEngineState(0xFFFF);
+        ExcludePrintingBands(0xFFFF);
+    }
+    Page()->Clear();
+    SetPageCountKnown(false);
+    m_endFirstPassFired = false;
+    m_startSecondPassFired = false;
+}
+
+bool TppEngine::IsNewPage() const { return AbsolutePageNo() == LastCachedPage() + 1; }
+
+bool TppEngine::PageNotCached() const
+{
+    const_cast<TppEngine *>(this)->DoGetLastCachedPage();
+    return !(AbsolutePageNo() != 0 && LastCachedPage() >= AbsolutePageNo());
+}
+
+// ---- passes ----------------------------------------------------------------------------------------------
+
+void TppEngine::startPass()
+{
+    TppCustomReport *report = Report();
+    ExcludeEngineState(esFirstPass | esSecondPass);
+    IncludeEngineState(isTwoPass() && PageCountKnown() ? esSecondPass : esFirstPass);
+    if ((EngineState() & esFirstPass) && !m_startFirstPassFired) {
+        m_startFirstPassFired = true;
+        report->DoOnStartFirstPass();
+    }
+    if ((EngineState() & esSecondPass) && !m_startSecondPassFired) {
+        m_startSecondPassFired = true;
+        report->DoOnStartSecondPass();
+    }
+}
+
+void TppEngine::checkEndOfPass()
+{
+    if (!PageCountKnown() || AbsolutePageNo() != AbsolutePageCount())
+        return;
+    TppCustomReport *report = Report();
+    if (EngineState() & esFirstPass) {
+        if (!m_endFirstPassFired) {
+            m_endFirstPassFired = true;
+            report->DoOnEndFirstPass();
+        }
+        ExcludeEngineState(esFirstPass);
+    } else if (EngineState() & esSecondPass) {
+        if (!m_endSecondPassFired) {
+            m_endSecondPassFired = true;
+            report->DoOnEndSecondPass();
+        }
+        ExcludeEngineState(esSecondPass);
+    }
+}
+
+void TppEngine::decideDrawPage()
+{
+    TppCustomReport *main = mainReport();
+    const bool twoPass = isTwoPass();
+    bool draw = false;
+    if (EngineState() & esFirstPass)
+        draw = !twoPass || m_pageRequest->PageRequested() == AbsolutePageNo();
+    else if (EngineState() & esSecondPass)
+        draw = twoPass;
+    auto *producer = dynamic_cast<TppProducer *>(main);
+    TppPublisher *publisher = producer ? producer->Publisher() : nullptr;
+    if (draw && publisher && publisher->CachePages()) {
+        SetDrawPage(true);
+        return;
+    }
+    switch (m_pageRequest->PageSetting()) {
+    case psPageList:
+    case psSinglePage:
+        draw = draw && m_pageRequest->PageRequested() == AbsolutePageNo();
+        break;
+    case psFirstPage:
+        draw = draw && AbsolutePageNo() == 1;
+        break;
+    case psLastPage:
+        draw = draw && PageCountKnown() && AbsolutePageNo() == AbsolutePageCount();
+        break;
+    default:
+        break;
+    }
+    SetDrawPage(draw);
+}
+
+// ---- choosing pages --------------------------------------------------------------------------------------
+
+void TppEngine::limitToCache(int aPageNo)
+{
+    DoGetLastCachedPage();
+    // Pages are generated in order: only one page past the cache can be reached.
+    SetAbsolutePageNo(std::min(aPageNo, LastCachedPage() + 1));
+}
+
+void TppEngine::chooseFirstPage()
+{
+    DoGetLastCachedPage();
+    int page = 1;
+    switch (m_pageRequest->PageSetting()) {
+    case psPageList:
+        m_pageListCursor = 0;
+        if (!pageListYields(page)) {
+            SetDonePrinting(true);
+            return;
+        }
+        break;
+    case psSinglePage: {
+        int requested = m_pageRequest->PageRequested();
+        if (PageCountKnown() && requested > AbsolutePageCount())
+            requested = AbsolutePageCount();
+        else if (requested <= 0)
+            requested = 1;
+        m_pageRequest->setPageRequested(requested);
+        page = requested;
+        break;
+    }
+    case psLastPage:
+        page = PageCountKnown() ? AbsolutePageCount() : LastCachedPage() + 1;
+        break;
+    default:
+        page = 1;
+        break;
+    }
+    limitToCache(std::max(page, 1));
+}
+
+void TppEngine::chooseNextPage()
+{
+    int page = AbsolutePageNo() + 1;
+    switch (m_pageRequest->PageSetting()) {
+    case psPageList:
+        if (!pageListYields(page)) {
+            SetDonePrinting(true);
+            return;
+        }
+        break;
+    case psSinglePage: {
+        if (AbsolutePageNo() >= m_pageRequest->PageRequested())
+            SetDonePrinting(DrawPage());
+        if (DonePrinting())
+            return;
+        int requested = m_pageRequest->PageRequested();
+        if (PageCountKnown() && requested > AbsolutePageCount())
+            requested = AbsolutePageCount();
+        else if (requested <= 0)
+            requested = 1;
+        m_pageRequest->setPageRequested(requested);
+        page = requested;
+        break;
+    }
+    case psFirstPage:
+        SetDonePrinting(true);
+        return;
+    case psLastPage:
+        if (LastPage()) {
+            SetDonePrinting(DrawPage());
+            if (DonePrinting())
+                return;
+            page = PageCountKnown() ? AbsolutePageCount() : AbsolutePageNo() + 1;
+        }
+        break;
+    default:
+        if (LastPage()) {
+            SetDonePrinting(true);
+            return;
+        }
+        break;
+    }
+    limitToCache(page);
+}
+
+void TppEngine::testRequestMet()
+{
+    bool met = false;
+    switch (m_pageRequest->PageSetting()) {
+    case psPageList: {
+        int page = 0;
+        met = !readPageListEntry(m_pageListCursor, page);
+        break;
+    }
+    case psSinglePage:
+        met = AbsolutePageNo() >= m_pageRequest->PageRequested() && DrawPage();
+        break;
+    case psFirstPage:
+        met = AbsolutePageNo() != 0 && DrawPage();
+        break;
+    default:
+        met = LastPage() && DrawPage() && AbsolutePageNo() == AbsolutePageCount();
+        break;
+    }
+    if (met)
+        SetDonePrinting(true);
+}
+
+bool TppEngine::readPageListEntry(int aIndex, int &aPageNo) const
+{
+    vcl::StringList *list = m_pageRequest->PageList();
+    if (!list || aIndex < 0 || aIndex >= list->count())
+        return false;
+    bool ok = false;
+    aPageNo = list->string(aIndex).trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    m_pageRequest->setPageRequested(aPageNo);
+    return aPageNo > 0 && (!PageCountKnown() || aPageNo <= AbsolutePageCount());
+}
+
+bool TppEngine::pageListYields(int &aPageNo)
+{
+    vcl::StringList *list = m_pageRequest->PageList();
+    if (!list)
+        return false;
+    while (m_pageListCursor < list->count()) {
+        int page = 0;
+        if (!readPageListEntry(m_pageListCursor, page)) {
+            ++m_pageListCursor;
+            continue;
+        }
+        // A page more than one beyond those counted so far keeps the cursor: the pages up to it
+        // are generated in order first.
+        if (page <= AbsolutePageCount() + 1)
+            ++m_pageListCursor;
+        aPageNo = page;
+        return true;
+    }
+    return false;
+}
+
+// ---- columns ---------------------------------------------------------------------------------------------
+
+bool TppEngine::detailLeftToRight() const { return m_leftToRight; }
+
+void TppEngine::readColumnTraversal()
+{
+    // The detail band's stored ColumnTraversal: records across the columns of a row, or down each
+    // column first (the default, also for a detail band that has no such setting).
+    TppBand *detail = Report()->GetDetailBand();
+    static const QString kName = QStringLiteral("ColumnTraversal");
+    m_leftToRight = detail && vcl::rtti::hasProperty(detail, kName) &&
+                    vcl::rtti::getEnumProp(detail, kName) == QLatin1String("ctLeftToRight");
+}
+
+bool TppEngine::columnPosition(int aColumn, int &aLeft, int &aRight) const
+{
+    TppCustomReport *report = Report();
+    TppPageDef *pageDef = Page()->PageDef();
+    if (!pageDef)
+        return false;
+    aRight = pageDef->mmWidth() - pageDef->mmMarginRight();
+    vcl::StringList *positions = report->StoredColumnPositions();
+    const bool explicitPositions = positions && positions->count() > 0;
+    if (!explicitPositions) {
+        aLeft = pageDef->mmMarginLeft() + (aColumn - 1) * report->mmColumnWidth();
+        return aLeft + report->mmColumnWidth() <= aRight;
+    }
+    const QString tag = QStringLiteral("<columnno>");
+    if (aColumn > positions->count())
+        report->PrintError(EPrintError(ppLoadStrFmt(kColumnPositionMissing, {QString::number(aColumn)}, {tag}) +
+                                       QLatin1Char('.')));
+    // The stored positions are thousandths of a millimetre, written as whole numbers.
+    bool ok = false;
+    aLeft = positions->string(aColumn - 1).trimmed().toInt(&ok);
+    if (!ok)
+        report->PrintError(EPrintError(ppLoadStrFmt(kColumnPositionNotANumber, {QString::number(aColumn)}, {tag}) +
+                                       QLatin1Char('.')));
+    return aLeft <= aRight;
+}
+
+void TppEngine::startColumn()
+{
+    if (EngineState() & (esTitle | esSummary))
+        return;
+    TppCustomReport *report = Report();
+    const int savedList = m_currentBandList;
+    const int savedIndex = m_currentBandIndex;
+    if (CurrentColumn() == 0)
+        m_columnTop = PrintArea().Top;
+    if (CurrentColumn() < report->Columns()) {
+        SetCurrentColumn(CurrentColumn() + 1);
+        int left = 0;
+        int right = 0;
+        const bool fits = columnPosition(CurrentColumn(), left, right);
+        if (fits) {
+            const bool explicitPositions = report->StoredColumnPositions() && report->StoredColumnPositions()->count() > 0;
+            SetPrintArea(left, m_columnTop, explicitPositions ? right : left + report->mmColumnWidth(), m_columnTop);
+        }
+        // The column headers print once per column of a page (rows across the columns start the
+        // columns again for every row).
+        if (fits && !m_lastColumnReached) {
+            report->DoOnStartColumn();
+            IncludePrintingBands(pbColumnHeader);
+            m_currentBandList = blColumnHeader;
+            SetPageHasContent(false);
+            workList(blColumnHeader, 0, false);
+            if (CurrentColumn() == report->Columns())
+                m_lastColumnReached = true;
+        }
+    }
+    if (detailLeftToRight()) {
+        const TppPrintArea area = PrintArea();
+        IncludePrintingBands(pbColumnFooter);
+        workList(blColumnFooter, 0, false);
+        report->DoOnEndColumn();
+        ExcludePrintingBands(pbColumnFooter);
+        SetPrintArea(area.Left, area.Top, area.Right, area.Bottom);
+    }
+    m_currentBandList = savedList;
+    m_currentBandIndex = savedIndex;
+}
+
+bool TppEngine::nextColumnFits()
+{
+    TppCustomReport *report = Report();
+    if (CurrentColumn() >= report->Columns())
+        return false;
+    // A column the positions do not name stops the run here, before the page ends.
+    int left = 0;
+    int right = 0;
+    return columnPosition(CurrentColumn() + 1, left, right);
+}
+
+void TppEngine::endColumn()
+{
+    TppCustomReport *report = Report();
+    m_columnBreakPending = true;
+    bool pageMustEnd = false;
+    if (auto *header = dynamic_cast<TppGroupHeaderBand *>(m_currentBand))
+        pageMustEnd = header->Group() && header->Group()->NewPage() && !header->Group()->NewColumn();
+    pageMustEnd = pageMustEnd || detailLeftToRight();
+    vcl::StringList *positions = report->StoredColumnPositions();
+    if (CurrentColumn() > 0 && positions && positions->count() > 0 && CurrentColumn() == positions->count())
+        pageMustEnd = true;
+    const bool nextFits = nextColumnFits();
+    pageMustEnd = pageMustEnd || !nextFits || CurrentColumn() == report->Columns() ||
+                  (DataDone() && m_currentBandList > blGroupFooter);
+    if (pageMustEnd)
+        savePageEndPositions();
+    if (m_recordEventPending) {
+        backUpOneRecord();
+        SetReAdvance(nextFits && !pageMustEnd);
+    }
+    if (!detailLeftToRight()) {
+        IncludePrintingBands(pbColumnFooter);
+        workList(blColumnFooter, 0, false);
+        report->DoOnEndColumn();
+        ExcludePrintingBands(pbColumnFooter);
+    }
+    if (pageMustEnd) {
+        if (TppPageDef *pageDef = Page()->PageDef()) {
+            const TppPrintArea area = PrintArea();
+            SetPrintArea(pageDef->mmMarginLeft(), area.Top, pageDef->mmWidth() - pageDef->mmMarginRight(), area.Bottom);
+        }
+        endPage();
+    }
+}
+
+void TppEngine::reprintHeadersOverFooters()
+{
+    TppCustomReport *report = Report();
+    QList<bool> saved;
+    for (int i = 0; i < report->GroupCount(); ++i) {
+        auto *header = dynamic_cast<TppGroupBand *>(report->Groups(i)->HeaderBand());
+        saved.append(header && header->Generation());
+        if (header)
+            header->SetGeneration(false);
+    }
+    TppGroup *footerGroup = nullptr;
+    if (auto *footer = dynamic_cast<TppGroupBand *>(m_lists[blGroupFooter].value(m_currentBandIndex)))
+        footerGroup = footer->Group();
+    if (footerGroup) {
+        const int n = footerGroup->GroupNo() - (footerGroup->HeaderForOrphanedFooter() ? 0 : 1);
+        if (n >= 0) {
+            // The headers of the outer groups, as a list of their own.
+            const QList<TppBand *> all = m_lists[blGroupHeader];
+            const QList<TppBand *> outer = all.mid(0, n + 1);
+            m_lists[blGroupHeader] = outer;
+            const int savedList = m_currentBandList;
+            const int savedIndex = m_currentBandIndex;
+            m_currentBandList = blGroupHeader;
+            workList(blGroupHeader, 0, false);
+            m_currentBandList = savedList;
+            m_currentBandIndex = savedIndex;
+            m_lists[blGroupHeader] = all;
+        }
+    }
+    ExcludePrintingBands(pbReprints);
+    for (int i = 0; i < report->GroupCount(); ++i)
+        if (auto *header = dynamic_cast<TppGroupBand *>(report->Groups(i)->HeaderBand()))
+            header->SetGeneration(saved.value(i));
+    if (m_pageEnded)
+        return;
+    const int from = m_currentBandIndex;
+    const bool out = workList(blGroupFooter, from, true);
+    TppGroup *lastGroup = nullptr;
+    if (auto *footer = dynamic_cast<TppGroupBand *>(m_lists[blGroupFooter].value(m_currentBandIndex)))
+        lastGroup = footer->Group();
+    if (!out) {
+        m_currentBandList = DataDone() ? int(blSummary) : int(blGroupHeader);
+        m_currentBandIndex = 0;
+    }
+    for (int i = 0; i < report->GroupCount(); ++i)
+        report->Groups(i)->ResetBreakValues();
+    if (lastGroup && !lastGroup->NewPage())
+        ResumeTraversal();
+}

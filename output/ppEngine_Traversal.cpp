@@ -1,0 +1,565 @@
+// output/ppEngine_Traversal.cpp
+// The page engine's walk through the data (records, group breaks, backing up for the footers) and
+// its page-state record with the pipeline positions.
+#include "output/ppEngine.h"
+
+#include "core/ppBandKinds.h"
+#include "core/ppComm.h"
+#include "core/ppGroup.h"
+#include "core/ppPrnabl.h"
+#include "core/ppReport.h"
+#include "core/ppUtils.h"
+#include "platform/vcl/DB.h"
+
+#include <cstring>
+
+namespace {
+// UI text of a pipeline that cannot be opened.
+constexpr int kCannotOpenDataSet = 40;
+
+constexpr uint16_t pbDetail = 256;
+constexpr uint16_t pbGroupHeader = 64;
+constexpr uint16_t pbGroupFooter = 128;
+constexpr uint16_t pbSummary = 2;
+
+// The engine's page-state record. Flags are one byte each (0 or 1).
+#pragma pack(push, 1)
+struct PositionRecord
+{
+    quint8 noRecords;
+    quint8 lastRecord;
+    quint8 firstRecord;
+    quint8 holdsBookmark;
+    // Not the pipeline's bookmark itself: the id under which the engine keeps the shared bookmark
+    // for this record (the cache never owns a bookmark, so none is freed while still in use).
+    quint32 bookmarkId;
+    qint32 traversalCount;
+    qint32 recordNo;
+};
+struct EngineRecord
+{
+    quint8 reAdvance;
+    quint8 lastColumnReached;
+    quint8 dataDone;
+    quint8 reserved1;
+    qint32 currentBandIndex;
+    qint32 currentBandList;
+    qint32 reportBandCount;
+    quint8 state[8];    // state bits 1, -, 8, 32, 16, 64, 128, -
+    quint8 printing[9]; // printing bits 1, 4, 16, 64, 256, 128, 32, 8, 2
+    quint8 reportTraversed;
+    quint8 detailTraversed;
+    quint8 recordEventPending;
+    PositionRecord positions[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(PositionRecord) == 16, "a position record is 16 bytes");
+static_assert(sizeof(EngineRecord) == TppEngine::kCacheRecordSize, "the engine's record is 68 bytes");
+
+constexpr uint16_t kStateBits[8] = {1, 0, 8, 32, 16, 64, 128, 0};
+constexpr uint16_t kPrintingBits[9] = {1, 4, 16, 64, 256, 128, 32, 8, 2};
+} // namespace
+
+TppDataPipeline *TppEngine::detailPipeline() const
+{
+    TppCustomReport *report = Report();
+    TppBand *detail = report ? report->GetDetailBand() : nullptr;
+    TppDataPipeline *pipeline = detail ? detail->GetDataPipeline() : nullptr;
+    return pipeline && pipeline != report->DataPipeline() ? pipeline : nullptr;
+}
+
+// ---- opening and closing ---------------------------------------------------------------------------------
+
+void TppEngine::openPipeline(TppDataPipeline *aPipeline)
+{
+    AddNotify(aPipeline);
+    aPipeline->AddEventNotify(this);
+    const QString cannotOpen = ppLoadStr(kCannotOpenDataSet) + QStringLiteral(": ") + aPipeline->GetUserName();
+    try {
+        aPipeline->Open();
+    } catch (const EDataError &e) {
+        Report()->PrintError(EPrintError(cannotOpen + QStringLiteral("\r\n") + e.message()));
+    } catch (const vcl::db::EDatabaseError &e) {
+        // The database's own words say why (a missing table, a refused login).
+        Report()->PrintError(EPrintError(cannotOpen + QStringLiteral("\r\n") + e.message()));
+    }
+    if (!aPipeline->GetActive())
+        Report()->PrintError(EPrintError(cannotOpen));
+}
+
+void TppEngine::openPipelines()
+{
+    TppCustomReport *report = Report();
+    m_positionsRestorePending = false;
+    m_reportPipeline = report->DataPipeline();
+    m_detailPipeline = detailPipeline();
+    m_startBookmark.reset();
+    if (m_reportPipeline) {
+        openPipeline(m_reportPipeline);
+        if (isMainReportEngine() && m_reportPipeline->GetActive()) {
+            m_startBookmark = std::make_shared<TppHeldBookmark>(m_reportPipeline, m_reportPipeline->GetBookmark());
+            m_reportPipeline->SetCurrentRecordBookmark(m_startBookmark->Bookmark());
+        }
+        m_reportPipeline->First();
+        m_reportTraversed = true;
+    }
+    if (m_detailPipeline) {
+        openPipeline(m_detailPipeline);
+        m_detailPipeline->First();
+        m_detailTraversed = true;
+    }
+    if (NoData())
+        IncludeEngineState(esNoData);
+    else
+        ExcludeEngineState(esNoData);
+    for (int b = 0; b < report->BandCount(); ++b) {
+        TppBand *band = report->Bands(b);
+        for (int c = 0; c < band->ObjectCount(); ++c) {
+            auto *component = dynamic_cast<TppPrintable *>(band->Objects(c));
+            if (!component)
+                continue;
+            TppDataPipeline *pipeline = component->DataPipeline();
+            const bool lookup = pipeline && pipeline != m_reportPipeline && pipeline != m_detailPipeline;
+            if (lookup && !m_extraPipelines.contains(pipeline)) {
+                openPipeline(pipeline);
+                m_extraPipelines.append(pipeline);
+            }
+        }
+    }
+}
+
+void TppEngine::releasePipelines(bool aClose)
+{
+    QList<TppDataPipeline *> all = m_extraPipelines;
+    all.prepend(m_detailPipeline);
+    all.prepend(m_reportPipeline);
+    for (TppDataPipeline *pipeline : std::as_const(all)) {
+        if (!pipeline)
+            continue;
+        forgetPipeline(pipeline, false);
+        pipeline->RemoveEventNotify(this);
+        RemoveNotify(pipeline);
+        if (aClose)
+            pipeline->Close();
+    }
+    m_reportPipeline = nullptr;
+    m_detailPipeline = nullptr;
+    m_extraPipelines.clear();
+}
+
+void TppEngine::ClosePipelines() { releasePipelines(true); }
+
+void TppEngine::forgetPipeline(TppDataPipeline *aPipeline, bool aRemoved)
+{
+    if (!aPipeline)
+        return;
+    // Its bookmarks die with it: every holder keeps its position record, without the bookmark.
+    auto detach = [aPipeline](TppPipelinePosition &aPosition) {
+        if (aPosition.Bookmark && aPosition.Bookmark->Pipeline() == aPipeline) {
+            aPosition.Bookmark->Detach();
+            aPosition.Bookmark.reset();
+        }
+    };
+    for (TppPipelinePosition &position : m_pageEndPositions)
+        detach(position);
+    for (TppPipelinePosition &position : m_requestPositions)
+        detach(position);
+    for (auto &entry : m_cachedBookmarks)
+        if (entry.second && entry.second->Pipeline() == aPipeline)
+            entry.second->Detach();
+    if (m_startBookmark && m_startBookmark->Pipeline() == aPipeline) {
+        m_startBookmark->Detach();
+        m_startBookmark.reset();
+    }
+    if (aRemoved) {
+        if (m_reportPipeline == aPipeline)
+            m_reportPipeline = nullptr;
+        if (m_detailPipeline == aPipeline)
+            m_detailPipeline = nullptr;
+        m_extraPipelines.removeAll(aPipeline);
+    }
+}
+
+void TppEngine::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
+{
+    if (aOperation == ppopRemove)
+        if (auto *pipeline = dynamic_cast<TppDataPipeline *>(aCommunicator))
+            forgetPipeline(pipeline, true);
+    inherited::Notify(aCommunicator, aOperation);
+}
+
+void TppEngine::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)
+{
+    inherited::EventNotify(aCommunicator, aEventID, aParams);
+    if (aEventID == ciPipelineClose)
+        if (auto *pipeline = dynamic_cast<TppDataPipeline *>(aCommunicator))
+            forgetPipeline(pipeline, false);
+}
+
+// ---- records and breaks ---------------------------------------------------------------------------------
+
+void TppEngine::NextRecord()
+{
+    m_advancingRecord = true;
+    ExcludePrintingBands(pbGroupHeader | 16 | 4);
+    IncludePrintingBands(pbDetail);
+    if (DataDone())
+        return;
+    advanceAndCheckBreaks();
+    if (m_reportPipeline && (m_reportPipeline->LastRecord() || m_reportPipeline->NoRecords())) {
+        SetDataDone(true);
+        IncludePrintingBands(pbGroupFooter | pbSummary);
+        if (m_reportPipeline->LastRecord())
+            m_reportPipeline->Last();
+        else
+            m_reportPipeline->Prior();
+    } else if (!m_reportPipeline && !m_detailPipeline) {
+        // Nothing to traverse: the report has printed its one record.
+        SetDataDone(true);
+        IncludePrintingBands(pbGroupFooter | pbSummary);
+    } else if (PrintingBands() & pbGroupFooter) {
+        backUpOneRecord();
+    } else {
+        m_recordEventPending = true;
+    }
+    if (DataDone())
+        return;
+    if (detailLeftToRight()) {
+        if (CurrentColumn() == Report()->Columns())
+            SetCurrentColumn(0);
+        startColumn();
+        m_currentBand = Report()->GetDetailBand();
+    }
+}
+
+void TppEngine::advanceAndCheckBreaks()
+{
+    TppCustomReport *report = Report();
+    m_firstBreakingGroup = report->GroupCount();
+    auto canMoveOn = [](TppDataPipeline *p) { return !p->NoRecords() && !p->LastRecord(); };
+    // With two pipelines the detail moves on first; the master moves only when the detail has
+    // run out, and the detail starts again at its first record.
+    bool masterMoves = true;
+    if (m_twoPipelines) {
+        if (canMoveOn(m_detailPipeline)) {
+            m_detailPipeline->Next();
+            m_detailTraversed = true;
+            m_reportTraversed = false;
+            checkBreaks(m_detailPipeline);
+            masterMoves = m_detailPipeline->LastRecord();
+            if (masterMoves)
+                m_detailTraversed = false;
+        } else if (!canMoveOn(m_reportPipeline)) {
+            return;
+        }
+        if (masterMoves) {
+            m_reportPipeline->Next();
+            m_reportTraversed = true;
+            m_detailPipeline->First();
+            m_detailTraversed = true;
+            checkBreaks(m_reportPipeline);
+        }
+    } else if (m_reportPipeline) {
+        m_reportPipeline->Next();
+        m_reportTraversed = true;
+        if (m_detailPipeline)
+            m_detailTraversed = true;
+        checkBreaks(m_reportPipeline);
+    }
+    if (m_firstBreakingGroup < report->GroupCount()) {
+        startBreaks();
+        IncludePrintingBands(pbGroupHeader | pbGroupFooter);
+    }
+}
+
+void TppEngine::checkBreaks(TppDataPipeline *aPipeline)
+{
+    if (!m_advancingRecord)
+        return;
+    TppCustomReport *report = Report();
+    for (int i = report->GroupCount() - 1; i >= 0; --i) {
+        TppGroup *group = report->Groups(i);
+        bool counted = false;
+        if (group->DataPipeline() == aPipeline && aPipeline->LastRecord()) {
+            counted = true;
+        } else {
+            group->CheckForBreak();
+            counted = group->Breaking();
+        }
+        if (counted)
+            m_firstBreakingGroup = i;
+    }
+}
+
+void TppEngine::startBreaks()
+{
+    if (!m_advancingRecord)
+        return;
+    TppCustomReport *report = Report();
+    bool pageForced = false;
+    for (int i = m_firstBreakingGroup; i < report->GroupCount(); ++i) {
+        TppGroup *group = report->Groups(i);
+        group->DoBreak();
+        // Once an outer group forces the new page, the inner groups breaking with it find their
+        // page break done: the page is forced only once.
+        if (pageForced) {
+            if (auto *header = dynamic_cast<TppGroupHeaderBand *>(group->HeaderBand()))
+                header->SetAlreadyPageBreak(true);
+        }
+        pageForced = pageForced || group->NewPage();
+    }
+}
+
+void TppEngine::backUpOneRecord()
+{
+    auto canGoBack = [](TppDataPipeline *p) { return !p->FirstRecord() && !p->NoRecords(); };
+    auto backUp = [](TppDataPipeline *p) {
+        if (p->LastRecord())
+            p->Last();
+        else
+            p->Prior();
+    };
+    if (m_twoPipelines) {
+        if (canGoBack(m_detailPipeline)) {
+            if (!m_detailPipeline->LastRecord()) {
+                m_detailPipeline->Prior();
+                return;
+            }
+            m_detailPipeline->Last();
+        } else if (canGoBack(m_reportPipeline)) {
+            backUp(m_reportPipeline);
+            m_detailPipeline->Last();
+        }
+        return;
+    }
+    if (m_reportPipeline)
+        backUp(m_reportPipeline);
+}
+
+void TppEngine::ResumeTraversal()
+{
+    if (!ReAdvance() && !m_recordEventPending)
+        return;
+    m_advancingRecord = false;
+    if (ReAdvance()) {
+        SetReAdvance(false);
+        m_recordEventPending = false;
+        advanceAndCheckBreaks();
+        fireTraversalEvents();
+        if (!(PrintingBands() & pbSummary))
+            ExcludePrintingBands(pbGroupFooter);
+        IncludePrintingBands(pbDetail | pbGroupHeader);
+    } else {
+        m_recordEventPending = false;
+        fireTraversalEvents();
+    }
+    for (int i = 0; i < Report()->GroupCount(); ++i)
+        Report()->Groups(i)->ResetBreakValues();
+}
+
+void TppEngine::fireTraversalEvents()
+{
+    if (m_reportPipeline && m_reportTraversed)
+        m_reportPipeline->DoOnTraversal();
+    if (m_detailPipeline && m_detailTraversed)
+        m_detailPipeline->DoOnTraversal();
+    SendEventNotify(this, ciEngineTraversal, nullptr);
+}
+
+// ---- positions -----------------------------------------------------------------------------------------
+
+TppPipelinePosition TppEngine::recordPosition(TppDataPipeline *aPipeline)
+{
+    TppPipelinePosition position;
+    if (!aPipeline)
+        return position;
+    position.NoRecords = aPipeline->NoRecords();
+    position.LastRecord = aPipeline->LastRecord();
+    position.FirstRecord = aPipeline->FirstRecord();
+    position.TraversalCount = aPipeline->TraversalCount();
+    if (position.LastRecord)
+        position.RecordNo = aPipeline->RecordNo();
+    if (aPipeline->GetActive()) {
+        position.Bookmark = std::make_shared<TppHeldBookmark>(aPipeline, aPipeline->GetBookmark());
+        position.RecordNo = aPipeline->RecordNo();
+    }
+    return position;
+}
+
+void TppEngine::applyPosition(TppDataPipeline *aPipeline, const TppPipelinePosition &aPosition)
+{
+    if (!aPipeline)
+        return;
+    aPipeline->ExcludePositionFlags({TppPositionFlag::NoRecords, TppPositionFlag::LastRecord, TppPositionFlag::FirstRecord});
+    TppPositionFlags flags;
+    if (aPosition.NoRecords)
+        flags = flags + TppPositionFlags{TppPositionFlag::NoRecords};
+    if (aPosition.LastRecord)
+        flags = flags + TppPositionFlags{TppPositionFlag::LastRecord};
+    if (aPosition.FirstRecord)
+        flags = flags + TppPositionFlags{TppPositionFlag::FirstRecord};
+    aPipeline->IncludePositionFlags(flags);
+    aPipeline->SetTraversalCount(aPosition.TraversalCount);
+    if (aPosition.FirstRecord) {
+        aPipeline->First();
+    } else if (aPosition.LastRecord) {
+        aPipeline->SetRecordNo(aPosition.RecordNo);
+        aPipeline->Last();
+    } else if (aPosition.Bookmark && aPosition.Bookmark->Pipeline() == aPipeline && aPipeline->GetActive()) {
+        aPipeline->SetRecordNo(aPosition.RecordNo);
+        aPipeline->GotoBookmark(aPosition.Bookmark->Bookmark());
+    }
+    // Moving may have recomputed the flags from the dataset; the record's are the truth.
+    aPipeline->ExcludePositionFlags({TppPositionFlag::NoRecords, TppPositionFlag::LastRecord, TppPositionFlag::FirstRecord});
+    aPipeline->IncludePositionFlags(flags);
+    aPipeline->SetTraversalCount(aPosition.TraversalCount);
+}
+
+void TppEngine::savePageEndPositions()
+{
+    TppEngine *main = mainEngine();
+    if (isMainReportEngine() ? PageCountKnown() : (main && main->PageCountKnown()))
+        return;
+    m_pageEndPositions = {recordPosition(m_reportPipeline), recordPosition(m_detailPipeline)};
+    m_positionsSaved = true;
+    if (main ? main->PageNotCached() : PageNotCached())
+        DoSavePageState();
+}
+
+void TppEngine::RestorePipelinePositions()
+{
+    if (!m_positionsRestorePending)
+        return;
+    applyPosition(m_reportPipeline, m_pageEndPositions[0]);
+    applyPosition(m_detailPipeline, m_pageEndPositions[1]);
+    m_positionsRestorePending = false;
+}
+
+// ---- the page-state record ---------------------------------------------------------------------------
+
+void TppEngine::SaveToCache(int aPageNo)
+{
+    EngineRecord record{};
+    record.reAdvance = ReAdvance();
+    record.lastColumnReached = m_lastColumnReached;
+    record.dataDone = DataDone();
+    record.currentBandIndex = m_currentBandIndex;
+    record.currentBandList = m_currentBandList;
+    record.reportBandCount = ReportBandCount();
+    for (int i = 0; i < 8; ++i)
+        record.state[i] = kStateBits[i] && (EngineState() & kStateBits[i]) ? 1 : 0;
+    for (int i = 0; i < 9; ++i)
+        record.printing[i] = (PrintingBands() & kPrintingBits[i]) ? 1 : 0;
+    record.reportTraversed = m_reportTraversed;
+    record.detailTraversed = m_detailTraversed;
+    record.recordEventPending = m_recordEventPending;
+    std::array<TppPipelinePosition, 2> positions;
+    if (m_positionsSaved) {
+        positions = m_pageEndPositions;
+        m_positionsSaved = false;
+    } else {
+        positions = {recordPosition(m_reportPipeline), recordPosition(m_detailPipeline)};
+    }
+    for (int i = 0; i < 2; ++i) {
+        PositionRecord &out = record.positions[i];
+        const TppPipelinePosition &in = positions[i];
+        out.noRecords = in.NoRecords;
+        out.lastRecord = in.LastRecord;
+        out.firstRecord = in.FirstRecord;
+        out.traversalCount = in.TraversalCount;
+        out.recordNo = in.RecordNo;
+        if (in.Bookmark) {
+            // The cache holds its own reference: the bookmark lives as long as any page needs it.
+            const quint32 id = m_nextBookmarkId++;
+            m_cachedBookmarks[id] = in.Bookmark;
+            out.holdsBookmark = 1;
+            out.bookmarkId = id;
+        }
+    }
+    // A page written again drops the bookmarks of its old record first.
+    EngineRecord old{};
+    ReadCacheRecord(aPageNo, &old);
+    for (const PositionRecord &p : old.positions)
+        if (p.holdsBookmark)
+            m_cachedBookmarks.erase(p.bookmarkId);
+    WriteCacheRecord(aPageNo, &record);
+}
+
+void TppEngine::RestoreFromCache(int aPageNo)
+{
+    EngineRecord record{};
+    ReadCacheRecord(aPageNo, &record);
+    SetReAdvance(record.reAdvance);
+    m_lastColumnReached = record.lastColumnReached;
+    SetDataDone(record.dataDone);
+    m_currentBandIndex = record.currentBandIndex;
+    m_currentBandList = record.currentBandList;
+    SetReportBandCount(record.reportBandCount);
+    for (int i = 0; i < 8; ++i) {
+        if (!kStateBits[i])
+            continue;
+        if (record.state[i])
+            IncludeEngineState(kStateBits[i]);
+        else
+            ExcludeEngineState(kStateBits[i]);
+    }
+    uint16_t printing = 0;
+    for (int i = 0; i < 9; ++i)
+        if (record.printing[i])
+            printing |= kPrintingBits[i];
+    ExcludePrintingBands(0xFFFF);
+    IncludePrintingBands(printing);
+    m_reportTraversed = record.reportTraversed;
+    m_detailTraversed = record.detailTraversed;
+    m_recordEventPending = record.recordEventPending;
+    // The page-end pair now shares the cached bookmarks; the cache keeps its own references, so
+    // letting go of the old pair frees nothing the cache still needs.
+    for (int i = 0; i < 2; ++i) {
+        const PositionRecord &in = record.positions[i];
+        TppPipelinePosition &out = m_pageEndPositions[i];
+        out = {};
+        out.NoRecords = in.noRecords;
+        out.LastRecord = in.lastRecord;
+        out.FirstRecord = in.firstRecord;
+        out.TraversalCount = in.traversalCount;
+        out.RecordNo = in.recordNo;
+        if (in.holdsBookmark) {
+            auto found = m_cachedBookmarks.find(in.bookmarkId);
+            if (found != m_cachedBookmarks.end())
+                out.Bookmark = found->second;
+        }
+    }
+    m_positionsSaved = false;
+    m_positionsRestorePending = true;
+}
+
+void TppEngine::ResetCache(int aPageNo)
+{
+    m_pageEndPositions = {};
+    m_positionsSaved = false;
+    if (!CacheStream())
+        return;
+    for (int page = aPageNo; page <= CachePageCount(); ++page) {
+        EngineRecord record{};
+        ReadCacheRecord(page, &record);
+        for (const PositionRecord &p : record.positions)
+            if (p.holdsBookmark)
+                m_cachedBookmarks.erase(p.bookmarkId);
+    }
+    if (aPageNo == 0)
+        m_cachedBookmarks.clear();
+}
+
+int TppEngine::HeldBookmarkCount() const
+{
+    QSet<const TppHeldBookmark *> held;
+    for (const auto &entry : m_cachedBookmarks)
+        if (entry.second && entry.second->Bookmark())
+            held.insert(entry.second.get());
+    for (const TppPipelinePosition &p : m_pageEndPositions)
+        if (p.Bookmark && p.Bookmark->Bookmark())
+            held.insert(p.Bookmark.get());
+    if (m_startBookmark && m_startBookmark->Bookmark())
+        held.insert(m_startBookmark.get());
+    return int(held.size());
+}

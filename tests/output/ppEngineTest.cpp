@@ -1,0 +1,702 @@
+// tests/output/ppEngineTest.cpp
+// The page engine over a small SQLite table through the real dataset pipeline: page traces (which
+// band printed where, on which page, and which pages were drawn) for reports with a detail band
+// only, groups, two columns, two passes with "page N of M", no data, a band taller than the page,
+// page requests for single pages and lists, and pages generated again from the page-state cache.
+#include "output/ppEngine.h"
+
+#include "core/ppBandKinds.h"
+#include "core/ppDBPipe.h"
+#include "core/ppDevice.h"
+#include "core/ppForms.h"
+#include "core/ppGroup.h"
+#include "core/ppPrintr.h"
+#include "core/ppReport.h"
+#include "core/ppUtils.h"
+#include "output/ppDrwCmd.h"
+#include "output/ppPDlg.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/TypInfo.h"
+#include "platform/vcl/UdlFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// ---- an injected no-data dialog ------------------------------------------------------------------
+
+/// Stands in for the no-data dialog: counts its showings and closes itself at once.
+class TstNoDataDialog : public TppCustomNoDataDialog
+{
+    VCL_CLASS(TstNoDataDialog, TppCustomNoDataDialog)
+public:
+    static inline int shown = 0;
+
+protected:
+    void doShow() override
+    {
+        inherited::doShow();
+        ++shown;
+        QTimer::singleShot(0, this, [this] { setModalResult(vcl::mrOk); });
+    }
+};
+VCL_DEFINE_CLASS(TstNoDataDialog)
+
+/// Puts the stand-in in place of the registered no-data dialog for one test.
+class NoDataDialogInjection
+{
+public:
+    NoDataDialogInjection()
+    {
+        m_previous = ppGetFormClass(TppCustomNoDataDialog::staticClassInfo());
+        ppRegisterFormClass(TppCustomNoDataDialog::staticClassInfo(), TstNoDataDialog::staticClassInfo());
+        TstNoDataDialog::shown = 0;
+    }
+    ~NoDataDialogInjection()
+    {
+        if (m_previous)
+            ppRegisterFormClass(TppCustomNoDataDialog::staticClassInfo(), *m_previous);
+        else
+            ppUnRegisterFormClass(&TppCustomNoDataDialog::staticClassInfo());
+    }
+
+private:
+    const vcl::ClassInfo *m_previous = nullptr;
+};
+
+// ---- the fixture ------------------------------------------------------------------------------------
+
+// Page geometry, thousandths of a millimetre: a 100 mm square page with 5 mm margins. With a 10 mm
+// header and a 10 mm footer, seven 10 mm detail bands fit on a page.
+constexpr int kPage = 100000;
+constexpr int kMargin = 5000;
+constexpr int kBand = 10000;
+
+/// The customers of the fixture: ten rows in three regions (A: 1-3, B: 4-7, C: 8-10).
+const char *const kCustomers[] = {"A", "A", "A", "B", "B", "B", "B", "C", "C", "C"};
+
+class EngineRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = vcl::make<vcl::Component>();
+        connection = vcl::make<vcl::db::SqlConnection>(form);
+        connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
+                                        vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("t.db"))));
+        connection->open();
+        exec(QStringLiteral("CREATE TABLE customers (id INTEGER PRIMARY KEY, region TEXT, name TEXT)"));
+        for (int i = 0; i < int(std::size(kCustomers)); ++i)
+            exec(QStringLiteral("INSERT INTO customers VALUES (%1, '%2', 'Customer %1')").arg(i + 1).arg(kCustomers[i]));
+
+        report = vcl::make<TppReport>(form);
+        report->setName(QStringLiteral("ppReport1"));
+        TppPageDef *pageDef = report->PrinterSetup()->PageDef();
+        pageDef->setmmWidth(kPage);
+        pageDef->setmmHeight(kPage);
+        pageDef->setmmMarginLeft(kMargin);
+        pageDef->setmmMarginRight(kMargin);
+        pageDef->setmmMarginTop(kMargin);
+        pageDef->setmmMarginBottom(kMargin);
+        engine()->AfterEndPage = [this](TppCustomEngine *e) {
+            pages.append(QStringLiteral("%1%2:%3").arg(e->AbsolutePageNo()).arg(e->DrawPage() ? "*" : "").arg(m_current));
+            m_current.clear();
+        };
+    }
+    void TearDown() override { form->free(); }
+
+    TppEngine *engine() const { return dynamic_cast<TppEngine *>(report->Engine()); }
+    void clearTrace()
+    {
+        pages.clear();
+        m_current.clear();
+    }
+
+    void exec(const QString &sql)
+    {
+        QSqlQuery q(connection->database());
+        if (!q.exec(sql))
+            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+
+    /// The report's pipeline over aSql.
+    TppDBPipeline *usePipeline(const QString &aSql = QStringLiteral("SELECT * FROM customers ORDER BY id"))
+    {
+        auto *query = vcl::make<vcl::db::SqlQuery>(form);
+        query->setConnection(connection);
+        query->sql()->setText(aSql);
+        auto *source = vcl::make<vcl::db::DataSource>(form);
+        source->setDataSet(query);
+        pipeline = vcl::make<TppDBPipeline>(form);
+        pipeline->setName(QStringLiteral("plCustomers"));
+        pipeline->SetDataSource(source);
+        report->SetDataPipeline(pipeline);
+        return pipeline;
+    }
+
+    /// A band of kind T joined to the report, traced under aLabel; a "#" in the label takes the
+    /// current record's id, a "$" its region.
+    template <class T>
+    T *addBand(const QString &aLabel, int aHeight = kBand)
+    {
+        auto *band = vcl::make<T>(form);
+        band->setName(QStringLiteral("pp") + QString(aLabel).remove(QLatin1Char('#')).remove(QLatin1Char('$')));
+        band->SetReport(report);
+        band->SetmmHeight(aHeight);
+        trace(band, aLabel);
+        return band;
+    }
+
+    /// A group on the region with a header and a footer.
+    TppGroup *addRegionGroup(int aBandHeight = kBand / 2)
+    {
+        auto *group = vcl::make<TppGroup>(form);
+        group->setName(QStringLiteral("ppGroup1"));
+        group->SetReport(report);
+        group->SetDataPipeline(pipeline);
+        group->SetBreakName(QStringLiteral("region"));
+        auto *header = vcl::make<TppGroupHeaderBand>(form);
+        header->setName(QStringLiteral("ppGroupHeader"));
+        header->SetGroup(group);
+        header->SetmmHeight(aBandHeight);
+        trace(header, QStringLiteral("GH$"));
+        auto *footer = vcl::make<TppGroupFooterBand>(form);
+        footer->setName(QStringLiteral("ppGroupFooter"));
+        footer->SetGroup(group);
+        footer->SetmmHeight(aBandHeight);
+        trace(footer, QStringLiteral("GF$"));
+        return group;
+    }
+
+    /// Each print of aBand adds (as it starts, with the record it prints) "label@top" to the page being traced (footers print at the foot
+    /// of the page and are traced without a position).
+    void trace(TppBand *aBand, const QString &aLabel)
+    {
+        aBand->BeforeGenerate.bind([this, aBand, aLabel](vcl::Object *) {
+            QString label = aLabel;
+            if (pipeline && pipeline->GetActive()) {
+                label.replace(QLatin1Char('#'), pipeline->GetFieldAsString(QStringLiteral("id")));
+                label.replace(QLatin1Char('$'), pipeline->GetFieldAsString(QStringLiteral("region")));
+            }
+            if (auto *custom = dynamic_cast<TppCustomBand *>(aBand); custom && !dynamic_cast<TppFooterBand *>(aBand))
+                label += QStringLiteral("@%1").arg(custom->StartingPosition() / 1000);
+            if (!m_current.isEmpty())
+                m_current += QLatin1Char(' ');
+            m_current += label;
+        });
+    }
+
+    /// Serves a request through the report, as a device asks for pages.
+    void request(TppPageSettingType aSetting, int aPage = 0, const QStringList &aList = {})
+    {
+        auto *request = vcl::make<TppPageRequest>();
+        request->setPageSetting(aSetting);
+        request->setPageRequested(aPage);
+        if (!aList.isEmpty()) {
+            auto *list = vcl::make<vcl::StringList>();
+            for (const QString &entry : aList)
+                list->add(entry);
+            request->setPageList(list);
+            list->free();
+        }
+        std::unique_ptr<TppPageRequest, void (*)(TppPageRequest *)> owner(request, [](TppPageRequest *r) { r->free(); });
+        report->PageRequest(report->Publisher(), request);
+    }
+
+    /// The standard list report: header, detail, footer over the fixture.
+    void listReport()
+    {
+        usePipeline();
+        addBand<TppHeaderBand>(QStringLiteral("H"));
+        addBand<TppDetailBand>(QStringLiteral("D#"));
+        addBand<TppFooterBand>(QStringLiteral("F"));
+    }
+
+    vcl::Component *form = nullptr;
+    vcl::db::SqlConnection *connection = nullptr;
+    TppReport *report = nullptr;
+    TppDBPipeline *pipeline = nullptr;
+    /// One entry per page generated: "number[*]:bands", * when the page was drawn.
+    QStringList pages;
+
+private:
+    QTemporaryDir m_folder;
+    QString m_current;
+};
+
+const QString kPage1 = QStringLiteral("1*:H@5 D1@15 D2@25 D3@35 D4@45 D5@55 D6@65 D7@75 F");
+const QString kPage2 = QStringLiteral("2*:H@5 D8@15 D9@25 D10@35 F");
+
+// ---- reports through the engine -----------------------------------------------------------------------
+
+TEST_F(EngineRun, ReportsGenerateWithThePageEngine)
+{
+    ASSERT_NE(engine(), nullptr);
+    EXPECT_EQ(engine()->CacheRecordSize(), TppEngine::kCacheRecordSize);
+}
+
+TEST_F(EngineRun, DetailOnlyFillsPagesInOrder)
+{
+    listReport();
+    request(psAll);
+    EXPECT_EQ(pages, QStringList({kPage1, kPage2}));
+    EXPECT_EQ(engine()->AbsolutePageCount(), 2);
+    EXPECT_TRUE(engine()->PageCountKnown());
+    EXPECT_TRUE(engine()->LastPage());
+    EXPECT_FALSE(engine()->Busy());
+}
+
+TEST_F(EngineRun, GroupFootersPrintWithTheLastRecordOfTheirGroup)
+{
+    usePipeline();
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"));
+    addBand<TppFooterBand>(QStringLiteral("F"));
+    addRegionGroup();
+    request(psAll);
+    // 5 mm group bands and 10 mm details from 15 mm down to the footer's room at 85 mm; the
+    // group header of B prints again at the top of page 2; each footer shows its group's region.
+    EXPECT_EQ(pages, QStringList({
+                         QStringLiteral("1*:H@5 GHA@15 D1@20 D2@30 D3@40 GFA@50 GHB@55 D4@60 D5@70 F"),
+                         QStringLiteral("2*:H@5 GHB@15 D6@20 D7@30 GFB@40 GHC@45 D8@50 D9@60 D10@70 GFC@80 F"),
+                     }));
+}
+
+TEST_F(EngineRun, GroupHeaderWithoutReprintPrintsOnlyAtItsBreaks)
+{
+    usePipeline();
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"));
+    addBand<TppFooterBand>(QStringLiteral("F"));
+    addRegionGroup()->SetReprintOnSubsequentPage(false);
+    request(psAll);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages.at(1).startsWith(QStringLiteral("2*:H@5 D6@15"))) << pages.at(1).toStdString();
+}
+
+TEST_F(EngineRun, NestedGroupsBreakingTogetherForceTheNewPageOnce)
+{
+    usePipeline();
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"));
+    addBand<TppFooterBand>(QStringLiteral("F"));
+    // Both groups break on the region and both start a new page: the outer one forces it.
+    for (const QString &level : {QStringLiteral("Outer"), QStringLiteral("Inner")}) {
+        auto *group = vcl::make<TppGroup>(form);
+        group->setName(QStringLiteral("ppGroup") + level);
+        group->SetReport(report);
+        group->SetDataPipeline(pipeline);
+        group->SetBreakName(QStringLiteral("region"));
+        group->SetNewPage(true);
+        auto *header = vcl::make<TppGroupHeaderBand>(form);
+        header->setName(QStringLiteral("ppHeader") + level);
+        header->SetGroup(group);
+        header->SetmmHeight(kBand / 2);
+        trace(header, level.left(1) + QStringLiteral("H$"));
+        auto *footer = vcl::make<TppGroupFooterBand>(form);
+        footer->setName(QStringLiteral("ppFooter") + level);
+        footer->SetGroup(group);
+        footer->SetmmHeight(kBand / 2);
+        trace(footer, level.left(1) + QStringLiteral("F$"));
+    }
+    request(psAll);
+    EXPECT_EQ(pages, QStringList({
+                         QStringLiteral("1*:H@5 OHA@15 IHA@20 D1@25 D2@35 D3@45 IFA@55 OFA@60 F"),
+                         QStringLiteral("2*:H@5 OHB@15 IHB@20 D4@25 D5@35 D6@45 D7@55 IFB@65 OFB@70 F"),
+                         QStringLiteral("3*:H@5 OHC@15 IHC@20 D8@25 D9@35 D10@45 IFC@55 OFC@60 F"),
+                     }));
+}
+
+TEST_F(EngineRun, TwoColumnsFillTheLeftColumnFirst)
+{
+    listReport();
+    report->SetColumns(2);
+    report->SetmmColumnWidth(40000);
+    TppBand *columnHeader = report->GetBand(btColumnHeader, 0);
+    TppBand *columnFooter = report->GetBand(btColumnFooter, 0);
+    ASSERT_TRUE(columnHeader && columnFooter);
+    columnHeader->SetmmHeight(kBand / 2);
+    columnFooter->SetmmHeight(kBand / 2);
+    trace(columnHeader, QStringLiteral("CH"));
+    trace(columnFooter, QStringLiteral("CF"));
+    QList<int> lefts;
+    report->OnStartColumn.bind([&](vcl::Object *) { lefts.append(engine()->PrintArea().Left / 1000); });
+    request(psAll);
+    // The column footer's room (5 mm) is kept above the footer: six details a column.
+    EXPECT_EQ(pages, QStringList({QStringLiteral("1*:H@5 CH@15 D1@20 D2@30 D3@40 D4@50 D5@60 D6@70 CF@80 CH@15 D7@20 "
+                                                 "D8@30 D9@40 D10@50 CF@80 F")}));
+    EXPECT_EQ(lefts, QList<int>({5, 45}));
+}
+
+TEST_F(EngineRun, LeftToRightColumnsPlaceRecordsAcrossARow)
+{
+    listReport();
+    TppBand *detail = report->GetDetailBand();
+    vcl::rtti::setEnumProp(detail, QStringLiteral("ColumnTraversal"), QStringLiteral("ctLeftToRight"));
+    report->SetColumns(2);
+    report->SetmmColumnWidth(40000);
+    report->GetBand(btColumnHeader, 0)->SetmmHeight(0);
+    report->GetBand(btColumnFooter, 0)->SetmmHeight(0);
+    QList<int> lefts;
+    detail->AfterGenerate.bind([&](vcl::Object *) { lefts.append(engine()->PrintArea().Left / 1000); });
+    request(psAll);
+    EXPECT_EQ(pages, QStringList({QStringLiteral("1*:H@5 D1@15 D2@15 D3@25 D4@25 D5@35 D6@35 D7@45 D8@45 D9@55 D10@55 F")}));
+    EXPECT_EQ(lefts, QList<int>({5, 45, 5, 45, 5, 45, 5, 45, 5, 45}));
+}
+
+TEST_F(EngineRun, ColumnPositionsMissingForAColumnStopTheRun)
+{
+    listReport();
+    report->SetColumns(3);
+    auto *positions = vcl::make<vcl::StringList>();
+    positions->add(QStringLiteral("5000"));
+    positions->add(QStringLiteral("35000"));
+    report->StoredColumnPositions()->assign(positions);
+    positions->free();
+    report->GetDetailBand()->SetmmHeight(3 * kBand);
+    try {
+        request(psAll);
+        ADD_FAILURE() << "the third column has no position";
+    } catch (const EPrintError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("3"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(engine()->Busy());
+}
+
+TEST_F(EngineRun, TwoPassesDrawEveryPageWithItsPageCount)
+{
+    usePipeline();
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"));
+    auto *footer = addBand<TppFooterBand>(QStringLiteral("F"));
+    QStringList texts;
+    footer->AfterPrint.bind([&](vcl::Object *) {
+        texts.append(QStringLiteral("Page %1 of %2").arg(report->PageNo()).arg(report->PageCount()));
+    });
+    report->SetPassSetting(psTwoPass);
+    int firstPass = 0;
+    int secondPass = 0;
+    report->OnStartFirstPass.bind([&](vcl::Object *) { ++firstPass; });
+    report->OnStartSecondPass.bind([&](vcl::Object *) { ++secondPass; });
+    request(psAll);
+    // The counting pass draws nothing; the second pass draws both pages from the cache.
+    EXPECT_EQ(pages, QStringList({QStringLiteral("1:H@5 D1@15 D2@25 D3@35 D4@45 D5@55 D6@65 D7@75 F"),
+                                  QStringLiteral("2:H@5 D8@15 D9@25 D10@35 F"), kPage1, kPage2}));
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts.mid(2), QStringList({QStringLiteral("Page 1 of 2"), QStringLiteral("Page 2 of 2")}));
+    EXPECT_EQ(firstPass, 1);
+    EXPECT_EQ(secondPass, 1);
+}
+
+TEST_F(EngineRun, TwoPassSinglePageRequestDrawsOnlyThatPage)
+{
+    listReport();
+    report->SetPassSetting(psTwoPass);
+    request(psSinglePage, 2);
+    // The counting pass draws only the page asked for; the drawing pass draws it again from the
+    // cache, now with the page count known.
+    EXPECT_EQ(pages, QStringList({QStringLiteral("1:H@5 D1@15 D2@25 D3@35 D4@45 D5@55 D6@65 D7@75 F"), kPage2, kPage2}));
+}
+
+// ---- page requests -----------------------------------------------------------------------------------
+
+TEST_F(EngineRun, SinglePageRequestGeneratesOnlyUpToThatPage)
+{
+    usePipeline();
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"), 30000);
+    request(psSinglePage, 2);
+    // Three details a page: page 1 is generated (not drawn) on the way; pages 3 and 4 are not made.
+    EXPECT_EQ(pages, QStringList({QStringLiteral("1:H@5 D1@15 D2@45"), QStringLiteral("2*:H@5 D3@15 D4@45")}));
+    EXPECT_FALSE(engine()->PageCountKnown());
+}
+
+TEST_F(EngineRun, SinglePageRequestAboveTheCountDrawsTheLastPage)
+{
+    listReport();
+    request(psAll);
+    pages.clear();
+    request(psSinglePage, 9);
+    EXPECT_EQ(pages, QStringList({kPage2}));
+}
+
+TEST_F(EngineRun, PageListSkipsInvalidEntriesAndServesTheRestInOrder)
+{
+    listReport();
+    request(psAll);
+    pages.clear();
+    request(psPageList, 0, {QStringLiteral("5"), QStringLiteral("2"), QStringLiteral("1")});
+    EXPECT_EQ(pages, QStringList({kPage2, kPage1}));
+}
+
+TEST_F(EngineRun, PageListAheadOfTheCacheGeneratesThePagesUpToIt)
+{
+    listReport();
+    request(psPageList, 0, {QStringLiteral("2")});
+    EXPECT_EQ(pages, QStringList({QStringLiteral("1:H@5 D1@15 D2@25 D3@35 D4@45 D5@55 D6@65 D7@75 F"), kPage2}));
+}
+
+TEST_F(EngineRun, FirstAndLastPageRequests)
+{
+    listReport();
+    request(psFirstPage);
+    EXPECT_EQ(pages, QStringList({kPage1}));
+    pages.clear();
+    // The count is not known yet: the last page is found (not drawn), then drawn.
+    request(psLastPage);
+    EXPECT_EQ(pages, QStringList({QStringLiteral("2:H@5 D8@15 D9@25 D10@35 F"), kPage2}));
+    pages.clear();
+    request(psLastPage);
+    EXPECT_EQ(pages, QStringList({kPage2}));
+}
+
+// ---- the page-state cache --------------------------------------------------------------------------
+
+TEST_F(EngineRun, GoingBackToAnEarlierPageTwiceRegeneratesItTheSameWay)
+{
+    usePipeline();
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"), 30000);
+    request(psSinglePage, 4);
+    pages.clear();
+    request(psSinglePage, 2);
+    const int held = engine()->HeldBookmarkCount();
+    request(psSinglePage, 2);
+    request(psSinglePage, 3);
+    request(psSinglePage, 2);
+    EXPECT_EQ(pages, QStringList({QStringLiteral("2*:H@5 D3@15 D4@45"), QStringLiteral("2*:H@5 D3@15 D4@45"),
+                                  QStringLiteral("3*:H@5 D5@15 D6@45"), QStringLiteral("2*:H@5 D3@15 D4@45")}));
+    // Regenerating pages keeps no bookmark for good: the count stays where it was.
+    EXPECT_EQ(engine()->HeldBookmarkCount(), held);
+}
+
+TEST_F(EngineRun, ClosingThePipelineDropsItsBookmarksWithoutError)
+{
+    listReport();
+    request(psAll);
+    EXPECT_GT(engine()->HeldBookmarkCount(), 0);
+    pipeline->Close();
+    EXPECT_EQ(engine()->HeldBookmarkCount(), 0);
+    report->Reset();
+}
+
+// ---- bands taller than the page ------------------------------------------------------------------
+
+TEST_F(EngineRun, BandTallerThanThePageEnds)
+{
+    usePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= 3 ORDER BY id"));
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"), 60000);
+    // The page shrinks under the band after it was laid out: the body below the header is 40 mm.
+    report->PrinterSetup()->PageDef()->setmmHeight(60000);
+    request(psAll);
+    // The report ends, each record printed once, clipped to the page that holds it.
+    QStringList details;
+    for (const QString &page : std::as_const(pages))
+        for (const QString &band : page.section(QLatin1Char(':'), 1).split(QLatin1Char(' ')))
+            if (band.startsWith(QLatin1Char('D')))
+                details.append(band.section(QLatin1Char('@'), 0, 0));
+    EXPECT_EQ(details, QStringList({QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")}));
+    EXPECT_LE(pages.size(), 6);
+    EXPECT_TRUE(engine()->LastPage());
+    EXPECT_FALSE(engine()->Busy());
+}
+
+/// A band kind that never finds room and never prints: the band kinds avoid this themselves, the
+/// engine must still end.
+class TstNeverFitsBand : public TppCustomBand
+{
+    VCL_CLASS(TstNeverFitsBand, TppCustomBand)
+public:
+    QString GetRank() const override { return QStringLiteral("%1").arg(5, 8); }
+    int GetPrintOccasions() const override { return 256; }
+    QString GetDefaultCaption() const override { return QStringLiteral("Never fits"); }
+    void Generate() override { SetOutOfSpace(true); }
+};
+VCL_DEFINE_CLASS(TstNeverFitsBand)
+
+TEST_F(EngineRun, ABandThatNeverFitsStopsTheRunWithAnError)
+{
+    usePipeline();
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TstNeverFitsBand>(QStringLiteral("Stubborn"));
+    try {
+        request(psAll);
+        ADD_FAILURE() << "the run went on";
+    } catch (const EPrintError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Stubborn"))) << e.message().toStdString();
+    }
+    // The first page, then the pages that change nothing.
+    EXPECT_LE(pages.size(), 4);
+    EXPECT_FALSE(engine()->Busy());
+}
+
+// ---- no data ---------------------------------------------------------------------------------------------
+
+struct NoDataCase
+{
+    const char *name;
+    TppNoDataBehaviors behaviors;
+    int pages;
+    int dialogs;
+    bool message;
+};
+const NoDataCase kNoData[] = {
+    {"BlankPage", {ndBlankPage}, 0, 0, false},
+    {"BlankPageWithDialog", {ndBlankPage, ndMessageDialog}, 0, 1, false},
+    {"BlankReport", {ndBlankReport}, 1, 0, false},
+    {"BlankReportWithMessage", {ndBlankReport, ndMessageOnPage}, 1, 0, true},
+    {"BlankReportWithDialog", {ndBlankReport, ndMessageDialog}, 1, 1, false},
+};
+class NoData : public EngineRun, public ::testing::WithParamInterface<NoDataCase> {};
+
+TEST_P(NoData, FollowsTheReportsBehaviours)
+{
+    NoDataDialogInjection dialog;
+    usePipeline(QStringLiteral("SELECT * FROM customers WHERE id < 0"));
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"));
+    report->SetNoDataBehaviors(GetParam().behaviors);
+    QString text;
+    int texts = 0;
+    engine()->BeforeEndPage = [&](TppCustomEngine *e) {
+        for (int i = 0; i < e->Page()->GetDrawCommandCount(); ++i)
+            if (auto *draw = dynamic_cast<TppDrawText *>(e->Page()->GetDrawCommand(i))) {
+                text = draw->Text();
+                ++texts;
+                EXPECT_GE(draw->Left(), 0);
+            }
+    };
+    request(psAll);
+    EXPECT_EQ(pages.size(), GetParam().pages);
+    if (GetParam().pages > 0)
+        EXPECT_EQ(pages.at(0), QStringLiteral("1*:H@5"));
+    EXPECT_EQ(TstNoDataDialog::shown, GetParam().dialogs);
+    EXPECT_EQ(texts, GetParam().message ? 1 : 0);
+    if (GetParam().message)
+        EXPECT_EQ(text, QStringLiteral("没有发现数据"));
+}
+INSTANTIATE_TEST_SUITE_P(Engine, NoData, ::testing::ValuesIn(kNoData),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(EngineRun, CancelledRunIsNotANoDataRun)
+{
+    NoDataDialogInjection dialog;
+    listReport();
+    report->SetNoDataBehaviors({ndBlankReport, ndMessageDialog, ndMessageOnPage});
+    int texts = 0;
+    engine()->BeforeEndPage = [&](TppCustomEngine *e) {
+        texts += e->Page()->FindDrawCommandOfClass(TppDrawText::staticClassInfo()) ? 1 : 0;
+    };
+    // The user cancels while the first page is generating.
+    engine()->AfterEndPage = [&](TppCustomEngine *e) { e->SetCancelled(true); };
+    request(psAll);
+    EXPECT_EQ(TstNoDataDialog::shown, 0);
+    EXPECT_EQ(texts, 0);
+}
+
+TEST_F(EngineRun, NoDataMessageStartsAtTheLeftEdgeOfANarrowPage)
+{
+    NoDataDialogInjection dialog;
+    usePipeline(QStringLiteral("SELECT * FROM customers WHERE id < 0"));
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    report->SetNoDataBehaviors({ndBlankReport, ndMessageOnPage});
+    report->PrinterSetup()->PageDef()->setmmWidth(2 * kMargin + 5000);
+    int left = -1;
+    engine()->BeforeEndPage = [&](TppCustomEngine *e) {
+        if (TppDrawCommand *c = e->Page()->FindDrawCommandOfClass(TppDrawText::staticClassInfo()))
+            left = c->Left();
+    };
+    request(psAll);
+    EXPECT_EQ(left, 0);
+}
+
+// ---- pages: bottom, limit, last page -------------------------------------------------------------
+
+TEST_F(EngineRun, InvisibleFooterTakesNoRoomFromThePageBottom)
+{
+    listReport();
+    request(psFirstPage);
+    EXPECT_EQ(engine()->GetPageBottom(), kPage - kMargin - kBand);
+    report->GetBand(btFooter, 0)->SetVisible(false);
+    EXPECT_EQ(engine()->GetPageBottom(), kPage - kMargin);
+}
+
+TEST_F(EngineRun, PageLimitMakesThatPageTheLast)
+{
+    listReport();
+    report->SetPageLimit(1);
+    request(psAll);
+    EXPECT_EQ(pages, QStringList({kPage1}));
+    EXPECT_TRUE(engine()->LastPage());
+}
+
+TEST_F(EngineRun, HeaderLeftOffTheLastPageClosesItsGap)
+{
+    usePipeline();
+    auto *header = addBand<TppHeaderBand>(QStringLiteral("H"));
+    header->SetPrintOnLastPage(false);
+    auto *detail = addBand<TppDetailBand>(QStringLiteral("D#"));
+    // Each print leaves a command where the band printed, as components do.
+    for (TppCustomBand *band : {static_cast<TppCustomBand *>(header), static_cast<TppCustomBand *>(detail)})
+        band->AfterGenerate.bind([this, band](vcl::Object *) {
+            auto *command = vcl::make<TppDrawText>();
+            command->setText(band->name());
+            command->setTop(band->StartingPosition());
+            engine()->Page()->AddDrawCommand(command);
+        });
+    QStringList lastPage;
+    engine()->BeforeEndPage = [&](TppCustomEngine *e) {
+        lastPage.clear();
+        for (int i = 0; i < e->Page()->GetDrawCommandCount(); ++i) {
+            auto *text = static_cast<TppDrawText *>(e->Page()->GetDrawCommand(i));
+            lastPage.append(QStringLiteral("%1@%2").arg(text->Text()).arg(text->Top() / 1000));
+        }
+    };
+    request(psAll);
+    // Eight details fill page 1; page 2 loses the header and its two details move up by its height.
+    EXPECT_EQ(lastPage, QStringList({QStringLiteral("ppD@5"), QStringLiteral("ppD@15")}))
+        << pages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(EngineRun, APipelineThatCannotOpenStopsTheRunNamingIt)
+{
+    usePipeline(QStringLiteral("SELECT * FROM no_such_table"));
+    addBand<TppDetailBand>(QStringLiteral("D#"));
+    try {
+        request(psAll);
+        ADD_FAILURE() << "the run went on";
+    } catch (const EPrintError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("无法打开数据集: plCustomers"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(engine()->Busy());
+}
+
+// ---- failures ----------------------------------------------------------------------------------------
+
+TEST_F(EngineRun, AFailingRequestLeavesTheEngineReady)
+{
+    listReport();
+    auto *detail = report->GetDetailBand();
+    bool fail = true;
+    detail->BeforePrint.bind([&](vcl::Object *) {
+        if (fail)
+            throw vcl::Exception(QStringLiteral("boom"));
+    });
+    EXPECT_THROW(request(psAll), EPrintError);
+    EXPECT_FALSE(engine()->Busy());
+    fail = false;
+    report->Reset();
+    clearTrace();
+    request(psAll);
+    EXPECT_EQ(pages, QStringList({kPage1, kPage2}));
+}
+
+} // namespace
