@@ -1,0 +1,440 @@
+// tests/dialogs/ppRptWizTest.cpp
+// The wizard registry and the designer's runner, the report wizard's styles, layouts, pictures and
+// generation, its page flow, and the new items dialog.
+#include "components/ppCtrls.h"
+#include "core/ppBandKinds.h"
+#include "core/ppDB.h"
+#include "core/ppGroup.h"
+#include "core/ppPrintr.h"
+#include "core/ppUtils.h"
+#include "core/ppUtils_Units.h"
+#include "designer/ppDsgner.h"
+#include "designer/ppEndUsr.h"
+#include "designer/ppWizard.h"
+#include "dialogs/DialogUnits.h"
+#include "dialogs/ppNewDlg.h"
+#include "dialogs/ppRptWiz.h"
+#include "dialogs/ppRptWizBmps.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/StringList.h"
+#include "tests/dialogs/DialogFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+// ---- stand-in wizards
+
+class TstWizard : public TppCustomReportWizard
+{
+    VCL_CLASS(TstWizard, TppCustomReportWizard)
+public:
+    static QString DisplayName() { return QStringLiteral("Test wizard"); }
+    static QPixmap BitmapHandle() { return {}; }
+    static bool ShowsDialog() { return true; }
+    bool Execute() override
+    {
+        ++runs;
+        lastDataName = DataName();
+        if (OnGetFields) {
+            fields.clear();
+            vcl::StringList list;
+            DoGetFields(DataName(), &list);
+            for (int i = 0; i < list.count(); ++i)
+                fields << list[i];
+        }
+        if (throwing)
+            throw vcl::Exception(QStringLiteral("wizard failed"));
+        ResultCode = resultCode;
+        return true;
+    }
+    TppCustomReport *Report() const override { return nullptr; }
+    QString Description() const override { return {}; }
+
+    static inline int runs = 0;
+    static inline bool throwing = false;
+    static inline uint8_t resultCode = 1;
+    static inline QString lastDataName;
+    static inline QStringList fields;
+};
+VCL_DEFINE_CLASS(TstWizard)
+
+class TstOtherWizard : public TstWizard
+{
+    VCL_CLASS(TstOtherWizard, TstWizard)
+public:
+    static QString DisplayName() { return QStringLiteral("Other"); }
+};
+VCL_DEFINE_CLASS(TstOtherWizard)
+
+namespace {
+
+QStringList registeredNames()
+{
+    QStringList names;
+    for (TppWizardClass *ref : ppWizardList())
+        names << ref->ClassName();
+    return names;
+}
+
+/// Puts the registry back as the start-up left it.
+struct RegistryRestore
+{
+    ~RegistryRestore()
+    {
+        ppUnRegisterWizard(TppWizardClass::Of<TstWizard>());
+        ppUnRegisterWizard(TppWizardClass::Of<TstOtherWizard>());
+        ppRptWizFinalize();
+        ppRptWizInitialize();
+    }
+};
+
+} // namespace
+
+TEST(WizardRegistry, StartUpListsTheReportWizardFirstAndTheBlankWizardForNewReport)
+{
+    EXPECT_EQ(registeredNames(), (QStringList{QStringLiteral("TppReportWizard"), QStringLiteral("TppBlankReportWizard")}));
+    EXPECT_EQ(ppGetNewReportWizardClass(), TppWizardClass::Of<TppBlankReportWizard>());
+    vcl::StringList names;
+    ppGetReportWizardNames(&names);
+    ASSERT_EQ(names.count(), 2);
+    EXPECT_EQ(names[0], QStringLiteral("报表向导"));
+    EXPECT_EQ(names[1], QStringLiteral("报表"));
+    EXPECT_EQ(names.object(0), TppWizardClass::Of<TppReportWizard>());
+    EXPECT_FALSE(TppBlankReportWizard::ShowsDialog());
+}
+
+TEST(WizardRegistry, DuplicatesStayOnceUnregisterClearsTheReferencesDefaultMovesTheLastEntryFirst)
+{
+    RegistryRestore restore;
+    TppWizardClass *test = TppWizardClass::Of<TstWizard>();
+    TppWizardClass *other = TppWizardClass::Of<TstOtherWizard>();
+    ppRegisterWizard(test);
+    ppRegisterWizard(test);
+    ppRegisterWizard(nullptr);
+    EXPECT_EQ(registeredNames().count(QStringLiteral("TstWizard")), 1);
+    EXPECT_EQ(registeredNames().last(), QStringLiteral("TstWizard"));
+
+    // The last registered class goes first, not the class set (which was registered earlier).
+    ppRegisterWizard(other);
+    ppSetDefaultReportWizardClass(test);
+    EXPECT_EQ(registeredNames().first(), QStringLiteral("TstOtherWizard"));
+    EXPECT_EQ(ppGetDefaultReportWizardClass(), test);
+
+    ppSetNewReportWizardClass(other);
+    EXPECT_FALSE(registeredNames().contains(QStringLiteral("TppBlankReportWizard")));
+    ppUnRegisterWizard(other);
+    EXPECT_EQ(ppGetNewReportWizardClass(), nullptr);
+    EXPECT_FALSE(registeredNames().contains(QStringLiteral("TstOtherWizard")));
+    ppUnRegisterWizard(test);
+    EXPECT_EQ(ppGetDefaultReportWizardClass(), nullptr);
+
+    // Only report wizards are listed for New.
+    vcl::StringList names;
+    ppGetWizardNames(&names, TppCustomReportWizard::staticClassInfo());
+    for (int i = 0; i < names.count(); ++i)
+        EXPECT_TRUE(static_cast<TppWizardClass *>(names.object(i))->InheritsFrom(TppCustomReportWizard::staticClassInfo()));
+}
+
+// ---- the runner
+
+namespace {
+
+class WizardRunner : public dlgtest::DialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        designer = vcl::make<TppDesigner>(form);
+        designer->SetReport(report);
+        window = designer->DesignerWindow();
+        TstWizard::runs = 0;
+        TstWizard::throwing = false;
+        TstWizard::resultCode = 1;
+        TstWizard::fields.clear();
+    }
+    TppDesigner *designer = nullptr;
+    TppDesignerWindow *window = nullptr;
+};
+
+} // namespace
+
+TEST_F(WizardRunner, OffersTheSelectableFieldsAndKeepsTheDesignPageAfterDesign)
+{
+    pipeline->GetField(1)->SetSelectable(false);
+    window->RunWizard(TppWizardClass::Of<TstWizard>());
+    EXPECT_EQ(TstWizard::runs, 1);
+    EXPECT_EQ(TstWizard::lastDataName, QStringLiteral("Customers"));
+    EXPECT_EQ(TstWizard::fields, (QStringList{QStringLiteral("Name"), QStringLiteral("Country")}));
+    EXPECT_EQ(window->ActivePage(), 0);
+    EXPECT_FALSE(report->State() & ppcsBulkUpdate);
+}
+
+TEST_F(WizardRunner, ResultCodeTwoOpensThePreviewPage)
+{
+    TstWizard::resultCode = 2;
+    window->RunWizard(TppWizardClass::Of<TstWizard>());
+    EXPECT_EQ(window->ActivePage(), 1);
+}
+
+TEST_F(WizardRunner, AFailingWizardEndsTheBulkUpdateAndTheErrorGoesOn)
+{
+    TstWizard::throwing = true;
+    EXPECT_THROW(window->RunWizard(TppWizardClass::Of<TstWizard>()), vcl::Exception);
+    EXPECT_FALSE(report->State() & ppcsBulkUpdate);
+    window->RunWizard(nullptr); // nothing happens without a class
+    EXPECT_EQ(TstWizard::runs, 1);
+}
+
+TEST_F(WizardRunner, NewReportRunsTheBlankWizardWhichEmptiesTheReport)
+{
+    label(QStringLiteral("Title"), header);
+    ASSERT_EQ(header->ObjectCount(), 1);
+    window->UpdateFileMenu();
+    EXPECT_EQ(window->MenuItem(QStringLiteral("mniFileNewReport"))->text(), ppLoadStr(572));
+    window->NewReport();
+    EXPECT_EQ(report->BandCount() > 0 ? report->GetHeaderBand()->ObjectCount() : 0, 0);
+    EXPECT_NE(report->GetDetailBand(), nullptr);
+
+    // Without a new-report wizard New Report does nothing and its caption says no dialog.
+    RegistryRestore restore;
+    ppSetNewReportWizardClass(TppWizardClass::Of<TstWizard>());
+    window->UpdateFileMenu();
+    EXPECT_EQ(window->MenuItem(QStringLiteral("mniFileNewReport"))->text(), ppLoadStr(572) + QStringLiteral("..."));
+    ppUnRegisterWizard(TppWizardClass::Of<TstWizard>());
+    window->UpdateFileMenu();
+    EXPECT_EQ(window->MenuItem(QStringLiteral("mniFileNewReport"))->text(), ppLoadStr(572));
+    window->NewReport();
+    EXPECT_EQ(TstWizard::runs, 0);
+}
+
+// ---- styles and layouts
+
+namespace {
+
+class WizardBands : public dlgtest::DialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        report->CreateBand(btTitle, 0);
+        for (const char *field : {"Country", "City"}) {
+            TppGroup *g = group(QString::fromLatin1(field));
+            (void)g;
+        }
+    }
+    TppBand *band(TppWizardBandCategory aCategory) const
+    {
+        for (int i = 0; i < report->BandCount(); ++i)
+            if (ppWizardBandCategory(report->Bands(i)) == aCategory)
+                return report->Bands(i);
+        return nullptr;
+    }
+};
+
+struct StyleCase
+{
+    TppReportStyleType style;
+    TppWizardBandCategory category;
+    const char *font;
+    int size;
+    bool bold;
+    bool italic;
+    vcl::TColor color;
+    vcl::TColor lineColor;
+    int lineWidth;
+    vcl::TColor background;
+};
+
+class WizardStyles : public WizardBands, public ::testing::WithParamInterface<StyleCase> {};
+
+using Cat = TppWizardBandCategory;
+
+} // namespace
+
+TEST_P(WizardStyles, GiveEachBandCategoryItsFontLinesAndBackground)
+{
+    const StyleCase &c = GetParam();
+    std::unique_ptr<TppReportStyle> style = ppCreateReportStyle(ppReportStyleClassName(c.style));
+    ASSERT_NE(style, nullptr);
+    style->Build(report);
+    TppBand *b = band(c.category);
+    ASSERT_NE(b, nullptr);
+    TppBandStyle *s = style->GetBandStyle(b);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Font()->name(), QString::fromLatin1(c.font));
+    EXPECT_EQ(s->Font()->size(), c.size);
+    EXPECT_EQ(s->Font()->style().contains(vcl::fsBold), c.bold);
+    EXPECT_EQ(s->Font()->style().contains(vcl::fsItalic), c.italic);
+    EXPECT_EQ(s->Font()->color(), c.color);
+    EXPECT_EQ(s->LineColor, c.lineColor);
+    EXPECT_EQ(s->LineWidth, c.lineWidth);
+    EXPECT_EQ(s->Color, c.background);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WizardStyles,
+    ::testing::Values(
+        StyleCase{rsBold, Cat::Header, "ARIAL", 10, true, false, vcl::clBlack, vcl::clMaroon, 2, vcl::clWhite},
+        StyleCase{rsBold, Cat::Title, "TIMES NEW ROMAN", 20, true, false, vcl::clMaroon, vcl::clBlack, 1, vcl::clWhite},
+        StyleCase{rsBold, Cat::Footer, "TIMES NEW ROMAN", 10, true, false, vcl::clBlack, vcl::clBlack, 3, vcl::clWhite},
+        StyleCase{rsCasual, Cat::Title, "ARIAL", 24, true, false, vcl::clTeal, vcl::clTeal, 2, vcl::clWhite},
+        StyleCase{rsCasual, Cat::Footer, "ARIAL", 9, false, false, vcl::clBlack, vcl::clTeal, 5, vcl::clWhite},
+        StyleCase{rsCompact, Cat::Detail, "ARIAL", 8, false, false, vcl::clBlack, vcl::clBlack, 2, vcl::clWhite},
+        StyleCase{rsCompact, Cat::Header, "HAETTENSCHWEILER", 14, false, false, vcl::clBlack, vcl::clBlack, 2, vcl::clWhite},
+        StyleCase{rsCorporate, Cat::Header, "TIMES NEW ROMAN", 11, true, true, vcl::clNavy, vcl::clNavy, 2, vcl::clWhite},
+        StyleCase{rsCorporate, Cat::Detail, "ARIAL", 8, false, false, vcl::clBlack, vcl::clNavy, 2, vcl::clWhite},
+        StyleCase{rsCorporate, Cat::Footer, "TIMES NEW ROMAN", 9, false, false, vcl::clNavy, vcl::clGray, 2, vcl::clWhite},
+        // Group bands keep the base values.
+        StyleCase{rsCorporate, Cat::OuterGroupHeader, "TIMES NEW ROMAN", 9, false, false, vcl::clNavy, vcl::clNavy, 2, vcl::clWhite},
+        StyleCase{rsFormal, Cat::Title, "TIMES NEW ROMAN", 24, false, false, vcl::clBlack, vcl::clBlack, 2, vcl::clWhite},
+        StyleCase{rsFormal, Cat::Footer, "TIMES NEW ROMAN", 8, false, false, vcl::clBlack, vcl::clGray, 1, vcl::clWhite},
+        StyleCase{rsSoftGray, Cat::Title, "ARIAL", 24, true, false, vcl::clWhite, vcl::clGray, 3, vcl::clSilver},
+        StyleCase{rsSoftGray, Cat::Footer, "ARIAL", 9, true, false, vcl::clBlack, vcl::clGray, 3, vcl::clSilver},
+        StyleCase{rsSoftGray, Cat::Detail, "TIMES NEW ROMAN", 11, false, false, vcl::clBlack, vcl::clGray, 3, vcl::clWhite}));
+
+namespace {
+
+struct LayoutCase
+{
+    TppReportLayoutType layout;
+    // title, header, detail, footer, innermost and outermost group header
+    int decorations[6];
+    bool inHeader;
+    bool indent;
+    Cat labelBand;
+};
+
+class WizardLayouts : public WizardBands, public ::testing::WithParamInterface<LayoutCase> {};
+
+} // namespace
+
+TEST_P(WizardLayouts, GiveEachBandItsDecorationAndTheLabelsTheirBand)
+{
+    const LayoutCase &c = GetParam();
+    std::unique_ptr<TppReportLayout> layout = ppCreateReportLayout(ppReportLayoutClassName(c.layout));
+    ASSERT_NE(layout, nullptr);
+    layout->Build(report);
+    const Cat categories[] = {Cat::Title, Cat::Header, Cat::Detail, Cat::Footer, Cat::InnerGroupHeader, Cat::OuterGroupHeader};
+    for (int i = 0; i < 6; ++i) {
+        TppBand *b = band(categories[i]);
+        ASSERT_NE(b, nullptr) << i;
+        EXPECT_EQ(layout->GetBandLayout(b)->Decoration, c.decorations[i]) << "category " << i;
+    }
+    EXPECT_EQ(layout->GroupFieldsInHeader, c.inHeader);
+    EXPECT_EQ(layout->IndentGroupFields, c.indent);
+    EXPECT_EQ(layout->LabelBand, band(c.labelBand));
+    EXPECT_EQ(layout->LabelTop, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WizardLayouts,
+                         ::testing::Values(LayoutCase{rlTabular, {0, 4, 0, 4, 0, 0}, false, false, Cat::Header},
+                                           LayoutCase{rlVertical, {0, 0, 3, 4, 0, 0}, false, false, Cat::Detail},
+                                           LayoutCase{rlStepped, {3, 1, 0, 4, 0, 0}, true, true, Cat::Header},
+                                           LayoutCase{rlBlock, {3, 1, 6, 4, 0, 0}, false, false, Cat::Header},
+                                           LayoutCase{rlOutline1, {2, 0, 0, 4, 1, 0}, true, true, Cat::InnerGroupHeader},
+                                           LayoutCase{rlOutline2, {1, 0, 4, 4, 3, 5}, true, true, Cat::InnerGroupHeader},
+                                           LayoutCase{rlAlignLeft1, {2, 0, 0, 4, 1, 4}, true, false, Cat::InnerGroupHeader},
+                                           LayoutCase{rlAlignLeft2, {1, 0, 4, 4, 3, 5}, true, false, Cat::InnerGroupHeader}));
+
+TEST_F(WizardBands, LayoutShrinksEachBandToItsContentAndABandWithoutComponentsToNothing)
+{
+    TppLabel *l = label(QStringLiteral("Head"), header);
+    l->SetspTop(7);
+    l->SetspHeight(20);
+    detail->SetspHeight(60);
+    std::unique_ptr<TppReportLayout> layout = ppCreateReportLayout(QStringLiteral("TppTabularLayout"));
+    layout->Build(report);
+    layout->ApplyLayout(report);
+    EXPECT_EQ(header->spHeight(), 7 + 20 + 5);
+    EXPECT_EQ(detail->spHeight(), 0);
+    // No decoration on the empty footer (its line would be negative in width).
+    EXPECT_EQ(footer->ObjectCount(), 0);
+    EXPECT_EQ(ppCreateReportLayout(QStringLiteral("TppNoSuchLayout")), nullptr);
+    EXPECT_EQ(ppReportStyleClassName(rsSoftGray), QStringLiteral("TppSoftGrayStyle"));
+    EXPECT_EQ(ppReportLayoutClassName(rlAlignLeft2), QStringLiteral("TppAlignLeft2Layout"));
+}
+
+// ---- pictures
+
+namespace {
+
+struct PictureCase
+{
+    const char *name;
+    std::function<QImage()> paint;
+    QSize size;
+    // Points whose colour the picture fixes.
+    std::vector<std::tuple<int, int, vcl::TColor>> points;
+};
+
+class WizardPictures : public ::testing::TestWithParam<PictureCase> {};
+
+vcl::TColor at(const QImage &aImage, int aX, int aY)
+{
+    const QRgb rgb = aImage.pixel(aX, aY);
+    return vcl::TColor(qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16));
+}
+
+const vcl::TColor kShadow = vcl::colorToRGB(vcl::TColor(int32_t(0x80000010)));
+const vcl::TColor kFace = vcl::colorToRGB(vcl::clBtnFace);
+
+} // namespace
+
+TEST_P(WizardPictures, HaveTheirSizeAndColoursAtTheDrawnPoints)
+{
+    const PictureCase &c = GetParam();
+    const QImage image = c.paint();
+    EXPECT_EQ(image.size(), c.size);
+    for (const auto &[x, y, color] : c.points)
+        EXPECT_EQ(at(image, x, y), color) << c.name << " at " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WizardPictures,
+    ::testing::Values(
+        PictureCase{"Corporate", [] { return ppStyleBitmap(rsCorporate); }, {225, 201},
+                    {{0, 100, vcl::clBlack}, {201, 0, vcl::clBlack}, {202, 0, kShadow}, {224, 200, vcl::clWhite},
+                     {20, 5, kShadow}, {9, 85, vcl::clBlack}, {158, 191, vcl::clBlack}, {12, 90, vcl::clSilver},
+                     {153, 92, vcl::clSilver}, {60, 49, vcl::clBlack}, {140, 49, vcl::clSilver}}},
+        PictureCase{"SoftGray", [] { return ppStyleBitmap(rsSoftGray); }, {225, 201},
+                    {{12, 89, vcl::clWhite}, {150, 130, vcl::clSilver}, {12, 133, vcl::clSilver}}},
+        PictureCase{"Compact", [] { return ppStyleBitmap(rsCompact); }, {225, 201}, {{100, 92, vcl::clBlack}, {100, 91, vcl::clWhite}}},
+        PictureCase{"Tabular", [] { return ppLayoutBitmap(rlTabular); }, {225, 201}, {{50, 59, vcl::clBlack}, {198, 59, vcl::clBlack}, {199, 59, vcl::clWhite}}},
+        PictureCase{"Block", [] { return ppLayoutBitmap(rlBlock); }, {225, 201},
+                    {{48, 22, vcl::clSilver}, {135, 100, vcl::clSilver}, {50, 48, vcl::clBlack}}},
+        PictureCase{"AlignLeft2", [] { return ppLayoutBitmap(rlAlignLeft2); }, {225, 201},
+                    {{50, 65, vcl::clGray}, {221, 59, vcl::clGray}, {53, 187, vcl::clSilver}, {48, 43, vcl::clSilver}}},
+        PictureCase{"Outline1", [] { return ppLayoutBitmap(rlOutline1); }, {225, 201},
+                    {{88, 99, vcl::clBlack}, {206, 109, vcl::clBlack}, {48, 24, vcl::clSilver}, {222, 70, vcl::clGray}}},
+        PictureCase{"Groups", [] { return ppGroupsPageBitmap(); }, {239, 265},
+                    {{1, 200, vcl::clBlack}, {11, 7, vcl::clBlack}, {100, 100, vcl::clWhite}, {230, 262, vcl::clBlack},
+                     {228, 8, vcl::clGray}, {218, 19, vcl::clSilver}}},
+        PictureCase{"Fields", [] { return ppWizardFieldsBitmap(); }, {170, 60},
+                    {{0, 0, kFace}, {75, 33, vcl::clAqua}, {110, 12, vcl::clBlack}, {120, 20, vcl::clSilver}}},
+        PictureCase{"Portrait", [] { return ppOrientationBitmap(0); }, {26, 32},
+                    {{0, 10, vcl::clGray}, {25, 20, vcl::clBlack}, {10, 31, vcl::clBlack}, {3, 25, vcl::clWhite}}},
+        PictureCase{"Landscape", [] { return ppOrientationBitmap(1); }, {32, 26},
+                    {{0, 10, vcl::clGray}, {31, 20, vcl::clBlack}, {10, 25, vcl::clBlack}, {3, 20, vcl::clWhite}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(WizardPictures, FiveGroupsNestSevenPixelsApartAndTheFifthStartsAt44And132)
+{
+    QImage image = ppGroupsPageBitmap();
+    TppReportWizard::PaintGroupsOverlay(image, {"A", "B", "C", "D", "E"}, {"Name", "City"});
+    const vcl::TColor blue{0xFF0000};
+    EXPECT_EQ(at(image, 16, 20), blue);  // the first box's left edge
+    EXPECT_EQ(at(image, 44, 140), blue); // the fifth box's left edge
+    EXPECT_EQ(at(image, 100, 132), blue); // its top
+    // The detail box after the groups, in black, down to the bottom edge.
+    EXPECT_EQ(at(image, 51, 200), vcl::clBlack);
+    EXPECT_EQ(at(image, 100, 254), vcl::clBlack);
+}
