@@ -28,6 +28,9 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QSet>
+#include <QTest>
+#include <QToolButton>
 
 // ---- stand-in wizards
 
@@ -437,4 +440,164 @@ TEST(WizardPictures, FiveGroupsNestSevenPixelsApartAndTheFifthStartsAt44And132)
     // The detail box after the groups, in black, down to the bottom edge.
     EXPECT_EQ(at(image, 51, 200), vcl::clBlack);
     EXPECT_EQ(at(image, 100, 254), vcl::clBlack);
+}
+
+// ---- the report wizard's pages
+
+namespace {
+
+class WizardPages : public dlgtest::DialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        wizard = vcl::make<TppReportWizard>(form);
+        wizard->OnGetDataNames.bind([this](vcl::Object *, vcl::StringList *aList) { aList->add(QStringLiteral("Customers"), pipeline); });
+        wizard->OnGetFields.bind([this](vcl::Object *, const QString &aName, vcl::StringList *aList) {
+            if (aName != QStringLiteral("Customers"))
+                return;
+            for (int i = 0; i < pipeline->GetFieldCount(); ++i)
+                aList->add(pipeline->GetField(i)->FieldAlias(), pipeline->GetField(i));
+        });
+        wizard->OnCreateReport.bind([this](vcl::Object *, const QString &, vcl::Object *&aReport) { aReport = report; });
+    }
+    /// Runs the wizard with aScript on its dialog; a script that leaves it open cancels it.
+    bool run(const std::function<void(TppReportWizardDialog *, TppReportWizard *)> &aScript)
+    {
+        wizard->OnDialogShown = [this, aScript](TppReportWizardDialog *d) {
+            QTimer::singleShot(0, d, [this, d, aScript] {
+                aScript(d, wizard);
+                if (d->isModal() && d->modalResult() == vcl::mrNone)
+                    d->setModalResult(vcl::mrCancel);
+            });
+        };
+        return wizard->Execute();
+    }
+    static void mark(QListWidget *aList, const QStringList &aTexts)
+    {
+        aList->clearSelection();
+        for (const QString &text : aTexts)
+            if (QListWidgetItem *item = aList->findItems(text, Qt::MatchExactly).value(0))
+                item->setSelected(true);
+    }
+    TppReportWizard *wizard = nullptr;
+};
+
+} // namespace
+
+TEST_F(WizardPages, NextWithoutFieldsSaysSoAndStays)
+{
+    EXPECT_FALSE(run([](TppReportWizardDialog *d, TppReportWizard *w) {
+        EXPECT_EQ(d->cbxDataName->count(), 2);
+        EXPECT_EQ(d->cbxDataName->itemText(0), ppLoadStr(343));
+        EXPECT_EQ(d->cbxDataName->currentText(), QStringLiteral("Customers"));
+        EXPECT_EQ(d->lbxFieldsAvailable->count(), 3);
+        w->ChangePage(1);
+        EXPECT_EQ(w->CurrentPage(), 0);
+        EXPECT_FALSE(d->btnBack->isEnabled());
+    }));
+    EXPECT_EQ(runner.messages, QStringList{QStringLiteral("继续之前必须选择段.")});
+}
+
+TEST_F(WizardPages, GroupsSkipTheSimpleLayoutsAndGoingBackResetsTheLayout)
+{
+    EXPECT_TRUE(run([this](TppReportWizardDialog *d, TppReportWizard *w) {
+        w->MoveFields(true, true);
+        EXPECT_EQ(d->lbxFieldsSelected->count(), 3);
+        EXPECT_FALSE(d->spbSelectField->isEnabled());
+        w->ChangePage(1);
+        mark(d->lbxGroupFieldsAvailable, {QStringLiteral("Country")});
+        w->MoveGroupFields(true);
+        w->ChangePage(1);
+        EXPECT_EQ(w->CurrentPage(), 3);
+        EXPECT_EQ(w->LayoutType(), rlStepped);
+        w->SelectLayout(rlOutline1);
+        w->ChangePage(-1);
+        EXPECT_EQ(w->CurrentPage(), 1);
+        // The layout goes back to tabular with the groups: removing every group and finishing
+        // must not leave the labels for a group band that is not there.
+        EXPECT_EQ(w->LayoutType(), rlTabular);
+        mark(d->lbxGroupFields, {QStringLiteral("Country")});
+        w->MoveGroupFields(false);
+        w->ChangePage(1);
+        EXPECT_EQ(w->CurrentPage(), 2);
+        QTest::mouseClick(d->btnFinish, Qt::LeftButton);
+        (void)this;
+    }));
+    EXPECT_EQ(report->GroupCount(), 0);
+    int labels = 0;
+    for (int i = 0; i < report->GetHeaderBand()->ObjectCount(); ++i)
+        labels += dynamic_cast<TppLabel *>(report->GetHeaderBand()->Objects(i)) ? 1 : 0;
+    EXPECT_EQ(labels, 3);
+    EXPECT_EQ(wizard->ResultCode, 2);
+    EXPECT_EQ(report->GetDetailBand()->ObjectCount(), 3);
+}
+
+TEST_F(WizardPages, AFieldMovedBackLeavesTheGroupsAndThreeGroupsAtMost)
+{
+    run([](TppReportWizardDialog *d, TppReportWizard *w) {
+        w->MoveFields(true, true);
+        w->ChangePage(1);
+        mark(d->lbxGroupFieldsAvailable, {QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("Country")});
+        w->MoveGroupFields(true);
+        EXPECT_EQ(w->GroupFields().count(), 3);
+        EXPECT_FALSE(d->spbAddGroup->isEnabled());
+        mark(d->lbxGroupFields, {QStringLiteral("City")});
+        w->MoveGroupFields(false);
+        EXPECT_TRUE(d->spbAddGroup->isEnabled());
+        EXPECT_EQ(static_cast<TppField *>(w->GroupFields().object(1))->FieldAlias(), QStringLiteral("Country"));
+        EXPECT_EQ(static_cast<TppField *>(w->GroupFields().object(1))->GroupOrder(), 1);
+        // Back on page 0 Country leaves the selection: it is no group field any more.
+        w->ChangePage(-1);
+        mark(d->lbxFieldsSelected, {QStringLiteral("Country")});
+        w->MoveFields(false, false);
+        EXPECT_EQ(w->GroupFields().indexOf(QStringLiteral("Country")), -1);
+        EXPECT_EQ(w->SelectedFields().count(), 2);
+    });
+}
+
+TEST_F(WizardPages, GenerationMakesTheBandsAReportLacksAndShrinksWideFieldsToTheRow)
+{
+    // A report handed back with its detail band only.
+    header->free();
+    footer->free();
+    header = footer = nullptr;
+    // A narrow page: three fields of the table's display width do not fit side by side.
+    report->PrinterSetup()->PageDef()->setmmWidth(150000);
+    QList<TppField *> fields;
+    for (int i = 0; i < pipeline->GetFieldCount(); ++i)
+        fields << pipeline->GetField(i);
+    wizard->SetReport(report);
+    wizard->SetChoices(fields, {}, rlTabular, 0, rsCorporate);
+    wizard->Generate();
+    ASSERT_NE(report->GetHeaderBand(), nullptr);
+    ASSERT_NE(report->GetFooterBand(), nullptr);
+    ASSERT_NE(report->GetTitleBand(), nullptr);
+    TppBand *detailBand = report->GetDetailBand();
+    int right = 0;
+    int top = -1;
+    for (int i = 0; i < detailBand->ObjectCount(); ++i) {
+        TppComponent *c = detailBand->Objects(i);
+        right = std::max(right, c->spLeft() + c->spWidth());
+        if (top >= 0)
+            EXPECT_EQ(c->spTop(), top) << "one row";
+        top = c->spTop();
+    }
+    EXPECT_LE(right, detailBand->spWidth());
+    EXPECT_TRUE(report->Modified());
+
+    // Without shrinking the fields wrap into further rows, labels moving down with them.
+    TppReport *second = vcl::make<TppReport>(form);
+    second->PrinterSetup()->PageDef()->setmmWidth(150000);
+    second->CreateDefaultBands();
+    wizard->SetReport(second);
+    wizard->AdjustFieldWidth = false;
+    wizard->Generate();
+    QSet<int> tops;
+    for (int i = 0; i < second->GetDetailBand()->ObjectCount(); ++i) {
+        TppComponent *c = second->GetDetailBand()->Objects(i);
+        tops << c->spTop();
+    }
+    EXPECT_GT(tops.size(), 1);
 }
