@@ -9,6 +9,21 @@
 void ppCtrlsInitialize();
 void ppCtrlsFinalize();
 
+// ppVar: registers the DB calc, the variable and the system variable on the component palette, and
+// the older calc for template streaming; shut-down takes them off again.
+void ppVarInitialize();
+void ppVarFinalize();
+
+// ppCtrls.Graphic: registers the shape, the line, the image and the DB image on the component
+// palette; shut-down takes them off again.
+void ppCtrlsGraphicInitialize();
+void ppCtrlsGraphicFinalize();
+
+// ppStretchables: registers the memo, the DB memo, the region and the subreport on the component
+// palette (and so with template streaming); shut-down takes them off again.
+void ppStretchablesInitialize();
+void ppStretchablesFinalize();
+
 // ppBarCod: registers the bar code and the DB bar code on the component palette (and so with
 // template streaming); shut-down takes them off again.
 void ppBarCodInitialize();

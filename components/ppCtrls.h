@@ -322,6 +322,10 @@ public:
     QString CurrentText() const { return m_currentText; }
     QString PreviousText() const { return m_previousText; }
 
+protected:
+    /// The repeat state as a page's record (of a larger record, the DB calc's) gives it back.
+    void RestoreRepeatState(bool aPrinted, int aLastChangePage, bool aRepeated);
+
 private:
     void clearRepeatState();
     void compareValue();

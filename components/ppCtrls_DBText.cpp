@@ -430,6 +430,14 @@ void TppDBText::RestoreFromCache(int aPageNo)
     m_previousText = GetText();
 }
 
+void TppDBText::RestoreRepeatState(bool aPrinted, int aLastChangePage, bool aRepeated)
+{
+    m_printed = aPrinted;
+    m_lastChangePage = aLastChangePage;
+    m_repeated = aRepeated;
+    m_previousText = GetText();
+}
+
 // ---- design time ---------------------------------------------------------------------------------------
 
 void TppDBText::CreatePopupMenu(TppPopupMenu *&aMenu)

@@ -146,6 +146,9 @@ private:
     void printOnce(TppCustomEngine &aEngine);
     void generateSections();
     void generateSection(int aSection, int aFrom);
+    static bool isSectionSubReport(const TppComponent *aComponent);
+    /// After a section subreport: the band ends at the page bottom.
+    void takePageBottom();
     void placeOnPage(TppCustomEngine &aEngine);
     void buildLayoutSections();
     bool dynamicHeight() const { return PrintHeight() == phDynamic; }
@@ -474,8 +477,9 @@ public:
     QString GetDefaultCaption() const override;
     void Init() override;
     bool AlreadyPageBreak() const { return m_alreadyPageBreak; }
-    /// Set by the engine for an inner group breaking with an outer one that has already forced
-    /// the new page, so that the page is forced only once.
+    /// The forced page break of the current break is done: set by the engine for an inner group
+    /// breaking with an outer one that already forced the new page, and by a section subreport,
+    /// whose child report starts on a fresh page.
     void SetAlreadyPageBreak(bool aValue) { m_alreadyPageBreak = aValue; }
     bool AlreadyColumnBreak() const { return m_alreadyColumnBreak; }
 

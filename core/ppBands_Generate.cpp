@@ -316,9 +316,17 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             }
         }
         // A section-style subreport prints whole pages: the band stops at its first unfinished
-        // component.
-        if (m_printingSection && !c->GenerationComplete())
-            m_generationComplete = true;
+        // component. A finished one hands over to the next section subreport, or, after the last,
+        // takes the rest of the page, so that the band's other bands go on from a fresh page.
+        if (m_printingSection) {
+            if (!c->GenerationComplete())
+                m_generationComplete = true;
+            else if (i + 1 < members.size() && isSectionSubReport(members.at(i + 1))) {
+                if (c->Visible())
+                    m_spaceUsed = c->SpaceUsed();
+            } else
+                takePageBottom();
+        }
         processMessages(Report());
     }
     m_currentObject = nullptr;
@@ -328,6 +336,25 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
     }
     if (beganPartial && allPrintedBefore && !m_allObjectsPrinted && m_objectIndex < members.size())
         m_smallestUnfinishedTop = members.at(m_objectIndex)->mmTop();
+}
+
+bool TppCustomBand::isSectionSubReport(const TppComponent *aComponent)
+{
+    auto *sub = dynamic_cast<const TppSubReportIntf *>(aComponent);
+    return sub && sub->PrintsSection();
+}
+
+void TppCustomBand::takePageBottom()
+{
+    m_currentPosition = m_pageBottom;
+    m_cumulativeCurrentPosition = m_pageBottom;
+    m_printRect.setTop(m_pageBottom);
+    m_printRect.setBottom(m_pageBottom);
+    m_spaceUsed = m_currentPosition - m_printRect.top();
+    m_printingSection = false;
+    m_partialGeneration = false;
+    if (dynamicHeight())
+        m_partialAdjustment = -1;
 }
 
 void TppCustomBand::AdvancePosition()

@@ -46,6 +46,10 @@ public:
     virtual int SubReportCount() const = 0;
     /// Follows its child report's pipeline.
     virtual void SetSubReportPipeline(TppDataPipeline *aPipeline) = 0;
+    /// The child report's pages become whole pages of the main report (a section-style subreport).
+    virtual bool PrintsSection() const { return false; }
+    /// The child report prints inside the parent's page without its header and footer bands.
+    virtual bool HidesPageBands() const { return false; }
 };
 
 /// A child report and the caption of its subreport, as the subreport walks list them.

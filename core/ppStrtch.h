@@ -90,6 +90,7 @@ public:
     int PageBottom() const { return m_pageBottom; }
     void SetPageBottom(int aValue) { m_pageBottom = aValue; }
     int PartialAdjustment() const { return m_partialAdjustment; }
+    void SetPartialAdjustment(int aValue) { m_partialAdjustment = aValue; }
     bool PartialGeneration() const { return m_partialGeneration; }
     void SetPartialGeneration(bool aValue) { m_partialGeneration = aValue; }
     bool ShiftersActive() const { return m_shiftersActive; }

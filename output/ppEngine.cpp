@@ -145,12 +145,6 @@ void TppEngine::SetPageHasContent(bool aValue)
     parentEngine->SetPageHasContent(true);
 }
 
-bool TppEngine::groupBreaking(TppBand *aBand) const
-{
-    auto *groupBand = dynamic_cast<TppGroupBand *>(aBand);
-    return groupBand && groupBand->Generation();
-}
-
 bool TppEngine::groupReprintsOnPage(TppBand *aBand) const
 {
     auto *groupBand = dynamic_cast<TppGroupBand *>(aBand);
@@ -182,6 +176,11 @@ void TppEngine::buildBandLists()
     QMultiMap<QString, TppBand *> keys;
     for (int i = 0; i < report->BandCount(); ++i)
         keys.insert(report->Bands(i)->GetRank(), report->Bands(i));
+    // A child subreport prints inside its parent's page, whose own header and footer stand there:
+    // its report's page bands are left out for the run (their stored Visible is not touched).
+    auto *child = dynamic_cast<TppChildReport *>(report);
+    const bool pageBandsHidden = child && report->PrintingAsSubReport() && child->SubReport() &&
+                                 child->SubReport()->HidesPageBands();
     for (TppBand *band : std::as_const(keys)) {
         const int occasions = band->GetPrintOccasions();
         int list = -1;
@@ -205,6 +204,8 @@ void TppEngine::buildBandLists()
             list = blFooter;
         else if (occasions & 2)
             list = blSummary;
+        if (pageBandsHidden && (list == blHeader || list == blFooter))
+            list = -1;
         if (list >= 0)
             m_lists[list].append(band);
     }
@@ -268,7 +269,10 @@ void TppEngine::generatePages()
                                         DataDone(),
                                         band ? band->PartialAdjustment() : 0,
                                         GetPageHasContent()};
-        stalled = (fingerprint == lastFingerprint && !LastPage()) ? stalled + 1 : 0;
+        // A band that placed something made progress, however alike its pages look: a memo or a
+        // subreport continuing over many pages of one record.
+        const bool progressed = band && band->SpaceUsed() > 0;
+        stalled = (fingerprint == lastFingerprint && !LastPage() && !progressed) ? stalled + 1 : 0;
         lastFingerprint = fingerprint;
         if (stalled >= kMaxStalledPages) {
             const QString name = band ? band->GetUserName() : QString();
@@ -470,9 +474,12 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
             SetUsedHeight(0);
         // Bands that print with the data see the record they print: the record a group footer
         // backed up to is fetched again, and the pending traversal events fire, before they print.
-        // The band kinds ask for this themselves as well; a second request does nothing.
+        // The band kinds ask for this themselves as well; a second request does nothing. A group
+        // header asks for itself, after deciding whether its break starts a new page: the record
+        // that broke the group belongs to the next page, and so do its traversal events (page
+        // totals).
         if (aList == blPageStyle || aList == blHeader || aList == blTitle || aList == blColumnHeader ||
-            aList == blDetail || (aList == blGroupHeader && groupBreaking(band)))
+            aList == blDetail)
             ResumeTraversal();
         const int commandsBefore = Page()->GetDrawCommandCount();
         band->Generate();

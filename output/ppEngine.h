@@ -167,7 +167,6 @@ private:
     void processMessages();
     bool bandOutOfSpace(TppBand *aBand) const;
     bool groupReprintsOnPage(TppBand *aBand) const;
-    bool groupBreaking(TppBand *aBand) const;
 
     // ---- passes, requests and columns (ppEngine_Request.cpp)
     void startPass();

@@ -94,6 +94,23 @@ void TppEngine::openPipelines()
     m_reportPipeline = report->DataPipeline();
     m_detailPipeline = detailPipeline();
     m_startBookmark.reset();
+    // The components' own pipelines open first: a subreport's detail pipeline must be open before
+    // its master moves to its first record, or the master, skipping records without details,
+    // would find none.
+    for (int b = 0; b < report->BandCount(); ++b) {
+        TppBand *band = report->Bands(b);
+        for (int c = 0; c < band->ObjectCount(); ++c) {
+            auto *component = dynamic_cast<TppPrintable *>(band->Objects(c));
+            if (!component)
+                continue;
+            TppDataPipeline *pipeline = component->DataPipeline();
+            const bool lookup = pipeline && pipeline != m_reportPipeline && pipeline != m_detailPipeline;
+            if (lookup && !m_extraPipelines.contains(pipeline)) {
+                openPipeline(pipeline);
+                m_extraPipelines.append(pipeline);
+            }
+        }
+    }
     if (m_reportPipeline) {
         openPipeline(m_reportPipeline);
         if (isMainReportEngine() && m_reportPipeline->GetActive()) {
@@ -112,20 +129,6 @@ void TppEngine::openPipelines()
         IncludeEngineState(esNoData);
     else
         ExcludeEngineState(esNoData);
-    for (int b = 0; b < report->BandCount(); ++b) {
-        TppBand *band = report->Bands(b);
-        for (int c = 0; c < band->ObjectCount(); ++c) {
-            auto *component = dynamic_cast<TppPrintable *>(band->Objects(c));
-            if (!component)
-                continue;
-            TppDataPipeline *pipeline = component->DataPipeline();
-            const bool lookup = pipeline && pipeline != m_reportPipeline && pipeline != m_detailPipeline;
-            if (lookup && !m_extraPipelines.contains(pipeline)) {
-                openPipeline(pipeline);
-                m_extraPipelines.append(pipeline);
-            }
-        }
-    }
 }
 
 void TppEngine::releasePipelines(bool aClose)

@@ -4,6 +4,7 @@
 #include "app/ReportHandOver.h"
 #include "app/Unit1.h"
 #include "components/ppCtrls.h"
+#include "components/ppVar.h"
 #include "core/ppBands.h"
 #include "core/ppDB.h"
 #include "core/ppGroup.h"
@@ -370,15 +371,26 @@ TEST_F(MainWindow, DesignLoadsTheSelectedRowIntoTheReport)
     EXPECT_EQ(report->PrinterSetup()->DocumentName(), QStringLiteral("Monthly"));
 }
 
-/// The design action on the bundled sample: its first layout names a report component this build
-/// does not have yet (the system variable), which the read-error dialog offers to skip.
+/// The design action on the bundled sample whose first layout names a report component this build
+/// does not have (its system variable renamed to a class nobody registers), which the read-error
+/// dialog offers to skip.
 class SampleDesign : public MainWindow, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SampleDesign, TheReadErrorDialogDecides)
 {
     const int answer = GetParam();
-    for (const char *name : {"folnex.db", "sql.udl"})
-        ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/" + name, folder.filePath(name)));
+    ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/folnex.db", folder.filePath("folnex.db")));
+    QFile::setPermissions(folder.filePath("folnex.db"), QFile::ReadOwner | QFile::WriteOwner);
+    writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(folder.filePath("folnex.db")));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture3");
+        db.setDatabaseName(folder.filePath("folnex.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("UPDATE report_formats SET format_body = replace(format_body, ': TppSystemVariable', "
+                           "': TppUnknownVariable') WHERE id = 1"));
+    }
+    QSqlDatabase::removeDatabase("fixture3");
     QStringList errorDialogs;
     vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
         if (r.title == QStringLiteral("读模板错误")) {
@@ -406,9 +418,9 @@ TEST_P(SampleDesign, TheReadErrorDialogDecides)
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
         EXPECT_EQ(report->PrinterSetup()->DocumentName(), QStringLiteral("格式清单"));
         EXPECT_EQ(designerShows.size(), 1);
-        // The layout's label and DB text are read; only its system variable is skipped.
+        // The layout's label and DB text are read; only the unknown component is skipped.
         EXPECT_EQ(errorDialogs.size(), 1) << errorDialogs.join(u'|').toStdString();
-        EXPECT_TRUE(errorDialogs.value(0).contains(QStringLiteral("TppSystemVariable")))
+        EXPECT_TRUE(errorDialogs.value(0).contains(QStringLiteral("TppUnknownVariable")))
             << errorDialogs.join(u'|').toStdString();
         EXPECT_NE(dynamic_cast<TppLabel *>(form->findComponent(QStringLiteral("ppLabel1"))), nullptr);
         auto *dbText = dynamic_cast<TppDBText *>(form->findComponent(QStringLiteral("ppDBText1")));
@@ -424,6 +436,25 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, SampleDesign,
                                                 : i.param == vcl::mrAll  ? "IgnoreAll"
                                                                          : "Cancel");
                          });
+
+TEST_F(MainWindow, TheSamplesFirstLayoutLoadsWholeWithItsSystemVariable)
+{
+    for (const char *name : {"folnex.db", "sql.udl"})
+        ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/" + name, folder.filePath(name)));
+    QStringList errorDialogs;
+    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
+        (r.title == QStringLiteral("读模板错误") ? errorDialogs : messages) << r.text;
+        return int(vcl::mrOk);
+    });
+    form->Button2->click();
+    connectAndOpen("report_formats");
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    form->Button4->click();
+    EXPECT_TRUE(errorDialogs.isEmpty()) << errorDialogs.join(u'|').toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_NE(dynamic_cast<TppSystemVariable *>(form->findComponent(QStringLiteral("ppSystemVariable1"))), nullptr);
+}
 
 TEST_F(MainWindow, DesignOpensTheDesignerOnTheLoadedReportAndKeepsItForTheNextRequest)
 {

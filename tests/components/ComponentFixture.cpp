@@ -40,10 +40,12 @@ void TstBand::Generate()
             c->SetDrawComponent(true);
     for (TppComponent *c : list)
         c->StartBandPrint();
+    // A region generates and prints the components inside it.
     for (TppComponent *c : list)
-        c->Generate();
+        if (!c->Region())
+            c->Generate();
     for (TppComponent *c : list)
-        if (c->SpaceUsed() > 0)
+        if (!c->Region() && c->SpaceUsed() > 0)
             c->PrintToPage(page);
     for (TppComponent *c : list)
         c->EndBandPrint();
@@ -158,12 +160,18 @@ OrdersDatabase::OrdersDatabase(vcl::Component *aOwner) : owner(aOwner)
 
 TppDBPipeline *OrdersDatabase::pipeline(const QString &aName)
 {
-    auto *query = vcl::make<vcl::db::SqlQuery>(owner);
-    query->setConnection(connection);
-    query->sql()->setText(QStringLiteral("select * from orders order by id"));
-    auto *source = vcl::make<vcl::db::DataSource>(owner);
+    return makePipeline(owner, connection, aName, QStringLiteral("select * from orders order by id"));
+}
+
+TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aConnection, const QString &aName,
+                            const QString &aSql)
+{
+    auto *query = vcl::make<vcl::db::SqlQuery>(aOwner);
+    query->setConnection(aConnection);
+    query->sql()->setText(aSql);
+    auto *source = vcl::make<vcl::db::DataSource>(aOwner);
     source->setDataSet(query);
-    auto *p = vcl::make<TppDBPipeline>(owner);
+    auto *p = vcl::make<TppDBPipeline>(aOwner);
     p->setName(aName);
     p->SetDataSource(source);
     p->Open();

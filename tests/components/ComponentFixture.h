@@ -47,7 +47,7 @@ public:
 /// A band whose page values the test sets as the band loop would leave them, and whose Generate
 /// runs the components' cycle: DrawComponent on for a fresh print (not for a continuation),
 /// StartBandPrint, Generate in list order, the draw commands of those that used space on the
-/// engine's page, EndBandPrint.
+/// engine's page, EndBandPrint; components inside a region are generated and printed by it.
 class TstBand : public TppBand, public TppBandLayoutIntf
 {
     VCL_CLASS(TstBand, TppBand)
@@ -161,6 +161,11 @@ public:
 private:
     QTemporaryDir m_folder;
 };
+
+/// A pipeline named aName over aSql on aConnection, its query and data source owned by aOwner,
+/// opened.
+TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aConnection, const QString &aName,
+                            const QString &aSql);
 
 /// The text form of aReport written as its template writes it.
 QByteArray templateBytes(TppReport *aReport, TppFormatType aFormat);

@@ -261,14 +261,6 @@ public:
     TppStretchable *maxStretchable = nullptr;
 };
 
-/// A subreport, as far as the walking helpers tell it apart: it cannot be a drill-down component.
-class TstSubReport : public TppStretchable
-{
-    VCL_CLASS(TstSubReport, TppStretchable)
-public:
-    bool CanDrillDown() const override { return false; }
-};
-
 // ---- designer -------------------------------------------------------------------------------------
 
 class TstDesignControl : public TppDesignControlIntf

@@ -3,6 +3,8 @@
 // fields, drill-down and ShiftRelativeTo candidates, memo tab stops and numbered user names.
 #include "core/ppClassUtils.h"
 
+#include "components/ppSubRpt.h"
+
 #include "platform/vcl/StringList.h"
 #include "tests/core/ReportStandIns.h"
 #include "tests/support/TestSupport.h"
@@ -80,9 +82,9 @@ TEST_F(Walking, FieldsOfTheReportThenOfTheDetailBandsOwnPipeline)
 
 TEST_F(Walking, SubreportsAreNeverDrillDownCandidates)
 {
-    auto *sub = add<TstSubReport>(QStringLiteral("Sub1"));
+    auto *sub = add<TppSubReport>(QStringLiteral("Sub1"));
     add<TstLabel>(QStringLiteral("L1"));
-    add<TstSubReport>(QStringLiteral("Sub2"));
+    add<TppSubReport>(QStringLiteral("Sub2"));
     add<TstMemo>(QStringLiteral("M1"));
     vcl::StringList list;
     ppGetDrillDownComponentNames(sub, &list, false);

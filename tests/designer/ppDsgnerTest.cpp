@@ -5,6 +5,7 @@
 // posted), the settings the component hands on, and memory that stays flat over repeated requests.
 #include "designer/ppDsgner.h"
 
+#include "components/ppSubRpt.h"
 #include "core/ppBands.h"
 #include "core/ppClass.h"
 #include "core/ppDevice.h"
@@ -56,24 +57,6 @@ public:
     void Generate() override {}
 };
 
-/// A subreport holding a child report.
-class TstSubReport : public TppComponent, public TppSubReportIntf
-{
-    VCL_CLASS(TstSubReport, TppComponent)
-public:
-    void Generate() override {}
-    TppComponent *SubReportComponent() override { return this; }
-    TppCustomReport *ChildReport() const override { return child; }
-    void SetChildReport(TppCustomReport *aReport) override { child = aReport; }
-    bool ParentPrinterSetup() const override { return true; }
-    void SetParentPrinterSetup(bool) override {}
-    QString SubReportCaption() const override { return name() + QStringLiteral(": No Data Pipeline Assigned"); }
-    int SubReportCount() const override { return 0; }
-    void SetSubReportPipeline(TppDataPipeline *) override {}
-
-    TppCustomReport *child = nullptr;
-};
-
 /// What a report's print to its devices raises, for the preview's error path.
 enum class PrintFailure { None, Data, Print, Code, Other, Abort };
 
@@ -114,7 +97,6 @@ public:
 } // namespace
 
 VCL_DEFINE_CLASS(TstBox)
-VCL_DEFINE_CLASS(TstSubReport)
 VCL_DEFINE_CLASS(TstFailingReport)
 
 namespace {
@@ -163,9 +145,9 @@ protected:
         c->SetBand(aBand);
         return c;
     }
-    TstSubReport *subReport(TppBand *aBand, const QString &aName)
+    TppSubReport *subReport(TppBand *aBand, const QString &aName)
     {
-        auto *sub = vcl::make<TstSubReport>(form);
+        auto *sub = vcl::make<TppSubReport>(form);
         sub->setName(aName);
         sub->SetBand(aBand);
         auto *child = vcl::make<TppChildReport>(form);
@@ -527,8 +509,8 @@ TEST_F(DesignerReports, AttachingMakesTheDefaultBandsWithTheirBarsAndControls)
 TEST_F(DesignerReports, TwoSubreportsGiveThreeTabsAndATabShowsItsReport)
 {
     report->CreateDefaultBands();
-    TstSubReport *sub1 = subReport(report->GetDetailBand(), QStringLiteral("Sub1"));
-    TstSubReport *sub2 = subReport(report->GetDetailBand(), QStringLiteral("Sub2"));
+    TppSubReport *sub1 = subReport(report->GetDetailBand(), QStringLiteral("Sub1"));
+    TppSubReport *sub2 = subReport(report->GetDetailBand(), QStringLiteral("Sub2"));
     QList<TppCustomReport *> selected;
     designer->OnReportSelected.bind([&](vcl::Object *sender) { selected << static_cast<TppDesignerWindow *>(sender)->CurrentReport(); });
     TppDesignerWindow *window = designer->DesignerWindow();
@@ -539,19 +521,19 @@ TEST_F(DesignerReports, TwoSubreportsGiveThreeTabsAndATabShowsItsReport)
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Sub1: No Data Pipeline Assigned"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Sub2: No Data Pipeline Assigned"));
     EXPECT_EQ(tabs->currentIndex(), 0);
-    EXPECT_EQ(sub1->child->ReportDesigner(), window);
+    EXPECT_EQ(sub1->Report()->ReportDesigner(), window);
 
     window->resize(800, 600);
     window->show();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
-    EXPECT_EQ(window->CurrentReport(), sub2->child);
+    EXPECT_EQ(window->CurrentReport(), sub2->Report());
     EXPECT_EQ(tabs->currentIndex(), 2);
-    EXPECT_TRUE(sub2->child->State() & ppcsDesignControls);
+    EXPECT_TRUE(sub2->Report()->State() & ppcsDesignControls);
     EXPECT_FALSE(report->State() & ppcsDesignControls) << "the main report's controls went";
-    EXPECT_GE(sub2->child->BandCount(), 1) << "a child report without bands gets its default ones";
+    EXPECT_GE(sub2->Report()->BandCount(), 1) << "a child report without bands gets its default ones";
     EXPECT_EQ(window->caption(), QStringLiteral("Folionex")) << "a child's tab keeps the caption";
     window->hide();
-    EXPECT_EQ(selected, (QList<TppCustomReport *>{report, sub2->child})) << "each report selected once";
+    EXPECT_EQ(selected, (QList<TppCustomReport *>{report, sub2->Report()})) << "each report selected once";
 }
 
 TEST_F(DesignerReports, AFailingTabChangeIsShownAndTheTabStays)
@@ -576,10 +558,10 @@ TEST_F(DesignerReports, AFailingTabChangeIsShownAndTheTabStays)
 TEST_F(DesignerReports, ChildReportDestroyedRemovesOnlyItsTab)
 {
     report->CreateDefaultBands();
-    TstSubReport *sub = subReport(report->GetDetailBand(), QStringLiteral("Sub1"));
+    TppSubReport *sub = subReport(report->GetDetailBand(), QStringLiteral("Sub1"));
     TppDesignerWindow *window = designer->DesignerWindow();
     ASSERT_EQ(window->ReportTabs()->count(), 2);
-    window->perform(PPM_REPORTDESTROY, ppDesignerWParam, intptr_t(sub->child));
+    window->perform(PPM_REPORTDESTROY, ppDesignerWParam, intptr_t(sub->Report()));
     EXPECT_EQ(window->ReportTabs()->count(), 1);
     EXPECT_EQ(window->MainReport(), report);
     EXPECT_EQ(designer->Report(), report);
@@ -673,14 +655,14 @@ TEST_P(DesignerClose, AsksChildReportsFirstAndACancelKeepsTheWindow)
 {
     const CloseCase &c = GetParam();
     report->CreateDefaultBands();
-    TstSubReport *sub = subReport(report->GetDetailBand(), QStringLiteral("Sub1"));
+    TppSubReport *sub = subReport(report->GetDetailBand(), QStringLiteral("Sub1"));
     const QString file = QDir(m_settings.path()).filePath(QStringLiteral("main.rtm"));
     report->SetSaveAsTemplate(true);
     report->Template()->SetSaveTo(stFile);
     report->Template()->SetFileName(c.named ? file : QString());
-    sub->child->SetSaveAsTemplate(true);
-    sub->child->Template()->SetSaveTo(stFile);
-    sub->child->Template()->SetFileName(QDir(m_settings.path()).filePath(QStringLiteral("child.rtm")));
+    sub->Report()->SetSaveAsTemplate(true);
+    sub->Report()->Template()->SetSaveTo(stFile);
+    sub->Report()->Template()->SetFileName(QDir(m_settings.path()).filePath(QStringLiteral("child.rtm")));
     CancellingRunner runner;
     vcl::ModalRunner::setCurrent(&runner);
     QList<Answer> answers;
@@ -695,13 +677,13 @@ TEST_P(DesignerClose, AsksChildReportsFirstAndACancelKeepsTheWindow)
         return int(a == Answer::Yes ? vcl::mrYes : a == Answer::No ? vcl::mrNo : vcl::mrCancel);
     });
     designer->DesignerWindow();
-    sub->child->SetModified(true);
+    sub->Report()->SetModified(true);
     report->SetModified(c.modified);
     const bool closed = runModal();
     vcl::ModalRunner::setCurrent(nullptr);
 
     QStringList expected{ppLoadStrFmt(357, {QStringLiteral("Sub1: No Data Pipeline Assigned: ") +
-                                            sub->child->Template()->GetDescription()})};
+                                            sub->Report()->Template()->GetDescription()})};
     if (c.mainAnswer != Answer::NotAsked)
         expected << ppLoadStrFmt(357, {c.named ? file : ppLoadStr(571)});
     EXPECT_EQ(asked, expected);
@@ -837,11 +819,11 @@ TEST_F(DesignerReports, OnTabChangeMayRefuseThePreview)
 TEST_F(DesignerReports, ACurrentReportMadeWhilePreviewingReturnsToTheDesign)
 {
     report->CreateDefaultBands();
-    TstSubReport *sub = subReport(report->GetDetailBand(), QStringLiteral("Sub1"));
+    TppSubReport *sub = subReport(report->GetDetailBand(), QStringLiteral("Sub1"));
     TppDesignerWindow *window = designer->DesignerWindow();
     window->ChangePage(1);
     ASSERT_EQ(window->ActivePage(), 1);
-    window->SetCurrentReport(sub->child);
+    window->SetCurrentReport(sub->Report());
     EXPECT_EQ(window->ActivePage(), 0);
     EXPECT_FALSE(window->HasState(ppdsPreviewing));
 }

@@ -1,0 +1,1069 @@
+// components/ppSubRpt.cpp
+// The subreport: its child report, the behaviour rules, drill-down keys and clicks, the child,
+// fixed and section steps that drive the child engine, the per-page record and the design menu.
+#include "components/ppSubRpt.h"
+
+#include "components/ppCtrls.h"
+#include "core/ppBandKinds.h"
+#include "core/ppBands.h"
+#include "core/ppClassUtils.h"
+#include "core/ppDB.h"
+#include "core/ppDesignerMessages.h"
+#include "core/ppDevice.h"
+#include "core/ppEngine.h"
+#include "core/ppForms.h"
+#include "core/ppGroup.h"
+#include "core/ppPopupMenus.h"
+#include "core/ppPrintr.h"
+#include "core/ppUtils.h"
+#include "output/ppPrnDev.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Filer.h"
+#include "platform/vcl/StringList.h"
+
+#include <QAction>
+#include <cstddef>
+
+VCL_DEFINE_CLASS(TppSubReport)
+
+namespace {
+
+constexpr int kNoneText = 343;
+constexpr int kNewPrintJobText = 373;
+constexpr int kChildText = 380;
+constexpr int kSectionText = 381;
+constexpr int kFixedText = 382;
+constexpr int kResetPageNoText = 410;
+constexpr int kParentPrinterSetupText = 413;
+constexpr int kParentWidthText = 371;
+constexpr int kDrillDownText = 498;
+constexpr int kExpandAllText = 643;
+constexpr int kTraverseAllDataText = 644;
+constexpr int kKeepTogetherText = 1130;
+
+/// The per-page record of a subreport (48 bytes).
+struct SubReportRecord
+{
+    uint8_t DrawComponent = 0;
+    uint8_t ShiftersActive = 0;
+    uint8_t KeptTogether = 0;
+    uint8_t Reserved1 = 0;
+    int32_t ShifterRestartIndex = 0;
+    uint8_t OverFlow = 0;
+    uint8_t PartialGeneration = 0;
+    uint8_t SectionStarted = 0;
+    uint8_t Reserved2 = 0;
+    int32_t Count = 0;
+    uint8_t InProgress = 0;
+    uint8_t Reserved3[7] = {};
+    int32_t LastChildPage = 0;
+    uint8_t Complete = 0;
+    uint8_t Reserved4[3] = {};
+    int32_t PageRequested = 0;
+    int32_t ChildPageCount = 0;
+    uint8_t ChildEnded = 0;
+    uint8_t Reserved5[7] = {};
+};
+static_assert(sizeof(SubReportRecord) == 48);
+static_assert(offsetof(SubReportRecord, SectionStarted) == 10);
+static_assert(offsetof(SubReportRecord, Count) == 12);
+static_assert(offsetof(SubReportRecord, InProgress) == 16);
+static_assert(offsetof(SubReportRecord, LastChildPage) == 24);
+static_assert(offsetof(SubReportRecord, Complete) == 28);
+static_assert(offsetof(SubReportRecord, PageRequested) == 32);
+static_assert(offsetof(SubReportRecord, ChildPageCount) == 36);
+static_assert(offsetof(SubReportRecord, ChildEnded) == 40);
+
+constexpr uint16_t bandBit(TppBandTypeNo aType) { return uint16_t(1u << aType); }
+
+template <class T>
+T *boundComponent(TppMenuItem *aItem)
+{
+    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
+    return menu ? dynamic_cast<T *>(menu->BoundComponent()) : nullptr;
+}
+
+} // namespace
+
+// ---- life --------------------------------------------------------------------------------------------------
+
+void TppSubReport::describe(vcl::ClassBuilder<TppSubReport> &b)
+{
+    b.prop(QStringLiteral("KeepTogether"), &TppStretchable::KeepTogether, &TppStretchable::SetKeepTogether)
+        .defaultValue(false);
+    b.prop(QStringLiteral("BottomOffset"), &TppStretchable::BottomOffset, &TppStretchable::SetBottomOffset)
+        .stored(false);
+    b.prop(QStringLiteral("DataPipeline"), &TppSubReport::dataPipeline, &TppSubReport::setDataPipeline);
+    b.prop(QStringLiteral("DrillDownComponent"), &TppSubReport::drillDownComponent,
+           &TppSubReport::setDrillDownComponent);
+    b.prop(QStringLiteral("ExpandAll"), &TppSubReport::ExpandAll, &TppSubReport::SetExpandAll).defaultValue(false);
+    b.prop(QStringLiteral("Height"), &TppPrintable::Height, &TppPrintable::SetHeight).stored(false);
+    b.prop(QStringLiteral("Left"), &TppPrintable::Left, &TppPrintable::SetLeft).stored(false);
+    b.prop(QStringLiteral("NewPrintJob"), &TppSubReport::NewPrintJob, &TppSubReport::SetNewPrintJob).defaultValue(false);
+    b.prop(QStringLiteral("OverFlowOffset"), &TppStretchable::OverFlowOffset, &TppStretchable::SetOverFlowOffset)
+        .stored(false);
+    b.prop(QStringLiteral("ParentPrinterSetup"), &TppSubReport::ParentPrinterSetup,
+           &TppSubReport::SetParentPrinterSetup)
+        .defaultValue(true);
+    b.prop(QStringLiteral("ParentWidth"), &TppPrintable::ParentWidth, &TppSubReport::SetParentWidth).defaultValue(true);
+    b.prop(QStringLiteral("PrintBehavior"), &TppSubReport::PrintBehavior, &TppSubReport::SetPrintBehavior)
+        .defaultValue(pbChild);
+    b.prop(QStringLiteral("ResetPageNo"), &TppSubReport::ResetPageNo, &TppSubReport::SetResetPageNo).defaultValue(true);
+    b.prop(QStringLiteral("ShiftRelativeTo"), &TppStretchable::GetShiftRelativeTo, &TppSubReport::SetShiftRelativeTo);
+    b.prop(QStringLiteral("StopPosition"), &TppStretchable::StopPosition, &TppStretchable::SetStopPosition)
+        .stored(false);
+    b.prop(QStringLiteral("TraverseAllData"), &TppSubReport::TraverseAllData, &TppSubReport::SetTraverseAllData)
+        .defaultValue(false);
+    b.prop(QStringLiteral("Top"), &TppPrintable::Top, &TppPrintable::SetTop).stored(false);
+    b.prop(QStringLiteral("Visible"), &TppPrintable::Visible, &TppPrintable::SetVisible).defaultValue(true);
+    b.prop(QStringLiteral("Width"), &TppPrintable::Width, &TppPrintable::SetWidth).stored(false);
+}
+
+void TppSubReport::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    m_expansions = vcl::make<vcl::StringList>();
+    if (const TppComponentClassRow *row = ppFindComponentClassRow(QStringLiteral("TppSubReport"))) {
+        SetCacheRecordSize(row->CacheRecordSize);
+        SetDrawCommandClass(nullptr);
+        SetDefaultPropName(QLatin1String(row->DefaultPropName));
+        SetDefaultPropEditType(row->DefaultPropEditType);
+    }
+    TppPrintable::SetParentWidth(true);
+    SetmmHeight(ppUnitsToMMThousandths(utScreenPixels, axVertical, nullptr, 19));
+    SetStretch(true);
+}
+
+void TppSubReport::destroy()
+{
+    destroying();
+    if (m_hookedEngine && parentReport() && parentReport()->Engine() == m_hookedEngine)
+        m_hookedEngine->AfterEndPage = m_previousAfterEndPage;
+    m_hookedEngine = nullptr;
+    hookDrillDown(false);
+    if (m_drillDownComponent)
+        RemoveNotify(m_drillDownComponent);
+    m_drillDownComponent = nullptr;
+    if (m_printerDevice) {
+        m_printerDevice->free();
+        m_printerDevice = nullptr;
+    }
+    if (TppChildReport *report = m_report) {
+        SetReport(nullptr);
+        report->free();
+    }
+    inherited::destroy();
+    vcl::freeAndNil(m_expansions);
+}
+
+// ---- the child report ---------------------------------------------------------------------------------------
+
+TppCustomReport *TppSubReport::ChildReport() const { return m_report; }
+
+void TppSubReport::SetChildReport(TppCustomReport *aReport) { SetReport(dynamic_cast<TppChildReport *>(aReport)); }
+
+TppCustomReport *TppSubReport::parentReport() const
+{
+    return Band() ? dynamic_cast<TppCustomReport *>(Band()->Report()) : nullptr;
+}
+
+TppCustomReport *TppSubReport::mainReport() const
+{
+    TppCustomReport *parent = parentReport();
+    return parent ? parent->MainReport() : nullptr;
+}
+
+TppCustomEngine *TppSubReport::childEngine() const { return m_report ? m_report->Engine() : nullptr; }
+
+void TppSubReport::resetChildEngine()
+{
+    // The busy mark only keeps the child engine from generating on its own; a reset is the
+    // subreport's own doing.
+    TppCustomEngine *engine = childEngine();
+    engine->SetBusy(false);
+    engine->Reset();
+}
+
+void TppSubReport::SetReport(TppChildReport *aReport)
+{
+    if (aReport == m_report)
+        return;
+    if (TppChildReport *old = m_report) {
+        m_report = nullptr;
+        RemoveNotify(old);
+        old->SetParentReport(nullptr);
+        if (old->Parent() == this)
+            old->SetParent(nullptr);
+    }
+    m_report = aReport;
+    if (!m_report)
+        return;
+    if (m_report->Parent() != this)
+        m_report->SetParent(this);
+    if (TppCustomReport *parent = parentReport())
+        m_report->SetParentReport(parent);
+    AddNotify(m_report);
+    if (!isReadingOrLoading())
+        if (TppCustomReport *parent = parentReport())
+            m_report->SetLanguage(parent->Language());
+}
+
+void TppSubReport::updateDefaultBands()
+{
+    if (!m_report)
+        return;
+    if (m_printBehavior == pbChild)
+        m_report->SetDefaultBands(bandBit(btTitle) | bandBit(btDetail) | bandBit(btSummary));
+    else
+        m_report->SetDefaultBands(bandBit(btHeader) | bandBit(btDetail) | bandBit(btFooter));
+}
+
+void TppSubReport::CreateReport(TppCustomReport *aMasterReport)
+{
+    if (!aMasterReport || m_report)
+        return;
+    vcl::Component *owner = aMasterReport->owner();
+    auto *report = vcl::make<TppChildReport>(owner);
+    report->setName(ppGetUniqueName(owner, QStringLiteral("ppChildReport"), report));
+    SetReport(report);
+    report->PrinterSetup()->assign(aMasterReport->PrinterSetup());
+    report->SetReportDesigner(aMasterReport->ReportDesigner());
+    report->SetUnits(Units());
+    report->SetDataPipeline(DataPipeline());
+    updateDefaultBands();
+    report->CreateDefaultBands();
+}
+
+void TppSubReport::CreatedInDesigner() { CreateReport(mainReport()); }
+
+void TppSubReport::getChildren(const std::function<void(vcl::Component *)> &aProc, vcl::Component *)
+{
+    if (m_report)
+        aProc(m_report);
+}
+
+void TppSubReport::defineProperties(vcl::Filer &aFiler)
+{
+    inherited::defineProperties(aFiler);
+    // Older templates: read and dropped.
+    aFiler.defineProperty(QStringLiteral("Caption"), [](vcl::Reader &r) { r.skipValue(); }, nullptr, false);
+}
+
+// ---- properties -----------------------------------------------------------------------------------------------
+
+void TppSubReport::designerUpdate()
+{
+    InvalidateDesignControl();
+    if (Band() && !IsReportPrinting())
+        Band()->SendDesignerMessage(PPM_REPORTPIPELINECHANGE, this);
+}
+
+void TppSubReport::SetPrintBehavior(TppPrintBehaviorType aValue)
+{
+    if (aValue == pbSection && Region())
+        return;
+    m_printBehavior = aValue;
+    SetStretch(aValue == pbChild);
+    if (isReadingOrLoading())
+        return;
+    if (aValue == pbFixed)
+        SetmmStopPosition(0);
+    if (aValue == pbSection) {
+        SetDrillDownComponent(nullptr);
+        inherited::SetShiftRelativeTo(nullptr);
+        TppPrintable::SetParentWidth(true);
+        SizeToParent();
+    } else {
+        m_newPrintJob = false;
+        m_resetPageNo = false;
+    }
+    updateDefaultBands();
+    PropertyChange();
+    LayoutChanged();
+}
+
+void TppSubReport::SetNewPrintJob(bool aValue)
+{
+    m_newPrintJob = aValue;
+    // A print job of its own only exists for a section: the section rules apply in full (outside
+    // a region), so the subreport never ends up a half-made section.
+    if (aValue && m_printBehavior != pbSection && !isReadingOrLoading()) {
+        SetPrintBehavior(pbSection);
+        if (m_printBehavior != pbSection)
+            m_newPrintJob = false;
+        else
+            m_newPrintJob = true;
+    }
+    PropertyChange();
+    LayoutChanged();
+}
+
+void TppSubReport::SetResetPageNo(bool aValue)
+{
+    if (m_printBehavior != pbSection && !isReadingOrLoading())
+        return;
+    m_resetPageNo = aValue;
+    PropertyChange();
+    LayoutChanged();
+}
+
+void TppSubReport::SetParentPrinterSetup(bool aValue)
+{
+    m_parentPrinterSetup = aValue;
+    PropertyChange();
+    if (aValue && m_report && !isReadingOrLoading())
+        if (TppCustomReport *parent = parentReport())
+            m_report->PrinterSetup()->assign(parent->PrinterSetup());
+}
+
+void TppSubReport::SetTraverseAllData(bool aValue)
+{
+    m_traverseAllData = aValue;
+    if (!isReadingOrLoading())
+        PropertyChange();
+    LayoutChanged();
+}
+
+void TppSubReport::SetParentWidth(bool aValue)
+{
+    if (!aValue && m_printBehavior == pbSection && !isReadingOrLoading())
+        return;
+    inherited::SetParentWidth(aValue);
+}
+
+void TppSubReport::SetShiftRelativeTo(TppStretchable *aTarget)
+{
+    if (aTarget && m_printBehavior == pbSection && !isReadingOrLoading())
+        return;
+    inherited::SetShiftRelativeTo(aTarget);
+}
+
+void TppSubReport::SetRegion(TppComponent *aRegion)
+{
+    inherited::SetRegion(aRegion);
+    if (Region() && m_printBehavior == pbSection)
+        SetPrintBehavior(pbFixed);
+}
+
+void TppSubReport::SetBand(TppBand *aBand)
+{
+    inherited::SetBand(aBand);
+    if (!m_report)
+        return;
+    TppCustomReport *parent = parentReport();
+    if (parent && m_report->ParentReport() != parent)
+        m_report->SetParentReport(parent);
+    if (TppCustomReport *main = mainReport())
+        m_report->SetReportDesigner(main->ReportDesigner());
+}
+
+void TppSubReport::SetDataPipeline(TppDataPipeline *aPipeline)
+{
+    if (aPipeline == DataPipeline())
+        return;
+    inherited::SetDataPipeline(aPipeline);
+    designerUpdate();
+    if (m_report)
+        m_report->SetDataPipeline(aPipeline);
+}
+
+void TppSubReport::SetUserName(const QString &aUserName)
+{
+    inherited::SetUserName(aUserName);
+    designerUpdate();
+}
+
+QString TppSubReport::GetCaption() const
+{
+    TppDataPipeline *pipeline = DataPipeline();
+    return GetUserName() + QStringLiteral(": ") +
+           (pipeline ? pipeline->GetUserName() : QStringLiteral("No Data Pipeline Assigned"));
+}
+
+TppComponent *TppSubReport::GetDrillDownComponent() const
+{
+    if (m_drillDownComponent && !hasState(vcl::csWriting) && m_drillDownComponent->Band() != Band())
+        const_cast<TppSubReport *>(this)->SetDrillDownComponent(nullptr);
+    return m_drillDownComponent;
+}
+
+void TppSubReport::SetDrillDownComponent(TppComponent *aComponent)
+{
+    if (aComponent && m_printBehavior != pbChild)
+        return;
+    if (aComponent == this)
+        return;
+    if (m_drillDownComponent) {
+        hookDrillDown(false);
+        RemoveNotify(m_drillDownComponent);
+    }
+    m_drillDownComponent = aComponent;
+    if (m_drillDownComponent) {
+        AddNotify(m_drillDownComponent);
+        // One drill-down component serves one subreport.
+        if (TppBand *band = Band())
+            for (int i = 0; i < band->ObjectCount(); ++i)
+                if (auto *other = dynamic_cast<TppSubReport *>(band->Objects(i));
+                    other && other != this && other->m_drillDownComponent == aComponent)
+                    other->SetDrillDownComponent(nullptr);
+    }
+    PropertyChange();
+    LayoutChanged();
+}
+
+void TppSubReport::SetExpandAll(bool aValue)
+{
+    m_expandAll = aValue;
+    if (!isReadingOrLoading()) {
+        m_expansions->clear();
+        hookDrillDown(!aValue);
+    }
+    PropertyChange();
+    LayoutChanged();
+}
+
+void TppSubReport::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
+{
+    inherited::Notify(aCommunicator, aOperation);
+    if (aOperation == ppopRemove) {
+        if (aCommunicator == m_drillDownComponent) {
+            m_drillDownComponent = nullptr;
+            PropertyChange();
+        }
+        if (aCommunicator == m_report)
+            m_report = nullptr;
+    }
+    if (hasState(vcl::csDestroying) || IsReportPrinting() || !(State() & ppcsDesignControls))
+        return;
+    if (aOperation == ppopRemove || aOperation == ppopDataChange || int(aOperation) == 3)
+        designerUpdate();
+}
+
+void TppSubReport::RenameDataField(TppDataPipeline *aPipeline, const QString &aOldName, const QString &aNewName)
+{
+    if (m_report)
+        m_report->RenameDataField(aPipeline, aOldName, aNewName);
+}
+
+void TppSubReport::ReplaceDataPipeline(TppDataPipeline *aNewPipeline, const QString &aOldUserName)
+{
+    if (m_report)
+        m_report->ReplaceDataPipeline(aNewPipeline, aOldUserName);
+}
+
+void TppSubReport::GetDataPipelines(QList<TppDataPipeline *> &aList)
+{
+    if (m_report)
+        m_report->GetDataPipelines(aList);
+}
+
+void TppSubReport::LanguageChanged()
+{
+    inherited::LanguageChanged();
+    if (m_report)
+        if (TppCustomReport *parent = parentReport())
+            m_report->SetLanguage(parent->Language());
+}
+
+// ---- keys and drill-down ------------------------------------------------------------------------------------
+
+QString TppSubReport::CurrentReportKey() const
+{
+    TppCustomReport *parent = parentReport();
+    if (!parent || parent == mainReport())
+        return {};
+    QString key;
+    parent->GetReportKey(key);
+    return key;
+}
+
+QString TppSubReport::CurrentExpansionKey() const
+{
+    return CurrentReportKey() + QStringLiteral("%1").arg(m_count, 8);
+}
+
+bool TppSubReport::DrillDownExpanded() const
+{
+    return m_expandAll || !m_drillDownComponent || m_expansions->indexOf(CurrentExpansionKey()) >= 0;
+}
+
+int TppSubReport::ExpansionCount() const { return m_expansions->count(); }
+
+void TppSubReport::hookDrillDown(bool aHook)
+{
+    if (!m_drillDownComponent)
+        return;
+    if (!aHook) {
+        m_drillDownComponent->OnDrawCommandCreate.clear();
+        m_drillDownComponent->OnDrawCommandClick.clear();
+        return;
+    }
+    m_drillDownComponent->OnDrawCommandCreate.bind(
+        [this](vcl::Object *, vcl::Object *aCommand) { drillDownCommandCreated(aCommand); });
+    m_drillDownComponent->OnDrawCommandClick.bind(
+        [this](vcl::Object *, vcl::Object *aCommand) { drillDownCommandClicked(aCommand); });
+}
+
+void TppSubReport::drillDownCommandCreated(vcl::Object *aDrawCommand)
+{
+    if (auto *command = dynamic_cast<TppDrawCommand *>(aDrawCommand))
+        command->setExpansionKey(CurrentExpansionKey());
+}
+
+void TppSubReport::drillDownCommandClicked(vcl::Object *aDrawCommand)
+{
+    auto *command = dynamic_cast<TppDrawCommand *>(aDrawCommand);
+    TppCustomReport *main = mainReport();
+    if (!command || !main || main->Printing())
+        return;
+    const QString key = command->ExpansionKey();
+    const int index = m_expansions->indexOf(key);
+    if (index >= 0)
+        m_expansions->deleteAt(index);
+    else
+        m_expansions->add(key);
+    command->setRedrawPage(true);
+    if (main->PassSetting() == psTwoPass) {
+        main->ResetCaches();
+        main->Engine()->Reset();
+    } else if (auto *report = dynamic_cast<TppReport *>(main)) {
+        const int pageNo = command->Page() ? command->Page()->AbsolutePageNo() : 1;
+        report->ResetToPage(qMax(pageNo, 1));
+    }
+}
+
+// ---- generation --------------------------------------------------------------------------------------------
+
+void TppSubReport::BeforeFirstGeneration()
+{
+    inherited::BeforeFirstGeneration();
+    m_lastChildPage = 0;
+    if (!m_report)
+        return;
+    m_report->SetPrintingAsSubReport(true);
+    TppCustomEngine *engine = childEngine();
+    // The child engine generates only the page it is asked for; the parent's page-state cache
+    // keeps the subreport's state, the child keeps none of its own.
+    engine->GetLastCachedPage = [this](TppCustomEngine *, int &aPageNo) { aPageNo = m_lastChildPage; };
+    engine->SavePageState = nullptr;
+    engine->RestorePageState = nullptr;
+    engine->ResetPageStates = nullptr;
+    if (m_printBehavior != pbSection) {
+        if (m_drillDownComponent && !m_expandAll)
+            hookDrillDown(true);
+        if (m_printBehavior == pbFixed && m_traverseAllData)
+            SetStretch(true);
+    } else
+        m_mainReportSection = parentReport() == mainReport();
+    engine->ExcludeEngineState(0xFFFF);
+    // The child engine starts its run when the first page is asked of it: only then does the
+    // master pipeline stand on the record the child report belongs to.
+    m_report->BeforeFirstGeneration();
+}
+
+void TppSubReport::sectionReset(bool aAllSectionsTest)
+{
+    m_sectionStarted = false;
+    m_childEnded = false;
+    m_sectionPagePending = false;
+    m_complete = false;
+    m_pageRequested = 1;
+    m_childPageCount = 0;
+    m_inProgress = false;
+    if (!aAllSectionsTest)
+        return;
+    m_allSections = true;
+    if (TppBand *band = Band())
+        for (int i = 0; i < band->ObjectCount(); ++i) {
+            auto *sub = dynamic_cast<TppSubReport *>(band->Objects(i));
+            if (!sub || sub->m_printBehavior != pbSection)
+                m_allSections = false;
+        }
+}
+
+void TppSubReport::Init()
+{
+    inherited::Init();
+    sectionReset(m_printBehavior == pbSection);
+}
+
+void TppSubReport::StartBandPrint()
+{
+    inherited::StartBandPrint();
+    m_generated = false;
+    if (m_printBehavior == pbFixed && m_traverseAllData) {
+        // The child report runs down to the subreport's own bottom edge on every page.
+        m_savedStopPosition = mmStopPosition();
+        TppCustomReport *parent = parentReport();
+        const int topMargin = parent && parent->GetPageDef() ? parent->GetPageDef()->mmMarginTop() : 0;
+        TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band());
+        const int bandTop = layout ? layout->PrintRect().top() : topMargin;
+        SetmmStopPosition(bandTop + mmTop() + mmHeight());
+    }
+}
+
+void TppSubReport::EndBandPrint()
+{
+    inherited::EndBandPrint();
+    if (m_printBehavior != pbSection && m_generated && m_complete)
+        ++m_count;
+    if (m_printBehavior == pbFixed && m_traverseAllData)
+        SetmmStopPosition(m_savedStopPosition);
+}
+
+void TppSubReport::LayoutContent()
+{
+    if (!m_report) {
+        SetSpaceUsed(0);
+        SetOverFlow(false);
+        return;
+    }
+    m_generated = true;
+    if (m_printBehavior == pbChild || (m_printBehavior == pbFixed && m_traverseAllData))
+        childStep();
+    else if (m_printBehavior == pbFixed)
+        fixedStep();
+    else
+        sectionStep();
+}
+
+void TppSubReport::generateChildPage()
+{
+    TppCustomEngine *engine = childEngine();
+    auto *request = vcl::make<TppPageRequest>(nullptr);
+    request->setPageSetting(psSinglePage);
+    request->setPageRequested(m_pageRequested);
+    engine->SetBusy(false);
+    engine->RequestPages(request);
+    // The request is the subreport's, whether or not the child engine was cancelled meanwhile.
+    request->free();
+    if (engine->Cancelled())
+        resetChildEngine();
+    else
+        engine->SetBusy(true);
+}
+
+void TppSubReport::saveChildEnded()
+{
+    TppCustomEngine *engine = childEngine();
+    m_childEnded = engine->LastPage() && engine->DonePrinting();
+}
+
+void TppSubReport::childStep()
+{
+    TppCustomEngine *engine = childEngine();
+    if (!m_inProgress && OverFlow() && !KeptTogether())
+        return;
+    if (m_drillDownComponent && !DrillDownExpanded()) {
+        resetChildEngine();
+        m_complete = true;
+        SetOverFlow(false);
+        SetSpaceUsed(0);
+        return;
+    }
+    TppCustomReport *parent = parentReport();
+    if (parent) {
+        m_report->PrinterSetup()->assign(parent->PrinterSetup());
+        engine->Page()->setPrinterSetup(parent->PrinterSetup());
+    }
+    // The child's page is the rest of the parent page below the subreport, as wide as it is.
+    if (TppPageDef *pageDef = engine->Page()->PageDef()) {
+        const QRect box = PrintRect();
+        pageDef->setmmWidth(box.width());
+        pageDef->setmmHeight(qMax(0, PageBottom() - PrintTop()));
+        pageDef->setmmMarginLeft(0);
+        pageDef->setmmMarginRight(0);
+        pageDef->setmmMarginTop(0);
+        pageDef->setmmMarginBottom(0);
+    }
+    if (!m_inProgress) {
+        m_inProgress = true;
+        m_childEnded = false;
+        m_complete = false;
+        m_pageRequested = 1;
+        m_childPageCount = 1;
+        m_lastChildPage = 0;
+        resetChildEngine();
+    } else {
+        engine->SetLastPage(m_childEnded);
+        engine->SetAbsolutePageCount(m_childPageCount);
+    }
+    const bool keepTogether = IsKeepTogetherNeeded();
+    generateChildPage();
+    if (HasDynamicHeight()) {
+        // The request is served after every page; the report is finished only on its last page.
+        m_complete = engine->LastPage();
+        SetOverFlow(!m_complete);
+        SetSpaceUsed(engine->UsedHeight());
+    } else {
+        m_complete = true;
+        SetOverFlow(false);
+        SetSpaceUsed(mmHeight());
+    }
+    if (SpaceUsed() <= 0)
+        m_lastChildPage = 0;
+    else {
+        if (OverFlow()) {
+            if (keepTogether) {
+                SetKeptTogether(true);
+                SetSpaceUsed(0);
+                m_inProgress = false;
+                return;
+            }
+            ++m_pageRequested;
+            m_lastChildPage = m_report->Engine()->AbsolutePageNo();
+        }
+        m_childPageCount = m_report->Engine()->AbsolutePageCount();
+    }
+    saveChildEnded();
+    if (m_complete)
+        m_inProgress = false;
+    if (!OverFlow() && KeepTogether() && KeptTogether())
+        SetKeptTogether(false);
+}
+
+void TppSubReport::fixedStep()
+{
+    TppCustomEngine *engine = childEngine();
+    if (TppCustomReport *parent = parentReport())
+        engine->Page()->setPrinterSetup(parent->PrinterSetup());
+    if (PageBottom() - PrintTop() < mmHeight()) {
+        SetOverFlow(true);
+        SetSpaceUsed(0);
+        return;
+    }
+    if (TppPageDef *pageDef = engine->Page()->PageDef()) {
+        pageDef->setmmWidth(mmWidth());
+        pageDef->setmmHeight(mmHeight());
+        pageDef->setmmMarginLeft(0);
+        pageDef->setmmMarginRight(0);
+        pageDef->setmmMarginTop(0);
+        pageDef->setmmMarginBottom(0);
+    }
+    m_pageRequested = 1;
+    m_lastChildPage = 0;
+    m_childPageCount = 1;
+    resetChildEngine();
+    generateChildPage();
+    m_complete = true;
+    SetOverFlow(false);
+    SetSpaceUsed(mmHeight());
+    saveChildEnded();
+}
+
+void TppSubReport::sectionStep()
+{
+    TppCustomEngine *engine = childEngine();
+    TppCustomReport *parent = parentReport();
+    TppCustomReport *main = mainReport();
+    if (!parent || !main)
+        return;
+    TppCustomEngine *parentEngine = parent->Engine();
+    TppCustomEngine *mainEngine = main->Engine();
+    SetSpaceUsed(0);
+    if (!m_sectionStarted) {
+        m_sectionStarted = true;
+        SetOverFlow(true);
+        for (int i = 0; i < m_report->GroupCount(); ++i)
+            if (TppGroup *group = m_report->Groups(i); group->NewPage())
+                if (auto *header = dynamic_cast<TppGroupHeaderBand *>(group->HeaderBand()))
+                    header->SetAlreadyPageBreak(true);
+        m_inProgress = mainEngine->AbsolutePageNo() == 0 || mainEngine->AbsolutePageNo() > mainEngine->LastCachedPage();
+        m_complete = false;
+        parent->IncludeEngineState(esSubReportStart);
+        auto *band = dynamic_cast<TppCustomBand *>(Band());
+        if (band)
+            band->SetPrintingSection(true);
+        TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band());
+        // A section starts on a fresh page of its own.
+        if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || !m_allSections)
+            return;
+        if (main->Engine()->AbsolutePageNo() == 1 && main->Engine()->AbsolutePageCount() > 1)
+            m_inProgress = false;
+    }
+    if (m_inProgress) {
+        m_inProgress = false;
+        m_pageRequested = 1;
+        m_childPageCount = 0;
+        m_lastChildPage = 0;
+        m_childEnded = false;
+        m_complete = false;
+        resetChildEngine();
+    } else {
+        engine->SetLastPage(m_childEnded);
+        engine->SetAbsolutePageCount(m_childPageCount);
+    }
+    if (m_mainReportSection)
+        parent->ExcludeEngineState(esSubReportStart);
+    else
+        parentEngine->ExcludeEngineState(esSubReportStart);
+    if (m_mainReportSection)
+        parent->IncludeEngineState(esSubReportPrint);
+    else
+        parentEngine->IncludeEngineState(esSubReportPrint);
+    if (auto *band = dynamic_cast<TppCustomBand *>(Band()))
+        band->SetPrintingSection(true);
+    engine->Page()->setPrinterSetup(m_report->PrinterSetup());
+    const int sectionPageNo = m_pageRequested;
+    generateChildPage();
+
+    m_sectionPagePending = engine->Page()->GetDrawCommandCount() > 0;
+    SetOverFlow(!engine->LastPage());
+    const int used = engine->UsedHeight();
+    m_complete = !OverFlow();
+    if (m_complete) {
+        parentEngine->ExcludeEngineState(esSubReportPrint);
+        parentEngine->IncludeEngineState(esSubReportContinue);
+    }
+    if (used > 0) {
+        if (OverFlow())
+            ++m_pageRequested;
+        m_lastChildPage = engine->AbsolutePageNo();
+        m_childPageCount = engine->AbsolutePageCount();
+    } else
+        m_lastChildPage = 0;
+    saveChildEnded();
+    updateSectionRecords();
+
+    if (m_sectionPagePending) {
+        // Chained: whoever listened to the page ends before still hears of them.
+        if (!m_hookedEngine) {
+            m_hookedEngine = parentEngine;
+            m_previousAfterEndPage = parentEngine->AfterEndPage;
+            parentEngine->AfterEndPage = [this](TppCustomEngine *aEngine) {
+                sectionPageEnd();
+                if (m_previousAfterEndPage)
+                    m_previousAfterEndPage(aEngine);
+            };
+        }
+        mainEngine->Page()->assign(engine->Page());
+        if (!m_resetPageNo) {
+            mainEngine->Page()->setPageNo(parentEngine->GetPageNo());
+            mainEngine->Page()->setPageCount(parentEngine->GetPageCount());
+        } else {
+            // The section counts its own pages.
+            mainEngine->Page()->setPageNo(sectionPageNo);
+            mainEngine->Page()->setPageCount(qMax(sectionPageNo, engine->AbsolutePageCount()));
+        }
+        if (m_newPrintJob && main->DeviceType() == QStringLiteral("Printer") && !m_printerDevice) {
+            m_printerDevice = vcl::make<TppPrinterDevice>(this);
+            m_printerDevice->SetGrouping(true);
+            m_printerDevice->Printer()->SetPrinterSetup(m_report->PrinterSetup());
+            m_printerDevice->SetPublisher(main->Publisher());
+            m_printerDevice->StartJob();
+        }
+    }
+    if (m_complete) {
+        ++m_count;
+        m_sectionStarted = false;
+        m_pageRequested = 1;
+        m_childPageCount = 0;
+        m_lastChildPage = 0;
+        m_childEnded = false;
+        resetChildEngine();
+    }
+}
+
+void TppSubReport::sectionPageEnd()
+{
+    if (!m_sectionPagePending)
+        return;
+    m_sectionPagePending = false;
+    TppCustomReport *parent = parentReport();
+    TppCustomReport *main = mainReport();
+    if (!parent || !main)
+        return;
+    if (m_complete)
+        parent->Engine()->ExcludeEngineState(esSubReportContinue);
+    if (m_printerDevice && m_complete) {
+        m_printerDevice->EndJob();
+        m_printerDevice->free();
+        m_printerDevice = nullptr;
+    }
+    if (m_mainReportSection)
+        parent->Engine()->Page()->setPrinterSetup(parent->PrinterSetup());
+}
+
+void TppSubReport::updateSectionRecords()
+{
+    TppCustomReport *main = mainReport();
+    if (!m_generated || !main || main->Engine()->AbsolutePageNo() < main->Engine()->AbsolutePageCount())
+        return;
+    for (int page = CachePageCount(); page >= 0; --page) {
+        SubReportRecord record;
+        record.Count = -1;
+        ReadCacheRecord(page, &record);
+        if (record.Count != m_count)
+            break;
+        record.InProgress = m_inProgress ? 1 : 0;
+        record.ChildEnded = m_childEnded ? 1 : 0;
+        record.LastChildPage = m_lastChildPage;
+        record.ChildPageCount = m_report->Engine()->AbsolutePageCount();
+        WriteCacheRecord(page, &record);
+    }
+}
+
+void TppSubReport::CreateDrawCommand(TppPage *aPage)
+{
+    if (!m_report || m_printBehavior == pbSection || (m_drillDownComponent && !DrillDownExpanded()))
+        return;
+    TppPage *childPage = childEngine()->Page();
+    const QRect box = PrintRect();
+    while (childPage->GetDrawCommandCount() > 0) {
+        TppDrawCommand *command = childPage->GetDrawCommand(0);
+        command->setLeft(command->Left() + box.left());
+        command->setTop(command->Top() + box.top());
+        command->SetPage(aPage);
+    }
+}
+
+void TppSubReport::SaveToCache(int aPageNo)
+{
+    SubReportRecord record;
+    record.DrawComponent = DrawComponent() ? 1 : 0;
+    record.ShiftersActive = ShiftersActive() ? 1 : 0;
+    record.KeptTogether = KeptTogether() ? 1 : 0;
+    record.ShifterRestartIndex = ShifterRestartIndex();
+    record.OverFlow = OverFlow() ? 1 : 0;
+    record.PartialGeneration = PartialGeneration() ? 1 : 0;
+    record.SectionStarted = m_sectionStarted ? 1 : 0;
+    record.Count = m_count;
+    record.InProgress = m_inProgress ? 1 : 0;
+    record.LastChildPage = m_lastChildPage;
+    record.Complete = m_complete ? 1 : 0;
+    record.PageRequested = m_pageRequested;
+    record.ChildPageCount = m_childPageCount;
+    record.ChildEnded = m_childEnded ? 1 : 0;
+    WriteCacheRecord(aPageNo, &record);
+}
+
+void TppSubReport::RestoreFromCache(int aPageNo)
+{
+    SubReportRecord record;
+    record.DrawComponent = DrawComponent() ? 1 : 0;
+    record.ShiftersActive = ShiftersActive() ? 1 : 0;
+    record.KeptTogether = KeptTogether() ? 1 : 0;
+    record.ShifterRestartIndex = ShifterRestartIndex();
+    record.OverFlow = OverFlow() ? 1 : 0;
+    record.PartialGeneration = PartialGeneration() ? 1 : 0;
+    record.SectionStarted = m_sectionStarted ? 1 : 0;
+    record.Count = m_count;
+    record.InProgress = m_inProgress ? 1 : 0;
+    record.LastChildPage = m_lastChildPage;
+    record.Complete = m_complete ? 1 : 0;
+    record.PageRequested = m_pageRequested;
+    record.ChildPageCount = m_childPageCount;
+    record.ChildEnded = m_childEnded ? 1 : 0;
+    ReadCacheRecord(aPageNo, &record);
+    SetDrawComponent(record.DrawComponent != 0);
+    SetShiftersActive(record.ShiftersActive != 0);
+    SetKeptTogether(record.KeptTogether != 0);
+    SetShifterRestartIndex(record.ShifterRestartIndex);
+    SetOverFlow(record.OverFlow != 0);
+    SetPartialGeneration(record.PartialGeneration != 0);
+    m_sectionStarted = record.SectionStarted != 0;
+    m_count = record.Count;
+    m_inProgress = record.InProgress != 0;
+    m_lastChildPage = record.LastChildPage;
+    m_complete = record.Complete != 0;
+    m_pageRequested = record.PageRequested;
+    m_childPageCount = record.ChildPageCount;
+    m_childEnded = record.ChildEnded != 0;
+}
+
+// ---- design time ----------------------------------------------------------------------------------------------
+
+void TppSubReport::CreatePopupMenu(TppPopupMenu *&aMenu)
+{
+    inherited::CreatePopupMenu(aMenu);
+    aMenu->AddItem(25, QStringLiteral("Child"), kChildText);
+    aMenu->AddItem(25, QStringLiteral("Section"), kSectionText);
+    aMenu->AddItem(25, QStringLiteral("Fixed"), kFixedText);
+    aMenu->AddItem(26, QStringLiteral("PrintBehaviorLine1"), 0, QStringLiteral("-"));
+    aMenu->AddItem(30, QStringLiteral("DrillDown"), kDrillDownText);
+    aMenu->AddItem(30, QStringLiteral("ExpandAll"), kExpandAllText);
+    aMenu->AddItem(30, QStringLiteral("KeepTogether"), kKeepTogetherText);
+    aMenu->AddItem(30, QStringLiteral("NewPrintJob"), kNewPrintJobText);
+    aMenu->AddItem(30, QStringLiteral("ParentPrinterSetup"), kParentPrinterSetupText);
+    aMenu->AddItem(30, QStringLiteral("ParentWidth"), kParentWidthText);
+    aMenu->AddItem(30, QStringLiteral("ResetPageNo"), kResetPageNoText);
+    aMenu->AddItem(30, QStringLiteral("TraverseAllData"), kTraverseAllDataText);
+}
+
+void TppSubReport::UpdatePopupMenu(TppPopupMenu *aMenu)
+{
+    inherited::UpdatePopupMenu(aMenu);
+    const bool section = m_printBehavior == pbSection;
+    auto item = [aMenu](const char *aName) { return aMenu->FindItem(QLatin1String(aName)); };
+    const std::pair<const char *, TppPrintBehaviorType> behaviours[] = {
+        {"Child", pbChild}, {"Section", pbSection}, {"Fixed", pbFixed}};
+    for (const auto &[name, behaviour] : behaviours)
+        if (TppMenuItem *i = item(name)) {
+            i->SetChecked(m_printBehavior == behaviour);
+            const TppPrintBehaviorType value = behaviour;
+            i->SetOnClick([value](TppMenuItem *aItem) {
+                if (auto *sub = boundComponent<TppSubReport>(aItem))
+                    sub->SetPrintBehavior(value);
+            });
+        }
+    if (TppMenuItem *i = item("DrillDown")) {
+        i->SetChecked(m_drillDownComponent != nullptr);
+        i->SetEnabled(m_printBehavior == pbChild);
+        i->SetOnClick([](TppMenuItem *aItem) {
+            if (auto *sub = boundComponent<TppSubReport>(aItem))
+                sub->ShowDrillDownDialog();
+        });
+    }
+    if (TppMenuItem *i = item("ExpandAll")) {
+        i->SetChecked(m_expandAll);
+        i->SetEnabled(m_drillDownComponent != nullptr);
+    }
+    if (TppMenuItem *i = item("TraverseAllData")) {
+        i->SetChecked(m_traverseAllData);
+        i->SetEnabled(m_printBehavior == pbFixed);
+    }
+    for (const char *name : {"NewPrintJob", "ParentPrinterSetup", "ResetPageNo"})
+        if (TppMenuItem *i = item(name))
+            i->SetEnabled(section);
+    if (TppMenuItem *i = item("ParentWidth"))
+        i->SetEnabled(!section);
+    if (TppMenuItem *i = item("ShiftRelativeTo"))
+        i->SetEnabled(!Region() && !section);
+    if (TppMenuItem *i = item("KeepTogether"))
+        i->SetEnabled(m_printBehavior == pbChild);
+}
+
+void TppSubReport::ShowDrillDownDialog()
+{
+    TppCustomReport *parent = parentReport();
+    if (!parent)
+        return;
+    auto freeForm = [](TppCustomDrillDownDialog *aForm) { aForm->free(); };
+    std::unique_ptr<TppCustomDrillDownDialog, decltype(freeForm)> dialog(
+        ppMakeForm<TppCustomDrillDownDialog>(nullptr), freeForm);
+    if (!dialog)
+        return;
+    dialog->SetLanguageIndex(GetLanguageIndex());
+    dialog->SetReport(m_report);
+    vcl::StringList names;
+    const QString none = ppLoadStr(kNoneText);
+    names.add(none);
+    ppGetDrillDownComponentNames(this, &names, false);
+    QStringList userNames;
+    for (int i = 0; i < names.count(); ++i) {
+        auto *component = dynamic_cast<TppComponent *>(names.object(i));
+        userNames.append(component ? component->GetUserName() : names[i]);
+    }
+    vcl::StringList shown;
+    for (const QString &name : std::as_const(userNames))
+        shown.add(name);
+    dialog->SetComponentNames(shown);
+    dialog->SelectedComponentName = m_drillDownComponent ? m_drillDownComponent->GetUserName() : none;
+    if (dialog->showModal() != vcl::mrOk)
+        return;
+    TppComponent *chosen = nullptr;
+    for (int i = 0; i < names.count(); ++i)
+        if (userNames.at(i) == dialog->SelectedComponentName)
+            chosen = dynamic_cast<TppComponent *>(names.object(i));
+    SetDrillDownComponent(chosen);
+}

@@ -1,0 +1,190 @@
+// components/ppSubRpt.h
+#pragma once
+#include "core/ppDB.h"
+#include "core/ppReport.h"
+#include "core/ppStrtch.h"
+#include "core/ppTypes.h"
+
+#include <QString>
+#include <functional>
+
+class TppChildReport;
+class TppCustomEngine;
+class TppPrinterDevice;
+namespace vcl {
+class StringList;
+}
+
+/// A whole report placed inside a band of another report. The subreport owns a child report
+/// (TppChildReport) with its own bands, groups, pipeline, printer setup and engine, and drives the
+/// child engine one page at a time when its band generates it:
+///
+/// - pbChild: the child report's page is laid out in the rest of the parent page below the
+///   subreport's top (its width the subreport's) and its draw commands are moved into the parent
+///   page; when the child report is longer it continues on the parent's next page, from its next
+///   page. The child's header and footer bands do not print.
+/// - pbFixed: the first page of the child report shows in the subreport's own rectangle; with
+///   TraverseAllData it continues down to the rectangle's bottom on every parent page.
+/// - pbSection: the child report's pages become whole pages of the main report, with the main
+///   report's or their own page numbers, optionally sent to a print job of their own.
+///
+/// A pbChild subreport with a drill-down component prints collapsed (no space) until the drill-down
+/// component's draw command is clicked in the preview; the expanded instances are kept as keys in
+/// Expansions (the subreport's Count as "%8d", after the report keys of the subreports it sits in),
+/// which survive regeneration because they are text, never pointers.
+///
+/// The per-page record is 48 bytes (the run's state: Count, page requested, last child page, child
+/// page count, child ended, in progress, complete, section started), so a cached parent page is
+/// generated again with the same child page. The child report is stored inside the subreport's
+/// object.
+class TppSubReport : public TppStretchable, public TppSubReportIntf
+{
+    VCL_CLASS(TppSubReport, TppStretchable)
+public:
+    static void describe(vcl::ClassBuilder<TppSubReport> &b);
+    void create(vcl::Component *aOwner) override;
+    /// Frees the child report and the own print job.
+    void destroy() override;
+
+    // ---- the child report ----------------------------------------------------------------------------------
+    TppChildReport *Report() const { return m_report; }
+    /// Makes the child report in aMasterReport's owner (nothing without one or when there is one).
+    void CreateReport(TppCustomReport *aMasterReport);
+    /// Detaches the old child report and takes aReport (null detaches).
+    void SetReport(TppChildReport *aReport);
+    /// Runs CreateReport with the main report of the band.
+    void CreatedInDesigner();
+
+    // ---- TppSubReportIntf -----------------------------------------------------------------------------------
+    TppComponent *SubReportComponent() override { return this; }
+    TppCustomReport *ChildReport() const override;
+    void SetChildReport(TppCustomReport *aReport) override;
+    bool ParentPrinterSetup() const override { return m_parentPrinterSetup; }
+    /// On copies the parent report's printer setup into the child report.
+    void SetParentPrinterSetup(bool aValue) override;
+    QString SubReportCaption() const override { return GetCaption(); }
+    int SubReportCount() const override { return m_count; }
+    void SetSubReportPipeline(TppDataPipeline *aPipeline) override { SetDataPipeline(aPipeline); }
+    bool PrintsSection() const override { return m_printBehavior == pbSection; }
+    bool HidesPageBands() const override { return m_printBehavior == pbChild; }
+
+    // ---- properties ----------------------------------------------------------------------------------------
+    TppPrintBehaviorType PrintBehavior() const { return m_printBehavior; }
+    /// Refused for pbSection inside a region; see the class comment for what each behaviour implies.
+    void SetPrintBehavior(TppPrintBehaviorType aValue);
+    bool ResetPageNo() const { return m_resetPageNo; }
+    /// Only for pbSection.
+    void SetResetPageNo(bool aValue);
+    bool NewPrintJob() const { return m_newPrintJob; }
+    /// On makes the subreport a section, with all the consequences of SetPrintBehavior.
+    void SetNewPrintJob(bool aValue);
+    bool TraverseAllData() const { return m_traverseAllData; }
+    void SetTraverseAllData(bool aValue);
+    bool ExpandAll() const { return m_expandAll; }
+    void SetExpandAll(bool aValue);
+    /// Outside writing, one that has left the band is dropped first.
+    TppComponent *GetDrillDownComponent() const;
+    /// Ignored unless pbChild; one drill-down component serves one subreport only.
+    void SetDrillDownComponent(TppComponent *aComponent);
+    vcl::StringList *Expansions() const { return m_expansions; }
+    int Count() const { return m_count; }
+
+    // ---- keys ---------------------------------------------------------------------------------------------
+    /// Empty on the main report's bands, else the report key of the band's report.
+    QString CurrentReportKey() const;
+    /// CurrentReportKey followed by Count as "%8d".
+    QString CurrentExpansionKey() const;
+    bool DrillDownExpanded() const;
+    int ExpansionCount() const;
+
+    // ---- component -----------------------------------------------------------------------------------------
+    /// "UserName: pipeline" or "UserName: No Data Pipeline Assigned".
+    QString GetCaption() const override;
+    void SetDataPipeline(TppDataPipeline *aPipeline) override;
+    void SetUserName(const QString &aUserName) override;
+    void SetParentWidth(bool aValue) override;
+    void SetShiftRelativeTo(TppStretchable *aTarget) override;
+    void SetBand(TppBand *aBand) override;
+    /// A section that lands in a region becomes pbFixed.
+    void SetRegion(TppComponent *aRegion) override;
+    bool CanDrillDown() const override { return false; }
+    bool HasColor() const override { return false; }
+    bool HasFontColor() const override { return false; }
+    void Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation) override;
+    void RenameDataField(TppDataPipeline *aPipeline, const QString &aOldName, const QString &aNewName) override;
+    void ReplaceDataPipeline(TppDataPipeline *aNewPipeline, const QString &aOldUserName) override;
+    void GetDataPipelines(QList<TppDataPipeline *> &aList) override;
+    void LanguageChanged() override;
+    void getChildren(const std::function<void(vcl::Component *)> &aProc, vcl::Component *aRoot) override;
+    void defineProperties(vcl::Filer &aFiler) override;
+
+    // ---- generation ---------------------------------------------------------------------------------------
+    void BeforeFirstGeneration() override;
+    void BeforeGeneration() override { m_count = 0; }
+    void Init() override;
+    void StartBandPrint() override;
+    void EndBandPrint() override;
+    void LayoutContent() override;
+    /// Moves the child page's draw commands into aPage (child and fixed).
+    void CreateDrawCommand(TppPage *aPage) override;
+    void SaveToCache(int aPageNo) override;
+    void RestoreFromCache(int aPageNo) override;
+
+    // ---- design time ----------------------------------------------------------------------------------------
+    void CreatePopupMenu(TppPopupMenu *&aMenu) override;
+    void UpdatePopupMenu(TppPopupMenu *aMenu) override;
+    /// The drill-down dialog: "<None>" and the band's other components; nothing without a dialog.
+    void ShowDrillDownDialog();
+
+    // ---- published forms --------------------------------------------------------------------------------
+    TppDataPipeline *dataPipeline() const { return DataPipeline(); }
+    void setDataPipeline(TppDataPipeline *aPipeline) { SetDataPipeline(aPipeline); }
+    TppComponent *drillDownComponent() const { return GetDrillDownComponent(); }
+    void setDrillDownComponent(TppComponent *aComponent) { SetDrillDownComponent(aComponent); }
+
+private:
+    TppCustomEngine *childEngine() const;
+    void resetChildEngine();
+    TppCustomReport *parentReport() const;
+    TppCustomReport *mainReport() const;
+    void designerUpdate();
+    void hookDrillDown(bool aHook);
+    void drillDownCommandCreated(vcl::Object *aDrawCommand);
+    void drillDownCommandClicked(vcl::Object *aDrawCommand);
+    void updateDefaultBands();
+    void childStep();
+    void fixedStep();
+    void sectionStep();
+    void sectionPageEnd();
+    void generateChildPage();
+    void saveChildEnded();
+    void updateSectionRecords();
+    void sectionReset(bool aAllSectionsTest);
+
+    TppChildReport *m_report = nullptr;
+    TppPrintBehaviorType m_printBehavior = pbChild;
+    bool m_parentPrinterSetup = true;
+    bool m_resetPageNo = true;
+    bool m_newPrintJob = false;
+    bool m_traverseAllData = false;
+    bool m_expandAll = false;
+    TppComponent *m_drillDownComponent = nullptr;
+    vcl::StringList *m_expansions = nullptr;
+    int m_count = 0;
+    int m_pageRequested = 0;
+    int m_lastChildPage = 0;
+    int m_childPageCount = 0;
+    bool m_childEnded = false;
+    bool m_inProgress = false;
+    bool m_complete = false;
+    bool m_generated = false;
+    bool m_sectionStarted = false;
+    bool m_sectionPagePending = false;
+    bool m_allSections = false;
+    bool m_mainReportSection = false;
+    int m_savedStopPosition = 0;
+    TppPrinterDevice *m_printerDevice = nullptr;
+    /// The parent engine whose page ends the subreport listens to, and who listened before.
+    TppCustomEngine *m_hookedEngine = nullptr;
+    std::function<void(TppCustomEngine *)> m_previousAfterEndPage;
+};

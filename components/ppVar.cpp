@@ -1,0 +1,917 @@
+// components/ppVar.cpp
+// The variable base and the variable: typed values computed and restarted by report events in
+// calculation order, their page records, look-ahead and stored pipeline names.
+#include "components/ppVar.h"
+
+#include "core/ppBands.h"
+#include "core/ppComm.h"
+#include "core/ppDB.h"
+#include "core/ppDesignerIntf.h"
+#include "core/ppDesignerMessages.h"
+#include "core/ppEngine.h"
+#include "core/ppForms.h"
+#include "core/ppGroup.h"
+#include "core/ppPopupMenus.h"
+#include <QAction>
+#include "core/ppRTTI.h"
+#include "core/ppReport.h"
+#include "core/ppUtils.h"
+#include "output/ppDrwCmd.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Filer.h"
+#include "platform/vcl/StringList.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+VCL_DEFINE_CLASS(TppCustomVariable)
+VCL_DEFINE_CLASS(TppVariable)
+
+namespace {
+
+constexpr int kDisplayFormatText = 230;
+constexpr int kLookAheadText = 1131;
+constexpr int kCalculationsText = 228;
+constexpr int kTimingText = 689;
+constexpr int kDataTypeHint = 379;
+// Captions of dtBoolean ... dtString.
+constexpr int kDataTypeCaptions[] = {363, 303, 311, 304, 334, 335, 337, 339, 341, 409, 324};
+
+/// The 56-byte page-state record.
+#pragma pack(push, 1)
+struct VariableRecord
+{
+    uint8_t DrawComponent = 0;
+    uint8_t ResetOnCompute = 0;
+    uint8_t Boolean = 0;
+    uint8_t Char = 0;
+    uint8_t Reserved1[4] = {0, 0, 0, 0};
+    int64_t Currency = 0;
+    int32_t Integer = 0;
+    uint8_t Reserved2[4] = {0, 0, 0, 0};
+    double DateTime = 0;
+    double Double = 0;
+    uint8_t Extended[10] = {};
+    uint8_t Reserved3[2] = {0, 0};
+    float Single = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(VariableRecord) == 56);
+
+struct FreeForm
+{
+    void operator()(vcl::Object *aObject) const { aObject->free(); }
+};
+
+/// An x87 extended value in its ten stored bytes (the form the record keeps).
+void extendedToBytes(long double aValue, uint8_t (&aBytes)[10])
+{
+    static_assert(sizeof(long double) >= 10);
+    uint8_t raw[sizeof(long double)] = {};
+    std::memcpy(raw, &aValue, sizeof(long double));
+    std::memcpy(aBytes, raw, 10);
+}
+
+long double bytesToExtended(const uint8_t (&aBytes)[10])
+{
+    uint8_t raw[sizeof(long double)] = {};
+    std::memcpy(raw, aBytes, 10);
+    long double value = 0;
+    std::memcpy(&value, raw, sizeof(long double));
+    return value;
+}
+
+bool isGroupType(TppVarEventType aType)
+{
+    return aType == veGroupStart || aType == veGroupEnd || aType == veGroupBeforeHeader ||
+           aType == veGroupBeforeFooter;
+}
+
+TppCustomReport *reportOf(const TppComponent *aComponent)
+{
+    return dynamic_cast<TppCustomReport *>(aComponent->GetReport());
+}
+
+template <class T>
+T *boundMenuComponent(TppMenuItem *aItem)
+{
+    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
+    return menu ? dynamic_cast<T *>(menu->BoundComponent()) : nullptr;
+}
+
+/// The value a variant holds as a double, for the numeric slots.
+double variantToDouble(const QVariant &aValue)
+{
+    double number = 0;
+    bool whole = false;
+    qint64 integer = 0;
+    if (ppVariantToNumber(aValue, number, whole, integer))
+        return number;
+    bool ok = false;
+    const double value = aValue.toString().toDouble(&ok);
+    if (!ok)
+        throw vcl::EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(aValue.toString()));
+    return value;
+}
+
+} // namespace
+
+// ---- TppCustomVariable ------------------------------------------------------------------------------------
+
+void TppCustomVariable::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    ApplyClassRow(QStringLiteral("TppCustomVariable"));
+}
+
+void TppCustomVariable::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
+{
+    inherited::PropertiesToDrawCommand(aDrawCommand);
+}
+
+void TppCustomVariable::CreatePopupMenu(TppPopupMenu *&aMenu)
+{
+    inherited::CreatePopupMenu(aMenu);
+    aMenu->AddItem(30, QStringLiteral("DisplayFormat"), kDisplayFormatText);
+    aMenu->AddItem(30, QStringLiteral("LookAhead"), kLookAheadText);
+}
+
+void TppCustomVariable::UpdatePopupMenu(TppPopupMenu *aMenu)
+{
+    inherited::UpdatePopupMenu(aMenu);
+    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("DisplayFormat")))
+        item->SetOnClick([](TppMenuItem *aItem) {
+            if (auto *variable = boundMenuComponent<TppCustomVariable>(aItem))
+                variable->ShowFormatDialog();
+        });
+    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("LookAhead")))
+        item->SetOnClick([](TppMenuItem *aItem) {
+            if (auto *variable = boundMenuComponent<TppCustomVariable>(aItem))
+                variable->ToggleLookAhead();
+        });
+}
+
+void TppCustomVariable::ShowFormatDialog()
+{
+    TppCustomReport *report = reportOf(this);
+    if (!report)
+        return;
+    std::unique_ptr<TppCustomFormatDialog, FreeForm> dialog(ppMakeForm<TppCustomFormatDialog>(nullptr));
+    if (!dialog)
+        return;
+    dialog->SetLanguageIndex(report->LanguageIndex());
+    dialog->SetFormat(DisplayFormat());
+    vcl::StringList &formats = dialog->GetFormatList();
+    formats.clear();
+    ppGetDisplayFormats(GetDataType(), &formats);
+    if (dialog->showModal() == vcl::mrOk)
+        SetDisplayFormat(dialog->GetFormat());
+}
+
+// ---- TppVariable ----------------------------------------------------------------------------------------------
+
+void TppVariable::describe(vcl::ClassBuilder<TppVariable> &b)
+{
+    b.prop(QStringLiteral("AutoSize"), &TppPrintable::AutoSize, &TppPrintable::SetAutoSize).defaultValue(true);
+    b.prop(QStringLiteral("CalcComponent"), &TppVariable::storedCalcComponent, &TppVariable::setStoredCalcComponent);
+    b.prop(QStringLiteral("CalcOrder"), &TppVariable::CalcOrder, &TppVariable::SetCalcOrder).defaultValue(-1);
+    b.prop(QStringLiteral("CalcType"), &TppVariable::CalcType, &TppVariable::SetCalcType).defaultValue(veTraversal);
+    b.prop(QStringLiteral("Color"), &TppPrintable::Color, &TppPrintable::SetColor).defaultValue(vcl::clWhite);
+    b.prop(QStringLiteral("DataType"), &TppVariable::DataType, &TppVariable::SetDataType).defaultValue(dtString);
+    b.prop(QStringLiteral("DisplayFormat"), &TppCustomText::DisplayFormat, &TppVariable::SetDisplayFormat);
+    b.subObject(QStringLiteral("Font"), &TppPrintable::Font, &TppPrintable::SetFont);
+    b.prop(QStringLiteral("LookAhead"), &TppVariable::LookAhead, &TppVariable::SetLookAhead).defaultValue(false);
+    b.event(QStringLiteral("OldOnCalc"), &TppVariable::OldOnCalc);
+    b.event(QStringLiteral("OnCalc"), &TppVariable::OnCalc);
+    b.event(QStringLiteral("OnDrawCommandClick"),
+            static_cast<TppDrawCommandEvent TppVariable::*>(&TppPrintable::OnDrawCommandClick));
+    b.event(QStringLiteral("OnDrawCommandCreate"),
+            static_cast<TppDrawCommandEvent TppVariable::*>(&TppPrintable::OnDrawCommandCreate));
+    b.event(QStringLiteral("OnFormat"), static_cast<TppFormatEvent TppVariable::*>(&TppCustomText::OnFormat));
+    b.event(QStringLiteral("OnReset"), &TppVariable::OnReset);
+    b.prop(QStringLiteral("ResetComponent"), &TppVariable::storedResetComponent,
+           &TppVariable::setStoredResetComponent);
+    b.prop(QStringLiteral("ResetType"), &TppVariable::ResetType, &TppVariable::SetResetType).defaultValue(veReportEnd);
+    b.prop(QStringLiteral("TextAlignment"), &TppPrintable::TextAlignment, &TppPrintable::SetTextAlignment)
+        .defaultValue(taLeftJustified);
+    b.prop(QStringLiteral("Transparent"), &TppPrintable::Transparent, &TppPrintable::SetTransparent).defaultValue(false);
+    b.prop(QStringLiteral("Visible"), &TppPrintable::Visible, &TppPrintable::SetVisible).defaultValue(true);
+    b.prop(QStringLiteral("WordWrap"), &TppPrintable::WordWrap, &TppPrintable::SetWordWrap).defaultValue(false);
+    b.prop(QStringLiteral("Left"), &TppPrintable::Left, &TppPrintable::SetLeft).stored(false);
+    b.prop(QStringLiteral("Top"), &TppPrintable::Top, &TppPrintable::SetTop).stored(false);
+    b.prop(QStringLiteral("Width"), &TppPrintable::Width, &TppPrintable::SetWidth).stored(false);
+    b.prop(QStringLiteral("Height"), &TppPrintable::Height, &TppPrintable::SetHeight).stored(false);
+}
+
+void TppVariable::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    ApplyClassRow(QStringLiteral("TppVariable"));
+    SetAutoSizeValue(true);
+    clearValues();
+    updateEvents();
+}
+
+void TppVariable::destroy()
+{
+    delete m_lookAheadList;
+    m_lookAheadList = nullptr;
+    if (m_calcComponent)
+        m_calcComponent->RemoveEventNotify(this);
+    if (m_resetComponent && m_resetComponent != m_calcComponent)
+        m_resetComponent->RemoveEventNotify(this);
+    m_calcComponent = m_resetComponent = nullptr;
+    inherited::destroy();
+}
+
+QString TppVariable::pipelineName(TppCommunicator *aComponent) const
+{
+    auto *pipeline = dynamic_cast<TppDataPipeline *>(aComponent);
+    return pipeline ? pipeline->name() : QString();
+}
+
+void TppVariable::defineProperties(vcl::Filer &aFiler)
+{
+    inherited::defineProperties(aFiler);
+    auto define = [&](const char *aName, TppVarEventType TppVariable::*aType, TppCommunicator *TppVariable::*aComponent,
+                      QString TppVariable::*aStored) {
+        const QString name = pipelineName(this->*aComponent);
+        const bool hasData = this->*aType == veDataPipelineTraversal && !name.isEmpty();
+        aFiler.defineProperty(
+            QLatin1String(aName), [this, aStored](vcl::Reader &r) { this->*aStored = r.readString(); },
+            [name](vcl::Writer &w) { w.writeString(name); }, hasData);
+    };
+    define("CalcDataPipelineName", &TppVariable::m_calcType, &TppVariable::m_calcComponent,
+           &TppVariable::m_calcPipelineName);
+    define("ResetDataPipelineName", &TppVariable::m_resetType, &TppVariable::m_resetComponent,
+           &TppVariable::m_resetPipelineName);
+}
+
+// ---- properties ------------------------------------------------------------------------------------------
+
+void TppVariable::changed()
+{
+    PropertyChange();
+    if (!IsReportPrinting())
+        LayoutChanged();
+}
+
+void TppVariable::SetDataType(TppDataType aValue)
+{
+    if (aValue >= dtBoolean && aValue <= dtString)
+        m_dataType = aValue;
+    changed();
+}
+
+int TppVariable::EventNumberOf(TppVarEventType aType)
+{
+    switch (aType) {
+    case veTraversal: return ciEngineTraversal;
+    case veDataPipelineTraversal: return ciPipelineTraversal;
+    case vePageStart: return ciReportStartPage;
+    case vePageEnd: return ciReportEndPage;
+    case veColumnStart: return ciReportStartColumn;
+    case veColumnEnd: return ciReportEndColumn;
+    case veReportStart: return ciEngineReportStart;
+    case veReportEnd: return ciEngineReportEnd;
+    case veGroupStart: return ciGroupBeforeGroupBreak;
+    case veGroupEnd: return ciGroupAfterGroupBreak;
+    case veGroupBeforeHeader: return ciGroupBeforeHeader;
+    case veGroupBeforeFooter: return ciGroupBeforeFooter;
+    }
+    return ciEngineTraversal;
+}
+
+void TppVariable::updateEvents()
+{
+    m_calcEvent = EventNumberOf(m_calcType);
+    m_resetEvent = EventNumberOf(m_resetType);
+    EventSet().reset();
+    EventSet().set(m_calcEvent);
+    EventSet().set(m_resetEvent);
+}
+
+void TppVariable::SetCalcType(TppVarEventType aValue)
+{
+    m_calcType = aValue;
+    updateEvents();
+    changed();
+}
+
+void TppVariable::SetResetType(TppVarEventType aValue)
+{
+    m_resetType = aValue;
+    updateEvents();
+    changed();
+}
+
+void TppVariable::SetCalcComponent(TppCommunicator *aComponent)
+{
+    if (m_calcComponent && m_calcComponent != m_resetComponent)
+        m_calcComponent->RemoveEventNotify(this);
+    m_calcComponent = aComponent;
+    if (m_calcComponent)
+        m_calcComponent->AddEventNotify(this);
+    changed();
+}
+
+void TppVariable::SetResetComponent(TppCommunicator *aComponent)
+{
+    if (m_resetComponent && m_resetComponent != m_calcComponent)
+        m_resetComponent->RemoveEventNotify(this);
+    m_resetComponent = aComponent;
+    if (m_resetComponent)
+        m_resetComponent->AddEventNotify(this);
+    changed();
+}
+
+vcl::Component *TppVariable::storedCalcComponent() const
+{
+    if (!isGroupType(m_calcType) || dynamic_cast<TppDataPipeline *>(m_calcComponent))
+        return nullptr;
+    return m_calcComponent;
+}
+
+void TppVariable::setStoredCalcComponent(vcl::Component *aComponent)
+{
+    SetCalcComponent(dynamic_cast<TppCommunicator *>(aComponent));
+}
+
+vcl::Component *TppVariable::storedResetComponent() const
+{
+    if (!isGroupType(m_resetType) || dynamic_cast<TppDataPipeline *>(m_resetComponent))
+        return nullptr;
+    return m_resetComponent;
+}
+
+void TppVariable::setStoredResetComponent(vcl::Component *aComponent)
+{
+    SetResetComponent(dynamic_cast<TppCommunicator *>(aComponent));
+}
+
+void TppVariable::SetLookAhead(bool aValue)
+{
+    if (IsReportPrinting())
+        return;
+    m_lookAhead = aValue;
+    if (aValue && !isReadingOrLoading())
+        TppLookAheadHelper::RequireTwoPasses(this);
+    changed();
+}
+
+bool TppVariable::LookAheadActive() const { return TppLookAheadHelper::IsActive(this, m_lookAhead); }
+
+int TppVariable::CalcOrder() const
+{
+    TppBand *band = Band();
+    return band ? band->IndexOfVariable(this) : -1;
+}
+
+void TppVariable::SetCalcOrder(int aValue)
+{
+    if (hasState(vcl::csReading)) {
+        m_loadedCalcOrder = int16_t(aValue);
+        return;
+    }
+    MoveToCalcOrder(aValue);
+    changed();
+}
+
+void TppVariable::MoveToCalcOrder(int aIndex)
+{
+    TppBand *band = Band();
+    if (!band)
+        return;
+    int index = int16_t(aIndex);
+    if (index < 0)
+        index = 0;
+    const int count = band->VariableCount();
+    if (count > 0 && index >= count)
+        index = count - 1;
+    if (index == band->IndexOfVariable(this))
+        return;
+    band->RemoveVariable(this);
+    band->InsertVariable(index, this);
+    // The subscriber lists follow the new order.
+    for (TppCommunicator *sender : {m_calcComponent, m_resetComponent})
+        if (sender) {
+            sender->RemoveEventNotify(this);
+            sender->AddEventNotify(this);
+        }
+}
+
+// ---- value --------------------------------------------------------------------------------------------------
+
+void TppVariable::clearValues()
+{
+    m_boolean = false;
+    m_char = QChar();
+    m_currency = 0;
+    m_dateTime = ppNowAsDateTime();
+    m_double = 0;
+    m_extended = 0;
+    m_integer = 0;
+    m_single = 0;
+    m_string.clear();
+}
+
+QVariant TppVariable::Value() const
+{
+    switch (m_dataType) {
+    case dtBoolean: return m_boolean;
+    case dtDate:
+    case dtTime:
+    case dtDateTime: return m_dateTime;
+    case dtInteger: return m_integer;
+    case dtSingle: return double(m_single);
+    case dtDouble: return m_double;
+    case dtExtended: return double(m_extended);
+    case dtCurrency: return double(m_currency) / 10000.0;
+    case dtChar: return m_char.isNull() ? QString() : QString(m_char);
+    case dtString: return m_string;
+    default: return QString();
+    }
+}
+
+bool TppVariable::storeVariant(const QVariant &aValue)
+{
+    if (!aValue.isValid() || aValue.isNull())
+        return false;
+    switch (m_dataType) {
+    case dtBoolean: m_boolean = aValue.toBool(); break;
+    case dtInteger: m_integer = int(std::llround(variantToDouble(aValue))); break;
+    case dtSingle: m_single = float(variantToDouble(aValue)); break;
+    case dtDouble: m_double = variantToDouble(aValue); break;
+    case dtExtended: m_extended = variantToDouble(aValue); break;
+    case dtCurrency: {
+        // Whole and decimal values keep their exact amount in ten-thousandths.
+        double number = 0;
+        bool whole = false;
+        qint64 integer = 0;
+        if (ppVariantToNumber(aValue, number, whole, integer) && whole)
+            m_currency = integer * 10000;
+        else
+            m_currency = std::llround(variantToDouble(aValue) * 10000.0);
+        break;
+    }
+    case dtChar: {
+        // An empty text gives no character.
+        const QString text = aValue.toString();
+        m_char = text.isEmpty() ? QChar() : text.at(0);
+        break;
+    }
+    case dtString: m_string = aValue.toString(); break;
+    case dtDate:
+    case dtTime:
+    case dtDateTime: m_dateTime = variantToDouble(aValue); break;
+    default: return false;
+    }
+    changed();
+    return true;
+}
+
+void TppVariable::SetValue(const QVariant &aValue) { storeVariant(aValue); }
+
+void TppVariable::SetAsBoolean(bool aValue)
+{
+    m_boolean = aValue;
+    m_dataType = dtBoolean;
+    changed();
+}
+
+void TppVariable::SetAsChar(QChar aValue)
+{
+    m_char = aValue;
+    m_dataType = dtChar;
+    changed();
+}
+
+void TppVariable::SetAsCurrency(double aValue)
+{
+    m_currency = std::llround(aValue * 10000.0);
+    m_dataType = dtCurrency;
+    changed();
+}
+
+void TppVariable::SetAsDateTime(double aValue)
+{
+    m_dateTime = aValue;
+    m_dataType = dtDateTime;
+    changed();
+}
+
+void TppVariable::SetAsDouble(double aValue)
+{
+    m_double = aValue;
+    m_dataType = dtDouble;
+    changed();
+}
+
+void TppVariable::SetAsExtended(long double aValue)
+{
+    m_extended = aValue;
+    m_dataType = dtExtended;
+    changed();
+}
+
+void TppVariable::SetAsInteger(int aValue)
+{
+    m_integer = aValue;
+    m_dataType = dtInteger;
+    if (!IsReportPrinting())
+        changed();
+}
+
+void TppVariable::SetAsSingle(float aValue)
+{
+    m_single = aValue;
+    m_dataType = dtSingle;
+    changed();
+}
+
+void TppVariable::SetAsString(const QString &aValue)
+{
+    m_string = aValue;
+    m_dataType = dtString;
+    changed();
+}
+
+// ---- generation ---------------------------------------------------------------------------------------------
+
+void TppVariable::defaultComponents()
+{
+    TppCustomReport *report = reportOf(this);
+    if (!report)
+        return;
+    TppCommunicator *engine = report->Engine();
+    auto senderFor = [&](TppVarEventType aType, TppCommunicator *aCurrent) -> TppCommunicator * {
+        switch (aType) {
+        case veTraversal:
+        case veReportStart:
+        case veReportEnd: return engine;
+        case vePageStart:
+        case vePageEnd:
+        case veColumnStart:
+        case veColumnEnd: return report;
+        default: return aCurrent;
+        }
+    };
+    TppCommunicator *calc = senderFor(m_calcType, m_calcComponent);
+    TppCommunicator *reset = senderFor(m_resetType, m_resetComponent);
+    if (calc != m_calcComponent) {
+        if (m_calcComponent && m_calcComponent != m_resetComponent)
+            m_calcComponent->RemoveEventNotify(this);
+        m_calcComponent = calc;
+        if (calc)
+            calc->AddEventNotify(this);
+    }
+    if (reset != m_resetComponent) {
+        if (m_resetComponent && m_resetComponent != m_calcComponent)
+            m_resetComponent->RemoveEventNotify(this);
+        m_resetComponent = reset;
+        if (reset)
+            reset->AddEventNotify(this);
+    }
+}
+
+void TppVariable::Init()
+{
+    inherited::Init();
+    updateEvents();
+    defaultComponents();
+    clearValues();
+    m_cachedStrings.clear();
+}
+
+void TppVariable::run(bool aReset)
+{
+    QVariant value = Value();
+    const QVariant before = value;
+    if (aReset) {
+        if (OnReset) {
+            OnReset(this, value);
+            if (value.typeId() != before.typeId() || value != before)
+                storeVariant(value);
+        }
+    } else if (OnCalc) {
+        OnCalc(this, value);
+        if (value.typeId() != before.typeId() || value != before)
+            storeVariant(value);
+    } else if (OldOnCalc)
+        OldOnCalc(this);
+
+    const int event = aReset ? ciVariableReset : ciComponentCalc;
+    if (HasEventSubscriber(event)) {
+        value = Value();
+        const QVariant copy = value;
+        TraParamList params;
+        params.AddParam(QStringLiteral("Value"), dkVariant, nullptr, QString(), false, true);
+        params.SetParamData(0, &value);
+        SendEventNotify(this, event, &params);
+        if (value.typeId() != copy.typeId() || value != copy)
+            storeVariant(value);
+    }
+
+    const TppVarEventType type = aReset ? m_resetType : m_calcType;
+    if (m_saved && (type == vePageEnd || type == veColumnEnd)) {
+        // The page's record holds the value computed at its end.
+        m_saved = false;
+        if (auto *main = dynamic_cast<TppCustomReport *>(GetMainReport()); main && main->Engine())
+            SaveToCache(main->AbsolutePageNo());
+    }
+}
+
+void TppVariable::Reset()
+{
+    inherited::Reset();
+    clearValues();
+    run(true);
+}
+
+void TppVariable::Calculate()
+{
+    if (!IsReportPrinting())
+        return;
+    run(false);
+    SetResetOnCompute(false);
+    if (m_lookAheadList && TppLookAheadHelper::IsFirstPass(this))
+        m_lookAheadList->Update(LookAheadKey(), LookAheadTraversalCount(), GetText());
+}
+
+void TppVariable::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)
+{
+    inherited::EventNotify(aCommunicator, aEventID, aParams);
+    if (aCommunicator && aCommunicator == m_resetComponent && aEventID == m_resetEvent)
+        Reset();
+    if (aCommunicator && aCommunicator == m_calcComponent && aEventID == m_calcEvent)
+        Calculate();
+}
+
+void TppVariable::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
+{
+    inherited::Notify(aCommunicator, aOperation);
+    if (aOperation != ppopRemove)
+        return;
+    if (aCommunicator == m_calcComponent)
+        m_calcComponent = nullptr;
+    if (aCommunicator == m_resetComponent)
+        m_resetComponent = nullptr;
+}
+
+QString TppVariable::GetNotifySortKey() const
+{
+    // Band order first, then the calculation order inside the band.
+    QString key;
+    if (TppBand *band = Band()) {
+        if (TppReportIntf *report = band->Report()) {
+            if (auto *custom = dynamic_cast<TppCustomReport *>(report))
+                custom->GetReportKey(key);
+            int index = 0;
+            for (; index < report->BandCount(); ++index)
+                if (report->GetBand(index) == band)
+                    break;
+            key += QString::asprintf("%8d", index);
+        }
+    }
+    return key + QString::asprintf("%8d", CalcOrder());
+}
+
+QString TppVariable::LookAheadKey() const
+{
+    const QString reportKey = LookAheadActive() ? TppLookAheadHelper::ReportKey(this) : QString();
+    TppCustomReport *report = reportOf(this);
+    const bool running = report && report->Engine();
+    int resetKey = 0;
+    int pageKey = 0;
+    switch (m_resetType) {
+    case veTraversal: resetKey = LookAheadTraversalCount(); break;
+    case veDataPipelineTraversal:
+        if (auto *pipeline = dynamic_cast<TppDataPipeline *>(m_resetComponent))
+            resetKey = pipeline->TraversalCount();
+        break;
+    case vePageStart:
+    case vePageEnd:
+    case veColumnStart:
+    case veColumnEnd: resetKey = running ? report->AbsolutePageNo() : 0; break;
+    case veReportStart:
+    case veReportEnd: break;
+    case veGroupStart:
+    case veGroupEnd:
+    case veGroupBeforeHeader:
+    case veGroupBeforeFooter:
+        if (auto *group = dynamic_cast<TppGroup *>(m_resetComponent))
+            resetKey = group->BreakNo();
+        break;
+    }
+    if ((m_resetType == veColumnStart || m_resetType == veColumnEnd) && running)
+        pageKey = report->CurrentColumn();
+    return ppLookAheadKey(reportKey, resetKey, pageKey);
+}
+
+int TppVariable::LookAheadTraversalCount() const
+{
+    if (auto *pipeline = dynamic_cast<TppDataPipeline *>(m_calcComponent))
+        return pipeline->TraversalCount();
+    if (TppBand *band = Band(); band && BandType() == btDetail && band->GetDataPipeline())
+        return band->GetDataPipeline()->TraversalCount();
+    if (TppCustomReport *report = reportOf(this); report && report->DataPipeline())
+        return report->DataPipeline()->TraversalCount();
+    return 0;
+}
+
+void TppVariable::BeforeFirstGeneration()
+{
+    inherited::BeforeFirstGeneration();
+    delete m_lookAheadList;
+    m_lookAheadList = nullptr;
+    if (!LookAheadActive())
+        return;
+    m_lookAheadList = new TppLookAheadList(this);
+    if (TppCustomReport *report = reportOf(this); report && report->Engine())
+        report->Engine()->AddEventNotify(this);
+}
+
+void TppVariable::EndReport()
+{
+    inherited::EndReport();
+    if (m_lookAheadList)
+        m_lookAheadList->ReleaseListeners();
+}
+
+void TppVariable::ResolveDataPipeline(TppDataPipelineList *aList)
+{
+    inherited::ResolveDataPipeline(aList);
+    if (!aList)
+        return;
+    if (!m_calcComponent && !m_calcPipelineName.isEmpty())
+        if (TppDataPipeline *pipeline = aList->FindByName(m_calcPipelineName))
+            SetCalcComponent(pipeline);
+    if (!m_resetComponent && !m_resetPipelineName.isEmpty())
+        if (TppDataPipeline *pipeline = aList->FindByName(m_resetPipelineName))
+            SetResetComponent(pipeline);
+}
+
+void TppVariable::SaveToCache(int aPageNo)
+{
+    VariableRecord record;
+    record.DrawComponent = DrawComponent() ? 1 : 0;
+    record.ResetOnCompute = ResetOnCompute() ? 1 : 0;
+    record.Boolean = m_boolean ? 1 : 0;
+    record.Char = m_char.unicode() < 256 ? uint8_t(m_char.unicode()) : uint8_t('?');
+    record.Currency = m_currency;
+    record.Integer = m_integer;
+    record.DateTime = m_dateTime;
+    record.Double = m_double;
+    extendedToBytes(m_extended, record.Extended);
+    record.Single = m_single;
+    WriteCacheRecord(aPageNo, &record);
+    // The text and a character beyond one byte have no room in the record.
+    m_cachedStrings.insert(aPageNo, {m_string, m_char});
+    m_saved = true;
+}
+
+void TppVariable::RestoreFromCache(int aPageNo)
+{
+    VariableRecord record;
+    record.DrawComponent = DrawComponent() ? 1 : 0;
+    record.ResetOnCompute = ResetOnCompute() ? 1 : 0;
+    record.Boolean = m_boolean ? 1 : 0;
+    record.Currency = m_currency;
+    record.Integer = m_integer;
+    record.DateTime = m_dateTime;
+    record.Double = m_double;
+    extendedToBytes(m_extended, record.Extended);
+    record.Single = m_single;
+    ReadCacheRecord(aPageNo, &record);
+    SetDrawComponent(record.DrawComponent != 0);
+    SetResetOnCompute(record.ResetOnCompute != 0);
+    m_boolean = record.Boolean != 0;
+    m_char = QChar(record.Char);
+    m_currency = record.Currency;
+    m_integer = record.Integer;
+    m_dateTime = record.DateTime;
+    m_double = record.Double;
+    m_extended = bytesToExtended(record.Extended);
+    m_single = record.Single;
+    const auto cached = m_cachedStrings.constFind(aPageNo);
+    if (cached != m_cachedStrings.constEnd()) {
+        m_string = cached->first;
+        m_char = cached->second;
+    }
+}
+
+void TppVariable::ResetCache(int aPageNo)
+{
+    inherited::ResetCache(aPageNo);
+    m_cachedStrings.erase(m_cachedStrings.lowerBound(aPageNo), m_cachedStrings.end());
+}
+
+void TppVariable::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
+{
+    inherited::PropertiesToDrawCommand(aDrawCommand);
+    if (m_lookAheadList)
+        TppLookAheadHelper::FillDrawCommand(m_lookAheadList, this, aDrawCommand, LookAheadKey());
+}
+
+// ---- text -----------------------------------------------------------------------------------------------------
+
+QString TppVariable::GetDisplayText() const
+{
+    if (isDesigning())
+        return GetUserName();
+    const QVariant value = m_dataType <= dtString ? Value() : QVariant(QString());
+    QString text;
+    try {
+        text = ppFormatDisplayValue(OnFormat ? QString() : DisplayFormat(), m_dataType, value);
+    } catch (const vcl::EConvertError &) {
+        text.clear();
+    }
+    if (OnFormat)
+        OnFormat(const_cast<TppVariable *>(this), DisplayFormat(), m_dataType, value, text);
+    return text;
+}
+
+void TppVariable::SetText(const QString &aValue)
+{
+    m_string = aValue;
+    m_dataType = dtString;
+    inherited::SetText(aValue);
+}
+
+void TppVariable::SetUserName(const QString &aUserName)
+{
+    inherited::SetUserName(aUserName);
+    SetCaption(GetUserName());
+}
+
+void TppVariable::SetDisplayFormat(const QString &aValue)
+{
+    inherited::SetDisplayFormat(aValue);
+    if (isDesigning())
+        SetCaption(GetText());
+}
+
+QString TppVariable::GetDefaultPropHint() const { return ppLoadStr(kDataTypeHint); }
+
+void TppVariable::GetPropEditValues(vcl::StringList *aList)
+{
+    if (!aList)
+        return;
+    aList->clear();
+    for (int id : kDataTypeCaptions)
+        aList->add(ppLoadStr(id));
+}
+
+void TppVariable::CreatePopupMenu(TppPopupMenu *&aMenu)
+{
+    inherited::CreatePopupMenu(aMenu);
+    aMenu->AddItem(30, QStringLiteral("Calculations"), kCalculationsText);
+    aMenu->AddItem(30, QStringLiteral("Timing"), kTimingText);
+}
+
+void TppVariable::UpdatePopupMenu(TppPopupMenu *aMenu)
+{
+    inherited::UpdatePopupMenu(aMenu);
+    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Calculations"))) {
+        // No calculation form is registered in this program: the item stays hidden then.
+        std::unique_ptr<TppCustomCalcDialog, FreeForm> probe(ppMakeForm<TppCustomCalcDialog>(nullptr));
+        item->SetVisible(probe != nullptr);
+    }
+    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Timing")))
+        item->SetOnClick([](TppMenuItem *aItem) {
+            if (auto *variable = boundMenuComponent<TppVariable>(aItem))
+                variable->ShowTimingDialog();
+        });
+}
+
+void TppVariable::ShowTimingDialog()
+{
+    TppCustomReport *report = reportOf(this);
+    if (!report)
+        return;
+    std::unique_ptr<TppCustomCalcTimingDialog, FreeForm> dialog(ppMakeForm<TppCustomCalcTimingDialog>(nullptr));
+    if (!dialog)
+        return;
+    dialog->SetLanguageIndex(report->LanguageIndex());
+    dialog->CalcComponent = m_calcComponent;
+    dialog->CalcType = int(m_calcType);
+    dialog->ResetComponent = m_resetComponent;
+    dialog->ResetType = int(m_resetType);
+    vcl::StringList groups;
+    for (int i = 0; i < report->GroupCount(); ++i)
+        groups.add(report->Groups(i)->Description(), report->Groups(i));
+    dialog->SetCalcComponents(groups);
+    dialog->SetResetComponents(groups);
+    // The pipelines offered for a pipeline traversal; the report answers the traversal's detail
+    // band and is the component of the page, column and report events.
+    dialog->SetDataPipelines(TppDataPipelineList(report));
+    dialog->SetReport(report);
+    if (dialog->showModal() != vcl::mrOk)
+        return;
+    SetCalcType(TppVarEventType(dialog->CalcType));
+    SetResetType(TppVarEventType(dialog->ResetType));
+    SetCalcComponent(dynamic_cast<TppCommunicator *>(dialog->CalcComponent));
+    SetResetComponent(dynamic_cast<TppCommunicator *>(dialog->ResetComponent));
+}

@@ -1,0 +1,358 @@
+// tests/components/ppMemoTest.cpp
+// Memo and DB memo: page parts that continue where the previous page stopped (and come back the
+// same from the page-state cache), keep-together, a page without room for one line, the design
+// height without Stretch, repeated values, the leading of older templates, tab stops in Units and
+// the stored form.
+#include "components/ppMemo.h"
+
+#include "core/ppPopupMenus.h"
+#include "core/ppTmplat.h"
+#include "platform/vcl/AnsiCodec.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/StringList.h"
+#include "tests/components/ComponentFixture.h"
+
+namespace {
+
+using namespace comptest;
+
+/// "Line 000" ... : every line 8 characters, so with the fixed metrics (10 pixels, 2.646 mm, a
+/// character; 15 pixels, 3.969 mm, a line) a memo 25 mm wide shows one text line per wrapped line.
+QString numberedLines(int aCount)
+{
+    QStringList lines;
+    for (int i = 0; i < aCount; ++i)
+        lines.append(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+/// A stretching memo on a dynamic band, the report printing.
+class Memos : public ReportFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        band->SetPrintHeight(phDynamic);
+        memo = add<TppMemo>(QStringLiteral("ppMemo1"));
+        memo->SetStretch(true);
+        memo->SetmmBounds(0, 0, 25000, 6000);
+        memo->SetText(numberedLines(30));
+        memo->SetCacheStream(&cache);
+        memo->SetCachePosition(0);
+        memo->SetCacheCount(1);
+        memo->Init();
+        // 40 mm of page body below the band's top: ten lines a page.
+        band->pageBottom = band->currentPosition + 40000;
+    }
+    void TearDown() override
+    {
+        memo->SetCacheStream(nullptr);
+        ReportFixture::TearDown();
+    }
+    void printPage(int aPageNo)
+    {
+        startPage(aPageNo);
+        band->continuing = aPageNo > 1;
+        band->Generate();
+    }
+    QStringList printed() const
+    {
+        QStringList lines;
+        for (TppDrawText *text : texts())
+            lines += text->WrappedText()->toStringList();
+        return lines;
+    }
+
+    TppMemo *memo = nullptr;
+    vcl::MemoryStream cache;
+};
+
+TEST_F(Memos, PagesContinueWhereThePreviousStoppedAndComeBackTheSameFromTheCache)
+{
+    Printing printing(report);
+    QStringList all;
+    QList<QStringList> pages;
+    for (int pageNo = 1; pageNo == 1 || memo->OverFlow(); ++pageNo) {
+        ASSERT_LT(pageNo, 10) << "the text does not progress";
+        printPage(pageNo);
+        ASSERT_EQ(texts().size(), 1) << "page " << pageNo;
+        TppDrawText *command = texts()[0];
+        EXPECT_TRUE(command->IsMemo());
+        EXPECT_EQ(command->Top(), band->currentPosition);
+        EXPECT_LE(command->Top() + command->Height(), band->pageBottom);
+        pages.append(printed());
+        all += printed();
+        memo->SaveToCache(pageNo);
+    }
+    EXPECT_EQ(pages.size(), 3);
+    EXPECT_EQ(all.join(QStringLiteral("\r\n")), memo->GetText()) << "every line once, in order";
+    EXPECT_EQ(memo->CacheRecordOffset(2) - memo->CacheRecordOffset(1), 16) << "sixteen bytes a page";
+    EXPECT_EQ(memo->ContinuationPosition(), 0) << "finished";
+
+    // Page 2 generated again from the state page 1 left: the same lines.
+    memo->RestoreFromCache(1);
+    printPage(2);
+    EXPECT_EQ(printed(), pages[1]);
+}
+
+TEST_F(Memos, ATextThatFitsExactlyDoesNotOverflowAndTheNextRecordStartsAtTheBeginning)
+{
+    Printing printing(report);
+    memo->SetText(numberedLines(10));
+    printPage(1);
+    EXPECT_FALSE(memo->OverFlow());
+    EXPECT_EQ(memo->ContinuationPosition(), 0);
+    EXPECT_EQ(printed().size(), 10);
+    EXPECT_EQ(texts()[0]->Height(), 10 * 3969);
+    printPage(1);
+    EXPECT_EQ(printed().first(), QStringLiteral("Line 000"));
+}
+
+TEST_F(Memos, KeptTogetherItGivesAPageWithContentUpOnceAndThenSplits)
+{
+    Printing printing(report);
+    memo->SetKeepTogether(true);
+    engine()->SetPageHasContent(true);
+    printPage(1);
+    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(memo->KeptTogether());
+    EXPECT_TRUE(memo->OverFlow());
+    EXPECT_EQ(memo->ContinuationPosition(), 0);
+
+    // Still too long on the next page: it splits there.
+    engine()->SetPageHasContent(false);
+    printPage(2);
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_EQ(printed().first(), QStringLiteral("Line 000"));
+    EXPECT_EQ(printed().size(), 10);
+}
+
+// Not one line fits below what the page already holds: the memo goes on from where it was on the
+// next page, neither losing nor repeating text.
+TEST_F(Memos, APageWithoutRoomForOneLineKeepsThePositionReached)
+{
+    Printing printing(report);
+    printPage(1);
+    const int reached = memo->ContinuationPosition();
+    ASSERT_GT(reached, 0);
+
+    engine()->SetPageHasContent(true);
+    band->currentPosition = band->pageBottom - 1000;
+    printPage(2);
+    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_TRUE(memo->OverFlow());
+    EXPECT_EQ(memo->ContinuationPosition(), reached);
+
+    engine()->SetPageHasContent(false);
+    band->currentPosition = 10000;
+    printPage(3);
+    EXPECT_EQ(printed().first(), QStringLiteral("Line 010"));
+}
+
+// A page body lower than one line never gets more room: the line prints there, cut, and the text
+// goes on, so the report ends.
+TEST_F(Memos, ALineTallerThanAnEmptyPagePrintsThereAndTheTextGoesOn)
+{
+    Printing printing(report);
+    memo->SetText(numberedLines(3));
+    band->pageBottom = band->currentPosition + 2000;
+    QStringList all;
+    for (int pageNo = 1; pageNo == 1 || memo->OverFlow(); ++pageNo) {
+        ASSERT_LT(pageNo, 10) << "endless";
+        printPage(pageNo);
+        all += printed();
+    }
+    EXPECT_EQ(all, numberedLines(3).split(QStringLiteral("\r\n")));
+}
+
+TEST_F(Memos, WithoutStretchItUsesItsDesignHeightAndNeverContinues)
+{
+    Printing printing(report);
+    memo->SetStretch(false);
+    printPage(1);
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_EQ(texts()[0]->Height(), memo->mmHeight());
+    EXPECT_EQ(printed().size(), 1) << "6 mm hold one line of 4 mm";
+    EXPECT_FALSE(memo->OverFlow());
+    EXPECT_EQ(memo->ContinuationPosition(), 0);
+}
+
+TEST_F(Memos, AnEmptyTextUsesNoHeightAndDoesNotOverflow)
+{
+    Printing printing(report);
+    memo->SetText(QString());
+    printPage(1);
+    EXPECT_TRUE(texts().isEmpty());
+    EXPECT_FALSE(memo->OverFlow());
+}
+
+TEST_F(Memos, WrapsChineseWithoutBlanksAndTabsAndFullJustificationReachTheCommand)
+{
+    Printing printing(report);
+    memo->SetCharWrap(true);
+    memo->SetTextAlignment(taFullJustified);
+    memo->SetText(QStringLiteral("北方公司北方公司北方公司"));
+    auto tabs = std::make_unique<vcl::StringList>();
+    tabs->add(QStringLiteral("1"));
+    memo->SetTabStopPositions(tabs.get());
+    printPage(1);
+    ASSERT_EQ(texts().size(), 1);
+    EXPECT_EQ(printed().size(), 2);
+    EXPECT_EQ(printed()[0], QStringLiteral("北方公司北方公司北"));
+    EXPECT_EQ(texts()[0]->TabStopPositions()->toStringList(), QStringList{QStringLiteral("25400")});
+    EXPECT_EQ(texts()[0]->TextAlignment(), taFullJustified);
+}
+
+// ---- DB memo --------------------------------------------------------------------------------------------
+
+class DBMemos : public ReportFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        database = std::make_unique<OrdersDatabase>(form);
+        pipeline = database->pipeline(QStringLiteral("plOrders"));
+        memo = add<TppDBMemo>(QStringLiteral("ppDBMemo1"));
+        memo->SetmmBounds(0, 0, 80000, 8000);
+        memo->setDataPipeline(pipeline);
+        memo->SetDataField(QStringLiteral("customer"));
+    }
+    std::unique_ptr<OrdersDatabase> database;
+    TppDBPipeline *pipeline = nullptr;
+    TppDBMemo *memo = nullptr;
+};
+
+TEST_F(DBMemos, SuppressRepeatedValuesPrintsAThenNothingThenB)
+{
+    Printing printing(report);
+    memo->SetSuppressRepeatedValues(true);
+    memo->Init();
+    QStringList shown;
+    pipeline->First();
+    for (int record = 0; record < 4; ++record) {
+        // The engine tells its subscribers of every record it moves to.
+        engine()->SendEventNotify(engine(), kTraversalEvent, nullptr);
+        startPage(1);
+        band->Generate();
+        shown.append(texts().isEmpty() ? QStringLiteral("-") : texts()[0]->WrappedText()->toStringList().join(u'|'));
+        pipeline->Next();
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Acme"), QStringLiteral("-"), QStringLiteral("北方公司"),
+                                  QStringLiteral("-")}));
+}
+
+TEST_F(DBMemos, AutoDisplayOffWithoutAHandlerKeepsTheLinesAndOnGetMemoFillsThem)
+{
+    Printing printing(report);
+    memo->SetAutoDisplay(false);
+    memo->LinesValue()->setText(QStringLiteral("kept"));
+    EXPECT_EQ(memo->GetText(), QStringLiteral("kept"));
+    memo->OnGetMemo.bind([](vcl::Object *, vcl::StringList *aLines) { aLines->add(QStringLiteral("from handler")); });
+    memo->RefreshText();
+    EXPECT_EQ(memo->GetText(), QStringLiteral("from handler"));
+}
+
+TEST_F(DBMemos, ReadsTheMemoColumnThroughTheCodePage)
+{
+    pipeline->First();
+    pipeline->Next();
+    pipeline->Next();
+    memo->RefreshText();
+    EXPECT_EQ(memo->GetText(), QStringLiteral("北方公司"));
+    EXPECT_EQ(memo->GetMemoStream()->bytes(), vcl::AnsiCodec::current().encode(QStringLiteral("北方公司")) + "\r\n");
+}
+
+// ---- units and older templates ------------------------------------------------------------------------
+
+TEST_F(ReportFixture, TheLeadingOfAnOlderTemplateWasScreenPixels)
+{
+    auto *memo = add<TppMemo>(QStringLiteral("ppMemo1"));
+    memo->setStateFlag(vcl::csReading);
+    memo->SetLeading(2);
+    memo->clearStateFlag(vcl::csReading);
+    memo->ConvertVersion(2999);
+    EXPECT_EQ(memo->mmLeading(), 529);
+
+    memo->SetmmLeading(529);
+    memo->ConvertVersion(2999);
+    EXPECT_EQ(memo->mmLeading(), 529) << "a value read from mmLeading is left alone";
+}
+
+TEST_F(ReportFixture, TabStopsGivenInInchesAreStoredInThousandthsOfAMillimetre)
+{
+    report->SetUnits(utInches);
+    auto *memo = add<TppMemo>(QStringLiteral("ppMemo1"));
+    vcl::StringList stops;
+    stops.add(QStringLiteral("1"));
+    memo->SetTabStopPositions(&stops);
+    EXPECT_EQ(memo->GetTabStopPositions()->toStringList(), QStringList{QStringLiteral("25400")});
+    report->SetUnits(utMillimeters);
+    EXPECT_EQ(memo->TabStopPositionsInUnits()->toStringList(), QStringList{QStringLiteral("25.4")});
+}
+
+TEST_F(ReportFixture, TheMemoMenusOfferTheirSwitchesAndTheLinesEditor)
+{
+    auto *memo = add<TppMemo>(QStringLiteral("ppMemo1"));
+    auto *dbMemo = add<TppDBMemo>(QStringLiteral("ppDBMemo1"));
+    TppPopupMenu *menu = nullptr;
+    memo->CreatePopupMenu(menu);
+    for (const char *name : {"CharWrap", "KeepTogether", "ForceJustifyLastLine", "Transparent", "Lines"})
+        EXPECT_NE(menu->FindItem(QLatin1String(name)), nullptr) << name;
+    EXPECT_EQ(menu->FindItem(QStringLiteral("CharWrap"))->Caption(), QStringLiteral("字符换行"));
+    menu->free();
+    menu = nullptr;
+    dbMemo->CreatePopupMenu(menu);
+    EXPECT_EQ(menu->FindItem(QStringLiteral("AutoDisplay"))->Caption(), QStringLiteral("自动显示"));
+    EXPECT_NE(menu->FindItem(QStringLiteral("SuppressRepeatedValues")), nullptr);
+    EXPECT_EQ(menu->FindItem(QStringLiteral("Lines")), nullptr);
+    menu->free();
+}
+
+// ---- stored form ------------------------------------------------------------------------------------------
+
+TEST_F(ReportFixture, MemoTemplatesReadAndWriteBackByteIdentical)
+{
+    auto *memo = add<TppMemo>(QStringLiteral("ppMemo1"));
+    memo->SetText(QStringLiteral("第一行\r\nsecond\tline\r\n"));
+    memo->SetStretch(true);
+    memo->SetCharWrap(true);
+    memo->SetmmLeading(529);
+    memo->SetTextAlignment(taFullJustified);
+    vcl::StringList stops;
+    stops.add(QStringLiteral("1"));
+    memo->SetTabStopPositions(&stops);
+    OrdersDatabase database(form);
+    auto *dbMemo = add<TppDBMemo>(QStringLiteral("ppDBMemo1"));
+    dbMemo->setDataPipeline(database.pipeline(QStringLiteral("plOrders")));
+    dbMemo->SetDataField(QStringLiteral("note"));
+    dbMemo->SetSuppressRepeatedValues(true);
+    dbMemo->SetAutoDisplay(false);
+    const QByteArray text = templateBytes(report, ftASCII);
+    const QString decoded = vcl::AnsiCodec::current().decode(text);
+    EXPECT_TRUE(decoded.contains(QStringLiteral("mmLeading = 529"))) << decoded.toStdString();
+    EXPECT_TRUE(decoded.contains(QStringLiteral("'25400'"))) << decoded.toStdString();
+    EXPECT_FALSE(decoded.contains(QStringLiteral("Leading = "))
+                 && decoded.contains(QStringLiteral("  Leading = ")));
+    for (TppFormatType format : {ftASCII, ftBinary}) {
+        auto *storage = static_cast<TppTemplate *>(report->Template());
+        storage->SetFormat(format);
+        vcl::MemoryStream stream(templateBytes(report, format));
+        storage->LoadFromStream(stream);
+        auto *read = dynamic_cast<TppMemo *>(form->findComponent(QStringLiteral("ppMemo1")));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetText(), QStringLiteral("第一行\r\nsecond\tline"));
+        EXPECT_EQ(read->mmLeading(), 529);
+        EXPECT_TRUE(read->CharWrap());
+        EXPECT_EQ(read->GetTabStopPositions()->toStringList(), QStringList{QStringLiteral("25400")});
+        auto *readDB = dynamic_cast<TppDBMemo *>(form->findComponent(QStringLiteral("ppDBMemo1")));
+        ASSERT_NE(readDB, nullptr);
+        EXPECT_TRUE(readDB->SuppressRepeatedValues());
+        EXPECT_FALSE(readDB->AutoDisplay());
+        EXPECT_EQ(readDB->DataField(), QStringLiteral("note"));
+        EXPECT_EQ(templateBytes(report, ftASCII), text) << "the text form reads back to the same bytes";
+    }
+}
+
+} // namespace

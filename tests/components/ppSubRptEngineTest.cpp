@@ -1,0 +1,512 @@
+// tests/components/ppSubRptEngineTest.cpp
+// Memos, regions and subreports through the page engine over the sample database: page traces
+// (which band printed where, on which page) for customers -> orders -> order lines with two levels
+// of child subreports, section subreports with their own page numbers, a fixed subreport, a long
+// memo over pages and two columns and a region that stretches with its memo.
+#include "components/ppCtrls.h"
+#include "components/ppMemo.h"
+#include "components/ppRegion.h"
+#include "components/ppSubRpt.h"
+
+#include "core/ppBandKinds.h"
+#include "core/ppDBPipe.h"
+#include "core/ppDevice.h"
+#include "core/ppPlainText.h"
+#include "core/ppUtils.h"
+#include "core/ppPrintr.h"
+#include "core/ppReport.h"
+#include "output/ppDrwCmd.h"
+#include "output/ppEngine.h"
+#include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/UdlFile.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 100 mm square page with 5 mm margins.
+constexpr int kPage = 100000;
+constexpr int kMargin = 5000;
+constexpr int kBand = 10000;
+
+class SubReportRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = vcl::make<vcl::Component>();
+        connection = vcl::make<vcl::db::SqlConnection>(form);
+        connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
+                                        vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("folnex.db"))));
+        connection->open();
+        loadSampleDatabase();
+        report = vcl::make<TppReport>(form);
+        report->setName(QStringLiteral("ppReport1"));
+        setPage(report);
+        report->Engine()->AfterEndPage = [this](TppCustomEngine *e) {
+            pages.append(QStringLiteral("%1:%2").arg(e->AbsolutePageNo()).arg(m_current));
+            pageNumbers.append(e->Page()->PageNo());
+            states.append(e->EngineState());
+            m_current.clear();
+        };
+    }
+    void TearDown() override { form->free(); }
+
+    void exec(const QString &aSql)
+    {
+        QSqlQuery q(connection->database());
+        if (!q.exec(aSql))
+            ADD_FAILURE() << aSql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    /// The sample database's tables and rows (its stored layouts are left out).
+    void loadSampleDatabase()
+    {
+        QFile file(QStringLiteral(FOLIONEX_TEST_DATA "/../../samples/folnex.sql"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString script = QString::fromUtf8(file.readAll());
+        script.truncate(script.indexOf(QStringLiteral("INSERT INTO report_formats")));
+        for (const QString &statement : script.split(QStringLiteral(";\n"))) {
+            QString sql = statement;
+            QStringList lines = sql.split(u'\n');
+            lines.removeIf([](const QString &l) { return l.trimmed().startsWith(QStringLiteral("--")); });
+            sql = lines.join(u'\n').trimmed();
+            if (sql.isEmpty())
+                continue;
+            QSqlQuery q(connection->database());
+            if (!q.exec(sql))
+                ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        }
+    }
+    static void setPage(TppCustomReport *aReport)
+    {
+        TppPageDef *pageDef = aReport->PrinterSetup()->PageDef();
+        pageDef->setmmWidth(kPage);
+        pageDef->setmmHeight(kPage);
+        pageDef->setmmMarginLeft(kMargin);
+        pageDef->setmmMarginRight(kMargin);
+        pageDef->setmmMarginTop(kMargin);
+        pageDef->setmmMarginBottom(kMargin);
+    }
+
+    TppDBPipeline *pipeline(const QString &aName, const QString &aSql)
+    {
+        auto *query = vcl::make<vcl::db::SqlQuery>(form);
+        query->setConnection(connection);
+        query->sql()->setText(aSql);
+        auto *source = vcl::make<vcl::db::DataSource>(form);
+        source->setDataSet(query);
+        auto *p = vcl::make<TppDBPipeline>(form);
+        p->setName(aName);
+        p->SetDataSource(source);
+        return p;
+    }
+    /// aDetail follows aMaster on aMasterField = aDetailField; with aSkip a master without details
+    /// is left out.
+    static void link(TppDBPipeline *aMaster, TppDBPipeline *aDetail, const QString &aMasterField,
+                     const QString &aDetailField, bool aSkip = false)
+    {
+        aDetail->SetMasterDataPipeline(aMaster);
+        aDetail->SetSkipWhenNoRecords(aSkip);
+        auto *l = vcl::make<TppMasterFieldLink>(aDetail->owner());
+        l->SetMasterFieldName(aMasterField);
+        l->SetDetailFieldName(aDetailField);
+        l->SetParent(aDetail);
+    }
+
+    /// A band of kind T on aReport, traced as aLabel with "#" replaced by aField of aPipeline.
+    template <class T>
+    T *addBand(TppCustomReport *aReport, const QString &aLabel, int aHeight = kBand, TppDBPipeline *aPipeline = nullptr,
+               const QString &aField = QString())
+    {
+        auto *band = vcl::make<T>(form);
+        band->SetReport(aReport);
+        band->SetmmHeight(aHeight);
+        band->BeforeGenerate.bind([this, aLabel, aPipeline, aField](vcl::Object *) {
+            QString label = aLabel;
+            if (aPipeline && aPipeline->GetActive())
+                label.replace(QLatin1Char('#'), aPipeline->GetFieldAsString(aField));
+            if (!m_current.isEmpty())
+                m_current += QLatin1Char(' ');
+            m_current += label;
+        });
+        return band;
+    }
+    /// A child subreport on aBand spanning it, its child report on aPipeline.
+    TppSubReport *addSubReport(TppBand *aBand, const QString &aName, TppDBPipeline *aPipeline,
+                               TppPrintBehaviorType aBehavior = pbChild)
+    {
+        auto *sub = vcl::make<TppSubReport>(form);
+        sub->setName(aName);
+        sub->SetBand(aBand);
+        sub->SetmmBounds(0, 0, 90000, 5000);
+        auto *master = dynamic_cast<TppCustomReport *>(aBand->Report());
+        sub->CreateReport(master);
+        sub->SetPrintBehavior(aBehavior);
+        // The test builds its own bands.
+        while (sub->Report()->BandCount() > 0)
+            sub->Report()->Bands(0)->free();
+        sub->SetDataPipeline(aPipeline);
+        return sub;
+    }
+    /// Prints the whole report to no device, as a preview does to count pages.
+    void printAll()
+    {
+        auto *request = vcl::make<TppPageRequest>();
+        request->setPageSetting(psAll);
+        std::unique_ptr<TppPageRequest, void (*)(TppPageRequest *)> owner(request, [](TppPageRequest *r) { r->free(); });
+        report->PageRequest(report->Publisher(), request);
+    }
+
+    vcl::Component *form = nullptr;
+    vcl::db::SqlConnection *connection = nullptr;
+    TppReport *report = nullptr;
+    QStringList pages;
+    QList<int> pageNumbers;
+    QList<int> states;
+
+private:
+    QTemporaryDir m_folder;
+    QString m_current;
+};
+
+TEST_F(SubReportRun, CustomersOrdersAndLinesPrintThroughTwoLevelsOfChildSubreports)
+{
+    // Customer 121 has no orders: its band prints and the report goes on with the next customer.
+    exec(QStringLiteral("insert into customers (customer_id, customer_name) values (121, '无订单公司')"));
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"), QStringLiteral("select * from customers where "
+                                                                                      "customer_id in (1, 121, 2) order by customer_id"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders order by customer_id, order_id"));
+    TppDBPipeline *lines = pipeline(QStringLiteral("plLines"),
+                                    QStringLiteral("select * from order_lines order by order_id, line_no"));
+    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+    link(orders, lines, QStringLiteral("order_id"), QStringLiteral("order_id"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    TppSubReport *orderSub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    orderSub->SetmmTop(5000);
+    auto *orderDetail = addBand<TppDetailBand>(orderSub->Report(), QStringLiteral("O#"), 5000, orders,
+                                               QStringLiteral("order_id"));
+    orderDetail->SetPrintHeight(phDynamic);
+    TppSubReport *lineSub = addSubReport(orderDetail, QStringLiteral("ppLines"), lines);
+    lineSub->SetmmTop(5000);
+    addBand<TppDetailBand>(lineSub->Report(), QStringLiteral("L#"), 5000, lines, QStringLiteral("line_no"));
+
+    printAll();
+    ASSERT_FALSE(pages.isEmpty()) << report->Engine()->AbsolutePageCount() << " " << report->Engine()->className().toStdString();
+    // Every order of customers 1 and 2 (of the first 60) with its lines, in order, nothing twice.
+    QSqlQuery q(connection->database());
+    q.exec(QStringLiteral("select o.order_id, count(*) from orders o join order_lines l on l.order_id = o.order_id "
+                          "where o.customer_id in (1, 2) group by o.order_id "
+                          "order by o.customer_id, o.order_id"));
+    QStringList expected;
+    while (q.next())
+        expected.append(QStringLiteral("O%1 x%2").arg(q.value(0).toInt()).arg(q.value(1).toInt()));
+    QStringList seen;
+    QStringList tokens;
+    for (const QString &page : std::as_const(pages))
+        tokens += page.section(u':', 1).split(u' ', Qt::SkipEmptyParts);
+    for (const QString &token : tokens) {
+        if (token.startsWith(u'O')) {
+            // A band that continues on the next page is traced again there.
+            if (seen.isEmpty() || seen.last().section(QStringLiteral(" x"), 0, 0) != token)
+                seen.append(token + QStringLiteral(" x0"));
+        }
+        else if (token.startsWith(u'L') && !seen.isEmpty()) {
+            QString &last = seen.last();
+            const int n = last.section(QStringLiteral(" x"), 1).toInt();
+            last = last.section(QStringLiteral(" x"), 0, 0) + QStringLiteral(" x%1").arg(n + 1);
+        }
+    }
+    EXPECT_EQ(seen, expected) << pages.join(u'\n').toStdString();
+    QStringList customerTokens;
+    for (const QString &token : tokens)
+        if (token.startsWith(u'C') && !customerTokens.contains(token))
+            customerTokens.append(token);
+    EXPECT_EQ(customerTokens, (QStringList{"C1", "C2", "C121"}));
+    EXPECT_GE(pages.size(), 3) << "the orders run over several pages";
+}
+
+} // namespace
+
+namespace {
+
+QString numberedLines(int aCount)
+{
+    QStringList lines;
+    for (int i = 0; i < aCount; ++i)
+        lines.append(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+/// The memo lines on a page: one entry per memo command, "column-left:first line..last line".
+QStringList memoParts(TppPage *aPage)
+{
+    QStringList parts;
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
+        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)); text && text->IsMemo()) {
+            const QStringList lines = text->WrappedText()->toStringList();
+            parts.append(QStringLiteral("%1:%2..%3")
+                             .arg(text->Left() / 1000)
+                             .arg(lines.value(0).mid(5))
+                             .arg(lines.value(lines.size() - 1).mid(5)));
+        }
+    return parts;
+}
+
+// Skipping masters without details (the pipelines' default) needs the details open before the
+// master moves to its first record.
+TEST_F(SubReportRun, MastersWithoutDetailsAreSkippedWhenTheDetailPipelineAsks)
+{
+    exec(QStringLiteral("insert into customers (customer_id, customer_name) values (121, '无订单公司')"));
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"), QStringLiteral("select * from customers where "
+                                                                                      "customer_id in (1, 121, 2) order by customer_id"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders where order_id < 300 order by customer_id, order_id"));
+    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"), true);
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    TppSubReport *orderSub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    orderSub->SetmmTop(5000);
+    addBand<TppDetailBand>(orderSub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
+    printAll();
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("1:C1 O120 O240 C2 O119 O239")}));
+}
+
+// The parent page has its own header and footer: a child subreport leaves its report's out, and
+// the stored template keeps them as they were.
+TEST_F(SubReportRun, AChildSubreportPrintsWithoutItsReportsHeaderAndFooter)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id = 1"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders where customer_id = 1 and order_id < 300 "
+                                                    "order by order_id"));
+    report->SetDataPipeline(customers);
+    addBand<TppHeaderBand>(report, QStringLiteral("H"), 5000);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    TppSubReport *orderSub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    orderSub->SetmmTop(5000);
+    TppHeaderBand *childHeader = addBand<TppHeaderBand>(orderSub->Report(), QStringLiteral("CH"), 5000);
+    addBand<TppDetailBand>(orderSub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
+    addBand<TppFooterBand>(orderSub->Report(), QStringLiteral("CF"), 5000);
+    printAll();
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("1:H C1 O120 O240")}));
+    EXPECT_TRUE(childHeader->Visible());
+}
+
+TEST_F(SubReportRun, AMemoOfThreeHundredLinesContinuesOverFivePagesOfTwoColumns)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id = 1"));
+    report->SetDataPipeline(customers);
+    report->SetColumns(2);
+    report->SetmmColumnWidth(45000);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("D"), 5000);
+    detail->SetPrintHeight(phDynamic);
+    auto *memo = vcl::make<TppMemo>(form);
+    memo->setName(QStringLiteral("ppMemo1"));
+    memo->SetBand(detail);
+    memo->SetmmBounds(0, 0, 40000, 5000);
+    memo->SetStretch(true);
+    memo->SetText(numberedLines(300));
+    // Thirty lines a column.
+    TppTextWrapper measure;
+    measure.Font = memo->Font();
+    measure.Text = QStringLiteral("W");
+    measure.Right = 40000;
+    measure.Bottom = 100000;
+    measure.Wrap();
+    const int lineHeight = measure.LineHeight();
+    ASSERT_GT(lineHeight, 0);
+    report->PrinterSetup()->PageDef()->setmmHeight(2 * kMargin + 30 * lineHeight + lineHeight / 2);
+    QList<QStringList> memoPages;
+    auto previous = report->Engine()->AfterEndPage;
+    report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
+        memoPages.append(memoParts(e->Page()));
+        previous(e);
+    };
+    printAll();
+    EXPECT_EQ(memoPages.size(), 5);
+    for (int p = 0; p < memoPages.size(); ++p) {
+        const int first = p * 60;
+        EXPECT_EQ(memoPages[p], (QStringList{QStringLiteral("5:%1..%2").arg(first, 3, 10, QLatin1Char('0')).arg(first + 29, 3, 10, QLatin1Char('0')),
+                                             QStringLiteral("50:%1..%2").arg(first + 30, 3, 10, QLatin1Char('0')).arg(first + 59, 3, 10, QLatin1Char('0'))}))
+            << "page " << p + 1;
+    }
+}
+
+TEST_F(SubReportRun, ARegionStretchesWithItsMemoAndKeepsItTogether)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("D#"), 5000, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    auto *region = vcl::make<TppRegion>(form);
+    region->setName(QStringLiteral("ppRegion1"));
+    region->SetBand(detail);
+    region->SetmmBounds(0, 0, 80000, 5000);
+    region->SetKeepTogether(true);
+    auto *label = vcl::make<TppLabel>(form);
+    label->setName(QStringLiteral("ppLabel1"));
+    label->SetBand(detail);
+    label->SetCaption(QStringLiteral("Region"));
+    label->SetmmBounds(0, 0, 20000, 4000);
+    label->SetRegion(region);
+    auto *memo = vcl::make<TppMemo>(form);
+    memo->setName(QStringLiteral("ppMemo1"));
+    memo->SetBand(detail);
+    memo->SetmmBounds(0, 4000, 60000, 1000);
+    memo->SetStretch(true);
+    memo->SetText(numberedLines(12));
+    memo->SetRegion(region);
+    ASSERT_TRUE(region->Stretch()) << "the stretching memo made the region stretch";
+    // Each region takes about 55 mm of the 90 mm page body: the second cannot fit below the first.
+    QList<QPair<int, int>> perPage; // labels and memo lines on each page
+    auto previous = report->Engine()->AfterEndPage;
+    report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
+        int labels = 0;
+        int lines = 0;
+        for (int i = 0; i < e->Page()->GetDrawCommandCount(); ++i)
+            if (auto *text = dynamic_cast<TppDrawText *>(e->Page()->GetDrawCommand(i))) {
+                if (text->IsMemo())
+                    lines += text->WrappedText()->count();
+                else if (text->Text() == QStringLiteral("Region"))
+                    ++labels;
+            }
+        perPage.append({labels, lines});
+        previous(e);
+    };
+    printAll();
+    ASSERT_EQ(perPage.size(), 3) << pages.join(u'\n').toStdString();
+    for (const auto &[labels, lines] : perPage) {
+        EXPECT_EQ(labels, 1);
+        EXPECT_EQ(lines, 12) << "kept together: the memo never splits";
+    }
+}
+
+TEST_F(SubReportRun, AFixedSubreportShowsTheFirstPageOfItsChildInItsRectangle)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id in (1, 2) order by customer_id"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders order by customer_id, order_id"));
+    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 30000, customers, QStringLiteral("customer_id"));
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbFixed);
+    sub->SetmmBounds(0, 5000, 90000, 20000);
+    addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
+    printAll();
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("1:C1 O120 O240 O360 O480 C2 O119 O239 O359 O479")}));
+}
+
+TEST_F(SubReportRun, SectionSubreportsPrintWholePagesWithTheirOwnPageNumbers)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id in (1, 2) order by customer_id"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders order by customer_id, order_id"));
+    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
+    ASSERT_TRUE(sub->ResetPageNo());
+    setPage(sub->Report());
+    auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 10000, orders, QStringLiteral("order_id"));
+    auto *label = vcl::make<TppLabel>(form);
+    label->SetBand(orderBand);
+    label->SetCaption(QStringLiteral("order"));
+    printAll();
+    // Twelve orders a customer, nine 10 mm bands a 90 mm page: two pages each, numbered 1 and 2.
+    EXPECT_EQ(pages.size(), 4) << pages.join(u'\n').toStdString();
+    EXPECT_EQ(pageNumbers, (QList<int>{1, 2, 1, 2})) << pages.join(u"\n").toStdString();
+}
+
+} // namespace
+
+#include "output/ppViewr.h"
+
+namespace {
+
+/// The texts on the viewer's page, top to bottom.
+QStringList shownTexts(TppViewer *aViewer)
+{
+    QList<QPair<int, QString>> texts;
+    TppPage *page = aViewer->ScreenDevice()->GetPage();
+    for (int i = 0; i < page->GetDrawCommandCount(); ++i)
+        if (auto *text = dynamic_cast<TppDrawText *>(page->GetDrawCommand(i)))
+            texts.append({text->Top(), text->Text()});
+    std::stable_sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList list;
+    for (const auto &t : texts)
+        list.append(t.second);
+    return list;
+}
+
+TEST_F(SubReportRun, AClickOnACollapsedSubreportsDrillDownExpandsItOnTheRegeneratedPage)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders where customer_id <= 3 and order_id < 500 "
+                                                    "order by customer_id, order_id"));
+    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    auto *customer = vcl::make<TppLabel>(form);
+    customer->setName(QStringLiteral("ppCustomer"));
+    customer->SetBand(detail);
+    customer->SetCaption(QStringLiteral("customer"));
+    customer->SetmmBounds(0, 0, 30000, 4000);
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    sub->SetmmTop(5000);
+    sub->SetDrillDownComponent(customer);
+    auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
+    auto *order = vcl::make<TppLabel>(form);
+    order->SetBand(orderBand);
+    order->SetCaption(QStringLiteral("order"));
+    order->SetmmBounds(5000, 0, 30000, 4000);
+
+    auto *viewer = vcl::make<TppViewer>();
+    viewer->Control()->resize(400, 300);
+    viewer->Control()->show();
+    viewer->CreateControls();
+    viewer->SetReport(report);
+    report->PrintToDevices();
+    EXPECT_EQ(shownTexts(viewer), (QStringList{"customer", "customer", "customer"})) << "all collapsed";
+    ASSERT_EQ(viewer->ScreenDevice()->GetPage()->GetClickableCommandCount(), 3);
+
+    // The second customer's command: its subreport alone opens, on the page made again.
+    QList<TppDrawCommand *> clickable;
+    for (int i = 0; i < 3; ++i)
+        clickable.append(viewer->ScreenDevice()->GetPage()->GetClickableCommand(i));
+    std::stable_sort(clickable.begin(), clickable.end(), [](auto *a, auto *b) { return a->Top() < b->Top(); });
+    viewer->PaintBoxClick(clickable[1]->GetDrawRect().center());
+    EXPECT_EQ(sub->Expansions()->toStringList(), QStringList{QStringLiteral("       1")});
+    EXPECT_EQ(shownTexts(viewer), (QStringList{"customer", "customer", "order", "order", "order", "order", "customer"}));
+
+    // Clicked again, it closes.
+    TppDrawCommand *second = nullptr;
+    for (int i = 0; i < viewer->ScreenDevice()->GetPage()->GetClickableCommandCount(); ++i) {
+        TppDrawCommand *c = viewer->ScreenDevice()->GetPage()->GetClickableCommand(i);
+        if (c->ExpansionKey() == QStringLiteral("       1"))
+            second = c;
+    }
+    ASSERT_NE(second, nullptr);
+    viewer->PaintBoxClick(second->GetDrawRect().center());
+    EXPECT_EQ(shownTexts(viewer), (QStringList{"customer", "customer", "customer"}));
+    viewer->free();
+}
+
+} // namespace

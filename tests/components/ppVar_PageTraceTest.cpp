@@ -1,0 +1,367 @@
+// tests/components/ppVar_PageTraceTest.cpp
+// Reports over a small SQLite table run through the page engine, traced page by page as the
+// components print them: group totals printed in the group headers through look-ahead equal the
+// totals at the groups' ends, counts and averages per group, page totals of a variable reset at
+// each page start, "page N of M" on every page, the shape and lines of each page, and order totals
+// over the bundled sample database checked against its own SQL sums.
+#include "components/ppCtrls_Graphic.h"
+#include "components/ppVar.h"
+
+#include "core/ppBandKinds.h"
+#include "core/ppDBPipe.h"
+#include "core/ppDevice.h"
+#include "core/ppGroup.h"
+#include "core/ppPrintr.h"
+#include "core/ppReport.h"
+#include "output/ppDrwCmd.h"
+#include "output/ppEngine.h"
+#include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/UdlFile.h"
+#include "tests/components/ComponentFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPage = 100000;
+constexpr int kMargin = 5000;
+constexpr int kBand = 10000;
+
+/// Orders in three regions; amounts in cents whose binary fractions would drift in a double sum.
+const struct
+{
+    const char *region;
+    const char *amount;
+} kOrders[] = {
+    {"A", "1.10"},  {"A", "2.20"},  {"A", "3.30"},  {"B", "10.01"}, {"B", "20.02"}, {"C", "0.05"}, {"C", "0.10"},
+    {"C", "0.15"},  {"C", "0.20"},  {"C", "0.25"},  {"C", "0.30"},  {"C", "0.35"},  {"C", "0.40"},
+};
+
+/// One page as the components printed it.
+struct TracedPage
+{
+    int pageNo = 0;
+    int pageCount = 0;
+    /// "component=text" for every text, in page order.
+    QStringList texts;
+    /// "component:kind" for every shape and line.
+    QStringList graphics;
+    QStringList valuesOf(const QString &aName) const
+    {
+        QStringList values;
+        for (const QString &t : texts)
+            if (t.startsWith(aName + u'='))
+                values.append(t.mid(aName.size() + 1));
+        return values;
+    }
+};
+
+class PageTraces : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = vcl::make<vcl::Component>();
+        connection = vcl::make<vcl::db::SqlConnection>(form);
+        connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
+                                        vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("t.db"))));
+        connection->open();
+        QSqlQuery q(connection->database());
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE orders (id INTEGER PRIMARY KEY, region TEXT, amount REAL)")));
+        for (int i = 0; i < int(std::size(kOrders)); ++i)
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO orders VALUES (%1, '%2', %3)")
+                                   .arg(i + 1)
+                                   .arg(QLatin1String(kOrders[i].region), QLatin1String(kOrders[i].amount))))
+                << q.lastError().text().toStdString();
+
+        report = vcl::make<TppReport>(form);
+        report->setName(QStringLiteral("ppReport1"));
+        TppPageDef *pageDef = report->PrinterSetup()->PageDef();
+        pageDef->setmmWidth(kPage);
+        pageDef->setmmHeight(kPage);
+        pageDef->setmmMarginLeft(kMargin);
+        pageDef->setmmMarginRight(kMargin);
+        pageDef->setmmMarginTop(kMargin);
+        pageDef->setmmMarginBottom(kMargin);
+
+        pipeline = comptest::makePipeline(form, connection, QStringLiteral("plOrders"),
+                                          QStringLiteral("SELECT * FROM orders ORDER BY id"));
+        report->SetDataPipeline(pipeline);
+
+        engine()->AfterEndPage = [this](TppCustomEngine *e) {
+            // Only the pages of the last pass are the printed ones.
+            if (!e->Page()->Final())
+                return;
+            traced.append(trace(e->Page()));
+        };
+    }
+    void TearDown() override { form->free(); }
+
+    TppEngine *engine() const { return dynamic_cast<TppEngine *>(report->Engine()); }
+
+    template <class T>
+    T *addBand(const QString &aName, int aHeight = kBand)
+    {
+        auto *band = vcl::make<T>(form);
+        band->setName(aName);
+        band->SetReport(report);
+        band->SetmmHeight(aHeight);
+        return band;
+    }
+    template <class T>
+    T *addTo(TppBand *aBand, const QString &aName, int aLeft = 0, int aWidth = 20000)
+    {
+        auto *c = vcl::make<T>(form);
+        c->setName(aName);
+        c->SetBand(aBand);
+        c->SetmmBounds(aLeft, 0, aWidth, 4000);
+        return c;
+    }
+    TppDBCalc *addCalc(TppBand *aBand, const QString &aName, TppDBCalcType aType, int aLeft)
+    {
+        auto *calc = addTo<TppDBCalc>(aBand, aName, aLeft);
+        calc->SetDataPipeline(pipeline);
+        calc->SetDataField(QStringLiteral("amount"));
+        calc->SetDBCalcType(aType);
+        calc->SetResetGroup(group);
+        return calc;
+    }
+
+    /// The group breaking on aField of the pipeline, with a 5 mm header and footer.
+    std::pair<TppBand *, TppBand *> addGroup(const QString &aField)
+    {
+        group = vcl::make<TppGroup>(form);
+        group->setName(QStringLiteral("ppGroup1"));
+        group->SetReport(report);
+        group->SetDataPipeline(pipeline);
+        group->SetBreakName(aField);
+        auto *groupHeader = vcl::make<TppGroupHeaderBand>(form);
+        groupHeader->setName(QStringLiteral("ppGroupHeaderBand1"));
+        groupHeader->SetGroup(group);
+        groupHeader->SetmmHeight(kBand / 2);
+        auto *groupFooter = vcl::make<TppGroupFooterBand>(form);
+        groupFooter->setName(QStringLiteral("ppGroupFooterBand1"));
+        groupFooter->SetGroup(group);
+        groupFooter->SetmmHeight(kBand / 2);
+        return {groupHeader, groupFooter};
+    }
+
+    /// The texts, shapes and lines of a finished page, deferred page numbers filled in as a device
+    /// fills them when it shows the page.
+    static TracedPage trace(TppPage *aPage)
+    {
+        TracedPage p;
+        p.pageNo = aPage->PageNo();
+        p.pageCount = aPage->PageCount();
+        for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
+            TppDrawCommand *command = aPage->GetDrawCommand(i);
+            if (auto *var = dynamic_cast<TppDrawVar *>(command); var && var->IsDeferred())
+                var->UpdateDeferred();
+            if (auto *text = dynamic_cast<TppDrawText *>(command)) {
+                const QString name = text->TextComponent() ? text->TextComponent()->name() : QStringLiteral("?");
+                p.texts.append(name + u'=' + text->Text());
+            } else if (auto *shape = dynamic_cast<TppDrawShape *>(command))
+                p.graphics.append(QStringLiteral("shape:%1").arg(int(shape->ShapeType())));
+            else if (auto *line = dynamic_cast<TppDrawLine *>(command))
+                p.graphics.append(QStringLiteral("line:%1").arg(int(line->LinePosition())));
+        }
+        return p;
+    }
+
+    /// The report: header with "page N of M" and a shape, detail amounts, footer with the page
+    /// total; with groups, a group header with the look-ahead total and a group footer with total,
+    /// count and average over a line.
+    void groupedReport(bool aGroups = true)
+    {
+        header = addBand<TppHeaderBand>(QStringLiteral("ppHeaderBand1"));
+        detail = addBand<TppDetailBand>(QStringLiteral("ppDetailBand1"));
+        footer = addBand<TppFooterBand>(QStringLiteral("ppFooterBand1"));
+        addTo<TppSystemVariable>(header, QStringLiteral("ppPageSet"))->SetVarType(vtPageSetDesc);
+        addTo<TppShape>(header, QStringLiteral("ppShape1"), 60000)->SetShape(stRoundRect);
+        auto *amount = addTo<TppDBText>(detail, QStringLiteral("ppAmount"));
+        amount->SetDataPipeline(pipeline);
+        amount->SetDataField(QStringLiteral("amount"));
+        pageTotal = addTo<TppVariable>(footer, QStringLiteral("ppPageTotal"));
+        pageTotal->SetDataType(dtCurrency);
+        pageTotal->SetResetType(vePageStart);
+        pageTotal->OnCalc.bind([this](vcl::Object *, QVariant &aValue) {
+            aValue = aValue.toDouble() + pipeline->GetFieldValue(QStringLiteral("amount")).toDouble();
+        });
+        if (!aGroups)
+            return;
+
+        const auto [groupHeader, groupFooter] = addGroup(QStringLiteral("region"));
+
+        addCalc(groupHeader, QStringLiteral("ppAhead"), dcSum, 0)->SetLookAhead(true);
+        addCalc(groupFooter, QStringLiteral("ppTotal"), dcSum, 0);
+        addCalc(groupFooter, QStringLiteral("ppCount"), dcCount, 25000);
+        addCalc(groupFooter, QStringLiteral("ppAverage"), dcAverage, 50000)->SetDisplayFormat(QStringLiteral("0.00"));
+        auto *line = addTo<TppLine>(groupFooter, QStringLiteral("ppLine1"), 0, 90000);
+        line->SetPosition(lpBottom);
+    }
+
+    void printAll()
+    {
+        auto *request = vcl::make<TppPageRequest>();
+        request->setPageSetting(psAll);
+        report->PageRequest(report->Publisher(), request);
+        request->free();
+    }
+
+    vcl::Component *form = nullptr;
+    vcl::db::SqlConnection *connection = nullptr;
+    TppReport *report = nullptr;
+    TppDBPipeline *pipeline = nullptr;
+    TppGroup *group = nullptr;
+    TppBand *header = nullptr;
+    TppBand *detail = nullptr;
+    TppBand *footer = nullptr;
+    TppVariable *pageTotal = nullptr;
+    QList<TracedPage> traced;
+
+private:
+    QTemporaryDir m_folder;
+};
+
+TEST_F(PageTraces, GroupTotalsInTheHeadersEqualTheTotalsAtTheGroupsEnds)
+{
+    groupedReport();
+    ASSERT_EQ(report->PassSetting(), psTwoPass) << "look-ahead and page sets need the count first";
+    printAll();
+    ASSERT_GE(traced.size(), 2);
+    QStringList ahead;
+    QStringList totals;
+    QStringList counts;
+    QStringList averages;
+    for (const TracedPage &p : std::as_const(traced)) {
+        ahead += p.valuesOf(QStringLiteral("ppAhead"));
+        totals += p.valuesOf(QStringLiteral("ppTotal"));
+        counts += p.valuesOf(QStringLiteral("ppCount"));
+        averages += p.valuesOf(QStringLiteral("ppAverage"));
+    }
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("6.6"), QStringLiteral("30.03"), QStringLiteral("1.8")}))
+        << "exact sums of amounts in cents";
+    EXPECT_EQ(counts, (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("8")}));
+    EXPECT_EQ(averages.value(0), QStringLiteral("2.20"));
+    // A group header reprinted on the next page shows its group's total there too.
+    QStringList firstHeaders = ahead;
+    firstHeaders.removeDuplicates();
+    EXPECT_EQ(firstHeaders, totals);
+}
+
+TEST_F(PageTraces, PageNOfMOnEveryPageAndPageTotalsOfItsOwnRecords)
+{
+    groupedReport(false);
+    printAll();
+    ASSERT_GE(traced.size(), 2);
+    const int count = int(traced.size());
+    for (int i = 0; i < count; ++i) {
+        const TracedPage &p = traced.at(i);
+        EXPECT_EQ(p.valuesOf(QStringLiteral("ppPageSet")),
+                  QStringList{QStringLiteral("页数：当前页 %1 / %2").arg(i + 1).arg(count)});
+        // The page total is the sum of the amounts printed on the page.
+        double sum = 0;
+        for (const QString &amount : p.valuesOf(QStringLiteral("ppAmount")))
+            sum += amount.toDouble();
+        const QStringList total = p.valuesOf(QStringLiteral("ppPageTotal"));
+        ASSERT_EQ(total.size(), 1);
+        // Money prints in the locale's currency style: "￥36.68".
+        EXPECT_NEAR(QString(total.first()).remove(QRegularExpression(QStringLiteral("[^0-9.-]"))).toDouble(), sum, 0.001) << "page " << i + 1 << ": " << p.texts.join(u' ').toStdString();
+        EXPECT_TRUE(p.graphics.contains(QStringLiteral("shape:%1").arg(int(stRoundRect))));
+    }
+}
+
+TEST_F(PageTraces, PageTotalsStayOnTheirPageWhenAGroupBreakStartsTheNextPage)
+{
+    groupedReport();
+    group->SetNewPage(true);
+    printAll();
+    ASSERT_GE(traced.size(), 3);
+    for (int i = 0; i < int(traced.size()); ++i) {
+        const TracedPage &p = traced.at(i);
+        double sum = 0;
+        for (const QString &amount : p.valuesOf(QStringLiteral("ppAmount")))
+            sum += amount.toDouble();
+        const QStringList total = p.valuesOf(QStringLiteral("ppPageTotal"));
+        ASSERT_EQ(total.size(), 1);
+        EXPECT_NEAR(QString(total.first()).remove(QRegularExpression(QStringLiteral("[^0-9.-]"))).toDouble(), sum, 0.001)
+            << "page " << i + 1 << ": " << p.texts.join(u' ').toStdString();
+    }
+}
+
+TEST_F(PageTraces, EachGroupEndsWithItsLine)
+{
+    groupedReport();
+    printAll();
+    int lines = 0;
+    for (const TracedPage &p : std::as_const(traced))
+        lines += int(p.graphics.count(QStringLiteral("line:%1").arg(int(lpBottom))));
+    EXPECT_EQ(lines, 3) << "one line under each group's footer";
+}
+
+TEST_F(PageTraces, OrderTotalsOfTheSampleDatabaseInHeadersAndFootersMatchItsOwnSums)
+{
+    // The bundled sample: order lines grouped by order, quantities (integers) and prices (money)
+    // summed ahead in each order's header and again at its end.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("folnex.db"));
+    ASSERT_TRUE(QFile::copy(testsupport::binDir() + QStringLiteral("/folnex.db"), file));
+    auto *sample = vcl::make<vcl::db::SqlConnection>(form);
+    sample->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + vcl::db::InitString::quote(file));
+    sample->open();
+    pipeline = comptest::makePipeline(form, sample, QStringLiteral("plLines"),
+                                      QStringLiteral("SELECT * FROM order_lines WHERE order_id <= 12 "
+                                                     "ORDER BY order_id, line_no"));
+    report->SetDataPipeline(pipeline);
+    addBand<TppDetailBand>(QStringLiteral("ppDetailBand1"), kBand / 2);
+    const auto [groupHeader, groupFooter] = addGroup(QStringLiteral("order_id"));
+    auto sumOf = [&](TppBand *aBand, const QString &aName, const QString &aField, bool aAhead) {
+        auto *calc = addTo<TppDBCalc>(aBand, aName, aField == QLatin1String("quantity") ? 0 : 30000);
+        calc->SetDataPipeline(pipeline);
+        calc->SetDataField(aField);
+        calc->SetResetGroup(group);
+        calc->SetLookAhead(aAhead);
+    };
+    sumOf(groupHeader, QStringLiteral("ppQtyAhead"), QStringLiteral("quantity"), true);
+    sumOf(groupHeader, QStringLiteral("ppPriceAhead"), QStringLiteral("unit_price"), true);
+    sumOf(groupFooter, QStringLiteral("ppQty"), QStringLiteral("quantity"), false);
+    sumOf(groupFooter, QStringLiteral("ppPrice"), QStringLiteral("unit_price"), false);
+    printAll();
+    ASSERT_GE(traced.size(), 2) << "the orders run over more than one page";
+
+    QStringList qtyAhead, priceAhead, qty, price;
+    for (const TracedPage &p : std::as_const(traced)) {
+        qtyAhead += p.valuesOf(QStringLiteral("ppQtyAhead"));
+        priceAhead += p.valuesOf(QStringLiteral("ppPriceAhead"));
+        qty += p.valuesOf(QStringLiteral("ppQty"));
+        price += p.valuesOf(QStringLiteral("ppPrice"));
+    }
+    QSqlQuery q(sample->database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT SUM(quantity), SUM(unit_price * 100) FROM order_lines "
+                                      "WHERE order_id <= 12 GROUP BY order_id ORDER BY order_id")));
+    QStringList expectedQty, expectedPrice;
+    while (q.next()) {
+        expectedQty.append(q.value(0).toString());
+        expectedPrice.append(QString::number(std::llround(q.value(1).toDouble()) / 100.0, 'g', 15));
+    }
+    ASSERT_EQ(expectedQty.size(), 12);
+    EXPECT_EQ(qty, expectedQty);
+    EXPECT_EQ(price, expectedPrice);
+    // Headers reprinted on a following page repeat their order's total.
+    qtyAhead.removeDuplicates();
+    priceAhead.removeDuplicates();
+    QStringList distinctQty = qty, distinctPrice = price;
+    distinctQty.removeDuplicates();
+    distinctPrice.removeDuplicates();
+    EXPECT_EQ(qtyAhead, distinctQty);
+    EXPECT_EQ(priceAhead, distinctPrice);
+}
+
+} // namespace
