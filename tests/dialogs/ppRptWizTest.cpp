@@ -6,6 +6,7 @@
 #include "core/ppDB.h"
 #include "core/ppGroup.h"
 #include "core/ppPrintr.h"
+#include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "core/ppUtils_Units.h"
 #include "designer/ppDsgner.h"
@@ -18,6 +19,7 @@
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/StringList.h"
+#include "platform/vcl/Streams.h"
 #include "tests/dialogs/DialogFixture.h"
 
 #include <QApplication>
@@ -600,4 +602,60 @@ TEST_F(WizardPages, GenerationMakesTheBandsAReportLacksAndShrinksWideFieldsToThe
         tops << c->spTop();
     }
     EXPECT_GT(tops.size(), 1);
+}
+
+TEST_F(WizardPages, SoftGrayPutsASilverShapeBehindTheTitleAndFooterAndTheTemplateKeepsIt)
+{
+    QList<TppField *> fields;
+    for (int i = 0; i < pipeline->GetFieldCount(); ++i)
+        fields << pipeline->GetField(i);
+    wizard->SetReport(report);
+    wizard->SetChoices(fields, {}, rlTabular, 0, rsSoftGray);
+    wizard->Generate();
+    for (TppBand *band : {static_cast<TppBand *>(report->GetTitleBand()), report->GetFooterBand()}) {
+        ASSERT_GT(band->ObjectCount(), 1);
+        TppComponent *back = band->Objects(0);
+        EXPECT_TRUE(ppIsClassNamed(back, "TppShape"));
+        EXPECT_EQ(back->spWidth(), band->spWidth());
+        EXPECT_EQ(back->spHeight(), band->spHeight());
+        for (int i = 1; i < band->ObjectCount(); ++i)
+            if (ppIsClassNamed(band->Objects(i), "TppCustomText"))
+                EXPECT_TRUE(band->Objects(i)->Transparent());
+    }
+    auto *storage = static_cast<TppTemplate *>(report->Template());
+    vcl::MemoryStream first;
+    storage->SaveToStream(first);
+    vcl::MemoryStream in(first.bytes());
+    storage->LoadFromStream(in);
+    vcl::MemoryStream second;
+    storage->SaveToStream(second);
+    EXPECT_EQ(first.bytes(), second.bytes());
+    EXPECT_TRUE(ppIsClassNamed(report->GetTitleBand()->Objects(0), "TppShape"));
+}
+
+TEST_F(WizardPages, BlockBoxesShareTheirEdgesHalfwayBetweenTheFields)
+{
+    QList<TppField *> fields;
+    for (int i = 0; i < pipeline->GetFieldCount(); ++i)
+        fields << pipeline->GetField(i);
+    wizard->SetReport(report);
+    wizard->SetChoices(fields, {}, rlBlock, 0, rsCorporate);
+    wizard->Generate();
+    TppBand *band = report->GetDetailBand();
+    QList<TppComponent *> texts;
+    QList<TppComponent *> boxes;
+    for (int i = 0; i < band->ObjectCount(); ++i)
+        (ppIsClassNamed(band->Objects(i), "TppShape") ? boxes : texts) << band->Objects(i);
+    ASSERT_EQ(texts.size(), 3);
+    ASSERT_EQ(boxes.size(), 3);
+    std::sort(boxes.begin(), boxes.end(), [](auto *a, auto *b) { return a->spLeft() < b->spLeft(); });
+    std::sort(texts.begin(), texts.end(), [](auto *a, auto *b) { return a->spLeft() < b->spLeft(); });
+    EXPECT_EQ(boxes[0]->spLeft(), 2);
+    const int right0 = texts[0]->spLeft() + texts[0]->spWidth();
+    const int edge = right0 + (texts[1]->spLeft() - right0) / 2;
+    EXPECT_EQ(boxes[0]->spLeft() + boxes[0]->spWidth() - 1, edge);
+    EXPECT_EQ(boxes[1]->spLeft(), edge);
+    EXPECT_EQ(boxes[0]->spTop(), texts[0]->spTop() - 2);
+    // (The box's height was taken before the style's font set the text's own height.)
+    EXPECT_GE(boxes[0]->spHeight(), texts[0]->spHeight() + 4);
 }
