@@ -65,6 +65,8 @@ public:
     virtual void Cancel() = 0;
     /// A key pressed while the page is active; true when the preview used it.
     virtual bool KeyDown(QKeyEvent *aEvent) { return false; }
+    /// The window's language was applied: the preview reloads its hints and captions.
+    virtual void LanguageChanged() {}
 
     /// Set by the window: called when a print started from the preview begins and ends.
     std::function<void()> OnPrintStart;
@@ -247,11 +249,9 @@ public:
     void WizardCreateReport(vcl::Object *aWizard, const QString &aDataName, vcl::Object *&aReport);
 
     // ---- selection and clipboard (ppClipboard.cpp)
-    /// The selection the Edit commands work on: the design surface's once one is attached, else a
-    /// plain list kept by the window.
+    /// The selection the Edit commands and the clipboard work on: the design surface's (null only
+    /// once the window is being freed).
     TppDesignSelection *Selection() const;
-    /// Attaches the design surface's selection (not owned); null goes back to the plain list.
-    void SetSelectionSeam(TppDesignSelection *aSelection) { m_selectionSeam = aSelection; }
     TppDesignClipboard *DesignClipboard();
 
     // ---- settings
@@ -428,7 +428,5 @@ private:
     void applyMenuLanguage();
     QString m_editBoxSavedText;
     bool m_editBoxHasSavedText = false;
-    TppDesignSelection *m_selectionSeam = nullptr;
-    std::shared_ptr<TppDesignSelection> m_plainSelection;
     std::shared_ptr<TppDesignClipboard> m_clipboard;
 };

@@ -14,6 +14,7 @@
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "designer/ppClipboard.h"
+#include "designer/ppDsgnSurface.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/IniFiles.h"
@@ -21,6 +22,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
+#include <QScopeGuard>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
@@ -239,12 +242,22 @@ void TppDesignerWindow::buildMenuCommands()
     bind("mniFileSaveSubReportToFile", [this] { SaveTemplateToFile(m_currentReport, false); });
     bind("mniFilePageSetup", [this] { FilePageSetupClick(); });
     bind("mniFilePrintToFileSetup", [this] { FilePrintToFileSetupClick(); });
-    // Edit
-    bind("mniEditUndo", [this] { EditUndoClick(); });
-    bind("mniEditCut", [this] { EditCutClick(); });
-    bind("mniEditCopy", [this] { EditCopyClick(); });
-    bind("mniEditPaste", [this] { EditPasteClick(); });
-    bind("mniEditDelete", [this] { EditDeleteClick(); });
+    // Edit: after each command the items show what the next one may do (a copy enables Paste, a
+    // delete Undo), also when the command failed half-way.
+    const auto bindEdit = [&bind, this](const char *aName, void (TppDesignerWindow::*aCommand)()) {
+        bind(aName, [this, aCommand] {
+            const auto refresh = qScopeGuard([this] { UpdateEditMenu(); });
+            (this->*aCommand)();
+        });
+    };
+    bindEdit("mniEditUndo", &TppDesignerWindow::EditUndoClick);
+    bindEdit("mniEditCut", &TppDesignerWindow::EditCutClick);
+    bindEdit("mniEditCopy", &TppDesignerWindow::EditCopyClick);
+    bindEdit("mniEditPaste", &TppDesignerWindow::EditPasteClick);
+    bindEdit("mniEditDelete", &TppDesignerWindow::EditDeleteClick);
+    // Another program (or another copy of this one) filling the clipboard enables Paste.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { vcl::guarded([this] { UpdateEditMenu(); }); });
     bind("mniEditSelectAll", [this] { EditSelectAllClick(); });
     bind("mniEditBringToFront", [this] { EditBringToFrontClick(); });
     bind("mniEditSendToBack", [this] { EditSendToBackClick(); });
@@ -350,6 +363,13 @@ void TppDesignerWindow::UpdateEditMenu()
 {
     TppClipboardService &clipboard = TppClipboardService::Current();
     const bool box = activeEditBox(this) != nullptr;
+    // The commands on components follow the surface's selection; the items keep their state
+    // between openings of the menu because their shortcuts act only while they are enabled.
+    const bool selected = Selection() && !Selection()->SelectedComponents().isEmpty();
+    for (const char *name : {"mniEditCut", "mniEditCopy", "mniEditDelete"})
+        MenuItem(QString::fromLatin1(name))->setEnabled(box || selected);
+    for (const char *name : {"mniEditBringToFront", "mniEditSendToBack"})
+        MenuItem(QString::fromLatin1(name))->setEnabled(!box && selected);
     MenuItem(QStringLiteral("mniEditPaste"))->setEnabled(box ? clipboard.HasText() : clipboard.HasComponents());
     QAction *undo = MenuItem(QStringLiteral("mniEditUndo"));
     undo->setText(ppLoadStr(m_editBoxHasSavedText ? kUndoEditBoxText : kUndoText));
@@ -644,15 +664,7 @@ void TppDesignerWindow::ShowPreviewPage() { ChangePage(ActivePage() + 1); }
 
 // ---- selection and clipboard
 
-TppDesignSelection *TppDesignerWindow::Selection() const
-{
-    if (m_selectionSeam)
-        return m_selectionSeam;
-    auto *self = const_cast<TppDesignerWindow *>(this);
-    if (!self->m_plainSelection)
-        self->m_plainSelection = std::make_shared<TppSelectionList>();
-    return self->m_plainSelection.get();
-}
+TppDesignSelection *TppDesignerWindow::Selection() const { return m_surface.get(); }
 
 TppDesignClipboard *TppDesignerWindow::DesignClipboard()
 {
