@@ -5,6 +5,7 @@
 #include "core/ppDB.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
+#include "designer/ppDsgnSurface.h"
 #include "designer/ppDsgner.h"
 #include "designer/ppWizard.h"
 #include "platform/vcl/StringList.h"
@@ -15,6 +16,9 @@ void TppDesignerWindow::RunWizard(TppWizardClass *aClass)
 {
     if (!aClass || !m_currentReport)
         return;
+    // The wizard may free every band: forget the current one and the selection first.
+    if (m_surface)
+        m_surface->SetCurrentBand(nullptr);
     ClickDeselect();
     auto pipelines = std::make_unique<TppDataPipelineList>(m_currentReport);
     std::unique_ptr<TppWizard, void (*)(TppWizard *)> wizard(aClass->Create(this),
