@@ -659,3 +659,62 @@ TEST_F(WizardPages, BlockBoxesShareTheirEdgesHalfwayBetweenTheFields)
     // (The box's height was taken before the style's font set the text's own height.)
     EXPECT_GE(boxes[0]->spHeight(), texts[0]->spHeight() + 4);
 }
+
+TEST_F(WizardPages, SteppedIndentsGroupFieldsInTheirHeadersWithoutLabelsVerticalStacksLabelsLeft)
+{
+    TppField *name = pipeline->GetField(0);
+    TppField *city = pipeline->GetField(1);
+    TppField *country = pipeline->GetField(2);
+    wizard->SetReport(report);
+    wizard->SetChoices({name, city, country}, {country, city}, rlStepped, 0, rsCorporate);
+    wizard->Generate();
+    ASSERT_EQ(report->GroupCount(), 2);
+    TppBand *outer = report->Groups(0)->HeaderBand();
+    TppBand *inner = report->Groups(1)->HeaderBand();
+    auto only = [](TppBand *aBand) -> TppComponent * {
+        for (int i = 0; i < aBand->ObjectCount(); ++i)
+            if (dynamic_cast<TppDBText *>(aBand->Objects(i)))
+                return aBand->Objects(i);
+        return nullptr;
+    };
+    ASSERT_NE(only(outer), nullptr);
+    ASSERT_NE(only(inner), nullptr);
+    EXPECT_EQ(only(outer)->DataField(), QStringLiteral("Country"));
+    EXPECT_EQ(only(outer)->spLeft(), 5);
+    EXPECT_EQ(only(inner)->spLeft(), 25);
+    EXPECT_EQ(only(inner)->spTop(), 2);
+    TppComponent *detailText = only(report->GetDetailBand());
+    ASSERT_NE(detailText, nullptr);
+    EXPECT_EQ(detailText->spLeft(), 25);
+    QStringList captions;
+    for (int i = 0; i < report->GetHeaderBand()->ObjectCount(); ++i)
+        if (auto *label = dynamic_cast<TppLabel *>(report->GetHeaderBand()->Objects(i)))
+            captions << label->GetCaption();
+    EXPECT_EQ(captions, QStringList{QStringLiteral("Name")});
+
+    TppReport *second = vcl::make<TppReport>(form);
+    second->CreateDefaultBands();
+    wizard->SetReport(second);
+    wizard->SetChoices({name, city}, {}, rlVertical, 1, rsBold);
+    wizard->Generate();
+    EXPECT_EQ(second->PrinterSetup()->Orientation(), poLandscape);
+    TppBand *d = second->GetDetailBand();
+    int labelWidth = 0;
+    QList<int> labelTops, textTops;
+    for (int i = 0; i < d->ObjectCount(); ++i) {
+        TppComponent *c = d->Objects(i);
+        if (dynamic_cast<TppLabel *>(c)) {
+            EXPECT_EQ(c->spLeft(), 5);
+            labelWidth = std::max(labelWidth, c->spWidth());
+            labelTops << c->spTop();
+        } else if (dynamic_cast<TppDBText *>(c)) {
+            textTops << c->spTop();
+        }
+    }
+    EXPECT_EQ(labelTops, textTops);
+    ASSERT_EQ(textTops.size(), 2);
+    EXPECT_EQ(textTops[0], 10);
+    for (int i = 0; i < d->ObjectCount(); ++i)
+        if (dynamic_cast<TppDBText *>(d->Objects(i)))
+            EXPECT_EQ(d->Objects(i)->spLeft(), labelWidth + 10);
+}
