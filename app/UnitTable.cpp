@@ -82,6 +82,8 @@ const vcl::UnitEntry kUnits[] = {
     {"ppDatDlg", ppDatDlgInitialize, ppDatDlgFinalize},
     {"ppCODlg", ppCODlgInitialize, ppCODlgFinalize},
     {"ppPSDlg", ppPSDlgInitialize, ppPSDlgFinalize},
+    {"ppRptWiz", ppRptWizInitialize, ppRptWizFinalize},
+    {"ppNewDlg", ppNewDlgInitialize, ppNewDlgFinalize},
 };
 } // namespace
 

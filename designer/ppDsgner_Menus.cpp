@@ -3,6 +3,7 @@
 // View, Report and Help items, what every item does, and the enabling, checks and visibility each
 // menu takes when it opens.
 #include "designer/ppDsgner.h"
+#include "designer/ppWizard.h"
 
 #include "core/ppBandKinds.h"
 #include "core/ppBands.h"
@@ -342,7 +343,11 @@ void TppDesignerWindow::UpdateFileMenu()
     MenuItem(QStringLiteral("mniFileSaveSubreport"))->setVisible(childTab);
     showWithSeparator(MenuItem(QStringLiteral("mniFileLoadSubreportFromFile")), childTab && fileItems);
     MenuItem(QStringLiteral("mniFileSaveSubReportToFile"))->setVisible(childTab && fileItems);
-    MenuItem(QStringLiteral("mniFileNewReport"))->setText(ppLoadStr(kNewReportMenuText));
+    // "..." tells that New Report opens a dialog: not for the blank report wizard.
+    TppWizardClass *newReport = ppGetNewReportWizardClass();
+    const bool dialog = newReport && newReport->ShowsDialog && newReport->ShowsDialog();
+    MenuItem(QStringLiteral("mniFileNewReport"))
+        ->setText(ppLoadStr(kNewReportMenuText) + (dialog ? QStringLiteral("...") : QString()));
 }
 
 namespace {
@@ -413,25 +418,28 @@ void TppDesignerWindow::FileNewClick()
 {
     if (!m_currentReport)
         return;
-    RegisteredDialog<TppCustomNewDialog> dialog(this);
-    if (!dialog) {
-        // Without the new-items dialog New starts a blank report, as New Report does.
-        FileNewReportClick();
-        return;
+    TppWizardClass *chosen = nullptr;
+    {
+        RegisteredDialog<TppCustomNewDialog> dialog(this);
+        if (!dialog) {
+            // Without the new-items dialog New starts a blank report, as New Report does.
+            FileNewReportClick();
+            return;
+        }
+        dialog->SetReport(m_currentReport);
+        dialog->SetLanguageIndex(m_currentReport->LanguageIndex());
+        vcl::StringList wizards;
+        ppGetReportWizardNames(&wizards);
+        dialog->SetWizardList(wizards);
+        if (dialog->showModal() != vcl::mrOk)
+            return;
+        chosen = dynamic_cast<TppWizardClass *>(dialog->GetItem());
     }
-    dialog->SetReport(m_currentReport);
-    dialog->SetLanguageIndex(m_currentReport->LanguageIndex());
-    dialog->showModal();
+    // New runs the chosen wizard without a save prompt.
+    RunWizard(chosen);
 }
 
-void TppDesignerWindow::FileNewReportClick()
-{
-    auto *storage = m_mainReport ? dynamic_cast<TppTemplate *>(m_mainReport->Template()) : nullptr;
-    if (!storage || !QuerySaveTemplate(m_mainReport))
-        return;
-    storage->New();
-    UpdateCaption();
-}
+void TppDesignerWindow::FileNewReportClick() { NewReport(); }
 
 void TppDesignerWindow::FilePageSetupClick()
 {

@@ -62,3 +62,10 @@ void ppCODlgFinalize();
 // ppPSDlg: the page setting dialog, for TppCustomPageSettingDialog.
 void ppPSDlgInitialize();
 void ppPSDlgFinalize();
+// ppRptWiz: the report wizard becomes the default report wizard and the blank report wizard the
+// new-report wizard; the layout factory comes into use. Shut-down takes them back.
+void ppRptWizInitialize();
+void ppRptWizFinalize();
+// ppNewDlg: the new items dialog, for TppCustomNewDialog.
+void ppNewDlgInitialize();
+void ppNewDlgFinalize();
