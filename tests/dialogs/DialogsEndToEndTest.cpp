@@ -163,7 +163,7 @@ TEST_F(DialogsEndToEnd, TwoLandscapeColumnsGroupedByCountryWithACommaExport)
     ASSERT_EQ(report->Columns(), 2);
     EXPECT_EQ(report->ColumnPositions()->count(), 2);
 
-    // Report | Groups: a group on Country.
+    // Report | Groups: a group on Country, each country starting a column of its own.
     auto *groups = static_cast<TppGroupDialog *>(ppMakeForm<TppCustomGroupDialog>(nullptr));
     ASSERT_NE(groups, nullptr);
     groups->SetReport(report);
@@ -173,7 +173,6 @@ TEST_F(DialogsEndToEnd, TwoLandscapeColumnsGroupedByCountryWithACommaExport)
                            groups->cbxBreakDescriptions->setCurrentIndex(
                                groups->cbxBreakDescriptions->findText(QStringLiteral("Customers.Country")));
                            click(groups->btnAdd);
-                           // Each country starts a column of its own.
                            EXPECT_TRUE(groups->cbxNewColumn->isVisible());
                            EXPECT_TRUE(groups->cbxNewColumn->isEnabled());
                            clickMark(groups->cbxNewColumn);
@@ -185,7 +184,8 @@ TEST_F(DialogsEndToEnd, TwoLandscapeColumnsGroupedByCountryWithACommaExport)
     ASSERT_EQ(report->GroupCount(), 1);
     ASSERT_NE(report->Groups(0)->HeaderBand(), nullptr);
     EXPECT_TRUE(report->Groups(0)->NewColumn());
-    // The designer's next step: the country in the group header, where no detail text stands.
+    // The designer's next step: the new header band, made without height, is pulled open and
+    // gets the country, at a place no detail text takes.
     const int kHeaderLeft = 5000;
     TppDBText *countryHeader = dbText(QStringLiteral("CountryHeader"), QStringLiteral("Country"),
                                       report->Groups(0)->HeaderBand());
