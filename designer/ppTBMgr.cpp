@@ -236,6 +236,8 @@ TppToolbar *TppToolbarManager::GetPaletteToolbar(const QString &aPageName)
     }
     m_windowList.insert(m_paletteToolbars.size(), {ppRemoveSpaces(aPageName), toolbar});
     m_paletteToolbars.append(toolbar);
+    // Visible from the start, whether or not the window shows already.
+    toolbar->setVisible(true);
     PlaceToolbar(toolbar, m_docks[ppdpTop], 0, pos);
     return toolbar;
 }
@@ -365,8 +367,8 @@ void TppToolbarManager::CreateToolWindows()
         } else {
             TppToolbar *toolbar = makeToolbar(name, m_frame);
             toolbar->setObjectName(name);
-            PlaceToolbar(toolbar, m_docks[ppdpTop], row.row, 0);
             toolbar->setVisible(row.visible);
+            PlaceToolbar(toolbar, m_docks[ppdpTop], row.row, 0);
             m_toolbars.append(toolbar);
             window = toolbar;
         }
