@@ -360,6 +360,8 @@ TppEditToolbar::TppEditToolbar(QWidget *aParent) : TppDesignToolbar(aParent, 264
     m_pipelineBox->setMaxVisibleItems(10);
     m_editPanel = new QWidget(this);
     m_editPanel->setObjectName(QStringLiteral("EditPanel"));
+    // As wide as its editors: a wider panel would push them away from the toolbar's start.
+    m_editPanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(m_editPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -969,11 +969,16 @@ void TppDesignerWindow::showEvent(QShowEvent *aEvent)
 {
     m_workspace->setVisible(m_mainReport != nullptr);
     inherited::showEvent(aEvent);
+    // The floating toolbars and torn-off palettes come and go with the window.
+    if (m_toolbars)
+        vcl::guarded([this] { m_toolbars->Manager()->ShowFloatingWindows(); });
 }
 
 void TppDesignerWindow::hideEvent(QHideEvent *aEvent)
 {
     inherited::hideEvent(aEvent);
+    if (m_toolbars)
+        vcl::guarded([this] { m_toolbars->Manager()->HideFloatingWindows(); });
     vcl::guarded([this] { OnHide(this); });
 }
 
