@@ -343,6 +343,8 @@ TEST_F(ToolbarManager, StoredSectionsNeedRevisionTwoAndDockWhereTheySay)
         storage->WriteInteger(QStringLiteral("Draw"), QStringLiteral("Rev"), 2);
         storage->WriteInteger(QStringLiteral("Draw"), QStringLiteral("Visible"), 1);
         storage->WriteString(QStringLiteral("Draw"), QStringLiteral("DockedTo"), QStringLiteral("dckNowhere"));
+        storage->WriteInteger(QStringLiteral("Format"), QStringLiteral("Rev"), 2);
+        storage->WriteString(QStringLiteral("Format"), QStringLiteral("DockedTo"), QStringLiteral("dckDesignRight"));
     }
     manager->LoadLayout(*settings.storage());
     EXPECT_TRUE(manager->FindWindow(QStringLiteral("Standard"))->isHidden()) << "revision 1 is ignored";
@@ -352,6 +354,13 @@ TEST_F(ToolbarManager, StoredSectionsNeedRevisionTwoAndDockWhereTheySay)
     auto *draw = manager->Find<TppToolbar>("Draw");
     EXPECT_FALSE(draw->isHidden());
     EXPECT_EQ(draw->DockedTo(), std::optional(ppdpTop)) << "an unknown dock leaves the window where it was";
+    // Standing on the right, the Format toolbar offers the font buttons instead of the boxes.
+    auto *format = manager->Find<TppFormatToolbar>("Format");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(format->DockedTo(), std::optional(ppdpRight));
+    EXPECT_TRUE(format->FontNameBox()->isHidden());
+    EXPECT_FALSE(format->FontNameButton()->isHidden());
+    EXPECT_FALSE(format->FontSizeButton()->isHidden());
 }
 
 TEST_F(ToolbarManager, TheLayoutAndColoursComeBackAfterARestart)
