@@ -7,6 +7,7 @@
 #include "components/ppBarCod.h"
 #include "components/ppCtrls.h"
 #include "core/ppBands.h"
+#include "core/ppDBPipe.h"
 #include "core/ppRegComponent.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
@@ -642,6 +643,45 @@ TEST_F(DesignerWindowToolbars, ABarCodesDataChangesOnlyOnEnterOrLeaving)
     EXPECT_EQ(ppGetStrPropValue(code, QStringLiteral("Data")), before) << "nothing while typing";
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(ppGetStrPropValue(code, QStringLiteral("Data")), QStringLiteral("4711"));
+}
+
+TEST_F(DesignerWindowToolbars, ADBTextTakesItsPipelineAndFieldFromTheTwoLists)
+{
+    auto *pipeline = vcl::make<TppDBPipeline>(form);
+    pipeline->setName(QStringLiteral("plOrders"));
+    pipeline->SetUserName(QStringLiteral("Orders"));
+    pipeline->SetAutoCreateFields(false);
+    const struct
+    {
+        const char *name, *alias;
+        bool selectable;
+    } fields[] = {{"amount", "Amount", true}, {"secret", "Secret", false}, {"city", "City", true}};
+    for (const auto &f : fields) {
+        auto *field = vcl::make<TppField>(form);
+        field->SetFieldName(QLatin1String(f.name));
+        field->SetFieldAlias(QLatin1String(f.alias));
+        field->SetSelectable(f.selectable);
+        field->SetDataPipeline(pipeline);
+    }
+    auto *text = add<TppDBText>(QStringLiteral("DBText1"));
+    int assigned = 0;
+    window->OnAssignField.bind([&assigned](vcl::Object *) { ++assigned; });
+    select({text});
+    TppEditToolbar *edit = toolbars->Edit();
+    ASSERT_EQ(edit->EditControl(), TppEditControl::PipelineBox);
+    EXPECT_EQ(edit->PipelineBox()->currentIndex(), -1) << "no pipeline yet";
+    EXPECT_EQ(edit->FieldBox()->count(), 0);
+    edit->PipelineBox()->setCurrentIndex(edit->PipelineBox()->findText(QStringLiteral("Orders")));
+    emit edit->PipelineBox()->activated(edit->PipelineBox()->currentIndex());
+    EXPECT_EQ(text->DataPipeline(), pipeline);
+    QStringList listed;
+    for (int i = 0; i < edit->FieldBox()->count(); ++i)
+        listed << edit->FieldBox()->itemText(i);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Amount"), QStringLiteral("City")})) << "a field that is not selectable is never listed";
+    edit->FieldBox()->setCurrentIndex(1);
+    emit edit->FieldBox()->activated(1);
+    EXPECT_EQ(text->DataField(), QStringLiteral("city"));
+    EXPECT_EQ(assigned, 1);
 }
 
 TEST_F(DesignerWindowToolbars, PreferencesKeepTheDefaultFontAndClampTheGrid)
