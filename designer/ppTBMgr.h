@@ -198,5 +198,4 @@ private:
     vcl::Font *m_defaultFont;
     TppTextAlignment m_defaultAlignment = taLeftJustified;
     QString m_editText;
-    bool m_updating = false;
 };

@@ -684,6 +684,25 @@ TEST_F(DesignerWindowToolbars, ADBTextTakesItsPipelineAndFieldFromTheTwoLists)
     EXPECT_EQ(assigned, 1);
 }
 
+TEST_F(DesignerWindowToolbars, TheAlignSizeAndNudgeButtonsActOnTheSelection)
+{
+    TppToolbarManager *manager = toolbars->Manager();
+    auto *first = add<TppLabel>(QStringLiteral("Label1"));
+    auto *second = add<TppLabel>(QStringLiteral("Label2"));
+    first->SetspBounds(10, 5, 60, 20);
+    second->SetspBounds(100, 12, 30, 20);
+    select({first, second});
+    QTest::mouseClick(manager->Find<TppDesignToolbar>("Align")->Button(QStringLiteral("AlignTopEdges")), Qt::LeftButton);
+    EXPECT_EQ(second->spTop(), 5) << "tops line up on the first selected";
+    QTest::mouseClick(manager->Find<TppDesignToolbar>("Nudge")->Button(QStringLiteral("NudgeRight")), Qt::LeftButton);
+    EXPECT_EQ(first->spLeft(), 11);
+    EXPECT_EQ(second->spLeft(), 101);
+    first->SetAutoSize(false);
+    second->SetAutoSize(false);
+    QTest::mouseClick(manager->Find<TppDesignToolbar>("Size")->Button(QStringLiteral("GrowWidth")), Qt::LeftButton);
+    EXPECT_EQ(second->spWidth(), first->spWidth());
+}
+
 TEST_F(DesignerWindowToolbars, PreferencesKeepTheDefaultFontAndClampTheGrid)
 {
     {
