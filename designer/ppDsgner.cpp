@@ -196,9 +196,13 @@ void TppDesignerWindow::create(vcl::Component *aOwner)
     m_toolbars = std::make_unique<TppDesignerToolbars>(this);
     m_surface->OnSelectionChanged = [this] {
         UpdateStatusBar();
-        m_toolbars->UpdateToolbars();
+        if (m_toolbars)
+            m_toolbars->UpdateToolbars();
     };
-    m_surface->OnCommitPendingEdit = [this] { m_toolbars->CommitPendingEdit(); };
+    m_surface->OnCommitPendingEdit = [this] {
+        if (m_toolbars)
+            m_toolbars->CommitPendingEdit();
+    };
     registerMessages();
 
     TppDesignerPreviewFactory &factory = previewFactory();

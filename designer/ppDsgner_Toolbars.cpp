@@ -222,7 +222,7 @@ TppToolbarState TppDesignerToolbars::StateFor(const QList<TppComponent *> &aSele
 
 void TppDesignerToolbars::UpdateToolbars()
 {
-    if (!m_window->CurrentReport() || !m_window->MainReport())
+    if (m_window->HasState(ppdsDestroying) || !m_window->CurrentReport() || !m_window->MainReport())
         return;
     // A component made from the palette leaves the surface selecting: the palette follows.
     if (m_window->Surface() && m_window->Surface()->CurrentComponentClass().isEmpty() && m_manager->CurrentButton())
