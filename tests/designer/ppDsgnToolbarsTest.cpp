@@ -16,6 +16,7 @@
 #include "designer/ppDsgner.h"
 #include "designer/ppEndUsr.h"
 #include "designer/ppIniStorage.h"
+#include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Streams.h"
@@ -54,6 +55,27 @@ class TstLine : public TstGraphic
 {
     VCL_CLASS(TstLine, TstGraphic)
 public:
+    static void describe(vcl::ClassBuilder<TstLine> &b)
+    {
+        b.prop(QStringLiteral("Weight"), &TstLine::weight, &TstLine::setWeight);
+        b.subObject(QStringLiteral("Pen"), &TstLine::pen);
+    }
+    void destroy() override
+    {
+        if (m_pen)
+            m_pen->free();
+        inherited::destroy();
+    }
+    float weight() const { return m_weight; }
+    void setWeight(float aValue) { m_weight = aValue; }
+    vcl::PenObject *pen() const
+    {
+        if (!m_pen)
+            m_pen = vcl::make<vcl::PenObject>();
+        return m_pen;
+    }
+    float m_weight = 0.75f;
+    mutable vcl::PenObject *m_pen = nullptr;
     void create(vcl::Component *aOwner) override
     {
         inherited::create(aOwner);
@@ -701,6 +723,21 @@ TEST_F(DesignerWindowToolbars, TheAlignSizeAndNudgeButtonsActOnTheSelection)
     second->SetAutoSize(false);
     QTest::mouseClick(manager->Find<TppDesignToolbar>("Size")->Button(QStringLiteral("GrowWidth")), Qt::LeftButton);
     EXPECT_EQ(second->spWidth(), first->spWidth());
+}
+
+TEST_F(DesignerWindowToolbars, TheDrawToolbarsThicknessAndStyleReachTheSelectedLines)
+{
+    auto *line = add<TstLine>(QStringLiteral("Line1"));
+    auto *label = add<TppLabel>(QStringLiteral("Label1"));
+    select({line, label});
+    TppDrawToolbar *draw = toolbars->Draw();
+    EXPECT_TRUE(draw->LineThicknessButton()->PaletteEnabled());
+    draw->LineThicknessButton()->SetLineThickness(3.0f);
+    draw->LineThicknessButton()->OnPaletteButtonClick(draw->LineThicknessButton());
+    EXPECT_FLOAT_EQ(line->weight(), 3.0f);
+    draw->LineStyleButton()->SetLineStyle(vcl::psDash);
+    draw->LineStyleButton()->OnPaletteButtonClick(draw->LineStyleButton());
+    EXPECT_EQ(line->pen()->style(), vcl::psDash);
 }
 
 TEST_F(DesignerWindowToolbars, PreferencesKeepTheDefaultFontAndClampTheGrid)
