@@ -196,8 +196,10 @@ void TppDesignerWindow::create(vcl::Component *aOwner)
     buildMenu();
     buildSurface();
     m_toolbars = std::make_unique<TppDesignerToolbars>(this);
+    // One hook for everything that follows the selection: status bar, Edit menu, toolbars.
     m_surface->OnSelectionChanged = [this] {
         UpdateStatusBar();
+        UpdateEditMenu();
         if (m_toolbars)
             m_toolbars->UpdateToolbars();
     };
