@@ -26,6 +26,8 @@ VCL_DEFINE_CLASS(TppEngine)
 namespace {
 // UI text of the message printed on a page without data.
 constexpr int kNoDataText = 1034;
+// UI text (ours) of the error that stops a run whose band can never be placed.
+constexpr int kBandNeverFits = 2003;
 // The no-data message's box, screen pixels.
 constexpr int kNoDataTextHeight = 18;
 constexpr int kNoDataTextWidth = 110;
@@ -276,9 +278,8 @@ void TppEngine::generatePages()
         lastFingerprint = fingerprint;
         if (stalled >= kMaxStalledPages) {
             const QString name = band ? band->GetUserName() : QString();
-            throw EPrintError(QStringLiteral("The band \"%1\" never fits on a page: the report stops after page %2.")
-                                  .arg(name)
-                                  .arg(AbsolutePageNo()));
+            throw EPrintError(ppLoadStrFmt(kBandNeverFits, {name, QString::number(AbsolutePageNo())},
+                                           {QStringLiteral("<name>"), QStringLiteral("<page>")}));
         }
         checkEndOfPass();
         if (!DonePrinting())

@@ -531,7 +531,7 @@ TEST_F(EngineRun, ABandThatNeverFitsStopsTheRunWithAnError)
         request(psAll);
         ADD_FAILURE() << "the run went on";
     } catch (const EPrintError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Stubborn"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("带区ppStubborn在页面上永远放不下"))) << e.message().toStdString();
     }
     // The first page, then the pages that change nothing.
     EXPECT_LE(pages.size(), 4);
