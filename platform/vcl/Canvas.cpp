@@ -419,9 +419,27 @@ QFont Canvas::currentQFont()
     return f;
 }
 
+/// The metrics last made for a Qt font on a device's resolution. Metrics made afresh for a device
+/// start with an empty font-engine cache and look the face up in the font database on their first
+/// measurement, which costs more than shaping a word; a text measured word by word reuses these.
 static QFontMetrics metricsOn(const QFont &font, QPaintDevice *device)
 {
-    return device ? QFontMetrics(font, device) : QFontMetrics(font);
+    struct Memo
+    {
+        QFont font;
+        int dpi = -1;
+        QFontMetrics metrics{QFont()};
+        bool valid = false;
+    };
+    static thread_local Memo memo;
+    const int dpi = device ? device->logicalDpiY() : 0;
+    if (memo.valid && memo.dpi == dpi && memo.font.isCopyOf(font))
+        return memo.metrics;
+    memo.metrics = device ? QFontMetrics(font, device) : QFontMetrics(font);
+    memo.font = font;
+    memo.dpi = dpi;
+    memo.valid = true;
+    return memo.metrics;
 }
 
 void Canvas::setTextJustification(int extra, int breakCount)
