@@ -15,6 +15,7 @@
 #include "bench/listbench/ListReport.h"
 #include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/Printers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,40 +26,52 @@
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const bool rowsOnly = args.contains(QStringLiteral("--rows-only"));
-    QStringList files = args.mid(1);
-    files.removeAll(QStringLiteral("--rows-only"));
+    QStringList files = app.arguments().mid(1);
+    const auto option = [&files](const char *aName) { return files.removeAll(QString::fromLatin1(aName)) > 0; };
+    const bool rowsOnly = option("--rows-only");
+    const bool dataOnly = option("--data-only");
+    const bool preview = option("--preview");
+    const bool firstPageMs = option("--first-page-ms");
     if (files.size() != 2) {
-        std::fprintf(stderr, "usage: folionex-listbench DB OUT [--rows-only]\n");
+        std::fprintf(stderr, "usage: folionex-listbench DB OUT [--rows-only | --data-only | --preview [--first-page-ms]]\n");
         return 2;
     }
     if (!QFileInfo(files.at(0)).isFile()) {
         std::fprintf(stderr, "folionex-listbench: no database file %s\n", qPrintable(files.at(0)));
         return 1;
     }
+    const QString database = QFileInfo(files.at(0)).absoluteFilePath();
+    const QString pdf = QFileInfo(files.at(1)).absoluteFilePath();
     QTemporaryDir config;
     vcl::setConfigFolder(config.path());
     vcl::resetFormatSettings();
     vcl::initializeUnits(folionex::unitTable());
+    // The PDF printer alone: no print server is asked about printers it does not need.
+    vcl::setPrinterBackend(std::make_unique<vcl::PdfPrinterBackend>(config.path()));
     int rc = 0;
     try {
-        QElapsedTimer clock;
-        clock.start();
-        listbench::ListReport report(files.at(0));
-        const listbench::Result result = rowsOnly ? report.readRows() : report.generate();
-        const double seconds = clock.nsecsElapsed() / 1e9;
-        std::fprintf(stderr, "folionex-listbench: %lld rows, %d pages, %lld texts, %.3f s%s\n",
-                     static_cast<long long>(result.rows), result.pages, static_cast<long long>(result.texts), seconds,
-                     rowsOnly ? " (rows only)" : "");
+        if (preview) {
+            listbench::ListReport report(database);
+            rc = listbench::runPreview(report, firstPageMs, pdf);
+        } else {
+            QElapsedTimer clock;
+            clock.start();
+            listbench::ListReport report(database, rowsOnly || dataOnly ? QString() : pdf);
+            const listbench::Result result = dataOnly ? report.readRows() : report.generate();
+            const double seconds = clock.nsecsElapsed() / 1e9;
+            std::fprintf(stderr, "folionex-listbench: %lld rows, %d pages, %lld texts, %.3f s%s\n",
+                         static_cast<long long>(result.rows), result.pages, static_cast<long long>(result.texts),
+                         seconds, dataOnly ? " (data only)" : rowsOnly ? " (no output)" : "");
+        }
     } catch (const std::exception &e) {
         // The product's exceptions carry their text as UTF-8 here.
         std::fprintf(stderr, "folionex-listbench: %s\n", e.what());
         rc = 1;
     }
+    vcl::setPrinterBackend(nullptr);
     vcl::finalizeUnits();
     return rc;
 }
