@@ -216,6 +216,8 @@ ListReport::ListReport(const QString &aDatabaseFile, const QString &aPdfFile) : 
 
 TppReport *ListReport::report() const { return m->report; }
 
+void ListReport::removeCounter() { m->report->Publisher()->RemoveDevice(m->device); }
+
 ListReport::~ListReport() { m->form->free(); }
 
 Result ListReport::generate()

@@ -30,8 +30,10 @@ public:
 
     /// Both passes of every page, through the engine to the printer device or the counting device.
     Result generate();
-    /// The report's publisher (the preview shows its pages).
+    /// The report (the preview shows its pages).
     TppReport *report() const;
+    /// Takes the counting device off the report: another device (the screen) alone asks for pages.
+    void removeCounter();
     /// Every row read through the pipeline, four fields each; no page.
     Result readRows();
 

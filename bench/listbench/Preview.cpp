@@ -59,6 +59,7 @@ private:
 
 int runPreview(ListReport &aList, bool aTimed, const QString &aScreenshot)
 {
+    aList.removeCounter();
     TppReport *report = aList.report();
     report->SetDeviceType(QStringLiteral("Screen"));
     QElapsedTimer clock;
@@ -67,6 +68,10 @@ int runPreview(ListReport &aList, bool aTimed, const QString &aScreenshot)
     double lastPageMs = -1;
     double generateMs = -1;
     int lastPage = 0;
+    // Pages the engine starts (both passes), to tell what paging had to generate.
+    int pagesStarted = 0;
+    report->OnStartPage.bind([&](vcl::Object *) { ++pagesStarted; });
+    int pagesForLast = 0;
     QTimer poll;
     poll.setInterval(10);
     report->OnPreviewFormCreate.bind([&](vcl::Object *) {
@@ -107,9 +112,11 @@ int runPreview(ListReport &aList, bool aTimed, const QString &aScreenshot)
             viewer->FirstPage();
             viewer->PaintBox()->repaint();
             paging.restart();
+            const int before = pagesStarted;
             viewer->LastPage();
             viewer->PaintBox()->repaint();
             lastPageMs = paging.nsecsElapsed() / 1e6;
+            pagesForLast = pagesStarted - before;
             lastPage = viewer->GetAbsolutePageNo();
             form->setModalResult(vcl::mrCancel);
         });
@@ -119,8 +126,8 @@ int runPreview(ListReport &aList, bool aTimed, const QString &aScreenshot)
     if (aTimed) {
         std::fprintf(stderr,
                      "folionex-listbench: first page painted after %.1f ms; to the last page (%d): %.1f ms generating "
-                     "it, %.1f ms once generated\n",
-                     firstPageMs, lastPage, generateMs, lastPageMs);
+                     "it, %.1f ms once generated (%d pages generated for it)\n",
+                     firstPageMs, lastPage, generateMs, lastPageMs, pagesForLast);
     }
     return firstPageMs >= 0 ? 0 : 1;
 }
