@@ -459,12 +459,13 @@ int Canvas::justifyShare(int breakIndex) const
     return base + (breakIndex < std::abs(rest) ? (rest > 0 ? 1 : -1) : 0);
 }
 
-int Canvas::textRun(QPainter *p, const QFontMetrics &fm, int x, int y, const QString &text, bool draw)
+int Canvas::textRun(QPainter *p, const QFontMetrics &fm, int x, int y, const QString &text, bool draw, bool measure)
 {
     if (m_justify.count <= 0) {
         if (draw && p)
             p->drawText(QPoint(x, y + fm.ascent()), text);
-        return fm.horizontalAdvance(text);
+        // Measuring lays the text out once more: only for callers that use the width.
+        return measure ? fm.horizontalAdvance(text) : 0;
     }
     // Justified: word by word, each blank wider by its share of the extra. Each word stands where
     // the unjustified text would put it plus the shares so far: advances of single words, rounded
@@ -487,7 +488,7 @@ int Canvas::textRun(QPainter *p, const QFontMetrics &fm, int x, int y, const QSt
     }
     if (draw)
         m_justify.used = used;
-    return fm.horizontalAdvance(text) + shares;
+    return measure ? fm.horizontalAdvance(text) + shares : 0;
 }
 
 QSize Canvas::textExtent(const QString &text)
@@ -498,7 +499,12 @@ QSize Canvas::textExtent(const QString &text)
 }
 
 int Canvas::textWidth(const QString &text) { return textExtent(text).width(); }
-int Canvas::textHeight(const QString &text) { return textExtent(text).height(); }
+int Canvas::textHeight(const QString &)
+{
+    // The cell height of the font, whatever the text: no need to lay the text out for it.
+    changing();
+    return metricsOn(currentQFont(), m_device).height();
+}
 
 TextMetric Canvas::textMetrics()
 {
@@ -555,7 +561,7 @@ void Canvas::textRect(const QRect &rect, int x, int y, const QString &text)
         p->fillRect(rect, toQColor(m_brush.color));
     p->setFont(f);
     p->setPen(toQColor(m_font->color()));
-    textRun(p, fm, x, y, text, true);
+    textRun(p, fm, x, y, text, true, false);
     p->restore();
     changed();
 }
