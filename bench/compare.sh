@@ -7,13 +7,15 @@
 # alternately, floor first: one warm-up round, then three rounds of floor, engine writing the PDF
 # through the printer device, engine generating the pages without output (--rows-only). Prints the
 # median wall time and peak memory of each (from /usr/bin/time -v) and the median ratios to the
-# floor.
+# floor. Then checks both PDFs with checkpdf.py (pages, page size, every row in the text).
 #
 # FOLIONEX_SHARED_BENCH names the yardstick's folder (make_db.py, floor/) when it is not
 # ../shared/bench beside the checkout; FOLIONEX_BENCH_BUILD the build folder.
 set -eu
 
-N=${1:?usage: bench/compare.sh N}
+N=${1:?usage: bench/compare.sh N [ROUNDS]}
+# ROUNDS measured rounds after the warm-up (3 by default; the million-row run takes minutes a round).
+ROUNDS=${2:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 shared=${FOLIONEX_SHARED_BENCH:-}
@@ -61,18 +63,22 @@ run() {
 rm -f "$data/floor.runs" "$data/engine.runs" "$data/nooutput.runs"
 floor_bin="$build/floor/floor"
 engine_bin="$build/bin/folionex-listbench"
-for round in warmup 1 2 3; do
+for round in warmup $(seq "$ROUNDS"); do
     run floor "$floor_bin" "$db" "$out/floor.pdf"
     run engine "$engine_bin" "$db" "$out/engine.pdf"
     run nooutput "$engine_bin" "$db" "$out/nooutput.pdf" --rows-only
 done
 
-# The medians of the three measured rounds (the warm-up round is the first line of each file).
-median() { tail -n 3 "$1" | awk -v col="$2" '{ print $col }' | sort -g | sed -n 2p; }
-ratio() { paste -d' ' "$data/$1.runs" "$data/floor.runs" | tail -n 3 | awk '{ printf "%.3f\n", $1 / $3 }' | sort -g | sed -n 2p; }
+# The medians of the measured rounds (the warm-up round is the first line of each file).
+middle=$(((ROUNDS + 1) / 2))
+median() { tail -n "$ROUNDS" "$1" | awk -v col="$2" '{ print $col }' | sort -g | sed -n "${middle}p"; }
+ratio() { paste -d' ' "$data/$1.runs" "$data/floor.runs" | tail -n "$ROUNDS" | awk '{ printf "%.3f\n", $1 / $3 }' | sort -g | sed -n "${middle}p"; }
 echo "rows $N"
 for name in floor engine nooutput; do
     printf '%-9s %s s, %d MiB peak\n' "$name:" "$(median "$data/$name.runs" 1)" $(($(median "$data/$name.runs" 2) / 1024))
 done
 echo "engine (PDF)/floor wall time (median of the rounds' ratios): $(ratio engine)"
 echo "engine (no output)/floor wall time: $(ratio nooutput)"
+# The engine's PDF against the floor's: pages, page size and the rows pdftotext finds.
+python3 "$here/checkpdf.py" "$db" "$out/floor.pdf" || true
+python3 "$here/checkpdf.py" "$db" "$out/engine.pdf" || true
