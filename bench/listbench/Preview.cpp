@@ -102,8 +102,9 @@ int runPreview(ListReport &aList, bool aTimed, const QString &aScreenshot)
             if (viewer->IsBusy())
                 return;
             poll.stop();
-            // The first visit to the last page generates the pages up to it; the second pages to
-            // a report already generated.
+            // The report is generated: to the last page, back to the first and to the last again.
+            // The pages are not kept (the report does not cache them), so each visit generates
+            // the page again from its page-state record.
             QElapsedTimer paging;
             paging.start();
             viewer->LastPage();
@@ -125,8 +126,8 @@ int runPreview(ListReport &aList, bool aTimed, const QString &aScreenshot)
     report->Print();
     if (aTimed) {
         std::fprintf(stderr,
-                     "folionex-listbench: first page painted after %.1f ms; to the last page (%d): %.1f ms generating "
-                     "it, %.1f ms once generated (%d pages generated for it)\n",
+                     "folionex-listbench: first page painted after %.1f ms; to the last page (%d): %.1f ms, again "
+                     "from the first page: %.1f ms (%d page generated for it)\n",
                      firstPageMs, lastPage, generateMs, lastPageMs, pagesForLast);
     }
     return firstPageMs >= 0 ? 0 : 1;
