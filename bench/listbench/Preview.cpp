@@ -66,7 +66,7 @@ int runPreview(ListReport &aList, bool aTimed, const QString &aScreenshot)
     std::unique_ptr<PaintWatch> watch;
     double firstPageMs = -1;
     double lastPageMs = -1;
-    double generateMs = -1;
+    double firstVisitMs = -1;
     int lastPage = 0;
     // Pages the engine starts (both passes), to tell what paging had to generate.
     int pagesStarted = 0;
@@ -109,7 +109,7 @@ int runPreview(ListReport &aList, bool aTimed, const QString &aScreenshot)
             paging.start();
             viewer->LastPage();
             viewer->PaintBox()->repaint();
-            generateMs = paging.nsecsElapsed() / 1e6;
+            firstVisitMs = paging.nsecsElapsed() / 1e6;
             viewer->FirstPage();
             viewer->PaintBox()->repaint();
             paging.restart();
@@ -128,7 +128,7 @@ int runPreview(ListReport &aList, bool aTimed, const QString &aScreenshot)
         std::fprintf(stderr,
                      "folionex-listbench: first page painted after %.1f ms; to the last page (%d): %.1f ms, again "
                      "from the first page: %.1f ms (%d page generated for it)\n",
-                     firstPageMs, lastPage, generateMs, lastPageMs, pagesForLast);
+                     firstPageMs, lastPage, firstVisitMs, lastPageMs, pagesForLast);
     }
     return firstPageMs >= 0 ? 0 : 1;
 }
