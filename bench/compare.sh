@@ -44,7 +44,7 @@ data="$build/bench-data"
 mkdir -p "$data"
 db="$data/customers-$N.db"
 [ -f "$db" ] || python3 "$shared/make_db.py" "$N" "$db" >&2
-out="$data/out"
+out="$data/out-$N"
 mkdir -p "$out"
 
 # run NAME COMMAND...: one run under /usr/bin/time; appends "seconds kib" to $data/NAME.runs.
