@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include <QElapsedTimer>
+
 VCL_DEFINE_CLASS(TppCustomBand)
 
 namespace {
@@ -24,10 +26,18 @@ constexpr int kShiftWithParentSection = 4;
 
 constexpr int kPrintPositionText = 415;
 
+constexpr int kMessageIntervalMs = 15;
+
 void processMessages(TppReportIntf *aReport)
 {
-    if (aReport)
-        aReport->ReportProducer()->ProcessMessages();
+    // As the engine between pages: the window stays responsive and a cancel is seen within a few
+    // milliseconds, without handing control to the event loop for each of the thousands of bands
+    // a second generates.
+    static thread_local QElapsedTimer clock;
+    if (!aReport || (clock.isValid() && clock.elapsed() < kMessageIntervalMs))
+        return;
+    clock.start();
+    aReport->ReportProducer()->ProcessMessages();
 }
 } // namespace
 

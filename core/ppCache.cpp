@@ -190,6 +190,13 @@ void TppCacheManager::SavePage(int aPageNo)
         m_cacheables.at(i)->SaveToCache(aPageNo);
     }
     m_lastCachedPage = qMax(m_lastCachedPage, aPageNo);
+    if (!m_usesFiles) {
+        qint64 inMemory = 0;
+        for (const SizeStream &s : m_streams)
+            inMemory += s.stream ? s.stream->size() : 0;
+        if (inMemory > m_memoryLimit)
+            switchToFiles();
+    }
 }
 
 void TppCacheManager::RestorePage(int aPageNo)

@@ -136,6 +136,11 @@ public:
     TppCacheable *Cacheable(int aIndex) const { return m_cacheables.value(aIndex); }
     /// True once the records have moved to temporary files.
     bool UsesFiles() const { return m_usesFiles; }
+    /// Bytes of records kept in memory; once they pass it the records move to temporary files, so
+    /// that a long report's page states do not grow the memory with its page count.
+    static constexpr qint64 kDefaultMemoryLimit = 1 << 20;
+    qint64 MemoryLimit() const { return m_memoryLimit; }
+    void SetMemoryLimit(qint64 aBytes) { m_memoryLimit = aBytes; }
     /// The temporary files made since the last Clear.
     const QStringList &TempFileNames() const { return m_tempFileNames; }
 
@@ -177,4 +182,5 @@ private:
     int m_lastCachedPage = -1;
     bool m_usesFiles = false;
     bool m_resetOnDiscard = true;
+    qint64 m_memoryLimit = kDefaultMemoryLimit;
 };

@@ -167,7 +167,12 @@ void TppTextWrapper::WrapWith(TppTextMeasure &aMeasure)
     Lines.clear();
     m_line.clear();
     m_remainder.clear();
-    m_lineHeight = aMeasure.ToMMThousandths(aMeasure.TextHeight(QStringLiteral("W")), axVertical) + Leading;
+    const int cellPixels = aMeasure.TextHeight(QStringLiteral("W"));
+    m_lineHeight = aMeasure.ToMMThousandths(cellPixels, axVertical) + Leading;
+    // Kerning across a join stays well within a quarter of the font's height; one pixel each for
+    // rounding the two parts.
+    m_joinSlack = 2 + std::abs(cellPixels) / 4;
+    m_lineMeasured = false;
     m_tabPositions.clear();
     TppPlainText::GetTabStopPositions(aMeasure.Units(), TabStops, aMeasure.Printer(), m_tabPositions);
     int allowance = 0;
@@ -187,6 +192,10 @@ void TppTextWrapper::WrapWith(TppTextMeasure &aMeasure)
     // that starts a paragraph keeps them, as a paragraph inside a page does.
     m_lineStart = StartCharPos > 0 && !startsParagraph(StartCharPos);
     m_skippedBlanks = 0;
+    if (wrapsAsOneLine()) {
+        m_measure = nullptr;
+        return;
+    }
 
     QString token = m_parser.NextToken();
     int tokenStart = m_parser.TokenStart();
@@ -201,21 +210,26 @@ void TppTextWrapper::WrapWith(TppTextMeasure &aMeasure)
                     int cut = 0;
                     while (cut < m_skippedBlanks && cut < m_line.size() && m_line[cut] == u' ')
                         ++cut;
-                    m_line.remove(0, cut);
+                    if (cut > 0) {
+                        m_line.remove(0, cut);
+                        forgetLineWidth();
+                    }
                     m_lineStart = false;
                 }
             }
-            if (lineWidth(m_line + token) > m_availableWidth) {
+            if (!tokenFits(token)) {
                 breakLine(token, tokenStart);
                 m_line.clear();
+                forgetLineWidth();
             } else {
-                m_line += token;
+                acceptToken(token);
                 token.clear();
             }
         } else {
             endParagraph(m_line);
             StartCharPos = m_parser.Position();
             m_line.clear();
+            forgetLineWidth();
             token.clear();
             m_lineStart = false;
         }
@@ -247,11 +261,70 @@ void TppTextWrapper::WrapWith(TppTextMeasure &aMeasure)
     m_measure = nullptr;
 }
 
+int TppTextWrapper::pixels(const QString &aText)
+{
+    return aText.contains(u'\t') ? m_measure->TabbedTextWidth(aText, m_tabPositions) : m_measure->TextWidth(aText);
+}
+
 int TppTextWrapper::lineWidth(const QString &aLine)
 {
-    const int pixels = aLine.contains(u'\t') ? m_measure->TabbedTextWidth(aLine, m_tabPositions)
-                                             : m_measure->TextWidth(aLine);
-    return m_measure->ToMMThousandths(pixels, axHorizontal);
+    return m_measure->ToMMThousandths(pixels(aLine), axHorizontal);
+}
+
+bool TppTextWrapper::fitsPixels(int aPixels) const
+{
+    return m_measure->ToMMThousandths(aPixels, axHorizontal) <= m_availableWidth;
+}
+
+bool TppTextWrapper::tokenFits(const QString &aToken)
+{
+    // A tab's width depends on where it stands: such a line is only ever measured whole.
+    if (m_line.isEmpty() || aToken.contains(u'\t') || m_line.contains(u'\t')) {
+        m_candidatePixels = pixels(m_line + aToken);
+        m_candidateSlack = 0;
+        return fitsPixels(m_candidatePixels);
+    }
+    if (!m_lineMeasured) {
+        m_linePixels = pixels(m_line);
+        m_lineSlack = 0;
+        m_lineMeasured = true;
+    }
+    m_candidatePixels = m_linePixels + pixels(aToken);
+    m_candidateSlack = m_lineSlack + m_joinSlack;
+    if (fitsPixels(m_candidatePixels + m_candidateSlack))
+        return true;
+    if (!fitsPixels(m_candidatePixels - m_candidateSlack))
+        return false;
+    // Too close to the edge to tell from the sum.
+    m_candidatePixels = pixels(m_line + aToken);
+    m_candidateSlack = 0;
+    return fitsPixels(m_candidatePixels);
+}
+
+void TppTextWrapper::acceptToken(const QString &aToken)
+{
+    m_line += aToken;
+    m_linePixels = m_candidatePixels;
+    m_lineSlack = m_candidateSlack;
+    m_lineMeasured = true;
+}
+
+bool TppTextWrapper::wrapsAsOneLine()
+{
+    // After a soft break the blanks at the page's start are dropped: the word-by-word path does that.
+    if (m_lineStart || StartCharPos >= Text.size())
+        return false;
+    const QStringView rest = QStringView(Text).mid(StartCharPos);
+    for (QChar c : rest) {
+        if (c == u'\r' || c == u'\n' || c == u'\t' || c.unicode() == 0 || c == kParagraphSign)
+            return false;
+    }
+    const QString line = rest.toString();
+    if (!fitsPixels(pixels(line)))
+        return false;
+    endParagraph(line);
+    StartCharPos = int(Text.size());
+    return true;
 }
 
 bool TppTextWrapper::pageFull() const
@@ -286,13 +359,19 @@ void TppTextWrapper::breakLine(QString &aToken, int &aTokenStart)
         addLine(m_line); // the token moves whole to the next line
         return;
     }
+    // The longest run of whole characters that still fits: a longer run of one word is never
+    // narrower than a shorter one, so a halving search finds the first cut that no longer fits.
     const QVector<int> ends = graphemeEnds(aToken);
-    int fit = 0;
-    for (int end : ends) {
-        if (lineWidth(m_line + aToken.left(end)) > m_availableWidth)
-            break;
-        fit = end;
+    qsizetype fitting = 0; // ends before this index fit
+    qsizetype failing = ends.size();
+    while (fitting < failing) {
+        const qsizetype middle = fitting + (failing - fitting) / 2;
+        if (lineWidth(m_line + aToken.left(ends[middle])) > m_availableWidth)
+            failing = middle;
+        else
+            fitting = middle + 1;
     }
+    int fit = fitting > 0 ? ends[fitting - 1] : 0;
     // A line holds at least one character, or a character wider than the line would never print.
     if (fit == 0 && m_line.isEmpty() && !ends.isEmpty())
         fit = ends.first();

@@ -173,6 +173,22 @@ public:
 
 private:
     int lineWidth(const QString &aLine);
+    /// Device pixels of `aText` (tabs moving to the tab stops).
+    int pixels(const QString &aText);
+    bool fitsPixels(int aPixels) const;
+    /// Whether the current line followed by `aToken` fits. Measures the token alone and adds it
+    /// to what the line measured, with an allowance for what joining two runs of text may change
+    /// (kerning across the join, rounding); only a sum within that allowance of the edge is
+    /// measured whole. Leaves the sum for acceptToken.
+    bool tokenFits(const QString &aToken);
+    /// The token tested last joins the current line.
+    void acceptToken(const QString &aToken);
+    /// The current line changed otherwise: its width is measured again when next needed.
+    void forgetLineWidth() { m_lineMeasured = false; }
+    /// Wraps the whole text into one line when it holds no line end, tab or paragraph markup and
+    /// fits whole; a prefix of a text is never wider than the text, so word-by-word wrapping would
+    /// make that very line.
+    bool wrapsAsOneLine();
     bool pageFull() const;
     void addLine(QString aLine);
     void endParagraph(const QString &aLine);
@@ -189,6 +205,14 @@ private:
     bool m_lineStart = false;
     int m_skippedBlanks = 0;
     QString m_line;
+    /// The current line's width in device pixels: the exact figure give or take m_lineSlack.
+    int m_linePixels = 0;
+    int m_lineSlack = 0;
+    bool m_lineMeasured = false;
+    int m_candidatePixels = 0;
+    int m_candidateSlack = 0;
+    /// What joining two runs of text may change their summed width by (device pixels).
+    int m_joinSlack = 0;
     QString m_remainder;
     int m_remainderStart = 0;
 };

@@ -14,6 +14,8 @@
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "output/ppDrwCmd.h"
+#include "output/ppPrnDev.h"
+#include "platform/vcl/Printers.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/SqlQuery.h"
@@ -84,6 +86,8 @@ struct ListReport::Parts
     TppDBPipeline *pipeline = nullptr;
     TppReport *report = nullptr;
     CountingDevice *device = nullptr;
+    TppPrinterDevice *printerDevice = nullptr;
+    QString pdfFile;
     vcl::Font body;
     vcl::Font title;
     qint64 rows = 0;
@@ -141,8 +145,9 @@ struct ListReport::Parts
     }
 };
 
-ListReport::ListReport(const QString &aDatabaseFile) : m(std::make_unique<Parts>())
+ListReport::ListReport(const QString &aDatabaseFile, const QString &aPdfFile) : m(std::make_unique<Parts>())
 {
+    m->pdfFile = aPdfFile;
     m->form = vcl::make<vcl::Component>();
     m->connection = vcl::make<vcl::db::SqlConnection>(m->form);
     m->connection->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") +
@@ -202,12 +207,27 @@ ListReport::ListReport(const QString &aDatabaseFile) : m(std::make_unique<Parts>
 
     m->device = vcl::make<CountingDevice>(m->form);
     report->Publisher()->AddDevice(m->device);
+    if (!aPdfFile.isEmpty()) {
+        report->PrinterSetup()->setPrinterName(QString::fromLatin1(vcl::PdfPrinterBackend::kDefaultName));
+        m->printerDevice = vcl::make<TppPrinterDevice>(m->form);
+        m->printerDevice->SetPublisher(report->Publisher());
+    }
 }
+
+TppReport *ListReport::report() const { return m->report; }
+
+void ListReport::removeCounter() { m->report->Publisher()->RemoveDevice(m->device); }
 
 ListReport::~ListReport() { m->form->free(); }
 
 Result ListReport::generate()
 {
+    if (m->printerDevice) {
+        m->printerDevice->Printer()->SetPrinterSetup(m->report->PrinterSetup());
+        m->printerDevice->Printer()->OutputFileName = m->pdfFile;
+        m->report->PrintToDevices();
+        return {m->rows, m->device->pages, m->device->commands};
+    }
     auto *request = vcl::make<TppPageRequest>();
     request->setPageSetting(psAll);
     try {

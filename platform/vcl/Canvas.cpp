@@ -419,9 +419,27 @@ QFont Canvas::currentQFont()
     return f;
 }
 
+/// The metrics last made for a Qt font on a device's resolution. Metrics made afresh for a device
+/// start with an empty font-engine cache and look the face up in the font database on their first
+/// measurement, which costs more than shaping a word; a text measured word by word reuses these.
 static QFontMetrics metricsOn(const QFont &font, QPaintDevice *device)
 {
-    return device ? QFontMetrics(font, device) : QFontMetrics(font);
+    struct Memo
+    {
+        QFont font;
+        int dpi = -1;
+        QFontMetrics metrics{QFont()};
+        bool valid = false;
+    };
+    static thread_local Memo memo;
+    const int dpi = device ? device->logicalDpiY() : 0;
+    if (memo.valid && memo.dpi == dpi && memo.font.isCopyOf(font))
+        return memo.metrics;
+    memo.metrics = device ? QFontMetrics(font, device) : QFontMetrics(font);
+    memo.font = font;
+    memo.dpi = dpi;
+    memo.valid = true;
+    return memo.metrics;
 }
 
 void Canvas::setTextJustification(int extra, int breakCount)
@@ -441,12 +459,13 @@ int Canvas::justifyShare(int breakIndex) const
     return base + (breakIndex < std::abs(rest) ? (rest > 0 ? 1 : -1) : 0);
 }
 
-int Canvas::textRun(QPainter *p, const QFontMetrics &fm, int x, int y, const QString &text, bool draw)
+int Canvas::textRun(QPainter *p, const QFontMetrics &fm, int x, int y, const QString &text, bool draw, bool measure)
 {
     if (m_justify.count <= 0) {
         if (draw && p)
             p->drawText(QPoint(x, y + fm.ascent()), text);
-        return fm.horizontalAdvance(text);
+        // Measuring lays the text out once more: only for callers that use the width.
+        return measure ? fm.horizontalAdvance(text) : 0;
     }
     // Justified: word by word, each blank wider by its share of the extra. Each word stands where
     // the unjustified text would put it plus the shares so far: advances of single words, rounded
@@ -469,7 +488,7 @@ int Canvas::textRun(QPainter *p, const QFontMetrics &fm, int x, int y, const QSt
     }
     if (draw)
         m_justify.used = used;
-    return fm.horizontalAdvance(text) + shares;
+    return measure ? fm.horizontalAdvance(text) + shares : 0;
 }
 
 QSize Canvas::textExtent(const QString &text)
@@ -480,7 +499,12 @@ QSize Canvas::textExtent(const QString &text)
 }
 
 int Canvas::textWidth(const QString &text) { return textExtent(text).width(); }
-int Canvas::textHeight(const QString &text) { return textExtent(text).height(); }
+int Canvas::textHeight(const QString &)
+{
+    // The cell height of the font, whatever the text: no need to lay the text out for it.
+    changing();
+    return metricsOn(currentQFont(), m_device).height();
+}
 
 TextMetric Canvas::textMetrics()
 {
@@ -537,7 +561,7 @@ void Canvas::textRect(const QRect &rect, int x, int y, const QString &text)
         p->fillRect(rect, toQColor(m_brush.color));
     p->setFont(f);
     p->setPen(toQColor(m_font->color()));
-    textRun(p, fm, x, y, text, true);
+    textRun(p, fm, x, y, text, true, false);
     p->restore();
     changed();
 }

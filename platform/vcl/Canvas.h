@@ -285,7 +285,7 @@ private:
     QPainter::CompositionMode copyComposition(QPainter &p) const;
     void drawLineSegment(QPainter &p, QPoint from, QPoint to);
     /// Text run at (x, y) without tabs; returns its advance. `measureOnly` consumes nothing.
-    int textRun(QPainter *p, const QFontMetrics &fm, int x, int y, const QString &text, bool draw);
+    int textRun(QPainter *p, const QFontMetrics &fm, int x, int y, const QString &text, bool draw, bool measure = true);
     int justifyShare(int breakIndex) const;
     int nextTabStop(int pos, const QVector<int> &tabStops, int origin, int aveCharWidth) const;
     QImage *image() const;

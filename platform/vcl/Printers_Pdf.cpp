@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QtGlobal>
 #include <private/qfontengine_p.h>
 #include <private/qfontsubset_p.h>
@@ -85,11 +84,16 @@ QByteArray toUnicodeCMap(const QStringList &texts)
 /// file as it was, when the file is not laid out as Qt writes it.
 bool replaceTextMaps(const QString &fileName, const QList<SubsetText> &fonts)
 {
+    // The file is mapped, not read: only its end (trailer and cross-reference table) and the font
+    // objects are looked at, and a long report's PDF does not have to fit in memory.
     QFile in(fileName);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly) || in.size() <= 0)
         return false;
-    const QByteArray pdf = in.readAll();
-    in.close();
+    const qint64 originalSize = in.size();
+    const uchar *mapped = in.map(0, originalSize);
+    if (!mapped)
+        return false;
+    const QByteArray pdf = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), originalSize);
 
     const qsizetype trailerAt = pdf.lastIndexOf("trailer");
     const qsizetype startAt = pdf.lastIndexOf("startxref");
@@ -162,12 +166,18 @@ bool replaceTextMaps(const QString &fileName, const QList<SubsetText> &fonts)
         update += "/Info " + info.captured(1).toLatin1() + "\n";
     update += "/Prev " + QByteArray::number(xrefAt) + "\n>>\nstartxref\n" + QByteArray::number(newXrefAt) + "\n%%EOF\n";
 
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly))
+    in.unmap(const_cast<uchar *>(mapped));
+    in.close();
+    // An incremental update goes after what is there; a write that fails takes it off again, so
+    // the file stays the one Qt wrote.
+    QFile out(fileName);
+    if (!out.open(QIODevice::ReadWrite | QIODevice::Append))
         return false;
-    out.write(pdf);
-    out.write(update);
-    return out.commit();
+    if (out.write(update) != update.size() || !out.flush()) {
+        out.resize(originalSize);
+        return false;
+    }
+    return true;
 }
 
 /// Qt's PDF print engine, watching the text it writes. Qt maps each glyph of an embedded font back

@@ -294,6 +294,25 @@ TEST_F(CacheFixture, SavingPastTheEndAfterARestoreOverwritesNoOtherPage)
     EXPECT_EQ(list[0]->CacheStream()->size(), 4 * 3 * 20);
 }
 
+TEST_F(CacheFixture, RecordsPastTheMemoryLimitMoveToFilesAndStayWhole)
+{
+    // A long report: its page states do not stay in memory once they pass the limit.
+    const QList<TppCacheable *> list = objects(3, 20);
+    manager->SetMemoryLimit(3 * 3 * 20); // three pages
+    manager->RegisterCacheables(list);
+    for (int page = 0; page < 3; ++page)
+        savePage(list, page);
+    EXPECT_FALSE(manager->UsesFiles());
+    savePage(list, 3);
+    EXPECT_TRUE(manager->UsesFiles());
+    EXPECT_EQ(filesLeft().size(), 1);
+    for (int page = 4; page < 8; ++page)
+        savePage(list, page);
+    for (int page = 0; page < 8; ++page)
+        EXPECT_EQ(restorePage(list, page), expected(3, page)) << page;
+    EXPECT_EQ(report->cancels, 0);
+}
+
 TEST_F(CacheFixture, ObjectDestroyedWhileRegisteredLeavesTheOthersOnTheirRecords)
 {
     QList<TppCacheable *> list = objects(3, 20);

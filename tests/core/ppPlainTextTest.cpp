@@ -141,6 +141,7 @@ public:
     int TabbedTextWidth(const QString &aText, const QVector<int> &aTabs) override
     {
         ++measured;
+        characters += aText.size();
         int pos = 0;
         for (char32_t c : aText.toUcs4()) {
             if (c != U'\t') {
@@ -162,6 +163,7 @@ public:
     TppUnitType Units() const override { return utScreenPixels; }
     TppPrinter *Printer() const override { return nullptr; }
     int measured = 0;
+    qint64 characters = 0;
 };
 
 int mmX(int px) { return ppUnitsToMMThousandths(utScreenPixels, axHorizontal, nullptr, float(px)); }
@@ -310,6 +312,65 @@ TEST(TextWrapperPages, PagesTogetherHoldTheWholeTextOnce)
     QString expected = text;
     expected.remove(u' ').remove(u'\r').remove(u'\n');
     EXPECT_EQ(joined, expected);
+}
+
+/// FixedMeasure with kerning across a blank: a blank before "A" takes 4 pixels less, one before
+/// "W" 4 more, so a line's width is not the sum of its words' widths.
+class KerningMeasure : public FixedMeasure
+{
+public:
+    int TabbedTextWidth(const QString &aText, const QVector<int> &aTabs) override
+    {
+        return FixedMeasure::TabbedTextWidth(aText, aTabs) - 4 * int(aText.count(QStringLiteral(" A"))) +
+               4 * int(aText.count(QStringLiteral(" W")));
+    }
+};
+
+TEST(TextWrapperPages, LinesNearTheEdgeAreMeasuredWholeNotSummed)
+{
+    struct Case
+    {
+        const char *text;
+        int width;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        // Summed 80, whole 76: fits a line of 76.
+        {"abcd ABC x yyyyyyy", 76, {"abcd ABC", "x", "yyyyyyy"}},
+        // Summed 70, whole 74: does not fit a line of 72.
+        {"abcd WB cc", 72, {"abcd", "WB cc"}},
+        // Far from the edge the sums decide; the same lines.
+        {"a b c d e f g h i j k l m n o p", 50, {"a b c", "d e f", "g h i", "j k l", "m n o", "p"}},
+    };
+    for (const Case &c : cases) {
+        KerningMeasure measure;
+        TppTextWrapper w;
+        w.Text = QString::fromUtf8(c.text);
+        w.Right = mmX(c.width);
+        w.Bottom = 20 * mmY(20);
+        w.WrapWith(measure);
+        EXPECT_EQ(w.Lines, c.lines) << c.text;
+        EXPECT_EQ(w.StartCharPos, w.Text.size()) << c.text;
+    }
+}
+
+TEST(TextWrapperPages, MeasuresEachWordOnceNotTheLineAfterEveryWord)
+{
+    // Forty words over a few lines: the line so far is not measured again after every word (that
+    // would measure about 1,700 characters here; the sums and the few lines measured whole near
+    // the edge about 950).
+    QStringList words;
+    for (int i = 0; i < 40; ++i)
+        words << QStringLiteral("word");
+    FixedMeasure measure;
+    TppTextWrapper w;
+    w.Text = words.join(u' ');
+    w.Right = mmX(400);
+    w.Bottom = 20 * mmY(20);
+    w.WrapWith(measure);
+    ASSERT_EQ(w.Lines.size(), 5);
+    EXPECT_EQ(w.Lines[0], QStringList(words.mid(0, 8)).join(u' '));
+    EXPECT_LT(measure.characters, 1200);
 }
 
 TEST(TextWrapperPages, NegativeLeadingWrapsWithoutEnd)
