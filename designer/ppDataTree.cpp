@@ -322,6 +322,7 @@ TppAutoLayoutManager::TppAutoLayoutManager(QWidget *aPage)
     auto place = [&](QWidget *w, int x, int y, int width, int height) {
         w->setParent(aPage);
         w->setGeometry(x, y, width, height);
+        w->show();
         return w;
     };
     auto *frame = new QFrame;

@@ -307,7 +307,9 @@ void TppReportObjectTreeBuilder::AddBand(QTreeWidgetItem *aParentNode, TppBand *
 {
     if (!aBand || !m_treeView)
         return;
-    QTreeWidgetItem *node = addNode(aParentNode, aBand, aBand->GetUserName(), QStringLiteral("TppBand"));
+    // Bands carry no user name of their own in stored templates: their bar's caption stands in.
+    const QString caption = aBand->GetUserName().isEmpty() ? aBand->Caption() : aBand->GetUserName();
+    QTreeWidgetItem *node = addNode(aParentNode, aBand, caption, QStringLiteral("TppBand"));
     TppCustomReport *report = reportOf(aBand);
     const int index = bandIndex(report, aBand);
     QTreeWidgetItem *prior = index > 0 ? FindNode(report->Bands(index - 1)) : nullptr;
@@ -843,7 +845,7 @@ void TppReportTreeView::UpdateObject(vcl::Component *aObject)
     QTreeWidgetItem *node = FindNode(aObject);
     if (!node)
         return;
-    if (auto *c = dynamic_cast<TppCommunicator *>(aObject); c && c->GetUserName() != node->text(0)) {
+    if (auto *c = dynamic_cast<TppCommunicator *>(aObject); c && !c->GetUserName().isEmpty() && c->GetUserName() != node->text(0)) {
         SetNodeText(node, c->GetUserName());
         return;
     }

@@ -12,9 +12,11 @@
 #include "core/ppClass.h"
 #include "core/ppDesignCtrlIntf.h"
 #include "core/ppReport.h"
+#include "designer/ppDataTree.h"
 #include "designer/ppDsgnSurface.h"
 #include "designer/ppDsgner.h"
 #include "designer/ppEndUsr.h"
+#include "designer/ppRptTree.h"
 #include "designer/ppTmplDlg.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
@@ -120,6 +122,28 @@ int main(int argc, char **argv)
             shown = true;
             QTimer::singleShot(200, window, [&, window] {
                 ok &= shoot(folder, QStringLiteral("designer-design"));
+                {
+                    // The report outline and the data tree docked beside the workspace.
+                    auto *outline = new TppReportTreeWindow(window->Frame());
+                    auto *data = new TppDataTreeWindow(window->Frame());
+                    window->Frame()->addDockWidget(Qt::LeftDockWidgetArea, outline);
+                    window->Frame()->addDockWidget(Qt::RightDockWidgetArea, data);
+                    outline->SetReport(window->CurrentReport());
+                    data->SetReport(window->CurrentReport());
+                    outline->show();
+                    data->show();
+                    const QList<TppComponent *> shown = firstComponents(window->CurrentReport());
+                    if (!shown.isEmpty()) {
+                        window->Surface()->SelectComponent(shown.first());
+                        outline->SelectObject(shown.first());
+                    }
+                    ok &= shoot(folder, QStringLiteral("designer-trees"));
+                    data->Pages()->setCurrentIndex(1);
+                    ok &= shoot(folder, QStringLiteral("designer-data-layout"));
+                    window->Surface()->DeselectAll(true);
+                    delete outline;
+                    delete data;
+                }
                 TppDesignSurface *surface = window->Surface();
                 const QList<TppComponent *> components = firstComponents(window->CurrentReport());
                 if (components.size() == 2) {
