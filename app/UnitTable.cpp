@@ -58,6 +58,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppRichEd", ppRichEdInitialize, ppRichEdFinalize},
     {"ppDsgner", ppDsgnerInitialize, ppDsgnerFinalize},
     {"ppEndUsr", ppEndUsrInitialize, ppEndUsrFinalize},
+    {"ppDataSettings", ppDataSettingsInitialize, ppDataSettingsFinalize},
     {"ppTmplDlg", ppTmplDlgInitialize, ppTmplDlgFinalize},
     {"ppClipbrd", nullptr, ppClipboardFinalize},
     {"ppPgSDlg", ppPgSDlgInitialize, ppPgSDlgFinalize},
