@@ -14,15 +14,22 @@
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
 #include "designer/ppDataTree.h"
+#include "designer/ppDsgnSurface.h"
+#include "designer/ppDsgner.h"
+#include "designer/ppEndUsr.h"
 #include "designer/ppIniStorage.h"
 #include "designer/ppRptTree.h"
+#include "designer/ppTreeLink.h"
 #include "designer/ppTreeVw.h"
 #include "output/ppDrwCmd.h"
+#include "platform/vcl/ConfigFolder.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/UdlFile.h"
 
 #include <QFile>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QMap>
 #include <QRadioButton>
 #include <QMenu>
@@ -637,6 +644,77 @@ TEST_F(SampleData, FieldListSortsByHeaderClicksAndDroppedFieldsPrint)
     EXPECT_TRUE(page1.contains(q.value(0).toString()));
     EXPECT_TRUE(page1.contains(q.value(1).toString()));
     EXPECT_TRUE(page1.contains(q.value(2).toString()));
+}
+
+} // namespace
+
+// ---- the report tree beside a designer window -----------------------------------------------------------
+
+namespace {
+
+class TreeBesideDesigner : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_settings.isValid());
+        m_previousFolder = vcl::configFolder();
+        m_previousStorage = TppIniStoragePlugIn::GetPlugInClass();
+        vcl::setConfigFolder(m_settings.path());
+        vcl::setMessagePresenter([](const vcl::MessageRequest &) { return int(vcl::mrNo); });
+        form = vcl::make<vcl::Component>(nullptr);
+        report = vcl::make<TppReport>(form);
+        report->setName(QStringLiteral("ppReport1"));
+        report->CreateDefaultBands();
+        for (const char *name : {"Company", "City"}) {
+            auto *label = vcl::make<TppLabel>(form);
+            label->setName(QString::fromLatin1(name));
+            label->SetUserName(QString::fromLatin1(name));
+            label->SetBand(report->GetDetailBand());
+            labels.append(label);
+        }
+        designer = vcl::make<TppDesigner>(form);
+        designer->SetReport(report);
+        window = designer->DesignerWindow();
+        window->resize(800, 600);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        tree.reset();
+        if (window)
+            window->hide();
+        form->free();
+        QCoreApplication::sendPostedEvents();
+        vcl::setMessagePresenter(nullptr);
+        TppIniStoragePlugIn::Register(m_previousStorage);
+        vcl::setConfigFolder(m_previousFolder);
+    }
+
+    vcl::Component *form = nullptr;
+    TppReport *report = nullptr;
+    TppDesigner *designer = nullptr;
+    TppDesignerWindow *window = nullptr;
+    QList<TppLabel *> labels;
+    std::unique_ptr<TppReportTreeWindow> tree;
+
+private:
+    QTemporaryDir m_settings;
+    QString m_previousFolder;
+    const TppIniStorageClass *m_previousStorage = nullptr;
+};
+
+TEST_F(TreeBesideDesigner, SelectionsGoBothWays)
+{
+    tree = std::make_unique<TppReportTreeWindow>();
+    ppLinkReportTree(window, tree.get());
+    EXPECT_EQ(tree->Report(), window->CurrentReport());
+    window->Surface()->SelectComponent(labels[1]);
+    EXPECT_EQ(tree->GetSelectedObject(), labels[1]);
+    tree->ObjectTree()->setCurrentItem(tree->ObjectTree()->FindNode(labels[0]));
+    EXPECT_EQ(window->Surface()->Selection(), QList<TppComponent *>{labels[0]});
+    EXPECT_EQ(tree->GetSelectedObject(), labels[0]);
 }
 
 } // namespace

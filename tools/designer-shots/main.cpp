@@ -17,6 +17,7 @@
 #include "designer/ppDsgner.h"
 #include "designer/ppEndUsr.h"
 #include "designer/ppRptTree.h"
+#include "designer/ppTreeLink.h"
 #include "designer/ppTmplDlg.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
@@ -128,15 +129,14 @@ int main(int argc, char **argv)
                     auto *data = new TppDataTreeWindow(window->Frame());
                     window->Frame()->addDockWidget(Qt::LeftDockWidgetArea, outline);
                     window->Frame()->addDockWidget(Qt::RightDockWidgetArea, data);
-                    outline->SetReport(window->CurrentReport());
-                    data->SetReport(window->CurrentReport());
+                    ppLinkReportTree(window, outline);
+                    ppLinkDataTree(window, data);
                     outline->show();
                     data->show();
+                    // Selecting on the surface selects the node.
                     const QList<TppComponent *> shown = firstComponents(window->CurrentReport());
-                    if (!shown.isEmpty()) {
-                        window->Surface()->SelectComponent(shown.first());
-                        outline->SelectObject(shown.first());
-                    }
+                    if (shown.size() == 2)
+                        window->Surface()->SelectComponent(shown.at(1));
                     ok &= shoot(folder, QStringLiteral("designer-trees"));
                     data->Pages()->setCurrentIndex(1);
                     ok &= shoot(folder, QStringLiteral("designer-data-layout"));
