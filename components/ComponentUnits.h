@@ -28,3 +28,7 @@ void ppStretchablesFinalize();
 // template streaming); shut-down takes them off again.
 void ppBarCodInitialize();
 void ppBarCodFinalize();
+
+// ppCtrlsRTTI: the script descriptors of the components above (after their units).
+void ppCtrlsRTTIInitialize();
+void ppCtrlsRTTIFinalize();

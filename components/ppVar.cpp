@@ -904,6 +904,10 @@ void TppVariable::ShowTimingDialog()
         groups.add(report->Groups(i)->Description(), report->Groups(i));
     dialog->SetCalcComponents(groups);
     dialog->SetResetComponents(groups);
+    // The pipelines offered for a pipeline traversal; the report answers the traversal's detail
+    // band and is the component of the page, column and report events.
+    dialog->SetDataPipelines(TppDataPipelineList(report));
+    dialog->SetReport(report);
     if (dialog->showModal() != vcl::mrOk)
         return;
     SetCalcType(TppVarEventType(dialog->CalcType));

@@ -16,6 +16,9 @@ void ppEnumTypesFinalize();
 // runs after the report units have taken theirs out, empties it.
 void ppRTTIInitialize();
 void ppRTTIFinalize();
+// ppRTTICore: the script descriptors of the model's own classes (after the classes they describe).
+void ppRTTICoreInitialize();
+void ppRTTICoreFinalize();
 // ppPrintr: the printer layer; shut-down frees the shared printer, the printer list and the
 // fallback printer description.
 void ppPrintrInitialize();

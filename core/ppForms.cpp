@@ -275,6 +275,7 @@ void TppCustomBarCodeDialog::DoApply()
 
 void TppCustomCalcTimingDialog::SetCalcComponents(const vcl::StringList &aList) { CalcComponents.assign(const_cast<vcl::StringList *>(&aList)); }
 void TppCustomCalcTimingDialog::SetResetComponents(const vcl::StringList &aList) { ResetComponents.assign(const_cast<vcl::StringList *>(&aList)); }
+void TppCustomCalcTimingDialog::SetDataPipelines(const vcl::StringList &aList) { DataPipelines.assign(const_cast<vcl::StringList *>(&aList)); }
 
 // ---- the form-class registry
 

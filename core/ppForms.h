@@ -367,15 +367,20 @@ class TppCustomCalcTimingDialog : public TppForm
 {
     VCL_CLASS(TppCustomCalcTimingDialog, TppForm)
 public:
-    /// Copy into CalcComponents / ResetComponents.
+    /// Copy into CalcComponents / ResetComponents: the groups offered to the calc and the reset
+    /// side (each entry a group's description with the group as object).
     void SetCalcComponents(const vcl::StringList &aList);
     void SetResetComponents(const vcl::StringList &aList);
+    /// Copies into DataPipelines: the report's pipelines (user name, pipeline as object) offered
+    /// for a pipeline traversal.
+    void SetDataPipelines(const vcl::StringList &aList);
     int CalcType = -1;
     int ResetType = -1;
     vcl::Component *CalcComponent = nullptr;
     vcl::Component *ResetComponent = nullptr;
     vcl::StringList CalcComponents;
     vcl::StringList ResetComponents;
+    vcl::StringList DataPipelines;
 };
 
 /// No concrete form is registered for it: callers offer nothing then.

@@ -1,6 +1,7 @@
 // core/ppRTTI.h
 #pragma once
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -116,45 +117,101 @@ private:
     std::vector<TraParamRecord> m_params;
 };
 
-/// A script descriptor: tells a script layer which members of a report class it may use. The
-/// descriptors form a tree parallel to the report classes; each is one static object without
-/// fields. Of the descriptor's operations only the building of an event's parameter list is used
-/// inside the product; the rest belongs to a script layer this product does not have.
+/// What a descriptor tells of one member name (GetPropRec). Move-only: the caller owns Params.
+struct TraPropertyRecord
+{
+    QString Name;                               ///< as the caller gave it, or as the class publishes it
+    const vcl::ClassInfo *ClassType = nullptr; ///< class of a dkClass property, a class "Result", a constructor
+    QString TypeName;                           ///< the enumeration type of a dkEnum property
+    TraDataKind DataKind = dkUnsupported;
+    bool Published = false;                     ///< filled from the class's published properties
+    bool ReadOnly = false;                      ///< always true for methods and events
+    bool IsConstructor = false;
+    bool IsArray = false;                       ///< an indexed property, read through CallMethod
+    int32_t EventId = -1;                       ///< the event-notification number of an event, else -1
+    std::unique_ptr<TraParamList> Params;       ///< the member's parameters when they were asked for
+};
+
+/// A script descriptor: tells a script layer which members of a report class it may use, reads and
+/// writes their values and calls their methods. The descriptors form a tree parallel to the report
+/// classes; each is one static object without state. A descriptor answers for the names of its own
+/// member table (see ppRTTITable.h) and hands every other name to its parent descriptor; the base
+/// answers from the published properties of the class (or of the object's actual class).
+///
+/// Value cells are QVariants holding, by data kind: dkInteger int; dkSingle float; dkDouble,
+/// dkDateTime, dkDate, dkTime double; dkExtended double (QVariant has no wider float); dkCurrency
+/// qint64 (the amount times 10000); dkChar char; dkString QString; dkBoolean bool; dkVariant the
+/// value itself; dkClass vcl::Object *; dkEnum int (the ordinal, 0 to 255). Colours are published as
+/// integers, so they keep all their bits. A written cell may hold any type convertible to the kind's.
 class TraRTTI
 {
 public:
     virtual ~TraRTTI() = default;
+
+    /// Appends the names of aClass's published properties except events and sets, then the names
+    /// each descriptor down to this one adds.
+    virtual void GetPropList(const vcl::ClassInfo &aClass, QStringList &aList) const;
+    /// Appends the names of aClass's published events, less the names descriptors remove.
+    virtual void GetEventList(const vcl::ClassInfo &aClass, QStringList &aList) const;
     /// The described class (TObject for the base).
     virtual const vcl::ClassInfo &RefClass() const;
+    /// Fills aRec for the member aName of aClass; false when no descriptor nor the class knows it.
+    virtual bool GetPropRec(const vcl::ClassInfo &aClass, const QString &aName, TraPropertyRecord &aRec) const;
+    /// Performs method or indexed property aName on aObject, arguments and "Result" in aParams by
+    /// position as GetParams built them. False for an unknown name or an object of another class.
+    virtual bool CallMethod(vcl::Object *aObject, const QString &aName, TraParamList *aParams, bool aGet) const;
     /// A new parameter list for the method, indexed property or event aName, owned by the caller;
-    /// null when the member has no parameters or is unknown (the base knows none).
+    /// null when the member has no parameters or is unknown.
     virtual std::unique_ptr<TraParamList> GetParams(const QString &aName) const;
+    /// Reads property aName of aObject into aValue (layout above). False when unknown or unsupported.
+    virtual bool GetPropValue(vcl::Object *aObject, const QString &aName, QVariant &aValue) const;
+    /// The value as text: numbers in general format, "True"/"False", enumeration value names.
+    QString GetPropText(vcl::Object *aObject, const QString &aName) const;
+    /// Writes property aName of aObject through its setter, so the setter's checks and side effects
+    /// hold. False when no descriptor writes it and the object's class publishes no such property.
+    virtual bool SetPropValue(vcl::Object *aObject, const QString &aName, const QVariant &aValue) const;
+
+    // The record fillers every GetPropRec uses.
+    static void PropToRec(const QString &aName, TraDataKind aKind, bool aReadOnly, TraPropertyRecord &aRec);
+    static void ClassPropToRec(const QString &aName, const vcl::ClassInfo *aClass, bool aReadOnly,
+                               TraPropertyRecord &aRec);
+    static void EnumPropToRec(const QString &aName, const QString &aTypeName, bool aReadOnly, TraPropertyRecord &aRec);
+    void MethodToRec(const QString &aName, bool aFetchParams, TraPropertyRecord &aRec) const;
+    void EventToRec(const QString &aName, int aEventId, bool aFetchParams, TraPropertyRecord &aRec) const;
+    void ArrayPropToRec(const QString &aName, TraPropertyRecord &aRec) const;
+    void ConstructorToRec(const QString &aName, const vcl::ClassInfo *aClass, TraPropertyRecord &aRec) const;
+
+    /// The member table of this descriptor alone (null for the base) and the parent descriptor.
+    virtual const struct TraMemberTable *OwnMembers() const { return nullptr; }
+    virtual const TraRTTI *ParentDescriptor() const { return nullptr; }
 };
 
-/// Descriptor of the platform's root class.
+/// Descriptor of the platform's root class: ClassName, Create, Free.
 class TraTObjectRTTI : public TraRTTI
 {
 public:
     static const TraTObjectRTTI &instance();
-    std::unique_ptr<TraParamList> GetParams(const QString &aName) const override;
+    const TraMemberTable *OwnMembers() const override;
 };
 
-/// Descriptor of the platform's persistent class (not entered into the registry).
+/// Descriptor of the platform's persistent class (not entered into the registry): Assign.
 class TraTPersistentRTTI : public TraTObjectRTTI
 {
 public:
     static const TraTPersistentRTTI &instance();
     const vcl::ClassInfo &RefClass() const override;
-    std::unique_ptr<TraParamList> GetParams(const QString &aName) const override;
+    const TraMemberTable *OwnMembers() const override;
+    const TraRTTI *ParentDescriptor() const override;
 };
 
-/// Descriptor of the platform's component class.
+/// Descriptor of the platform's component class: Create with an owner, Owner, Tag.
 class TraTComponentRTTI : public TraTPersistentRTTI
 {
 public:
     static const TraTComponentRTTI &instance();
     const vcl::ClassInfo &RefClass() const override;
-    std::unique_ptr<TraParamList> GetParams(const QString &aName) const override;
+    const TraMemberTable *OwnMembers() const override;
+    const TraRTTI *ParentDescriptor() const override;
 };
 
 /// One registry entry: the described class's name and its descriptor.
@@ -172,3 +229,11 @@ void ppRegisterRTTI(const TraRTTI &aDescriptor);
 void ppUnRegisterRTTI(const TraRTTI &aDescriptor);
 /// The registry in registration order.
 const QList<TraRTTIEntry> &ppGetRTTIList();
+/// The registered descriptor of the class of that name (case-insensitive), or null.
+const TraRTTI *ppFindRTTI(const QString &aClassName);
+/// The registered descriptor closest to aClass: its own, else its nearest ancestor's.
+const TraRTTI &ppGetRTTI(const vcl::ClassInfo &aClass);
+/// The name-list helpers of GetPropList and GetEventList.
+void ppAddRTTIPropName(QStringList &aList, const QString &aName);
+void ppAddRTTIMethodName(QStringList &aList, const QString &aName);
+void ppRemoveRTTIName(QStringList &aList, const QString &aName);

@@ -9,6 +9,7 @@
 #include "core/ppReport.h"
 #include "core/ppStrtch.h"
 #include "core/ppUtils.h"
+#include "designer/ppDsgnSurface.h"
 #include "designer/ppDsgner.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Filer.h"
@@ -90,31 +91,14 @@ void TppClipboardService::SetCurrent(TppClipboardService *aService) { g_service 
 
 void ppClipboardFinalize() { g_service = nullptr; }
 
-// ---- the plain selection
-
-QList<TppComponent *> TppSelectionList::SelectedComponents() const
-{
-    QList<TppComponent *> alive;
-    for (const auto &[component, serial] : m_items)
-        if (vcl::Component::isAlive(component, serial))
-            alive.append(component);
-    return alive;
-}
-
-void TppSelectionList::SelectComponent(TppComponent *aComponent)
-{
-    if (!aComponent || SelectedComponents().contains(aComponent))
-        return;
-    m_items.append({aComponent, aComponent->serial()});
-}
-
 // ---- copy, paste, delete, undo
 
 TppCustomReport *TppDesignClipboard::report() const { return m_window->CurrentReport(); }
 
+bool TppDesignClipboard::UndoAvailable() const { return m_window->HasState(ppdsUndoAvailable); }
+
 void TppDesignClipboard::SetUndoAvailable(bool aValue)
 {
-    m_undoAvailable = aValue;
     if (aValue)
         m_window->IncludeDesignerState(ppdsUndoAvailable);
     else
@@ -124,7 +108,7 @@ void TppDesignClipboard::SetUndoAvailable(bool aValue)
 QByteArray TppDesignClipboard::WriteSelection()
 {
     TppCustomReport *aReport = report();
-    if (!aReport)
+    if (!aReport || !m_window->Selection())
         return {};
     const QList<TppComponent *> selection = m_window->Selection()->SelectedComponents();
     vcl::MemoryStream stream;
@@ -157,7 +141,9 @@ void TppDesignClipboard::CopySelection()
 
 void TppDesignClipboard::PasteComponents()
 {
-    if (!report())
+    // Components join the main report's owner, as those made from the palette do: without one
+    // there is nowhere to put them.
+    if (!report() || !m_window->MainReport() || !m_window->MainReport()->owner())
         return;
     SetUndoAvailable(false);
     ReadComponents(TppClipboardService::Current().Get());
@@ -166,7 +152,7 @@ void TppDesignClipboard::PasteComponents()
 void TppDesignClipboard::DeleteSelection()
 {
     TppCustomReport *aReport = report();
-    if (!aReport)
+    if (!aReport || !m_window->Selection())
         return;
     QList<TppComponent *> selection = m_window->Selection()->SelectedComponents();
     if (selection.isEmpty())
@@ -189,7 +175,7 @@ void TppDesignClipboard::DeleteSelection()
 
 void TppDesignClipboard::UndoDelete()
 {
-    if (!m_undoAvailable)
+    if (!UndoAvailable())
         return;
     const QByteArray stream = std::exchange(m_undoStream, QByteArray());
     const auto done = qScopeGuard([this] { SetUndoAvailable(false); });
@@ -207,9 +193,9 @@ void TppDesignClipboard::CutSelection()
 void TppDesignClipboard::ReadComponents(const QByteArray &aStream)
 {
     TppCustomReport *aReport = report();
-    if (!aReport || aStream.isEmpty())
-        return;
     TppDesignSelection *selection = m_window->Selection();
+    if (!aReport || !selection || aStream.isEmpty())
+        return;
     selection->BeginSelectionUpdate();
     selection->DeselectAll();
     TppDataPipelineList pipelines(aReport);
@@ -280,7 +266,14 @@ void TppDesignClipboard::PlacePastedComponent(TppComponent *aComponent)
             y = band->spHeight() - aComponent->spHeight();
         aComponent->SetspLeft(qMax(0, x));
         aComponent->SetspTop(qMax(0, y));
-        m_window->Selection()->SelectComponent(aComponent);
+        // Dropped onto a region of its band: it joins the region, as one made there does.
+        TppDesignSurface *surface = m_window->Surface();
+        if (TppBand *band = aComponent->Band(); surface && band)
+            if (TppComponent *region = surface->RegionAtPoint(
+                    band, QPoint(aComponent->spLeft(), band->spTop() + aComponent->spTop()), aComponent))
+                aComponent->SetRegion(region);
+        if (TppDesignSelection *selection = m_window->Selection())
+            selection->SelectComponent(aComponent);
     }
     m_pastePosition += QPoint(kPasteStep, kPasteStep);
 }

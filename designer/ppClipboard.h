@@ -4,8 +4,6 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
-#include <cstdint>
-#include <utility>
 
 class TppComponent;
 class TppCustomReport;
@@ -45,8 +43,9 @@ QString ppClipboardMimeType();
 QByteArray ppClipboardBlock(const QByteArray &aBlock, const QString &aCountText);
 
 /// The components selected on the design surface, as the clipboard and the Edit commands use
-/// them. The design surface implements it; until a surface is attached the window keeps a plain
-/// list (TppSelectionList). Freed components leave it by themselves.
+/// them. The design surface (TppDesignSurface) is the one implementation: what the user selects
+/// with the mouse is what they cut, copy and delete, and what a paste selects is what they see
+/// selected. Freed components leave it by themselves.
 class TppDesignSelection
 {
 public:
@@ -56,22 +55,10 @@ public:
     virtual void DeselectAll() = 0;
     virtual void SelectComponent(TppComponent *aComponent) = 0;
     /// Brackets many selection changes: listeners hear of them once, at the end.
-    virtual void BeginSelectionUpdate() {}
-    virtual void EndSelectionUpdate() {}
+    virtual void BeginSelectionUpdate() = 0;
+    virtual void EndSelectionUpdate() = 0;
     /// Shows the selection's handles again after the components moved in z-order.
-    virtual void ShowSelectionHandles() {}
-};
-
-/// The plain selection: a list in selection order, skipping components that were freed.
-class TppSelectionList : public TppDesignSelection
-{
-public:
-    QList<TppComponent *> SelectedComponents() const override;
-    void DeselectAll() override { m_items.clear(); }
-    void SelectComponent(TppComponent *aComponent) override;
-
-private:
-    QList<std::pair<TppComponent *, uint64_t>> m_items;
+    virtual void ShowSelectionHandles() = 0;
 };
 
 /// Copy, paste, delete and undo of report components for one designer window, on the window's
@@ -93,7 +80,8 @@ public:
     void UndoDelete();
     /// Cut: copy and delete; a cut cannot be undone.
     void CutSelection();
-    bool UndoAvailable() const { return m_undoAvailable; }
+    /// The window's undo-available state: other edits (a component made, a band removed) clear it.
+    bool UndoAvailable() const;
     void SetUndoAvailable(bool aValue);
 
     /// The selection's stream (see the class); empty without a report.
@@ -112,7 +100,6 @@ private:
 
     TppDesignerWindow *m_window;
     QByteArray m_undoStream;
-    bool m_undoAvailable = false;
     bool m_deleting = false;
     bool m_undoing = false;
     bool m_firstOfPaste = false;

@@ -627,9 +627,19 @@ void TppSelectionObject::ApplyBounds()
 {
     if (!m_tracking || !m_component || !m_outline)
         return;
-    const int bandTop = m_component->Band() ? m_component->Band()->spTop() : 0;
+    TppComponent *c = m_component;
+    const int bandTop = c->Band() ? c->Band()->spTop() : 0;
     const QRect r = m_outline->geometry();
-    m_component->SetspBounds(r.left(), r.top() - bandTop, r.width(), r.height());
+    // Only what moved on the screen takes the value of its pixel: a component dragged sideways
+    // keeps its stored top, width and height to the thousandth of a millimetre, so a saved
+    // template differs only in what the user changed.
+    const auto mm = [](int aOld, int aOldPixels, int aPixels, TppAxis aAxis) {
+        return aPixels == aOldPixels ? aOld : ppUnitsToMMThousandths(utScreenPixels, aAxis, nullptr, float(aPixels));
+    };
+    c->SetmmBounds(mm(c->mmLeft(), c->spLeft(), r.left(), axHorizontal),
+                   mm(c->mmTop(), c->spTop(), r.top() - bandTop, axVertical),
+                   mm(c->mmWidth(), c->spWidth(), r.width(), axHorizontal),
+                   mm(c->mmHeight(), c->spHeight(), r.height(), axVertical));
 }
 
 void TppSelectionObject::UpdateBounds()

@@ -264,6 +264,12 @@ void TppDesignSurface::showSelectionHandles(bool aShow)
             selection->ShowHandles(aShow);
 }
 
+void TppDesignSurface::ShowSelectionHandles()
+{
+    recalcSelectionBounds();
+    showSelectionHandles(true);
+}
+
 void TppDesignSurface::showSelectionOutlines(bool aShow)
 {
     for (TppComponent *component : std::as_const(m_selection))
@@ -500,6 +506,8 @@ TppComponent *TppDesignSurface::CreateComponentAt(int x, int y)
     // Components join the main report's owner: without one there is nowhere to put them.
     if (!r || m_currentClass.isEmpty() || !m_window->MainReport() || !m_window->MainReport()->owner())
         return nullptr;
+    // A component made here ends the offer to undo the last delete.
+    m_window->ExcludeDesignerState(ppdsUndoAvailable);
     DeselectAll(false);
     TppBand *band = BandAtPosition(y);
     if (!band)

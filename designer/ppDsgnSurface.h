@@ -1,5 +1,7 @@
 // designer/ppDsgnSurface.h
 #pragma once
+#include "designer/ppClipboard.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -32,24 +34,30 @@ class TppWorkspace;
 /// Align and Size commands). Every selected component holds a TppSelectionObject (its outline and
 /// marks); the only one selected also holds the window's sizing handles. Changes made together go
 /// inside BeginSelectionUpdate / EndSelectionUpdate, so that OnSelectionChanged runs once.
-class TppDesignSurface : public QObject
+/// It is the window's one selection: the clipboard and the Edit commands work on it through
+/// TppDesignSelection.
+class TppDesignSurface : public QObject, public TppDesignSelection
 {
 public:
     TppDesignSurface(TppDesignerWindow *aWindow, TppWorkspace *aWorkspace);
     ~TppDesignSurface() override;
 
     // ---- the selection
-    void SelectComponent(TppComponent *aComponent);
+    void SelectComponent(TppComponent *aComponent) override;
     void DeselectComponent(TppComponent *aComponent);
     void DeselectAll(bool aNotify);
+    void DeselectAll() override { DeselectAll(true); }
+    QList<TppComponent *> SelectedComponents() const override { return m_selection; }
+    /// The marks follow the components again after they moved in z-order.
+    void ShowSelectionHandles() override;
     bool IsSelected(const TppComponent *aComponent) const;
     const QList<TppComponent *> &Selection() const { return m_selection; }
     int SelectionCount() const { return int(m_selection.size()); }
     /// Selects the components of a list given from outside (the report tree, the program), in list
     /// order; other entries are passed over.
     void SetSelection(TppDesignerSelectionList *aList);
-    void BeginSelectionUpdate() { ++m_updateLock; }
-    void EndSelectionUpdate();
+    void BeginSelectionUpdate() override { ++m_updateLock; }
+    void EndSelectionUpdate() override;
     /// The union of the selection (thousandths of a millimetre, top counted from the workspace's)
     /// and the OR of its locks.
     TppBoundsRect *SelectionBounds() const { return m_selectionBounds.get(); }

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -81,6 +82,7 @@ public:
     bool Busy() const override { return m_preview->Viewer()->IsBusy(); }
     void Cancel() override { m_preview->Viewer()->Cancel(); }
     bool KeyDown(QKeyEvent *aEvent) override { return m_preview->KeyDown(aEvent->key(), aEvent->modifiers()); }
+    void LanguageChanged() override { m_preview->LanguageChanged(); }
 
 private:
     std::unique_ptr<TppCustomPreview> m_preview;
@@ -214,6 +216,7 @@ void TppDesignerWindow::create(vcl::Component *aOwner)
     LoadPreferences();
     ResetStatusPanels();
     UpdateStatusBar();
+    UpdateEditMenu();
     m_previousPage = kDesignPage;
     pgcDesigner->setCurrentIndex(kDesignPage);
 }
@@ -366,6 +369,8 @@ void TppDesignerWindow::applyLanguage()
     applyRulerLanguage();
     UpdateStatusBar();
     applyMenuLanguage();
+    if (m_preview)
+        m_preview->LanguageChanged();
 }
 
 // ---- the report and its tabs
@@ -922,6 +927,15 @@ void TppDesignerWindow::keyPressEvent(QKeyEvent *aEvent)
     }
     if (aEvent->key() == Qt::Key_F1) {
         vcl::guarded([this] { ShowContextHelp(); });
+        return;
+    }
+    // Delete on the surface deletes the selection, as Edit | Delete does (a text box that has the
+    // focus takes its own Delete before the window hears of it).
+    if (aEvent->key() == Qt::Key_Delete && aEvent->modifiers() == Qt::NoModifier) {
+        vcl::guarded([this] {
+            const auto refresh = qScopeGuard([this] { UpdateEditMenu(); });
+            DesignClipboard()->DeleteSelection();
+        });
         return;
     }
     bool used = false;

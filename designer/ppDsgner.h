@@ -20,6 +20,8 @@ class QScrollArea;
 class QStatusBar;
 class QTabWidget;
 class TppCustomTemplate;
+class TppDataPipelineList;
+class TppWizardClass;
 class TppDesignClipboard;
 class TppDesignSelection;
 class TppReport;
@@ -63,6 +65,8 @@ public:
     virtual void Cancel() = 0;
     /// A key pressed while the page is active; true when the preview used it.
     virtual bool KeyDown(QKeyEvent *aEvent) { return false; }
+    /// The window's language was applied: the preview reloads its hints and captions.
+    virtual void LanguageChanged() {}
 
     /// Set by the window: called when a print started from the preview begins and ends.
     std::function<void()> OnPrintStart;
@@ -232,12 +236,22 @@ public:
     /// Makes the Preview page active (from the Design page).
     void ShowPreviewPage();
 
+    // ---- wizards (ppDsgner_Wizards.cpp)
+    /// Runs a wizard on the current report: its events answered by the window, the selected tab's
+    /// report in bulk update while it works; a finished run with result code 2 opens the Preview
+    /// page. Nothing without a class.
+    void RunWizard(TppWizardClass *aClass);
+    /// File | New Report: the save prompt, then the new-report wizard (the blank report wizard
+    /// empties the report to its default bands).
+    void NewReport();
+    void WizardGetDataNames(vcl::Object *aWizard, vcl::StringList *aList);
+    void WizardGetFields(vcl::Object *aWizard, const QString &aDataName, vcl::StringList *aList);
+    void WizardCreateReport(vcl::Object *aWizard, const QString &aDataName, vcl::Object *&aReport);
+
     // ---- selection and clipboard (ppClipboard.cpp)
-    /// The selection the Edit commands work on: the design surface's once one is attached, else a
-    /// plain list kept by the window.
+    /// The selection the Edit commands and the clipboard work on: the design surface's (null only
+    /// once the window is being freed).
     TppDesignSelection *Selection() const;
-    /// Attaches the design surface's selection (not owned); null goes back to the plain list.
-    void SetSelectionSeam(TppDesignSelection *aSelection) { m_selectionSeam = aSelection; }
     TppDesignClipboard *DesignClipboard();
 
     // ---- settings
@@ -366,6 +380,8 @@ private:
     // The report attached and the one shown.
     TppReport *m_mainReport = nullptr;
     TppCustomReport *m_currentReport = nullptr;
+    /// The pipelines of the report a wizard runs on, for the run.
+    TppDataPipelineList *m_wizardPipelines = nullptr;
     QString m_baseCaption;
     int m_previousPage = 0;
     bool m_showData = true;
@@ -412,7 +428,5 @@ private:
     void applyMenuLanguage();
     QString m_editBoxSavedText;
     bool m_editBoxHasSavedText = false;
-    TppDesignSelection *m_selectionSeam = nullptr;
-    std::shared_ptr<TppDesignSelection> m_plainSelection;
     std::shared_ptr<TppDesignClipboard> m_clipboard;
 };

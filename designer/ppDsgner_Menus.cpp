@@ -3,6 +3,7 @@
 // View, Report and Help items, what every item does, and the enabling, checks and visibility each
 // menu takes when it opens.
 #include "designer/ppDsgner.h"
+#include "designer/ppWizard.h"
 
 #include "core/ppBandKinds.h"
 #include "core/ppBands.h"
@@ -13,6 +14,7 @@
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "designer/ppClipboard.h"
+#include "designer/ppDsgnSurface.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/IniFiles.h"
@@ -20,6 +22,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
+#include <QScopeGuard>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
@@ -238,12 +242,22 @@ void TppDesignerWindow::buildMenuCommands()
     bind("mniFileSaveSubReportToFile", [this] { SaveTemplateToFile(m_currentReport, false); });
     bind("mniFilePageSetup", [this] { FilePageSetupClick(); });
     bind("mniFilePrintToFileSetup", [this] { FilePrintToFileSetupClick(); });
-    // Edit
-    bind("mniEditUndo", [this] { EditUndoClick(); });
-    bind("mniEditCut", [this] { EditCutClick(); });
-    bind("mniEditCopy", [this] { EditCopyClick(); });
-    bind("mniEditPaste", [this] { EditPasteClick(); });
-    bind("mniEditDelete", [this] { EditDeleteClick(); });
+    // Edit: after each command the items show what the next one may do (a copy enables Paste, a
+    // delete Undo), also when the command failed half-way.
+    const auto bindEdit = [&bind, this](const char *aName, void (TppDesignerWindow::*aCommand)()) {
+        bind(aName, [this, aCommand] {
+            const auto refresh = qScopeGuard([this] { UpdateEditMenu(); });
+            (this->*aCommand)();
+        });
+    };
+    bindEdit("mniEditUndo", &TppDesignerWindow::EditUndoClick);
+    bindEdit("mniEditCut", &TppDesignerWindow::EditCutClick);
+    bindEdit("mniEditCopy", &TppDesignerWindow::EditCopyClick);
+    bindEdit("mniEditPaste", &TppDesignerWindow::EditPasteClick);
+    bindEdit("mniEditDelete", &TppDesignerWindow::EditDeleteClick);
+    // Another program (or another copy of this one) filling the clipboard enables Paste.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { vcl::guarded([this] { UpdateEditMenu(); }); });
     bind("mniEditSelectAll", [this] { EditSelectAllClick(); });
     bind("mniEditBringToFront", [this] { EditBringToFrontClick(); });
     bind("mniEditSendToBack", [this] { EditSendToBackClick(); });
@@ -329,7 +343,11 @@ void TppDesignerWindow::UpdateFileMenu()
     MenuItem(QStringLiteral("mniFileSaveSubreport"))->setVisible(childTab);
     showWithSeparator(MenuItem(QStringLiteral("mniFileLoadSubreportFromFile")), childTab && fileItems);
     MenuItem(QStringLiteral("mniFileSaveSubReportToFile"))->setVisible(childTab && fileItems);
-    MenuItem(QStringLiteral("mniFileNewReport"))->setText(ppLoadStr(kNewReportMenuText));
+    // "..." tells that New Report opens a dialog: not for the blank report wizard.
+    TppWizardClass *newReport = ppGetNewReportWizardClass();
+    const bool dialog = newReport && newReport->ShowsDialog && newReport->ShowsDialog();
+    MenuItem(QStringLiteral("mniFileNewReport"))
+        ->setText(ppLoadStr(kNewReportMenuText) + (dialog ? QStringLiteral("...") : QString()));
 }
 
 namespace {
@@ -345,6 +363,13 @@ void TppDesignerWindow::UpdateEditMenu()
 {
     TppClipboardService &clipboard = TppClipboardService::Current();
     const bool box = activeEditBox(this) != nullptr;
+    // The commands on components follow the surface's selection; the items keep their state
+    // between openings of the menu because their shortcuts act only while they are enabled.
+    const bool selected = Selection() && !Selection()->SelectedComponents().isEmpty();
+    for (const char *name : {"mniEditCut", "mniEditCopy", "mniEditDelete"})
+        MenuItem(QString::fromLatin1(name))->setEnabled(box || selected);
+    for (const char *name : {"mniEditBringToFront", "mniEditSendToBack"})
+        MenuItem(QString::fromLatin1(name))->setEnabled(!box && selected);
     MenuItem(QStringLiteral("mniEditPaste"))->setEnabled(box ? clipboard.HasText() : clipboard.HasComponents());
     QAction *undo = MenuItem(QStringLiteral("mniEditUndo"));
     undo->setText(ppLoadStr(m_editBoxHasSavedText ? kUndoEditBoxText : kUndoText));
@@ -393,25 +418,28 @@ void TppDesignerWindow::FileNewClick()
 {
     if (!m_currentReport)
         return;
-    RegisteredDialog<TppCustomNewDialog> dialog(this);
-    if (!dialog) {
-        // Without the new-items dialog New starts a blank report, as New Report does.
-        FileNewReportClick();
-        return;
+    TppWizardClass *chosen = nullptr;
+    {
+        RegisteredDialog<TppCustomNewDialog> dialog(this);
+        if (!dialog) {
+            // Without the new-items dialog New starts a blank report, as New Report does.
+            FileNewReportClick();
+            return;
+        }
+        dialog->SetReport(m_currentReport);
+        dialog->SetLanguageIndex(m_currentReport->LanguageIndex());
+        vcl::StringList wizards;
+        ppGetReportWizardNames(&wizards);
+        dialog->SetWizardList(wizards);
+        if (dialog->showModal() != vcl::mrOk)
+            return;
+        chosen = dynamic_cast<TppWizardClass *>(dialog->GetItem());
     }
-    dialog->SetReport(m_currentReport);
-    dialog->SetLanguageIndex(m_currentReport->LanguageIndex());
-    dialog->showModal();
+    // New runs the chosen wizard without a save prompt.
+    RunWizard(chosen);
 }
 
-void TppDesignerWindow::FileNewReportClick()
-{
-    auto *storage = m_mainReport ? dynamic_cast<TppTemplate *>(m_mainReport->Template()) : nullptr;
-    if (!storage || !QuerySaveTemplate(m_mainReport))
-        return;
-    storage->New();
-    UpdateCaption();
-}
+void TppDesignerWindow::FileNewReportClick() { NewReport(); }
 
 void TppDesignerWindow::FilePageSetupClick()
 {
@@ -636,15 +664,7 @@ void TppDesignerWindow::ShowPreviewPage() { ChangePage(ActivePage() + 1); }
 
 // ---- selection and clipboard
 
-TppDesignSelection *TppDesignerWindow::Selection() const
-{
-    if (m_selectionSeam)
-        return m_selectionSeam;
-    auto *self = const_cast<TppDesignerWindow *>(this);
-    if (!self->m_plainSelection)
-        self->m_plainSelection = std::make_shared<TppSelectionList>();
-    return self->m_plainSelection.get();
-}
+TppDesignSelection *TppDesignerWindow::Selection() const { return m_surface.get(); }
 
 TppDesignClipboard *TppDesignerWindow::DesignClipboard()
 {

@@ -117,7 +117,10 @@ bool TppTemplateDialog::LoadTemplateNames()
     QStringList names;
     while (!pipeline->GetEOF()) {
         any = true;
-        names.append(pipeline->GetFieldAsString(NameField));
+        // A row without a name holds no template one could open or save over (a table of data
+        // keeps its layouts in a few of its rows): only named rows are offered.
+        if (const QString name = pipeline->GetFieldAsString(NameField); !name.trimmed().isEmpty())
+            names.append(name);
         pipeline->Next();
     }
     m_list->addItems(names);

@@ -27,7 +27,7 @@ public:
     void SetTemplateName(const QString &aName) override;
     void SetTemplateNames(const vcl::StringList &aNames) override;
 
-    /// Fills the list with the name column of every row (emptied first, so that an activation
+    /// Fills the list with the name column of every named row (emptied first, so that an activation
     /// after one of the dialog's own message boxes lists each name once); true when any row was
     /// seen. Opens the pipeline when needed.
     bool LoadTemplateNames();

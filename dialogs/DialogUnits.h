@@ -14,3 +14,58 @@ void ppGrpDlgFinalize();
 // ppPTFDlg: the print to file setup dialog, for TppCustomPrintToFileSetupDialog.
 void ppPTFDlgInitialize();
 void ppPTFDlgFinalize();
+// ppPosDlg: the position dialog, for TppCustomPositionDialog.
+void ppPosDlgInitialize();
+void ppPosDlgFinalize();
+// ppBPosDlg: the band position dialog, for TppCustomBandPositionDialog.
+void ppBPosDlgInitialize();
+void ppBPosDlgFinalize();
+// ppBarDlg: the barcode dialog, for TppCustomBarCodeDialog.
+void ppBarDlgInitialize();
+void ppBarDlgFinalize();
+// ppFmtDlg: the display format dialog, for TppCustomFormatDialog.
+void ppFmtDlgInitialize();
+void ppFmtDlgFinalize();
+// ppMemDlg: the memo lines dialog, for TppCustomMemoDialog.
+void ppMemDlgInitialize();
+void ppMemDlgFinalize();
+// ppDBCDlg: the DB calc dialog, for TppCustomDBCalcDialog.
+void ppDBCDlgInitialize();
+void ppDBCDlgFinalize();
+// ppDBTDlg: the reset group dialog, for TppCustomDBTextDialog.
+void ppDBTDlgInitialize();
+void ppDBTDlgFinalize();
+// ppShfDlg: the shift relative to dialog, for TppCustomShiftDialog.
+void ppShfDlgInitialize();
+void ppShfDlgFinalize();
+// ppDrlDlg: the drill-down component dialog, for TppCustomDrillDownDialog.
+void ppDrlDlgInitialize();
+void ppDrlDlgFinalize();
+// ppCTDlg: the calc timing dialog, for TppCustomCalcTimingDialog.
+void ppCTDlgInitialize();
+void ppCTDlgFinalize();
+// ppMMDlg: the insert field dialog, for TppCustomMailMergeDialog.
+void ppMMDlgInitialize();
+void ppMMDlgFinalize();
+// ppGrdDlg: the grid options dialog, for TppCustomGridDialog.
+void ppGrdDlgInitialize();
+void ppGrdDlgFinalize();
+// ppAbtDlg: the about box, for TppCustomAboutDialog.
+void ppAbtDlgInitialize();
+void ppAbtDlgFinalize();
+// ppDatDlg: the data dialog, for TppCustomDataDialog.
+void ppDatDlgInitialize();
+void ppDatDlgFinalize();
+// ppCODlg: the calc order dialog, for TppCustomCalcOrderDialog.
+void ppCODlgInitialize();
+void ppCODlgFinalize();
+// ppPSDlg: the page setting dialog, for TppCustomPageSettingDialog.
+void ppPSDlgInitialize();
+void ppPSDlgFinalize();
+// ppRptWiz: the report wizard becomes the default report wizard and the blank report wizard the
+// new-report wizard; the layout factory comes into use. Shut-down takes them back.
+void ppRptWizInitialize();
+void ppRptWizFinalize();
+// ppNewDlg: the new items dialog, for TppCustomNewDialog.
+void ppNewDlgInitialize();
+void ppNewDlgFinalize();

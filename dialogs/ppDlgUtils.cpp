@@ -2,12 +2,16 @@
 #include "dialogs/ppDlgUtils.h"
 
 #include "core/ppForms.h"
+#include "core/ppUtils.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/FloatText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 QString ppFormatGeneral7(double aValue)
@@ -79,3 +83,92 @@ void ppCommitOnExit(TppForm *aForm, QLineEdit *aEdit, QAbstractButton *aCancel, 
     });
 }
 
+
+double ppArrowValue(double aValue, double aStep, int aDirection, TppArrowLimit aLimit)
+{
+    if (aDirection < 0) {
+        if (aLimit == TppArrowLimit::StopAtZero && aValue == 0)
+            return aValue;
+        if (aLimit == TppArrowLimit::FloorOne && aValue <= 1)
+            return aValue;
+    }
+    double result = aValue + (aDirection < 0 ? -aStep : aStep);
+    const double grain = aStep / 1000;
+    if (grain > 0)
+        result = std::nearbyint(result / grain) * grain;
+    if (result == 0)
+        result = 0; // no "-0"
+    if (aLimit == TppArrowLimit::FloorZero && result < 0)
+        return 0;
+    if (aLimit == TppArrowLimit::AboveZero && result <= 0)
+        return aValue;
+    return result;
+}
+
+void TppNumberRow::SetVisible(bool aVisible) const
+{
+    Label->setVisible(aVisible);
+    Edit->setVisible(aVisible);
+    Arrows->setVisible(aVisible);
+}
+
+void TppNumberRow::SetEnabled(bool aEnabled) const
+{
+    Label->setEnabled(aEnabled);
+    Edit->setEnabled(aEnabled);
+    Arrows->setEnabled(aEnabled);
+}
+
+void TppNumberRow::Shift(int aDelta) const
+{
+    Edit->move(Edit->x() + aDelta, Edit->y());
+    Arrows->move(Arrows->x() + aDelta, Arrows->y());
+}
+
+TppNumberRow ppMakeNumberRow(QWidget *aParent, const QString &aName, int aLeft, int aEditLeft, int aEditWidth, int aTop)
+{
+    TppNumberRow row;
+    row.Label = new QLabel(aParent);
+    row.Label->setObjectName(QStringLiteral("lbl") + aName);
+    row.Label->setGeometry(aLeft, aTop + 4, aEditLeft - aLeft - 4, 16);
+    row.Edit = new QLineEdit(aParent);
+    row.Edit->setObjectName(QStringLiteral("edt") + aName);
+    row.Edit->setGeometry(aEditLeft, aTop, aEditWidth, 24);
+    // The text stays clear of the arrows inside the edit's right end.
+    row.Edit->setTextMargins(0, 0, 16, 0);
+    row.Label->setBuddy(row.Edit);
+    row.Arrows = TppUpDown::CreateForEdit(row.Edit);
+    return row;
+}
+
+int ppFitLabels(const QList<QLabel *> &aLabels)
+{
+    int widest = 0;
+    for (QLabel *label : aLabels) {
+        const int width = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+        label->resize(width, label->height());
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
+
+void ppMakeOkCancel(TppForm *aForm, QPushButton *&aOK, QPushButton *&aCancel, int aLeft, int aTop, bool aOkCloses)
+{
+    aOK = new QPushButton(QStringLiteral("OK"), aForm);
+    aOK->setObjectName(QStringLiteral("btnOK"));
+    aOK->setGeometry(aLeft, aTop, 80, 26);
+    aOK->setDefault(true);
+    aCancel = new QPushButton(QStringLiteral("Cancel"), aForm);
+    aCancel->setObjectName(QStringLiteral("btnCancel"));
+    aCancel->setGeometry(aLeft + 88, aTop, 80, 26);
+    aCancel->setAutoDefault(false);
+    aForm->setButtonModalResult(aCancel, vcl::mrCancel);
+    if (aOkCloses)
+        aForm->setButtonModalResult(aOK, vcl::mrOk);
+}
+
+void ppCaptionOkCancel(QPushButton *aOK, QPushButton *aCancel)
+{
+    aOK->setText(ppLoadStr(17));
+    aCancel->setText(ppLoadStr(5));
+}

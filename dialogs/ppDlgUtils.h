@@ -2,6 +2,7 @@
 #pragma once
 #include "core/ppTypes.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -33,3 +34,47 @@ double ppSmallStep(TppUnitType aUnits);
 /// reaches the report. The commit runs inside vcl::guarded.
 void ppCommitOnExit(TppForm *aForm, QLineEdit *aEdit, QAbstractButton *aCancel, std::function<void()> aCommit);
 
+
+/// How the arrows of a number edit stop.
+enum class TppArrowLimit {
+    None,       ///< steps on either side of 0
+    FloorZero,  ///< a result below 0 becomes 0
+    StopAtZero, ///< the down arrow does nothing while the value is 0
+    FloorOne,   ///< the down arrow does nothing at 1 or below (a count of at least one)
+    AboveZero,  ///< the down arrow does nothing when the result would be 0 or less
+};
+
+/// The value after one arrow click (aDirection +1 up, -1 down) of aStep under aLimit. The result
+/// is rounded to a thousandth of the step, so that Single values stepped by 0.1 land on 0 and on
+/// the step's decimals instead of near them.
+double ppArrowValue(double aValue, double aStep, int aDirection, TppArrowLimit aLimit);
+
+class QLabel;
+class QWidget;
+class TppUpDown;
+
+/// A labelled number edit with arrows inside its right end, as the position and barcode dialogs
+/// lay them out: the label at aLeft, the edit of aEditWidth at aEditLeft, both on row aTop.
+struct TppNumberRow
+{
+    QLabel *Label = nullptr;
+    QLineEdit *Edit = nullptr;
+    TppUpDown *Arrows = nullptr;
+    void SetVisible(bool aVisible) const;
+    void SetEnabled(bool aEnabled) const;
+    /// Moves the edit and its arrows right by aDelta.
+    void Shift(int aDelta) const;
+};
+TppNumberRow ppMakeNumberRow(QWidget *aParent, const QString &aName, int aLeft, int aEditLeft, int aEditWidth, int aTop);
+
+/// Widens every label of aLabels to its caption (measured in its own font) and answers the widest.
+int ppFitLabels(const QList<QLabel *> &aLabels);
+
+class QPushButton;
+
+/// The OK (default) and Cancel (result mrCancel, also Escape) buttons of a dialog, side by side
+/// from aLeft on row aTop, captioned with UI texts 17 and 5 by the caller's LanguageChanged. With
+/// aOkCloses OK closes the dialog with mrOk by itself; otherwise the caller's handler decides.
+void ppMakeOkCancel(TppForm *aForm, QPushButton *&aOK, QPushButton *&aCancel, int aLeft, int aTop, bool aOkCloses);
+/// Captions OK and Cancel with UI texts 17 and 5.
+void ppCaptionOkCancel(QPushButton *aOK, QPushButton *aCancel);

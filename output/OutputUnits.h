@@ -14,6 +14,9 @@ void ppNoDataDlgFinalize();
 // texts), so archived pages that name them can be read.
 void ppDrwCmdInitialize();
 void ppDrwCmdFinalize();
+// ppDrwCmdRTTI: the script descriptor of text draw commands.
+void ppDrwCmdRTTIInitialize();
+void ppDrwCmdRTTIFinalize();
 // ppEngine: reports generate their pages with the page engine (TppEngine).
 void ppEngineInitialize();
 void ppEngineFinalize();

@@ -4,13 +4,14 @@
 #include "output/ppViewr.h"
 
 #include <QPointer>
+// Complete, not declared: the inline accessors of QPointer<QStatusBar> below need the class.
+#include <QStatusBar>
 #include <functional>
 #include <memory>
 
 class QAbstractButton;
 class QLineEdit;
 class QPushButton;
-class QStatusBar;
 class QToolButton;
 class TppCustomPreview;
 

@@ -1,7 +1,13 @@
 -- The bundled sample database: a table of report formats (one layout per row, in text form) and a
--- small business database for reports to print: customers, products, orders and order lines, with
--- a view of order totals. The rows are generated here so that the repository keeps only this
--- script; the build turns it into folnex.db beside the program.
+-- small business database for reports to print: customers, products, orders and order lines, and
+-- the order totals as a table of their own. The rows are generated here so that the repository
+-- keeps only this script; the build turns it into folnex.db beside the program.
+--
+-- A layout reports on the rows of the table that holds it. So the tables a user prints from carry
+-- a name column and a template column of their own (format_name, format_body): customers holds the
+-- customer list and the address labels in its first two rows, order_totals the order report
+-- grouped by customer in its first row. Those layouts are made by the program itself and stored by
+-- layouts.sql, which the build reads after this script.
 BEGIN;
 
 CREATE TABLE report_formats (
@@ -16,7 +22,10 @@ CREATE TABLE customers (
     customer_name VARCHAR(40) NOT NULL,
     contact       VARCHAR(20),
     city          VARCHAR(20),
-    phone         VARCHAR(20)
+    phone         VARCHAR(20),
+    address       VARCHAR(60),
+    format_name   VARCHAR(40),
+    format_body   TEXT
 );
 
 CREATE TABLE products (
@@ -66,15 +75,21 @@ INSERT INTO given_names VALUES
     (0, '伟'), (1, '芳'), (2, '娜'), (3, '敏'), (4, '静'), (5, '丽'), (6, '强'), (7, '磊'), (8, '军'), (9, '洋'),
     (10, '勇'), (11, '艳'), (12, '杰'), (13, '娟'), (14, '涛'), (15, '明'), (16, '超'), (17, '秀英'), (18, '霞'), (19, '平');
 
+CREATE TEMP TABLE road_words (i INTEGER PRIMARY KEY, word TEXT);
+INSERT INTO road_words VALUES
+    (0, '人民路'), (1, '中山路'), (2, '解放路'), (3, '建设路'), (4, '和平路'), (5, '长江路'), (6, '新华路'), (7, '文化路');
+
 -- 120 customers: every city with every brand.
 WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < 119)
-INSERT INTO customers (customer_id, customer_name, contact, city, phone)
+INSERT INTO customers (customer_id, customer_name, contact, city, phone, address)
 SELECT k + 1,
        c.word || b.word || t.word || '有限公司',
        s.word || g.word,
        c.word,
-       c.area_code || '-' || printf('%08d', 60000000 + (k * 7919) % 39999999)
+       c.area_code || '-' || printf('%08d', 60000000 + (k * 7919) % 39999999),
+       c.word || '市' || r.word || printf('%d号', (k * 37) % 300 + 1)
 FROM n
+JOIN road_words r ON r.i = (k * 5) % 8
 JOIN city_words c ON c.i = k % 12
 JOIN brand_words b ON b.i = (k / 12) % 10
 JOIN trade_words t ON t.i = (k * 7) % 8
@@ -121,25 +136,39 @@ SELECT k,
        (SELECT word FROM salespeople WHERE i = (k * 5) % 8)
 FROM n;
 
--- One to four lines per order.
+-- One to four lines per order. A customer's orders are 120 apart, so the lines also vary with
+-- order_id / 120: no two orders of a customer look alike.
 WITH RECURSIVE line(no) AS (SELECT 1 UNION ALL SELECT no + 1 FROM line WHERE no < 4)
 INSERT INTO order_lines (order_id, line_no, product_id, quantity, unit_price)
 SELECT o.order_id,
        line.no,
-       (o.order_id * 13 + line.no * 29) % 24 + 1,
-       (o.order_id + line.no * 7) % 20 + 1,
+       (o.order_id * 13 + line.no * 29 + (o.order_id / 120) * 7) % 24 + 1,
+       (o.order_id + line.no * 7 + (o.order_id / 120) * 3) % 20 + 1,
        p.unit_price
 FROM orders o
-JOIN line ON line.no <= o.order_id % 4 + 1
-JOIN products p ON p.product_id = (o.order_id * 13 + line.no * 29) % 24 + 1;
+JOIN line ON line.no <= (o.order_id + o.order_id / 120) % 4 + 1
+JOIN products p ON p.product_id = (o.order_id * 13 + line.no * 29 + (o.order_id / 120) * 7) % 24 + 1;
 
-CREATE VIEW order_totals AS
-SELECT o.order_id, o.order_date, c.customer_name, o.salesperson,
-       SUM(l.quantity * l.unit_price) AS amount
+-- The total of each order, a row per order by customer and date, the order the
+-- report grouped by customer reads them in ("select * from order_totals" follows seq). A table,
+-- not a view, so that the layout stored in its first row can be saved back.
+CREATE TABLE order_totals (
+    seq           INTEGER PRIMARY KEY,
+    order_id      INTEGER NOT NULL UNIQUE REFERENCES orders (order_id),
+    order_date    DATE,
+    customer_name VARCHAR(40),
+    salesperson   VARCHAR(20),
+    amount        NUMERIC(12, 2),
+    format_name   VARCHAR(40),
+    format_body   TEXT
+);
+INSERT INTO order_totals (order_id, order_date, customer_name, salesperson, amount)
+SELECT o.order_id, o.order_date, c.customer_name, o.salesperson, SUM(l.quantity * l.unit_price)
 FROM orders o
 JOIN customers c ON c.customer_id = o.customer_id
 JOIN order_lines l ON l.order_id = o.order_id
-GROUP BY o.order_id, o.order_date, c.customer_name, o.salesperson;
+GROUP BY o.order_id, o.order_date, c.customer_name, o.salesperson
+ORDER BY c.customer_name, o.order_date, o.order_id;
 
 -- Layouts in text form. The first lists the formats of this table through the main window's
 -- pipeline; the second is an empty page with a title, a start for a new layout.

@@ -12,22 +12,30 @@
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
+#include "output/ppPrnDev.h"
 #include "designer/ppEndUsr.h"
+#include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Printers.h"
 #include "platform/vcl/Shell.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/UdlFile.h"
+#include "samples/SampleLayouts.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -527,7 +535,7 @@ TEST_F(MainWindow, TheBundledSampleOpensBesideTheProgram)
     form->Button2->click();
     ASSERT_TRUE(messages.isEmpty()) << "the build puts sql.udl and folnex.db beside the program";
     EXPECT_EQ(listed(),
-              (QStringList{"customers", "order_lines", "orders", "products", "report_formats", "order_totals"}));
+              (QStringList{"customers", "order_lines", "order_totals", "orders", "products", "report_formats"}));
     connectAndOpen("report_formats");
     ASSERT_GE(form->ADOQuery1->recordCount(), 1);
     auto *body = dynamic_cast<vcl::db::BlobField *>(form->ADOQuery1->fieldByName("format_body"));
@@ -592,5 +600,189 @@ TEST_P(SampleGroupedLayout, OpensCleanAndSavesBack)
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, SampleGroupedLayout, ::testing::Values("分组报表", "分组报表（二进制）"),
                          [](const auto &i) { return std::string(i.index == 0 ? "Text" : "Binary"); });
+
+/// The layouts in the bundled database are the ones the report classes build today: a change to
+/// how a report is written shows here until samples/layouts.sql is made again with sample-layouts.
+TEST(SampleLayouts, TheDatabaseHoldsWhatTheClassesBuild)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/folnex.db", folder.filePath("folnex.db")));
+    const QList<folionex::samples::SampleLayout> layouts = folionex::samples::buildSampleLayouts();
+    ASSERT_EQ(layouts.size(), 3);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "layouts");
+        db.setDatabaseName(folder.filePath("folnex.db"));
+        ASSERT_TRUE(db.open());
+        for (const auto &l : layouts) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT format_name, format_body FROM %1 WHERE %2 = %3")
+                                   .arg(l.table, l.keyColumn)
+                                   .arg(l.key)));
+            ASSERT_TRUE(q.next()) << l.name.toStdString();
+            EXPECT_EQ(q.value(0).toString(), l.name);
+            // A text layout is kept as text, decoded from the code page as the program stores it.
+            if (l.binary)
+                EXPECT_EQ(q.value(1).toByteArray(), l.body) << l.name.toStdString();
+            else
+                EXPECT_EQ(q.value(1).toString(), vcl::AnsiCodec::current().decode(l.body)) << l.name.toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase("layouts");
+}
+
+/// The sample's layouts, each stored in a row of the table it reports on: the design action opens
+/// each without the read-error dialog, saves it back into its row, and the report prints through
+/// the engine to the PDF printer with the table's data.
+struct SampleLayoutCase
+{
+    const char *test;
+    const char *name;
+    const char *table;
+    bool binary;
+};
+
+class SampleLayout : public MainWindow, public ::testing::WithParamInterface<SampleLayoutCase>
+{
+protected:
+    /// Prints ppReport1 to a PDF file through the printer device and answers the file's text.
+    QString printToPdf(TppReport *aReport, int &aPages)
+    {
+        QTemporaryDir out;
+        auto pdf = std::make_unique<vcl::PdfPrinterBackend>(out.path());
+        const QString printer = pdf->name();
+        vcl::setPrinterBackend(std::move(pdf));
+        ppPrinterList()->Refresh();
+        aReport->PrinterSetup()->setPrinterName(printer);
+        auto *device = vcl::make<TppPrinterDevice>(nullptr);
+        device->SetPublisher(aReport->Publisher());
+        device->Printer()->SetPrinterSetup(aReport->PrinterSetup());
+        const QString file = out.filePath(QStringLiteral("sample.pdf"));
+        device->Printer()->OutputFileName = file;
+        aReport->PrintToDevices();
+        device->free();
+        vcl::setPrinterBackend(nullptr);
+        ppPrinterList()->Refresh();
+        const QString info = run(QStringLiteral("pdfinfo"), {file});
+        aPages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+        return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    }
+    static QString run(const QString &aProgram, const QStringList &aArguments)
+    {
+        QProcess p;
+        p.start(aProgram, aArguments);
+        EXPECT_TRUE(p.waitForFinished(60000)) << aProgram.toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    /// Rows of the sample database itself.
+    QList<QStringList> sql(const QString &aQuery)
+    {
+        QList<QStringList> rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "sums");
+            db.setDatabaseName(folder.filePath("folnex.db"));
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(aQuery)) << aQuery.toStdString();
+            while (q.next()) {
+                QStringList row;
+                for (int i = 0; i < q.record().count(); ++i)
+                    row << q.value(i).toString();
+                rows << row;
+            }
+        }
+        QSqlDatabase::removeDatabase("sums");
+        return rows;
+    }
+    /// Money as the layouts show it ("#,0.00").
+    static QString money(const QString &aValue)
+    {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::DefaultNumberOptions);
+        return c.toString(aValue.toDouble(), 'f', 2);
+    }
+};
+
+TEST_P(SampleLayout, OpensSavesBackAndPrintsItsTable)
+{
+    const SampleLayoutCase &layout = GetParam();
+    const QString name = QString::fromUtf8(layout.name);
+    ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/folnex.db", folder.filePath("folnex.db")));
+    QFile::setPermissions(folder.filePath("folnex.db"), QFile::ReadOwner | QFile::WriteOwner);
+    writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(folder.filePath("folnex.db")));
+    QStringList errorDialogs;
+    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
+        (r.title == QStringLiteral("读模板错误") ? errorDialogs : messages) << r.text;
+        return int(vcl::mrOk);
+    });
+    connectAndOpen(QString::fromUtf8(layout.table));
+    ASSERT_TRUE(form->ADOQuery1->locate("format_name", name, {}));
+    auto *body = dynamic_cast<vcl::db::BlobField *>(form->ADOQuery1->fieldByName("format_body"));
+    ASSERT_NE(body, nullptr);
+    const QByteArray stored = body->bytes();
+    EXPECT_EQ(stored.startsWith("TPF0"), layout.binary);
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    form->Button4->click();
+    ASSERT_TRUE(errorDialogs.isEmpty()) << errorDialogs.join(u'|').toStdString();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(designerShows.size(), 1);
+    auto *report = dynamic_cast<TppReport *>(form->findComponent("ppReport1"));
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->PrinterSetup()->DocumentName(), name);
+    EXPECT_EQ(report->DataPipeline(), form->findComponent("ppDBPipeline1"));
+
+    // Saved back unchanged: a text layout writes its very text again, the binary one the text form.
+    static_cast<TppTemplate *>(report->Template())->SaveToDatabase();
+    ASSERT_TRUE(form->ADOQuery1->locate("format_name", name, {}));
+    if (layout.binary)
+        EXPECT_TRUE(body->bytes().startsWith("object ppReport1: TppReport\r\n"));
+    else
+        EXPECT_EQ(body->bytes(), stored);
+
+    int pages = 0;
+    const QString text = printToPdf(report, pages);
+    ASSERT_GT(pages, 1) << text.toStdString();
+    const QStringList pageTexts = text.split(u'\f', Qt::SkipEmptyParts);
+    const QString table = QString::fromUtf8(layout.table);
+    if (table == QLatin1String("order_totals")) {
+        // Each customer's total twice (ahead in its header, at its end), the grand total once.
+        const auto totals = sql("SELECT customer_name, round(SUM(amount), 2), COUNT(*) FROM order_totals "
+                                "GROUP BY customer_name ORDER BY customer_name");
+        ASSERT_EQ(totals.size(), 120);
+        for (const QStringList &t : totals) {
+            const QRegularExpression both(QRegularExpression::escape(t[0]) + QStringLiteral("\\s+订单合计\\s+") +
+                                          QRegularExpression::escape(money(t[1])) + QStringLiteral("\\s(?:(?!订单合计)[\\s\\S])*?") +
+                                          t[2] + QStringLiteral(" 笔订单\\s+小计\\s+") +
+                                          QRegularExpression::escape(money(t[1])) + u'\n');
+            EXPECT_TRUE(text.contains(both)) << t.join(u' ').toStdString();
+        }
+        const QString grand = money(sql("SELECT round(SUM(amount), 2) FROM order_totals").value(0).value(0));
+        EXPECT_TRUE(pageTexts.last().contains(QRegularExpression(QStringLiteral("1500 笔订单\\s+总计\\s+") +
+                                                                 QRegularExpression::escape(grand))))
+            << pageTexts.last().toStdString();
+    } else {
+        const QString columns = layout.binary ? QStringLiteral("customer_name, contact, phone, address")
+                                              : QStringLiteral("customer_name, contact, city, phone");
+        for (const QStringList &c : sql(QStringLiteral("SELECT %1 FROM customers").arg(columns)))
+            for (const QString &value : c)
+                EXPECT_TRUE(text.contains(value)) << value.toStdString();
+        if (layout.binary) {
+            // Three labels across: a line of the first page holds three companies.
+            EXPECT_TRUE(pageTexts.first().contains(
+                QRegularExpression(QStringLiteral("\\S+有限公司\\s+\\S+有限公司\\s+\\S+有限公司"))))
+                << pageTexts.first().toStdString();
+        } else {
+            EXPECT_TRUE(pageTexts.first().contains(QStringLiteral("页数：当前页 1 / %1").arg(pages)))
+                << pageTexts.first().toStdString();
+            EXPECT_TRUE(pageTexts.last().contains(QStringLiteral("页数：当前页 %1 / %1").arg(pages)));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, SampleLayout,
+                         ::testing::Values(SampleLayoutCase{"CustomerList", "客户清单", "customers", false},
+                                           SampleLayoutCase{"OrdersByCustomer", "客户订单汇总", "order_totals", false},
+                                           SampleLayoutCase{"AddressLabels", "客户地址标签", "customers", true}),
+                         [](const auto &i) { return std::string(i.param.test); });
 
 } // namespace

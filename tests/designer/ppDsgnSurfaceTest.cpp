@@ -13,6 +13,7 @@
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
+#include "designer/ppClipboard.h"
 #include "designer/ppDsgnCt.h"
 #include "designer/ppDsgner.h"
 #include "designer/ppEndUsr.h"
@@ -23,6 +24,7 @@
 #include "platform/vcl/Streams.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -434,6 +436,58 @@ TEST_F(DesignSurfaceMouse, ComponentsDroppedOnARegionJoinItAndLeaveItWhenDragged
     drag(control(box1), QPoint(5, 5), QPoint(5 - 210, 5));
     EXPECT_EQ(box1->RegionIntf(), nullptr) << "and out again";
     EXPECT_EQ(region->RegionIntf(), nullptr);
+}
+
+TEST_F(DesignSurfaceMouse, TheDeleteKeyDeletesTheSelectionAndUndoBringsItBack)
+{
+    QTest::mouseClick(control(box1), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(control(box2), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+    ASSERT_EQ(surface->SelectionCount(), 2);
+    QTest::keyClick(workspace(), Qt::Key_Delete);
+    EXPECT_EQ(detail->ObjectCount(), 0);
+    EXPECT_EQ(surface->SelectionCount(), 0);
+    EXPECT_FALSE(window->MenuItem(QStringLiteral("mniEditCopy"))->isEnabled());
+    QAction *undo = window->MenuItem(QStringLiteral("mniEditUndo"));
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger();
+    ASSERT_EQ(detail->ObjectCount(), 2);
+    EXPECT_EQ(surface->SelectionCount(), 2);
+    EXPECT_EQ(QPoint(detail->Objects(0)->spLeft(), detail->Objects(0)->spTop()), QPoint(10, 10)) << "in place";
+}
+
+TEST_F(DesignSurfaceMouse, AComponentMadeFromThePaletteEndsTheUndoOfADelete)
+{
+    QTest::mouseClick(control(box1), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(workspace(), Qt::Key_Delete);
+    ASSERT_TRUE(window->MenuItem(QStringLiteral("mniEditUndo"))->isEnabled());
+    surface->SetCurrentComponentClass(QStringLiteral("TstSurfaceBox"));
+    QTest::mouseClick(workspace(), Qt::LeftButton, {}, inDetail(300, 10));
+    ASSERT_EQ(surface->SelectionCount(), 1);
+    EXPECT_FALSE(window->DesignClipboard()->UndoAvailable());
+    EXPECT_FALSE(window->MenuItem(QStringLiteral("mniEditUndo"))->isEnabled());
+    window->DesignClipboard()->UndoDelete();
+    EXPECT_EQ(detail->ObjectCount(), 2) << "Box2 and the new box: the deleted one stays deleted";
+}
+
+TEST_F(DesignSurfaceMouse, APasteLandingOnARegionJoinsItAndIsSelectedOnTheSurface)
+{
+    QTest::mouseClick(control(box1), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(window->Selection(), static_cast<TppDesignSelection *>(surface));
+    const QByteArray copied = window->DesignClipboard()->WriteSelection();
+    auto *region = vcl::make<TstSurfaceRegion>(form);
+    region->setName(QStringLiteral("Region1"));
+    region->SetBand(detail);
+    region->SetspBounds(15, 15, 100, 40);
+    QCoreApplication::processEvents();
+    window->DesignClipboard()->ReadComponents(copied); // 8 pixels right and down: inside the region
+    ASSERT_EQ(surface->SelectionCount(), 1);
+    TppComponent *pasted = surface->Selection().first();
+    EXPECT_NE(pasted, box1);
+    EXPECT_EQ(QPoint(pasted->spLeft(), pasted->spTop()), QPoint(18, 18));
+    EXPECT_EQ(pasted->RegionIntf(), region);
+    EXPECT_EQ(region->children, (QList<TppComponent *>{pasted}));
+    EXPECT_NE(pasted->SelectionObject(), nullptr);
+    EXPECT_EQ(box1->RegionIntf(), nullptr) << "the copied box stays where it was";
 }
 
 } // namespace

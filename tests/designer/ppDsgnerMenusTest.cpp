@@ -6,6 +6,8 @@
 #include "designer/ppDsgner.h"
 
 #include "components/ppCtrls.h"
+#include "components/ppRegion.h"
+#include "components/ppSubRpt.h"
 #include "core/ppBandKinds.h"
 #include "core/ppBands.h"
 #include "core/ppDB.h"
@@ -15,6 +17,7 @@
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "designer/ppClipboard.h"
+#include "designer/ppDsgnSurface.h"
 #include "designer/ppEndUsr.h"
 #include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/Dialogs.h"
@@ -26,6 +29,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QScopeGuard>
@@ -456,6 +460,209 @@ TEST_F(MenuFixture, ADeleteIsUndoneInPlaceButACutIsNot)
     EXPECT_FALSE(item("mniEditUndo")->isEnabled());
     item("mniEditPaste")->trigger();
     EXPECT_EQ(labels().size(), 2) << "the cut components wait on the clipboard";
+}
+
+// ---- the Edit commands on the design surface's selection
+
+/// A run of Edit commands on the label "Total" (ppLabel2) selected on the surface: C copy, X cut,
+/// V paste, D delete, U undo; each command goes through its menu item, which acts only while it
+/// is enabled.
+struct LabelEditCase
+{
+    const char *name;
+    const char *commands;
+    std::initializer_list<const char *> labels; // the header's labels afterwards, in z-order
+    const char *selected;                       // the one label selected afterwards, "" for none
+    bool undoEnabled;
+};
+const LabelEditCase kLabelEdits[] = {
+    {"CopyPaste", "CV", {"ppLabel1", "ppLabel2", "ppLabel3"}, "ppLabel3", false},
+    {"CopyPasteTwice", "CVV", {"ppLabel1", "ppLabel2", "ppLabel3", "ppLabel4"}, "ppLabel4", false},
+    {"CutPasteTakesTheFreedName", "XV", {"ppLabel1", "ppLabel2"}, "ppLabel2", false},
+    {"Delete", "D", {"ppLabel1"}, "", true},
+    {"DeleteUndo", "DU", {"ppLabel1", "ppLabel2"}, "ppLabel2", false},
+    {"PasteEndsTheUndo", "CDVU", {"ppLabel1", "ppLabel2"}, "ppLabel2", false},
+    {"UndoThenPasteBeside", "CDUV", {"ppLabel1", "ppLabel2", "ppLabel3"}, "ppLabel3", false},
+    {"CutCannotBeUndone", "XU", {"ppLabel1"}, "", false},
+};
+
+class LabelEdits : public MenuFixture, public ::testing::WithParamInterface<LabelEditCase> {};
+
+TEST_P(LabelEdits, FollowTheSurfaceSelectionKeepCaptionsAndMakeNamesUnique)
+{
+    TppDesignSurface *surface = window->Surface();
+    ASSERT_EQ(window->Selection(), surface) << "one selection: the surface's";
+    surface->SelectComponent(second);
+    for (const char command : std::string(GetParam().commands)) {
+        const char *itemName = command == 'C'   ? "mniEditCopy"
+                               : command == 'X' ? "mniEditCut"
+                               : command == 'V' ? "mniEditPaste"
+                               : command == 'D' ? "mniEditDelete"
+                                                : "mniEditUndo";
+        if (command != 'U') { // an Undo offered or not is what some cases are about
+            EXPECT_TRUE(item(itemName)->isEnabled()) << itemName << " before " << command;
+        }
+        item(itemName)->trigger();
+    }
+    QStringList names;
+    for (TppLabel *l : labels()) {
+        names << l->name();
+        EXPECT_EQ(l->caption(), l == first ? QStringLiteral("Label1") : QStringLiteral("Total")) << "captions kept";
+    }
+    QStringList expected;
+    for (const char *n : GetParam().labels)
+        expected << QString::fromLatin1(n);
+    EXPECT_EQ(names, expected);
+    const QString selected = QString::fromLatin1(GetParam().selected);
+    ASSERT_EQ(surface->SelectionCount(), selected.isEmpty() ? 0 : 1);
+    if (!selected.isEmpty()) {
+        TppComponent *c = surface->Selection().first();
+        EXPECT_EQ(c->name(), selected);
+        EXPECT_NE(c->SelectionObject(), nullptr) << "marked on the surface";
+        EXPECT_EQ(window->StatusPanels().first()->text(), QStringLiteral("对象: ") + c->GetUserName());
+    }
+    // The items show what the next command may do without the menu being opened.
+    EXPECT_EQ(item("mniEditUndo")->isEnabled(), GetParam().undoEnabled);
+    for (const char *name : {"mniEditCut", "mniEditCopy", "mniEditDelete", "mniEditBringToFront"})
+        EXPECT_EQ(item(name)->isEnabled(), !selected.isEmpty()) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, LabelEdits, ::testing::ValuesIn(kLabelEdits),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+/// A region (caption "Box") holding the label "Inside", or a subreport whose child report's detail
+/// band holds it; the same runs of Edit commands on it.
+enum class Composite { Region, SubReport };
+struct CompositeCase
+{
+    const char *name;
+    Composite kind;
+    const char *commands;
+    std::initializer_list<const char *> composites; // the header's regions or subreports afterwards
+    std::initializer_list<const char *> inner;      // the label inside each of them, in that order
+};
+const CompositeCase kComposites[] = {
+    {"Region_CopyPaste", Composite::Region, "CV", {"ppRegion1", "ppRegion2"}, {"ppLabel3", "ppLabel4"}},
+    {"Region_CopyPasteTwice", Composite::Region, "CVV", {"ppRegion1", "ppRegion2", "ppRegion3"}, {"ppLabel3", "ppLabel4", "ppLabel5"}},
+    {"Region_DeleteUndo", Composite::Region, "DU", {"ppRegion1"}, {"ppLabel3"}},
+    {"Region_CutPaste", Composite::Region, "XV", {"ppRegion1"}, {"ppLabel3"}},
+    {"SubReport_CopyPaste", Composite::SubReport, "CV", {"ppSubReport1", "ppSubReport2"}, {"ppLabel3", "ppLabel4"}},
+    {"SubReport_DeleteUndo", Composite::SubReport, "DU", {"ppSubReport1"}, {"ppLabel3"}},
+    {"SubReport_CutPaste", Composite::SubReport, "XV", {"ppSubReport1"}, {"ppLabel3"}},
+};
+
+class CompositeEdits : public MenuFixture, public ::testing::WithParamInterface<CompositeCase>
+{
+protected:
+    /// The label inside aComposite (null when none).
+    static TppComponent *innerOf(TppComponent *aComposite)
+    {
+        if (auto *region = dynamic_cast<TppRegion *>(aComposite))
+            return region->ObjectCount() == 1 ? region->Object(0) : nullptr;
+        auto *sub = dynamic_cast<TppSubReport *>(aComposite);
+        TppBand *band = sub && sub->Report() ? sub->Report()->GetBand(btDetail, 0) : nullptr;
+        return band && band->ObjectCount() == 1 ? band->Objects(0) : nullptr;
+    }
+};
+
+TEST_P(CompositeEdits, KeepTheirInsidesWithNamesMadeUniqueAndCaptionsKept)
+{
+    const CompositeCase &c = GetParam();
+    TppComponent *composite = nullptr;
+    TppLabel *inner = nullptr;
+    if (c.kind == Composite::Region) {
+        auto *region = vcl::make<TppRegion>(form);
+        region->setName(QStringLiteral("ppRegion1"));
+        region->SetBand(header);
+        region->SetspBounds(150, 10, 100, 60);
+        region->SetCaption(QStringLiteral("Box"));
+        inner = label(QStringLiteral("ppLabel3"), QStringLiteral("Inside"), 160, 20);
+        inner->SetRegion(region);
+        composite = region;
+    } else {
+        auto *sub = vcl::make<TppSubReport>(form);
+        sub->setName(QStringLiteral("ppSubReport1"));
+        sub->SetBand(header);
+        sub->SetspBounds(150, 10, 100, 30);
+        sub->CreateReport(report);
+        // The child report's default bands end a bulk update that makes it current: back to the
+        // main report, where the subreport is edited.
+        window->SetCurrentReport(report);
+        ASSERT_NE(sub->Report(), nullptr);
+        inner = vcl::make<TppLabel>(form);
+        inner->setName(QStringLiteral("ppLabel3"));
+        inner->setCaption(QStringLiteral("Inside"));
+        inner->SetBand(sub->Report()->GetBand(btDetail, 0));
+        composite = sub;
+    }
+    const QString compositeCaption = composite->GetCaption();
+    window->Surface()->SelectComponent(composite);
+    ASSERT_EQ(window->Selection()->SelectedComponents(), (QList<TppComponent *>{composite}));
+    for (const char command : std::string(c.commands)) {
+        const char *itemName = command == 'C'   ? "mniEditCopy"
+                               : command == 'X' ? "mniEditCut"
+                               : command == 'V' ? "mniEditPaste"
+                               : command == 'D' ? "mniEditDelete"
+                                                : "mniEditUndo";
+        ASSERT_TRUE(item(itemName)->isEnabled()) << itemName << " before " << command;
+        item(itemName)->trigger();
+    }
+    QStringList composites, inners;
+    QList<TppCustomReport *> childReports;
+    for (int i = 0; i < header->ObjectCount(); ++i) {
+        TppComponent *o = header->Objects(i);
+        if (!dynamic_cast<TppRegion *>(o) && !dynamic_cast<TppSubReport *>(o))
+            continue;
+        composites << o->name();
+        TppComponent *in = innerOf(o);
+        inners << (in ? in->name() : QStringLiteral("-"));
+        if (in) {
+            EXPECT_EQ(in->GetCaption(), QStringLiteral("Inside")) << "captions kept";
+            if (c.kind == Composite::Region) {
+                EXPECT_EQ(in->Region(), o) << "the label stays inside its region";
+            }
+        }
+        if (auto *sub = dynamic_cast<TppSubReport *>(o)) {
+            ASSERT_NE(sub->Report(), nullptr);
+            EXPECT_FALSE(childReports.contains(sub->Report())) << "each subreport has its own child report";
+            EXPECT_EQ(sub->Report()->ParentReport(), report);
+            childReports << sub->Report();
+        } else {
+            EXPECT_EQ(o->GetCaption(), compositeCaption) << "captions kept";
+        }
+    }
+    QStringList expectedComposites, expectedInner;
+    for (const char *n : c.composites)
+        expectedComposites << QString::fromLatin1(n);
+    for (const char *n : c.inner)
+        expectedInner << QString::fromLatin1(n);
+    EXPECT_EQ(composites, expectedComposites);
+    EXPECT_EQ(inners, expectedInner);
+    if (c.kind == Composite::SubReport) {
+        EXPECT_EQ(window->ReportTabs()->count(), 1 + childReports.size()) << "a tab for each child report";
+    }
+    // The last composite read is the one selected, alone: its insides come with it.
+    ASSERT_EQ(window->Selection()->SelectedComponents().size(), 1);
+    EXPECT_EQ(window->Selection()->SelectedComponents().first()->name(), expectedComposites.last());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, CompositeEdits, ::testing::ValuesIn(kComposites),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(MenuFixture, EditItemsFollowTheSelectionAndTheClipboard)
+{
+    window->UpdateEditMenu();
+    for (const char *name : {"mniEditCut", "mniEditCopy", "mniEditDelete", "mniEditPaste", "mniEditBringToFront"})
+        EXPECT_FALSE(item(name)->isEnabled()) << name;
+    item("mniEditSelectAll")->trigger();
+    for (const char *name : {"mniEditCut", "mniEditCopy", "mniEditDelete", "mniEditBringToFront", "mniEditSendToBack"})
+        EXPECT_TRUE(item(name)->isEnabled()) << name;
+    EXPECT_FALSE(item("mniEditPaste")->isEnabled());
+    item("mniEditCopy")->trigger();
+    EXPECT_TRUE(item("mniEditPaste")->isEnabled());
+    window->Surface()->DeselectAll(true);
+    EXPECT_FALSE(item("mniEditCopy")->isEnabled());
+    EXPECT_TRUE(item("mniEditPaste")->isEnabled());
 }
 
 TEST_F(MenuFixture, ADamagedStreamKeepsWhatWasReadAndLeavesNoModeBehind)

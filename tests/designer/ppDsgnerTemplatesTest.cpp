@@ -11,6 +11,8 @@
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
+#include "designer/ppClipboard.h"
+#include "designer/ppDsgnCt.h"
 #include "designer/ppEndUsr.h"
 #include "designer/ppTmplDlg.h"
 #include "platform/vcl/AnsiCodec.h"
@@ -35,6 +37,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -188,9 +191,11 @@ protected:
         // A fixed box: the new caption must not resize it, so that the caption and the position
         // are all that changes.
         label->SetAutoSize(false);
+        // Thousandths no whole pixel stands for: a move on the screen must keep them.
         label->SetmmWidth(30000);
         label->SetmmHeight(5000);
         label->SetmmLeft(10000);
+        label->SetmmTop(3000);
         storage(report)->DatabaseSettings()->SetName(kEdited);
         storage(report)->SetFormat(GetParam().storedForm);
         storage(report)->SaveToDatabase();
@@ -267,14 +272,31 @@ protected:
         designer->SetReport(report);
         return designer->DesignerWindow();
     }
-    /// What a user does on the surface: a new caption and the label moved right.
+    /// What a user does in the shown designer: a click selects the label on the design surface, its
+    /// caption changes through the selection, and a drag moves it right to one inch.
     void editLabel()
     {
+        TppDesignerWindow *window = designer->DesignerWindow();
+        window->resize(900, 700);
+        window->show();
+        QCoreApplication::processEvents();
         auto *label = dynamic_cast<TppLabel *>(form->findComponent(QStringLiteral("ppLabel1")));
         ASSERT_NE(label, nullptr);
-        label->setCaption(QStringLiteral("新的标题"));
-        label->SetmmLeft(25400);
-        designer->DesignerWindow()->Modified();
+        auto *control = dynamic_cast<TppDesignControl *>(label->DesignControl());
+        ASSERT_NE(control, nullptr);
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->Selection()->SelectedComponents(), (QList<TppComponent *>{label}));
+        window->Selection()->SelectedComponents().first()->SetCaption(QStringLiteral("新的标题"));
+        const QPoint from(5, 5);
+        const QPoint to = from + QPoint(96 - label->spLeft(), 0); // 96 pixels: one inch
+        QTest::mousePress(control, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(control, from + (to - from) * step / 4);
+        QTest::mouseRelease(control, Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(label->mmLeft(), 25400);
+        EXPECT_EQ(window->Selection()->SelectedComponents(), (QList<TppComponent *>{label}));
     }
 
     QTemporaryDir m_dir;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -132,6 +133,21 @@ TEST_F(TemplateDialogFixture, ListsEachNameOnceSortedAfterEveryActivation)
     dialog->SetDataPipeline(nullptr);
     EXPECT_FALSE(real()->LoadTemplateNames());
     EXPECT_EQ(dialog->GetTemplateNames().count(), 0);
+}
+
+TEST_F(TemplateDialogFixture, ListsOnlyTheRowsThatHaveAName)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("unnamed"));
+        db.setDatabaseName(m_dir.filePath(QStringLiteral("t.db")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO rb (name) VALUES (NULL), (''), ('   ')")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("unnamed"));
+    EXPECT_TRUE(real()->LoadTemplateNames());
+    EXPECT_EQ(dialog->GetTemplateNames().toStringList(),
+              (QStringList{QStringLiteral("Monthly"), QStringLiteral("orders"), QStringLiteral("weekly")}));
 }
 
 struct ModeCase

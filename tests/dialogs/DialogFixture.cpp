@@ -8,6 +8,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 
 namespace dlgtest {
 
@@ -24,6 +25,18 @@ bool RecordingRunner::fileDialog(const vcl::FileDialogRequest &aRequest, vcl::Fi
         return false;
     aResult.fileName = fileName;
     return true;
+}
+
+int DialogFixture::runModal(TppForm *aForm, const std::function<void()> &aScript)
+{
+    QTimer::singleShot(0, aForm, [aForm, aScript] {
+        aScript();
+        if (aForm->modalResult() == vcl::mrNone && aForm->isModal()) {
+            ADD_FAILURE() << "the dialog stayed open";
+            aForm->setModalResult(vcl::mrCancel);
+        }
+    });
+    return aForm->showModal();
 }
 
 void DialogFixture::SetUp()

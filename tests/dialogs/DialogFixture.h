@@ -6,13 +6,16 @@
 #include "components/ppCtrls.h"
 #include "core/ppBandKinds.h"
 #include "core/ppDBPipe.h"
+#include "core/ppForms.h"
 #include "core/ppReport.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SqlQuery.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QStringList>
+#include <QTimer>
 #include <QTemporaryDir>
 
 namespace dlgtest {
@@ -40,6 +43,27 @@ protected:
     TppDBText *dbText(const QString &aUserName, const QString &aField, TppBand *aBand);
     /// A group on a field of the pipeline, with header and footer bands, as a template has it.
     TppGroup *group(const QString &aField);
+    /// Shows aForm modally and runs aScript once it is up; a script that leaves it open cancels
+    /// it (and fails), so that a failing step cannot hang the test. Answers the modal result.
+    static int runModal(TppForm *aForm, const std::function<void()> &aScript);
+    /// Runs aScript on the dialog of class T once a caller has shown it (a component's menu
+    /// item shows its own dialog); a dialog left open is cancelled and fails the test.
+    template <class T>
+    static void answerWhenShown(std::function<void(T *)> aScript)
+    {
+        QTimer::singleShot(0, [aScript] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dialog = dynamic_cast<T *>(w); dialog && dialog->isVisible()) {
+                    aScript(dialog);
+                    if (dialog->modalResult() == vcl::mrNone) {
+                        ADD_FAILURE() << "the dialog stayed open";
+                        dialog->setModalResult(vcl::mrCancel);
+                    }
+                    return;
+                }
+            ADD_FAILURE() << "no dialog shown";
+        });
+    }
 
     vcl::Component *form = nullptr;
     TppReport *report = nullptr;

@@ -81,7 +81,7 @@ TEST_F(PreviewFixture, TheToolbarPlacesItsControlsAsDesigned)
     for (const auto &[widget, left] : kLefts)
         EXPECT_EQ(widget->x(), left) << widget->objectName().toStdString();
     EXPECT_EQ(p->CancelButton()->width(), 54);
-    EXPECT_EQ(p->CancelButton()->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(p->CancelButton()->text(), QStringLiteral("Cancel")) << "until the language is applied";
     EXPECT_FALSE(p->PrintButton()->icon().isNull());
     EXPECT_TRUE(p->WholePageButton()->isChecked());
     EXPECT_FALSE(preview->Viewer()->ScreenDevice()->Active()) << "inactive until the preview begins";

@@ -1,8 +1,10 @@
 // tools/designer-shots/main.cpp
-// Opens the designer from the main window on the bundled sample's first layout, as a user does
-// (connect, open "report_formats", press the design button), and saves a screenshot of its Design
-// and Preview pages, its File menu open and its Save As dialog, one and two selected components
-// (handles and corner marks), and the rulers in millimetres:
+// Opens the designer from the main window on the bundled sample's order report, as a user does
+// (connect, open "order_totals", select the row holding "客户订单汇总", press the design button),
+// and saves a screenshot of its Design and Preview pages, its File menu open and its Save As
+// dialog, one and two selected components (handles and corner marks), and the rulers in
+// millimetres. Then it loads the customer list from "customers" the same way and shoots the
+// print preview of its first page:
 //   designer-shots OUTDIR
 // Run it beside the sample (build/bin) under a display server:
 //   xvfb-run -a -s "-screen 0 1024x768x24" build/bin/designer-shots /tmp/shots
@@ -12,6 +14,7 @@
 #include "core/ppClass.h"
 #include "core/ppDesignCtrlIntf.h"
 #include "core/ppReport.h"
+#include "core/ppForms.h"
 #include "designer/ppDataTree.h"
 #include "designer/ppDsgnSurface.h"
 #include "designer/ppDsgner.h"
@@ -21,6 +24,7 @@
 #include "designer/ppTmplDlg.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SqlQuery.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,9 +36,12 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -102,24 +109,38 @@ int main(int argc, char **argv)
     });
     bool ok = true;
     bool shown = false;
+    bool previewShown = false;
+    // Only the order report is looked at in the designer; other layouts are closed at once.
+    bool shootDesigner = true;
     {
         auto *form = vcl::make<TForm1>(nullptr);
         form->show();
         form->Button2->click();
-        const auto found = form->CheckListBox1->findItems(QStringLiteral("report_formats"), Qt::MatchExactly);
-        if (found.isEmpty()) {
-            std::fputs("designer-shots: the sample database is not beside the program\n", stderr);
-            form->free();
-            vcl::finalizeUnits();
-            return 1;
-        }
-        form->CheckListBox1->setCurrentItem(found.first());
-        form->Button3->click();
-        form->Edit1->setText(QStringLiteral("format_name"));
-        form->Edit2->setText(QStringLiteral("format_body"));
+        // Selects the row holding the layout aName in aTable and presses the design button.
+        auto design = [&](const QString &aTable, const QString &aName) {
+            const auto found = form->CheckListBox1->findItems(aTable, Qt::MatchExactly);
+            if (found.isEmpty()) {
+                std::fputs("designer-shots: the sample database is not beside the program\n", stderr);
+                return false;
+            }
+            form->CheckListBox1->setCurrentItem(found.first());
+            form->Button3->click();
+            form->Edit1->setText(QStringLiteral("format_name"));
+            form->Edit2->setText(QStringLiteral("format_body"));
+            if (!form->ADOQuery1->locate(QStringLiteral("format_name"), aName, {})) {
+                std::fprintf(stderr, "designer-shots: no layout %s in %s\n", qPrintable(aName), qPrintable(aTable));
+                return false;
+            }
+            form->Button4->click();
+            return true;
+        };
         auto *designer = dynamic_cast<TppDesigner *>(form->findComponent(QStringLiteral("ppDesigner1")));
         designer->OnShow.bind([&](vcl::Object *sender) {
             auto *window = static_cast<TppDesignerWindow *>(sender);
+            if (!shootDesigner) {
+                QTimer::singleShot(0, window, [window] { window->closeForm(); });
+                return;
+            }
             shown = true;
             QTimer::singleShot(200, window, [&, window] {
                 ok &= shoot(folder, QStringLiteral("designer-design"));
@@ -166,6 +187,11 @@ int main(int argc, char **argv)
                 ok &= shoot(folder, QStringLiteral("designer-rulers-mm"));
                 window->SetRulerUnits(units);
                 window->ChangePage(1);
+                // The order report runs two passes (its group totals print ahead): give it time.
+                QTest::qWait(1500);
+                // At page width, as one reads a report.
+                if (auto *pageWidth = window->findChild<QToolButton *>(QStringLiteral("PageWidthButton")))
+                    pageWidth->click();
                 ok &= shoot(folder, QStringLiteral("designer-preview"));
                 window->ChangePage(0);
                 // The File menu as it drops from the menu bar.
@@ -185,8 +211,40 @@ int main(int argc, char **argv)
                 window->closeForm();
             });
         });
-        form->Button4->click();
+        bool found = design(QStringLiteral("order_totals"), QStringLiteral("客户订单汇总"));
+        // The customer list's print preview, as the report's Screen device shows it.
+        shootDesigner = false;
+        found = found && design(QStringLiteral("customers"), QStringLiteral("客户清单"));
+        auto *report = dynamic_cast<TppReport *>(form->findComponent(QStringLiteral("ppReport1")));
+        if (found && report) {
+            report->OnPreviewFormCreate.bind([&](vcl::Object *) {
+                auto *preview = dynamic_cast<TppForm *>(report->PreviewForm());
+                if (!preview)
+                    return;
+                // The screen without a window manager: the preview takes it all.
+                preview->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+                // The pages are generated inside the preview's own loop: look now and then, and
+                // shoot once both passes are done.
+                auto *poll = new QTimer(preview);
+                auto waited = std::make_shared<int>(0);
+                QObject::connect(poll, &QTimer::timeout, preview, [&, poll, waited, preview] {
+                    if ((++*waited < 5 || report->Printing()) && *waited < 100)
+                        return;
+                    poll->stop();
+                    // As a user reads it: at page width.
+                    if (auto *pageWidth = preview->findChild<QToolButton *>(QStringLiteral("PageWidthButton")))
+                        pageWidth->click();
+                    previewShown = true;
+                    ok &= shoot(folder, QStringLiteral("preview-customer-list"));
+                    preview->closeForm();
+                });
+                poll->start(200);
+            });
+            report->SetDeviceType(QStringLiteral("Screen"));
+            report->Print();
+        }
         form->free();
+        ok &= found && previewShown;
     }
     vcl::setMessagePresenter(nullptr);
     vcl::finalizeUnits();

@@ -1,6 +1,6 @@
 // tools/dialog-shots/main.cpp
-// Opens the page setup, groups and print to file setup dialogs on a small report and saves a
-// screenshot of each (the page setup dialog once per sheet that matters):
+// Opens every design dialog on a small report and saves a screenshot of each (the page setup
+// dialog once per sheet that matters):
 //   dialog-shots OUTDIR
 // Run it under a display server (xvfb-run -s "-screen 0 1024x768x24" dialog-shots OUTDIR) to look
 // at the dialogs as a user sees them.
@@ -10,7 +10,25 @@
 #include "core/ppDBPipe.h"
 #include "core/ppGroup.h"
 #include "core/ppReport.h"
+#include "core/ppUtils.h"
+#include "components/ppBarCod.h"
+#include "dialogs/ppAbtDlg.h"
+#include "dialogs/ppBPosDlg.h"
+#include "dialogs/ppBarDlg.h"
+#include "dialogs/ppCODlg.h"
+#include "dialogs/ppCTDlg.h"
+#include "dialogs/ppDBCDlg.h"
+#include "dialogs/ppDBTDlg.h"
+#include "dialogs/ppDatDlg.h"
+#include "dialogs/ppDrlDlg.h"
+#include "dialogs/ppFmtDlg.h"
+#include "dialogs/ppGrdDlg.h"
 #include "dialogs/ppGrpDlg.h"
+#include "dialogs/ppMMDlg.h"
+#include "dialogs/ppMemDlg.h"
+#include "dialogs/ppPSDlg.h"
+#include "dialogs/ppPosDlg.h"
+#include "dialogs/ppShfDlg.h"
 #include "dialogs/ppPTFDlg.h"
 #include "dialogs/ppPgSDlg.h"
 #include "platform/vcl/Application.h"
@@ -29,6 +47,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -145,6 +164,163 @@ int main(int argc, char **argv)
         export_->SetFileType(ftFixedLength);
         ok = shoot(export_, folder, QStringLiteral("print-to-file-fixed")) && ok;
         export_->free();
+
+        // The dialogs of one property or one band: each filled as its caller fills it.
+        auto shot = [&](TppForm *aDialog, const char *aName, const std::function<void()> &aFill = {}) {
+            if (!aDialog) {
+                std::fprintf(stderr, "dialog-shots: no dialog registered for %s\n", aName);
+                ok = false;
+                return;
+            }
+            if (aFill)
+                aFill();
+            aDialog->show();
+            aDialog->move(20, 20);
+            ok = shoot(aDialog, folder, QLatin1String(aName)) && ok;
+            aDialog->free();
+        };
+        TppComponent *name = static_cast<TppComponent *>(detail->Objects(0));
+        shot(name->CreatePositionDialog(), "position");
+        {
+            auto *d = static_cast<TppBandPositionDialog *>(ppMakeForm<TppCustomBandPositionDialog>(nullptr));
+            shot(d, "band-position", [&] {
+                d->SetLanguageIndex(0);
+                d->Band = detail;
+                d->Units = report->Units();
+                d->Height = 0.25;
+                d->PrintCount = 0;
+            });
+        }
+        {
+            auto *d = static_cast<TppBarCodeDialog *>(ppMakeForm<TppCustomBarCodeDialog>(nullptr));
+            shot(d, "barcode", [&] {
+                d->SetLanguageIndex(0);
+                d->Units = report->Units();
+                d->BarCodeType = bcEAN_13;
+                d->BarWidth = 0.013;
+                d->WideBarRatio = 3;
+                d->AddOnCode = QStringLiteral("12");
+                d->CalcCheckDigit = true;
+            });
+        }
+        {
+            auto *d = static_cast<TppFormatDialog *>(ppMakeForm<TppCustomFormatDialog>(nullptr));
+            shot(d, "display-format", [&] {
+                d->SetLanguageIndex(0);
+                d->SetFormat(QStringLiteral("$#,0.00;($#,0.00)"));
+                ppGetDisplayFormats(dtCurrency, &d->GetFormatList());
+            });
+        }
+        {
+            auto *d = static_cast<TppMemoDialog *>(ppMakeForm<TppCustomMemoDialog>(nullptr));
+            shot(d, "memo-lines", [&] {
+                d->SetLanguageIndex(0);
+                vcl::StringList lines;
+                lines.setStrings({QStringLiteral("Dear customer,"), QStringLiteral("您好,"), QString()});
+                d->SetLines(lines);
+            });
+        }
+        vcl::StringList groupNames;
+        groupNames.setStrings({QStringLiteral("Customers.Country"), QStringLiteral("Customers.City")});
+        {
+            auto *d = static_cast<TppDBCalcDialog *>(ppMakeForm<TppCustomDBCalcDialog>(nullptr));
+            shot(d, "dbcalc", [&] {
+                d->SetLanguageIndex(0);
+                d->SetGroupNames(groupNames);
+                d->DBCalcType = dcSum;
+                d->ResetGroupIndex = 0;
+            });
+        }
+        {
+            auto *d = static_cast<TppDBTextDialog *>(ppMakeForm<TppCustomDBTextDialog>(nullptr));
+            shot(d, "reset-group", [&] {
+                d->SetLanguageIndex(0);
+                d->SetGroupNames(groupNames);
+                d->ResetGroupIndex = 1;
+            });
+        }
+        vcl::StringList candidates;
+        candidates.setStrings({QStringLiteral("<无>"), QStringLiteral("NameText: Customers.Name"),
+                               QStringLiteral("CityText: Customers.City")});
+        {
+            auto *d = static_cast<TppShiftDialog *>(ppMakeForm<TppCustomShiftDialog>(nullptr));
+            shot(d, "shift-relative-to", [&] {
+                d->SetLanguageIndex(0);
+                d->SetComponentNames(candidates);
+                d->SelectedComponentName = QStringLiteral("NameText");
+            });
+        }
+        {
+            auto *d = static_cast<TppDrillDownDialog *>(ppMakeForm<TppCustomDrillDownDialog>(nullptr));
+            shot(d, "drill-down", [&] {
+                d->SetLanguageIndex(0);
+                d->SetComponentNames(candidates);
+                d->SelectedComponentName = QStringLiteral("CityText");
+            });
+        }
+        {
+            auto *d = static_cast<TppCalcTimingDialog *>(ppMakeForm<TppCustomCalcTimingDialog>(nullptr));
+            shot(d, "calc-timing", [&] {
+                d->SetLanguageIndex(0);
+                d->SetReport(report);
+                vcl::StringList pipelines;
+                pipelines.add(QStringLiteral("Customers"), pipeline);
+                d->SetDataPipelines(pipelines);
+                d->CalcType = veDataPipelineTraversal;
+                d->CalcComponent = pipeline;
+                d->ResetType = vePageStart;
+            });
+        }
+        {
+            auto *d = static_cast<TppMailMergeDialog *>(ppMakeForm<TppCustomMailMergeDialog>(nullptr));
+            shot(d, "insert-field", [&] {
+                d->SetLanguageIndex(0);
+                vcl::StringList fields;
+                fields.setStrings({QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("Country")});
+                d->SetFieldList(fields);
+            });
+        }
+        {
+            auto *d = static_cast<TppGridDialog *>(ppMakeForm<TppCustomGridDialog>(nullptr));
+            shot(d, "grid-options", [&] {
+                d->SetLanguageIndex(0);
+                d->DisplayGrid = true;
+                d->SnapToGrid = true;
+                d->GridSpacingX = 8;
+                d->GridSpacingY = 8;
+            });
+        }
+        shot(ppMakeForm<TppCustomAboutDialog>(nullptr), "about");
+        {
+            auto *d = static_cast<TppDataDialog *>(ppMakeForm<TppCustomDataDialog>(nullptr));
+            shot(d, "data", [&] {
+                d->SetReport(report);
+                d->SetLanguageIndex(0);
+                d->ReportPipeline = pipeline;
+                d->DetailPipeline = pipeline;
+                d->Init();
+            });
+        }
+        {
+            for (int i = 0; i < detail->ObjectCount(); ++i)
+                detail->AddVariable(static_cast<TppComponent *>(detail->Objects(i)));
+            auto *d = static_cast<TppCalcOrderDialog *>(ppMakeForm<TppCustomCalcOrderDialog>(nullptr));
+            shot(d, "calc-order", [&] {
+                d->SetLanguageIndex(0);
+                d->SetReport(report);
+                d->SetBand(detail);
+                d->SelectVariable(1);
+            });
+        }
+        {
+            auto *d = static_cast<TppPageSettingDialog *>(ppMakeForm<TppCustomPageSettingDialog>(nullptr));
+            shot(d, "page-setting", [&] {
+                d->SetLanguageIndex(0);
+                d->SetReport(report);
+                d->PageSetting = psPageList;
+                d->ValidPages = QStringLiteral("1,3,5-12");
+            });
+        }
         form->free();
     }
     vcl::finalizeUnits();

@@ -1,0 +1,22 @@
+// components/ppCtrls_RTTI.h
+// Script descriptors of the report components that stand in this layer.
+#pragma once
+#include "core/ppRTTI_Core.h"
+
+TRA_DECLARE_DESCRIPTOR(TraTppCustomTextRTTI, TraTppComponentRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppDBTextRTTI, TraTppCustomTextRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppBarCodeRTTI, TraTppComponentRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppCustomRichTextRTTI, TraTppStretchableRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppDBRichTextRTTI, TraTppCustomRichTextRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppCustomImageRTTI, TraTppComponentRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppDBImageRTTI, TraTppCustomImageRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppCustomGraphicRTTI, TraTppComponentRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppLineRTTI, TraTppCustomGraphicRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppShapeRTTI, TraTppCustomGraphicRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppDBCalcRTTI, TraTppDBTextRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppVariableRTTI, TraTppCustomTextRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppSystemVariableRTTI, TraTppCustomTextRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppCustomRegionRTTI, TraTppStretchableRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppCustomMemoRTTI, TraTppStretchableRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppDBMemoRTTI, TraTppCustomMemoRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppSubReportRTTI, TraTppStretchableRTTI)

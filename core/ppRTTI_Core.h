@@ -1,0 +1,37 @@
+// core/ppRTTI_Core.h
+// Script descriptors of the report object model's own classes: the foundation classes, printables,
+// bands, the producer and reports, pipelines and fields.
+#pragma once
+#include "core/ppRTTITable.h"
+
+TRA_DECLARE_DESCRIPTOR(TraTppCommunicatorRTTI, TraTComponentRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppRelativeRTTI, TraTppCommunicatorRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppCacheableRTTI, TraTppRelativeRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppPrintableRTTI, TraTppCacheableRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppComponentRTTI, TraTppPrintableRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppStretchableRTTI, TraTppComponentRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppBandRTTI, TraTppCacheableRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppProducerRTTI, TraTppRelativeRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppCustomReportRTTI, TraTppProducerRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppDataPipelineRTTI, TraTppRelativeRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppFieldRTTI, TraTppRelativeRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppPrinterSetupRTTI, TraTObjectRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppCustomBandRTTI, TraTppBandRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppPageBandRTTI, TraTppCustomBandRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppFooterBandRTTI, TraTppPageBandRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppReportBandRTTI, TraTppCustomBandRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppDetailBandRTTI, TraTppCustomBandRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppColumnFooterBandRTTI, TraTppCustomBandRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppGroupBandRTTI, TraTppCustomBandRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppGroupHeaderBandRTTI, TraTppGroupBandRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppGroupRTTI, TraTppCacheableRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppBandedReportRTTI, TraTppCustomReportRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppReportRTTI, TraTppBandedReportRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppDBPipelineRTTI, TraTppDataPipelineRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppAutoSearchFieldRTTI, TraTppFieldRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppTemplateDBSettingsRTTI, TraTObjectRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppCustomTemplateRTTI, TraTObjectRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppTemplateRTTI, TraTppCustomTemplateRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppReportTemplateRTTI, TraTppTemplateRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppDrawCommandRTTI, TraTComponentRTTI)
+TRA_DECLARE_DESCRIPTOR(TraTppPageRTTI, TraTComponentRTTI)

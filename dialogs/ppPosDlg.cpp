@@ -1,0 +1,170 @@
+// dialogs/ppPosDlg.cpp
+// The position dialog (unit ppPosDlg).
+#include "dialogs/ppPosDlg.h"
+
+#include "core/ppUtils.h"
+#include "dialogs/DialogUnits.h"
+#include "platform/vcl/Application.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+VCL_DEFINE_CLASS(TppPositionDialog)
+
+namespace {
+
+const int kRowPitch = 30;
+const int kTop = 10;
+const int kEditWidth = 90;
+const char *const kFieldNames[] = {"Left", "Top", "Width", "Height", "BottomOffset", "OverFlowOffset", "StopPosition"};
+const int kCaptions[] = {181, 182, 183, 184, 397, 419, 507};
+
+} // namespace
+
+void TppPositionDialog::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    setObjectName(QStringLiteral("ppPositionDialog"));
+    setBorderStyle(vcl::bsDialog);
+    for (int f = 0; f < pfCount; ++f) {
+        m_rows[f] = ppMakeNumberRow(this, QLatin1String(kFieldNames[f]), 8, 100, kEditWidth, kTop + f * kRowPitch);
+        m_rows[f].Label->setText(QLatin1String(kFieldNames[f]));
+        const auto field = Field(f);
+        m_rows[f].Arrows->OnClick = [this, field](int aDirection) { Arrow(field, aDirection); };
+    }
+    auto button = [this](const char *aName, const QString &aText, int aRow) {
+        auto *b = new QPushButton(aText, this);
+        b->setObjectName(QLatin1String(aName));
+        b->setGeometry(210, kTop + aRow * 32, 80, 26);
+        return b;
+    };
+    btnOK = button("btnOK", QStringLiteral("OK"), 0);
+    btnOK->setDefault(true);
+    btnCancel = button("btnCancel", QStringLiteral("Cancel"), 1);
+    btnApply = button("btnApply", QStringLiteral("&Apply"), 2);
+    btnApply->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
+    setButtonModalResult(btnCancel, vcl::mrCancel);
+    QObject::connect(btnOK, &QPushButton::clicked, this, [this] { vcl::guarded([this] { btnOKClick(); }); });
+    QObject::connect(btnApply, &QPushButton::clicked, this, [this] { vcl::guarded([this] { btnApplyClick(); }); });
+    for (int f = 0; f < pfCount; ++f)
+        ppCommitOnExit(this, m_rows[f].Edit, btnCancel, [this, f] { CommitEdit(Field(f)); });
+    setFixedSize(btnOK->geometry().right() + 10, kTop + pfCount * kRowPitch + 6);
+}
+
+void TppPositionDialog::LanguageChanged()
+{
+    setCaption(ppLoadStr(384));
+    QList<QLabel *> labels;
+    for (int f = 0; f < pfCount; ++f) {
+        m_rows[f].Label->setText(ppLoadStr(kCaptions[f]));
+        labels << m_rows[f].Label;
+    }
+    btnOK->setText(ppLoadStr(17));
+    btnCancel->setText(ppLoadStr(5));
+    btnApply->setText(ppLoadStr(385));
+    layOutColumns();
+}
+
+void TppPositionDialog::layOutColumns()
+{
+    // The edits stand right of the widest caption of the rows shown; the buttons and the dialog
+    // follow them.
+    QList<QLabel *> labels;
+    for (const TppNumberRow &row : m_rows)
+        if (!row.Label->isHidden())
+            labels << row.Label;
+    const int delta = 8 + ppFitLabels(labels) + 8 - m_rows[0].Edit->x();
+    for (const TppNumberRow &row : m_rows)
+        row.Shift(delta);
+    for (QPushButton *b : {btnOK, btnCancel, btnApply})
+        b->move(b->x() + delta, b->y());
+    setFixedWidth(width() + delta);
+}
+
+double &TppPositionDialog::value(Field aField)
+{
+    switch (aField) {
+    case pfLeft: return Left;
+    case pfTop: return Top;
+    case pfWidth: return Width;
+    case pfHeight: return Height;
+    case pfBottomOffset: return BottomOffset;
+    case pfOverFlowOffset: return OverFlowOffset;
+    case pfStopPosition:
+    case pfCount: break;
+    }
+    return StopPosition;
+}
+
+double TppPositionDialog::Value(Field aField) const { return const_cast<TppPositionDialog *>(this)->value(aField); }
+
+void TppPositionDialog::doShow()
+{
+    ShowValues();
+    inherited::doShow();
+}
+
+void TppPositionDialog::ShowValues()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    for (int f = 0; f < pfCount; ++f)
+        m_rows[f].Edit->setText(ppFormatGeneral7(Value(Field(f))));
+    m_rows[pfLeft].SetEnabled(!ParentWidth);
+    m_rows[pfWidth].SetEnabled(!ParentWidth);
+    m_rows[pfTop].SetEnabled(!ParentHeight);
+    m_rows[pfHeight].SetEnabled(!ParentHeight);
+    // The stretchable rows show only for a component that publishes their property.
+    int hidden = 0;
+    for (int f = pfBottomOffset; f <= pfStopPosition; ++f) {
+        const bool has = PositionComponent && ppHasProperty(PositionComponent, QLatin1String(kFieldNames[f]));
+        m_rows[f].SetVisible(has);
+        if (!has)
+            ++hidden;
+    }
+    // The hidden rows are the last ones: the dialog ends below the last shown row, and never above
+    // its buttons.
+    setFixedHeight(std::max(height() - hidden * kRowPitch, btnApply->geometry().bottom() + 10));
+    layOutColumns();
+}
+
+void TppPositionDialog::Arrow(Field aField, int aDirection)
+{
+    // Nothing the component holds is below 0: neither a bound nor an offset.
+    value(aField) = ppArrowValue(Value(aField), ppSmallStep(Units), aDirection, TppArrowLimit::FloorZero);
+    m_rows[aField].Edit->setText(ppFormatGeneral7(Value(aField)));
+}
+
+bool TppPositionDialog::CommitEdit(Field aField)
+{
+    double typed = 0;
+    if (!ppTextToNumber(m_rows[aField].Edit->text(), typed) || typed < 0) {
+        m_refused |= 1u << aField;
+        ShowWarning(ppLoadStr(377));
+        return false;
+    }
+    m_refused &= ~(1u << aField);
+    value(aField) = typed;
+    return true;
+}
+
+void TppPositionDialog::btnApplyClick() { DoApply(); }
+
+void TppPositionDialog::btnOKClick()
+{
+    ExitActiveEdit();
+    // The last valid values go to the component even when the dialog stays open for a refused one.
+    DoApply();
+    if (!m_refused)
+        setModalResult(vcl::mrOk);
+}
+
+void ppPosDlgInitialize()
+{
+    ppRegisterFormClass(TppCustomPositionDialog::staticClassInfo(), TppPositionDialog::staticClassInfo());
+}
+
+void ppPosDlgFinalize() { ppUnRegisterFormClass(&TppCustomPositionDialog::staticClassInfo()); }

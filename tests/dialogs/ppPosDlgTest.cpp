@@ -1,0 +1,368 @@
+// tests/dialogs/ppPosDlgTest.cpp
+// The position and band position dialogs: arrow steps and limits per unit, the rows a component or
+// band shows, refused typing, and Apply, OK and Cancel against the component or band.
+#include "components/ppMemo.h"
+#include "core/ppUtils.h"
+#include "dialogs/ppBPosDlg.h"
+#include "dialogs/ppPosDlg.h"
+#include "tests/dialogs/DialogFixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// ---- the arrows
+
+struct ArrowCase
+{
+    const char *name;
+    TppUnitType units;
+    double start;
+    int direction;
+    TppArrowLimit limit;
+    double expected;
+};
+
+class ArrowSteps : public ::testing::TestWithParam<ArrowCase>
+{};
+
+TEST_P(ArrowSteps, StepAndStop)
+{
+    const ArrowCase &c = GetParam();
+    EXPECT_DOUBLE_EQ(ppArrowValue(c.start, ppSmallStep(c.units), c.direction, c.limit), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, ArrowSteps,
+    ::testing::Values(
+        ArrowCase{"LeftUpInInches", utInches, 1.2, +1, TppArrowLimit::FloorZero, 1.3},
+        ArrowCase{"LeftUpInPrinterPixels", utPrinterPixels, 100, +1, TppArrowLimit::FloorZero, 150},
+        ArrowCase{"WidthUpInThousandths", utMMThousandths, 2000, +1, TppArrowLimit::FloorZero, 3000},
+        ArrowCase{"WidthDownInScreenPixels", utScreenPixels, 10, -1, TppArrowLimit::FloorZero, 9},
+        ArrowCase{"WidthDownBelowZeroInInches", utInches, 0.05, -1, TppArrowLimit::FloorZero, 0},
+        ArrowCase{"OffsetDownAtZeroInMillimetres", utMillimeters, 0, -1, TppArrowLimit::FloorZero, 0},
+        // A Single's 0.3 stepped down three times lands on 0, not on a few billionths.
+        ArrowCase{"SingleNoiseRoundedAway", utInches, double(0.1f), -1, TppArrowLimit::StopAtZero, 0},
+        ArrowCase{"PrintPositionDownFromHalfAStep", utInches, 0.05, -1, TppArrowLimit::StopAtZero, -0.05},
+        ArrowCase{"PrintPositionDownAtZero", utInches, 0, -1, TppArrowLimit::StopAtZero, 0},
+        ArrowCase{"PrintPositionUpAtZero", utInches, 0, +1, TppArrowLimit::StopAtZero, 0.1},
+        ArrowCase{"FreeBarWidthBelowZero", utMillimeters, 0, -1, TppArrowLimit::None, -1}),
+    [](const auto &aInfo) { return std::string(aInfo.param.name); });
+
+TEST(ArrowCounts, BandsPerRecordAndRatio)
+{
+    EXPECT_EQ(ppArrowValue(1, 1, -1, TppArrowLimit::FloorOne), 1);
+    EXPECT_EQ(ppArrowValue(2, 1, -1, TppArrowLimit::FloorOne), 1);
+    EXPECT_EQ(ppArrowValue(0, 1, -1, TppArrowLimit::FloorZero), 0);
+    EXPECT_DOUBLE_EQ(ppArrowValue(0.1, 0.1, -1, TppArrowLimit::AboveZero), 0.1);
+    EXPECT_DOUBLE_EQ(ppArrowValue(2.0, 0.1, -1, TppArrowLimit::AboveZero), 1.9);
+}
+
+// ---- the position dialog
+
+class PositionDialog : public dlgtest::DialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        report->SetUnits(utMillimeters);
+    }
+    TppPositionDialog *openFor(TppComponent *aComponent)
+    {
+        auto *dialog = static_cast<TppPositionDialog *>(aComponent->CreatePositionDialog());
+        EXPECT_NE(dialog, nullptr);
+        return dialog;
+    }
+};
+
+TEST_F(PositionDialog, RegisteredForItsKey)
+{
+    EXPECT_EQ(ppGetFormClass(TppCustomPositionDialog::staticClassInfo()), &TppPositionDialog::staticClassInfo());
+}
+
+TEST_F(PositionDialog, LabelShowsNoStretchRowsAndIsShorter)
+{
+    TppLabel *text = label(QStringLiteral("Title"), header);
+    TppPositionDialog *dialog = openFor(text);
+    const int fullHeight = dialog->height();
+    dialog->ShowValues();
+    for (auto f : {TppPositionDialog::pfBottomOffset, TppPositionDialog::pfOverFlowOffset, TppPositionDialog::pfStopPosition})
+        EXPECT_TRUE(dialog->Row(f).Edit->isHidden()) << f;
+    EXPECT_FALSE(dialog->Row(TppPositionDialog::pfHeight).Edit->isHidden());
+    EXPECT_LT(dialog->height(), fullHeight);
+    EXPECT_GT(dialog->height(), dialog->btnApply->geometry().bottom());
+    dialog->free();
+}
+
+TEST_F(PositionDialog, MemoShowsItsOffsetsAndTakesThem)
+{
+    auto *memo = vcl::make<TppMemo>(form);
+    memo->setName(QStringLiteral("ppMemo1"));
+    memo->SetBand(detail);
+    TppPositionDialog *dialog = openFor(memo);
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           EXPECT_FALSE(dialog->Row(TppPositionDialog::pfBottomOffset).Edit->isHidden());
+                           EXPECT_FALSE(dialog->Row(TppPositionDialog::pfOverFlowOffset).Edit->isHidden());
+                           EXPECT_TRUE(dialog->Row(TppPositionDialog::pfStopPosition).Edit->isHidden());
+                           // No offset goes below 0, not even by the arrows.
+                           dialog->Arrow(TppPositionDialog::pfBottomOffset, -1);
+                           EXPECT_EQ(dialog->BottomOffset, 0);
+                           dialog->Arrow(TppPositionDialog::pfOverFlowOffset, +1);
+                           dialog->Arrow(TppPositionDialog::pfOverFlowOffset, +1);
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    dialog->free();
+    EXPECT_EQ(memo->mmOverFlowOffset(), 2000);
+    EXPECT_EQ(memo->mmBottomOffset(), 0);
+}
+
+TEST_F(PositionDialog, ParentWidthAndHeightDisableTheirRows)
+{
+    TppLabel *text = label(QStringLiteral("Title"), header);
+    auto *dialog = openFor(text);
+    dialog->ParentWidth = true;
+    dialog->ShowValues();
+    EXPECT_FALSE(dialog->Row(TppPositionDialog::pfLeft).Edit->isEnabled());
+    EXPECT_FALSE(dialog->Row(TppPositionDialog::pfWidth).Arrows->isEnabled());
+    EXPECT_TRUE(dialog->Row(TppPositionDialog::pfTop).Edit->isEnabled());
+    dialog->free();
+    dialog = openFor(text);
+    dialog->ParentHeight = true;
+    dialog->ShowValues();
+    EXPECT_FALSE(dialog->Row(TppPositionDialog::pfTop).Label->isEnabled());
+    EXPECT_FALSE(dialog->Row(TppPositionDialog::pfHeight).Edit->isEnabled());
+    EXPECT_TRUE(dialog->Row(TppPositionDialog::pfLeft).Edit->isEnabled());
+    dialog->free();
+}
+
+TEST_F(PositionDialog, ArrowsStepInTheReportsUnitsAndStopAtZero)
+{
+    report->SetUnits(utInches);
+    TppLabel *text = label(QStringLiteral("Title"), header);
+    auto *dialog = openFor(text);
+    dialog->SetLanguageIndex(0);
+    dialog->Left = 1;
+    dialog->Width = 0.05;
+    dialog->ShowValues();
+    dialog->Arrow(TppPositionDialog::pfLeft, +1);
+    EXPECT_EQ(dialog->Row(TppPositionDialog::pfLeft).Edit->text(), QStringLiteral("1.1"));
+    dialog->Arrow(TppPositionDialog::pfWidth, -1);
+    EXPECT_EQ(dialog->Value(TppPositionDialog::pfWidth), 0);
+    EXPECT_EQ(dialog->Row(TppPositionDialog::pfWidth).Edit->text(), QStringLiteral("0"));
+    dialog->free();
+}
+
+TEST_F(PositionDialog, RefusedTextWarnsAndKeepsTheValue)
+{
+    TppLabel *text = label(QStringLiteral("Title"), header);
+    auto *dialog = openFor(text);
+    dialog->ShowValues();
+    const double width = dialog->Width;
+    for (const char *typed : {"abc", "", "-5"}) {
+        runner.messages.clear();
+        dialog->Row(TppPositionDialog::pfWidth).Edit->setText(QLatin1String(typed));
+        EXPECT_FALSE(dialog->CommitEdit(TppPositionDialog::pfWidth)) << typed;
+        EXPECT_EQ(runner.messages, QStringList{ppLoadStr(377)}) << typed;
+        EXPECT_EQ(dialog->Width, width) << typed;
+    }
+    dialog->Row(TppPositionDialog::pfWidth).Edit->setText(QStringLiteral("40"));
+    EXPECT_TRUE(dialog->CommitEdit(TppPositionDialog::pfWidth));
+    EXPECT_EQ(dialog->Width, 40);
+    dialog->free();
+}
+
+TEST_F(PositionDialog, OkWithLettersInTopStaysOpenButAppliesTheRest)
+{
+    TppLabel *text = label(QStringLiteral("Title"), header);
+    auto *dialog = openFor(text);
+    dialog->SetLanguageIndex(0);
+    const int top = text->mmTop();
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QApplication::setActiveWindow(dialog);
+                           QLineEdit *left = dialog->Row(TppPositionDialog::pfLeft).Edit;
+                           left->setFocus();
+                           left->setText(QStringLiteral("30"));
+                           QTest::keyClick(left, Qt::Key_Return);
+                           QLineEdit *edit = dialog->Row(TppPositionDialog::pfTop).Edit;
+                           edit->setFocus();
+                           edit->setText(QStringLiteral("abc"));
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                           EXPECT_EQ(dialog->modalResult(), vcl::mrNone);
+                           EXPECT_TRUE(runner.messages.contains(ppLoadStr(377)));
+                           QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+                       }),
+              vcl::mrCancel);
+    dialog->free();
+    EXPECT_NEAR(text->Left(), 30, 0.5);
+    EXPECT_EQ(text->mmTop(), top);
+}
+
+TEST_F(PositionDialog, ApplyThenCancelKeepsTheAppliedBounds)
+{
+    TppLabel *text = label(QStringLiteral("Title"), header);
+    text->SetBounds(10, 10, 50, 20);
+    auto *dialog = openFor(text);
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           dialog->Arrow(TppPositionDialog::pfWidth, +1);
+                           QTest::mouseClick(dialog->btnApply, Qt::LeftButton);
+                           dialog->Arrow(TppPositionDialog::pfHeight, +1);
+                           QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+                       }),
+              vcl::mrCancel);
+    dialog->free();
+    EXPECT_NEAR(text->Width(), 51, 0.01);
+    EXPECT_NEAR(text->Height(), 20, 0.01);
+}
+
+TEST_F(PositionDialog, OkAppliesOnceAndCloses)
+{
+    TppLabel *text = label(QStringLiteral("Title"), header);
+    text->SetBounds(10, 10, 50, 20);
+    int applied = 0;
+    auto *dialog = openFor(text);
+    auto apply = dialog->OnApply;
+    dialog->OnApply = [&](TppCustomPositionDialog *aDialog) {
+        ++applied;
+        apply(aDialog);
+    };
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           dialog->Arrow(TppPositionDialog::pfLeft, -1);
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    dialog->free();
+    EXPECT_EQ(applied, 1);
+    EXPECT_NEAR(text->Left(), 9, 0.01);
+}
+
+// ---- the band position dialog
+
+class BandPositionDialog : public dlgtest::DialogFixture
+{
+protected:
+    TppBandPositionDialog *openFor(TppBand *aBand)
+    {
+        auto *dialog = static_cast<TppBandPositionDialog *>(ppMakeForm<TppCustomBandPositionDialog>(nullptr));
+        EXPECT_NE(dialog, nullptr);
+        report->SetUnits(utMillimeters);
+        dialog->SetLanguageIndex(0);
+        dialog->Band = aBand;
+        dialog->Units = report->Units();
+        dialog->OnApply = [aBand](TppCustomBandPositionDialog *aDialog) { aBand->ApplyPositionDialog(aDialog); };
+        dialog->Height = 40;
+        dialog->PrintCount = 0;
+        return dialog;
+    }
+};
+
+struct BandRowsCase
+{
+    const char *name;
+    int band; // 0 the detail band, 1 the header, 2 the footer
+    bool offsetsEnabled;
+    bool countShown;
+    bool perRecordShown;
+};
+
+class BandPositionRows : public BandPositionDialog, public ::testing::WithParamInterface<BandRowsCase>
+{};
+
+TEST_P(BandPositionRows, FollowTheBandsPublishedProperties)
+{
+    const BandRowsCase &c = GetParam();
+    auto *dialog = openFor(c.band == 0 ? detail : c.band == 1 ? header : footer);
+    const int fullHeight = dialog->height();
+    dialog->ShowValues();
+    EXPECT_EQ(dialog->Row(TppBandPositionDialog::bpBottomOffset).Edit->isEnabled(), c.offsetsEnabled);
+    EXPECT_EQ(dialog->Row(TppBandPositionDialog::bpPrintPosition).Arrows->isEnabled(), c.offsetsEnabled);
+    EXPECT_EQ(!dialog->Row(TppBandPositionDialog::bpPrintCount).Edit->isHidden(), c.countShown);
+    EXPECT_EQ(!dialog->Row(TppBandPositionDialog::bpBandsPerRecord).Edit->isHidden(), c.perRecordShown);
+    EXPECT_EQ(dialog->height() < fullHeight, !c.perRecordShown);
+    dialog->free();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, BandPositionRows,
+                         ::testing::Values(BandRowsCase{"Detail", 0, true, true, true},
+                                           BandRowsCase{"Header", 1, true, false, false},
+                                           BandRowsCase{"PageFooter", 2, false, false, false}),
+                         [](const auto &aInfo) { return std::string(aInfo.param.name); });
+
+TEST_F(BandPositionDialog, BandsPerRecordOfZeroShowsAndAppliesOne)
+{
+    auto *dialog = openFor(detail);
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QLineEdit *edit = dialog->Row(TppBandPositionDialog::bpBandsPerRecord).Edit;
+                           edit->setFocus();
+                           edit->setText(QStringLiteral("0"));
+                           QTest::keyClick(edit, Qt::Key_Return);
+                           EXPECT_EQ(edit->text(), QStringLiteral("1"));
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    dialog->free();
+    EXPECT_EQ(ppGetOrdPropValue(detail, QStringLiteral("BandsPerRecord")), 1);
+}
+
+TEST_F(BandPositionDialog, ArrowsAndTypedCounts)
+{
+    auto *dialog = openFor(detail);
+    dialog->ShowValues();
+    dialog->Arrow(TppBandPositionDialog::bpPrintCount, -1);
+    EXPECT_EQ(dialog->PrintCount, 0);
+    dialog->Arrow(TppBandPositionDialog::bpPrintCount, +1);
+    EXPECT_EQ(dialog->PrintCount, 1);
+    dialog->Arrow(TppBandPositionDialog::bpBandsPerRecord, -1);
+    EXPECT_EQ(dialog->BandsPerRecord(), 1);
+    dialog->Arrow(TppBandPositionDialog::bpBandsPerRecord, +1);
+    EXPECT_EQ(dialog->Row(TppBandPositionDialog::bpBandsPerRecord).Edit->text(), QStringLiteral("2"));
+    for (const char *typed : {"1.5", "x", "-1"}) {
+        runner.messages.clear();
+        dialog->Row(TppBandPositionDialog::bpPrintCount).Edit->setText(QLatin1String(typed));
+        EXPECT_FALSE(dialog->CommitEdit(TppBandPositionDialog::bpPrintCount)) << typed;
+        EXPECT_EQ(runner.messages.size(), 1) << typed;
+    }
+    EXPECT_EQ(dialog->PrintCount, 1);
+    dialog->free();
+}
+
+TEST_F(BandPositionDialog, ApplyThenCancelKeepsTheAppliedHeight)
+{
+    auto *dialog = openFor(detail);
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           dialog->Arrow(TppBandPositionDialog::bpHeight, +1);
+                           dialog->Arrow(TppBandPositionDialog::bpPrintCount, +1);
+                           QTest::mouseClick(dialog->btnApply, Qt::LeftButton);
+                           dialog->Arrow(TppBandPositionDialog::bpHeight, +1);
+                           QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+                       }),
+              vcl::mrCancel);
+    dialog->free();
+    EXPECT_NEAR(detail->Height(), 41, 0.01);
+    EXPECT_EQ(detail->PrintCount(), 1);
+}
+
+TEST_F(BandPositionDialog, ChineseCaptionsFitTheLabelColumn)
+{
+    auto *dialog = openFor(detail);
+    for (int f = 0; f < TppBandPositionDialog::bpCount; ++f) {
+        const TppNumberRow &row = dialog->Row(TppBandPositionDialog::Field(f));
+        EXPECT_GE(row.Edit->x(), row.Label->geometry().right()) << f;
+        EXPECT_GE(row.Label->width(), row.Label->fontMetrics().horizontalAdvance(row.Label->text())) << f;
+    }
+    EXPECT_EQ(dialog->caption(), QStringLiteral("位置"));
+    dialog->free();
+}
+
+} // namespace

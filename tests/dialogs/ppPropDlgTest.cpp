@@ -1,0 +1,478 @@
+// tests/dialogs/ppPropDlgTest.cpp
+// The component property dialogs: display format samples per data type, memo lines and their
+// files, DB calc and reset groups, shift and drill-down choices, calc timing, insert field.
+#include "components/ppMemo.h"
+#include "components/ppVar.h"
+#include "core/ppGroup.h"
+#include "core/ppUtils.h"
+#include "dialogs/ppCTDlg.h"
+#include "dialogs/ppDBCDlg.h"
+#include "dialogs/ppDBTDlg.h"
+#include "dialogs/ppDrlDlg.h"
+#include "dialogs/ppFmtDlg.h"
+#include "dialogs/ppMMDlg.h"
+#include "dialogs/ppMemDlg.h"
+#include "dialogs/ppShfDlg.h"
+#include "tests/dialogs/DialogFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using PropertyDialogs = dlgtest::DialogFixture;
+
+template <class T, class Key>
+T *make()
+{
+    auto *dialog = dynamic_cast<T *>(ppMakeForm<Key>(nullptr));
+    EXPECT_NE(dialog, nullptr);
+    dialog->SetLanguageIndex(0);
+    return dialog;
+}
+
+// ---- display format
+
+struct FormatCase
+{
+    const char *name;
+    TppDataType type;
+    const char *sample;
+    const char *format;
+};
+
+class FormatSamples : public dlgtest::DialogFixture, public ::testing::WithParamInterface<FormatCase>
+{};
+
+TEST_P(FormatSamples, ClickingASamplePutsItsFormatIntoTheEdit)
+{
+    const FormatCase &c = GetParam();
+    auto *dialog = make<TppFormatDialog, TppCustomFormatDialog>();
+    dialog->SetFormat(QStringLiteral("old"));
+    ppGetDisplayFormats(c.type, &dialog->GetFormatList());
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QListWidget *list = dialog->lbxDisplayFormats;
+                           ASSERT_FALSE(list->isHidden());
+                           QListWidgetItem *item = list->findItems(QString::fromUtf8(c.sample), Qt::MatchExactly).value(0);
+                           ASSERT_NE(item, nullptr) << c.sample;
+                           QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+                           EXPECT_EQ(dialog->edtDisplayFormat->text(), QString::fromUtf8(c.format));
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->GetFormat(), QString::fromUtf8(c.format));
+    dialog->free();
+}
+
+INSTANTIATE_TEST_SUITE_P(DataTypes, FormatSamples,
+                         ::testing::Values(FormatCase{"Currency", dtCurrency, "($1,234.40)", "$#,0.00;($#,0.00)"},
+                                           FormatCase{"Double", dtDouble, "-1,234.40", "#,0.00;-#,0.00"},
+                                           FormatCase{"Date", dtDate, "March 4, 1995", "mmmm d, yyyy"},
+                                           FormatCase{"Time", dtTime, "13:30", "h:nn"},
+                                           FormatCase{"Boolean", dtBoolean, "Y", "Y;N"},
+                                           FormatCase{"String", dtString, "Extension", "!99999;0; "}),
+                         [](const auto &aInfo) { return std::string(aInfo.param.name); });
+
+TEST_F(PropertyDialogs, FormatDialogTypedFormatAndNoSamples)
+{
+    auto *dialog = make<TppFormatDialog, TppCustomFormatDialog>();
+    const int fullHeight = dialog->height();
+    dialog->SetFormatList(vcl::StringList());
+    EXPECT_TRUE(dialog->lbxDisplayFormats->isHidden());
+    EXPECT_EQ(dialog->height(), fullHeight - 123);
+    EXPECT_GT(dialog->height(), dialog->btnOK->geometry().bottom());
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           dialog->edtDisplayFormat->setText(QStringLiteral("0.000"));
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->GetFormat(), QStringLiteral("0.000"));
+    EXPECT_EQ(dialog->caption(), QStringLiteral("格式"));
+    dialog->free();
+}
+
+// ---- memo lines
+
+TEST_F(PropertyDialogs, MemoDialogLoadsSavesAndCancelKeepsTheCallersLines)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lines.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("first\r\nsecond \xe4\xb8\xad\r\n");
+    }
+    auto *dialog = make<TppMemoDialog, TppCustomMemoDialog>();
+    vcl::StringList lines;
+    lines.setStrings({QStringLiteral("kept")});
+    dialog->SetLines(lines);
+    runner.fileName = path;
+    dialog->btnLoadClick();
+    EXPECT_EQ(runner.lastFileRequest.filter.contains(QStringLiteral("*.txt")), true);
+    EXPECT_EQ(dialog->GetLines().toStringList(), QStringList({"first", QStringLiteral("second 中")}));
+    EXPECT_EQ(dialog->FileName(), path);
+    const QString saved = folder.filePath(QStringLiteral("out.txt"));
+    runner.fileName = saved;
+    dialog->btnSaveClick();
+    EXPECT_TRUE(runner.lastFileRequest.save);
+    QFile out(saved);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), QByteArray("first\r\nsecond \xe4\xb8\xad\r\n"));
+    EXPECT_EQ(runModal(dialog, [&] { QTest::mouseClick(dialog->btnCancel, Qt::LeftButton); }), vcl::mrCancel);
+    EXPECT_EQ(lines.toStringList(), QStringList{"kept"});
+    dialog->free();
+}
+
+// ---- DB calc and reset group
+
+class ResetGroups : public dlgtest::DialogFixture
+{
+protected:
+    ResetGroups() { m_names.setStrings({QStringLiteral("Customers.Country"), QStringLiteral("Customers.City")}); }
+    const vcl::StringList &groupNames() const { return m_names; }
+    vcl::StringList m_names;
+};
+
+TEST_F(ResetGroups, DBCalcDialogShowsAndAnswersTypeAndGroup)
+{
+    auto *dialog = make<TppDBCalcDialog, TppCustomDBCalcDialog>();
+    dialog->SetGroupNames(groupNames());
+    dialog->DBCalcType = dcMaximum;
+    dialog->ResetGroupIndex = 1;
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           EXPECT_EQ(dialog->cbxCalcType->currentText(), QStringLiteral("最大值"));
+                           EXPECT_EQ(dialog->cbxResetGroup->currentText(), QStringLiteral("Customers.City"));
+                           dialog->cbxCalcType->setCurrentIndex(dcAverage);
+                           dialog->cbxResetGroup->setCurrentIndex(0);
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->DBCalcType, dcAverage);
+    EXPECT_EQ(dialog->ResetGroupIndex, 0);
+    dialog->free();
+}
+
+TEST_F(ResetGroups, ADeletedOrTypedAwayGroupMeansNone)
+{
+    auto *dialog = make<TppDBTextDialog, TppCustomDBTextDialog>();
+    dialog->SetGroupNames(groupNames());
+    dialog->ResetGroupIndex = 5; // its group was deleted
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           EXPECT_EQ(dialog->cbxResetGroup->currentIndex(), -1);
+                           EXPECT_TRUE(dialog->cbxResetGroup->currentText().isEmpty());
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->ResetGroupIndex, -1);
+    dialog->free();
+    dialog = make<TppDBTextDialog, TppCustomDBTextDialog>();
+    dialog->SetGroupNames(groupNames());
+    dialog->ResetGroupIndex = 0;
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           dialog->cbxResetGroup->setEditText(QStringLiteral("Customers.Nothing"));
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->ResetGroupIndex, -1);
+    dialog->free();
+}
+
+TEST_F(ResetGroups, ResetGroupOfADBTextThroughItsDialog)
+{
+    TppGroup *country = group(QStringLiteral("Country"));
+    TppDBText *text = dbText(QStringLiteral("NameText"), QStringLiteral("Name"), detail);
+    answerWhenShown<TppDBTextDialog>([](TppDBTextDialog *aDialog) {
+        aDialog->cbxResetGroup->setCurrentIndex(0);
+        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
+    });
+    text->ShowResetGroupDialog();
+    EXPECT_EQ(text->ResetGroup(), country);
+}
+
+// ---- shift relative to and drill-down component
+
+TEST(SelectionNames, UpToTheFirstColon)
+{
+    EXPECT_EQ(ppSelectionName(QStringLiteral("Memo1: the address")), QStringLiteral("Memo1"));
+    EXPECT_EQ(ppSelectionName(QStringLiteral("Memo1")), QStringLiteral("Memo1"));
+    EXPECT_EQ(ppSelectionName(QStringLiteral(":x")), QString());
+}
+
+template <class T>
+class SelectionDialogs : public dlgtest::DialogFixture
+{};
+template <class D, class K>
+struct DialogAndKey
+{
+    using first_type = D;
+    using second_type = K;
+};
+using SelectionTypes = ::testing::Types<DialogAndKey<TppShiftDialog, TppCustomShiftDialog>,
+                                        DialogAndKey<TppDrillDownDialog, TppCustomDrillDownDialog>>;
+TYPED_TEST_SUITE(SelectionDialogs, SelectionTypes);
+
+TYPED_TEST(SelectionDialogs, SelectTheNamedEntryAndAnswerItsName)
+{
+    using Dialog = typename TypeParam::first_type;
+    using Key = typename TypeParam::second_type;
+    auto *dialog = make<Dialog, Key>();
+    vcl::StringList names;
+    names.setStrings({QStringLiteral("<None>"), QStringLiteral("memo1"), QStringLiteral("Memo1: the address"),
+                      QStringLiteral("Label2")});
+    dialog->SetComponentNames(names);
+    dialog->SelectedComponentName = QStringLiteral("Memo1");
+    EXPECT_EQ(this->runModal(dialog,
+                             [&] {
+                                 // Case matters: "memo1" is another component.
+                                 EXPECT_EQ(dialog->Controls.cbxSelectionList->currentIndex(), 2);
+                                 dialog->Controls.cbxSelectionList->setCurrentIndex(3);
+                                 QTest::mouseClick(dialog->Controls.btnOK, Qt::LeftButton);
+                             }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->SelectedComponentName, QStringLiteral("Label2"));
+    dialog->free();
+    dialog = make<Dialog, Key>();
+    dialog->SetComponentNames(names);
+    dialog->SelectedComponentName = QStringLiteral("Gone");
+    EXPECT_EQ(this->runModal(dialog, [&] { QTest::mouseClick(dialog->Controls.btnOK, Qt::LeftButton); }), vcl::mrOk);
+    EXPECT_TRUE(dialog->SelectedComponentName.isEmpty());
+    EXPECT_FALSE(dialog->Controls.lblDescription->text().isEmpty());
+    dialog->free();
+}
+
+// ---- calc timing
+
+struct TimingCase
+{
+    const char *name;
+    TppVarEventType type;
+    int label;     // the component label's UI text
+    bool enabled;  // the component list
+    int listCount; // entries offered
+};
+
+class CalcTiming : public dlgtest::DialogFixture, public ::testing::WithParamInterface<TimingCase>
+{
+protected:
+    TppCalcTimingDialog *open()
+    {
+        auto *dialog = make<TppCalcTimingDialog, TppCustomCalcTimingDialog>();
+        dialog->SetReport(report);
+        m_country = group(QStringLiteral("Country"));
+        m_city = group(QStringLiteral("City"));
+        vcl::StringList groups;
+        groups.add(QStringLiteral("Country"), m_country);
+        groups.add(QStringLiteral("City"), m_city);
+        dialog->SetCalcComponents(groups);
+        dialog->SetResetComponents(groups);
+        vcl::StringList pipelines;
+        pipelines.add(QStringLiteral("Customers"), pipeline);
+        dialog->SetDataPipelines(pipelines);
+        return dialog;
+    }
+    TppGroup *m_country = nullptr;
+    TppGroup *m_city = nullptr;
+};
+
+TEST_P(CalcTiming, TypeChoosesLabelListAndComponent)
+{
+    const TimingCase &c = GetParam();
+    TppCalcTimingDialog *dialog = open();
+    dialog->CalcType = veGroupEnd;
+    dialog->CalcComponent = m_city;
+    dialog->ResetType = veReportStart;
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           EXPECT_EQ(dialog->cbxCalcComponent->currentText(), QStringLiteral("City"));
+                           dialog->cbxCalcType->setCurrentIndex(c.type);
+                           emit dialog->cbxCalcType->activated(c.type);
+                           EXPECT_EQ(dialog->lblCalcComponent->text(), ppLoadStr(c.label));
+                           EXPECT_EQ(dialog->cbxCalcComponent->isEnabled(), c.enabled);
+                           EXPECT_EQ(dialog->cbxCalcComponent->count(), c.listCount);
+                           if (c.enabled && dialog->cbxCalcComponent->currentIndex() < 0) {
+                               EXPECT_FALSE(dialog->btnOK->isEnabled());
+                               dialog->cbxCalcComponent->setCurrentIndex(0);
+                               emit dialog->cbxCalcComponent->activated(0);
+                           }
+                           EXPECT_TRUE(dialog->btnOK->isEnabled());
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->CalcType, int(c.type));
+    vcl::Component *expected = report;
+    if (c.type == veTraversal)
+        expected = report->GetDetailBand();
+    else if (c.type == veDataPipelineTraversal)
+        expected = pipeline;
+    else if (c.enabled)
+        expected = m_city; // another group event keeps the group chosen
+
+    EXPECT_EQ(dialog->CalcComponent, expected);
+    EXPECT_EQ(dialog->ResetComponent, report);
+    dialog->free();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, CalcTiming,
+    ::testing::Values(TimingCase{"Traversal", veTraversal, 500, false, 0},
+                      TimingCase{"PipelineTraversal", veDataPipelineTraversal, 500, true, 1},
+                      TimingCase{"PageStart", vePageStart, 500, false, 0},
+                      TimingCase{"ColumnEnd", veColumnEnd, 500, false, 0},
+                      TimingCase{"ReportEnd", veReportEnd, 500, false, 0},
+                      TimingCase{"GroupEndKeepsItsGroup", veGroupEnd, 331, true, 2},
+                      TimingCase{"GroupBeforeHeader", veGroupBeforeHeader, 331, true, 2}),
+    [](const auto &aInfo) { return std::string(aInfo.param.name); });
+
+TEST_F(CalcTiming, TraversalWithoutDetailBandSaysItMakesOne)
+{
+    TppCalcTimingDialog *dialog = open();
+    detail->free();
+    detail = nullptr;
+    ASSERT_EQ(report->GetDetailBand(), nullptr);
+    dialog->CalcType = veTraversal;
+    dialog->ResetType = veReportStart;
+    EXPECT_EQ(runModal(dialog, [&] { QTest::mouseClick(dialog->btnOK, Qt::LeftButton); }), vcl::mrOk);
+    ASSERT_NE(report->GetDetailBand(), nullptr);
+    EXPECT_EQ(dialog->CalcComponent, report->GetDetailBand());
+    EXPECT_EQ(runner.messages, QStringList{ppLoadStr(2002)});
+    dialog->free();
+}
+
+// ---- insert field
+
+TEST_F(PropertyDialogs, InsertFieldDoubleClickAnswersTheField)
+{
+    auto *dialog = make<TppMailMergeDialog, TppCustomMailMergeDialog>();
+    vcl::StringList fields;
+    fields.setStrings({QStringLiteral("Name"), QStringLiteral("City")});
+    dialog->SetFieldList(fields);
+    EXPECT_TRUE(dialog->GetFieldName().isEmpty());
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QListWidget *list = dialog->lbxFields;
+                           const QPoint at = list->visualItemRect(list->item(1)).center();
+                           QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                           QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                       }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->GetFieldName(), QStringLiteral("City"));
+    dialog->free();
+}
+
+} // namespace
+
+namespace {
+
+/// A variable's Timing item: the dialog found through the registry, worked while the variable
+/// shows it, and the variable set from it.
+class VariableTiming : public dlgtest::DialogFixture
+{
+protected:
+    TppVariable *variable()
+    {
+        auto *v = vcl::make<TppVariable>(form);
+        v->setName(QStringLiteral("ppVariable1"));
+        v->SetBand(detail);
+        return v;
+    }
+    static void choose(QComboBox *aBox, int aIndex)
+    {
+        aBox->setCurrentIndex(aIndex);
+        emit aBox->activated(aIndex);
+    }
+};
+
+TEST_F(VariableTiming, GroupEndThenPageStartGivesTheReport)
+{
+    TppGroup *country = group(QStringLiteral("Country"));
+    TppVariable *v = variable();
+    answerWhenShown<TppCalcTimingDialog>([](TppCalcTimingDialog *aDialog) {
+        choose(aDialog->cbxCalcType, veGroupEnd);
+        EXPECT_FALSE(aDialog->btnOK->isEnabled());
+        choose(aDialog->cbxCalcComponent, 0);
+        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
+    });
+    v->ShowTimingDialog();
+    EXPECT_EQ(v->CalcType(), veGroupEnd);
+    EXPECT_EQ(v->CalcComponent(), country);
+    answerWhenShown<TppCalcTimingDialog>([](TppCalcTimingDialog *aDialog) {
+        EXPECT_EQ(aDialog->cbxCalcComponent->currentText(), aDialog->CalcComponents[0]);
+        choose(aDialog->cbxCalcType, vePageStart);
+        EXPECT_FALSE(aDialog->cbxCalcComponent->isEnabled());
+        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
+    });
+    v->ShowTimingDialog();
+    EXPECT_EQ(v->CalcType(), vePageStart);
+    EXPECT_EQ(v->CalcComponent(), report);
+}
+
+TEST_F(VariableTiming, PipelineTraversalOffersTheReportsPipelines)
+{
+    TppVariable *v = variable();
+    answerWhenShown<TppCalcTimingDialog>([](TppCalcTimingDialog *aDialog) {
+        choose(aDialog->cbxCalcType, veDataPipelineTraversal);
+        const int row = aDialog->cbxCalcComponent->findText(QStringLiteral("Customers"));
+        ASSERT_GE(row, 0);
+        choose(aDialog->cbxCalcComponent, row);
+        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
+    });
+    v->ShowTimingDialog();
+    EXPECT_EQ(v->CalcType(), veDataPipelineTraversal);
+    EXPECT_EQ(v->CalcComponent(), pipeline);
+}
+
+} // namespace
+
+namespace {
+
+using ComponentItems = dlgtest::DialogFixture;
+
+TEST_F(ComponentItems, MemoLinesOkTakesTheTextCancelKeepsIt)
+{
+    auto *memo = vcl::make<TppMemo>(form);
+    memo->setName(QStringLiteral("ppMemo1"));
+    memo->SetBand(detail);
+    answerWhenShown<TppMemoDialog>([](TppMemoDialog *aDialog) {
+        aDialog->memMemo->setPlainText(QStringLiteral("one\ntwo"));
+        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
+    });
+    memo->EditLines();
+    EXPECT_EQ(memo->LinesValue()->toStringList(), QStringList({"one", "two"}));
+    answerWhenShown<TppMemoDialog>([](TppMemoDialog *aDialog) {
+        aDialog->memMemo->setPlainText(QStringLiteral("three"));
+        QTest::mouseClick(aDialog->btnCancel, Qt::LeftButton);
+    });
+    memo->EditLines();
+    EXPECT_EQ(memo->LinesValue()->toStringList(), QStringList({"one", "two"}));
+}
+
+TEST_F(ComponentItems, DBCalcCalculationsSetTypeAndResetGroup)
+{
+    TppGroup *country = group(QStringLiteral("Country"));
+    auto *calc = vcl::make<TppDBCalc>(form);
+    calc->setName(QStringLiteral("ppDBCalc1"));
+    calc->SetBand(footer);
+    answerWhenShown<TppDBCalcDialog>([](TppDBCalcDialog *aDialog) {
+        aDialog->cbxCalcType->setCurrentIndex(dcCount);
+        aDialog->cbxResetGroup->setCurrentIndex(0);
+        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
+    });
+    calc->ShowCalcDialog();
+    EXPECT_EQ(calc->DBCalcType(), dcCount);
+    EXPECT_EQ(calc->ResetGroup(), country);
+}
+
+} // namespace

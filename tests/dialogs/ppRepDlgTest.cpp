@@ -1,0 +1,425 @@
+// tests/dialogs/ppRepDlgTest.cpp
+// The report and designer dialogs: grid options, about, data, calc order and page setting; and
+// every dialog key of the report model answered by its registered form.
+#include "components/ppVar.h"
+#include "core/ppUtils.h"
+#include "dialogs/ppAbtDlg.h"
+#include "dialogs/ppCODlg.h"
+#include "dialogs/ppDatDlg.h"
+#include "dialogs/ppGrdDlg.h"
+#include "dialogs/ppPSDlg.h"
+#include "tests/dialogs/DialogFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+using ReportDialogs = dlgtest::DialogFixture;
+
+template <class T, class Key>
+T *make()
+{
+    auto *dialog = dynamic_cast<T *>(ppMakeForm<Key>(nullptr));
+    EXPECT_NE(dialog, nullptr);
+    return dialog;
+}
+
+// ---- every key
+
+TEST(RegisteredDialogs, EveryKeyHasItsForm)
+{
+    const std::pair<const vcl::ClassInfo *, const char *> keys[] = {
+        {&TppCustomPageSetupDialog::staticClassInfo(), "TppPageSetupDialog"},
+        {&TppCustomGroupDialog::staticClassInfo(), "TppGroupDialog"},
+        {&TppCustomPrintToFileSetupDialog::staticClassInfo(), "TppPrintToFileSetupDialog"},
+        {&TppCustomPositionDialog::staticClassInfo(), "TppPositionDialog"},
+        {&TppCustomBandPositionDialog::staticClassInfo(), "TppBandPositionDialog"},
+        {&TppCustomBarCodeDialog::staticClassInfo(), "TppBarCodeDialog"},
+        {&TppCustomFormatDialog::staticClassInfo(), "TppFormatDialog"},
+        {&TppCustomMemoDialog::staticClassInfo(), "TppMemoDialog"},
+        {&TppCustomDBCalcDialog::staticClassInfo(), "TppDBCalcDialog"},
+        {&TppCustomDBTextDialog::staticClassInfo(), "TppDBTextDialog"},
+        {&TppCustomShiftDialog::staticClassInfo(), "TppShiftDialog"},
+        {&TppCustomDrillDownDialog::staticClassInfo(), "TppDrillDownDialog"},
+        {&TppCustomCalcTimingDialog::staticClassInfo(), "TppCalcTimingDialog"},
+        {&TppCustomMailMergeDialog::staticClassInfo(), "TppMailMergeDialog"},
+        {&TppCustomGridDialog::staticClassInfo(), "TppGridDialog"},
+        {&TppCustomAboutDialog::staticClassInfo(), "TppAboutDialog"},
+        {&TppCustomDataDialog::staticClassInfo(), "TppDataDialog"},
+        {&TppCustomCalcOrderDialog::staticClassInfo(), "TppCalcOrderDialog"},
+        {&TppCustomPageSettingDialog::staticClassInfo(), "TppPageSettingDialog"},
+    };
+    for (const auto &[key, form] : keys) {
+        const vcl::ClassInfo *registered = ppGetFormClass(*key);
+        ASSERT_NE(registered, nullptr) << key->name().toStdString();
+        EXPECT_EQ(registered->name(), QLatin1String(form));
+        EXPECT_TRUE(registered->inheritsFrom(*key)) << form;
+    }
+}
+
+// ---- grid options
+
+TEST_F(ReportDialogs, GridDialogSpacesOutsideTheRangeOpenAsEight)
+{
+    for (int stored : {0, 200}) {
+        auto *dialog = make<TppGridDialog, TppCustomGridDialog>();
+        dialog->SetLanguageIndex(0);
+        dialog->GridSpacingX = stored;
+        dialog->GridSpacingY = 16;
+        dialog->DisplayGrid = true;
+        EXPECT_EQ(runModal(dialog, [&] { QTest::mouseClick(dialog->btnOK, Qt::LeftButton); }), vcl::mrOk);
+        EXPECT_EQ(dialog->GridSpacingX, 8) << stored;
+        EXPECT_EQ(dialog->GridSpacingY, 16);
+        EXPECT_TRUE(dialog->cbxDisplayGrid->isChecked());
+        EXPECT_FALSE(dialog->cbxDisplayGrid->isEnabled());
+        dialog->free();
+    }
+    EXPECT_TRUE(runner.messages.isEmpty());
+}
+
+TEST_F(ReportDialogs, GridDialogRefusedSpaceKeepsOkFromClosing)
+{
+    auto *dialog = make<TppGridDialog, TppCustomGridDialog>();
+    dialog->SetLanguageIndex(0);
+    dialog->GridSpacingX = 8;
+    dialog->GridSpacingY = 8;
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QApplication::setActiveWindow(dialog);
+                           dialog->edtXGridSize->setFocus();
+                           dialog->edtXGridSize->setText(QStringLiteral("1"));
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                           EXPECT_EQ(dialog->modalResult(), vcl::mrNone);
+                           EXPECT_EQ(runner.messages, QStringList{ppLoadStr(349)});
+                           dialog->edtXGridSize->setFocus();
+                           dialog->edtXGridSize->setText(QStringLiteral("128"));
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->GridSpacingX, 128);
+    EXPECT_EQ(dialog->caption(), QStringLiteral("栅格选项"));
+    EXPECT_EQ(dialog->cbxSnapToGrid->text(), QStringLiteral("对齐网络(&p)"));
+    dialog->free();
+}
+
+// ---- about
+
+TEST_F(ReportDialogs, AboutBoxClosesWithOk)
+{
+    auto *dialog = make<TppAboutDialog, TppCustomAboutDialog>();
+    EXPECT_EQ(runModal(dialog, [&] { QTest::mouseClick(dialog->btnOK, Qt::LeftButton); }), vcl::mrOk);
+    EXPECT_EQ(dialog->caption(), QStringLiteral("About Folionex"));
+    EXPECT_GT(dialog->height(), dialog->lblNoticeEnd->geometry().bottom());
+    dialog->free();
+}
+
+// ---- data
+
+class DataDialog : public ReportDialogs
+{
+protected:
+    TppDataDialog *open(TppDataPipeline *aDetail)
+    {
+        auto *dialog = make<TppDataDialog, TppCustomDataDialog>();
+        dialog->SetReport(report);
+        dialog->SetLanguageIndex(0);
+        dialog->ReportPipeline = report->DataPipeline();
+        dialog->DetailPipeline = aDetail;
+        dialog->Init();
+        return dialog;
+    }
+};
+
+TEST_F(DataDialog, WithoutADetailPipelineOnlyTheReportsIsOfferedAndNoneRemovesIt)
+{
+    TppDataDialog *dialog = open(nullptr);
+    EXPECT_TRUE(dialog->lbxDetailData->isHidden());
+    EXPECT_EQ(dialog->lbxMasterData->currentItem()->text(), QStringLiteral("Customers"));
+    EXPECT_EQ(dialog->lbxMasterData->item(0)->text(), ppLoadStr(343));
+    EXPECT_GT(dialog->height(), dialog->btnOK->geometry().bottom());
+    EXPECT_LT(dialog->height(), dialog->lbxDetailData->geometry().bottom());
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QListWidget *list = dialog->lbxMasterData;
+                           QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->ReportPipeline, nullptr);
+    dialog->free();
+}
+
+TEST_F(DataDialog, DoubleClickSetsThePipelineAndCloses)
+{
+    report->SetDataPipeline(nullptr);
+    TppDataDialog *dialog = open(pipeline);
+    EXPECT_FALSE(dialog->lbxDetailData->isHidden());
+    EXPECT_EQ(dialog->MasterName(), ppLoadStr(343));
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QListWidget *list = dialog->lbxMasterData;
+                           QListWidgetItem *item = list->findItems(QStringLiteral("Customers"), Qt::MatchExactly).value(0);
+                           ASSERT_NE(item, nullptr);
+                           const QPoint at = list->visualItemRect(item).center();
+                           QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                           QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+                       }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->ReportPipeline, pipeline);
+    EXPECT_EQ(dialog->DetailPipeline, pipeline);
+    dialog->free();
+}
+
+// ---- calc order
+
+class CalcOrder : public ReportDialogs
+{
+protected:
+    void SetUp() override
+    {
+        ReportDialogs::SetUp();
+        for (TppBand *band : {header, detail})
+            for (const char *name : {"A", "B", "C"}) {
+                TppLabel *variable = label(QLatin1String(name) + band->name(), band);
+                band->AddVariable(variable);
+            }
+    }
+    static QStringList order(TppBand *aBand)
+    {
+        QStringList names;
+        for (int i = 0; i < aBand->VariableCount(); ++i)
+            names << aBand->Variables(i)->GetUserName().left(1);
+        return names;
+    }
+    TppCalcOrderDialog *open(TppBand *aBand)
+    {
+        auto *dialog = make<TppCalcOrderDialog, TppCustomCalcOrderDialog>();
+        dialog->SetLanguageIndex(0);
+        dialog->SetReport(report);
+        dialog->SetBand(aBand);
+        return dialog;
+    }
+};
+
+TEST_F(CalcOrder, ArrowsMoveAndStopAtTheEnds)
+{
+    TppCalcOrderDialog *dialog = open(detail);
+    EXPECT_EQ(dialog->GetSelectedObject(), detail);
+    EXPECT_EQ(dialog->lvVariables->count(), 3);
+    dialog->SelectVariable(0);
+    dialog->spbMoveUpClick();
+    EXPECT_EQ(order(detail), QStringList({"A", "B", "C"}));
+    dialog->spbMoveDownClick();
+    dialog->spbMoveDownClick();
+    EXPECT_EQ(order(detail), QStringList({"B", "C", "A"}));
+    EXPECT_EQ(dialog->lvVariables->currentRow(), 2);
+    dialog->spbMoveDownClick();
+    EXPECT_EQ(order(detail), QStringList({"B", "C", "A"}));
+    dialog->free();
+}
+
+struct CloseCase
+{
+    const char *name;
+    int way; // 0 OK, 1 Cancel, 2 Escape, 3 the close box
+    bool kept;
+};
+
+class CalcOrderClose : public CalcOrder, public ::testing::WithParamInterface<CloseCase>
+{};
+
+TEST_P(CalcOrderClose, OnlyOkKeepsTheMovedOrders)
+{
+    const CloseCase &c = GetParam();
+    TppCalcOrderDialog *dialog = open(detail);
+    runModal(dialog, [&] {
+        dialog->SelectVariable(0);
+        QTest::mouseClick(dialog->spbMoveDown, Qt::LeftButton);
+        QTest::mouseClick(dialog->spbMoveDown, Qt::LeftButton);
+        dialog->SetBand(header);
+        dialog->SelectVariable(2);
+        QTest::mouseClick(dialog->spbMoveUp, Qt::LeftButton);
+        switch (c.way) {
+        case 0: QTest::mouseClick(dialog->btnOK, Qt::LeftButton); break;
+        case 1: QTest::mouseClick(dialog->btnCancel, Qt::LeftButton); break;
+        case 2: QTest::keyClick(dialog, Qt::Key_Escape); break;
+        default: dialog->close(); break;
+        }
+    });
+    dialog->free();
+    EXPECT_EQ(order(detail), c.kept ? QStringList({"B", "C", "A"}) : QStringList({"A", "B", "C"}));
+    EXPECT_EQ(order(header), c.kept ? QStringList({"A", "C", "B"}) : QStringList({"A", "B", "C"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CalcOrderClose,
+                         ::testing::Values(CloseCase{"OK", 0, true}, CloseCase{"Cancel", 1, false},
+                                           CloseCase{"Escape", 2, false}, CloseCase{"CloseBox", 3, false}),
+                         [](const auto &aInfo) { return std::string(aInfo.param.name); });
+
+// ---- page setting
+
+struct PageSettingCase
+{
+    const char *name;
+    TppPageSettingType setting;
+    const char *pages;
+    const char *checked; // the button checked on opening, empty for none
+};
+
+class PageSetting : public ReportDialogs, public ::testing::WithParamInterface<PageSettingCase>
+{
+protected:
+    TppPageSettingDialog *open(TppPageSettingType aSetting, const QString &aPages)
+    {
+        auto *dialog = make<TppPageSettingDialog, TppCustomPageSettingDialog>();
+        dialog->SetLanguageIndex(0);
+        dialog->SetReport(report);
+        dialog->PageSetting = aSetting;
+        dialog->ValidPages = aPages;
+        return dialog;
+    }
+};
+
+TEST_P(PageSetting, OkUntouchedKeepsTheSetting)
+{
+    const PageSettingCase &c = GetParam();
+    TppPageSettingDialog *dialog = open(c.setting, QLatin1String(c.pages));
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QString checked;
+                           for (QRadioButton *r : dialog->findChildren<QRadioButton *>())
+                               if (r->isChecked())
+                                   checked = r->objectName();
+                           EXPECT_EQ(checked, QLatin1String(c.checked));
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->PageSetting, c.setting);
+    EXPECT_EQ(dialog->ValidPages, QLatin1String(c.pages));
+    dialog->free();
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, PageSetting,
+                         ::testing::Values(PageSettingCase{"All", psAll, "", "rdbAll"},
+                                           PageSettingCase{"PageList", psPageList, "1,3,5-12", "rdbPages"},
+                                           PageSettingCase{"SinglePage", psSinglePage, "", ""},
+                                           PageSettingCase{"FirstPage", psFirstPage, "", "rdbFirstPage"},
+                                           PageSettingCase{"LastPage", psLastPage, "", "rdbLastPage"},
+                                           PageSettingCase{"PageRange", psPageRange, "", ""}),
+                         [](const auto &aInfo) { return std::string(aInfo.param.name); });
+
+TEST_F(PageSetting, TypedPagesAndAnEmptyList)
+{
+    TppPageSettingDialog *dialog = open(psAll, QString());
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QTest::mouseClick(dialog->rdbPages, Qt::LeftButton, {}, QPoint(8, dialog->rdbPages->height() / 2));
+                           EXPECT_TRUE(dialog->rdbPages->isChecked());
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                           EXPECT_EQ(runner.messages, QStringList{ppLoadStr(32)});
+                           EXPECT_EQ(dialog->modalResult(), vcl::mrNone);
+                           dialog->edtPages->setText(QStringLiteral("1,3,5-12"));
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->PageSetting, psPageList);
+    EXPECT_EQ(dialog->ValidPages, QStringLiteral("1,3,5-12"));
+    EXPECT_EQ(dialog->PageList.count(), 10);
+    dialog->free();
+}
+
+TEST_F(PageSetting, ChoosingAllOnASinglePageSettingGivesAll)
+{
+    TppPageSettingDialog *dialog = open(psSinglePage, QString());
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QTest::mouseClick(dialog->rdbAll, Qt::LeftButton, {}, QPoint(8, dialog->rdbAll->height() / 2));
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->PageSetting, psAll);
+    dialog->free();
+}
+
+TEST_F(PageSetting, AHugeRangeIsCapped)
+{
+    TppPageSettingDialog *dialog = open(psPageList, QStringLiteral("1-999999999"));
+    EXPECT_EQ(runModal(dialog, [&] { QTest::mouseClick(dialog->btnOK, Qt::LeftButton); }), vcl::mrOk);
+    EXPECT_EQ(dialog->PageSetting, psPageList);
+    EXPECT_LT(dialog->PageList.count(), 1000000);
+    EXPECT_EQ(dialog->caption(), QStringLiteral("页面设置"));
+    EXPECT_GT(dialog->lblDescription->height(), dialog->lblDescription->fontMetrics().height());
+    dialog->free();
+}
+
+} // namespace
+
+namespace {
+
+/// The band's CalcOrder item on real variables: their CalcOrder follows the arrows and comes back
+/// on Cancel.
+TEST_F(ReportDialogs, CalcOrderOfVariablesThroughTheBand)
+{
+    QList<TppVariable *> variables;
+    for (int i = 0; i < 3; ++i) {
+        auto *v = vcl::make<TppVariable>(form);
+        v->setName(QStringLiteral("ppVariable%1").arg(i + 1));
+        v->SetBand(detail);
+        variables << v;
+    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(variables[i]->CalcOrder(), i);
+    for (bool ok : {false, true}) {
+        answerWhenShown<TppCalcOrderDialog>([ok](TppCalcOrderDialog *aDialog) {
+            aDialog->SelectVariable(0);
+            QTest::mouseClick(aDialog->spbMoveDown, Qt::LeftButton);
+            QTest::mouseClick(ok ? aDialog->btnOK : aDialog->btnCancel, Qt::LeftButton);
+        });
+        detail->ShowCalcOrderDialog();
+        EXPECT_EQ(variables[0]->CalcOrder(), ok ? 1 : 0) << ok;
+        EXPECT_EQ(variables[1]->CalcOrder(), ok ? 0 : 1) << ok;
+    }
+}
+
+} // namespace
+
+namespace {
+
+/// The page style's PageSetting item: OK without a choice leaves a single page or a page range as
+/// it was; Pages typed there switch it to the list.
+TEST_F(ReportDialogs, PageStyleKeepsWhatTheUserDidNotChange)
+{
+    auto *style = vcl::make<TppPageStyle>(form);
+    style->setName(QStringLiteral("ppPageStyle1"));
+    style->SetReport(report);
+    auto answer = [](std::function<void(TppPageSettingDialog *)> aScript) { answerWhenShown(std::move(aScript)); };
+    style->SetPageSetting(psPageRange);
+    style->SetStartPage(2);
+    style->SetEndPage(4);
+    answer([](TppPageSettingDialog *aDialog) { QTest::mouseClick(aDialog->btnOK, Qt::LeftButton); });
+    style->ShowPageSettingDialog();
+    EXPECT_EQ(style->PageSetting(), psPageRange);
+    EXPECT_TRUE(style->IsPageSelected(3, 10));
+    EXPECT_FALSE(style->IsPageSelected(5, 10));
+    answer([](TppPageSettingDialog *aDialog) {
+        QTest::mouseClick(aDialog->edtPages, Qt::LeftButton);
+        EXPECT_TRUE(aDialog->rdbPages->isChecked());
+        QTest::keyClicks(aDialog->edtPages, QStringLiteral("1,3"));
+        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
+    });
+    style->ShowPageSettingDialog();
+    EXPECT_EQ(style->PageSetting(), psPageList);
+    EXPECT_EQ(style->ValidPages(), QStringLiteral("1,3"));
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+// tests/dialogs/ppRptWizEndToEndTest.cpp
+// The report wizard as File | New runs it on the sample database's customers: fields chosen with
+// the mouse, a group on City, Finish on the groups page (tabular, Corporate, preview), the report
+// previewed and every page generated, and the template saved and read back.
+#include "components/ppCtrls.h"
+#include "core/ppBandKinds.h"
+#include "core/ppDBPipe.h"
+#include "core/ppGroup.h"
+#include "core/ppDevice.h"
+#include "core/ppReport.h"
+#include "core/ppTmplat.h"
+#include "designer/ppDsgner.h"
+#include "designer/ppEndUsr.h"
+#include "designer/ppWizard.h"
+#include "dialogs/ppNewDlg.h"
+#include "dialogs/ppRptWiz.h"
+#include "output/ppDrwCmd.h"
+#include "output/ppEngine.h"
+#include "platform/vcl/ConfigFolder.h"
+#include "platform/vcl/DB.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/UdlFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QToolButton>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+#include <map>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WizardEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_previousFolder = vcl::configFolder();
+        vcl::setConfigFolder(m_dir.path());
+        vcl::setMessagePresenter([this](const vcl::MessageRequest &r) {
+            messages << r.text;
+            return int(vcl::mrOk);
+        });
+        const QString file = m_dir.filePath(QStringLiteral("folnex.db"));
+        ASSERT_TRUE(QFile::copy(testsupport::binDir() + QStringLiteral("/folnex.db"), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        form = vcl::make<vcl::Form>(nullptr);
+        form->setName(QStringLiteral("Form1"));
+        connection = vcl::make<vcl::db::SqlConnection>(form);
+        connection->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + vcl::db::InitString::quote(file));
+        connection->open();
+        auto *query = vcl::make<vcl::db::SqlQuery>(form);
+        query->setConnection(connection);
+        query->sql()->setText(QStringLiteral("select customer_name as Company, city as City, phone as Phone, contact as "
+                                             "Contact from customers order by city, customer_id"));
+        auto *source = vcl::make<vcl::db::DataSource>(form);
+        source->setDataSet(query);
+        pipeline = vcl::make<TppDBPipeline>(form);
+        pipeline->setName(QStringLiteral("plCustomers"));
+        pipeline->SetUserName(QStringLiteral("Customers"));
+        pipeline->SetDataSource(source);
+        pipeline->Open();
+        report = vcl::make<TppReport>(form);
+        report->setName(QStringLiteral("ppReport1"));
+        report->CreateDefaultBands();
+        designer = vcl::make<TppDesigner>(form);
+        designer->SetReport(report);
+        window = designer->DesignerWindow();
+    }
+    void TearDown() override
+    {
+        form->free();
+        QCoreApplication::sendPostedEvents();
+        vcl::setMessagePresenter(nullptr);
+        vcl::setConfigFolder(m_previousFolder);
+    }
+
+    /// Runs aScript on the wizard's dialog once it is up; a dialog the script leaves open is
+    /// cancelled so that a failing step cannot hang the test.
+    void whenWizardShows(const std::function<void(TppReportWizardDialog *)> &aScript)
+    {
+        QTimer::singleShot(0, [aScript] {
+            auto *dialog = dynamic_cast<TppReportWizardDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no wizard dialog";
+                return;
+            }
+            aScript(dialog);
+            if (dialog->isModal() && dialog->modalResult() == vcl::mrNone) {
+                ADD_FAILURE() << "the wizard stayed open";
+                dialog->setModalResult(vcl::mrCancel);
+            }
+        });
+    }
+    static void clickItem(QListWidget *aList, const QString &aText)
+    {
+        QListWidgetItem *item = aList->findItems(aText, Qt::MatchExactly).value(0);
+        ASSERT_NE(item, nullptr) << aText.toStdString();
+        QTest::mouseClick(aList->viewport(), Qt::LeftButton, {}, aList->visualItemRect(item).center());
+    }
+    QStringList column(const QString &aSql)
+    {
+        QStringList values;
+        QSqlQuery q(connection->database());
+        EXPECT_TRUE(q.exec(aSql));
+        while (q.next())
+            values << q.value(0).toString();
+        return values;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_previousFolder;
+    QStringList messages;
+    vcl::Form *form = nullptr;
+    vcl::db::SqlConnection *connection = nullptr;
+    TppDBPipeline *pipeline = nullptr;
+    TppReport *report = nullptr;
+    TppDesigner *designer = nullptr;
+    TppDesignerWindow *window = nullptr;
+};
+
+} // namespace
+
+TEST_F(WizardEndToEnd, CustomersGroupedByCityPreviewEveryRowAndRoundTripTheTemplate)
+{
+    whenWizardShows([this](TppReportWizardDialog *d) {
+        EXPECT_EQ(d->cbxDataName->currentText(), QStringLiteral("Customers"));
+        // Fields in the order chosen: Company, City, Phone.
+        for (const char *field : {"Company", "City", "Phone"}) {
+            clickItem(d->lbxFieldsAvailable, QString::fromLatin1(field));
+            QTest::mouseClick(d->spbSelectField, Qt::LeftButton);
+        }
+        QTest::mouseClick(d->btnNext, Qt::LeftButton);
+        EXPECT_EQ(d->nbkWizard->currentIndex(), 1);
+        clickItem(d->lbxGroupFieldsAvailable, QStringLiteral("City"));
+        QTest::mouseClick(d->spbAddGroup, Qt::LeftButton);
+        EXPECT_EQ(d->lbxGroupFields->count(), 1);
+        // Finish on the groups page: tabular, portrait, Corporate, preview.
+        QTest::mouseClick(d->btnFinish, Qt::LeftButton);
+    });
+    window->RunWizard(TppWizardClass::Of<TppReportWizard>());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+
+    // The generated layout.
+    ASSERT_EQ(report->GroupCount(), 1);
+    TppGroup *group = report->Groups(0);
+    EXPECT_EQ(group->BreakName(), QStringLiteral("City"));
+    TppBand *detail = report->GetDetailBand();
+    ASSERT_NE(detail, nullptr);
+    // Left to right: the group field first, then the others in the order chosen; each label above
+    // its field, at the same left.
+    std::map<int, QString> fields;
+    for (int i = 0; i < detail->ObjectCount(); ++i)
+        if (auto *text = dynamic_cast<TppDBText *>(detail->Objects(i)))
+            fields[text->spLeft()] = text->DataField();
+    std::map<int, QString> captions;
+    for (int i = 0; i < report->GetHeaderBand()->ObjectCount(); ++i)
+        if (auto *label = dynamic_cast<TppLabel *>(report->GetHeaderBand()->Objects(i)))
+            captions[label->spLeft()] = label->GetCaption();
+    QStringList order;
+    for (const auto &[left, field] : fields)
+        order << field;
+    EXPECT_EQ(order, (QStringList{QStringLiteral("City"), QStringLiteral("Company"), QStringLiteral("Phone")}));
+    EXPECT_EQ(captions, fields);
+    ASSERT_NE(report->GetTitleBand(), nullptr);
+    EXPECT_EQ(window->ActivePage(), 1);
+
+    // Every page: one group header per city, every customer once.
+    QSet<QString> headerCities;
+    group->HeaderBand()->BeforeGenerate.bind(
+        [&headerCities, this](vcl::Object *) { headerCities << pipeline->GetFieldAsString(QStringLiteral("City")); });
+    QStringList texts;
+    auto *engine = dynamic_cast<TppEngine *>(report->Engine());
+    ASSERT_NE(engine, nullptr);
+    engine->BeforeEndPage = [&texts](TppCustomEngine *e) {
+        for (int i = 0; i < e->Page()->GetDrawCommandCount(); ++i)
+            if (auto *draw = dynamic_cast<TppDrawText *>(e->Page()->GetDrawCommand(i)))
+                texts << draw->Text();
+    };
+    report->Reset();
+    auto *request = vcl::make<TppPageRequest>();
+    request->setPageSetting(psAll);
+    report->PageRequest(report->Publisher(), request);
+    request->free();
+    const QStringList cities = column(QStringLiteral("select distinct city from customers"));
+    const QStringList companies = column(QStringLiteral("select customer_name from customers"));
+    EXPECT_EQ(headerCities, QSet<QString>(cities.begin(), cities.end()));
+    for (const QString &company : companies)
+        EXPECT_EQ(texts.count(company), 1) << company.toStdString();
+    for (const QString &city : cities)
+        EXPECT_EQ(texts.count(city), 1) << city.toStdString(); // printed once: repeated values are suppressed
+
+    // The template round-trips byte for byte.
+    auto *storage = static_cast<TppTemplate *>(report->Template());
+    vcl::MemoryStream first;
+    storage->SaveToStream(first);
+    vcl::MemoryStream in(first.bytes());
+    storage->LoadFromStream(in);
+    vcl::MemoryStream second;
+    storage->SaveToStream(second);
+    EXPECT_EQ(first.bytes(), second.bytes());
+    EXPECT_EQ(report->GroupCount(), 1);
+}
+
+TEST_F(WizardEndToEnd, NewItemsListsTheWizardsAndRunsTheChosenOne)
+{
+    QTimer::singleShot(0, [] {
+        auto *dialog = dynamic_cast<TppNewDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        // The lists fill on the first activation.
+        QTest::qWaitFor([dialog] { return dialog->lvwWizards->count() > 0; }, 2000);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("新的项目"));
+        ASSERT_EQ(dialog->lvwWizards->count(), 2);
+        EXPECT_EQ(dialog->lvwWizards->item(0)->text(), QStringLiteral("报表向导"));
+        EXPECT_EQ(dialog->lvwWizards->item(1)->text(), QStringLiteral("报表"));
+        EXPECT_EQ(dialog->lvwWizards->currentRow(), 0);
+        EXPECT_FALSE(dialog->lvwWizards->item(0)->icon().isNull());
+        // The blank report: a double-click on its icon.
+        QListWidgetItem *blank = dialog->lvwWizards->item(1);
+        QTest::mouseClick(dialog->lvwWizards->viewport(), Qt::LeftButton, {},
+                          dialog->lvwWizards->visualItemRect(blank).center());
+        EXPECT_EQ(dialog->GetItem(), TppWizardClass::Of<TppBlankReportWizard>());
+        QTest::mouseDClick(dialog->lvwWizards->viewport(), Qt::LeftButton, {},
+                           dialog->lvwWizards->visualItemRect(blank).center());
+        if (dialog->modalResult() == vcl::mrNone) {
+            ADD_FAILURE() << "the double-click did not choose";
+            dialog->setModalResult(vcl::mrCancel);
+        }
+    });
+    auto *label = vcl::make<TppLabel>(form);
+    label->setName(QStringLiteral("ppLabel1"));
+    label->SetBand(report->GetHeaderBand());
+    window->FileNewClick();
+    EXPECT_EQ(report->GetHeaderBand()->ObjectCount(), 0);
+}
+
+TEST_F(WizardEndToEnd, NewItemsOKWithoutAChosenEntryStaysOpen)
+{
+    auto *dialog = static_cast<TppNewDialog *>(ppMakeForm<TppCustomNewDialog>(nullptr));
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetLanguageIndex(0);
+    vcl::StringList wizards;
+    ppGetReportWizardNames(&wizards);
+    dialog->SetWizardList(wizards);
+    dialog->FillLists();
+    dialog->lvwWizards->clearSelection();
+    dialog->Choose();
+    EXPECT_EQ(dialog->modalResult(), vcl::mrNone);
+    dialog->lvwWizards->setCurrentRow(0);
+    dialog->Choose();
+    EXPECT_EQ(dialog->modalResult(), vcl::mrOk);
+    EXPECT_EQ(dialog->GetItem(), TppWizardClass::Of<TppReportWizard>());
+    dialog->free();
+    // A wizard picture that is not 32 × 32 leaves the entry without one.
+    EXPECT_TRUE(ppNewDialogPicture(QStringLiteral("TNoSuchWizard"), QPixmap(16, 16)).isNull());
+    EXPECT_EQ(ppNewDialogPicture(QStringLiteral("TppReportWizard"), {}).size(), QSize(32, 32));
+}
