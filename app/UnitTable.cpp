@@ -84,6 +84,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppCODlg", ppCODlgInitialize, ppCODlgFinalize},
     {"ppPSDlg", ppPSDlgInitialize, ppPSDlgFinalize},
     {"ppRptWiz", ppRptWizInitialize, ppRptWizFinalize},
+    {"ppDataTreeFactory", ppDataTreeFactoryInitialize, ppDataTreeFactoryFinalize},
     {"ppNewDlg", ppNewDlgInitialize, ppNewDlgFinalize},
 };
 } // namespace

@@ -214,6 +214,21 @@ TppComponent *TppFieldComponentFactory::CreateGridShape(TppCustomReport *aReport
     return createOnBand(aReport, aComponent->Band(), QStringLiteral("TppShape"));
 }
 
+namespace {
+TppFieldComponentFactoryMaker &factoryMaker()
+{
+    static TppFieldComponentFactoryMaker maker;
+    return maker;
+}
+} // namespace
+
+void ppSetFieldComponentFactoryMaker(TppFieldComponentFactoryMaker aMaker) { factoryMaker() = std::move(aMaker); }
+
+std::unique_ptr<TppFieldComponentFactory> ppMakeFieldComponentFactory()
+{
+    return factoryMaker() ? factoryMaker()() : std::make_unique<TppFieldComponentFactory>();
+}
+
 // ---- the picture ----------------------------------------------------------------------------------------
 
 QImage TppAutoLayoutBitmap::Draw() const
@@ -486,7 +501,7 @@ QList<TppField *> TppDataExplorer::GetSelectedFields() const
 
 // ---- the window ------------------------------------------------------------------------------------------
 
-TppDataTreeWindow::TppDataTreeWindow(QWidget *aParent) : TppToolWindow(aParent), Factory(std::make_unique<TppFieldComponentFactory>())
+TppDataTreeWindow::TppDataTreeWindow(QWidget *aParent) : TppToolWindow(aParent), Factory(ppMakeFieldComponentFactory())
 {
     setObjectName(QStringLiteral("DataTree"));
     LabelFont.setName(QStringLiteral("Arial"));

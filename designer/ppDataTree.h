@@ -89,6 +89,12 @@ public:
     virtual TppComponent *CreateGridShape(TppCustomReport *aReport, TppComponent *aComponent);
 };
 
+/// Makes the factory of each new data tree window; null restores the report's component factory.
+/// The dialogs layer installs the report wizard's layout factory through it at start-up.
+using TppFieldComponentFactoryMaker = std::function<std::unique_ptr<TppFieldComponentFactory>()>;
+void ppSetFieldComponentFactoryMaker(TppFieldComponentFactoryMaker aMaker);
+std::unique_ptr<TppFieldComponentFactory> ppMakeFieldComponentFactory();
+
 // ---- the Layout page ---------------------------------------------------------------------------------
 
 /// The picture of the Layout page: a sample band and a zoom box showing the chosen arrangement.

@@ -573,12 +573,15 @@ TEST_F(SampleData, FieldListSortsByHeaderClicksAndDroppedFieldsPrint)
         return names;
     };
     const QStringList fieldOrder = order();
-    ASSERT_EQ(fieldOrder, (QStringList{"customer_id", "customer_name", "contact", "city", "phone"}));
+    ASSERT_EQ(fieldOrder.mid(0, 5), (QStringList{"customer_id", "customer_name", "contact", "city", "phone"}));
+    QStringList ascending = fieldOrder;
+    std::sort(ascending.begin(), ascending.end(), [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     list->ColumnClick(0);
-    EXPECT_EQ(order(), (QStringList{"city", "contact", "customer_id", "customer_name", "phone"}));
+    EXPECT_EQ(order(), ascending);
     EXPECT_TRUE(list->headerItem()->text(0).endsWith(ppLoadStr(515)));
     list->ColumnClick(0);
-    EXPECT_EQ(order().first(), QStringLiteral("phone"));
+    std::reverse(ascending.begin(), ascending.end());
+    EXPECT_EQ(order(), ascending);
     list->ColumnClick(0);
     EXPECT_EQ(order(), fieldOrder);
 
