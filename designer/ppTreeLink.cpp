@@ -2,6 +2,7 @@
 #include "designer/ppTreeLink.h"
 
 #include "core/ppClass.h"
+#include "core/ppDesignerMessages.h"
 #include "core/ppReport.h"
 #include "designer/ppDataTree.h"
 #include "designer/ppDsgnSurface.h"
@@ -45,6 +46,20 @@ void ppLinkReportTree(TppDesignerWindow *aWindow, TppReportTreeWindow *aTree)
             surface->SelectComponent(component);
         surface->EndSelectionUpdate();
     };
+    // Objects joining, renamed in or leaving the design keep their nodes in step.
+    aWindow->OnTreeObjectMessage = [tree](int aMessage, vcl::Component *aObject) {
+        if (!tree || !aObject)
+            return;
+        switch (aMessage) {
+        case PPM_CREATEDESIGNCONTROL:
+        case PPM_BANDADDED: tree->AddObject(aObject); break;
+        case PPM_COMPONENTDESTROY:
+        case PPM_BANDREMOVED:
+        case PPM_BANDDESTROY: tree->RemoveObject(aObject); break;
+        case PPM_NAMECHANGE: tree->UpdateObject(aObject); break;
+        default: break;
+        }
+    };
     aTree->OnReportSelected = [aWindow, tree](QObject *) {
         if (auto *report = dynamic_cast<TppCustomReport *>(tree->GetSelectedReport()))
             aWindow->ShowReportTab(report);
@@ -63,5 +78,12 @@ void ppLinkDataTree(TppDesignerWindow *aWindow, TppDataTreeWindow *aTree)
             tree->SetReport(aWindow->CurrentReport());
     };
     chainSelectionChanged(surface, follow);
+    // Dropped components pass the application's creation and validation events as palette ones do.
+    aTree->OnValidateComponent = [aWindow](TppComponent *aComponent) {
+        aWindow->OnCreateComponent(aWindow, aComponent);
+        bool valid = true;
+        aWindow->OnValidateComponent(aWindow, aComponent, valid);
+        return valid;
+    };
     follow();
 }

@@ -700,4 +700,23 @@ TEST_F(TreeBesideDesigner, SelectionsGoBothWays)
     EXPECT_EQ(tree->GetSelectedObject(), labels[0]);
 }
 
+TEST_F(TreeBesideDesigner, ComponentsJoiningRenamedAndLeavingKeepTheirNodes)
+{
+    tree = std::make_unique<TppReportTreeWindow>();
+    ppLinkReportTree(window, tree.get());
+    auto *added = vcl::make<TppLabel>(form);
+    added->setName(QStringLiteral("State"));
+    added->SetUserName(QStringLiteral("State"));
+    added->SetBand(report->GetDetailBand());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tree->ObjectTree()->FindNode(added));
+    added->SetUserName(QStringLiteral("Region"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->ObjectTree()->FindNode(added)->text(0), QStringLiteral("Region"));
+    added->free();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tree->ObjectTree()->FindNode(added));
+    EXPECT_EQ(ppTreeNodes(tree->ObjectTree()).size(), 3 + labels.size());
+}
+
 } // namespace
