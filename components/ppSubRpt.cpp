@@ -231,7 +231,6 @@ void TppSubReport::CreateReport(TppCustomReport *aMasterReport)
     report->SetUnits(Units());
     report->SetDataPipeline(DataPipeline());
     updateDefaultBands();
-    report->CreateDefaultBands();
 }
 
 void TppSubReport::CreatedInDesigner() { CreateReport(mainReport()); }

@@ -49,11 +49,13 @@ public:
     // ---- the child report ----------------------------------------------------------------------------------
     TppChildReport *Report() const { return m_report; }
     /// Makes the child report in aMasterReport's owner (nothing without one or when there is one).
+    /// Its bands wait until it is first shown or printed: making them is a bulk update of the child
+    /// report, whose end would make it the designer's current report.
     void CreateReport(TppCustomReport *aMasterReport);
     /// Detaches the old child report and takes aReport (null detaches).
     void SetReport(TppChildReport *aReport);
     /// Runs CreateReport with the main report of the band.
-    void CreatedInDesigner();
+    void CreatedInDesigner() override;
 
     // ---- TppSubReportIntf -----------------------------------------------------------------------------------
     TppComponent *SubReportComponent() override { return this; }

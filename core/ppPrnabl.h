@@ -260,7 +260,11 @@ public:
     virtual void GetDrawRect(QRect &aRect) const;
     virtual void CreatePopupMenu(TppPopupMenu *&aMenu) {}
     virtual void UpdatePopupMenu(TppPopupMenu *aMenu) {}
-    virtual void DesignerCreated() {}
+    /// Runs once the designer has made the component from its palette and placed it on a band;
+    /// empty here (a subreport makes its child report).
+    virtual void CreatedInDesigner() {}
+    /// The same step under its other name.
+    void DesignerCreated() { CreatedInDesigner(); }
     virtual QString GetDescription() const { return GetUserName(); }
     virtual QString GetClassDescription() const { return className(); }
     /// The control's paint hook: paints through the cached design bitmap unless UseDesignBitmap

@@ -540,6 +540,7 @@ TppComponent *TppDesignSurface::CreateComponentAt(int x, int y)
             c->SetDataPipeline(band->GetDataPipeline());
         if (TppComponent *region = RegionAtPoint(band, QPoint(x, y), c))
             c->SetRegion(region);
+        c->CreatedInDesigner();
         m_window->OnCreateComponent(m_window, c);
         bool valid = true;
         m_window->OnValidateComponent(m_window, c, valid);

@@ -1,5 +1,6 @@
 // designer/ppDsgner.cpp
 #include "designer/ppDsgner.h"
+#include "designer/ppTBMgr.h"
 
 #include "core/ppBands.h"
 #include "core/ppReport.h"
@@ -194,6 +195,18 @@ void TppDesignerWindow::create(vcl::Component *aOwner)
     buildControls();
     buildMenu();
     buildSurface();
+    m_toolbars = std::make_unique<TppDesignerToolbars>(this);
+    // One hook for everything that follows the selection: status bar, Edit menu, toolbars.
+    m_surface->OnSelectionChanged = [this] {
+        UpdateStatusBar();
+        UpdateEditMenu();
+        if (m_toolbars)
+            m_toolbars->UpdateToolbars();
+    };
+    m_surface->OnCommitPendingEdit = [this] {
+        if (m_toolbars)
+            m_toolbars->CommitPendingEdit();
+    };
     registerMessages();
 
     TppDesignerPreviewFactory &factory = previewFactory();
@@ -235,6 +248,7 @@ void TppDesignerWindow::destroy()
     if (m_mainReport)
         SetMainReport(nullptr);
     m_preview.reset();
+    m_toolbars.reset();
     m_surface.reset();
     m_docHistory.reset();
     inherited::destroy();
@@ -369,6 +383,8 @@ void TppDesignerWindow::applyLanguage()
     applyRulerLanguage();
     UpdateStatusBar();
     applyMenuLanguage();
+    if (m_toolbars)
+        m_toolbars->Manager()->SetLanguageIndex(m_toolbars->Manager()->LanguageIndex());
     if (m_preview)
         m_preview->LanguageChanged();
 }
@@ -973,11 +989,16 @@ void TppDesignerWindow::showEvent(QShowEvent *aEvent)
 {
     m_workspace->setVisible(m_mainReport != nullptr);
     inherited::showEvent(aEvent);
+    // The floating toolbars and torn-off palettes come and go with the window.
+    if (m_toolbars)
+        vcl::guarded([this] { m_toolbars->Manager()->ShowFloatingWindows(); });
 }
 
 void TppDesignerWindow::hideEvent(QHideEvent *aEvent)
 {
     inherited::hideEvent(aEvent);
+    if (m_toolbars)
+        vcl::guarded([this] { m_toolbars->Manager()->HideFloatingWindows(); });
     vcl::guarded([this] { OnHide(this); });
 }
 
@@ -1023,17 +1044,14 @@ void TppDesignerWindow::SetWindowState(TWindowState aState)
 void TppDesignerWindow::LoadPreferences()
 {
     std::unique_ptr<TppIniStorage> storage = TppIniStoragePlugIn::CreateInstance();
-    int width = 790;
-    int height = 600;
     QRect screen(0, 0, 1024, 768);
     if (const QScreen *primary = QGuiApplication::primaryScreen())
         screen = primary->geometry();
-    if (screen.width() != 1024) {
-        width = 790 * screen.width() / 1024;
-        height = 600 * screen.height() / 768;
-    }
-    int left = (screen.width() - width) / 2;
-    int top = (screen.height() - height) / 2;
+    const QRect bounds = ppDesignerDefaultBounds(screen.size());
+    int width = bounds.width();
+    int height = bounds.height();
+    int left = bounds.left();
+    int top = bounds.top();
     SetShowData(storage->ReadBool(QStringLiteral("Designer Preferences"), QStringLiteral("ShowData"), true));
     const int state = storage->ReadInteger(QStringLiteral("Designer Position"), QStringLiteral("WindowState"), 0);
     if (state == wsNormal) {
@@ -1049,12 +1067,14 @@ void TppDesignerWindow::LoadPreferences()
     m_displayGrid = storage->ReadBool(QStringLiteral("Grid Options"), QStringLiteral("DisplayGrid"), false);
     m_xGridSpace = storage->ReadInteger(QStringLiteral("Grid Options"), QStringLiteral("XGridSpace"), 8);
     m_yGridSpace = storage->ReadInteger(QStringLiteral("Grid Options"), QStringLiteral("YGridSpace"), 8);
-    if (m_xGridSpace == 0)
-        m_xGridSpace = 8;
-    if (m_yGridSpace == 0)
-        m_yGridSpace = 8;
+    m_xGridSpace = ppClampGridSpace(m_xGridSpace);
+    m_yGridSpace = ppClampGridSpace(m_yGridSpace);
     m_defaultFontName = storage->ReadString(QStringLiteral("Format"), QStringLiteral("DefaultFontName"), QStringLiteral("Arial"));
     m_defaultFontSize = storage->ReadInteger(QStringLiteral("Format"), QStringLiteral("DefaultFontSize"), 10);
+    if (m_defaultFontSize <= 0)
+        m_defaultFontSize = 10;
+    if (m_toolbars)
+        m_toolbars->LoadSettings(*storage);
 }
 
 void TppDesignerWindow::SavePreferences()
@@ -1072,4 +1092,6 @@ void TppDesignerWindow::SavePreferences()
     storage->WriteBool(QStringLiteral("Grid Options"), QStringLiteral("DisplayGrid"), m_displayGrid);
     storage->WriteInteger(QStringLiteral("Grid Options"), QStringLiteral("XGridSpace"), m_xGridSpace);
     storage->WriteInteger(QStringLiteral("Grid Options"), QStringLiteral("YGridSpace"), m_yGridSpace);
+    if (m_toolbars)
+        m_toolbars->SaveSettings(*storage);
 }

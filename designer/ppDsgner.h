@@ -27,6 +27,7 @@ class TppDesignSelection;
 class TppReport;
 class TppDesignerWindow;
 class TppDesignSurface;
+class TppDesignerToolbars;
 class TppDocHistory;
 class TppRuler;
 class TppWorkspace;
@@ -266,7 +267,8 @@ public:
     int ScriptOptions() const { return m_scriptOptions; }
     void SetScriptOptions(int aValue) { m_scriptOptions = aValue; }
     /// The report component classes the palettes offer.
-    void SetComponentList(const QStringList &aClassNames) { m_componentList = aClassNames; }
+    /// The palettes follow; an empty list offers every registered class.
+    void SetComponentList(const QStringList &aClassNames);
     const QStringList &ComponentList() const { return m_componentList; }
     TWindowState WindowState() const;
     void SetWindowState(TWindowState aState);
@@ -298,6 +300,15 @@ public:
     /// Font given to components made from the palette.
     QString DefaultFontName() const { return m_defaultFontName; }
     int DefaultFontSize() const { return m_defaultFontSize; }
+    void SetDefaultFont(const QString &aName, int aSize)
+    {
+        m_defaultFontName = aName;
+        m_defaultFontSize = aSize;
+    }
+    /// The docks, the toolbar manager and the toolbars' commands (ppDsgner_Toolbars.cpp).
+    TppDesignerToolbars *Toolbars() const { return m_toolbars.get(); }
+    int XGridSpace() const { return m_xGridSpace; }
+    int YGridSpace() const { return m_yGridSpace; }
     /// A ruler's units were chosen by the user: every ruler and the report take them.
     void RulerUnitsChanged(TppRuler *aRuler);
     /// Keeps the rulers in step with the workspace's scroll position.
@@ -417,6 +428,7 @@ private:
     TppRuler *m_horizontalRuler = nullptr;
     std::unique_ptr<TppDesignSurface> m_surface;
     std::unique_ptr<TppDocHistory> m_docHistory;
+    std::unique_ptr<TppDesignerToolbars> m_toolbars;
     int m_lastScrollLeft = 0;
     int m_lastScrollTop = 0;
     QStatusBar *stbStatusBar = nullptr;

@@ -22,10 +22,6 @@ QWidget *TppDesignerWindow::Workspace() const { return m_workspace; }
 void TppDesignerWindow::buildSurface()
 {
     m_surface = std::make_unique<TppDesignSurface>(this, m_workspace);
-    m_surface->OnSelectionChanged = [this] {
-        UpdateStatusBar();
-        UpdateEditMenu();
-    };
     m_workspace->SetDisplayGrid(m_displayGrid);
     m_workspace->SetXGridSpace(m_xGridSpace);
     m_workspace->SetYGridSpace(m_yGridSpace);

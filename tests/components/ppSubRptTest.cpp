@@ -25,6 +25,8 @@ protected:
         ReportFixture::SetUp();
         sub = add<TppSubReport>(QStringLiteral("ppSubReport1"));
         sub->CreateReport(report);
+        // What the designer or the page engine does when it first shows or prints the child report.
+        sub->Report()->CreateDefaultBands();
     }
     TppSubReport *sub = nullptr;
 };
@@ -49,6 +51,20 @@ TEST_F(SubReports, ACreatedChildReportHasTheBandsOfItsBehaviourAndFollowsThePipe
     sub->SetDataPipeline(pipeline);
     EXPECT_EQ(child->DataPipeline(), pipeline);
     EXPECT_EQ(sub->GetCaption(), QStringLiteral("SubReport1: ") + pipeline->GetUserName());
+}
+
+TEST_F(SubReports, ANewChildReportLeavesItsBandsUntilItIsShownOrPrinted)
+{
+    auto *second = add<TppSubReport>(QStringLiteral("ppSubReport2"));
+    second->SetPrintBehavior(pbSection);
+    second->CreateReport(report);
+    ASSERT_NE(second->Report(), nullptr);
+    EXPECT_EQ(second->Report()->BandCount(), 0);
+    second->Report()->CreateDefaultBands();
+    EXPECT_NE(second->Report()->GetBand(btHeader, 0), nullptr) << "a section's bands: header, detail, footer";
+    EXPECT_NE(second->Report()->GetBand(btDetail, 0), nullptr);
+    EXPECT_NE(second->Report()->GetBand(btFooter, 0), nullptr);
+    EXPECT_EQ(second->Report()->GetBand(btTitle, 0), nullptr);
 }
 
 TEST_F(SubReports, BehaviourRulesKeepTheSubreportConsistent)

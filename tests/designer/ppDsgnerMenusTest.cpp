@@ -585,14 +585,12 @@ TEST_P(CompositeEdits, KeepTheirInsidesWithNamesMadeUniqueAndCaptionsKept)
         sub->SetBand(header);
         sub->SetspBounds(150, 10, 100, 30);
         sub->CreateReport(report);
-        // The child report's default bands end a bulk update that makes it current: back to the
-        // main report, where the subreport is edited.
-        window->SetCurrentReport(report);
         ASSERT_NE(sub->Report(), nullptr);
+        ASSERT_EQ(window->CurrentReport(), report) << "a new child report leaves the main report in front";
         inner = vcl::make<TppLabel>(form);
         inner->setName(QStringLiteral("ppLabel3"));
         inner->setCaption(QStringLiteral("Inside"));
-        inner->SetBand(sub->Report()->GetBand(btDetail, 0));
+        inner->SetBand(sub->Report()->CreateBand(btDetail, 0));
         composite = sub;
     }
     const QString compositeCaption = composite->GetCaption();

@@ -20,6 +20,7 @@
 #include "designer/ppDsgner.h"
 #include "designer/ppEndUsr.h"
 #include "designer/ppRptTree.h"
+#include "designer/ppTBMgr.h"
 #include "designer/ppTreeLink.h"
 #include "designer/ppTmplDlg.h"
 #include "platform/vcl/Application.h"
@@ -181,6 +182,28 @@ int main(int argc, char **argv)
                     std::fputs("designer-shots: the layout has fewer than two components\n", stderr);
                     ok = false;
                 }
+                // Every toolbar shown, the Align toolbar docked on the left and a component
+                // selected, then the View menu's toolbars list; put back as it was afterwards.
+                TppToolbarManager *manager = window->Toolbars()->Manager();
+                QStringList madeVisible;
+                for (const char *name : {"Standard", "Draw", "Align", "Size", "Nudge"})
+                    if (QWidget *bar = manager->FindWindow(QLatin1String(name)); bar && bar->isHidden()) {
+                        madeVisible << QLatin1String(name);
+                        bar->show();
+                    }
+                auto *align = manager->Find<TppToolbar>("Align");
+                manager->Dock(ppdpLeft)->InsertToolbar(align, 0, 0);
+                if (!components.isEmpty())
+                    surface->SelectComponent(components.at(0));
+                ok &= shoot(folder, QStringLiteral("designer-toolbars"));
+                QMenu *toolbarsMenu = window->MenuItem(QStringLiteral("mniViewToolbars"))->menu();
+                toolbarsMenu->popup(window->mapToGlobal(QPoint(300, 120)));
+                ok &= shoot(folder, QStringLiteral("designer-toolbars-menu"));
+                toolbarsMenu->close();
+                surface->DeselectAll(true);
+                manager->Dock(ppdpTop)->InsertToolbar(align, 2, 0);
+                for (const QString &name : std::as_const(madeVisible))
+                    manager->FindWindow(name)->hide();
                 // The rulers alone, so the report itself stays unchanged.
                 const TppUnitType units = window->RulerUnits();
                 window->SetRulerUnits(utMillimeters);
