@@ -61,6 +61,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppRichEd", ppRichEdInitialize, ppRichEdFinalize},
     {"ppDsgner", ppDsgnerInitialize, ppDsgnerFinalize},
     {"ppEndUsr", ppEndUsrInitialize, ppEndUsrFinalize},
+    {"ppDataSettings", ppDataSettingsInitialize, ppDataSettingsFinalize},
     {"ppTmplDlg", ppTmplDlgInitialize, ppTmplDlgFinalize},
     {"ppClipbrd", nullptr, ppClipboardFinalize},
     {"ppPgSDlg", ppPgSDlgInitialize, ppPgSDlgFinalize},
@@ -83,6 +84,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppCODlg", ppCODlgInitialize, ppCODlgFinalize},
     {"ppPSDlg", ppPSDlgInitialize, ppPSDlgFinalize},
     {"ppRptWiz", ppRptWizInitialize, ppRptWizFinalize},
+    {"ppDataTreeFactory", ppDataTreeFactoryInitialize, ppDataTreeFactoryFinalize},
     {"ppNewDlg", ppNewDlgInitialize, ppNewDlgFinalize},
 };
 } // namespace

@@ -142,6 +142,9 @@ public:
     void SetFieldAlias(const QString &aValue) { m_fieldAlias = aValue; }
     int FieldLength() const { return m_fieldLength; }
     void SetFieldLength(int aValue) { m_fieldLength = aValue; }
+    /// The field's 0-based position in its pipeline when the designer's field list last listed it.
+    int SortPosition() const { return m_sortPosition; }
+    void SetSortPosition(int aValue) { m_sortPosition = aValue; }
     const QString &FieldName() const { return m_fieldName; }
     /// An alias that followed the old name follows the new one.
     virtual void SetFieldName(const QString &aValue);
@@ -202,6 +205,7 @@ protected:
     int m_displayWidth = 10;
     QString m_fieldAlias;
     int m_fieldLength = 10;
+    int m_sortPosition = 0;
     QString m_fieldName;
     int m_groupOrder = -1;
     bool m_isDetail = false;

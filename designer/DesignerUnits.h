@@ -21,6 +21,10 @@ void ppIniStorageFinalize();
 void ppEndUsrInitialize();
 void ppEndUsrFinalize();
 
+// ppDataSettings: the data dictionary class for template streaming; shut-down takes it back.
+void ppDataSettingsInitialize();
+void ppDataSettingsFinalize();
+
 // ppDsgner: the designer's text group "fxIDE" with the UI-text manager.
 void ppDsgnerInitialize();
 void ppDsgnerFinalize();

@@ -339,6 +339,9 @@ public:
     std::function<void()> OnWindowDestroyed;
     std::function<void()> OnReportDestroyed;
     std::function<void()> OnWindowShow;
+    /// The report tree's hook: every object that joins the design (a band added, a component's
+    /// design control made), is renamed or leaves (removed or destroyed), with the message number.
+    std::function<void(int aMessage, vcl::Component *aObject)> OnTreeObjectMessage;
     /// Shows a help file at a keyword (empty: its contents). Nothing is shown without one.
     std::function<void(const QString &aHelpFile, const QString &aKeyword)> ShowHelp;
 

@@ -64,7 +64,12 @@ void TppDesignerWindow::ReportGroupsClick()
 
 void TppDesignerWindow::registerMessages()
 {
-    onMessage(PPM_NAMECHANGE, [this](vcl::Message &m) {
+    auto notifyTree = [this](int aMessage, const vcl::Message &m) {
+        if (OnTreeObjectMessage && !isDestroying())
+            OnTreeObjectMessage(aMessage, vcl::messageObject(m));
+    };
+    onMessage(PPM_NAMECHANGE, [this, notifyTree](vcl::Message &m) {
+        notifyTree(PPM_NAMECHANGE, m);
         ExcludeDesignerState(ppdsUndoAvailable);
         UpdateCaption();
         UpdateStatusBar();
@@ -94,7 +99,8 @@ void TppDesignerWindow::registerMessages()
         UpdatePageLayout();
         Modified();
     });
-    onMessage(PPM_COMPONENTDESTROY, [this](vcl::Message &m) {
+    onMessage(PPM_COMPONENTDESTROY, [this, notifyTree](vcl::Message &m) {
+        notifyTree(PPM_COMPONENTDESTROY, m);
         if (!isDestroying()) {
             if (vcl::messageObject(m) == m_popupComponent)
                 SetPopupComponent(nullptr);
@@ -132,7 +138,8 @@ void TppDesignerWindow::registerMessages()
             OnGetDisplayFormats)
             OnGetDisplayFormats(m_popupComponent, reinterpret_cast<vcl::StringList *>(m.lParam));
     });
-    onMessage(PPM_CREATEDESIGNCONTROL, [this](vcl::Message &m) {
+    onMessage(PPM_CREATEDESIGNCONTROL, [this, notifyTree](vcl::Message &m) {
+        notifyTree(PPM_CREATEDESIGNCONTROL, m);
         if (auto *component = messageAs<TppPrintable>(m); component && !component->DesignControl()) {
             auto *control = new TppDesignControl(m_workspace);
             control->setObjectName(component->name());
@@ -157,20 +164,23 @@ void TppDesignerWindow::registerMessages()
             ruler->show();
         }
     });
-    onMessage(PPM_BANDADDED, [this](vcl::Message &) {
+    onMessage(PPM_BANDADDED, [this, notifyTree](vcl::Message &m) {
+        notifyTree(PPM_BANDADDED, m);
         if (!m_currentReport)
             return;
         LayoutBands();
         Modified();
     });
-    onMessage(PPM_BANDREMOVED, [this](vcl::Message &) {
+    onMessage(PPM_BANDREMOVED, [this, notifyTree](vcl::Message &m) {
+        notifyTree(PPM_BANDREMOVED, m);
         if (!m_currentReport || HasState(ppdsPreviewing) || isDestroying())
             return;
         ExcludeDesignerState(ppdsUndoAvailable);
         LayoutBands();
         Modified();
     });
-    onMessage(PPM_BANDDESTROY, [](vcl::Message &) {
+    onMessage(PPM_BANDDESTROY, [notifyTree](vcl::Message &m) {
+        notifyTree(PPM_BANDDESTROY, m);
         // The band's ruler marks and the selection belong to the design surface.
     });
     onMessage(PPM_PRINTING, [this](vcl::Message &m) {

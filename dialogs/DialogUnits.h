@@ -66,6 +66,11 @@ void ppPSDlgFinalize();
 // new-report wizard; the layout factory comes into use. Shut-down takes them back.
 void ppRptWizInitialize();
 void ppRptWizFinalize();
+
+// ppDataTreeFactory: the designer's data tree makes dropped fields' components through the report
+// wizard's layout factory; shut-down restores the report's component factory.
+void ppDataTreeFactoryInitialize();
+void ppDataTreeFactoryFinalize();
 // ppNewDlg: the new items dialog, for TppCustomNewDialog.
 void ppNewDlgInitialize();
 void ppNewDlgFinalize();

@@ -15,10 +15,13 @@
 #include "core/ppDesignCtrlIntf.h"
 #include "core/ppReport.h"
 #include "core/ppForms.h"
+#include "designer/ppDataTree.h"
 #include "designer/ppDsgnSurface.h"
 #include "designer/ppDsgner.h"
 #include "designer/ppEndUsr.h"
+#include "designer/ppRptTree.h"
 #include "designer/ppTBMgr.h"
+#include "designer/ppTreeLink.h"
 #include "designer/ppTmplDlg.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
@@ -142,6 +145,27 @@ int main(int argc, char **argv)
             shown = true;
             QTimer::singleShot(200, window, [&, window] {
                 ok &= shoot(folder, QStringLiteral("designer-design"));
+                {
+                    // The report outline and the data tree docked beside the workspace.
+                    auto *outline = new TppReportTreeWindow(window->Frame());
+                    auto *data = new TppDataTreeWindow(window->Frame());
+                    window->Frame()->addDockWidget(Qt::LeftDockWidgetArea, outline);
+                    window->Frame()->addDockWidget(Qt::RightDockWidgetArea, data);
+                    ppLinkReportTree(window, outline);
+                    ppLinkDataTree(window, data);
+                    outline->show();
+                    data->show();
+                    // Selecting on the surface selects the node.
+                    const QList<TppComponent *> shown = firstComponents(window->CurrentReport());
+                    if (shown.size() == 2)
+                        window->Surface()->SelectComponent(shown.at(1));
+                    ok &= shoot(folder, QStringLiteral("designer-trees"));
+                    data->Pages()->setCurrentIndex(1);
+                    ok &= shoot(folder, QStringLiteral("designer-data-layout"));
+                    window->Surface()->DeselectAll(true);
+                    delete outline;
+                    delete data;
+                }
                 TppDesignSurface *surface = window->Surface();
                 const QList<TppComponent *> components = firstComponents(window->CurrentReport());
                 if (components.size() == 2) {

@@ -1,0 +1,89 @@
+// designer/ppTreeLink.cpp
+#include "designer/ppTreeLink.h"
+
+#include "core/ppClass.h"
+#include "core/ppDesignerMessages.h"
+#include "core/ppReport.h"
+#include "designer/ppDataTree.h"
+#include "designer/ppDsgnSurface.h"
+#include "designer/ppDsgner.h"
+#include "designer/ppRptTree.h"
+
+#include <QPointer>
+
+namespace {
+/// Runs aFollow after whatever the surface already does when its selection settles.
+void chainSelectionChanged(TppDesignSurface *aSurface, std::function<void()> aFollow)
+{
+    std::function<void()> previous = aSurface->OnSelectionChanged;
+    aSurface->OnSelectionChanged = [previous, aFollow] {
+        if (previous)
+            previous();
+        aFollow();
+    };
+}
+} // namespace
+
+void ppLinkReportTree(TppDesignerWindow *aWindow, TppReportTreeWindow *aTree)
+{
+    TppDesignSurface *surface = aWindow ? aWindow->Surface() : nullptr;
+    if (!surface || !aTree)
+        return;
+    QPointer<TppReportTreeWindow> tree(aTree);
+    auto follow = [aWindow, surface, tree] {
+        if (!tree)
+            return;
+        if (tree->Report() != aWindow->CurrentReport())
+            tree->SetReport(aWindow->CurrentReport());
+        tree->SelectObject(surface->Selection().isEmpty() ? nullptr : surface->Selection().first());
+    };
+    chainSelectionChanged(surface, follow);
+    aTree->OnObjectSelected = [surface, tree](QObject *) {
+        auto *component = dynamic_cast<TppComponent *>(tree->GetSelectedObject());
+        surface->BeginSelectionUpdate();
+        surface->DeselectAll(false);
+        if (component)
+            surface->SelectComponent(component);
+        surface->EndSelectionUpdate();
+    };
+    // Objects joining, renamed in or leaving the design keep their nodes in step.
+    aWindow->OnTreeObjectMessage = [tree](int aMessage, vcl::Component *aObject) {
+        if (!tree || !aObject)
+            return;
+        switch (aMessage) {
+        case PPM_CREATEDESIGNCONTROL:
+        case PPM_BANDADDED: tree->AddObject(aObject); break;
+        case PPM_COMPONENTDESTROY:
+        case PPM_BANDREMOVED:
+        case PPM_BANDDESTROY: tree->RemoveObject(aObject); break;
+        case PPM_NAMECHANGE: tree->UpdateObject(aObject); break;
+        default: break;
+        }
+    };
+    aTree->OnReportSelected = [aWindow, tree](QObject *) {
+        if (auto *report = dynamic_cast<TppCustomReport *>(tree->GetSelectedReport()))
+            aWindow->ShowReportTab(report);
+    };
+    follow();
+}
+
+void ppLinkDataTree(TppDesignerWindow *aWindow, TppDataTreeWindow *aTree)
+{
+    TppDesignSurface *surface = aWindow ? aWindow->Surface() : nullptr;
+    if (!surface || !aTree)
+        return;
+    QPointer<TppDataTreeWindow> tree(aTree);
+    auto follow = [aWindow, tree] {
+        if (tree && tree->Report() != aWindow->CurrentReport())
+            tree->SetReport(aWindow->CurrentReport());
+    };
+    chainSelectionChanged(surface, follow);
+    // Dropped components pass the application's creation and validation events as palette ones do.
+    aTree->OnValidateComponent = [aWindow](TppComponent *aComponent) {
+        aWindow->OnCreateComponent(aWindow, aComponent);
+        bool valid = true;
+        aWindow->OnValidateComponent(aWindow, aComponent, valid);
+        return valid;
+    };
+    follow();
+}
