@@ -91,12 +91,6 @@ bool isDrawCommandListener(const TppCommunicator *aCommunicator)
     return aCommunicator && &aCommunicator->classInfo() == &TppCommunicator::staticClassInfo();
 }
 
-TppDBText *boundDBText(TppMenuItem *aItem)
-{
-    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-    return menu ? dynamic_cast<TppDBText *>(menu->BoundComponent()) : nullptr;
-}
-
 } // namespace
 
 void TppDBText::describe(vcl::ClassBuilder<TppDBText> &b)
@@ -126,12 +120,7 @@ void TppDBText::describe(vcl::ClassBuilder<TppDBText> &b)
     b.prop(QStringLiteral("TextAlignment"), &TppPrintable::TextAlignment, &TppPrintable::SetTextAlignment)
         .defaultValue(taLeftJustified);
     b.prop(QStringLiteral("Transparent"), &TppPrintable::Transparent, &TppPrintable::SetTransparent).defaultValue(false);
-    b.prop(QStringLiteral("Visible"), &TppPrintable::Visible, &TppPrintable::SetVisible).defaultValue(true);
-    b.prop(QStringLiteral("WordWrap"), &TppPrintable::WordWrap, &TppPrintable::SetWordWrap).defaultValue(false);
-    b.prop(QStringLiteral("Left"), &TppPrintable::Left, &TppPrintable::SetLeft).stored(false);
-    b.prop(QStringLiteral("Top"), &TppPrintable::Top, &TppPrintable::SetTop).stored(false);
-    b.prop(QStringLiteral("Width"), &TppPrintable::Width, &TppPrintable::SetWidth).stored(false);
-    b.prop(QStringLiteral("Height"), &TppPrintable::Height, &TppPrintable::SetHeight).stored(false);
+    describeTextTail(b);
 }
 
 void TppDBText::create(vcl::Component *aOwner)
@@ -455,12 +444,12 @@ void TppDBText::UpdatePopupMenu(TppPopupMenu *aMenu)
     inherited::UpdatePopupMenu(aMenu);
     if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("DisplayFormat")))
         item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppDBText *text = boundDBText(aItem))
+            if (TppDBText *text = ppBoundComponent<TppDBText>(aItem))
                 text->ShowFormatDialog();
         });
     if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("ResetGroup")))
         item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppDBText *text = boundDBText(aItem))
+            if (TppDBText *text = ppBoundComponent<TppDBText>(aItem))
                 text->ShowResetGroupDialog();
         });
 }

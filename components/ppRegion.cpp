@@ -584,12 +584,8 @@ void TppCustomRegion::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
 void TppCustomRegion::SaveToCache(int aPageNo)
 {
     RegionRecord record;
-    record.DrawComponent = DrawComponent() ? 1 : 0;
-    record.ShiftersActive = ShiftersActive() ? 1 : 0;
-    record.KeptTogether = KeptTogether() ? 1 : 0;
+    FillStretchRecord(record);
     record.ContinuationChild = m_continuationChild;
-    record.OverFlow = OverFlow() ? 1 : 0;
-    record.PartialGeneration = PartialGeneration() ? 1 : 0;
     record.ContinuationCategory = m_continuationCategory;
     record.PartialAdjustment = PartialAdjustment();
     WriteCacheRecord(aPageNo, &record);
@@ -598,21 +594,13 @@ void TppCustomRegion::SaveToCache(int aPageNo)
 void TppCustomRegion::RestoreFromCache(int aPageNo)
 {
     RegionRecord record;
-    record.DrawComponent = DrawComponent() ? 1 : 0;
-    record.ShiftersActive = ShiftersActive() ? 1 : 0;
-    record.KeptTogether = KeptTogether() ? 1 : 0;
+    FillStretchRecord(record);
     record.ContinuationChild = m_continuationChild;
-    record.OverFlow = OverFlow() ? 1 : 0;
-    record.PartialGeneration = PartialGeneration() ? 1 : 0;
     record.ContinuationCategory = m_continuationCategory;
     record.PartialAdjustment = PartialAdjustment();
     ReadCacheRecord(aPageNo, &record);
-    SetDrawComponent(record.DrawComponent != 0);
-    SetShiftersActive(record.ShiftersActive != 0);
-    SetKeptTogether(record.KeptTogether != 0);
+    TakeStretchRecord(record);
     m_continuationChild = record.ContinuationChild;
-    SetOverFlow(record.OverFlow != 0);
-    SetPartialGeneration(record.PartialGeneration != 0);
     m_continuationCategory = record.ContinuationCategory;
     SetPartialAdjustment(record.PartialAdjustment);
 }

@@ -56,13 +56,6 @@ struct FreeForm
 {
     void operator()(vcl::Object *aObject) const { aObject->free(); }
 };
-
-/// The component a design menu is bound to, when it is a TppComponent.
-TppComponent *boundComponent(TppMenuItem *aItem)
-{
-    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-    return menu ? dynamic_cast<TppComponent *>(menu->BoundComponent()) : nullptr;
-}
 } // namespace
 
 void TppComponent::describe(vcl::ClassBuilder<TppComponent> &b)
@@ -462,17 +455,17 @@ void TppComponent::UpdatePopupMenu(TppPopupMenu *aMenu)
     // it is bound to when clicked.
     if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("BringToFront")))
         item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppComponent *c = boundComponent(aItem))
+            if (TppComponent *c = ppBoundComponent<TppComponent>(aItem))
                 c->BringToFront();
         });
     if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("SendToBack")))
         item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppComponent *c = boundComponent(aItem))
+            if (TppComponent *c = ppBoundComponent<TppComponent>(aItem))
                 c->SendToBack();
         });
     if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Position")))
         item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppComponent *c = boundComponent(aItem))
+            if (TppComponent *c = ppBoundComponent<TppComponent>(aItem))
                 c->ShowPositionDialog();
         });
 }

@@ -99,6 +99,15 @@ private:
     QMenu *m_menu = nullptr;
 };
 
+/// The object the menu that holds aItem is bound to, when it is a T; null otherwise. Item click
+/// handlers use it to reach the component the menu was shown for.
+template <class T>
+T *ppBoundComponent(TppMenuItem *aItem)
+{
+    auto *menu = aItem ? dynamic_cast<TppPopupMenu *>(aItem->owner()) : nullptr;
+    return menu ? dynamic_cast<T *>(menu->BoundComponent()) : nullptr;
+}
+
 /// The design popup menu of bands; the designer tells band menus from component menus by class.
 class TppBandPopupMenu : public TppPopupMenu
 {

@@ -38,11 +38,6 @@ struct FreeForm
 
 TppBandLayoutIntf *layoutOf(TppBand *aBand) { return dynamic_cast<TppBandLayoutIntf *>(aBand); }
 
-TppStretchable *boundStretchable(TppMenuItem *aItem)
-{
-    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-    return menu ? dynamic_cast<TppStretchable *>(menu->BoundComponent()) : nullptr;
-}
 } // namespace
 
 bool ppIsNotShiftedRelativeTo(TppComponent *aComponent, TppComponent *aCandidate)
@@ -540,7 +535,7 @@ void TppStretchable::UpdatePopupMenu(TppPopupMenu *aMenu)
         item->SetChecked(hasTarget);
         item->SetEnabled(Region() == nullptr);
         item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppStretchable *s = boundStretchable(aItem))
+            if (TppStretchable *s = ppBoundComponent<TppStretchable>(aItem))
                 s->ShowShiftDialog();
         });
     }
