@@ -590,11 +590,7 @@ void TppCustomBarCode::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppCustomBarCode::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Configure")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppCustomBarCode *barCode = ppBoundComponent<TppCustomBarCode>(aItem))
-                barCode->ShowConfigureDialog();
-        });
+    ppOnMenuClick<TppCustomBarCode>(aMenu, QStringLiteral("Configure"), &TppCustomBarCode::ShowConfigureDialog);
 }
 
 void TppCustomBarCode::ShowConfigureDialog()

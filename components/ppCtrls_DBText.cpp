@@ -442,16 +442,8 @@ void TppDBText::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppDBText::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("DisplayFormat")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppDBText *text = ppBoundComponent<TppDBText>(aItem))
-                text->ShowFormatDialog();
-        });
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("ResetGroup")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppDBText *text = ppBoundComponent<TppDBText>(aItem))
-                text->ShowResetGroupDialog();
-        });
+    ppOnMenuClick<TppDBText>(aMenu, QStringLiteral("DisplayFormat"), &TppDBText::ShowFormatDialog);
+    ppOnMenuClick<TppDBText>(aMenu, QStringLiteral("ResetGroup"), &TppDBText::ShowResetGroupDialog);
 }
 
 void TppDBText::ShowFormatDialog()

@@ -396,11 +396,7 @@ void TppImage::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppImage::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Picture")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (auto *image = ppBoundComponent<TppImage>(aItem))
-                image->ShowPictureDialog();
-        });
+    ppOnMenuClick<TppImage>(aMenu, QStringLiteral("Picture"), &TppImage::ShowPictureDialog);
 }
 
 void TppImage::ShowPictureDialog()

@@ -515,11 +515,7 @@ void TppMemo::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppMemo::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Lines")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (auto *memo = ppBoundComponent<TppMemo>(aItem))
-                memo->EditLines();
-        });
+    ppOnMenuClick<TppMemo>(aMenu, QStringLiteral("Lines"), &TppMemo::EditLines);
 }
 
 void TppMemo::EditLines()

@@ -432,11 +432,7 @@ void TppRichText::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppRichText::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Edit")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (auto *richText = ppBoundComponent<TppRichText>(aItem))
-                richText->ShowEditor();
-        });
+    ppOnMenuClick<TppRichText>(aMenu, QStringLiteral("Edit"), &TppRichText::ShowEditor);
 }
 
 void TppRichText::ShowEditor()

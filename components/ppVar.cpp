@@ -134,16 +134,8 @@ void TppCustomVariable::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppCustomVariable::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("DisplayFormat")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (auto *variable = ppBoundComponent<TppCustomVariable>(aItem))
-                variable->ShowFormatDialog();
-        });
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("LookAhead")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (auto *variable = ppBoundComponent<TppCustomVariable>(aItem))
-                variable->ToggleLookAhead();
-        });
+    ppOnMenuClick<TppCustomVariable>(aMenu, QStringLiteral("DisplayFormat"), &TppCustomVariable::ShowFormatDialog);
+    ppOnMenuClick<TppCustomVariable>(aMenu, QStringLiteral("LookAhead"), &TppCustomVariable::ToggleLookAhead);
 }
 
 void TppCustomVariable::ShowFormatDialog()
@@ -867,11 +859,7 @@ void TppVariable::UpdatePopupMenu(TppPopupMenu *aMenu)
         std::unique_ptr<TppCustomCalcDialog, FreeForm> probe(ppMakeForm<TppCustomCalcDialog>(nullptr));
         item->SetVisible(probe != nullptr);
     }
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Timing")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (auto *variable = ppBoundComponent<TppVariable>(aItem))
-                variable->ShowTimingDialog();
-        });
+    ppOnMenuClick<TppVariable>(aMenu, QStringLiteral("Timing"), &TppVariable::ShowTimingDialog);
 }
 
 void TppVariable::ShowTimingDialog()

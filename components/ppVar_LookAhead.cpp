@@ -639,11 +639,7 @@ void TppDBCalc::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppDBCalc::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Calculations")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppDBCalc *calc = ppBoundComponent<TppDBCalc>(aItem))
-                calc->ShowCalcDialog();
-        });
+    ppOnMenuClick<TppDBCalc>(aMenu, QStringLiteral("Calculations"), &TppDBCalc::ShowCalcDialog);
     if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("LookAhead"))) {
         item->SetChecked(m_lookAhead);
         item->SetOnClick([](TppMenuItem *aItem) {

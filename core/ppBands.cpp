@@ -747,16 +747,8 @@ void TppBand::UpdatePopupMenu(TppPopupMenu *aMenu)
                 band->SetPrintHeight(phStatic);
         });
     }
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("CalcOrder")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppBand *band = ppBoundComponent<TppBand>(aItem))
-                band->ShowCalcOrderDialog();
-        });
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Position")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppBand *band = ppBoundComponent<TppBand>(aItem))
-                band->ShowPositionDialog();
-        });
+    ppOnMenuClick<TppBand>(aMenu, QStringLiteral("CalcOrder"), &TppBand::ShowCalcOrderDialog);
+    ppOnMenuClick<TppBand>(aMenu, QStringLiteral("Position"), &TppBand::ShowPositionDialog);
 }
 
 void TppBand::ShowCalcOrderDialog()

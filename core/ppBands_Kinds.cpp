@@ -980,11 +980,7 @@ void TppPageStyle::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppPageStyle::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("PageSetting")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (auto *style = ppBoundComponent<TppPageStyle>(aItem))
-                style->ShowPageSettingDialog();
-        });
+    ppOnMenuClick<TppPageStyle>(aMenu, QStringLiteral("PageSetting"), &TppPageStyle::ShowPageSettingDialog);
 }
 
 void TppPageStyle::ShowPageSettingDialog()

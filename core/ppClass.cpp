@@ -453,21 +453,9 @@ void TppComponent::UpdatePopupMenu(TppPopupMenu *aMenu)
     aMenu->BindComponent(this);
     // The menu is shared by every component of the class: the handlers act on whichever component
     // it is bound to when clicked.
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("BringToFront")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppComponent *c = ppBoundComponent<TppComponent>(aItem))
-                c->BringToFront();
-        });
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("SendToBack")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppComponent *c = ppBoundComponent<TppComponent>(aItem))
-                c->SendToBack();
-        });
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Position")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppComponent *c = ppBoundComponent<TppComponent>(aItem))
-                c->ShowPositionDialog();
-        });
+    ppOnMenuClick<TppComponent>(aMenu, QStringLiteral("BringToFront"), &TppComponent::BringToFront);
+    ppOnMenuClick<TppComponent>(aMenu, QStringLiteral("SendToBack"), &TppComponent::SendToBack);
+    ppOnMenuClick<TppComponent>(aMenu, QStringLiteral("Position"), &TppComponent::ShowPositionDialog);
 }
 
 TppCustomPositionDialog *TppComponent::CreatePositionDialog()

@@ -531,13 +531,10 @@ void TppStretchable::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
     const bool hasTarget = m_shiftRelativeTo != nullptr;
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("ShiftRelativeTo"))) {
+    if (TppMenuItem *item = ppOnMenuClick<TppStretchable>(aMenu, QStringLiteral("ShiftRelativeTo"),
+                                                          &TppStretchable::ShowShiftDialog)) {
         item->SetChecked(hasTarget);
         item->SetEnabled(Region() == nullptr);
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppStretchable *s = ppBoundComponent<TppStretchable>(aItem))
-                s->ShowShiftDialog();
-        });
     }
     for (const char *name : {"ReprintOnOverFlow", "ShiftWithParent"})
         if (TppMenuItem *item = aMenu->FindItem(QLatin1String(name)))
