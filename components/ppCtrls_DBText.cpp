@@ -134,11 +134,7 @@ void TppDBText::create(vcl::Component *aOwner)
 
 void TppDBText::destroy()
 {
-    if (m_engine) {
-        TppCommunicator *engine = m_engine;
-        m_engine = nullptr;
-        engine->RemoveEventNotify(this);
-    }
+    ListenTo(m_engine, nullptr);
     inherited::destroy();
 }
 
@@ -297,14 +293,7 @@ void TppDBText::Init()
     inherited::Init();
     clearRepeatState();
     auto *report = dynamic_cast<TppCustomReport *>(GetReport());
-    TppCommunicator *engine = report ? report->Engine() : nullptr;
-    if (engine == m_engine)
-        return;
-    if (m_engine)
-        m_engine->RemoveEventNotify(this);
-    m_engine = engine;
-    if (m_engine)
-        m_engine->AddEventNotify(this);
+    ListenTo(m_engine, report ? report->Engine() : nullptr);
 }
 
 void TppDBText::Reset()

@@ -270,11 +270,7 @@ void TppCalc::create(vcl::Component *aOwner)
 
 void TppCalc::destroy()
 {
-    if (m_engine) {
-        TppCommunicator *engine = m_engine;
-        m_engine = nullptr;
-        engine->RemoveEventNotify(this);
-    }
+    ListenTo(m_engine, nullptr);
     inherited::destroy();
 }
 
@@ -375,14 +371,7 @@ void TppCalc::Init()
     inherited::Init();
     m_cachedStrings.clear();
     TppCustomReport *report = reportOf(this);
-    TppCommunicator *engine = report ? report->Engine() : nullptr;
-    if (engine == m_engine)
-        return;
-    if (m_engine)
-        m_engine->RemoveEventNotify(this);
-    m_engine = engine;
-    if (m_engine)
-        m_engine->AddEventNotify(this);
+    ListenTo(m_engine, report ? report->Engine() : nullptr);
 }
 
 void TppCalc::Compute()
