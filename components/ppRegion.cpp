@@ -153,14 +153,22 @@ int TppCustomRegion::IndexOfObject(const TppComponent *aComponent) const
     return int(m_objects.indexOf(const_cast<TppComponent *>(aComponent)));
 }
 
-void TppCustomRegion::BringObjectToFront(TppComponent *aComponent)
+TppBand *TppCustomRegion::takeChildForZOrder(TppComponent *aComponent)
 {
     TppBand *band = Band();
     if (!band || !m_objects.contains(aComponent))
-        return;
+        return nullptr;
     if (!aComponent->Band())
         aComponent->SetBand(band);
     m_objects.removeOne(aComponent);
+    return band;
+}
+
+void TppCustomRegion::BringObjectToFront(TppComponent *aComponent)
+{
+    TppBand *band = takeChildForZOrder(aComponent);
+    if (!band)
+        return;
     m_objects.append(aComponent);
     // The place is counted without the child, so that one standing behind the region does not
     // land one place too far forward.
@@ -177,12 +185,9 @@ void TppCustomRegion::BringObjectToFront(TppComponent *aComponent)
 
 void TppCustomRegion::SendObjectToBack(TppComponent *aComponent)
 {
-    TppBand *band = Band();
-    if (!band || !m_objects.contains(aComponent))
+    TppBand *band = takeChildForZOrder(aComponent);
+    if (!band)
         return;
-    if (!aComponent->Band())
-        aComponent->SetBand(band);
-    m_objects.removeOne(aComponent);
     m_objects.prepend(aComponent);
     const int current = band->IndexOfObject(aComponent);
     if (current < 0)
