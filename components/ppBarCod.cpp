@@ -72,12 +72,6 @@ float defaultBarWidthInches(TppBarCodeType aType)
     }
 }
 
-TppCustomBarCode *boundBarCode(TppMenuItem *aItem)
-{
-    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-    return menu ? dynamic_cast<TppCustomBarCode *>(menu->BoundComponent()) : nullptr;
-}
-
 struct FreeForm
 {
     void operator()(vcl::Object *aObject) const { aObject->free(); }
@@ -596,11 +590,7 @@ void TppCustomBarCode::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppCustomBarCode::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Configure")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppCustomBarCode *barCode = boundBarCode(aItem))
-                barCode->ShowConfigureDialog();
-        });
+    ppOnMenuClick<TppCustomBarCode>(aMenu, QStringLiteral("Configure"), &TppCustomBarCode::ShowConfigureDialog);
 }
 
 void TppCustomBarCode::ShowConfigureDialog()

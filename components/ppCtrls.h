@@ -211,6 +211,18 @@ protected:
     /// The printable's AutoSize, WordWrap and geometry published for labels and DB texts.
     template <class T>
     static void describeLook(vcl::ClassBuilder<T> &b);
+    /// Visible, WordWrap and the geometry that close the published list of every text; the
+    /// geometry is published for the designer and stored in the band's layout instead.
+    template <class T>
+    static void describeTextTail(vcl::ClassBuilder<T> &b)
+    {
+        b.prop(QStringLiteral("Visible"), &TppPrintable::Visible, &TppPrintable::SetVisible).defaultValue(true);
+        b.prop(QStringLiteral("WordWrap"), &TppPrintable::WordWrap, &TppPrintable::SetWordWrap).defaultValue(false);
+        b.prop(QStringLiteral("Left"), &TppPrintable::Left, &TppPrintable::SetLeft).stored(false);
+        b.prop(QStringLiteral("Top"), &TppPrintable::Top, &TppPrintable::SetTop).stored(false);
+        b.prop(QStringLiteral("Width"), &TppPrintable::Width, &TppPrintable::SetWidth).stored(false);
+        b.prop(QStringLiteral("Height"), &TppPrintable::Height, &TppPrintable::SetHeight).stored(false);
+    }
 
 private:
     bool m_charWrap = false;

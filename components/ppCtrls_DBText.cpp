@@ -91,12 +91,6 @@ bool isDrawCommandListener(const TppCommunicator *aCommunicator)
     return aCommunicator && &aCommunicator->classInfo() == &TppCommunicator::staticClassInfo();
 }
 
-TppDBText *boundDBText(TppMenuItem *aItem)
-{
-    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-    return menu ? dynamic_cast<TppDBText *>(menu->BoundComponent()) : nullptr;
-}
-
 } // namespace
 
 void TppDBText::describe(vcl::ClassBuilder<TppDBText> &b)
@@ -126,12 +120,7 @@ void TppDBText::describe(vcl::ClassBuilder<TppDBText> &b)
     b.prop(QStringLiteral("TextAlignment"), &TppPrintable::TextAlignment, &TppPrintable::SetTextAlignment)
         .defaultValue(taLeftJustified);
     b.prop(QStringLiteral("Transparent"), &TppPrintable::Transparent, &TppPrintable::SetTransparent).defaultValue(false);
-    b.prop(QStringLiteral("Visible"), &TppPrintable::Visible, &TppPrintable::SetVisible).defaultValue(true);
-    b.prop(QStringLiteral("WordWrap"), &TppPrintable::WordWrap, &TppPrintable::SetWordWrap).defaultValue(false);
-    b.prop(QStringLiteral("Left"), &TppPrintable::Left, &TppPrintable::SetLeft).stored(false);
-    b.prop(QStringLiteral("Top"), &TppPrintable::Top, &TppPrintable::SetTop).stored(false);
-    b.prop(QStringLiteral("Width"), &TppPrintable::Width, &TppPrintable::SetWidth).stored(false);
-    b.prop(QStringLiteral("Height"), &TppPrintable::Height, &TppPrintable::SetHeight).stored(false);
+    describeTextTail(b);
 }
 
 void TppDBText::create(vcl::Component *aOwner)
@@ -145,11 +134,7 @@ void TppDBText::create(vcl::Component *aOwner)
 
 void TppDBText::destroy()
 {
-    if (m_engine) {
-        TppCommunicator *engine = m_engine;
-        m_engine = nullptr;
-        engine->RemoveEventNotify(this);
-    }
+    ListenTo(m_engine, nullptr);
     inherited::destroy();
 }
 
@@ -308,14 +293,7 @@ void TppDBText::Init()
     inherited::Init();
     clearRepeatState();
     auto *report = dynamic_cast<TppCustomReport *>(GetReport());
-    TppCommunicator *engine = report ? report->Engine() : nullptr;
-    if (engine == m_engine)
-        return;
-    if (m_engine)
-        m_engine->RemoveEventNotify(this);
-    m_engine = engine;
-    if (m_engine)
-        m_engine->AddEventNotify(this);
+    ListenTo(m_engine, report ? report->Engine() : nullptr);
 }
 
 void TppDBText::Reset()
@@ -453,16 +431,8 @@ void TppDBText::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppDBText::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("DisplayFormat")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppDBText *text = boundDBText(aItem))
-                text->ShowFormatDialog();
-        });
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("ResetGroup")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppDBText *text = boundDBText(aItem))
-                text->ShowResetGroupDialog();
-        });
+    ppOnMenuClick<TppDBText>(aMenu, QStringLiteral("DisplayFormat"), &TppDBText::ShowFormatDialog);
+    ppOnMenuClick<TppDBText>(aMenu, QStringLiteral("ResetGroup"), &TppDBText::ShowResetGroupDialog);
 }
 
 void TppDBText::ShowFormatDialog()

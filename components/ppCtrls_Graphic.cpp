@@ -43,12 +43,6 @@ int mmToPixels(int aValue, TppAxis aAxis)
 
 int pixelsToMM(int aValue, TppAxis aAxis) { return ppUnitsToMMThousandths(utScreenPixels, aAxis, nullptr, float(aValue)); }
 
-TppLine *boundLine(TppMenuItem *aItem)
-{
-    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-    return menu ? dynamic_cast<TppLine *>(menu->BoundComponent()) : nullptr;
-}
-
 /// The placement items shapes and lines share.
 void addPlacementItems(TppPopupMenu *aMenu)
 {
@@ -440,7 +434,7 @@ void TppLine::UpdatePopupMenu(TppPopupMenu *aMenu)
             return;
         item->SetChecked(m_style == aStyle);
         item->SetOnClick([aStyle](TppMenuItem *aItem) {
-            if (TppLine *line = boundLine(aItem))
+            if (TppLine *line = ppBoundComponent<TppLine>(aItem))
                 line->SetStyle(aStyle);
         });
     };

@@ -76,13 +76,6 @@ int indexOfFormat(const QString &aName)
 
 int pixelsToMM(int aValue, TppAxis aAxis) { return ppUnitsToMMThousandths(utScreenPixels, aAxis, nullptr, float(aValue)); }
 
-template <class T>
-T *boundImage(TppMenuItem *aItem)
-{
-    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-    return menu ? dynamic_cast<T *>(menu->BoundComponent()) : nullptr;
-}
-
 /// Some databases keep pictures behind an eight-byte header of their own (count 1, type 0x0100,
 /// the size of what follows); the picture starts after it.
 QByteArray withoutBlobHeader(const QByteArray &aBytes)
@@ -403,11 +396,7 @@ void TppImage::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppImage::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Picture")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (auto *image = boundImage<TppImage>(aItem))
-                image->ShowPictureDialog();
-        });
+    ppOnMenuClick<TppImage>(aMenu, QStringLiteral("Picture"), &TppImage::ShowPictureDialog);
 }
 
 void TppImage::ShowPictureDialog()
@@ -644,7 +633,7 @@ void TppDBImage::UpdatePopupMenu(TppPopupMenu *aMenu)
             continue;
         item->SetChecked(TppGraphicFormats::Name(i).compare(m_graphicType, Qt::CaseInsensitive) == 0);
         item->SetOnClick([i](TppMenuItem *aItem) {
-            auto *image = boundImage<TppDBImage>(aItem);
+            auto *image = ppBoundComponent<TppDBImage>(aItem);
             if (image && i < TppGraphicFormats::Count())
                 image->SetGraphicType(TppGraphicFormats::Name(i));
         });

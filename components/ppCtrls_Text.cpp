@@ -84,12 +84,6 @@ public:
 
 TppCaptionMeasure *g_captionMeasure = nullptr;
 
-TppCustomText *boundText(TppMenuItem *aItem)
-{
-    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-    return menu ? dynamic_cast<TppCustomText *>(menu->BoundComponent()) : nullptr;
-}
-
 } // namespace
 
 TppCaptionMeasure *ppSetCaptionMeasure(TppCaptionMeasure *aMeasure)
@@ -429,12 +423,7 @@ void TppLabel::describe(vcl::ClassBuilder<TppLabel> &b)
     b.prop(QStringLiteral("TextAlignment"), &TppPrintable::TextAlignment, &TppPrintable::SetTextAlignment)
         .defaultValue(taLeftJustified);
     b.prop(QStringLiteral("Transparent"), &TppPrintable::Transparent, &TppPrintable::SetTransparent).defaultValue(false);
-    b.prop(QStringLiteral("Visible"), &TppPrintable::Visible, &TppPrintable::SetVisible).defaultValue(true);
-    b.prop(QStringLiteral("WordWrap"), &TppPrintable::WordWrap, &TppPrintable::SetWordWrap).defaultValue(false);
-    b.prop(QStringLiteral("Left"), &TppPrintable::Left, &TppPrintable::SetLeft).stored(false);
-    b.prop(QStringLiteral("Top"), &TppPrintable::Top, &TppPrintable::SetTop).stored(false);
-    b.prop(QStringLiteral("Width"), &TppPrintable::Width, &TppPrintable::SetWidth).stored(false);
-    b.prop(QStringLiteral("Height"), &TppPrintable::Height, &TppPrintable::SetHeight).stored(false);
+    describeTextTail(b);
 }
 
 void TppLabel::create(vcl::Component *aOwner)

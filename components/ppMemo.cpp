@@ -46,13 +46,6 @@ constexpr int kLeadingInMMVersion = 3000;
 /// The design picture shows at most this many tab stops.
 constexpr int kMaxDesignTabStops = 100;
 
-template <class T>
-T *boundComponent(TppMenuItem *aItem)
-{
-    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-    return menu ? dynamic_cast<T *>(menu->BoundComponent()) : nullptr;
-}
-
 } // namespace
 
 
@@ -326,24 +319,14 @@ void TppCustomMemo::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
 
 void TppCustomMemo::fillRecord(Record &aRecord) const
 {
-    aRecord.DrawComponent = DrawComponent() ? 1 : 0;
-    aRecord.ShiftersActive = ShiftersActive() ? 1 : 0;
-    aRecord.KeptTogether = KeptTogether() ? 1 : 0;
-    aRecord.ShifterRestartIndex = ShifterRestartIndex();
-    aRecord.OverFlow = OverFlow() ? 1 : 0;
-    aRecord.PartialGeneration = PartialGeneration() ? 1 : 0;
+    FillStretchRecord(aRecord);
     aRecord.ContinuationPosition = m_continuationPosition;
     aRecord.ResetOnCompute = ResetOnCompute() ? 1 : 0;
 }
 
 void TppCustomMemo::takeRecord(const Record &aRecord)
 {
-    SetDrawComponent(aRecord.DrawComponent != 0);
-    SetShiftersActive(aRecord.ShiftersActive != 0);
-    SetKeptTogether(aRecord.KeptTogether != 0);
-    SetShifterRestartIndex(aRecord.ShifterRestartIndex);
-    SetOverFlow(aRecord.OverFlow != 0);
-    SetPartialGeneration(aRecord.PartialGeneration != 0);
+    TakeStretchRecord(aRecord);
     m_continuationPosition = aRecord.ContinuationPosition;
 }
 
@@ -532,11 +515,7 @@ void TppMemo::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppMemo::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Lines")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (auto *memo = boundComponent<TppMemo>(aItem))
-                memo->EditLines();
-        });
+    ppOnMenuClick<TppMemo>(aMenu, QStringLiteral("Lines"), &TppMemo::EditLines);
 }
 
 void TppMemo::EditLines()

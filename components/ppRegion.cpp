@@ -153,14 +153,22 @@ int TppCustomRegion::IndexOfObject(const TppComponent *aComponent) const
     return int(m_objects.indexOf(const_cast<TppComponent *>(aComponent)));
 }
 
-void TppCustomRegion::BringObjectToFront(TppComponent *aComponent)
+TppBand *TppCustomRegion::takeChildForZOrder(TppComponent *aComponent)
 {
     TppBand *band = Band();
     if (!band || !m_objects.contains(aComponent))
-        return;
+        return nullptr;
     if (!aComponent->Band())
         aComponent->SetBand(band);
     m_objects.removeOne(aComponent);
+    return band;
+}
+
+void TppCustomRegion::BringObjectToFront(TppComponent *aComponent)
+{
+    TppBand *band = takeChildForZOrder(aComponent);
+    if (!band)
+        return;
     m_objects.append(aComponent);
     // The place is counted without the child, so that one standing behind the region does not
     // land one place too far forward.
@@ -177,12 +185,9 @@ void TppCustomRegion::BringObjectToFront(TppComponent *aComponent)
 
 void TppCustomRegion::SendObjectToBack(TppComponent *aComponent)
 {
-    TppBand *band = Band();
-    if (!band || !m_objects.contains(aComponent))
+    TppBand *band = takeChildForZOrder(aComponent);
+    if (!band)
         return;
-    if (!aComponent->Band())
-        aComponent->SetBand(band);
-    m_objects.removeOne(aComponent);
     m_objects.prepend(aComponent);
     const int current = band->IndexOfObject(aComponent);
     if (current < 0)
@@ -584,12 +589,8 @@ void TppCustomRegion::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
 void TppCustomRegion::SaveToCache(int aPageNo)
 {
     RegionRecord record;
-    record.DrawComponent = DrawComponent() ? 1 : 0;
-    record.ShiftersActive = ShiftersActive() ? 1 : 0;
-    record.KeptTogether = KeptTogether() ? 1 : 0;
+    FillStretchRecord(record);
     record.ContinuationChild = m_continuationChild;
-    record.OverFlow = OverFlow() ? 1 : 0;
-    record.PartialGeneration = PartialGeneration() ? 1 : 0;
     record.ContinuationCategory = m_continuationCategory;
     record.PartialAdjustment = PartialAdjustment();
     WriteCacheRecord(aPageNo, &record);
@@ -598,21 +599,13 @@ void TppCustomRegion::SaveToCache(int aPageNo)
 void TppCustomRegion::RestoreFromCache(int aPageNo)
 {
     RegionRecord record;
-    record.DrawComponent = DrawComponent() ? 1 : 0;
-    record.ShiftersActive = ShiftersActive() ? 1 : 0;
-    record.KeptTogether = KeptTogether() ? 1 : 0;
+    FillStretchRecord(record);
     record.ContinuationChild = m_continuationChild;
-    record.OverFlow = OverFlow() ? 1 : 0;
-    record.PartialGeneration = PartialGeneration() ? 1 : 0;
     record.ContinuationCategory = m_continuationCategory;
     record.PartialAdjustment = PartialAdjustment();
     ReadCacheRecord(aPageNo, &record);
-    SetDrawComponent(record.DrawComponent != 0);
-    SetShiftersActive(record.ShiftersActive != 0);
-    SetKeptTogether(record.KeptTogether != 0);
+    TakeStretchRecord(record);
     m_continuationChild = record.ContinuationChild;
-    SetOverFlow(record.OverFlow != 0);
-    SetPartialGeneration(record.PartialGeneration != 0);
     m_continuationCategory = record.ContinuationCategory;
     SetPartialAdjustment(record.PartialAdjustment);
 }

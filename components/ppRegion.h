@@ -111,6 +111,10 @@ private:
     void saveKeepTogether();
     void undoKeepTogether();
     void moveChildren();
+    /// The band aComponent, a child of this region, moves in: the child joins it when it has no
+    /// band yet and leaves Objects, which the caller puts it back into. Null, and nothing done,
+    /// when the region has no band or aComponent is not its child.
+    TppBand *takeChildForZOrder(TppComponent *aComponent);
 
     QList<TppComponent *> m_objects;
     vcl::PenObject *m_pen = nullptr;

@@ -69,13 +69,6 @@ int lineEndAt(vcl::RichEdit &aEdit, double aWidth, int aPosition)
     return aEdit.textLength() - 1;
 }
 
-/// The component bound to the popup menu that `aItem` belongs to.
-template <class T>
-T *boundComponent(TppMenuItem *aItem)
-{
-    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-    return menu ? dynamic_cast<T *>(menu->BoundComponent()) : nullptr;
-}
 
 } // namespace
 
@@ -270,12 +263,7 @@ void TppCustomRichText::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
 void TppCustomRichText::SaveToCache(int aPageNo)
 {
     RichTextRecord record;
-    record.DrawComponent = DrawComponent() ? 1 : 0;
-    record.ShiftersActive = ShiftersActive() ? 1 : 0;
-    record.KeptTogether = KeptTogether() ? 1 : 0;
-    record.OverFlow = OverFlow() ? 1 : 0;
-    record.ShifterRestartIndex = ShifterRestartIndex();
-    record.PartialGeneration = PartialGeneration() ? 1 : 0;
+    FillStretchRecord(record);
     record.StartCharPos = m_startCharPos;
     record.EndCharPos = m_endCharPos;
     WriteCacheRecord(aPageNo, &record);
@@ -284,21 +272,11 @@ void TppCustomRichText::SaveToCache(int aPageNo)
 void TppCustomRichText::RestoreFromCache(int aPageNo)
 {
     RichTextRecord record;
-    record.DrawComponent = DrawComponent() ? 1 : 0;
-    record.ShiftersActive = ShiftersActive() ? 1 : 0;
-    record.KeptTogether = KeptTogether() ? 1 : 0;
-    record.OverFlow = OverFlow() ? 1 : 0;
-    record.ShifterRestartIndex = ShifterRestartIndex();
-    record.PartialGeneration = PartialGeneration() ? 1 : 0;
+    FillStretchRecord(record);
     record.StartCharPos = m_startCharPos;
     record.EndCharPos = m_endCharPos;
     ReadCacheRecord(aPageNo, &record);
-    SetDrawComponent(record.DrawComponent != 0);
-    SetShiftersActive(record.ShiftersActive != 0);
-    SetKeptTogether(record.KeptTogether != 0);
-    SetOverFlow(record.OverFlow != 0);
-    SetShifterRestartIndex(record.ShifterRestartIndex);
-    SetPartialGeneration(record.PartialGeneration != 0);
+    TakeStretchRecord(record);
     m_startCharPos = record.StartCharPos;
     m_endCharPos = record.EndCharPos;
 }
@@ -454,11 +432,7 @@ void TppRichText::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppRichText::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Edit")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (auto *richText = boundComponent<TppRichText>(aItem))
-                richText->ShowEditor();
-        });
+    ppOnMenuClick<TppRichText>(aMenu, QStringLiteral("Edit"), &TppRichText::ShowEditor);
 }
 
 void TppRichText::ShowEditor()

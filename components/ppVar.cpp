@@ -94,13 +94,6 @@ TppCustomReport *reportOf(const TppComponent *aComponent)
     return dynamic_cast<TppCustomReport *>(aComponent->GetReport());
 }
 
-template <class T>
-T *boundMenuComponent(TppMenuItem *aItem)
-{
-    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-    return menu ? dynamic_cast<T *>(menu->BoundComponent()) : nullptr;
-}
-
 /// The value a variant holds as a double, for the numeric slots.
 double variantToDouble(const QVariant &aValue)
 {
@@ -141,16 +134,8 @@ void TppCustomVariable::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppCustomVariable::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("DisplayFormat")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (auto *variable = boundMenuComponent<TppCustomVariable>(aItem))
-                variable->ShowFormatDialog();
-        });
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("LookAhead")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (auto *variable = boundMenuComponent<TppCustomVariable>(aItem))
-                variable->ToggleLookAhead();
-        });
+    ppOnMenuClick<TppCustomVariable>(aMenu, QStringLiteral("DisplayFormat"), &TppCustomVariable::ShowFormatDialog);
+    ppOnMenuClick<TppCustomVariable>(aMenu, QStringLiteral("LookAhead"), &TppCustomVariable::ToggleLookAhead);
 }
 
 void TppCustomVariable::ShowFormatDialog()
@@ -197,12 +182,7 @@ void TppVariable::describe(vcl::ClassBuilder<TppVariable> &b)
     b.prop(QStringLiteral("TextAlignment"), &TppPrintable::TextAlignment, &TppPrintable::SetTextAlignment)
         .defaultValue(taLeftJustified);
     b.prop(QStringLiteral("Transparent"), &TppPrintable::Transparent, &TppPrintable::SetTransparent).defaultValue(false);
-    b.prop(QStringLiteral("Visible"), &TppPrintable::Visible, &TppPrintable::SetVisible).defaultValue(true);
-    b.prop(QStringLiteral("WordWrap"), &TppPrintable::WordWrap, &TppPrintable::SetWordWrap).defaultValue(false);
-    b.prop(QStringLiteral("Left"), &TppPrintable::Left, &TppPrintable::SetLeft).stored(false);
-    b.prop(QStringLiteral("Top"), &TppPrintable::Top, &TppPrintable::SetTop).stored(false);
-    b.prop(QStringLiteral("Width"), &TppPrintable::Width, &TppPrintable::SetWidth).stored(false);
-    b.prop(QStringLiteral("Height"), &TppPrintable::Height, &TppPrintable::SetHeight).stored(false);
+    describeTextTail(b);
 }
 
 void TppVariable::create(vcl::Component *aOwner)
@@ -879,11 +859,7 @@ void TppVariable::UpdatePopupMenu(TppPopupMenu *aMenu)
         std::unique_ptr<TppCustomCalcDialog, FreeForm> probe(ppMakeForm<TppCustomCalcDialog>(nullptr));
         item->SetVisible(probe != nullptr);
     }
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Timing")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (auto *variable = boundMenuComponent<TppVariable>(aItem))
-                variable->ShowTimingDialog();
-        });
+    ppOnMenuClick<TppVariable>(aMenu, QStringLiteral("Timing"), &TppVariable::ShowTimingDialog);
 }
 
 void TppVariable::ShowTimingDialog()

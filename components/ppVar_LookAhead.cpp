@@ -57,12 +57,6 @@ struct FreeForm
     void operator()(vcl::Object *aObject) const { aObject->free(); }
 };
 
-TppDBCalc *boundDBCalc(TppMenuItem *aItem)
-{
-    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-    return menu ? dynamic_cast<TppDBCalc *>(menu->BoundComponent()) : nullptr;
-}
-
 TppCustomReport *reportOf(const TppComponent *aComponent)
 {
     return dynamic_cast<TppCustomReport *>(aComponent->GetReport());
@@ -645,15 +639,11 @@ void TppDBCalc::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppDBCalc::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Calculations")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppDBCalc *calc = boundDBCalc(aItem))
-                calc->ShowCalcDialog();
-        });
+    ppOnMenuClick<TppDBCalc>(aMenu, QStringLiteral("Calculations"), &TppDBCalc::ShowCalcDialog);
     if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("LookAhead"))) {
         item->SetChecked(m_lookAhead);
         item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppDBCalc *calc = boundDBCalc(aItem))
+            if (TppDBCalc *calc = ppBoundComponent<TppDBCalc>(aItem))
                 calc->SetLookAhead(!calc->LookAhead());
         });
     }

@@ -150,12 +150,7 @@ void TppSystemVariable::describe(vcl::ClassBuilder<TppSystemVariable> &b)
         .defaultValue(taLeftJustified);
     b.prop(QStringLiteral("Transparent"), &TppPrintable::Transparent, &TppPrintable::SetTransparent).defaultValue(false);
     b.prop(QStringLiteral("VarType"), &TppSystemVariable::VarType, &TppSystemVariable::SetVarType).defaultValue(vtDate);
-    b.prop(QStringLiteral("Visible"), &TppPrintable::Visible, &TppPrintable::SetVisible).defaultValue(true);
-    b.prop(QStringLiteral("WordWrap"), &TppPrintable::WordWrap, &TppPrintable::SetWordWrap).defaultValue(false);
-    b.prop(QStringLiteral("Left"), &TppPrintable::Left, &TppPrintable::SetLeft).stored(false);
-    b.prop(QStringLiteral("Top"), &TppPrintable::Top, &TppPrintable::SetTop).stored(false);
-    b.prop(QStringLiteral("Width"), &TppPrintable::Width, &TppPrintable::SetWidth).stored(false);
-    b.prop(QStringLiteral("Height"), &TppPrintable::Height, &TppPrintable::SetHeight).stored(false);
+    describeTextTail(b);
 }
 
 void TppSystemVariable::create(vcl::Component *aOwner)
@@ -261,12 +256,7 @@ void TppCalc::describe(vcl::ClassBuilder<TppCalc> &b)
             static_cast<TppDrawCommandEvent TppCalc::*>(&TppPrintable::OnDrawCommandCreate));
     b.event(QStringLiteral("OnFormat"), static_cast<TppFormatEvent TppCalc::*>(&TppCustomText::OnFormat));
     b.prop(QStringLiteral("Transparent"), &TppPrintable::Transparent, &TppPrintable::SetTransparent).defaultValue(false);
-    b.prop(QStringLiteral("Visible"), &TppPrintable::Visible, &TppPrintable::SetVisible).defaultValue(true);
-    b.prop(QStringLiteral("WordWrap"), &TppPrintable::WordWrap, &TppPrintable::SetWordWrap).defaultValue(false);
-    b.prop(QStringLiteral("Left"), &TppPrintable::Left, &TppPrintable::SetLeft).stored(false);
-    b.prop(QStringLiteral("Top"), &TppPrintable::Top, &TppPrintable::SetTop).stored(false);
-    b.prop(QStringLiteral("Width"), &TppPrintable::Width, &TppPrintable::SetWidth).stored(false);
-    b.prop(QStringLiteral("Height"), &TppPrintable::Height, &TppPrintable::SetHeight).stored(false);
+    describeTextTail(b);
 }
 
 void TppCalc::create(vcl::Component *aOwner)
@@ -280,11 +270,7 @@ void TppCalc::create(vcl::Component *aOwner)
 
 void TppCalc::destroy()
 {
-    if (m_engine) {
-        TppCommunicator *engine = m_engine;
-        m_engine = nullptr;
-        engine->RemoveEventNotify(this);
-    }
+    ListenTo(m_engine, nullptr);
     inherited::destroy();
 }
 
@@ -385,14 +371,7 @@ void TppCalc::Init()
     inherited::Init();
     m_cachedStrings.clear();
     TppCustomReport *report = reportOf(this);
-    TppCommunicator *engine = report ? report->Engine() : nullptr;
-    if (engine == m_engine)
-        return;
-    if (m_engine)
-        m_engine->RemoveEventNotify(this);
-    m_engine = engine;
-    if (m_engine)
-        m_engine->AddEventNotify(this);
+    ListenTo(m_engine, report ? report->Engine() : nullptr);
 }
 
 void TppCalc::Compute()

@@ -68,12 +68,6 @@ bool inheritsByName(const vcl::Object *aObject, const char *aClassName)
     return false;
 }
 
-TppBand *boundBand(TppMenuItem *aItem)
-{
-    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-    return menu ? dynamic_cast<TppBand *>(menu->BoundComponent()) : nullptr;
-}
-
 // Copies the handler of one event property to another when both are published; handlers bound in
 // code (not published methods) cannot be carried by name and stay behind.
 void copyEvent(vcl::Object *aFrom, const QString &aFromName, vcl::Object *aTo, const QString &aToName)
@@ -742,27 +736,19 @@ void TppBand::UpdatePopupMenu(TppPopupMenu *aMenu)
     if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("DynamicHeight"))) {
         item->SetChecked(m_printHeight == phDynamic);
         item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppBand *band = boundBand(aItem))
+            if (TppBand *band = ppBoundComponent<TppBand>(aItem))
                 band->SetPrintHeight(phDynamic);
         });
     }
     if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("StaticHeight"))) {
         item->SetChecked(m_printHeight == phStatic);
         item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppBand *band = boundBand(aItem))
+            if (TppBand *band = ppBoundComponent<TppBand>(aItem))
                 band->SetPrintHeight(phStatic);
         });
     }
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("CalcOrder")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppBand *band = boundBand(aItem))
-                band->ShowCalcOrderDialog();
-        });
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Position")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppBand *band = boundBand(aItem))
-                band->ShowPositionDialog();
-        });
+    ppOnMenuClick<TppBand>(aMenu, QStringLiteral("CalcOrder"), &TppBand::ShowCalcOrderDialog);
+    ppOnMenuClick<TppBand>(aMenu, QStringLiteral("Position"), &TppBand::ShowPositionDialog);
 }
 
 void TppBand::ShowCalcOrderDialog()

@@ -666,8 +666,7 @@ void TppGroupBand::UpdatePopupMenu(TppPopupMenu *aMenu)
     inherited::UpdatePopupMenu(aMenu);
     if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Groups")))
         item->SetOnClick([](TppMenuItem *aItem) {
-            auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-            if (auto *band = menu ? dynamic_cast<TppBand *>(menu->BoundComponent()) : nullptr)
+            if (auto *band = ppBoundComponent<TppBand>(aItem))
                 band->SendDesignerMessage(PPM_EDITGROUPS, nullptr);
         });
 }
@@ -981,12 +980,7 @@ void TppPageStyle::CreatePopupMenu(TppPopupMenu *&aMenu)
 void TppPageStyle::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("PageSetting")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-            if (auto *style = menu ? dynamic_cast<TppPageStyle *>(menu->BoundComponent()) : nullptr)
-                style->ShowPageSettingDialog();
-        });
+    ppOnMenuClick<TppPageStyle>(aMenu, QStringLiteral("PageSetting"), &TppPageStyle::ShowPageSettingDialog);
 }
 
 void TppPageStyle::ShowPageSettingDialog()

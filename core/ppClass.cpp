@@ -56,13 +56,6 @@ struct FreeForm
 {
     void operator()(vcl::Object *aObject) const { aObject->free(); }
 };
-
-/// The component a design menu is bound to, when it is a TppComponent.
-TppComponent *boundComponent(TppMenuItem *aItem)
-{
-    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-    return menu ? dynamic_cast<TppComponent *>(menu->BoundComponent()) : nullptr;
-}
 } // namespace
 
 void TppComponent::describe(vcl::ClassBuilder<TppComponent> &b)
@@ -460,21 +453,9 @@ void TppComponent::UpdatePopupMenu(TppPopupMenu *aMenu)
     aMenu->BindComponent(this);
     // The menu is shared by every component of the class: the handlers act on whichever component
     // it is bound to when clicked.
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("BringToFront")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppComponent *c = boundComponent(aItem))
-                c->BringToFront();
-        });
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("SendToBack")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppComponent *c = boundComponent(aItem))
-                c->SendToBack();
-        });
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Position")))
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppComponent *c = boundComponent(aItem))
-                c->ShowPositionDialog();
-        });
+    ppOnMenuClick<TppComponent>(aMenu, QStringLiteral("BringToFront"), &TppComponent::BringToFront);
+    ppOnMenuClick<TppComponent>(aMenu, QStringLiteral("SendToBack"), &TppComponent::SendToBack);
+    ppOnMenuClick<TppComponent>(aMenu, QStringLiteral("Position"), &TppComponent::ShowPositionDialog);
 }
 
 TppCustomPositionDialog *TppComponent::CreatePositionDialog()

@@ -145,6 +145,19 @@ void TppCommunicator::RemoveEventNotify(TppCommunicator *aSubscriber)
     RemoveNotify(aSubscriber);
 }
 
+void TppCommunicator::ListenTo(TppCommunicator *&aSource, TppCommunicator *aNew)
+{
+    if (aSource == aNew)
+        return;
+    // The slot changes first: a source going away never finds itself still named here.
+    TppCommunicator *old = aSource;
+    aSource = aNew;
+    if (old)
+        old->RemoveEventNotify(this);
+    if (aNew)
+        aNew->AddEventNotify(this);
+}
+
 TppCommunicator *TppCommunicator::GetEventSubscriber(int aIndex) const
 {
     return aIndex >= 0 && aIndex < m_eventSubscribers.size() ? m_eventSubscribers.at(aIndex) : nullptr;

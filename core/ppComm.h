@@ -165,6 +165,10 @@ public:
     /// one without is appended. A subscriber already present is left alone.
     void AddEventNotify(TppCommunicator *aSubscriber);
     void RemoveEventNotify(TppCommunicator *aSubscriber);
+    /// Points aSource, a slot of this object's own, at aNew and moves this object's event
+    /// subscription with it: unsubscribed from the old source, subscribed to the new one (either
+    /// may be null). Nothing happens when the slot already holds aNew.
+    void ListenTo(TppCommunicator *&aSource, TppCommunicator *aNew);
     int GetEventSubscriberCount() const { return int(m_eventSubscribers.size()); }
     TppCommunicator *GetEventSubscriber(int aIndex) const;
     /// True when a linked object has bit aEventID in its event set; false above 255.

@@ -99,6 +99,29 @@ private:
     QMenu *m_menu = nullptr;
 };
 
+/// The object the menu that holds aItem is bound to, when it is a T; null otherwise. Item click
+/// handlers use it to reach the component the menu was shown for.
+template <class T>
+T *ppBoundComponent(TppMenuItem *aItem)
+{
+    auto *menu = aItem ? dynamic_cast<TppPopupMenu *>(aItem->owner()) : nullptr;
+    return menu ? dynamic_cast<T *>(menu->BoundComponent()) : nullptr;
+}
+
+/// Makes the item named aName, when aMenu has one, call aMethod on the component the menu is bound
+/// to (nothing when that is not a T). The item, or null when the menu has none of that name.
+template <class T>
+TppMenuItem *ppOnMenuClick(TppPopupMenu *aMenu, const QString &aName, void (T::*aMethod)())
+{
+    TppMenuItem *item = aMenu->FindItem(aName);
+    if (item)
+        item->SetOnClick([aMethod](TppMenuItem *aItem) {
+            if (T *component = ppBoundComponent<T>(aItem))
+                (component->*aMethod)();
+        });
+    return item;
+}
+
 /// The design popup menu of bands; the designer tells band menus from component menus by class.
 class TppBandPopupMenu : public TppPopupMenu
 {

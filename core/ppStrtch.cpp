@@ -38,11 +38,6 @@ struct FreeForm
 
 TppBandLayoutIntf *layoutOf(TppBand *aBand) { return dynamic_cast<TppBandLayoutIntf *>(aBand); }
 
-TppStretchable *boundStretchable(TppMenuItem *aItem)
-{
-    auto *menu = dynamic_cast<TppPopupMenu *>(aItem->owner());
-    return menu ? dynamic_cast<TppStretchable *>(menu->BoundComponent()) : nullptr;
-}
 } // namespace
 
 bool ppIsNotShiftedRelativeTo(TppComponent *aComponent, TppComponent *aCandidate)
@@ -536,13 +531,10 @@ void TppStretchable::UpdatePopupMenu(TppPopupMenu *aMenu)
 {
     inherited::UpdatePopupMenu(aMenu);
     const bool hasTarget = m_shiftRelativeTo != nullptr;
-    if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("ShiftRelativeTo"))) {
+    if (TppMenuItem *item = ppOnMenuClick<TppStretchable>(aMenu, QStringLiteral("ShiftRelativeTo"),
+                                                          &TppStretchable::ShowShiftDialog)) {
         item->SetChecked(hasTarget);
         item->SetEnabled(Region() == nullptr);
-        item->SetOnClick([](TppMenuItem *aItem) {
-            if (TppStretchable *s = boundStretchable(aItem))
-                s->ShowShiftDialog();
-        });
     }
     for (const char *name : {"ReprintOnOverFlow", "ShiftWithParent"})
         if (TppMenuItem *item = aMenu->FindItem(QLatin1String(name)))

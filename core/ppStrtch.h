@@ -100,6 +100,34 @@ public:
     /// The shifters that used space in the current band print, by ZOrder (equal ZOrders are kept).
     QList<TppStretchable *> PrintedShifters() const;
 
+    // ---- per-page record ----------------------------------------------------------------------------
+    /// The page state every stretchable that continues across pages keeps in its per-page record.
+    /// Each component lays its record out itself (the layout is stored with the page cache); these
+    /// fields carry the same names in each, ShifterRestartIndex only where the record has one.
+    template <class Record>
+    void FillStretchRecord(Record &aRecord) const
+    {
+        aRecord.DrawComponent = DrawComponent() ? 1 : 0;
+        aRecord.ShiftersActive = ShiftersActive() ? 1 : 0;
+        aRecord.KeptTogether = KeptTogether() ? 1 : 0;
+        aRecord.OverFlow = OverFlow() ? 1 : 0;
+        aRecord.PartialGeneration = PartialGeneration() ? 1 : 0;
+        if constexpr (requires { aRecord.ShifterRestartIndex; })
+            aRecord.ShifterRestartIndex = ShifterRestartIndex();
+    }
+    /// Takes back what FillStretchRecord stored.
+    template <class Record>
+    void TakeStretchRecord(const Record &aRecord)
+    {
+        SetDrawComponent(aRecord.DrawComponent != 0);
+        SetShiftersActive(aRecord.ShiftersActive != 0);
+        SetKeptTogether(aRecord.KeptTogether != 0);
+        SetOverFlow(aRecord.OverFlow != 0);
+        SetPartialGeneration(aRecord.PartialGeneration != 0);
+        if constexpr (requires { aRecord.ShifterRestartIndex; })
+            SetShifterRestartIndex(aRecord.ShifterRestartIndex);
+    }
+
     // ---- design time --------------------------------------------------------------------------------
     void CreatePopupMenu(TppPopupMenu *&aMenu) override;
     void UpdatePopupMenu(TppPopupMenu *aMenu) override;

@@ -49,21 +49,8 @@ void TppBandPositionDialog::create(vcl::Component *aOwner)
         m_rows[f].Arrows->OnClick = [this, field](int aDirection) { Arrow(field, aDirection); };
     }
     m_labelWidth = ppFitLabels(labels);
-    auto button = [this](const char *aName, const QString &aText, int aRow) {
-        auto *b = new QPushButton(aText, this);
-        b->setObjectName(QLatin1String(aName));
-        b->setGeometry(220, kTop + aRow * 32, 80, 26);
-        return b;
-    };
-    btnOK = button("btnOK", QStringLiteral("OK"), 0);
-    btnOK->setDefault(true);
-    btnCancel = button("btnCancel", QStringLiteral("Cancel"), 1);
-    btnApply = button("btnApply", QStringLiteral("&Apply"), 2);
-    btnApply->setAutoDefault(false);
-    btnCancel->setAutoDefault(false);
-    setButtonModalResult(btnCancel, vcl::mrCancel);
-    QObject::connect(btnOK, &QPushButton::clicked, this, [this] { vcl::guarded([this] { btnOKClick(); }); });
-    QObject::connect(btnApply, &QPushButton::clicked, this, [this] { vcl::guarded([this] { btnApplyClick(); }); });
+    ppMakeOkCancelApply(this, btnOK, btnCancel, btnApply, 220, kTop, [this] { btnOKClick(); },
+                        [this] { btnApplyClick(); });
     for (int f = 0; f < bpCount; ++f)
         ppCommitOnExit(this, m_rows[f].Edit, btnCancel, [this, f] { CommitEdit(Field(f)); });
     setFixedSize(btnOK->geometry().right() + 10, kTop + bpCount * kRowPitch + 6);
@@ -77,9 +64,7 @@ void TppBandPositionDialog::LanguageChanged()
         m_rows[f].Label->setText(ppLoadStr(kCaptions[f]));
         labels << m_rows[f].Label;
     }
-    btnOK->setText(ppLoadStr(17));
-    btnCancel->setText(ppLoadStr(5));
-    btnApply->setText(ppLoadStr(385));
+    ppCaptionOkCancelApply(btnOK, btnCancel, btnApply);
     // Everything right of the labels moves by the change of the widest caption; so does the
     // dialog's right edge.
     const int widest = ppFitLabels(labels);

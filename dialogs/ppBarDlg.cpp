@@ -95,21 +95,8 @@ void TppBarCodeDialog::create(vcl::Component *aOwner)
         check("ckbCalcCheckDigit", QStringLiteral("Calculate Check Digit"), 186, &TppCustomBarCodeDialog::CalcCheckDigit);
     ckbAutoEncode = check("ckbAutoEncode", QStringLiteral("Auto Encode"), 210, &TppCustomBarCodeDialog::AutoEncode);
 
-    auto button = [this](const char *aName, const QString &aText, int aRow) {
-        auto *b = new QPushButton(aText, this);
-        b->setObjectName(QLatin1String(aName));
-        b->setGeometry(266, 10 + aRow * 32, 80, 26);
-        return b;
-    };
-    btnOK = button("btnOK", QStringLiteral("OK"), 0);
-    btnOK->setDefault(true);
-    btnCancel = button("btnCancel", QStringLiteral("Cancel"), 1);
-    btnApply = button("btnApply", QStringLiteral("&Apply"), 2);
-    btnCancel->setAutoDefault(false);
-    btnApply->setAutoDefault(false);
-    setButtonModalResult(btnCancel, vcl::mrCancel);
-    QObject::connect(btnOK, &QPushButton::clicked, this, [this] { vcl::guarded([this] { btnOKClick(); }); });
-    QObject::connect(btnApply, &QPushButton::clicked, this, [this] { vcl::guarded([this] { btnApplyClick(); }); });
+    ppMakeOkCancelApply(this, btnOK, btnCancel, btnApply, 266, 10, [this] { btnOKClick(); },
+                        [this] { btnApplyClick(); });
     ppCommitOnExit(this, BarWidthRow.Edit, btnCancel, [this] { CommitBarWidth(); });
     ppCommitOnExit(this, WideBarRatioRow.Edit, btnCancel, [this] { CommitWideBarRatio(); });
     ppCommitOnExit(this, edtAddOnCode, btnCancel, [this] { CommitAddOnCode(); });
@@ -128,9 +115,7 @@ void TppBarCodeDialog::LanguageChanged()
     ckbBearerBars->setText(ppLoadStr(449));
     ckbCalcCheckDigit->setText(ppLoadStr(450));
     ckbAutoEncode->setText(ppLoadStr(692));
-    btnOK->setText(ppLoadStr(17));
-    btnCancel->setText(ppLoadStr(5));
-    btnApply->setText(ppLoadStr(385));
+    ppCaptionOkCancelApply(btnOK, btnCancel, btnApply);
     for (int i = 0; i < 4; ++i)
         cbxOrientation->setItemText(i, ppLoadStr(kOrientationTexts[i]));
     // The label column fits its widest caption; everything right of it moves with it.

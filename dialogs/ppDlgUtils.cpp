@@ -172,3 +172,29 @@ void ppCaptionOkCancel(QPushButton *aOK, QPushButton *aCancel)
     aOK->setText(ppLoadStr(17));
     aCancel->setText(ppLoadStr(5));
 }
+
+void ppMakeOkCancelApply(TppForm *aForm, QPushButton *&aOK, QPushButton *&aCancel, QPushButton *&aApply, int aLeft,
+                         int aTop, std::function<void()> aOkClick, std::function<void()> aApplyClick)
+{
+    auto button = [aForm, aLeft, aTop](const QString &aName, const QString &aText, int aRow) {
+        auto *b = new QPushButton(aText, aForm);
+        b->setObjectName(aName);
+        b->setGeometry(aLeft, aTop + aRow * 32, 80, 26);
+        return b;
+    };
+    aOK = button(QStringLiteral("btnOK"), QStringLiteral("OK"), 0);
+    aOK->setDefault(true);
+    aCancel = button(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), 1);
+    aApply = button(QStringLiteral("btnApply"), QStringLiteral("&Apply"), 2);
+    aApply->setAutoDefault(false);
+    aCancel->setAutoDefault(false);
+    aForm->setButtonModalResult(aCancel, vcl::mrCancel);
+    QObject::connect(aOK, &QPushButton::clicked, aForm, [click = std::move(aOkClick)] { vcl::guarded(click); });
+    QObject::connect(aApply, &QPushButton::clicked, aForm, [click = std::move(aApplyClick)] { vcl::guarded(click); });
+}
+
+void ppCaptionOkCancelApply(QPushButton *aOK, QPushButton *aCancel, QPushButton *aApply)
+{
+    ppCaptionOkCancel(aOK, aCancel);
+    aApply->setText(ppLoadStr(385));
+}

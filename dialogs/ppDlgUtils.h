@@ -78,3 +78,12 @@ class QPushButton;
 void ppMakeOkCancel(TppForm *aForm, QPushButton *&aOK, QPushButton *&aCancel, int aLeft, int aTop, bool aOkCloses);
 /// Captions OK and Cancel with UI texts 17 and 5.
 void ppCaptionOkCancel(QPushButton *aOK, QPushButton *aCancel);
+
+/// The OK (default), Cancel (result mrCancel, also Escape) and Apply buttons of a dialog that can
+/// apply without closing, one below the other at aLeft from row aTop. OK and Apply run aOkClick and
+/// aApplyClick inside vcl::guarded; the caller's LanguageChanged captions them through
+/// ppCaptionOkCancelApply.
+void ppMakeOkCancelApply(TppForm *aForm, QPushButton *&aOK, QPushButton *&aCancel, QPushButton *&aApply, int aLeft,
+                         int aTop, std::function<void()> aOkClick, std::function<void()> aApplyClick);
+/// Captions OK, Cancel and Apply with UI texts 17, 5 and 385.
+void ppCaptionOkCancelApply(QPushButton *aOK, QPushButton *aCancel, QPushButton *aApply);

@@ -270,6 +270,27 @@ TEST_F(CommFixture, DestroyedSubscriberLeavesTheSenderBeforeItIsFreed)
     EXPECT_EQ(b->GetNotifyLinkCount(), 0);
 }
 
+TEST_F(CommFixture, ListeningMovesTheSubscriptionWithTheSource)
+{
+    TTestListener *a = listener("A", QString(), false);
+    auto *other = vcl::make<TppTestLabel>(form);
+    TppCommunicator *source = nullptr;
+    a->ListenTo(source, sender);
+    EXPECT_EQ(source, sender);
+    EXPECT_EQ(broadcast(), QStringList{"A"});
+    a->ListenTo(source, sender); // the same source again: still subscribed once
+    EXPECT_EQ(sender->GetEventSubscriberCount(), 1);
+    a->ListenTo(source, other);
+    EXPECT_EQ(source, other);
+    EXPECT_EQ(sender->GetEventSubscriberCount(), 0);
+    EXPECT_EQ(sender->GetNotifyLinkCount(), 0);
+    EXPECT_EQ(other->GetEventSubscriber(0), a);
+    a->ListenTo(source, nullptr);
+    EXPECT_EQ(source, nullptr);
+    EXPECT_EQ(other->GetEventSubscriberCount(), 0);
+    EXPECT_EQ(a->GetNotifyLinkCount(), 0);
+}
+
 TEST_F(CommFixture, EventNumbersAbove255ReachNobody)
 {
     TTestListener *a = listener("A");

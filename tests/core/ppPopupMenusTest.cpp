@@ -13,6 +13,16 @@
 
 using namespace standins;
 
+/// A label that counts the times a menu item asked it to show its dialog.
+class TstClickedLabel : public TstLabel
+{
+    VCL_CLASS(TstClickedLabel, TstLabel)
+public:
+    void ShowDialog() { ++shown; }
+    int shown = 0;
+};
+VCL_DEFINE_CLASS_NAMED(TstClickedLabel, "TstClickedLabel")
+
 namespace {
 
 struct FreeLater
@@ -118,6 +128,32 @@ TEST(PopupMenu, QtMenuShowsTheItemsInOrderAndFollowsThem)
     EXPECT_FALSE(actions[2]->isChecked());
     menu->FindItem(QStringLiteral("BringToFront"))->SetEnabled(false);
     EXPECT_FALSE(actions[0]->isEnabled());
+}
+
+TEST(PopupMenu, ItemClickReachesTheBoundComponentOnlyWhenItIsOfTheClassAsked)
+{
+    Menu menu(vcl::make<TppPopupMenu>());
+    TppMenuItem *dialog = menu->AddItem(30, QStringLiteral("Dialog"), 0);
+    EXPECT_EQ(ppOnMenuClick<TstClickedLabel>(menu.get(), QStringLiteral("dialog"), &TstClickedLabel::ShowDialog), dialog);
+    EXPECT_EQ(ppOnMenuClick<TstClickedLabel>(menu.get(), QStringLiteral("Missing"), &TstClickedLabel::ShowDialog),
+              nullptr);
+    EXPECT_EQ(menu->ItemCount(), 1);
+    dialog->Click(); // not bound yet: nothing to call
+
+    std::unique_ptr<TstLabel, FreeLater> plain(vcl::make<TstLabel>());
+    menu->BindComponent(plain.get());
+    EXPECT_EQ(ppBoundComponent<TstLabel>(dialog), plain.get());
+    EXPECT_EQ(ppBoundComponent<TstClickedLabel>(dialog), nullptr);
+    dialog->Click(); // a label of another class: not called
+
+    std::unique_ptr<TstClickedLabel, FreeLater> clicked(vcl::make<TstClickedLabel>());
+    menu->BindComponent(clicked.get());
+    dialog->Click();
+    EXPECT_EQ(clicked->shown, 1);
+
+    std::unique_ptr<TppMenuItem, FreeLater> loose(vcl::make<TppMenuItem>());
+    EXPECT_EQ(ppBoundComponent<TstLabel>(loose.get()), nullptr); // an item no menu owns
+    EXPECT_EQ(ppBoundComponent<TstLabel>(nullptr), nullptr);
 }
 
 TEST(PopupMenu, BandMenusAreTheirOwnClass)
