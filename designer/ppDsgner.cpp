@@ -7,10 +7,13 @@
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "core/ppUtils_Units.h"
+#include "designer/ppDataTree.h"
 #include "designer/ppDsgnCt.h"
 #include "designer/ppDsgnSurface.h"
-#include "designer/ppRuler.h"
 #include "designer/ppIniStorage.h"
+#include "designer/ppRptTree.h"
+#include "designer/ppRuler.h"
+#include "designer/ppTreeLink.h"
 #include "output/ppPreview.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
@@ -207,6 +210,12 @@ void TppDesignerWindow::create(vcl::Component *aOwner)
         if (m_toolbars)
             m_toolbars->CommitPendingEdit();
     };
+    // The report outline and the data tree follow the current report and the selection; linked
+    // after the window's own selection hook, which they chain onto.
+    if (auto *tree = dynamic_cast<TppReportTreeWindow *>(m_toolbars->Manager()->FindWindow(QStringLiteral("ReportOutline"))))
+        ppLinkReportTree(this, tree);
+    if (auto *tree = dynamic_cast<TppDataTreeWindow *>(m_toolbars->Manager()->FindWindow(QStringLiteral("DataTree"))))
+        ppLinkDataTree(this, tree);
     registerMessages();
 
     TppDesignerPreviewFactory &factory = previewFactory();

@@ -5,7 +5,9 @@
 
 #include "core/ppRegComponent.h"
 #include "core/ppUtils.h"
+#include "designer/ppDataTree.h"
 #include "designer/ppIniStorage.h"
+#include "designer/ppRptTree.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exceptions.h"
 
@@ -29,26 +31,6 @@ const WindowRow kWindows[] = {
     {"ReportOutline", true, 2, false}, {"DataTree", true, 2, false}, {"Standard", false, 2, false},
     {"Format", false, 1, true},        {"Edit", false, 1, true},     {"Draw", false, 2, false},
     {"Align", false, 2, false},        {"Size", false, 2, false},    {"Nudge", false, 2, false},
-};
-
-/// The report outline and data tree: their own views come with their windows; the manager places,
-/// names and persists them.
-class NamedToolWindow : public TppToolWindow
-{
-public:
-    NamedToolWindow(QWidget *aParent, int aCaption) : TppToolWindow(aParent), m_caption(aCaption)
-    {
-        SetLanguageIndex(0);
-        setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    }
-    void SetLanguageIndex(int aIndex) override
-    {
-        TppToolWindow::SetLanguageIndex(aIndex);
-        setWindowTitle(ppLoadStr(m_caption));
-    }
-
-private:
-    int m_caption;
 };
 
 TppToolbar *makeToolbar(const QString &aName, QWidget *aParent)
@@ -357,7 +339,8 @@ void TppToolbarManager::CreateToolWindows()
         const QString name = QLatin1String(row.name);
         QWidget *window;
         if (row.toolWindow) {
-            auto *tool = new NamedToolWindow(m_frame, name == QLatin1String("ReportOutline") ? 390 : 639);
+            TppToolWindow *tool = name == QLatin1String("ReportOutline") ? ppCreateReportTreeWindow(m_frame)
+                                                                          : ppCreateDataTreeWindow(m_frame);
             tool->setObjectName(name);
             m_docks[ppdpLeft]->AddToolWindow(tool);
             tool->setFloating(true);

@@ -346,7 +346,7 @@ TEST_F(ToolbarManager, TheMenuListsTheTwelveWindowsInOrderWithTicks)
     EXPECT_FALSE(manager->FindWindow(QStringLiteral("Align"))->isHidden()) << "an item shows its window";
     ppUnRegisterComponent(TstPaletteBox::staticClassInfo());
     EXPECT_EQ(names, (QStringList{"StandardComponents=标准的控件", "DataComponents=数据控件", "AdvancedComponents=高级控件",
-                                  "ReportOutline=报表轮廓", "DataTree=数据树", "Standard=标谁", "Format=格式", "Edit=编辑(&E)",
+                                  "ReportOutline=报表树", "DataTree=数据树", "Standard=标谁", "Format=格式", "Edit=编辑(&E)",
                                   "Draw=绘制", "Align=对齐", "Size=长度", "Nudge=微调"}));
     EXPECT_EQ(ticked, (QStringList{"StandardComponents", "DataComponents", "AdvancedComponents", "Format", "Edit"}));
 }

@@ -13,15 +13,15 @@
 #include "core/ppBands.h"
 #include "core/ppClass.h"
 #include "core/ppDesignCtrlIntf.h"
-#include "core/ppReport.h"
 #include "core/ppForms.h"
+#include "core/ppReport.h"
 #include "designer/ppDataTree.h"
 #include "designer/ppDsgnSurface.h"
+#include "designer/ppDsgnToolbars.h"
 #include "designer/ppDsgner.h"
 #include "designer/ppEndUsr.h"
 #include "designer/ppRptTree.h"
 #include "designer/ppTBMgr.h"
-#include "designer/ppTreeLink.h"
 #include "designer/ppTmplDlg.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
@@ -147,12 +147,19 @@ int main(int argc, char **argv)
                 ok &= shoot(folder, QStringLiteral("designer-design"));
                 {
                     // The report outline and the data tree docked beside the workspace.
-                    auto *outline = new TppReportTreeWindow(window->Frame());
-                    auto *data = new TppDataTreeWindow(window->Frame());
+                    // The windows the toolbar manager made, as View | 工具栏 shows them.
+                    TppToolbarManager *manager = window->Toolbars()->Manager();
+                    auto *outline = dynamic_cast<TppReportTreeWindow *>(manager->FindWindow(QStringLiteral("ReportOutline")));
+                    auto *data = dynamic_cast<TppDataTreeWindow *>(manager->FindWindow(QStringLiteral("DataTree")));
+                    if (!outline || !data) {
+                        std::fputs("designer-shots: the designer has no report outline or data tree\n", stderr);
+                        ok = false;
+                        return;
+                    }
+                    outline->setFloating(false);
+                    data->setFloating(false);
                     window->Frame()->addDockWidget(Qt::LeftDockWidgetArea, outline);
                     window->Frame()->addDockWidget(Qt::RightDockWidgetArea, data);
-                    ppLinkReportTree(window, outline);
-                    ppLinkDataTree(window, data);
                     outline->show();
                     data->show();
                     // Selecting on the surface selects the node.
@@ -163,8 +170,8 @@ int main(int argc, char **argv)
                     data->Pages()->setCurrentIndex(1);
                     ok &= shoot(folder, QStringLiteral("designer-data-layout"));
                     window->Surface()->DeselectAll(true);
-                    delete outline;
-                    delete data;
+                    outline->hide();
+                    data->hide();
                 }
                 TppDesignSurface *surface = window->Surface();
                 const QList<TppComponent *> components = firstComponents(window->CurrentReport());
