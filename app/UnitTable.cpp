@@ -84,6 +84,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppPSDlg", ppPSDlgInitialize, ppPSDlgFinalize},
     {"ppRptWiz", ppRptWizInitialize, ppRptWizFinalize},
     {"ppNewDlg", ppNewDlgInitialize, ppNewDlgFinalize},
+    {"ppLabelDef", ppLabelDefInitialize, ppLabelDefFinalize},
 };
 } // namespace
 

@@ -69,3 +69,7 @@ void ppRptWizFinalize();
 // ppNewDlg: the new items dialog, for TppCustomNewDialog.
 void ppNewDlgInitialize();
 void ppNewDlgFinalize();
+// ppLabelDef: the label sets (standard dot matrix and laser, then A4/A5, UK, France) join the
+// label set registry; shut-down takes them off.
+void ppLabelDefInitialize();
+void ppLabelDefFinalize();
