@@ -85,6 +85,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppRptWiz", ppRptWizInitialize, ppRptWizFinalize},
     {"ppNewDlg", ppNewDlgInitialize, ppNewDlgFinalize},
     {"ppLabelDef", ppLabelDefInitialize, ppLabelDefFinalize},
+    {"ppLabWiz", ppLabWizInitialize, ppLabWizFinalize},
 };
 } // namespace
 

@@ -73,3 +73,7 @@ void ppNewDlgFinalize();
 // label set registry; shut-down takes them off.
 void ppLabelDefInitialize();
 void ppLabelDefFinalize();
+// ppLabWiz: the label wizard joins the wizard registry (after the report wizards); shut-down takes
+// it off.
+void ppLabWizInitialize();
+void ppLabWizFinalize();
