@@ -173,7 +173,8 @@ int main(int argc, char **argv)
         window->ChangePage(0);
         ok = shoot(window, folder, QStringLiteral("design")) && ok;
 
-        QTimer::singleShot(0, [&ok, folder] {
+        // The dialog previews its sheet while it is made (events run then): wait for it to be up.
+        QTimer::singleShot(800, [&ok, folder] {
             auto *d = dynamic_cast<TppLabelTemplateWizardDialog *>(QApplication::activeModalWidget());
             if (!d) {
                 ok = false;
