@@ -86,6 +86,8 @@ const vcl::UnitEntry kUnits[] = {
     {"ppRptWiz", ppRptWizInitialize, ppRptWizFinalize},
     {"ppDataTreeFactory", ppDataTreeFactoryInitialize, ppDataTreeFactoryFinalize},
     {"ppNewDlg", ppNewDlgInitialize, ppNewDlgFinalize},
+    {"ppLabelDef", ppLabelDefInitialize, ppLabelDefFinalize},
+    {"ppLabWiz", ppLabWizInitialize, ppLabWizFinalize},
 };
 } // namespace
 

@@ -74,3 +74,11 @@ void ppDataTreeFactoryFinalize();
 // ppNewDlg: the new items dialog, for TppCustomNewDialog.
 void ppNewDlgInitialize();
 void ppNewDlgFinalize();
+// ppLabelDef: the label sets (standard dot matrix and laser, then A4/A5, UK, France) join the
+// label set registry; shut-down takes them off.
+void ppLabelDefInitialize();
+void ppLabelDefFinalize();
+// ppLabWiz: the label wizard joins the wizard registry (after the report wizards); shut-down takes
+// it off.
+void ppLabWizInitialize();
+void ppLabWizFinalize();

@@ -216,8 +216,9 @@ void TppEngine::NextRecord()
             m_reportPipeline->Last();
         else
             m_reportPipeline->Prior();
-    } else if (!m_reportPipeline && !m_detailPipeline) {
-        // Nothing to traverse: the report has printed its one record.
+    } else if (!m_reportPipeline && !m_detailPipeline && (Report()->AutoStop() || Report()->PageLimit() <= 0)) {
+        // Nothing to traverse: the report has printed its one record. Only a report that turned
+        // the automatic stop off and limits its pages (a sheet of repeated outlines) goes on.
         SetDataDone(true);
         IncludePrintingBands(pbGroupFooter | pbSummary);
     } else if (PrintingBands() & pbGroupFooter) {

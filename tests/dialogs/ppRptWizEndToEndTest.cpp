@@ -223,9 +223,10 @@ TEST_F(WizardEndToEnd, NewItemsListsTheWizardsAndRunsTheChosenOne)
         // The lists fill on the first activation.
         QTest::qWaitFor([dialog] { return dialog->lvwWizards->count() > 0; }, 2000);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("新的项目"));
-        ASSERT_EQ(dialog->lvwWizards->count(), 2);
+        ASSERT_EQ(dialog->lvwWizards->count(), 3);
         EXPECT_EQ(dialog->lvwWizards->item(0)->text(), QStringLiteral("报表向导"));
         EXPECT_EQ(dialog->lvwWizards->item(1)->text(), QStringLiteral("报表"));
+        EXPECT_EQ(dialog->lvwWizards->item(2)->text(), QStringLiteral("标签模板"));
         EXPECT_EQ(dialog->lvwWizards->currentRow(), 0);
         EXPECT_FALSE(dialog->lvwWizards->item(0)->icon().isNull());
         // The blank report: a double-click on its icon.

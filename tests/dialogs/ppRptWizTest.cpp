@@ -95,8 +95,10 @@ struct RegistryRestore
     {
         ppUnRegisterWizard(TppWizardClass::Of<TstWizard>());
         ppUnRegisterWizard(TppWizardClass::Of<TstOtherWizard>());
+        ppLabWizFinalize();
         ppRptWizFinalize();
         ppRptWizInitialize();
+        ppLabWizInitialize();
     }
 };
 
@@ -104,11 +106,12 @@ struct RegistryRestore
 
 TEST(WizardRegistry, StartUpListsTheReportWizardFirstAndTheBlankWizardForNewReport)
 {
-    EXPECT_EQ(registeredNames(), (QStringList{QStringLiteral("TppReportWizard"), QStringLiteral("TppBlankReportWizard")}));
+    EXPECT_EQ(registeredNames(), (QStringList{QStringLiteral("TppReportWizard"), QStringLiteral("TppBlankReportWizard"),
+                                              QStringLiteral("TppLabelTemplateWizard")}));
     EXPECT_EQ(ppGetNewReportWizardClass(), TppWizardClass::Of<TppBlankReportWizard>());
     vcl::StringList names;
     ppGetReportWizardNames(&names);
-    ASSERT_EQ(names.count(), 2);
+    ASSERT_EQ(names.count(), 3);
     EXPECT_EQ(names[0], QStringLiteral("报表向导"));
     EXPECT_EQ(names[1], QStringLiteral("报表"));
     EXPECT_EQ(names.object(0), TppWizardClass::Of<TppReportWizard>());

@@ -1,6 +1,7 @@
 // tools/wizard-shots/main.cpp
 // Walks the report wizard over the sample database's customers and saves a screenshot of each
-// page, of the new items dialog and of the generated report's preview in the designer:
+// page, of the new items dialog and of the generated report's preview in the designer; then the
+// label wizard with its live sheet preview (opening, an Avery 5160 sheet, dot matrix):
 //   wizard-shots OUTDIR
 // The sample database folnex.db is taken from beside the program. Run it under a display server
 // (xvfb-run -s "-screen 0 1280x1024x24" wizard-shots OUTDIR) to look at them as a user does.
@@ -12,6 +13,7 @@
 #include "designer/ppEndUsr.h"
 #include "designer/ppWizard.h"
 #include "dialogs/ppNewDlg.h"
+#include "dialogs/ppLabWiz.h"
 #include "dialogs/ppRptWiz.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DB.h"
@@ -25,6 +27,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -169,6 +172,25 @@ int main(int argc, char **argv)
         ok = shoot(window, folder, QStringLiteral("preview")) && ok;
         window->ChangePage(0);
         ok = shoot(window, folder, QStringLiteral("design")) && ok;
+
+        // The dialog previews its sheet while it is made (events run then): wait for it to be up.
+        QTimer::singleShot(800, [&ok, folder] {
+            auto *d = dynamic_cast<TppLabelTemplateWizardDialog *>(QApplication::activeModalWidget());
+            if (!d) {
+                ok = false;
+                return;
+            }
+            d->move(20, 20);
+            ok = shoot(d, folder, QStringLiteral("labels-0-open")) && ok;
+            d->rdbDotMatrix->click();
+            ok = shoot(d, folder, QStringLiteral("labels-1-dotmatrix")) && ok;
+            d->rdbLaser->click();
+            choose(d->lbxLabels, QStringLiteral("5160 - Address"));
+            ok = shoot(d, folder, QStringLiteral("labels-2-5160")) && ok;
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        window->RunWizard(TppWizardClass::Of<TppLabelTemplateWizard>());
+        ok = shoot(window, folder, QStringLiteral("labels-3-design")) && ok;
         form->free();
     }
     vcl::finalizeUnits();

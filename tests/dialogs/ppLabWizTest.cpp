@@ -1,0 +1,310 @@
+// tests/dialogs/ppLabWizTest.cpp
+// The label wizard: what its dialog shows on opening and for each choice, what OK leaves in a
+// report, and an Avery 5160 sheet of the sample database's customers printed to PDF with every
+// name inside its label.
+#include "components/ppCtrls.h"
+#include "components/ppCtrls_Graphic.h"
+#include "core/ppBandKinds.h"
+#include "core/ppDBPipe.h"
+#include "core/ppGroup.h"
+#include "core/ppPrintr.h"
+#include "core/ppReport.h"
+#include "designer/ppWizard.h"
+#include "dialogs/ppLabWiz.h"
+#include "output/ppPrnDev.h"
+#include "output/ppViewr.h"
+#include "platform/vcl/DB.h"
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/UdlFile.h"
+#include "tests/dialogs/DialogFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+namespace {
+
+class LabelWizardDialog : public dlgtest::DialogFixture
+{
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        dialog = vcl::make<TppLabelTemplateWizardDialog>(nullptr);
+        dialog->LoadCaptions();
+    }
+    void TearDown() override
+    {
+        dialog->free();
+        DialogFixture::TearDown();
+    }
+    QStringList products() const
+    {
+        QStringList texts;
+        for (int i = 0; i < dialog->cbxLabelProducts->count(); ++i)
+            texts << dialog->cbxLabelProducts->itemText(i);
+        return texts;
+    }
+    TppLabelTemplateWizardDialog *dialog = nullptr;
+};
+
+TEST_F(LabelWizardDialog, OpensOnTheFirstStandardLaserStock)
+{
+    EXPECT_EQ(dialog->caption(), QStringLiteral("标签模板"));
+    EXPECT_EQ(dialog->rdbLaser->text(), QStringLiteral("激光与喷墨"));
+    EXPECT_TRUE(dialog->rdbLaser->isChecked());
+    EXPECT_EQ(products(), (QStringList{"Avery Standard", "Avery A4 and A5 sizes"}));
+    EXPECT_EQ(dialog->cbxLabelProducts->currentText(), QStringLiteral("Avery Standard"));
+    ASSERT_EQ(dialog->lbxLabels->count(), 158);
+    EXPECT_EQ(dialog->lbxLabels->currentRow(), 0);
+    EXPECT_EQ(dialog->lbxLabels->item(0)->text(), QStringLiteral("2160 - Mini - Address"));
+    EXPECT_EQ(dialog->lblType->text(), QStringLiteral("Address"));
+    EXPECT_EQ(dialog->lblHeight->text(), QStringLiteral("1\""));
+    EXPECT_EQ(dialog->lblWidth->text(), QStringLiteral("2.63\""));
+    // 4.5 x 5 inches is no paper of the printer's.
+    EXPECT_EQ(dialog->lblPageSize->text(), QStringLiteral("(4.5 x 5)"));
+    EXPECT_TRUE(dialog->HasDefinition());
+    EXPECT_TRUE(dialog->btnOK->isEnabled());
+}
+
+TEST_F(LabelWizardDialog, DotMatrixListsThreeProductsAndShowsItsFirstStock)
+{
+    QTest::mouseClick(dialog->rdbDotMatrix, Qt::LeftButton, {}, QPoint(5, 10));
+    EXPECT_TRUE(dialog->DotMatrix());
+    EXPECT_EQ(products(), (QStringList{"Avery Standard", "Avery International (UK)", "Avery International (France)"}));
+    EXPECT_EQ(dialog->lbxLabels->count(), 40);
+    EXPECT_EQ(dialog->Definition().Code, QStringLiteral("4010"));
+    EXPECT_EQ(dialog->lblHeight->text(), QStringLiteral("0.94\""));
+    EXPECT_EQ(dialog->lblWidth->text(), QStringLiteral("3.5\""));
+}
+
+TEST_F(LabelWizardDialog, ChoosingAStockPreviewsAPageOfItsLabels)
+{
+    dialog->lbxLabels->setCurrentRow(13);
+    EXPECT_EQ(dialog->Definition().Code, QStringLiteral("5160"));
+    EXPECT_TRUE(dialog->lblPageSize->text().startsWith(QStringLiteral("Letter"))) << dialog->lblPageSize->text().toStdString();
+    TppReport *preview = dialog->PreviewReport();
+    EXPECT_EQ(preview->Columns(), 3);
+    EXPECT_NEAR(dialog->PreviewShape()->Width(), 2.625, 0.001);
+    EXPECT_NEAR(dialog->PreviewShape()->Height(), 1, 0.001);
+    // Thirty outlines: three columns of ten.
+    TppPage *page = dialog->Viewer()->ScreenDevice()->GetPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetDrawCommandCount(), 30);
+}
+
+TEST_F(LabelWizardDialog, AStockWithoutKnownLayoutSaysSoAndCannotBeApplied)
+{
+    dialog->lbxLabels->setCurrentRow(13);
+    dialog->lbxLabels->setCurrentRow(9); // 5066
+    EXPECT_FALSE(dialog->HasDefinition());
+    EXPECT_FALSE(dialog->btnOK->isEnabled());
+    EXPECT_TRUE(dialog->lblType->text().contains(QStringLiteral("5066"))) << dialog->lblType->text().toStdString();
+    EXPECT_EQ(dialog->Definition().Code, QStringLiteral("5160"));
+    EXPECT_EQ(dialog->PreviewReport()->Columns(), 3);
+}
+
+TEST_F(LabelWizardDialog, ATypedUnknownProductEmptiesTheListAndKeepsTheStock)
+{
+    dialog->lbxLabels->setCurrentRow(13);
+    dialog->cbxLabelProducts->setFocus();
+    dialog->cbxLabelProducts->lineEdit()->selectAll();
+    QTest::keyClicks(dialog->cbxLabelProducts->lineEdit(), QStringLiteral("Avery X"));
+    EXPECT_EQ(dialog->lbxLabels->count(), 0);
+    EXPECT_EQ(dialog->Definition().Code, QStringLiteral("5160"));
+    EXPECT_EQ(dialog->PreviewReport()->Columns(), 3);
+}
+
+TEST_F(LabelWizardDialog, OkKeepsOnlyTheDetailBandWithoutGroups)
+{
+    group(QStringLiteral("Name"));
+    report->CreateBand(btTitle, 0);
+    dialog->lbxLabels->setCurrentRow(34); // 5315, two note cards across
+    const QString bin = report->PrinterSetup()->BinName();
+    TppLabelTemplateWizard::ApplyToReport(report, dialog->Definition(), QStringLiteral("No such tray"));
+    EXPECT_EQ(report->GroupCount(), 0);
+    // Only the detail band, and the column bands the report keeps for two columns.
+    QStringList bands;
+    for (int i = 0; i < report->BandCount(); ++i)
+        bands << report->Bands(i)->className();
+    EXPECT_EQ(bands, (QStringList{"TppColumnHeaderBand", "TppDetailBand", "TppColumnFooterBand"}));
+    EXPECT_NEAR(report->GetDetailBand()->Height(), 3.75, 0.001);
+    EXPECT_NEAR(report->GetDetailBand()->BottomOffset(), 0.5, 0.001);
+    EXPECT_EQ(report->Columns(), 2);
+    EXPECT_NEAR(report->ColumnWidth(), 5, 0.001);
+    EXPECT_NEAR(report->PrinterSetup()->PaperWidth(), 11, 0.001);
+    // A tray the report's printer does not have leaves its bin as it was.
+    EXPECT_EQ(report->PrinterSetup()->BinName(), bin);
+}
+
+// ---- the whole run: File | New's label wizard on the sample database, printed to PDF
+
+QString runTool(const QString &aProgram, const QStringList &aArguments)
+{
+    QProcess p;
+    p.start(aProgram, aArguments);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class LabelWizardEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        const QString file = m_dir.filePath(QStringLiteral("folnex.db"));
+        ASSERT_TRUE(QFile::copy(testsupport::binDir() + QStringLiteral("/folnex.db"), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        auto pdf = std::make_unique<vcl::PdfPrinterBackend>(m_dir.path());
+        m_backend = pdf.get();
+        vcl::setPrinterBackend(std::move(pdf));
+        ppPrinterList()->Refresh();
+        form = vcl::make<vcl::Form>(nullptr);
+        auto *connection = vcl::make<vcl::db::SqlConnection>(form);
+        connection->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + vcl::db::InitString::quote(file));
+        connection->open();
+        auto *query = vcl::make<vcl::db::SqlQuery>(form);
+        query->setConnection(connection);
+        query->sql()->setText(QStringLiteral("select customer_name as Company from customers order by customer_id"));
+        auto *source = vcl::make<vcl::db::DataSource>(form);
+        source->setDataSet(query);
+        pipeline = vcl::make<TppDBPipeline>(form);
+        pipeline->setName(QStringLiteral("plCustomers"));
+        pipeline->SetDataSource(source);
+        pipeline->Open();
+        report = vcl::make<TppReport>(form);
+        report->setName(QStringLiteral("ppReport1"));
+        report->CreateDefaultBands();
+        report->SetDataPipeline(pipeline);
+        report->PrinterSetup()->setPrinterName(m_backend->name());
+    }
+    void TearDown() override
+    {
+        form->free();
+        QCoreApplication::sendPostedEvents();
+        vcl::setPrinterBackend(nullptr);
+        ppPrinterList()->Refresh();
+    }
+
+    QTemporaryDir m_dir;
+    vcl::PdfPrinterBackend *m_backend = nullptr;
+    vcl::Form *form = nullptr;
+    TppDBPipeline *pipeline = nullptr;
+    TppReport *report = nullptr;
+};
+
+TEST_F(LabelWizardEndToEnd, Avery5160SheetPutsEveryCustomerInsideALabel)
+{
+    // File | New offers the label wizard third.
+    auto *names = vcl::make<vcl::StringList>();
+    ppGetReportWizardNames(names);
+    ASSERT_GE(names->count(), 3);
+    EXPECT_EQ(names->string(2), QStringLiteral("标签模板"));
+    names->free();
+
+    auto *wizard = static_cast<TppLabelTemplateWizard *>(TppWizardClass::Of<TppLabelTemplateWizard>()->Create(form));
+    wizard->OnCreateReport.bind([this](vcl::Object *, const QString &, vcl::Object *&aReport) { aReport = report; });
+    wizard->OnDialogShown = [](TppLabelTemplateWizardDialog *aDialog) {
+    QTimer::singleShot(0, [aDialog] {
+        auto *d = aDialog;
+        QListWidgetItem *item = d->lbxLabels->findItems(QStringLiteral("5160 - Address"), Qt::MatchExactly).value(0);
+        if (!item) {
+            ADD_FAILURE() << "no 5160";
+            d->setModalResult(vcl::mrCancel);
+            return;
+        }
+        d->lbxLabels->scrollToItem(item);
+        QTest::mouseClick(d->lbxLabels->viewport(), Qt::LeftButton, {}, d->lbxLabels->visualItemRect(item).center());
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        if (d->modalResult() == vcl::mrNone) {
+            ADD_FAILURE() << "the wizard stayed open";
+            d->setModalResult(vcl::mrCancel);
+        }
+    });
+    };
+    ASSERT_TRUE(wizard->Execute());
+    EXPECT_EQ(wizard->ResultCode, 1);
+    EXPECT_FALSE(report->GetHeaderBand());
+    EXPECT_FALSE(report->GetFooterBand());
+    EXPECT_EQ(report->Columns(), 3);
+
+    // The user's label: the company name near the label's top left.
+    auto *text = vcl::make<TppDBText>(form);
+    text->setName(QStringLiteral("ppDBText1"));
+    text->SetDataPipeline(pipeline);
+    text->SetDataField(QStringLiteral("Company"));
+    text->SetBand(report->GetDetailBand());
+    text->SetmmBounds(2540, 2540, 60000, 5000);
+
+    auto *device = vcl::make<TppPrinterDevice>(report);
+    device->SetPublisher(report->Publisher());
+    device->Printer()->SetPrinterSetup(report->PrinterSetup());
+    const QString file = m_dir.filePath(QStringLiteral("labels.pdf"));
+    device->Printer()->OutputFileName = file;
+    report->PrintToDevices();
+    device->free();
+
+    const QString info = runTool(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+612(\\.\\d+)? x 792(\\.\\d+)? pts"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n")))) << info.toStdString();
+
+    // Labels in points: three columns at 0.1875, 2.9375, 5.6875 inches, 2.625 wide; ten rows of
+    // one inch from 0.5 inch down.
+    const QString xml = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    QXmlStreamReader reader(xml);
+    int words = 0;
+    QSet<QString> seen;
+    int page = 0;
+    QSet<std::pair<int, int>> pageLabels;
+    while (!reader.atEnd()) {
+        if (!reader.readNextStartElement())
+            continue;
+        if (reader.name() == QLatin1String("page")) {
+            if (page == 1)
+                EXPECT_EQ(pageLabels.size(), 30) << "the first sheet is full";
+            pageLabels.clear();
+            ++page;
+            continue;
+        }
+        if (reader.name() != QLatin1String("word"))
+            continue;
+        const auto a = reader.attributes();
+        const double xMin = a.value(QLatin1String("xMin")).toDouble(), xMax = a.value(QLatin1String("xMax")).toDouble();
+        const double yMin = a.value(QLatin1String("yMin")).toDouble(), yMax = a.value(QLatin1String("yMax")).toDouble();
+        const QString word = reader.readElementText();
+        ++words;
+        seen << word;
+        const double eps = 0.5;
+        int column = -1;
+        for (int c = 0; c < 3; ++c) {
+            const double left = (0.1875 + 2.75 * c) * 72;
+            if (xMin >= left - eps && xMax <= left + 2.625 * 72 + eps)
+                column = c;
+        }
+        const int row = int((yMin - 36) / 72);
+        const bool inRow = yMin >= 36 + row * 72 - eps && yMax <= 36 + (row + 1) * 72 + eps && row >= 0 && row < 10;
+        EXPECT_TRUE(column >= 0 && inRow) << word.toStdString() << " at " << xMin << "," << yMin << "-" << xMax << ","
+                                          << yMax;
+        pageLabels.insert({column, row});
+    }
+    EXPECT_EQ(words, 120);
+    EXPECT_EQ(seen.size(), 120);
+    EXPECT_TRUE(seen.contains(QStringLiteral("北京华夏商贸有限公司")));
+}
+
+} // namespace
