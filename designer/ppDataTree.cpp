@@ -12,6 +12,9 @@
 #include "platform/vcl/Application.h"
 
 #include <QCheckBox>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QFontDialog>
 #include <QLabel>
@@ -477,6 +480,56 @@ TppDataExplorer::TppDataExplorer(QWidget *aParent) : TppCustomReportExplorer(aPa
     m_listView->SetCustomSort(true);
     QObject::connect(m_listView, &QTreeWidget::itemSelectionChanged, m_listView, [this] { vcl::guarded([&] { selectionChanged(); }); });
     m_listView->OnBuildStart = [this](QObject *) { m_selectionOrder.clear(); };
+    m_listView->viewport()->installEventFilter(this);
+}
+
+QMimeData *ppCreateFieldDragData(const QList<TppField *> &aFields)
+{
+    QStringList lines;
+    for (TppField *field : aFields) {
+        if (!field || !field->Selectable())
+            continue;
+        if (lines.isEmpty())
+            lines.append(field->DataPipeline() ? field->DataPipeline()->GetUserName() : QString());
+        lines.append(field->FieldName());
+    }
+    if (lines.isEmpty())
+        return nullptr;
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(kppDataTreeMimeType), lines.join(QLatin1Char('\n')).toUtf8());
+    return data;
+}
+
+bool TppDataExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
+{
+    if (aWatched != m_listView->viewport())
+        return QObject::eventFilter(aWatched, aEvent);
+    const QEvent::Type type = aEvent->type();
+    if (type == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(aEvent);
+        m_pressed = mouse->button() == Qt::LeftButton;
+        m_pressPoint = mouse->position().toPoint();
+    } else if (type == QEvent::MouseButtonRelease) {
+        m_pressed = false;
+    } else if (type == QEvent::MouseMove && m_pressed) {
+        auto *mouse = static_cast<QMouseEvent *>(aEvent);
+        // The drag starts once the mouse has moved 5 pixels with a field selected.
+        if ((mouse->position().toPoint() - m_pressPoint).manhattanLength() < 5 || m_listView->selectedItems().isEmpty())
+            return false;
+        m_pressed = false;
+        bool started = false;
+        vcl::guarded([&] {
+            QMimeData *data = ppCreateFieldDragData(GetSelectedFields());
+            if (!data)
+                return;
+            auto *drag = new QDrag(m_listView);
+            drag->setMimeData(data);
+            started = true;
+            drag->exec(Qt::CopyAction);
+        });
+        return started;
+    }
+    return false;
 }
 
 void TppDataExplorer::selectionChanged()

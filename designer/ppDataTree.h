@@ -10,6 +10,7 @@
 #include "platform/vcl/Graphics.h"
 
 #include <QImage>
+#include <QObject>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -17,6 +18,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMimeData;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -155,17 +157,28 @@ private:
 
 /// The explorer of the Data page: pipelines above, the fields of the chosen one below, several
 /// fields selectable at once and remembered in the order the user selected them.
-class TppDataExplorer : public TppCustomReportExplorer
+class TppDataExplorer : public QObject, public TppCustomReportExplorer
 {
 public:
     explicit TppDataExplorer(QWidget *aParent);
     /// The selected fields in the order they were selected.
     QList<TppField *> GetSelectedFields() const;
 
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+
 private:
     void selectionChanged();
     QList<QTreeWidgetItem *> m_selectionOrder;
+    QPoint m_pressPoint;
+    bool m_pressed = false;
 };
+
+/// The private drag format of fields dragged from the data tree: the pipeline's user name on the first
+/// line, then one field name a line.
+inline constexpr const char *kppDataTreeMimeType = "application/x-folionex-datatree-fields";
+/// The drag data for aFields (selectable ones only); null when none is selectable.
+QMimeData *ppCreateFieldDragData(const QList<TppField *> &aFields);
 
 /// The designer's data tree tool window ("DataTree").
 class TppDataTreeWindow : public TppToolWindow
@@ -185,6 +198,8 @@ public:
     /// pixels; every created component is appended to aList.
     void DropFields(TppBand *aBand, int aX, int aY, QList<TppComponent *> &aList);
     QList<TppField *> GetSelectedFields() const { return m_explorer->GetSelectedFields(); }
+    /// The drag data of the selected fields; null when none is selectable.
+    QMimeData *CreateDragData() const { return ppCreateFieldDragData(GetSelectedFields()); }
 
     TppDataExplorer *Explorer() const { return m_explorer.get(); }
     QTabWidget *Pages() const { return m_pages; }

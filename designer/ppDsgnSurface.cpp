@@ -10,13 +10,17 @@
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
 #include "core/ppUtils_Units.h"
+#include "designer/ppDataTree.h"
 #include "designer/ppDsgnCt.h"
 #include "designer/ppDsgner.h"
 #include "designer/ppRuler.h"
+#include "designer/ppTBMgr.h"
 #include "platform/vcl/Application.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QMouseEvent>
 #include <cmath>
@@ -47,6 +51,7 @@ TppDesignSurface::TppDesignSurface(TppDesignerWindow *aWindow, TppWorkspace *aWo
     m_selectionBounds->setObjectName(QStringLiteral("SelectionBounds"));
     m_bandResizeOutline->setObjectName(QStringLiteral("BandResizeOutline"));
     aWorkspace->installEventFilter(this);
+    aWorkspace->setAcceptDrops(true);
     aWorkspace->setMouseTracking(true);
     // A click on the surface gives the workspace the keyboard, so the arrow keys reach the
     // selection rather than scrolling the box around it; keys it does not use go on to the window.
@@ -568,6 +573,55 @@ TppComponent *TppDesignSurface::CreateComponentAt(int x, int y)
     return c;
 }
 
+// ---- fields dropped from the data tree
+
+TppDataTreeWindow *TppDesignSurface::dataTree() const
+{
+    TppDesignerToolbars *toolbars = m_window->Toolbars();
+    if (!toolbars || !toolbars->Manager())
+        return nullptr;
+    return dynamic_cast<TppDataTreeWindow *>(toolbars->Manager()->FindWindow(QStringLiteral("DataTree")));
+}
+
+bool TppDesignSurface::acceptsFields(const QMimeData *aData) const
+{
+    // Components join the main report's owner: without one there is nowhere to put them.
+    return aData && aData->hasFormat(QString::fromLatin1(kppDataTreeMimeType)) && report() && m_window->MainReport()
+        && m_window->MainReport()->owner() && dataTree();
+}
+
+bool TppDesignSurface::CanDropFields(const QMimeData *aData, int x, int y) const
+{
+    return x >= 0 && acceptsFields(aData) && BandAtPosition(y);
+}
+
+QList<TppComponent *> TppDesignSurface::DropFieldsAt(const QMimeData *aData, int x, int y)
+{
+    QList<TppComponent *> created;
+    if (!CanDropFields(aData, x, y))
+        return created;
+    TppBand *band = BandAtPosition(y);
+    m_window->ExcludeDesignerState(ppdsUndoAvailable);
+    BeginSelectionUpdate();
+    try {
+        dataTree()->DropFields(band, x, y - band->spTop(), created);
+        DeselectAll(false);
+        for (TppComponent *c : created) {
+            if (TppBand *b = c->Band())
+                if (TppComponent *region = RegionAtPoint(b, QPoint(c->spLeft(), b->spTop() + c->spTop()), c))
+                    c->SetRegion(region);
+            SelectComponent(c);
+        }
+        if (!created.isEmpty())
+            m_window->Modified();
+    } catch (...) {
+        EndSelectionUpdate();
+        throw;
+    }
+    EndSelectionUpdate();
+    return created;
+}
+
 // ---- the mouse
 
 void TppDesignSurface::AttachControl(TppDesignControl *aControl)
@@ -875,6 +929,24 @@ bool TppDesignSurface::eventFilter(QObject *aWatched, QEvent *aEvent)
         bool used = false;
         vcl::guarded([&] { used = KeyDown(static_cast<QKeyEvent *>(aEvent)); });
         return used;
+    }
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) && aWatched == m_workspace) {
+        auto *drop = static_cast<QDropEvent *>(aEvent);
+        const QPoint point = drop->position().toPoint();
+        vcl::guarded([&] {
+            // Entering takes the fields anywhere, so that the drag goes on to reach a band;
+            // moving and dropping need a band under the point.
+            if (type == QEvent::DragEnter ? !acceptsFields(drop->mimeData())
+                                          : !CanDropFields(drop->mimeData(), point.x(), point.y())) {
+                drop->ignore();
+                return;
+            }
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            if (type == QEvent::Drop)
+                DropFieldsAt(drop->mimeData(), point.x(), point.y());
+        });
+        return true;
     }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;

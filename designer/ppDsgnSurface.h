@@ -11,11 +11,13 @@
 #include <memory>
 
 class QKeyEvent;
+class QMimeData;
 class QMouseEvent;
 class TppBand;
 class TppBoundsRect;
 class TppComponent;
 class TppCustomReport;
+class TppDataTreeWindow;
 class TppDesignBand;
 class TppDesignControl;
 class TppDesignerSelectionList;
@@ -87,6 +89,12 @@ public:
     /// Makes a component of the current palette class at workspace point (x, y): the band under it
     /// takes it, it is selected, and the palette returns to selecting. Nothing without a class.
     TppComponent *CreateComponentAt(int x, int y);
+    /// Whether a drag carrying aData may drop at workspace point (x, y): fields of the data tree
+    /// over a band.
+    bool CanDropFields(const QMimeData *aData, int x, int y) const;
+    /// Fields of the data tree dropped at workspace point (x, y): the data tree window creates and
+    /// arranges their components from there in the band under it; they become the selection.
+    QList<TppComponent *> DropFieldsAt(const QMimeData *aData, int x, int y);
     /// The palette's component button: a registered report component class name, or empty for the
     /// selection button (clicks select).
     QString CurrentComponentClass() const { return m_currentClass; }
@@ -120,6 +128,8 @@ private:
     enum class Drag { None, PendingMove, Moving, Sizing, PendingBandResize, BandResizing, Marquee };
 
     TppCustomReport *report() const;
+    TppDataTreeWindow *dataTree() const;
+    bool acceptsFields(const QMimeData *aData) const;
     TppSelectionObject *selectionOf(const TppComponent *aComponent) const;
     void selectionChanged();
     void recalcSelectionBounds();
