@@ -487,6 +487,10 @@ void TppDesignerWindow::SetCurrentReport(TppCustomReport *aReport)
         if (!isDestroying())
             showWorkspace(true);
         UpdateStatusBar();
+        // The selection is empty on the new report: what follows the selection (the Edit menu, the
+        // toolbars, the report outline and the data tree) follows the report too.
+        if (m_surface && m_surface->OnSelectionChanged)
+            m_surface->OnSelectionChanged();
         OnReportSelected(this);
     }
 }

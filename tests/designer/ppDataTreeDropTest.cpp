@@ -73,8 +73,7 @@ protected:
         QCoreApplication::processEvents();
         tree = dynamic_cast<TppDataTreeWindow *>(window->Toolbars()->Manager()->FindWindow(QStringLiteral("DataTree")));
         ASSERT_TRUE(tree);
-        // The tree follows the designer's report from the first selection change.
-        window->Surface()->DeselectAll();
+        // The tree follows the designer's report as soon as it is current.
         ASSERT_EQ(tree->Report(), report);
         ASSERT_EQ(tree->Explorer()->ListView()->ListObject(), pipeline);
     }
