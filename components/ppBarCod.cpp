@@ -72,11 +72,6 @@ float defaultBarWidthInches(TppBarCodeType aType)
     }
 }
 
-struct FreeForm
-{
-    void operator()(vcl::Object *aObject) const { aObject->free(); }
-};
-
 /// Runs EndUpdate however the block is left.
 struct UpdateScope
 {
@@ -599,7 +594,7 @@ void TppCustomBarCode::ShowConfigureDialog()
     auto *report = band ? dynamic_cast<TppCustomReport *>(band->Report()) : nullptr;
     if (!report)
         return;
-    std::unique_ptr<TppCustomBarCodeDialog, FreeForm> dialog(ppMakeForm<TppCustomBarCodeDialog>(nullptr));
+    TppFormHolder<TppCustomBarCodeDialog> dialog(ppMakeForm<TppCustomBarCodeDialog>(nullptr));
     if (!dialog)
         return;
     dialog->SetLanguageIndex(report->LanguageIndex());

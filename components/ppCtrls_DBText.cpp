@@ -46,11 +46,6 @@ struct DBTextRecord
 };
 static_assert(sizeof(DBTextRecord) == 12);
 
-struct FreeForm
-{
-    void operator()(vcl::Object *aObject) const { aObject->free(); }
-};
-
 const QDate kDayZero(1899, 12, 30);
 
 /// Whether aValue is a number or a date equal to zero. Every integer width counts: databases hand
@@ -440,7 +435,7 @@ void TppDBText::ShowFormatDialog()
     auto *report = dynamic_cast<TppCustomReport *>(GetReport());
     if (!report)
         return;
-    std::unique_ptr<TppCustomFormatDialog, FreeForm> dialog(ppMakeForm<TppCustomFormatDialog>(nullptr));
+    TppFormHolder<TppCustomFormatDialog> dialog(ppMakeForm<TppCustomFormatDialog>(nullptr));
     if (!dialog)
         return;
     dialog->SetLanguageIndex(report->LanguageIndex());
@@ -470,7 +465,7 @@ void TppDBText::ShowResetGroupDialog()
     auto *report = dynamic_cast<TppCustomReport *>(GetReport());
     if (!report)
         return;
-    std::unique_ptr<TppCustomDBTextDialog, FreeForm> dialog(ppMakeForm<TppCustomDBTextDialog>(nullptr));
+    TppFormHolder<TppCustomDBTextDialog> dialog(ppMakeForm<TppCustomDBTextDialog>(nullptr));
     if (!dialog)
         return;
     dialog->SetLanguageIndex(report->LanguageIndex());

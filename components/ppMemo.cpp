@@ -523,8 +523,7 @@ void TppMemo::EditLines()
     TppReportIntf *report = GetReport();
     if (!report)
         return;
-    auto freeForm = [](TppCustomMemoDialog *aForm) { aForm->free(); };
-    std::unique_ptr<TppCustomMemoDialog, decltype(freeForm)> dialog(ppMakeForm<TppCustomMemoDialog>(nullptr), freeForm);
+    TppFormHolder<TppCustomMemoDialog> dialog(ppMakeForm<TppCustomMemoDialog>(nullptr));
     if (!dialog)
         return;
     dialog->SetLanguageIndex(GetLanguageIndex());

@@ -440,8 +440,7 @@ void TppRichText::ShowEditor()
     TppReportIntf *report = GetReport();
     if (!report)
         return;
-    auto freeForm = [](TppCustomRTFEditor *aForm) { aForm->free(); };
-    std::unique_ptr<TppCustomRTFEditor, decltype(freeForm)> editor(ppMakeForm<TppCustomRTFEditor>(nullptr), freeForm);
+    TppFormHolder<TppCustomRTFEditor> editor(ppMakeForm<TppCustomRTFEditor>(nullptr));
     if (!editor)
         return;
     editor->SetLanguageIndex(GetLanguageIndex());

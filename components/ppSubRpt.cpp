@@ -1037,9 +1037,7 @@ void TppSubReport::ShowDrillDownDialog()
     TppCustomReport *parent = parentReport();
     if (!parent)
         return;
-    auto freeForm = [](TppCustomDrillDownDialog *aForm) { aForm->free(); };
-    std::unique_ptr<TppCustomDrillDownDialog, decltype(freeForm)> dialog(
-        ppMakeForm<TppCustomDrillDownDialog>(nullptr), freeForm);
+    TppFormHolder<TppCustomDrillDownDialog> dialog(ppMakeForm<TppCustomDrillDownDialog>(nullptr));
     if (!dialog)
         return;
     dialog->SetLanguageIndex(GetLanguageIndex());

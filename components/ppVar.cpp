@@ -60,11 +60,6 @@ struct VariableRecord
 #pragma pack(pop)
 static_assert(sizeof(VariableRecord) == 56);
 
-struct FreeForm
-{
-    void operator()(vcl::Object *aObject) const { aObject->free(); }
-};
-
 /// An x87 extended value in its ten stored bytes (the form the record keeps).
 void extendedToBytes(long double aValue, uint8_t (&aBytes)[10])
 {
@@ -143,7 +138,7 @@ void TppCustomVariable::ShowFormatDialog()
     TppCustomReport *report = reportOf(this);
     if (!report)
         return;
-    std::unique_ptr<TppCustomFormatDialog, FreeForm> dialog(ppMakeForm<TppCustomFormatDialog>(nullptr));
+    TppFormHolder<TppCustomFormatDialog> dialog(ppMakeForm<TppCustomFormatDialog>(nullptr));
     if (!dialog)
         return;
     dialog->SetLanguageIndex(report->LanguageIndex());
@@ -856,7 +851,7 @@ void TppVariable::UpdatePopupMenu(TppPopupMenu *aMenu)
     inherited::UpdatePopupMenu(aMenu);
     if (TppMenuItem *item = aMenu->FindItem(QStringLiteral("Calculations"))) {
         // No calculation form is registered in this program: the item stays hidden then.
-        std::unique_ptr<TppCustomCalcDialog, FreeForm> probe(ppMakeForm<TppCustomCalcDialog>(nullptr));
+        TppFormHolder<TppCustomCalcDialog> probe(ppMakeForm<TppCustomCalcDialog>(nullptr));
         item->SetVisible(probe != nullptr);
     }
     ppOnMenuClick<TppVariable>(aMenu, QStringLiteral("Timing"), &TppVariable::ShowTimingDialog);
@@ -867,7 +862,7 @@ void TppVariable::ShowTimingDialog()
     TppCustomReport *report = reportOf(this);
     if (!report)
         return;
-    std::unique_ptr<TppCustomCalcTimingDialog, FreeForm> dialog(ppMakeForm<TppCustomCalcTimingDialog>(nullptr));
+    TppFormHolder<TppCustomCalcTimingDialog> dialog(ppMakeForm<TppCustomCalcTimingDialog>(nullptr));
     if (!dialog)
         return;
     dialog->SetLanguageIndex(report->LanguageIndex());

@@ -52,11 +52,6 @@ struct DBCalcRecord
 };
 static_assert(sizeof(DBCalcRecord) == 32);
 
-struct FreeForm
-{
-    void operator()(vcl::Object *aObject) const { aObject->free(); }
-};
-
 TppCustomReport *reportOf(const TppComponent *aComponent)
 {
     return dynamic_cast<TppCustomReport *>(aComponent->GetReport());
@@ -654,7 +649,7 @@ void TppDBCalc::ShowCalcDialog()
     TppCustomReport *report = reportOf(this);
     if (!report)
         return;
-    std::unique_ptr<TppCustomDBCalcDialog, FreeForm> dialog(ppMakeForm<TppCustomDBCalcDialog>(nullptr));
+    TppFormHolder<TppCustomDBCalcDialog> dialog(ppMakeForm<TppCustomDBCalcDialog>(nullptr));
     if (!dialog)
         return;
     dialog->SetLanguageIndex(report->LanguageIndex());

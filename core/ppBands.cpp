@@ -45,11 +45,6 @@ constexpr int kCalcVersion = 3998;
 /// What the design band shows before the caption.
 const QString kCaptionPrefix = QStringLiteral("  ^  ");
 
-struct FreeForm
-{
-    void operator()(vcl::Object *aObject) const { aObject->free(); }
-};
-
 int toScreenPixels(int aValue, TppAxis aAxis)
 {
     return int(std::lround(ppMMThousandthsToUnits(aValue, utScreenPixels, aAxis, nullptr)));
@@ -753,7 +748,7 @@ void TppBand::UpdatePopupMenu(TppPopupMenu *aMenu)
 
 void TppBand::ShowCalcOrderDialog()
 {
-    std::unique_ptr<TppCustomCalcOrderDialog, FreeForm> dialog(ppMakeForm<TppCustomCalcOrderDialog>(nullptr));
+    TppFormHolder<TppCustomCalcOrderDialog> dialog(ppMakeForm<TppCustomCalcOrderDialog>(nullptr));
     if (!dialog)
         return;
     dialog->SetLanguageIndex(GetLanguageIndex());
@@ -764,7 +759,7 @@ void TppBand::ShowCalcOrderDialog()
 
 void TppBand::ShowPositionDialog()
 {
-    std::unique_ptr<TppCustomBandPositionDialog, FreeForm> dialog(ppMakeForm<TppCustomBandPositionDialog>(nullptr));
+    TppFormHolder<TppCustomBandPositionDialog> dialog(ppMakeForm<TppCustomBandPositionDialog>(nullptr));
     if (!dialog)
         return;
     dialog->SetLanguageIndex(GetLanguageIndex());

@@ -52,10 +52,6 @@ int bandTypeOf(const vcl::Object *aBand)
     return -1;
 }
 
-struct FreeForm
-{
-    void operator()(vcl::Object *aObject) const { aObject->free(); }
-};
 } // namespace
 
 void TppComponent::describe(vcl::ClassBuilder<TppComponent> &b)
@@ -491,7 +487,7 @@ void TppComponent::ApplyPositionDialog(vcl::Object *aDialog)
 
 void TppComponent::ShowPositionDialog()
 {
-    std::unique_ptr<TppCustomPositionDialog, FreeForm> dialog(CreatePositionDialog());
+    TppFormHolder<TppCustomPositionDialog> dialog(CreatePositionDialog());
     if (dialog)
         dialog->showModal();
 }

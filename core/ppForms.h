@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class QTextEdit;
@@ -492,3 +493,12 @@ T *ppMakeForm(vcl::Component *aOwner)
         return nullptr;
     return static_cast<T *>(formClass->newInstance(aOwner));
 }
+
+/// Frees a form made by ppMakeForm when its holder goes, on every way out of the caller.
+struct TppFreeForm
+{
+    void operator()(vcl::Object *aObject) const { aObject->free(); }
+};
+/// `TppFormHolder<TppCustomMemoDialog> dialog(ppMakeForm<TppCustomMemoDialog>(nullptr));`
+template <class T>
+using TppFormHolder = std::unique_ptr<T, TppFreeForm>;

@@ -31,11 +31,6 @@ constexpr int kNoneText = 343;
 constexpr int kDefaultSpWidth = 185;
 constexpr int kDefaultSpHeight = 89;
 
-struct FreeForm
-{
-    void operator()(vcl::Object *aObject) const { aObject->free(); }
-};
-
 TppBandLayoutIntf *layoutOf(TppBand *aBand) { return dynamic_cast<TppBandLayoutIntf *>(aBand); }
 
 } // namespace
@@ -543,7 +538,7 @@ void TppStretchable::UpdatePopupMenu(TppPopupMenu *aMenu)
 
 void TppStretchable::ShowShiftDialog()
 {
-    std::unique_ptr<TppCustomShiftDialog, FreeForm> dialog(ppMakeForm<TppCustomShiftDialog>(nullptr));
+    TppFormHolder<TppCustomShiftDialog> dialog(ppMakeForm<TppCustomShiftDialog>(nullptr));
     if (!dialog)
         return;
     const QString none = ppLoadStr(kNoneText);

@@ -1048,8 +1048,7 @@ void TppRTFEditor::FilePrint()
     printer.SetPrinterSetup(report->PrinterSetup());
     auto freeRequest = [](TppPageRequest *aRequest) { aRequest->free(); };
     std::unique_ptr<TppPageRequest, decltype(freeRequest)> request(vcl::make<TppPageRequest>(), freeRequest);
-    auto freeForm = [](TppForm *aForm) { aForm->free(); };
-    std::unique_ptr<TppCustomPrintDialog, decltype(freeForm)> dialog(ppMakeForm<TppCustomPrintDialog>(nullptr), freeForm);
+    TppFormHolder<TppCustomPrintDialog> dialog(ppMakeForm<TppCustomPrintDialog>(nullptr));
     if (dialog) {
         dialog->SetReport(report);
         dialog->SetLanguageIndex(LanguageIndex());
