@@ -109,10 +109,10 @@ TEST_F(LabelWizardDialog, ChoosingAStockPreviewsAPageOfItsLabels)
 TEST_F(LabelWizardDialog, AStockWithoutKnownLayoutSaysSoAndCannotBeApplied)
 {
     dialog->lbxLabels->setCurrentRow(13);
-    dialog->lbxLabels->setCurrentRow(9); // 5066
+    dialog->lbxLabels->setCurrentRow(12); // 5097
     EXPECT_FALSE(dialog->HasDefinition());
     EXPECT_FALSE(dialog->btnOK->isEnabled());
-    EXPECT_TRUE(dialog->lblType->text().contains(QStringLiteral("5066"))) << dialog->lblType->text().toStdString();
+    EXPECT_TRUE(dialog->lblType->text().contains(QStringLiteral("5097"))) << dialog->lblType->text().toStdString();
     EXPECT_EQ(dialog->Definition().Code, QStringLiteral("5160"));
     EXPECT_EQ(dialog->PreviewReport()->Columns(), 3);
 }
@@ -263,8 +263,8 @@ TEST_F(LabelWizardEndToEnd, Avery5160SheetPutsEveryCustomerInsideALabel)
         << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n")))) << info.toStdString();
 
-    // Labels in points: three columns at 0.1875, 2.9375, 5.6875 inches, 2.625 wide; ten rows of
-    // one inch from 0.5 inch down.
+    // Labels in points: three columns from 0.15625 inch at a pitch of 2.78125, 2.625 wide; ten
+    // rows of one inch from 0.5 inch down (the sheet as the label templates give it).
     const QString xml = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
     QXmlStreamReader reader(xml);
     int words = 0;
@@ -292,7 +292,7 @@ TEST_F(LabelWizardEndToEnd, Avery5160SheetPutsEveryCustomerInsideALabel)
         const double eps = 0.5;
         int column = -1;
         for (int c = 0; c < 3; ++c) {
-            const double left = (0.1875 + 2.75 * c) * 72;
+            const double left = (0.15625 + 2.78125 * c) * 72;
             if (xMin >= left - eps && xMax <= left + 2.625 * 72 + eps)
                 column = c;
         }

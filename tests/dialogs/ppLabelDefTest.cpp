@@ -3,6 +3,8 @@
 // under a ',' locale), and what applying a stock leaves in a report.
 #include "core/ppBands.h"
 #include "core/ppPrintr.h"
+#include "core/ppReport.h"
+#include "core/ppUtils_Units.h"
 #include "dialogs/ppLabelDef.h"
 #include "platform/vcl/StringList.h"
 #include "tests/dialogs/DialogFixture.h"
@@ -36,6 +38,7 @@ struct SetCase
     int count;
     const char *first;
     const char *last;
+    int known; // products with measurements
 };
 
 class LabelSetContents : public ::testing::TestWithParam<SetCase>
@@ -53,15 +56,19 @@ TEST_P(LabelSetContents, CountFirstAndLastCode)
     EXPECT_EQ(list->count(), c.count);
     EXPECT_EQ(list->object(0), c.set);
     list->free();
+    int known = 0;
+    for (int i = 0; i < c.set->GetCount(); ++i)
+        known += c.set->IsKnown(i) ? 1 : 0;
+    EXPECT_EQ(known, c.known);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     All, LabelSetContents,
-    ::testing::Values(SetCase{"StdLaser", TppAveryStdLaserJetLabels(), 158, "2160 - Mini", "Work Saver Inserts One Fifth Cut"},
-                      SetCase{"StdDotMatrix", TppAveryStdDotMatrixLabels(), 40, "4010", "4612"},
-                      SetCase{"A4A5", TppAveryA4A5LaserJetLabels(), 102, "L2160", "J400VS"},
-                      SetCase{"UK", TppAveryUKDotMatrixLabels(), 10, "EAL04", "OML203"},
-                      SetCase{"France", TppAveryFranceDotMatrixLabels(), 12, "EXPE 120.74", "Tab2 107.23"}),
+    ::testing::Values(SetCase{"StdLaser", TppAveryStdLaserJetLabels(), 158, "2160 - Mini", "Work Saver Inserts One Fifth Cut", 84},
+                      SetCase{"StdDotMatrix", TppAveryStdDotMatrixLabels(), 40, "4010", "4612", 2},
+                      SetCase{"A4A5", TppAveryA4A5LaserJetLabels(), 102, "L2160", "J400VS", 18},
+                      SetCase{"UK", TppAveryUKDotMatrixLabels(), 10, "EAL04", "OML203", 1},
+                      SetCase{"France", TppAveryFranceDotMatrixLabels(), 12, "EXPE 120.74", "Tab2 107.23", 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LabelSets, CodesKeepTheirTrailingBlankAndInchMark)
@@ -90,15 +97,18 @@ TEST(LabelSets, IndexOutOfRangeAndUnknownStocksRaiseAndLeaveTheDefinition)
     d.Code = QStringLiteral("kept");
     EXPECT_THROW(ppParseLabelDefinition(TppAveryStdLaserJetLabels(), -1, d), EppLabelDefinitionError);
     EXPECT_THROW(ppParseLabelDefinition(TppAveryStdLaserJetLabels(), 158, d), EppLabelDefinitionError);
-    // 5066 is listed, but its sheet layout is not recorded.
-    EXPECT_FALSE(TppAveryStdLaserJetLabels()->IsKnown(10));
-    EXPECT_THROW(ppParseLabelDefinition(TppAveryStdLaserJetLabels(), 10, d), EppLabelDefinitionError);
+    // 5097 is listed, but its sheet layout is not known.
+    EXPECT_FALSE(TppAveryStdLaserJetLabels()->IsKnown(12));
+    EXPECT_THROW(ppParseLabelDefinition(TppAveryStdLaserJetLabels(), 12, d), EppLabelDefinitionError);
     EXPECT_EQ(d.Code, QStringLiteral("kept"));
 }
 
-// Every recorded stock fits its paper: labels within the margins, columns increasing and apart.
+// Every known stock parses, fits its paper (labels within the margins, columns increasing and
+// apart, a label and its gap above the bottom margin) and applies to a report without an error.
 TEST(LabelSets, EveryKnownStockFitsItsPaper)
 {
+    auto *report = vcl::make<TppReport>(nullptr);
+    report->CreateDefaultBands();
     int known = 0;
     for (const TppLabelSet *set : ppLabelSetList())
         for (int i = 0; i < set->GetCount(); ++i) {
@@ -114,12 +124,113 @@ TEST(LabelSets, EveryKnownStockFitsItsPaper)
             EXPECT_LE(d.MarginTop + d.LabelHeight, d.PaperHeight + eps);
             for (int c = 0; c < d.ColumnCount; ++c) {
                 EXPECT_LE(d.ColumnPositions[c] + d.LabelWidth, d.PaperWidth + eps);
-                if (c > 0)
+                if (c > 0) {
                     EXPECT_GE(d.ColumnPositions[c] - d.ColumnPositions[c - 1], d.LabelWidth - eps);
+                }
             }
+            const float lastLeft = d.ColumnCount > 0 ? d.ColumnPositions[d.ColumnCount - 1] : d.MarginLeft;
+            if (d.ColumnCount > 0) {
+                EXPECT_FLOAT_EQ(d.ColumnPositions[0], d.MarginLeft);
+            }
+            EXPECT_LE(lastLeft + d.LabelWidth + d.MarginRight, d.PaperWidth + eps);
+            EXPECT_GE(d.RowSpacing, 0);
+            // The first row fits in thousandths of a millimetre, as the page is laid out.
+            const auto mm = [](float v) { return ppUnitsToMMThousandths(utInches, axVertical, nullptr, v); };
+            EXPECT_LE(mm(d.MarginTop) + mm(d.LabelHeight) + mm(d.RowSpacing), mm(d.PaperHeight) - mm(d.MarginBottom));
+            EXPECT_NO_THROW(ppApplyLabelDefinition(d, report));
+            EXPECT_EQ(report->Columns(), std::max(d.ColumnCount, 1));
         }
-    EXPECT_EQ(known, 22);
+    EXPECT_EQ(known, 106);
+    report->free();
 }
+
+// ---- stocks carried over from the glabels-data label templates
+
+/// A sheet as the templates give it, in the template's own unit (inches per unit in toInches):
+/// label size, columns and rows, the first label's corner and the pitch across and down.
+struct SourcedCase
+{
+    const char *name;
+    const TppLabelSet *set;
+    const char *code;
+    const char *kind;
+    double toInches;
+    double paperWidth, paperHeight; // inches
+    double width, height;
+    int nx, ny;
+    double x0, y0, dx, dy;
+};
+
+class SourcedStock : public ::testing::TestWithParam<SourcedCase>
+{
+};
+
+TEST_P(SourcedStock, CarriesTheTemplatesNumbers)
+{
+    const SourcedCase &c = GetParam();
+    int index = -1;
+    for (int i = 0; i < c.set->GetCount(); ++i)
+        if (c.set->GetCode(i).trimmed() == QString::fromUtf8(c.code))
+            index = i;
+    ASSERT_GE(index, 0);
+    TppLabelDefinition d;
+    ppParseLabelDefinition(c.set, index, d);
+    const double k = c.toInches;
+    const double eps = 0.00002; // the table holds inches to 1/100000
+    // A one-row sheet gives no pitch; a pitch a hair below the label (the templates' rounding)
+    // wins over the label's size.
+    const double pitchX = c.nx > 1 ? c.dx * k : c.width * k;
+    const double pitchY = c.ny > 1 ? c.dy * k : c.height * k;
+    const double width = std::min(c.width * k, pitchX);
+    const double height = std::min(c.height * k, pitchY);
+    EXPECT_EQ(d.Kind, QString::fromUtf8(c.kind));
+    EXPECT_EQ(d.Code, c.set->GetCode(index));
+    EXPECT_EQ(d.Units, utInches);
+    EXPECT_EQ(d.Orientation, 0);
+    EXPECT_NEAR(d.PaperWidth, c.paperWidth, eps);
+    EXPECT_NEAR(d.PaperHeight, c.paperHeight, eps);
+    EXPECT_NEAR(d.LabelWidth, width, eps);
+    EXPECT_NEAR(d.LabelHeight, height, eps);
+    EXPECT_NEAR(d.MarginLeft, c.x0 * k, eps);
+    EXPECT_NEAR(d.MarginTop, c.y0 * k, eps);
+    EXPECT_NEAR(d.RowSpacing, pitchY - height, eps);
+    EXPECT_NEAR(d.MarginRight, c.paperWidth - (c.x0 * k + (c.nx - 1) * pitchX + width), eps);
+    // What the rows leave below, lowered at most a thousandth where rounding needs it.
+    const double below = c.paperHeight - c.y0 * k - c.ny * pitchY;
+    EXPECT_LE(d.MarginBottom, below + eps);
+    EXPECT_GE(d.MarginBottom, below - 0.001);
+    ASSERT_EQ(d.ColumnCount, c.nx > 1 ? c.nx : 0);
+    for (int i = 0; i < d.ColumnCount; ++i)
+        EXPECT_NEAR(d.ColumnPositions[size_t(i)], (c.x0 + i * c.dx) * k, eps) << "column " << i;
+}
+
+constexpr double kIn = 1;
+constexpr double kPt = 1.0 / 72;
+constexpr double kMm = 1.0 / 25.4;
+constexpr double kA4W = 210 * kMm, kA4H = 297 * kMm;
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, SourcedStock,
+    ::testing::Values(
+        SourcedCase{"Address5160", TppAveryStdLaserJetLabels(), "5160", "Address", kIn, 8.5, 11, 2.625, 1, 3, 10, 0.15625, 0.5, 2.78125, 1},
+        SourcedCase{"Shipping5163", TppAveryStdLaserJetLabels(), "5163", "Shipping", kIn, 8.5, 11, 4, 2, 2, 5, 0.1625, 0.5, 4.1875, 2},
+        // listed as the same sheet as 5160
+        SourcedCase{"Equiv8160", TppAveryStdLaserJetLabels(), "8160", "Address", kIn, 8.5, 11, 2.625, 1, 3, 10, 0.15625, 0.5, 2.78125, 1},
+        SourcedCase{"TwoColumnCards5371", TppAveryStdLaserJetLabels(), "5371", "Business Card", kIn, 8.5, 11, 3.5, 2, 2, 5, 0.75, 0.5, 3.5, 2},
+        SourcedCase{"ThirdsHigh5162", TppAveryStdLaserJetLabels(), "5162", "Address", kIn, 8.5, 11, 4, 1.333333333, 2, 7, 0.15625, 0.833333333, 4.1875, 1.333333333},
+        SourcedCase{"Gapped5096", TppAveryStdLaserJetLabels(), "5096", "Diskette", kIn, 8.5, 11, 2.75, 2.75, 3, 3, 0.125, 0.5, 2.75, 3},
+        SourcedCase{"FullSheet5165", TppAveryStdLaserJetLabels(), "5165", "Full Sheet", kIn, 8.5, 11, 8.5, 11, 1, 1, 0, 0, 0, 0},
+        // 5199-F and 5199-S: face and spine sheets, in points, one column for the spines
+        SourcedCase{"VideoFace5199F", TppAveryStdLaserJetLabels(), "5199-F", "F-Video Face", kPt, 8.5, 11, 220, 133, 2, 5, 80, 60.5, 236, 133},
+        SourcedCase{"VideoSpine5199S", TppAveryStdLaserJetLabels(), "5199-S", "S-Video Spine", kPt, 8.5, 11, 414, 48, 1, 15, 99, 36, 0, 48},
+        SourcedCase{"A4L7160", TppAveryA4A5LaserJetLabels(), "L7160", "Address", kPt, kA4W, kA4H, 181.4, 108, 3, 7, 21.2, 43.9, 187.2, 108},
+        SourcedCase{"A4J8160", TppAveryA4A5LaserJetLabels(), "J8160", "Address", kPt, kA4W, kA4H, 181.4, 108, 3, 7, 21.2, 43.9, 187.2, 108},
+        SourcedCase{"A4L7163", TppAveryA4A5LaserJetLabels(), "L7163", "Address", kPt, kA4W, kA4H, 280.9, 108, 2, 7, 9.5, 43, 292, 108},
+        // the pitch down (132.5 pt) is a hair below the label (132.6 pt)
+        SourcedCase{"A4L7161", TppAveryA4A5LaserJetLabels(), "L7161", "Address", kPt, kA4W, kA4H, 180.2, 132.6, 3, 6, 21, 23, 186.9, 132.5},
+        SourcedCase{"A4MillimetresL7664", TppAveryA4A5LaserJetLabels(), "L7664", "Diskette", kMm, kA4W, kA4H, 70, 71.9, 2, 4, 17, 5, 104.5, 72},
+        SourcedCase{"A4FiveAcrossJ8651", TppAveryA4A5LaserJetLabels(), "J8651", "Mini-Address", kPt, kA4W, kA4H, 108, 60.09, 5, 13, 13.32, 30.90, 115.09, 60.09}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct ParseCase
 {
@@ -173,8 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Price4609", TppAveryStdDotMatrixLabels(), 36, "Price Marking", "4609", 1.5f, 0.38f, 8.9f, 12, 0, 0, 0.5f, 0, 0, 0.12f, {0.5f, 2.1f, 3.7f, 5.3f, 6.9f}},
         ParseCase{"LevelArchL7702", TppAveryA4A5LaserJetLabels(), 60, "Level Arch", "L7702 ", 1.54f, 7.56f, 11.6979f, 8.2708f, 0.35f, 0, 0.5f, 0, 1, 0, {0.5f, 2.04f, 3.58f, 5.12f, 6.66f, 8.2f, 9.74f}},
         ParseCase{"UkEAL04", TppAveryUKDotMatrixLabels(), 0, "Address", "EAL04", 3.5f, 1.44f, 4.48f, 1.55f, 0, 0, 0.49f, 0, 1, 0, {}},
-        ParseCase{"FranceEXPE", TppAveryFranceDotMatrixLabels(), 0, "Shipping", "EXPE 120.74", 4.73f, 2.91f, 5.51f, 3, 0, 0, 0.39f, 0, 1, 0, {}},
-        ParseCase{"Letter5160", TppAveryStdLaserJetLabels(), 13, "Address", "5160", 2.625f, 1, 8.5f, 11, 0.5f, 0, 0.1875f, 0, 0, 0, {0.1875f, 2.9375f, 5.6875f}}),
+        ParseCase{"FranceEXPE", TppAveryFranceDotMatrixLabels(), 0, "Shipping", "EXPE 120.74", 4.73f, 2.91f, 5.51f, 3, 0, 0, 0.39f, 0, 1, 0, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct BadCase
