@@ -1,7 +1,8 @@
 // tools/wizard-shots/main.cpp
 // Walks the report wizard over the sample database's customers and saves a screenshot of each
 // page, of the new items dialog and of the generated report's preview in the designer; then the
-// label wizard with its live sheet preview (opening, an Avery 5160 sheet, dot matrix):
+// label wizard with its live sheet preview (opening, dot matrix, an Avery 5160 sheet, an A4 sheet,
+// a product whose sheet is not known, the designer after OK):
 //   wizard-shots OUTDIR
 // The sample database folnex.db is taken from beside the program. Run it under a display server
 // (xvfb-run -s "-screen 0 1280x1024x24" wizard-shots OUTDIR) to look at them as a user does.
@@ -187,10 +188,19 @@ int main(int argc, char **argv)
             d->rdbLaser->click();
             choose(d->lbxLabels, QStringLiteral("5160 - Address"));
             ok = shoot(d, folder, QStringLiteral("labels-2-5160")) && ok;
+            d->cbxLabelProducts->setCurrentIndex(d->cbxLabelProducts->findText(QStringLiteral("Avery A4 and A5 sizes")));
+            d->FillLabels();
+            choose(d->lbxLabels, QStringLiteral("L7163 - Address"));
+            ok = shoot(d, folder, QStringLiteral("labels-3-L7163")) && ok;
+            choose(d->lbxLabels, QStringLiteral("L7159"));
+            ok = shoot(d, folder, QStringLiteral("labels-4-unknown")) && ok;
+            d->cbxLabelProducts->setCurrentIndex(d->cbxLabelProducts->findText(QStringLiteral("Avery Standard")));
+            d->FillLabels();
+            choose(d->lbxLabels, QStringLiteral("5160 - Address"));
             QTest::mouseClick(d->btnOK, Qt::LeftButton);
         });
         window->RunWizard(TppWizardClass::Of<TppLabelTemplateWizard>());
-        ok = shoot(window, folder, QStringLiteral("labels-3-design")) && ok;
+        ok = shoot(window, folder, QStringLiteral("labels-5-design")) && ok;
         form->free();
     }
     vcl::finalizeUnits();
