@@ -1,7 +1,7 @@
 // tests/dialogs/ppLabWizTest.cpp
 // The label wizard: what its dialog shows on opening and for each choice, what OK leaves in a
-// report, and an Avery 5160 sheet of the sample database's customers printed to PDF with every
-// name inside its label.
+// report, and Avery sheets (5160 on Letter, L7163 on A4) of the sample database's customers printed
+// to PDF with every name inside its label.
 #include "components/ppCtrls.h"
 #include "components/ppCtrls_Graphic.h"
 #include "core/ppBandKinds.h"
@@ -207,8 +207,27 @@ protected:
     TppReport *report = nullptr;
 };
 
-TEST_F(LabelWizardEndToEnd, Avery5160SheetPutsEveryCustomerInsideALabel)
+/// A sheet as the label templates give it, in points: the paper, the label, the grid's first
+/// label and its pitch across and down.
+struct SheetCase
 {
+    const char *name;
+    const char *product;
+    const char *label;
+    double paperWidth, paperHeight;
+    double width, height;
+    int nx, ny;
+    double x0, y0, dx, dy;
+    int pages; // for the sample's 120 customers
+};
+
+class LabelSheet : public LabelWizardEndToEnd, public ::testing::WithParamInterface<SheetCase>
+{
+};
+
+TEST_P(LabelSheet, PutsEveryCustomerInsideALabelOnTheStocksPaper)
+{
+    const SheetCase &c = GetParam();
     // File | New offers the label wizard third.
     auto *names = vcl::make<vcl::StringList>();
     ppGetReportWizardNames(names);
@@ -218,29 +237,35 @@ TEST_F(LabelWizardEndToEnd, Avery5160SheetPutsEveryCustomerInsideALabel)
 
     auto *wizard = static_cast<TppLabelTemplateWizard *>(TppWizardClass::Of<TppLabelTemplateWizard>()->Create(form));
     wizard->OnCreateReport.bind([this](vcl::Object *, const QString &, vcl::Object *&aReport) { aReport = report; });
-    wizard->OnDialogShown = [](TppLabelTemplateWizardDialog *aDialog) {
-    QTimer::singleShot(0, [aDialog] {
-        auto *d = aDialog;
-        QListWidgetItem *item = d->lbxLabels->findItems(QStringLiteral("5160 - Address"), Qt::MatchExactly).value(0);
-        if (!item) {
-            ADD_FAILURE() << "no 5160";
-            d->setModalResult(vcl::mrCancel);
-            return;
-        }
-        d->lbxLabels->scrollToItem(item);
-        QTest::mouseClick(d->lbxLabels->viewport(), Qt::LeftButton, {}, d->lbxLabels->visualItemRect(item).center());
-        QTest::mouseClick(d->btnOK, Qt::LeftButton);
-        if (d->modalResult() == vcl::mrNone) {
-            ADD_FAILURE() << "the wizard stayed open";
-            d->setModalResult(vcl::mrCancel);
-        }
-    });
+    wizard->OnDialogShown = [&c](TppLabelTemplateWizardDialog *aDialog) {
+        QTimer::singleShot(0, [aDialog, &c] {
+            auto *d = aDialog;
+            const int product = d->cbxLabelProducts->findText(QString::fromUtf8(c.product));
+            if (product != d->cbxLabelProducts->currentIndex()) {
+                d->cbxLabelProducts->setCurrentIndex(product);
+                emit d->cbxLabelProducts->activated(product);
+            }
+            QListWidgetItem *item =
+                d->lbxLabels->findItems(QString::fromUtf8(c.label), Qt::MatchExactly).value(0);
+            if (!item) {
+                ADD_FAILURE() << "no " << c.label;
+                d->setModalResult(vcl::mrCancel);
+                return;
+            }
+            d->lbxLabels->scrollToItem(item);
+            QTest::mouseClick(d->lbxLabels->viewport(), Qt::LeftButton, {}, d->lbxLabels->visualItemRect(item).center());
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            if (d->modalResult() == vcl::mrNone) {
+                ADD_FAILURE() << "the wizard stayed open";
+                d->setModalResult(vcl::mrCancel);
+            }
+        });
     };
     ASSERT_TRUE(wizard->Execute());
     EXPECT_EQ(wizard->ResultCode, 1);
     EXPECT_FALSE(report->GetHeaderBand());
     EXPECT_FALSE(report->GetFooterBand());
-    EXPECT_EQ(report->Columns(), 3);
+    EXPECT_EQ(report->Columns(), c.nx);
 
     // The user's label: the company name near the label's top left.
     auto *text = vcl::make<TppDBText>(form);
@@ -258,13 +283,15 @@ TEST_F(LabelWizardEndToEnd, Avery5160SheetPutsEveryCustomerInsideALabel)
     report->PrintToDevices();
     device->free();
 
+    // The PDF page is the stock's paper.
     const QString info = runTool(QStringLiteral("pdfinfo"), {file});
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+612(\\.\\d+)? x 792(\\.\\d+)? pts"))))
-        << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n")))) << info.toStdString();
+    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble(), c.paperWidth, 0.5) << info.toStdString();
+    EXPECT_NEAR(size.captured(2).toDouble(), c.paperHeight, 0.5) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(c.pages)))) << info.toStdString();
 
-    // Labels in points: three columns from 0.15625 inch at a pitch of 2.78125, 2.625 wide; ten
-    // rows of one inch from 0.5 inch down (the sheet as the label templates give it).
+    // Every word lies inside one label's rectangle; the first sheet fills every label.
     const QString xml = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
     QXmlStreamReader reader(xml);
     int words = 0;
@@ -275,8 +302,9 @@ TEST_F(LabelWizardEndToEnd, Avery5160SheetPutsEveryCustomerInsideALabel)
         if (!reader.readNextStartElement())
             continue;
         if (reader.name() == QLatin1String("page")) {
-            if (page == 1)
-                EXPECT_EQ(pageLabels.size(), 30) << "the first sheet is full";
+            if (page == 1) {
+                EXPECT_EQ(pageLabels.size(), c.nx * c.ny) << "the first sheet is full";
+            }
             pageLabels.clear();
             ++page;
             continue;
@@ -291,13 +319,14 @@ TEST_F(LabelWizardEndToEnd, Avery5160SheetPutsEveryCustomerInsideALabel)
         seen << word;
         const double eps = 0.5;
         int column = -1;
-        for (int c = 0; c < 3; ++c) {
-            const double left = (0.15625 + 2.78125 * c) * 72;
-            if (xMin >= left - eps && xMax <= left + 2.625 * 72 + eps)
-                column = c;
+        for (int i = 0; i < c.nx; ++i) {
+            const double left = c.x0 + i * c.dx;
+            if (xMin >= left - eps && xMax <= left + c.width + eps)
+                column = i;
         }
-        const int row = int((yMin - 36) / 72);
-        const bool inRow = yMin >= 36 + row * 72 - eps && yMax <= 36 + (row + 1) * 72 + eps && row >= 0 && row < 10;
+        const int row = int((yMin - c.y0) / c.dy);
+        const double top = c.y0 + row * c.dy;
+        const bool inRow = row >= 0 && row < c.ny && yMin >= top - eps && yMax <= top + c.height + eps;
         EXPECT_TRUE(column >= 0 && inRow) << word.toStdString() << " at " << xMin << "," << yMin << "-" << xMax << ","
                                           << yMax;
         pageLabels.insert({column, row});
@@ -306,5 +335,16 @@ TEST_F(LabelWizardEndToEnd, Avery5160SheetPutsEveryCustomerInsideALabel)
     EXPECT_EQ(seen.size(), 120);
     EXPECT_TRUE(seen.contains(QStringLiteral("北京华夏商贸有限公司")));
 }
+
+// The sheets in points, as the label templates give them.
+INSTANTIATE_TEST_SUITE_P(
+    Stocks, LabelSheet,
+    ::testing::Values(
+        // Letter, three across and ten down: 0.15625 in from the left at a pitch of 2.78125 in,
+        // 2.625 x 1 in labels from 0.5 in down
+        SheetCase{"Avery5160", "Avery Standard", "5160 - Address", 612, 792, 189, 72, 3, 10, 11.25, 36, 200.25, 72, 4},
+        // A4, two across and seven down
+        SheetCase{"AveryL7163", "Avery A4 and A5 sizes", "L7163 - Address", 595.276, 841.89, 280.9, 108, 2, 7, 9.5, 43, 292, 108, 9}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -194,20 +194,18 @@ QString kindFor(const QString &aDescription)
     return kinds.value(aDescription.toLower());
 }
 
-/// The template part for one of our codes: the code without its trailing blank, or with the
-/// short suffix of a face, spine or disc label spelt out as the templates do.
+/// The template part for one of our codes: the code without its trailing blank, or, for the
+/// video labels ("F-Video Face", "S-Video Spine"), with the short suffix of the face or spine
+/// sheet spelt out as the templates do.
 const Sheet *findSheet(const QHash<QString, Sheet> &aSheets, const QString &aCode)
 {
     QString part = aCode.trimmed();
     if (aSheets.contains(part))
         return &*aSheets.constFind(part);
-    static const QRegularExpression suffix(QStringLiteral("^(\\d+)-([FSD])$"));
+    static const QRegularExpression suffix(QStringLiteral("^(\\d+)-([FS])$"));
     const auto m = suffix.match(part);
     if (m.hasMatch()) {
-        const QString word = m.captured(2) == QLatin1String("F")   ? QStringLiteral("Face")
-                             : m.captured(2) == QLatin1String("S") ? QStringLiteral("Spine")
-                                                                   : QStringLiteral("Disc");
-        part = m.captured(1) + QLatin1Char('-') + word;
+        part = m.captured(1) + (m.captured(2) == QLatin1String("F") ? QStringLiteral("-Face") : QStringLiteral("-Spine"));
         if (aSheets.contains(part))
             return &*aSheets.constFind(part);
     }
