@@ -2,7 +2,8 @@
 // Memos, regions and subreports through the page engine over the sample database: page traces
 // (which band printed where, on which page) for customers -> orders -> order lines with two levels
 // of child subreports, section subreports with their own page numbers, a fixed subreport, a long
-// memo over pages and two columns and a region that stretches with its memo.
+// memo over pages and two columns and a region that stretches with its memo; keep-together giving
+// up a page, and sections printed as print jobs of their own.
 #include "components/ppCtrls.h"
 #include "components/ppMemo.h"
 #include "components/ppRegion.h"
