@@ -435,12 +435,15 @@ TEST_P(MemoDesignAlignment, PlacesEachLineAsPrinted)
     const QRect line = ink(designPicture(memo));
     ASSERT_FALSE(line.isEmpty());
     EXPECT_LT(line.width(), 60) << "one short line";
-    if (c.left >= 0)
+    if (c.left >= 0) {
         EXPECT_NEAR(line.left(), c.left, 4);
-    if (c.right >= 0)
+    }
+    if (c.right >= 0) {
         EXPECT_NEAR(line.right(), c.right, 4);
-    if (c.left < 0 && c.right < 0)
+    }
+    if (c.left < 0 && c.right < 0) {
         EXPECT_NEAR(line.center().x(), 100, 4);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Memo, MemoDesignAlignment, ::testing::ValuesIn(kDesignAlignments),

@@ -156,6 +156,17 @@ protected:
         sub->SetDataPipeline(aPipeline);
         return sub;
     }
+    /// Customers 1 and 2 as the report's pipeline with every order of theirs following them.
+    std::pair<TppDBPipeline *, TppDBPipeline *> customersAndTheirOrders()
+    {
+        TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                            QStringLiteral("select * from customers where customer_id in (1, 2) order by customer_id"));
+        TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                         QStringLiteral("select * from orders order by customer_id, order_id"));
+        link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+        report->SetDataPipeline(customers);
+        return {customers, orders};
+    }
     /// Prints the whole report to no device, as a preview does to count pages.
     void printAll()
     {
@@ -399,12 +410,7 @@ TEST_F(SubReportRun, ARegionStretchesWithItsMemoAndKeepsItTogether)
 
 TEST_F(SubReportRun, AFixedSubreportShowsTheFirstPageOfItsChildInItsRectangle)
 {
-    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
-                                        QStringLiteral("select * from customers where customer_id in (1, 2) order by customer_id"));
-    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
-                                     QStringLiteral("select * from orders order by customer_id, order_id"));
-    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
-    report->SetDataPipeline(customers);
+    const auto [customers, orders] = customersAndTheirOrders();
     auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 30000, customers, QStringLiteral("customer_id"));
     TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbFixed);
     sub->SetmmBounds(0, 5000, 90000, 20000);
@@ -415,12 +421,7 @@ TEST_F(SubReportRun, AFixedSubreportShowsTheFirstPageOfItsChildInItsRectangle)
 
 TEST_F(SubReportRun, SectionSubreportsPrintWholePagesWithTheirOwnPageNumbers)
 {
-    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
-                                        QStringLiteral("select * from customers where customer_id in (1, 2) order by customer_id"));
-    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
-                                     QStringLiteral("select * from orders order by customer_id, order_id"));
-    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
-    report->SetDataPipeline(customers);
+    const auto [customers, orders] = customersAndTheirOrders();
     auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
     TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
     ASSERT_TRUE(sub->ResetPageNo());
@@ -512,13 +513,7 @@ protected:
     void SetUp() override
     {
         SubReportRun::SetUp();
-        vcl::FakePrinterBackend::Printer printer;
-        printer.name = QStringLiteral("Office");
-        printer.caps.paperNames = {QStringLiteral("A4")};
-        printer.caps.paperCodes = {9};
-        printer.caps.paperSizes = {{2100, 2970}};
-        printer.dpiX = printer.dpiY = 300;
-        backend = testsupport::installPrinters({printer}, printer.name);
+        backend = testsupport::installPrinters({testsupport::officePrinter(300)}, QStringLiteral("Office"));
     }
     void TearDown() override
     {
@@ -532,12 +527,7 @@ protected:
 
 TEST_P(SectionPrintJobs, EachSectionIsAJobOfItsOwnWithItsOwnPrinterSetup)
 {
-    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
-                                        QStringLiteral("select * from customers where customer_id in (1, 2) order by customer_id"));
-    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
-                                     QStringLiteral("select * from orders order by customer_id, order_id"));
-    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
-    report->SetDataPipeline(customers);
+    const auto [customers, orders] = customersAndTheirOrders();
     report->SetPassSetting(GetParam());
     report->PrinterSetup()->setPrinterName(QStringLiteral("Office"));
     report->PrinterSetup()->setDocumentName(QStringLiteral("Customers"));

@@ -381,8 +381,9 @@ TEST_P(ReadErrorDialog, AComponentOfAnUnknownClassIsSkippedWithWhatItHolds)
     const QStringList before = content();
     report->SetModified(true);
     const QStringList asked = loadAnswering(text, c.answer, c.loads);
-    if (c.loads)
+    if (c.loads) {
         EXPECT_FALSE(report->Modified());
+    }
     ASSERT_EQ(asked.size(), 1) << "the unknown part goes with its owner, unasked";
     EXPECT_TRUE(asked[0].contains(QStringLiteral("TppMysteryShape"))) << asked[0].toStdString();
     EXPECT_EQ(content(), before);
