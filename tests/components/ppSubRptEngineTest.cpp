@@ -569,6 +569,19 @@ TEST_P(SectionPrintJobs, EachSectionIsAJobOfItsOwnWithItsOwnPrinterSetup)
     report->SetPageLimit(0);
     report->Print();
     EXPECT_EQ(jobs(), expected) << "printed whole after a print that stopped";
+    // Cancelled inside the first section: what it printed is not left open, and the next print is
+    // whole again.
+    auto previous = report->Engine()->AfterEndPage;
+    report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
+        previous(e);
+        if (e->AbsolutePageNo() == 1 && (report->SecondPass() || GetParam() == psOnePass))
+            report->Cancel();
+    };
+    report->Print();
+    EXPECT_EQ(jobs(), (QStringList{"Customers:", "Orders:L"}));
+    report->Engine()->AfterEndPage = previous;
+    report->Print();
+    EXPECT_EQ(jobs(), expected) << "printed whole after a cancelled print";
 }
 
 INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionPrintJobs, ::testing::Values(psOnePass, psTwoPass),
