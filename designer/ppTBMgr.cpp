@@ -124,9 +124,9 @@ TppToolbarManager::TppToolbarManager(QMainWindow *aFrame) : m_frame(aFrame), m_m
     m_menus.append(m_menu);
     QObject::connect(m_menu, &QMenu::aboutToShow, m_menu, [this] { vcl::guarded([this] { MenuPopup(m_menu); }); });
     // Floating toolbars and torn-off palettes are part of the designer: they go while the user
-    // works in another program and come back with ours. The application's state
-    // is watched, not the designer window's: clicking a floating toolbar activates that toolbar,
-    // which must not hide it. The menu dies with the manager, and the connection with it.
+    // works in another program and come back with ours. The application's state is watched, not
+    // the designer window's: clicking a floating toolbar activates that toolbar, which must not
+    // hide it. The menu dies with the manager, and the connection with it.
     QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, m_menu, [this](Qt::ApplicationState aState) {
         vcl::guarded([this, aState] { SetActive(aState == Qt::ApplicationActive); });
     });
