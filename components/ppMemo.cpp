@@ -385,8 +385,10 @@ void TppCustomMemo::PaintDesignControl(vcl::Canvas &aCanvas)
         const int leading = int(ppMMThousandthsToUnits(m_mmLeading, utScreenPixels, axVertical, nullptr));
         int step = aCanvas.textHeight(QStringLiteral("W")) + leading;
         const int n = int(lines.size());
-        if (step > 0 && n > 0 && spHeight() / step < n)
-            step -= ppRoundEven(double(n * step - spHeight()) / n);
+        // Squeezed so that the last line ends at the bottom edge: spreading the overflow over n
+        // steps would leave that line below the control, cut off all but its top.
+        if (step > 0 && n > 1 && spHeight() / step < n)
+            step = qMax(1, (spHeight() - step) / (n - 1));
         TppDrawText look;
         look.SetTextAlignment(TextAlignment());
         look.setForceJustifyLastLine(ForceJustifyLastLine());

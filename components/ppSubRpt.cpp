@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <cstddef>
+#include <utility>
 
 VCL_DEFINE_CLASS(TppSubReport)
 
@@ -583,6 +584,8 @@ void TppSubReport::sectionReset(bool aAllSectionsTest)
 void TppSubReport::Init()
 {
     inherited::Init();
+    // A cancelled print leaves the section's job behind; the new run starts its own.
+    endOwnPrintJob();
     sectionReset(m_printBehavior == pbSection);
 }
 
@@ -844,7 +847,10 @@ void TppSubReport::sectionStep()
             mainEngine->Page()->setPageNo(sectionPageNo);
             mainEngine->Page()->setPageCount(qMax(sectionPageNo, engine->AbsolutePageCount()));
         }
-        if (m_newPrintJob && main->DeviceType() == QStringLiteral("Printer") && !m_printerDevice) {
+        // The counting pass of a two-pass report sends no page anywhere: a job started then would
+        // reach the printer empty.
+        const bool outputPass = main->PassSetting() == psOnePass || main->SecondPass();
+        if (m_newPrintJob && outputPass && main->DeviceType() == QStringLiteral("Printer") && !m_printerDevice) {
             m_printerDevice = vcl::make<TppPrinterDevice>(this);
             m_printerDevice->SetGrouping(true);
             m_printerDevice->Printer()->SetPrinterSetup(m_report->PrinterSetup());
@@ -874,13 +880,27 @@ void TppSubReport::sectionPageEnd()
         return;
     if (m_complete)
         parent->Engine()->ExcludeEngineState(esSubReportContinue);
-    if (m_printerDevice && m_complete) {
-        m_printerDevice->EndJob();
-        m_printerDevice->free();
-        m_printerDevice = nullptr;
-    }
+    // A print that stops inside the section (a page range, the page limit) ends its job too: the
+    // job's device stands in for the report's printer while it lives, so left over it would keep
+    // the report's own job from ending and take the next print's pages.
+    if (m_complete || main->Engine()->DonePrinting())
+        endOwnPrintJob();
     if (m_mainReportSection)
         parent->Engine()->Page()->setPrinterSetup(parent->PrinterSetup());
+}
+
+void TppSubReport::endOwnPrintJob()
+{
+    if (!m_printerDevice)
+        return;
+    TppPrinterDevice *device = std::exchange(m_printerDevice, nullptr);
+    try {
+        device->EndJob();
+    } catch (...) {
+        device->free();
+        throw;
+    }
+    device->free();
 }
 
 void TppSubReport::updateSectionRecords()

@@ -158,6 +158,8 @@ private:
     void fixedStep();
     void sectionStep();
     void sectionPageEnd();
+    /// Ends the section's own print job, when one runs, and frees its device.
+    void endOwnPrintJob();
     void generateChildPage();
     void saveChildEnded();
     void updateSectionRecords();

@@ -2,6 +2,7 @@
 // The variable base and the variable: typed values computed and restarted by report events in
 // calculation order, their page records, look-ahead and stored pipeline names.
 #include "components/ppVar.h"
+#include "components/ppVar_Shared.h"
 
 #include "core/ppBands.h"
 #include "core/ppComm.h"
@@ -32,8 +33,6 @@ VCL_DEFINE_CLASS(TppVariable)
 namespace {
 
 constexpr int kDisplayFormatText = 230;
-constexpr int kLookAheadText = 1131;
-constexpr int kCalculationsText = 228;
 constexpr int kTimingText = 689;
 constexpr int kDataTypeHint = 379;
 // Captions of dtBoolean ... dtString.
@@ -84,11 +83,6 @@ bool isGroupType(TppVarEventType aType)
            aType == veGroupBeforeFooter;
 }
 
-TppCustomReport *reportOf(const TppComponent *aComponent)
-{
-    return dynamic_cast<TppCustomReport *>(aComponent->GetReport());
-}
-
 /// The value a variant holds as a double, for the numeric slots.
 double variantToDouble(const QVariant &aValue)
 {
@@ -135,7 +129,7 @@ void TppCustomVariable::UpdatePopupMenu(TppPopupMenu *aMenu)
 
 void TppCustomVariable::ShowFormatDialog()
 {
-    TppCustomReport *report = reportOf(this);
+    TppCustomReport *report = ppReportOf(this);
     if (!report)
         return;
     TppFormHolder<TppCustomFormatDialog> dialog(ppMakeForm<TppCustomFormatDialog>(nullptr));
@@ -517,7 +511,7 @@ void TppVariable::SetAsString(const QString &aValue)
 
 void TppVariable::defaultComponents()
 {
-    TppCustomReport *report = reportOf(this);
+    TppCustomReport *report = ppReportOf(this);
     if (!report)
         return;
     TppCommunicator *engine = report->Engine();
@@ -656,7 +650,7 @@ QString TppVariable::GetNotifySortKey() const
 QString TppVariable::LookAheadKey() const
 {
     const QString reportKey = LookAheadActive() ? TppLookAheadHelper::ReportKey(this) : QString();
-    TppCustomReport *report = reportOf(this);
+    TppCustomReport *report = ppReportOf(this);
     const bool running = report && report->Engine();
     int resetKey = 0;
     int pageKey = 0;
@@ -691,7 +685,7 @@ int TppVariable::LookAheadTraversalCount() const
         return pipeline->TraversalCount();
     if (TppBand *band = Band(); band && BandType() == btDetail && band->GetDataPipeline())
         return band->GetDataPipeline()->TraversalCount();
-    if (TppCustomReport *report = reportOf(this); report && report->DataPipeline())
+    if (TppCustomReport *report = ppReportOf(this); report && report->DataPipeline())
         return report->DataPipeline()->TraversalCount();
     return 0;
 }
@@ -704,7 +698,7 @@ void TppVariable::BeforeFirstGeneration()
     if (!LookAheadActive())
         return;
     m_lookAheadList = new TppLookAheadList(this);
-    if (TppCustomReport *report = reportOf(this); report && report->Engine())
+    if (TppCustomReport *report = ppReportOf(this); report && report->Engine())
         report->Engine()->AddEventNotify(this);
 }
 
@@ -859,7 +853,7 @@ void TppVariable::UpdatePopupMenu(TppPopupMenu *aMenu)
 
 void TppVariable::ShowTimingDialog()
 {
-    TppCustomReport *report = reportOf(this);
+    TppCustomReport *report = ppReportOf(this);
     if (!report)
         return;
     TppFormHolder<TppCustomCalcTimingDialog> dialog(ppMakeForm<TppCustomCalcTimingDialog>(nullptr));

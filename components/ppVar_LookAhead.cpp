@@ -2,6 +2,7 @@
 // Exact sums, the look-ahead list that carries final totals back to the pages printed before them,
 // and the DB calc that counts, sums, finds the minimum, maximum or average of a field.
 #include "components/ppVar.h"
+#include "components/ppVar_Shared.h"
 
 #include "core/ppBands.h"
 #include "core/ppComm.h"
@@ -28,8 +29,6 @@ VCL_DEFINE_CLASS(TppDBCalc)
 
 namespace {
 
-constexpr int kCalculationsText = 228;
-constexpr int kLookAheadText = 1131;
 constexpr int kAggregateNames = 1028; // 1028 count ... 1032 average
 constexpr qint64 kScale = 10000;
 // Sums of ten-thousandths stay below this, so a double holds them exactly.
@@ -51,16 +50,6 @@ struct DBCalcRecord
     double Value = 0;
 };
 static_assert(sizeof(DBCalcRecord) == 32);
-
-TppCustomReport *reportOf(const TppComponent *aComponent)
-{
-    return dynamic_cast<TppCustomReport *>(aComponent->GetReport());
-}
-
-TppCustomReport *mainReportOf(const TppComponent *aComponent)
-{
-    return dynamic_cast<TppCustomReport *>(aComponent->GetMainReport());
-}
 
 bool isGroupBand(const TppBand *aBand) { return dynamic_cast<const TppGroupBandIntf *>(aBand) != nullptr; }
 
@@ -324,21 +313,21 @@ void TppLookAheadList::ReleaseListeners()
 
 bool TppLookAheadHelper::IsActive(const TppComponent *aComponent, bool aLookAhead)
 {
-    TppCustomReport *main = mainReportOf(aComponent);
+    TppCustomReport *main = ppMainReportOf(aComponent);
     return aLookAhead && main && main->PassSetting() == psTwoPass;
 }
 
 QString TppLookAheadHelper::ReportKey(const TppComponent *aComponent)
 {
     QString key;
-    if (TppCustomReport *report = reportOf(aComponent))
+    if (TppCustomReport *report = ppReportOf(aComponent))
         report->GetReportKey(key);
     return key;
 }
 
 bool TppLookAheadHelper::IsFirstPass(const TppComponent *aComponent)
 {
-    TppCustomReport *main = mainReportOf(aComponent);
+    TppCustomReport *main = ppMainReportOf(aComponent);
     return main && main->Engine() && main->FirstPass();
 }
 
@@ -358,7 +347,7 @@ void TppLookAheadHelper::FillDrawCommand(TppLookAheadList *aList, TppCommunicato
 
 void TppLookAheadHelper::RequireTwoPasses(const TppComponent *aComponent)
 {
-    if (TppCustomReport *main = mainReportOf(aComponent))
+    if (TppCustomReport *main = ppMainReportOf(aComponent))
         main->SetPassSetting(psTwoPass);
 }
 
@@ -412,7 +401,7 @@ bool TppDBCalc::LookAheadActive() const { return TppLookAheadHelper::IsActive(th
 QString TppDBCalc::LookAheadKey() const
 {
     const QString reportKey = LookAheadActive() ? TppLookAheadHelper::ReportKey(this) : QString();
-    TppCustomReport *report = reportOf(this);
+    TppCustomReport *report = ppReportOf(this);
     int resetKey = 0;
     int pageKey = 0;
     if (auto *group = dynamic_cast<TppGroup *>(ResetGroup()))
@@ -439,7 +428,7 @@ int TppDBCalc::LookAheadTraversalCount() const
         return group->DataPipeline()->TraversalCount();
     if (TppBand *band = Band(); band && BandType() == btDetail && band->GetDataPipeline())
         return band->GetDataPipeline()->TraversalCount();
-    if (TppCustomReport *report = reportOf(this); report && report->DataPipeline())
+    if (TppCustomReport *report = ppReportOf(this); report && report->DataPipeline())
         return report->DataPipeline()->TraversalCount();
     return 0;
 }
@@ -489,7 +478,7 @@ void TppDBCalc::Reset()
     if (m_saved && (BandType() == btFooter || BandType() == btColumnFooter)) {
         // The page's record must hold the totals it printed with, not the ones of the next period.
         m_saved = false;
-        if (TppCustomReport *main = mainReportOf(this); main && main->Engine())
+        if (TppCustomReport *main = ppMainReportOf(this); main && main->Engine())
             SaveToCache(main->AbsolutePageNo());
     }
 }
@@ -646,7 +635,7 @@ void TppDBCalc::UpdatePopupMenu(TppPopupMenu *aMenu)
 
 void TppDBCalc::ShowCalcDialog()
 {
-    TppCustomReport *report = reportOf(this);
+    TppCustomReport *report = ppReportOf(this);
     if (!report)
         return;
     TppFormHolder<TppCustomDBCalcDialog> dialog(ppMakeForm<TppCustomDBCalcDialog>(nullptr));

@@ -3,6 +3,7 @@
 // component, with the units that register the value components.
 #include "components/ComponentUnits.h"
 #include "components/ppVar.h"
+#include "components/ppVar_Shared.h"
 
 #include "core/ppComm.h"
 #include "core/ppEngine.h"
@@ -29,11 +30,6 @@ constexpr int kVarTypeCaptions[] = {303, 304, 1127, 305, 306, 307, 308, 309, 310
 
 const QDate kDayZero(1899, 12, 30);
 
-TppCustomReport *reportOf(const TppComponent *aComponent)
-{
-    return dynamic_cast<TppCustomReport *>(aComponent->GetReport());
-}
-
 QDateTime toDateTime(double aValue)
 {
     return QDateTime(kDayZero, QTime(0, 0)).addMSecs(qint64(std::llround(aValue * 86400000.0)));
@@ -52,7 +48,7 @@ PageState pageStateOf(const TppComponent *aComponent)
 {
     PageState state;
     state.printDateTime = ppNowAsDateTime();
-    TppCustomReport *report = reportOf(aComponent);
+    TppCustomReport *report = ppReportOf(aComponent);
     if (!report || !aComponent->IsReportPrinting() || !report->Engine())
         return state;
     state.printing = true;
@@ -79,7 +75,7 @@ QVariant systemValue(const TppComponent *aComponent, TppVarType aType)
     case vtDate: return std::floor(now);
     case vtDateTime: return now;
     case vtDocumentName: {
-        TppCustomReport *report = reportOf(aComponent);
+        TppCustomReport *report = ppReportOf(aComponent);
         return report && report->PrinterSetup() ? report->PrinterSetup()->DocumentName() : QString();
     }
     case vtPrintDateTime: return state.printing ? state.printDateTime : now;
@@ -370,7 +366,7 @@ void TppCalc::Init()
 {
     inherited::Init();
     m_cachedStrings.clear();
-    TppCustomReport *report = reportOf(this);
+    TppCustomReport *report = ppReportOf(this);
     ListenTo(m_engine, report ? report->Engine() : nullptr);
 }
 

@@ -29,8 +29,8 @@ void ppDataSettingsFinalize();
 void ppDsgnerInitialize();
 void ppDsgnerFinalize();
 
-// ppTmplDlg: the database template dialog joins the form
-// registry; shut-down takes it out.
+// ppTmplDlg: the database template dialog and the template read-error dialog join the form
+// registry; shut-down takes them out.
 void ppTmplDlgInitialize();
 void ppTmplDlgFinalize();
 

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <utility>
 
 namespace {
 
@@ -122,6 +123,13 @@ TppToolbarManager::TppToolbarManager(QMainWindow *aFrame) : m_frame(aFrame), m_m
     ppComponentRegList()->addSubscriber(m_subscriber);
     m_menus.append(m_menu);
     QObject::connect(m_menu, &QMenu::aboutToShow, m_menu, [this] { vcl::guarded([this] { MenuPopup(m_menu); }); });
+    // Floating toolbars and torn-off palettes are part of the designer: they go while the user
+    // works in another program and come back with ours. The application's state is watched, not
+    // the designer window's: clicking a floating toolbar activates that toolbar, which must not
+    // hide it. The menu dies with the manager, and the connection with it.
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, m_menu, [this](Qt::ApplicationState aState) {
+        vcl::guarded([this, aState] { SetActive(aState == Qt::ApplicationActive); });
+    });
 }
 
 TppToolbarManager::~TppToolbarManager()
@@ -443,7 +451,8 @@ QList<QWidget *> TppToolbarManager::CollectFloatingWindows() const
 
 void TppToolbarManager::HideFloatingWindows()
 {
-    m_floatingWindows.clear();
+    // Windows already hidden because another program is active come back with the designer too.
+    m_floatingWindows = std::exchange(m_inactiveWindows, {});
     for (QWidget *window : CollectFloatingWindows()) {
         m_floatingWindows << window;
         window->hide();
@@ -460,10 +469,22 @@ void TppToolbarManager::ShowFloatingWindows()
 
 void TppToolbarManager::SetActive(bool aActive)
 {
-    if (aActive)
-        ShowFloatingWindows();
-    else
-        HideFloatingWindows();
+    if (!aActive) {
+        for (QWidget *window : CollectFloatingWindows()) {
+            m_inactiveWindows << window;
+            window->hide();
+        }
+        return;
+    }
+    const QList<QPointer<QWidget>> windows = std::exchange(m_inactiveWindows, {});
+    // A designer closed meanwhile shows them when it shows again, not now.
+    if (!m_frame->isVisible()) {
+        m_floatingWindows << windows;
+        return;
+    }
+    for (const QPointer<QWidget> &window : windows)
+        if (window)
+            window->show();
 }
 
 QList<QRect> TppToolbarManager::WorkAreas() const

@@ -81,6 +81,8 @@ public:
     QList<QWidget *> CollectFloatingWindows() const;
     void HideFloatingWindows();
     void ShowFloatingWindows();
+    /// Another program became active (false): the floating windows hide; ours again (true): the
+    /// ones hidden then show, once the designer shows. Follows the application's state by itself.
     void SetActive(bool aActive);
 
     /// The layout keys of every window and the colour keys of Format and Draw.
@@ -113,6 +115,7 @@ private:
     QList<TppToolbar *> m_toolbars;
     QList<TppToolWindow *> m_toolWindows;
     QList<QPointer<QWidget>> m_floatingWindows;
+    QList<QPointer<QWidget>> m_inactiveWindows; // hidden while another program is active
     QList<QPointer<QMenu>> m_menus;
     QMenu *m_menu;
     QList<QRect> m_workAreas;

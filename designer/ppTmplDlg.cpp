@@ -233,11 +233,11 @@ void TppTemplateErrorDialog::LanguageChanged()
 void ppTmplDlgInitialize()
 {
     ppRegisterFormClass(TppCustomTemplateDialog::staticClassInfo(), TppTemplateDialog::staticClassInfo());
+    ppRegisterFormClass(TppCustomTemplateErrorDialog::staticClassInfo(), TppTemplateErrorDialog::staticClassInfo());
 }
 
-void ppTmplDlgFinalize() { ppUnRegisterFormClass(&TppCustomTemplateDialog::staticClassInfo()); }
-
-void ppRegisterTemplateErrorDialog()
+void ppTmplDlgFinalize()
 {
-    ppRegisterFormClass(TppCustomTemplateErrorDialog::staticClassInfo(), TppTemplateErrorDialog::staticClassInfo());
+    ppUnRegisterFormClass(&TppCustomTemplateErrorDialog::staticClassInfo());
+    ppUnRegisterFormClass(&TppCustomTemplateDialog::staticClassInfo());
 }

@@ -84,13 +84,7 @@ private:
     QPushButton *m_ignoreAll = nullptr;
 };
 
-/// Unit start-up and shut-down: the template dialog is registered for TppCustomTemplateDialog.
+/// Unit start-up and shut-down: the template dialog is registered for TppCustomTemplateDialog and
+/// the read-error dialog for TppCustomTemplateErrorDialog.
 void ppTmplDlgInitialize();
 void ppTmplDlgFinalize();
-/// Registers the error dialog form for TppCustomTemplateErrorDialog (unregister with
-/// ppUnRegisterFormClass). Start-up leaves it out: without a registered form the template storage
-/// asks the same question, with the same caption, buttons and answers, through the platform's
-/// message box, which the program's modal runner can script (the shell's own design action
-/// answers it when a layout names components this build lacks); a form in its own modal loop
-/// cannot be answered that way.
-void ppRegisterTemplateErrorDialog();

@@ -508,6 +508,9 @@ QTreeWidgetItem *TppListBuilder::addItem(vcl::Component *aObject, const QString 
 {
     auto *item = new QTreeWidgetItem;
     setObject(item, aObject);
+    // As in the trees, report components may be renamed in place.
+    if (dynamic_cast<TppComponent *>(aObject))
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
     if (const int image = GetImageIndex(aImage); image >= 0)
         item->setIcon(0, m_listView->Images()->Image(image));
     m_listView->addTopLevelItem(item);
@@ -1092,6 +1095,16 @@ TppCustomReportExplorer::TppCustomReportExplorer(QWidget *aParent, bool aStacked
     listLayout->addWidget(m_listView);
     m_listView->SetImages(m_images.get());
     m_listView->OnBuildDone = [this](QObject *) { ListBuilt(); };
+    QObject::connect(m_listView, &QTreeWidget::itemChanged, m_listView, [this](QTreeWidgetItem *aItem, int aColumn) {
+        vcl::guarded([&] {
+            // Builders set the names they list; only a name that differs was typed.
+            auto *object = dynamic_cast<TppCommunicator *>(objectOf(aItem));
+            if (aColumn != 0 || !object || !ListEditing(aItem) || aItem->text(0) == object->GetUserName())
+                return;
+            QString text = aItem->text(0);
+            ListEdited(aItem, text);
+        });
+    });
     m_listView->OnMessage = m_treeView->OnMessage;
     m_listView->OnHelp = m_treeView->OnHelp;
     m_treePanel->setMinimumHeight(40);

@@ -7,16 +7,18 @@
 #include "core/ppCompIntf.h"
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
+#include "designer/ppTreeVw.h"
 #include "dialogs/DialogUnits.h"
 #include "dialogs/ppDlgUtils.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
 
-#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <memory>
+#include <utility>
 
 VCL_DEFINE_CLASS(TppCalcOrderDialog)
 
@@ -37,37 +39,25 @@ void TppCalcOrderDialog::create(vcl::Component *aOwner)
 {
     inherited::create(aOwner);
     setObjectName(QStringLiteral("ppCalcOrderDialog"));
-    auto caption = [this](const char *aName, int aLeft) {
-        auto *label = new QLabel(this);
-        label->setObjectName(QLatin1String(aName));
-        label->setGeometry(aLeft, 8, 180, 20);
-        label->setFrameShape(QFrame::StyledPanel);
-        label->setAutoFillBackground(true);
-        label->setBackgroundRole(QPalette::Button);
-        return label;
-    };
-    lblBands = caption("lblBands", 8);
-    lblVariables = caption("lblVariables", 192);
-    tvBands = new QTreeWidget(this);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(8, 8, 364, 240);
+    // The bands beside their variables; the tree starts at the bands, without the report above.
+    m_explorer = new TppCustomReportExplorer(Panel1, false);
+    tvBands = m_explorer->TreeView();
     tvBands->setObjectName(QStringLiteral("tvBands"));
-    tvBands->setHeaderHidden(true);
-    tvBands->setRootIsDecorated(false);
-    tvBands->setGeometry(8, 28, 180, 220);
-    QObject::connect(tvBands, &QTreeWidget::currentItemChanged, this, [this] { vcl::guarded([this] { showVariables(); }); });
-    lvVariables = new QListWidget(this);
+    tvBands->SetShowRoot(false);
+    lvVariables = m_explorer->ListView();
     lvVariables->setObjectName(QStringLiteral("lvVariables"));
-    lvVariables->setGeometry(192, 28, 180, 220);
-    // Renamed in place: the variable takes the name when it may, the list shows what it took.
-    QObject::connect(lvVariables, &QListWidget::itemChanged, this, [this](QListWidgetItem *aItem) {
-        vcl::guarded([&] {
-            auto *variable = static_cast<TppComponent *>(aItem->data(Qt::UserRole).value<void *>());
-            if (!variable || aItem->text() == variable->GetUserName())
-                return;
-            variable->SetUserName(aItem->text());
-            const QSignalBlocker block(lvVariables);
-            aItem->setText(variable->GetUserName());
-        });
-    });
+    lvVariables->SetAllowDrag(true);
+    lvVariables->setHeaderHidden(true);
+    m_explorer->SetTreeBuilder(std::make_unique<TppReportBandTreeBuilder>());
+    m_explorer->SetListBuilder(std::make_unique<TppVariableListBuilder>());
+    m_explorer->Splitter()->setSizes({Panel1->width() / 2, Panel1->width() / 2});
+    // A name the variable cannot take is said at once; the list shows the name it kept.
+    m_explorer->OnMessage = [](QObject *, const QString &aText) {
+        vcl::messageDlg(aText, vcl::mtError, vcl::MsgDlgButtons{vcl::mbOK});
+    };
     auto arrow = [this](const char *aName, Qt::ArrowType aArrow, int aTop) {
         auto *b = new QToolButton(this);
         b->setObjectName(QLatin1String(aName));
@@ -87,21 +77,30 @@ void TppCalcOrderDialog::create(vcl::Component *aOwner)
     resize(414, 292);
 }
 
+void TppCalcOrderDialog::destroy()
+{
+    // The builders go before the views they fill, which the form's widgets take with them.
+    delete std::exchange(m_explorer, nullptr);
+    inherited::destroy();
+}
+
 void TppCalcOrderDialog::LanguageChanged()
 {
     setCaption(ppLoadStr(656));
-    lblBands->setText(ppLoadStr(657));
-    lblVariables->setText(ppLoadStr(658));
+    m_explorer->SetTreeCaption(ppLoadStr(657));
+    // The list's caption strip shows the list's own caption after every build.
+    lvVariables->SetListCaption(ppLoadStr(658));
+    m_explorer->SetListCaption(lvVariables->ListCaption());
     lblOrder->setText(ppLoadStr(255));
     ppCaptionOkCancel(btnOK, btnCancel);
 }
 
 void TppCalcOrderDialog::ReportAssigned()
 {
-    tvBands->clear();
     m_bands.clear();
     m_savedOrders.clear();
     auto *report = dynamic_cast<TppCustomReport *>(Report());
+    m_explorer->SetReport(report);
     if (!report)
         return;
     for (int b = 0; b < report->BandCount(); ++b) {
@@ -111,43 +110,19 @@ void TppCalcOrderDialog::ReportAssigned()
         for (int i = 0; i < band->VariableCount(); ++i)
             order << band->Variables(i);
         m_savedOrders.insert(band, order);
-        new QTreeWidgetItem(tvBands, {band->Caption().isEmpty() ? band->GetDefaultCaption() : band->Caption()});
     }
 }
 
-void TppCalcOrderDialog::SetBand(TppBand *aBand)
-{
-    const int index = int(m_bands.indexOf(aBand));
-    tvBands->setCurrentItem(index < 0 ? nullptr : tvBands->topLevelItem(index));
-}
+void TppCalcOrderDialog::SetBand(TppBand *aBand) { tvBands->SelectObject(aBand); }
 
-vcl::Object *TppCalcOrderDialog::GetSelectedObject() const
-{
-    const int index = tvBands->indexOfTopLevelItem(tvBands->currentItem());
-    return index < 0 ? nullptr : m_bands.value(index);
-}
-
-void TppCalcOrderDialog::showVariables()
-{
-    const QSignalBlocker block(lvVariables);
-    lvVariables->clear();
-    auto *band = static_cast<TppBand *>(GetSelectedObject());
-    if (!band)
-        return;
-    for (int i = 0; i < band->VariableCount(); ++i) {
-        auto *item = new QListWidgetItem(band->Variables(i)->GetUserName(), lvVariables);
-        item->setData(Qt::UserRole, QVariant::fromValue<void *>(band->Variables(i)));
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-    }
-}
+vcl::Object *TppCalcOrderDialog::GetSelectedObject() const { return dynamic_cast<TppBand *>(tvBands->GetSelectedObject()); }
 
 TppComponent *TppCalcOrderDialog::SelectedVariable() const
 {
-    QListWidgetItem *item = lvVariables->currentItem();
-    return item ? static_cast<TppComponent *>(item->data(Qt::UserRole).value<void *>()) : nullptr;
+    return dynamic_cast<TppComponent *>(lvVariables->GetSelectedObject());
 }
 
-void TppCalcOrderDialog::SelectVariable(int aIndex) { lvVariables->setCurrentRow(aIndex); }
+void TppCalcOrderDialog::SelectVariable(int aIndex) { lvVariables->setCurrentItem(lvVariables->topLevelItem(aIndex)); }
 
 void TppCalcOrderDialog::move(int aDelta)
 {
@@ -160,8 +135,7 @@ void TppCalcOrderDialog::move(int aDelta)
     if (from < 0 || to < 0 || to >= band->VariableCount())
         return;
     moveTo(band, variable, to);
-    showVariables();
-    lvVariables->setCurrentRow(band->IndexOfVariable(variable));
+    lvVariables->UpdateObject(variable);
 }
 
 void TppCalcOrderDialog::spbMoveUpClick() { move(-1); }
@@ -176,7 +150,7 @@ void TppCalcOrderDialog::restoreOrders()
             if (band->IndexOfVariable(order[i]) >= 0)
                 moveTo(band, order[i], i);
     }
-    showVariables();
+    lvVariables->Rebuild();
 }
 
 void TppCalcOrderDialog::doClose(vcl::CloseAction &aAction)

@@ -24,6 +24,7 @@
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/UdlFile.h"
 #include "samples/SampleLayouts.h"
+#include "tests/support/TemplateErrorAnswers.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -399,15 +400,8 @@ TEST_P(SampleDesign, TheReadErrorDialogDecides)
                            "': TppUnknownVariable') WHERE id = 1"));
     }
     QSqlDatabase::removeDatabase("fixture3");
-    QStringList errorDialogs;
-    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
-        if (r.title == QStringLiteral("读模板错误")) {
-            errorDialogs << r.text;
-            return answer;
-        }
-        messages << r.text;
-        return int(vcl::mrOk);
-    });
+    TemplateErrorAnswers readErrors(answer);
+    const QStringList &errorDialogs = readErrors.asked;
     form->Button2->click();
     connectAndOpen("report_formats");
     form->Edit1->setText("format_name");
@@ -449,11 +443,8 @@ TEST_F(MainWindow, TheSamplesFirstLayoutLoadsWholeWithItsSystemVariable)
 {
     for (const char *name : {"folnex.db", "sql.udl"})
         ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/" + name, folder.filePath(name)));
-    QStringList errorDialogs;
-    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
-        (r.title == QStringLiteral("读模板错误") ? errorDialogs : messages) << r.text;
-        return int(vcl::mrOk);
-    });
+    TemplateErrorAnswers readErrors(vcl::mrIgnore);
+    const QStringList &errorDialogs = readErrors.asked;
     form->Button2->click();
     connectAndOpen("report_formats");
     form->Edit1->setText("format_name");
@@ -468,12 +459,7 @@ TEST_F(MainWindow, DesignOpensTheDesignerOnTheLoadedReportAndKeepsItForTheNextRe
 {
     for (const char *name : {"folnex.db", "sql.udl"})
         ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/" + name, folder.filePath(name)));
-    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
-        if (r.title == QStringLiteral("读模板错误"))
-            return int(vcl::mrAll); // the layouts name components this build may not have
-        messages << r.text;
-        return int(vcl::mrOk);
-    });
+    TemplateErrorAnswers readErrors(vcl::mrAll); // the layouts name components this build may not have
     auto *report = dynamic_cast<TppReport *>(form->findComponent("ppReport1"));
     ASSERT_NE(report, nullptr);
     QStringList pages;
@@ -709,11 +695,8 @@ TEST_P(SampleLayout, OpensSavesBackAndPrintsItsTable)
     ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/folnex.db", folder.filePath("folnex.db")));
     QFile::setPermissions(folder.filePath("folnex.db"), QFile::ReadOwner | QFile::WriteOwner);
     writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(folder.filePath("folnex.db")));
-    QStringList errorDialogs;
-    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
-        (r.title == QStringLiteral("读模板错误") ? errorDialogs : messages) << r.text;
-        return int(vcl::mrOk);
-    });
+    TemplateErrorAnswers readErrors(vcl::mrIgnore);
+    const QStringList &errorDialogs = readErrors.asked;
     connectAndOpen(QString::fromUtf8(layout.table));
     ASSERT_TRUE(form->ADOQuery1->locate("format_name", name, {}));
     auto *body = dynamic_cast<vcl::db::BlobField *>(form->ADOQuery1->fieldByName("format_body"));

@@ -2,15 +2,18 @@
 // Memo and DB memo: page parts that continue where the previous page stopped (and come back the
 // same from the page-state cache), keep-together, a page without room for one line, the design
 // height without Stretch, repeated values, the leading of older templates, tab stops in Units and
-// the stored form.
+// the stored form; the design picture.
 #include "components/ppMemo.h"
 
 #include "core/ppPopupMenus.h"
 #include "core/ppTmplat.h"
 #include "platform/vcl/AnsiCodec.h"
+#include "platform/vcl/Canvas.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/StringList.h"
 #include "tests/components/ComponentFixture.h"
+
+#include <QImage>
 
 namespace {
 
@@ -353,6 +356,122 @@ TEST_F(ReportFixture, MemoTemplatesReadAndWriteBackByteIdentical)
         EXPECT_EQ(readDB->DataField(), QStringLiteral("note"));
         EXPECT_EQ(templateBytes(report, ftASCII), text) << "the text form reads back to the same bytes";
     }
+}
+
+// ---- the design picture -------------------------------------------------------------------------------
+
+/// The memo's design control painted into a white image of its size.
+QImage designPicture(TppCustomMemo *aMemo)
+{
+    QImage image(aMemo->spWidth(), aMemo->spHeight(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    vcl::Canvas canvas;
+    canvas.setDevice(&image, vcl::imageDeviceCaps(image));
+    aMemo->PaintDesignControl(canvas);
+    return image;
+}
+
+/// The box holding the dark pixels inside the frame; empty when there are none.
+QRect ink(const QImage &aImage)
+{
+    QRect box;
+    for (int y = 1; y < aImage.height() - 1; ++y)
+        for (int x = 1; x < aImage.width() - 1; ++x)
+            if (aImage.pixelColor(x, y).lightness() < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+/// A memo 200 x 60 screen pixels on the band, as the design surface shows it.
+class MemoDesignPicture : public ReportFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        memo = add<TppMemo>(QStringLiteral("ppMemo1"));
+        memo->SetspBounds(0, 0, 200, 60);
+    }
+    TppMemo *memo = nullptr;
+};
+
+TEST_F(MemoDesignPicture, AnEmptyMemoShowsItsCaptionAtTheTopLeftInsideTheFrame)
+{
+    memo->SetColor(vcl::clYellow);
+    const QImage image = designPicture(memo);
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black)) << "the frame";
+    EXPECT_EQ(image.pixelColor(199, 59), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(198, 58), QColor(Qt::yellow)) << "the fill";
+    const QRect caption = ink(image);
+    ASSERT_FALSE(caption.isEmpty()) << "the caption";
+    EXPECT_LT(caption.left(), 4);
+    EXPECT_LT(caption.top(), 6);
+    EXPECT_LT(caption.bottom(), 30) << "one line";
+
+    memo->SetTransparent(true);
+    EXPECT_EQ(designPicture(memo).pixelColor(198, 58), QColor(Qt::white)) << "a transparent memo fills nothing";
+}
+
+struct DesignAlignmentCase
+{
+    const char *name;
+    TppTextAlignment alignment;
+    int left;  // where the ink of the line "one" starts, ±4 pixels; -1: centred
+    int right; // where it ends, ±4 pixels
+};
+const DesignAlignmentCase kDesignAlignments[] = {
+    {"Left", taLeftJustified, 1, -1},
+    {"Right", taRightJustified, -1, 198},
+    {"Centred", taCentered, -1, -1},
+};
+
+class MemoDesignAlignment : public MemoDesignPicture, public ::testing::WithParamInterface<DesignAlignmentCase> {};
+
+TEST_P(MemoDesignAlignment, PlacesEachLineAsPrinted)
+{
+    const DesignAlignmentCase &c = GetParam();
+    memo->SetText(QStringLiteral("one"));
+    memo->SetTextAlignment(c.alignment);
+    const QRect line = ink(designPicture(memo));
+    ASSERT_FALSE(line.isEmpty());
+    EXPECT_LT(line.width(), 60) << "one short line";
+    if (c.left >= 0) {
+        EXPECT_NEAR(line.left(), c.left, 4);
+    }
+    if (c.right >= 0) {
+        EXPECT_NEAR(line.right(), c.right, 4);
+    }
+    if (c.left < 0 && c.right < 0) {
+        EXPECT_NEAR(line.center().x(), 100, 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Memo, MemoDesignAlignment, ::testing::ValuesIn(kDesignAlignments),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(MemoDesignPicture, LinesThatDoNotFitAreSqueezedWithTheLastOneWhole)
+{
+    // Each line is wider than the one before, so the columns right of the sixth line hold the
+    // seventh line alone.
+    QStringList lines;
+    for (int i = 1; i <= 7; ++i)
+        lines << QString(2 * i, u'I');
+    memo->SetText(lines.join(QStringLiteral("\r\n")));
+    const QImage image = designPicture(memo);
+    memo->SetText(lines.mid(0, 6).join(QStringLiteral("\r\n")));
+    const QRect upToSixth = ink(designPicture(memo));
+    memo->SetText(lines.last());
+    const QRect seventhAlone = ink(designPicture(memo));
+    ASSERT_FALSE(upToSixth.isEmpty() || seventhAlone.isEmpty());
+    ASSERT_GT(seventhAlone.right(), upToSixth.right() + 2);
+    QRect seventh;
+    for (int y = 1; y < image.height() - 1; ++y)
+        for (int x = upToSixth.right() + 2; x < image.width() - 1; ++x)
+            if (image.pixelColor(x, y).lightness() < 128)
+                seventh |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(seventh.isEmpty()) << "the seventh line is drawn";
+    EXPECT_EQ(seventh.height(), seventhAlone.height()) << "and not cut by the bottom edge";
+    EXPECT_LE(seventh.bottom(), 58);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // Memos, regions and subreports through the page engine over the sample database: page traces
 // (which band printed where, on which page) for customers -> orders -> order lines with two levels
 // of child subreports, section subreports with their own page numbers, a fixed subreport, a long
-// memo over pages and two columns and a region that stretches with its memo.
+// memo over pages and two columns and a region that stretches with its memo; keep-together giving
+// up a page, and sections printed as print jobs of their own.
 #include "components/ppCtrls.h"
 #include "components/ppMemo.h"
 #include "components/ppRegion.h"
@@ -19,7 +20,9 @@
 #include "output/ppEngine.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
+#include "platform/vcl/Printers.h"
 #include "platform/vcl/UdlFile.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -152,6 +155,17 @@ protected:
             sub->Report()->Bands(0)->free();
         sub->SetDataPipeline(aPipeline);
         return sub;
+    }
+    /// Customers 1 and 2 as the report's pipeline with every order of theirs following them.
+    std::pair<TppDBPipeline *, TppDBPipeline *> customersAndTheirOrders()
+    {
+        TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                            QStringLiteral("select * from customers where customer_id in (1, 2) order by customer_id"));
+        TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                         QStringLiteral("select * from orders order by customer_id, order_id"));
+        link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+        report->SetDataPipeline(customers);
+        return {customers, orders};
     }
     /// Prints the whole report to no device, as a preview does to count pages.
     void printAll()
@@ -396,12 +410,7 @@ TEST_F(SubReportRun, ARegionStretchesWithItsMemoAndKeepsItTogether)
 
 TEST_F(SubReportRun, AFixedSubreportShowsTheFirstPageOfItsChildInItsRectangle)
 {
-    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
-                                        QStringLiteral("select * from customers where customer_id in (1, 2) order by customer_id"));
-    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
-                                     QStringLiteral("select * from orders order by customer_id, order_id"));
-    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
-    report->SetDataPipeline(customers);
+    const auto [customers, orders] = customersAndTheirOrders();
     auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 30000, customers, QStringLiteral("customer_id"));
     TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbFixed);
     sub->SetmmBounds(0, 5000, 90000, 20000);
@@ -412,12 +421,7 @@ TEST_F(SubReportRun, AFixedSubreportShowsTheFirstPageOfItsChildInItsRectangle)
 
 TEST_F(SubReportRun, SectionSubreportsPrintWholePagesWithTheirOwnPageNumbers)
 {
-    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
-                                        QStringLiteral("select * from customers where customer_id in (1, 2) order by customer_id"));
-    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
-                                     QStringLiteral("select * from orders order by customer_id, order_id"));
-    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
-    report->SetDataPipeline(customers);
+    const auto [customers, orders] = customersAndTheirOrders();
     auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
     TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
     ASSERT_TRUE(sub->ResetPageNo());
@@ -431,6 +435,157 @@ TEST_F(SubReportRun, SectionSubreportsPrintWholePagesWithTheirOwnPageNumbers)
     EXPECT_EQ(pages.size(), 4) << pages.join(u'\n').toStdString();
     EXPECT_EQ(pageNumbers, (QList<int>{1, 2, 1, 2})) << pages.join(u"\n").toStdString();
 }
+
+/// The texts a page prints, top to bottom, joined by blanks.
+QString pageTexts(TppPage *aPage)
+{
+    QList<QPair<int, QString>> texts;
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
+        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)))
+            texts.append({text->Top(), text->Text()});
+    std::stable_sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList list;
+    for (const auto &t : texts)
+        list.append(t.second);
+    return list.join(u' ');
+}
+
+struct KeepTogetherCase
+{
+    const char *name;
+    const char *orderFilter;    // which orders of customers 1 and 2 the child report lists
+    QStringList expectedOrders; // per page
+};
+const KeepTogetherCase kKeepTogether[] = {
+    // Customer 1's four orders take half the page; customer 2's four would split after the third:
+    // its subreport gives the page up and prints whole on the next one.
+    {"MovesWholeToTheNextPage", "order_id < 500", {"120 240 360 480", "119 239 359 479"}},
+    // Customer 2's twelve orders never fit a page: after giving up one page its subreport prints
+    // split over the following pages instead of moving on for ever.
+    {"NeverFitsAndPrintsSplit", "order_id < 500 or customer_id = 2",
+     {"120 240 360 480", "119 239 359 479 599 719 839 959", "1079 1199 1319 1439"}},
+};
+
+class SubReportKeepTogether : public SubReportRun, public ::testing::WithParamInterface<KeepTogetherCase> {};
+
+TEST_P(SubReportKeepTogether, GivesUpAPageOnceAndNeverLoops)
+{
+    const KeepTogetherCase &c = GetParam();
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id in (1, 2) order by customer_id"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders where customer_id in (1, 2) and (%1) "
+                                                    "order by customer_id, order_id")
+                                         .arg(QLatin1String(c.orderFilter)));
+    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    sub->SetmmTop(kBand);
+    sub->SetKeepTogether(true);
+    auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), kBand, orders, QStringLiteral("order_id"));
+    auto *orderId = vcl::make<TppDBText>(form);
+    orderId->SetBand(orderBand);
+    orderId->SetDataPipeline(orders);
+    orderId->SetDataField(QStringLiteral("order_id"));
+    orderId->SetmmBounds(0, 0, 20000, 4000);
+    report->SetPageLimit(20); // a loop shows as twenty pages rather than a hung test
+    QStringList printed;
+    auto previous = report->Engine()->AfterEndPage;
+    report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
+        printed.append(pageTexts(e->Page()));
+        previous(e);
+    };
+    printAll();
+    // What each page prints: a page given up shows none of the orders tried on it.
+    EXPECT_EQ(printed, c.expectedOrders) << pages.join(u'\n').toStdString();
+    EXPECT_FALSE(sub->KeptTogether()) << "the next record's subreport may give up a page again";
+}
+
+INSTANTIATE_TEST_SUITE_P(SubReportRun, SubReportKeepTogether, ::testing::ValuesIn(kKeepTogether),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+/// Section subreports with a print job of their own, printed on a printer of the fake backend.
+class SectionPrintJobs : public SubReportRun, public ::testing::WithParamInterface<TppPassSettingType>
+{
+protected:
+    void SetUp() override
+    {
+        SubReportRun::SetUp();
+        backend = testsupport::installPrinters({testsupport::officePrinter(300)}, QStringLiteral("Office"));
+    }
+    void TearDown() override
+    {
+        SubReportRun::TearDown();
+        vcl::setPrinterBackend(nullptr);
+        ppPrinterList()->Refresh();
+    }
+
+    vcl::FakePrinterBackend *backend = nullptr;
+};
+
+TEST_P(SectionPrintJobs, EachSectionIsAJobOfItsOwnWithItsOwnPrinterSetup)
+{
+    const auto [customers, orders] = customersAndTheirOrders();
+    report->SetPassSetting(GetParam());
+    report->PrinterSetup()->setPrinterName(QStringLiteral("Office"));
+    report->PrinterSetup()->setDocumentName(QStringLiteral("Customers"));
+    report->SetDeviceType(QStringLiteral("Printer"));
+    report->setShowPrintDialog(false);
+    report->setShowCancelDialog(false);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
+    sub->SetNewPrintJob(true);
+    setPage(sub->Report());
+    sub->Report()->PrinterSetup()->setPrinterName(QStringLiteral("Office"));
+    sub->Report()->PrinterSetup()->setDocumentName(QStringLiteral("Orders"));
+    sub->Report()->PrinterSetup()->setOrientation(poLandscape);
+    auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 10000, orders, QStringLiteral("order_id"));
+    auto *label = vcl::make<TppLabel>(form);
+    label->SetBand(orderBand);
+    label->SetCaption(QStringLiteral("order"));
+    auto jobs = [this] {
+        QStringList list;
+        for (const auto &job : backend->jobs) {
+            QString modes;
+            for (const auto &page : job.pages)
+                modes += page.mode.orientation == vcl::DMORIENT_LANDSCAPE ? u'L' : u'P';
+            list << QStringLiteral("%1:%2%3").arg(job.docName, modes, job.ended ? QString() : QStringLiteral(" open"));
+        }
+        backend->jobs.clear();
+        return list;
+    };
+    // Every page is a section page: the report's own job gets none.
+    const QStringList expected{"Customers:", "Orders:LL", "Orders:LL"};
+    report->Print();
+    EXPECT_EQ(jobs(), expected) << pages.join(u'\n').toStdString();
+    report->Print();
+    EXPECT_EQ(jobs(), expected) << "printed again";
+    // A print that stops inside the second section still ends that section's job.
+    report->SetPageLimit(3);
+    report->Print();
+    EXPECT_EQ(jobs(), (QStringList{"Customers:", "Orders:LL", "Orders:L"}));
+    report->SetPageLimit(0);
+    report->Print();
+    EXPECT_EQ(jobs(), expected) << "printed whole after a print that stopped";
+    // Cancelled inside the first section: what it printed is not left open, and the next print is
+    // whole again.
+    auto previous = report->Engine()->AfterEndPage;
+    report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
+        previous(e);
+        if (e->AbsolutePageNo() == 1 && (report->SecondPass() || GetParam() == psOnePass))
+            report->Cancel();
+    };
+    report->Print();
+    EXPECT_EQ(jobs(), (QStringList{"Customers:", "Orders:L"}));
+    report->Engine()->AfterEndPage = previous;
+    report->Print();
+    EXPECT_EQ(jobs(), expected) << "printed whole after a cancelled print";
+}
+
+INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionPrintJobs, ::testing::Values(psOnePass, psTwoPass),
+                         [](const auto &i) { return std::string(i.param == psOnePass ? "OnePass" : "TwoPass"); });
 
 } // namespace
 

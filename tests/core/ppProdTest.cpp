@@ -370,12 +370,7 @@ protected:
     {
         g = Record();
         vcl::ClassRegistry::registerClass(TTestReport::staticClassInfo());
-        vcl::FakePrinterBackend::Printer p;
-        p.name = QStringLiteral("Office");
-        p.caps.paperNames = {"A4"};
-        p.caps.paperCodes = {9};
-        p.caps.paperSizes = {{2100, 2970}};
-        testsupport::installPrinters({p}, p.name);
+        testsupport::installPrinters({testsupport::officePrinter()}, QStringLiteral("Office"));
         vcl::setMessagePresenter([](const vcl::MessageRequest &r) {
             g.log << QStringLiteral("message: ") + r.text;
             return int(vcl::mrOk);

@@ -17,6 +17,7 @@
 #include "platform/vcl/UdlFile.h"
 #include "tests/core/ReportBandKinds.h"
 #include "tests/core/ReportStandIns.h"
+#include "tests/support/TemplateErrorAnswers.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -290,50 +291,83 @@ const ErrorAnswerCase kErrorAnswers[] = {
     {"Cancel", vcl::mrCancel, 1, false},
 };
 
-class ReadErrorDialog : public TemplateFixture, public ::testing::WithParamInterface<ErrorAnswerCase> {};
+/// Takes the read-error form out of the registry for its lifetime and puts it back after, as a
+/// program without the designer's forms runs.
+class WithoutErrorForm
+{
+public:
+    WithoutErrorForm() : m_form(ppGetFormClass(TppCustomTemplateErrorDialog::staticClassInfo()))
+    {
+        ppUnRegisterFormClass(&TppCustomTemplateErrorDialog::staticClassInfo());
+    }
+    ~WithoutErrorForm()
+    {
+        if (m_form)
+            ppRegisterFormClass(TppCustomTemplateErrorDialog::staticClassInfo(), *m_form);
+    }
+
+private:
+    const vcl::ClassInfo *m_form;
+};
+
+/// The question asked through the registered form (true) or, without one, the message box.
+class ReadErrorDialog : public TemplateFixture, public ::testing::WithParamInterface<std::tuple<ErrorAnswerCase, bool>>
+{
+protected:
+    /// Answers every read error with aAnswer through the path under test; the messages asked.
+    QStringList loadAnswering(const QByteArray &aText, int aAnswer, bool aExpectLoad)
+    {
+        auto run = [&] {
+            if (aExpectLoad)
+                load(aText);
+            else
+                EXPECT_ANY_THROW(load(aText));
+        };
+        if (std::get<1>(GetParam())) {
+            EXPECT_NE(ppGetFormClass(TppCustomTemplateErrorDialog::staticClassInfo()), nullptr);
+            TemplateErrorAnswers answers(aAnswer);
+            run();
+            return answers.asked;
+        }
+        WithoutErrorForm noForm;
+        QStringList asked;
+        vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
+            EXPECT_EQ(r.title, QStringLiteral("读模板错误"));
+            EXPECT_EQ(r.captions,
+                      (QStringList{QStringLiteral("忽略(&I)"), QStringLiteral("取消"), QStringLiteral("忽略所有的((&A)")}));
+            asked << r.text;
+            return aAnswer;
+        });
+        run();
+        vcl::setMessagePresenter(nullptr);
+        return asked;
+    }
+};
 
 TEST_P(ReadErrorDialog, AnswersDecideTheLoad)
 {
-    const ErrorAnswerCase &c = GetParam();
+    const ErrorAnswerCase &c = std::get<0>(GetParam());
     QByteArray text = saved(ftASCII);
     // Two properties no label publishes.
     text.replace("  object ppLabel1: TstLabel\r\n", "  object ppLabel1: TstLabel\r\n      Bogus = 1\r\n      Bogus2 = 2\r\n");
     ASSERT_TRUE(text.contains("Bogus2"));
-    QList<vcl::MessageRequest> asked;
-    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
-        asked.append(r);
-        return c.answer;
-    });
     const QStringList before = content();
-    if (c.loads)
-        load(text);
-    else
-        EXPECT_ANY_THROW(load(text));
+    QStringList asked = loadAnswering(text, c.answer, c.loads);
     EXPECT_EQ(content(), before);
     ASSERT_EQ(asked.size(), c.expectedDialogs);
-    EXPECT_EQ(asked[0].title, QStringLiteral("读模板错误"));
-    EXPECT_EQ(asked[0].captions,
-              (QStringList{QStringLiteral("忽略(&I)"), QStringLiteral("取消"), QStringLiteral("忽略所有的((&A)")}));
-    EXPECT_TRUE(asked[0].text.endsWith(QStringLiteral("\r\n") + ppLoadStr(50)));
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Bogus"))) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].endsWith(QStringLiteral("\r\n") + ppLoadStr(50))) << asked[0].toStdString();
 
     // Ignore All lasts for one load only.
-    asked.clear();
-    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
-        asked.append(r);
-        return int(vcl::mrIgnore);
-    });
-    load(text);
+    asked = loadAnswering(text, vcl::mrIgnore, true);
     EXPECT_EQ(asked.size(), 2);
 }
-
-INSTANTIATE_TEST_SUITE_P(Template, ReadErrorDialog, ::testing::ValuesIn(kErrorAnswers),
-                         [](const auto &i) { return std::string(i.param.name); });
 
 TEST_P(ReadErrorDialog, AComponentOfAnUnknownClassIsSkippedWithWhatItHolds)
 {
     // As the sample layouts name report components this build may not have: the band keeps the
     // components it knows, and nothing of the unknown one reaches the window.
-    const ErrorAnswerCase &c = GetParam();
+    const ErrorAnswerCase &c = std::get<0>(GetParam());
     QByteArray text = saved(ftASCII);
     const QByteArray mystery = "    object ppMystery1: TppMysteryShape\r\n"
                                "      Caption = 'x'\r\n"
@@ -344,26 +378,25 @@ TEST_P(ReadErrorDialog, AComponentOfAnUnknownClassIsSkippedWithWhatItHolds)
     const QByteArray label = "    object ppLabel1: TstLabel\r\n";
     ASSERT_TRUE(text.contains(label));
     text.replace(label, mystery + label);
-    int dialogs = 0;
-    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
-        ++dialogs;
-        EXPECT_TRUE(r.text.contains(QStringLiteral("TppMysteryShape"))) << r.text.toStdString();
-        return c.answer;
-    });
     const QStringList before = content();
     report->SetModified(true);
+    const QStringList asked = loadAnswering(text, c.answer, c.loads);
     if (c.loads) {
-        load(text);
         EXPECT_FALSE(report->Modified());
-    } else {
-        EXPECT_ANY_THROW(load(text));
     }
-    EXPECT_EQ(dialogs, 1) << "the unknown part goes with its owner, unasked";
+    ASSERT_EQ(asked.size(), 1) << "the unknown part goes with its owner, unasked";
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("TppMysteryShape"))) << asked[0].toStdString();
     EXPECT_EQ(content(), before);
     EXPECT_EQ(form->findComponent(QStringLiteral("ppMystery1")), nullptr);
     EXPECT_EQ(form->findComponent(QStringLiteral("ppMysteryPart1")), nullptr);
     EXPECT_FALSE(saved(ftASCII).contains("Mystery"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Template, ReadErrorDialog, ::testing::Combine(::testing::ValuesIn(kErrorAnswers), ::testing::Bool()),
+                         [](const auto &i) {
+                             return std::string(std::get<0>(i.param).name) +
+                                    (std::get<1>(i.param) ? "_Form" : "_MessageBox");
+                         });
 
 // ---- files ---------------------------------------------------------------------------------------------
 

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -445,6 +446,61 @@ TEST_F(ToolbarManager, AFloatOutsideTheWorkAreaComesBackAndAnOverlapOfOnePixelSt
     manager->SaveLayout(*settings.storage());
     EXPECT_EQ(settings.storage()->ReadString(QStringLiteral("Nudge"), QStringLiteral("DockedTo"), QString()), QStringLiteral("+"));
     EXPECT_EQ(settings.storage()->ReadInteger(QStringLiteral("Nudge"), QStringLiteral("FloatLeft"), -1), 0);
+}
+
+/// Sends the application's state as the platform does, and puts the state found back after.
+class ApplicationState
+{
+public:
+    ApplicationState() : m_before(QGuiApplication::applicationState()) {}
+    ~ApplicationState() { send(m_before); }
+    void send(Qt::ApplicationState aState)
+    {
+        QWindowSystemInterface::handleApplicationStateChanged<QWindowSystemInterface::SynchronousDelivery>(aState, true);
+    }
+
+private:
+    Qt::ApplicationState m_before;
+};
+
+TEST_F(ToolbarManager, FloatingWindowsGoWhileAnotherProgramIsActive)
+{
+    auto storage = settings.storage();
+    for (const char *name : {"Nudge", "Size"}) {
+        const QString section = QLatin1String(name);
+        storage->WriteInteger(section, QStringLiteral("Rev"), 2);
+        storage->WriteInteger(section, QStringLiteral("Visible"), qstrcmp(name, "Nudge") == 0 ? 1 : 0);
+        storage->WriteString(section, QStringLiteral("DockedTo"), QStringLiteral("+"));
+        storage->WriteInteger(section, QStringLiteral("FloatLeft"), 100);
+        storage->WriteInteger(section, QStringLiteral("FloatTop"), 100);
+    }
+    manager->LoadLayout(*storage);
+    auto *nudge = manager->Find<TppToolbar>("Nudge");
+    auto *size = manager->Find<TppToolbar>("Size");
+    auto *format = manager->Find<TppToolbar>("Format");
+    ASSERT_TRUE(TppToolbarManager::IsFloating(nudge) && TppToolbarManager::IsFloating(size));
+    ASSERT_FALSE(nudge->isHidden());
+    ASSERT_TRUE(size->isHidden());
+    ASSERT_FALSE(format->isHidden());
+
+    ApplicationState state;
+    state.send(Qt::ApplicationInactive);
+    EXPECT_TRUE(nudge->isHidden()) << "a floating toolbar goes with the application";
+    EXPECT_FALSE(format->isHidden()) << "a docked one stays in the window";
+    state.send(Qt::ApplicationActive);
+    EXPECT_FALSE(nudge->isHidden());
+    EXPECT_TRUE(size->isHidden()) << "a toolbar the user had closed stays closed";
+    EXPECT_EQ(nudge->pos(), QPoint(100, 100));
+
+    // Closed while another program is active: the toolbar comes back with the designer, not before.
+    state.send(Qt::ApplicationInactive);
+    frame.hide();
+    manager->HideFloatingWindows();
+    state.send(Qt::ApplicationActive);
+    EXPECT_TRUE(nudge->isHidden());
+    frame.show();
+    manager->ShowFloatingWindows();
+    EXPECT_FALSE(nudge->isHidden());
 }
 
 TEST_F(ToolbarManager, OneComponentButtonIsDownAcrossThePalettes)

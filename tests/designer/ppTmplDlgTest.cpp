@@ -3,10 +3,15 @@
 // name and answer, the list it fills, the captions of each mode; and the read-error dialog.
 #include "designer/ppTmplDlg.h"
 
+#include "core/ppBands.h"
 #include "core/ppDBPipe.h"
+#include "core/ppReport.h"
+#include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/UdlFile.h"
 #include "tests/support/TestSupport.h"
 
@@ -224,6 +229,76 @@ TEST_P(TemplateErrorDialogButtons, AnswerAsTheReadExpects)
 }
 
 INSTANTIATE_TEST_SUITE_P(TemplateDialog, TemplateErrorDialogButtons, ::testing::ValuesIn(kErrorButtons),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST(TemplateErrorDialog, IsTheRegisteredFormOfItsKey)
+{
+    EXPECT_EQ(ppGetFormClass(TppCustomTemplateErrorDialog::staticClassInfo()), &TppTemplateErrorDialog::staticClassInfo());
+    EXPECT_EQ(ppGetFormClass(TppCustomTemplateDialog::staticClassInfo()), &TppTemplateDialog::staticClassInfo());
+}
+
+/// A read that meets a property no band publishes shows the program's read-error form, in the
+/// report's language, with the reader's message and the question; its buttons decide the read.
+class TemplateReadError : public ::testing::TestWithParam<ErrorButtonCase>
+{
+protected:
+    void SetUp() override
+    {
+        window = vcl::make<vcl::Form>(nullptr);
+        window->setName(QStringLiteral("Form1"));
+        report = vcl::make<TppReport>(window);
+        report->setName(QStringLiteral("ppReport1"));
+        report->CreateDefaultBands();
+    }
+    void TearDown() override { window->free(); }
+
+    vcl::Form *window = nullptr;
+    TppReport *report = nullptr;
+};
+
+TEST_P(TemplateReadError, ShowsTheRegisteredForm)
+{
+    auto *tmpl = dynamic_cast<TppTemplate *>(report->Template());
+    ASSERT_NE(tmpl, nullptr);
+    tmpl->SetFormat(ftASCII);
+    vcl::MemoryStream out;
+    tmpl->SaveToStream(out);
+    QByteArray text = out.bytes();
+    const QByteArray band = "TppDetailBand\r\n";
+    const int at = text.indexOf(band);
+    ASSERT_GT(at, 0) << text.toStdString();
+    text.insert(at + band.size(), "    Bogus = 1\r\n");
+
+    QStringList shown;
+    const int button = GetParam().button;
+    auto answer = [&] {
+        auto *dialog = dynamic_cast<TppTemplateErrorDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "the read asks through the registered form";
+        shown << dialog->caption() << dialog->btnIgnore()->text() << dialog->btnCancel()->text()
+              << dialog->btnIgnoreAll()->text() << dialog->GetMessageText();
+        switch (button) {
+        case 0: dialog->btnIgnore()->click(); break;
+        case 1: dialog->btnCancel()->click(); break;
+        case 2: dialog->btnIgnoreAll()->click(); break;
+        default: dialog->close(); break;
+        }
+    };
+    QTimer::singleShot(0, qApp, answer);
+    vcl::MemoryStream in(text);
+    const bool cancelled = GetParam().result == vcl::mrCancel;
+    if (cancelled)
+        EXPECT_ANY_THROW(tmpl->LoadFromStream(in));
+    else
+        EXPECT_NO_THROW(tmpl->LoadFromStream(in));
+    ASSERT_EQ(shown.size(), 5);
+    EXPECT_EQ(shown.mid(0, 4), (QStringList{QStringLiteral("读模板错误"), QStringLiteral("忽略(&I)"),
+                                            QStringLiteral("取消"), QStringLiteral("忽略所有的((&A)")}));
+    EXPECT_TRUE(shown[4].contains(QStringLiteral("Bogus"))) << shown[4].toStdString();
+    EXPECT_TRUE(shown[4].endsWith(QStringLiteral("\r\n忽略错误并继续吗?"))) << shown[4].toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the form is gone after the read";
+}
+
+INSTANTIATE_TEST_SUITE_P(TemplateDialog, TemplateReadError, ::testing::ValuesIn(kErrorButtons),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

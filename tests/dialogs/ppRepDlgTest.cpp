@@ -3,6 +3,7 @@
 // every dialog key of the report model answered by its registered form.
 #include "components/ppVar.h"
 #include "core/ppUtils.h"
+#include "designer/ppTreeVw.h"
 #include "dialogs/ppAbtDlg.h"
 #include "dialogs/ppCODlg.h"
 #include "dialogs/ppDatDlg.h"
@@ -188,10 +189,13 @@ protected:
     void SetUp() override
     {
         ReportDialogs::SetUp();
+        int n = 0;
         for (TppBand *band : {header, detail})
             for (const char *name : {"A", "B", "C"}) {
-                TppLabel *variable = label(QLatin1String(name) + band->name(), band);
-                band->AddVariable(variable);
+                auto *variable = vcl::make<TppVariable>(form);
+                variable->setName(QStringLiteral("ppVariable%1").arg(++n));
+                variable->SetUserName(QLatin1String(name) + band->name());
+                variable->SetBand(band);
             }
     }
     static QStringList order(TppBand *aBand)
@@ -199,6 +203,14 @@ protected:
         QStringList names;
         for (int i = 0; i < aBand->VariableCount(); ++i)
             names << aBand->Variables(i)->GetUserName().left(1);
+        return names;
+    }
+    /// The list's names, top to bottom, by their first letter.
+    static QStringList listed(TppCalcOrderDialog *aDialog)
+    {
+        QStringList names;
+        for (int i = 0; i < aDialog->lvVariables->topLevelItemCount(); ++i)
+            names << aDialog->lvVariables->topLevelItem(i)->text(0).left(1);
         return names;
     }
     TppCalcOrderDialog *open(TppBand *aBand)
@@ -215,16 +227,49 @@ TEST_F(CalcOrder, ArrowsMoveAndStopAtTheEnds)
 {
     TppCalcOrderDialog *dialog = open(detail);
     EXPECT_EQ(dialog->GetSelectedObject(), detail);
-    EXPECT_EQ(dialog->lvVariables->count(), 3);
+    EXPECT_EQ(dialog->lvVariables->topLevelItemCount(), 3);
     dialog->SelectVariable(0);
     dialog->spbMoveUpClick();
     EXPECT_EQ(order(detail), QStringList({"A", "B", "C"}));
     dialog->spbMoveDownClick();
     dialog->spbMoveDownClick();
     EXPECT_EQ(order(detail), QStringList({"B", "C", "A"}));
-    EXPECT_EQ(dialog->lvVariables->currentRow(), 2);
+    EXPECT_EQ(listed(dialog), QStringList({"B", "C", "A"})) << "the list follows";
+    EXPECT_EQ(dialog->lvVariables->indexOfTopLevelItem(dialog->lvVariables->currentItem()), 2) << "and keeps it chosen";
     dialog->spbMoveDownClick();
     EXPECT_EQ(order(detail), QStringList({"B", "C", "A"}));
+    dialog->free();
+}
+
+TEST_F(CalcOrder, TheTreeShowsTheBandsAndADragReordersTheList)
+{
+    TppCalcOrderDialog *dialog = open(header);
+    QStringList bands;
+    for (int i = 0; i < dialog->tvBands->topLevelItemCount(); ++i)
+        bands << dialog->tvBands->topLevelItem(i)->text(0);
+    EXPECT_EQ(bands.size(), report->BandCount()) << bands.join(u'|').toStdString();
+    EXPECT_EQ(listed(dialog), QStringList({"A", "B", "C"}));
+    // C dropped onto A takes A's place.
+    ASSERT_TRUE(dialog->lvVariables->DropItem(header->Variables(2), header->Variables(0)));
+    EXPECT_EQ(order(header), QStringList({"C", "A", "B"}));
+    EXPECT_EQ(listed(dialog), QStringList({"C", "A", "B"}));
+    dialog->free();
+}
+
+TEST_F(CalcOrder, ANameTypedIntoTheListRenamesTheVariable)
+{
+    TppCalcOrderDialog *dialog = open(detail);
+    QTreeWidgetItem *item = dialog->lvVariables->topLevelItem(1);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->flags() & Qt::ItemIsEditable);
+    item->setText(0, QStringLiteral("Total"));
+    EXPECT_EQ(detail->Variables(1)->GetUserName(), QStringLiteral("Total"));
+    // A name another component has is refused with a message; the list shows the name kept.
+    const QString taken = detail->Variables(0)->GetUserName();
+    item->setText(0, taken);
+    EXPECT_EQ(detail->Variables(1)->GetUserName(), QStringLiteral("Total"));
+    EXPECT_EQ(item->text(0), QStringLiteral("Total"));
+    EXPECT_EQ(runner.messages.size(), 1) << runner.messages.join(u'|').toStdString();
     dialog->free();
 }
 

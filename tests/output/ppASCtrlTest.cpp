@@ -595,18 +595,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        vcl::FakePrinterBackend::Printer office;
-        office.name = QStringLiteral("Office");
-        office.caps.paperNames = {QStringLiteral("A4")};
-        office.caps.paperCodes = {9};
-        office.caps.paperSizes = {{2100, 2970}};
-        testsupport::installPrinters({office}, office.name);
+        testsupport::installPrinters({testsupport::officePrinter()}, QStringLiteral("Office"));
         m_previousEngine = &ppEngineClass();
         ppRegisterEngineClass(&TstQuietEngine::staticClassInfo());
         TstQuietEngine::requests = 0;
         owner = vcl::make<vcl::Component>();
         report = vcl::make<TppReport>(owner);
-        report->PrinterSetup()->setPrinterName(office.name);
+        report->PrinterSetup()->setPrinterName(QStringLiteral("Office"));
         report->setShowPrintDialog(false);
         report->setShowCancelDialog(false);
         report->setShowAutoSearchDialog(true);

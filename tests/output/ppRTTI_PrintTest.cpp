@@ -19,12 +19,7 @@ class ScriptedPrint : public ::testing::Test
 protected:
     void SetUp() override
     {
-        vcl::FakePrinterBackend::Printer printer;
-        printer.name = QStringLiteral("Office");
-        printer.caps.paperNames = {QStringLiteral("A4")};
-        printer.caps.paperCodes = {9};
-        printer.caps.paperSizes = {{2100, 2970}};
-        printer.dpiX = printer.dpiY = 300;
+        const vcl::FakePrinterBackend::Printer printer = testsupport::officePrinter(300);
         backend = testsupport::installPrinters({printer}, printer.name);
         report = vcl::make<TOutputTestReport>();
         report->PrinterSetup()->setPrinterName(printer.name);

@@ -9,6 +9,18 @@
 
 namespace testsupport {
 
+vcl::FakePrinterBackend::Printer officePrinter(int aDpi)
+{
+    vcl::FakePrinterBackend::Printer p;
+    p.name = QStringLiteral("Office");
+    p.caps.paperNames = {QStringLiteral("A4")};
+    p.caps.paperCodes = {9};
+    p.caps.paperSizes = {{2100, 2970}};
+    p.dpiX = aDpi;
+    p.dpiY = aDpi;
+    return p;
+}
+
 vcl::FakePrinterBackend *installPrinters(const QList<vcl::FakePrinterBackend::Printer> &printers,
                                          const QString &defaultName)
 {

@@ -17,6 +17,8 @@ QString binDir();
 /// The data link initialization string of the throw-away PostgreSQL server that ./test.sh starts
 /// (from FOLIONEX_TEST_PG), or "" when there is none.
 QString postgresInitString();
+/// The fake printer "Office" with one paper, A4 (code 9), at aDpi dots per inch.
+vcl::FakePrinterBackend::Printer officePrinter(int aDpi = 600);
 /// Makes a fake backend with `printers` (the one named `defaultName` the default) the printer
 /// backend and refreshes the shared printer list; answers the backend, which the list owns.
 vcl::FakePrinterBackend *installPrinters(const QList<vcl::FakePrinterBackend::Printer> &printers,

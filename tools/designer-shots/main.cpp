@@ -102,6 +102,8 @@ int main(int argc, char **argv)
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     // Layouts may name components this build lacks: skip them all, and tell every other message.
+    // The read-error question goes through the message box, which answers without a window.
+    ppUnRegisterFormClass(&TppCustomTemplateErrorDialog::staticClassInfo());
     vcl::setMessagePresenter([](const vcl::MessageRequest &r) {
         if (r.title == QStringLiteral("读模板错误"))
             return int(vcl::mrAll);

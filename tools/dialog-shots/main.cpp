@@ -6,6 +6,7 @@
 // at the dialogs as a user sees them.
 #include "app/UnitTable.h"
 #include "components/ppCtrls.h"
+#include "components/ppVar.h"
 #include "core/ppBandKinds.h"
 #include "core/ppDBPipe.h"
 #include "core/ppGroup.h"
@@ -302,8 +303,11 @@ int main(int argc, char **argv)
             });
         }
         {
-            for (int i = 0; i < detail->ObjectCount(); ++i)
-                detail->AddVariable(static_cast<TppComponent *>(detail->Objects(i)));
+            for (const char *name : {"小计", "合计", "平均"}) {
+                auto *variable = vcl::make<TppVariable>(form);
+                variable->SetUserName(QString::fromUtf8(name));
+                variable->SetBand(detail);
+            }
             auto *d = static_cast<TppCalcOrderDialog *>(ppMakeForm<TppCustomCalcOrderDialog>(nullptr));
             shot(d, "calc-order", [&] {
                 d->SetLanguageIndex(0);
