@@ -84,6 +84,7 @@ void ppDrawText(vcl::Canvas &aCanvas, TppDrawText &aText, const TppTextOptions &
     options.TabStops = aOptions.TabStops;
     options.ClipLines = aOptions.ClipAutoSized || !aText.AutoSize();
     options.LineHeight = metric.height + (aText.IsMemo() ? leading : metric.externalLeading);
+    options.BlankBelow = aOptions.BlankBelow;
 
     QRect box = aText.GetDrawRect();
     if (aText.AutoSize() && !aText.WordWrap() && !aText.Text().isEmpty() && box.height() < options.LineHeight)
@@ -142,7 +143,7 @@ QRect ppDrawTextLines(vcl::Canvas &aCanvas, const TppDrawText &aText, QRect aBox
     }
     const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
 
-    if (!aText.Transparent()) {
+    if (!aText.Transparent() && !(aOptions.BlankBelow && aText.Color() == vcl::clWhite)) {
         aCanvas.brush().color = aText.Color();
         aCanvas.brush().style = vcl::bsSolid;
         aCanvas.fillRect(box);

@@ -280,6 +280,8 @@ private:
         int used = 0;
     };
     void applyPen(QPainter &p);
+    /// Puts `font` and the font's colour on the painter for drawing text, each only when it differs.
+    void setTextState(QPainter &p, const QFont &font);
     void applyBrush(QPainter &p);
     void applyClip(QPainter &p);
     QPainter::CompositionMode copyComposition(QPainter &p) const;
