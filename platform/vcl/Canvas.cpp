@@ -579,12 +579,19 @@ void Canvas::textOut(int x, int y, const QString &text)
 
 void Canvas::textRect(const QRect &rect, int x, int y, const QString &text)
 {
+    textRect(rect, [x](int) { return x; }, y, text);
+}
+
+void Canvas::textRect(const QRect &rect, const std::function<int(int width)> &leftForWidth, int y,
+                      const QString &text)
+{
     const QFont f = currentQFont();
     QPainter *p = beginDraw();
     if (!p)
         return;
     const QFontMetrics fm = metricsOn(f, m_device);
     if (m_justify.count > 0) {
+        const int x = leftForWidth(textRun(nullptr, fm, 0, y, text, false));
         p->save();
         p->setClipRect(rect, m_clipped ? Qt::IntersectClip : Qt::ReplaceClip);
         if (m_brush.style != bsClear)
@@ -600,6 +607,7 @@ void Canvas::textRect(const QRect &rect, int x, int y, const QString &text)
         p->fillRect(rect, toQColor(m_brush.color));
     setTextState(*p, f);
     const ShapedLine line(text, *p);
+    const int x = leftForWidth(line.width());
     // The clip costs as much as the text on a PDF page; it is needed only when the text's cell
     // (its advance by the font's height) reaches out of the rectangle.
     const bool inside = x >= rect.left() && y >= rect.top() && y + fm.height() <= rect.top() + rect.height() &&
