@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 int ppRoundEven(double aValue)
 {
@@ -84,6 +85,7 @@ void ppDrawText(vcl::Canvas &aCanvas, TppDrawText &aText, const TppTextOptions &
     options.TabStops = aOptions.TabStops;
     options.ClipLines = aOptions.ClipAutoSized || !aText.AutoSize();
     options.LineHeight = metric.height + (aText.IsMemo() ? leading : metric.externalLeading);
+    options.BlankBelow = aOptions.BlankBelow;
 
     QRect box = aText.GetDrawRect();
     if (aText.AutoSize() && !aText.WordWrap() && !aText.Text().isEmpty() && box.height() < options.LineHeight)
@@ -142,7 +144,7 @@ QRect ppDrawTextLines(vcl::Canvas &aCanvas, const TppDrawText &aText, QRect aBox
     }
     const QRect box(QPoint(left, top), QPoint(right - 1, bottom - 1));
 
-    if (!aText.Transparent()) {
+    if (!aText.Transparent() && !(aOptions.BlankBelow && aText.Color() == vcl::clWhite)) {
         aCanvas.brush().color = aText.Color();
         aCanvas.brush().style = vcl::bsSolid;
         aCanvas.fillRect(box);
@@ -155,15 +157,18 @@ QRect ppDrawTextLines(vcl::Canvas &aCanvas, const TppDrawText &aText, QRect aBox
         const QRect lineRect(QPoint(left, y), QPoint(right - 1, bottom - 1));
         const bool endsParagraph = TppTextMarkups::EndsParagraph(aLines[i]);
         QString line = withoutMarkup(aLines[i]);
-        int x = left;
+        // A right or centred line's left edge follows from its width; a clipped line that is not a
+        // memo's is placed by the canvas from the shaping that draws it, instead of being measured
+        // first.
+        std::function<int(int)> place;
         switch (aText.TextAlignment()) {
         case taLeftJustified:
             break;
         case taRightJustified:
-            x = right - ppTextLineWidth(aCanvas, aText, line, aOptions.TabStops);
+            place = [right](int aWidth) { return right - aWidth; };
             break;
         case taCentered:
-            x = left + ppRoundEven((right - left - ppTextLineWidth(aCanvas, aText, line, aOptions.TabStops)) / 2.0 - 0.5);
+            place = [left, right](int aWidth) { return left + ppRoundEven((right - left - aWidth) / 2.0 - 0.5); };
             break;
         case taFullJustified: {
             const bool spread = !endsParagraph || (aText.ForceJustifyLastLine() && hasInnerBlank(line));
@@ -176,8 +181,12 @@ QRect ppDrawTextLines(vcl::Canvas &aCanvas, const TppDrawText &aText, QRect aBox
             break;
         }
         }
+        const bool placedByCanvas = !aText.IsMemo() && aOptions.ClipLines;
+        const int x = place && !placedByCanvas ? place(ppTextLineWidth(aCanvas, aText, line, aOptions.TabStops)) : left;
         if (aText.IsMemo())
             aCanvas.tabbedTextOut(x, y, line, aOptions.TabStops, x);
+        else if (place && placedByCanvas)
+            aCanvas.textRect(lineRect, place, y, line);
         else if (aOptions.ClipLines)
             aCanvas.textRect(lineRect, x, y, line);
         else

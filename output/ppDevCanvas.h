@@ -36,6 +36,8 @@ struct TppTextLinesOptions
     /// Lines that are not memo lines are clipped to the part of the box from their top down. The
     /// screen draws an auto-sized single text unclipped.
     bool ClipLines = true;
+    /// Nothing has been drawn below the box yet on white paper: a white background is left out.
+    bool BlankBelow = false;
 };
 
 /// How a device wants a whole text command drawn (ppDrawText).
@@ -52,6 +54,9 @@ struct TppTextOptions
     /// Whether an auto-sized text that is not a memo is clipped to its box (the printer clips it, the
     /// screen draws it unclipped).
     bool ClipAutoSized = true;
+    /// Nothing has been drawn yet on white paper where the text's box lies: a white background is
+    /// left out.
+    bool BlankBelow = false;
 };
 
 /// Draws the text command `aText` into its device rectangle with the canvas's current font: the line

@@ -186,8 +186,54 @@ void TppPrinterDevice::startPage(TppPage *aPage)
     const QMargins margins = m_printer->GetUnprintableMargins();
     m_pageOffset = QPoint(-margins.left(), -margins.top());
     m_canvas = m_printer->GetCanvas();
+    for (std::vector<QRect> &strip : m_inked)
+        strip.clear();
+    m_inkedCount = 0;
+    m_inkUnknown = bool(OnStartPage);
     if (OnStartPage)
         OnStartPage(this, aPage);
+}
+
+namespace {
+/// The height of the strips that the page's drawn rectangles are filed by, in printer pixels:
+/// a text is compared only with what was drawn in the strips it touches. Whatever lies below the
+/// last strip (far below any paper) shares it.
+constexpr int kInkStrip = 256;
+constexpr int kLastInkStrip = 1023;
+int inkStrip(int aY) { return std::clamp(aY / kInkStrip, 0, kLastInkStrip); }
+} // namespace
+
+bool TppPrinterDevice::blankBelow(const QRect &aRect) const
+{
+    if (m_inkUnknown)
+        return false;
+    const QRect rect = aRect.normalized();
+    const int last = std::min(inkStrip(rect.bottom()), int(m_inked.size()) - 1);
+    for (int strip = inkStrip(rect.top()); strip <= last; ++strip)
+        for (const QRect &r : m_inked[size_t(strip)])
+            if (r.intersects(rect))
+                return false;
+    return true;
+}
+
+void TppPrinterDevice::noteInked(const QRect &aRect, int aMargin)
+{
+    // Past this many a page is taken as drawn everywhere: the strips would cost more to search
+    // than the backgrounds they save.
+    constexpr size_t kMostRemembered = 4096;
+    if (m_inkUnknown)
+        return;
+    if (m_inkedCount >= kMostRemembered) {
+        m_inkUnknown = true;
+        return;
+    }
+    const QRect rect = aRect.normalized().adjusted(-aMargin, -aMargin, aMargin, aMargin);
+    const int last = inkStrip(rect.bottom());
+    if (size_t(last) >= m_inked.size())
+        m_inked.resize(size_t(last) + 1);
+    for (int strip = inkStrip(rect.top()); strip <= last; ++strip)
+        m_inked[size_t(strip)].push_back(rect);
+    ++m_inkedCount;
 }
 
 void TppPrinterDevice::endPage(TppPage *aPage)
@@ -222,14 +268,18 @@ QRect TppPrinterDevice::CalcDrawRect(TppDrawCommand *aCommand)
 
 bool TppPrinterDevice::Draw(TppDrawCommand *aCommand)
 {
-    CalcDrawRect(aCommand);
+    const QRect box = CalcDrawRect(aCommand);
     if (!m_canvas)
         return false;
+    // Every command stays inside its rectangle (texts and pictures are clipped to it, lines drawn
+    // inward) except a shape's outline, which is centred on its edge.
+    int inkMargin = 1;
     if (auto *text = dynamic_cast<TppDrawText *>(aCommand))
         DrawText(text);
-    else if (auto *shape = dynamic_cast<TppDrawShape *>(aCommand))
+    else if (auto *shape = dynamic_cast<TppDrawShape *>(aCommand)) {
         DrawShape(shape);
-    else if (auto *line = dynamic_cast<TppDrawLine *>(aCommand))
+        inkMargin += ScreenToPixels(std::max(1, shape->Pen()->width()), axHorizontal);
+    } else if (auto *line = dynamic_cast<TppDrawLine *>(aCommand))
         DrawLine(line);
     else if (auto *image = dynamic_cast<TppDrawImage *>(aCommand))
         DrawImage(image);
@@ -241,6 +291,9 @@ bool TppPrinterDevice::Draw(TppDrawCommand *aCommand)
         richText->DrawRange(*m_canvas, CalcDrawRect(richText));
     else
         return false;
+    // Drawing may move or resize the command's rectangle (an auto-sized text takes its lines', a
+    // bar code its symbol's): both count.
+    noteInked(box.united(aCommand->GetDrawRect()), inkMargin);
     return true;
 }
 
@@ -308,6 +361,8 @@ void TppPrinterDevice::DrawText(TppDrawText *aText)
                                           options.TabStops);
     if (aText->IsMemo())
         options.MemoLeading = ToPixels(aText->Leading(), axVertical);
+    // An auto-sized text may grow past its rectangle while it is drawn: it keeps its background.
+    options.BlankBelow = !aText->Transparent() && !aText->AutoSize() && blankBelow(aText->GetDrawRect());
     m_canvas->setFont(aText->Font());
     ppDrawText(*m_canvas, *aText, options);
 }

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <memory>
+#include <vector>
 
 class TppDrawBarCode;
 class TppDrawImage;
@@ -82,6 +83,10 @@ private:
     void startPage(TppPage *aPage);
     void endPage(TppPage *aPage);
     bool jobCancelled() const;
+    /// Whether nothing has been drawn yet on the page where `aRect` lies (see m_inked).
+    bool blankBelow(const QRect &aRect) const;
+    /// Notes `aRect`, grown by `aMargin` pixels on each side, as drawn on the page.
+    void noteInked(const QRect &aRect, int aMargin);
 
     std::unique_ptr<TppPrinter> m_printer;
     vcl::Canvas *m_canvas = nullptr;
@@ -91,6 +96,14 @@ private:
     bool m_endDoc = true;
     bool m_makingCopies = false;
     QPoint m_pageOffset;
+    /// What has been drawn on the current page so far, as rectangles in printer pixels, filed by
+    /// the horizontal strips of the page they touch: a text's white background on paper where
+    /// nothing lies yet is left out (it would change nothing on paper, and on a PDF page it costs as
+    /// much as the text). A page whose start hook may have drawn anywhere, or that has more
+    /// commands than are worth remembering, keeps every background.
+    std::vector<std::vector<QRect>> m_inked;
+    size_t m_inkedCount = 0;
+    bool m_inkUnknown = true;
 };
 
 /// "正在<printername>上打印报表<documentname>的第<page>/<pagecount>页." (UI text 28), or without the page

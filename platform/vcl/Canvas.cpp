@@ -2,6 +2,7 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/ShapedLine.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -158,8 +159,13 @@ QPainter *Canvas::beginDraw()
     if (!p->isActive())
         return nullptr;
     // Report pixels are exact pixels: no antialiasing, plain copy unless the pen says otherwise.
-    p->setRenderHint(QPainter::Antialiasing, false);
-    p->setRenderHint(QPainter::TextAntialiasing, true);
+    // Hints are set only when they differ: setting them marks the painter's whole state changed,
+    // which a PDF writer answers by writing its brush again before the next drawing.
+    const QPainter::RenderHints hints = p->renderHints();
+    if (hints.testFlag(QPainter::Antialiasing) || !hints.testFlag(QPainter::TextAntialiasing)) {
+        p->setRenderHint(QPainter::Antialiasing, false);
+        p->setRenderHint(QPainter::TextAntialiasing, true);
+    }
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     applyClip(*p);
     return p;
@@ -249,7 +255,10 @@ void Canvas::applyBrush(QPainter &p)
 {
     static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
                                             Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-    p.setBrush(QBrush(toQColor(m_brush.color), styles[m_brush.style]));
+    const QBrush brush(toQColor(m_brush.color), styles[m_brush.style]);
+    // QPainter takes any new brush as a change, and a PDF writer writes it out again.
+    if (p.brush() != brush)
+        p.setBrush(brush);
 }
 
 // ---- Lines and shapes ----------------------------------------------------------------------------
@@ -522,6 +531,16 @@ TextMetric Canvas::textMetrics()
     return tm;
 }
 
+void Canvas::setTextState(QPainter &p, const QFont &font)
+{
+    // Kept on the painter from one text to the next and set only when they differ: saving and
+    // restoring the painter around every text makes a PDF writer close and reopen its graphics
+    // state and write the clip, pen and brush again each time.
+    if (!(p.font() == font))
+        p.setFont(font);
+    p.setPen(toQColor(m_font->color()));
+}
+
 void Canvas::textOut(int x, int y, const QString &text)
 {
     const QFont f = currentQFont();
@@ -531,38 +550,76 @@ void Canvas::textOut(int x, int y, const QString &text)
         m_penPos = {x + textRun(nullptr, fm, x, y, text, false), y};
         return;
     }
-    p->save();
-    if (m_escapement != 0) {
-        p->translate(x, y);
-        p->rotate(-m_escapement / 10.0);
-        p->translate(-x, -y);
+    if (m_escapement != 0 || m_justify.count > 0) {
+        p->save();
+        if (m_escapement != 0) {
+            p->translate(x, y);
+            p->rotate(-m_escapement / 10.0);
+            p->translate(-x, -y);
+        }
+        const int width = textRun(nullptr, fm, x, y, text, false);
+        if (m_brush.style != bsClear)
+            p->fillRect(QRect(x, y, width, fm.height()), toQColor(m_brush.color));
+        p->setFont(f);
+        p->setPen(toQColor(m_font->color()));
+        textRun(p, fm, x, y, text, true);
+        p->restore();
+        m_penPos = {x + width, y};
+        changed();
+        return;
     }
-    const int width = textRun(nullptr, fm, x, y, text, false);
+    setTextState(*p, f);
+    const ShapedLine line(text, *p);
     if (m_brush.style != bsClear)
-        p->fillRect(QRect(x, y, width, fm.height()), toQColor(m_brush.color));
-    p->setFont(f);
-    p->setPen(toQColor(m_font->color()));
-    textRun(p, fm, x, y, text, true);
-    p->restore();
-    m_penPos = {x + width, y};
+        p->fillRect(QRect(x, y, line.width(), fm.height()), toQColor(m_brush.color));
+    line.draw(*p, QPointF(x, y + fm.ascent()));
+    m_penPos = {x + line.width(), y};
     changed();
 }
 
 void Canvas::textRect(const QRect &rect, int x, int y, const QString &text)
+{
+    textRect(rect, [x](int) { return x; }, y, text);
+}
+
+void Canvas::textRect(const QRect &rect, const std::function<int(int width)> &leftForWidth, int y,
+                      const QString &text)
 {
     const QFont f = currentQFont();
     QPainter *p = beginDraw();
     if (!p)
         return;
     const QFontMetrics fm = metricsOn(f, m_device);
-    p->save();
-    p->setClipRect(rect, m_clipped ? Qt::IntersectClip : Qt::ReplaceClip);
-    if (m_brush.style != bsClear)
+    if (m_justify.count > 0) {
+        const int x = leftForWidth(textRun(nullptr, fm, 0, y, text, false));
+        p->save();
+        p->setClipRect(rect, m_clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+        if (m_brush.style != bsClear)
+            p->fillRect(rect, toQColor(m_brush.color));
+        p->setFont(f);
+        p->setPen(toQColor(m_font->color()));
+        textRun(p, fm, x, y, text, true, false);
+        p->restore();
+        changed();
+        return;
+    }
+    if (m_brush.style != bsClear && rect.width() > 0 && rect.height() > 0)
         p->fillRect(rect, toQColor(m_brush.color));
-    p->setFont(f);
-    p->setPen(toQColor(m_font->color()));
-    textRun(p, fm, x, y, text, true, false);
-    p->restore();
+    setTextState(*p, f);
+    const ShapedLine line(text, *p);
+    const int x = leftForWidth(line.width());
+    // The clip costs as much as the text on a PDF page; it is needed only when the text's cell
+    // (its advance by the font's height) reaches out of the rectangle.
+    const bool inside = x >= rect.left() && y >= rect.top() && y + fm.height() <= rect.top() + rect.height() &&
+                        x + line.exactWidth() <= rect.left() + rect.width();
+    if (inside) {
+        line.draw(*p, QPointF(x, y + fm.ascent()));
+    } else {
+        p->save();
+        p->setClipRect(rect, m_clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+        line.draw(*p, QPointF(x, y + fm.ascent()));
+        p->restore();
+    }
     changed();
 }
 
@@ -587,28 +644,30 @@ QSize Canvas::tabbedTextOut(int x, int y, const QString &text, const QVector<int
     QPainter *p = beginDraw();
     const QFontMetrics fm = metricsOn(f, m_device);
     const int ave = fm.averageCharWidth();
-    if (p) {
-        p->save();
-        p->setFont(f);
-    }
+    if (p)
+        setTextState(*p, f);
     int pos = x;
     const QStringList parts = text.split(u'\t');
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0)
             pos = nextTabStop(pos, tabStops, origin, ave);
-        const int w = textRun(nullptr, fm, pos, y, parts[i], false);
-        if (p) {
+        if (p && m_justify.count <= 0) {
+            // Shaped once for its width and its drawing.
+            const ShapedLine part(parts[i], *p);
             if (m_brush.style != bsClear)
-                p->fillRect(QRect(pos, y, w, fm.height()), toQColor(m_brush.color));
-            p->setPen(toQColor(m_font->color()));
+                p->fillRect(QRect(pos, y, part.width(), fm.height()), toQColor(m_brush.color));
+            part.draw(*p, QPointF(pos, y + fm.ascent()));
+            pos += part.width();
+            continue;
         }
+        const int w = textRun(nullptr, fm, pos, y, parts[i], false);
+        if (p && m_brush.style != bsClear)
+            p->fillRect(QRect(pos, y, w, fm.height()), toQColor(m_brush.color));
         textRun(p, fm, pos, y, parts[i], true);
         pos += w;
     }
-    if (p) {
-        p->restore();
+    if (p)
         changed();
-    }
     m_penPos = {pos, y};
     return QSize(pos - x, fm.height());
 }

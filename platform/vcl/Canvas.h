@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QVector>
 
+#include <functional>
+
 class QPaintDevice;
 
 namespace vcl {
@@ -215,6 +217,9 @@ public:
     void textOut(int x, int y, const QString &text);
     /// As textOut, clipped to `rect`, which is first filled with the brush unless it is clear.
     void textRect(const QRect &rect, int x, int y, const QString &text);
+    /// As textRect, with the text's left edge worked out from its width by `leftForWidth` (a right
+    /// or centred alignment): the text is measured by the same shaping that draws it.
+    void textRect(const QRect &rect, const std::function<int(int width)> &leftForWidth, int y, const QString &text);
     int textWidth(const QString &text);
     int textHeight(const QString &text);
     /// Includes the justification extra of the blanks in `text`.
@@ -280,6 +285,8 @@ private:
         int used = 0;
     };
     void applyPen(QPainter &p);
+    /// Puts `font` and the font's colour on the painter for drawing text, each only when it differs.
+    void setTextState(QPainter &p, const QFont &font);
     void applyBrush(QPainter &p);
     void applyClip(QPainter &p);
     QPainter::CompositionMode copyComposition(QPainter &p) const;

@@ -32,7 +32,15 @@ int pdfTextAliasRank(char32_t ch)
     return 0;
 }
 
-int textRank(const QString &text) { return text.isEmpty() ? 3 : pdfTextAliasRank(text.toUcs4().value(0)); }
+int textRank(QStringView text)
+{
+    if (text.isEmpty())
+        return 3;
+    const char32_t first = text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate()
+                               ? QChar::surrogateToUcs4(text[0], text[1])
+                               : text[0].unicode();
+    return pdfTextAliasRank(first);
+}
 
 /// What one font of the written file shows: for each of its glyph numbers in the file (the order in
 /// which Qt's writer first used them), the text it stands for.
@@ -201,6 +209,7 @@ public:
     {
         const QList<SubsetText> fonts = subsetTexts();
         m_drawn.clear();
+        m_lastDrawn = nullptr;
         const QString file = property(PPK_OutputFileName).toString();
         const bool ok = QPdfPrintEngine::end();
         if (ok && !file.isEmpty() && !fonts.isEmpty() && !replaceTextMaps(file, fonts))
@@ -217,7 +226,14 @@ private:
     {
         if (!ti.fontEngine || !ti.chars || !ti.logClusters || ti.num_chars <= 0 || ti.glyphs.numGlyphs <= 0)
             return;
-        QHash<uint, QString> &drawn = m_drawn[ti.fontEngine->faceId()];
+        // A page's texts come in a few fonts: the record of the last one is kept at hand instead
+        // of hashing the face's identity (its file name) for every text.
+        const QFontEngine::FaceId face = ti.fontEngine->faceId();
+        if (!m_lastDrawn || !(face == m_lastFace)) {
+            m_lastFace = face;
+            m_lastDrawn = &m_drawn[face];
+        }
+        QHash<uint, QString> &drawn = *m_lastDrawn;
         const int base = *std::min_element(ti.logClusters, ti.logClusters + ti.num_chars);
         for (int i = 0; i < ti.num_chars;) {
             int j = i + 1;
@@ -229,10 +245,12 @@ private:
             const int glyph = ti.logClusters[i] - base;
             if (glyph >= 0 && glyph < ti.glyphs.numGlyphs) {
                 const uint id = ti.glyphs.glyphs[glyph] & 0xFFFFFF;
-                const QString text(ti.chars + i, j - i);
+                const QStringView text(ti.chars + i, j - i);
+                // Most glyphs were drawn before, for a character that ranks first: nothing to do,
+                // and no string to make.
                 const auto it = drawn.constFind(id);
                 if (it == drawn.constEnd() || textRank(text) < textRank(*it))
-                    drawn.insert(id, text);
+                    drawn.insert(id, text.toString());
             }
             i = j;
         }
@@ -283,6 +301,9 @@ private:
     }
 
     QHash<QFontEngine::FaceId, QHash<uint, QString>> m_drawn;
+    /// The face of the last text item and its record in m_drawn (valid until m_drawn gets a face).
+    QFontEngine::FaceId m_lastFace;
+    QHash<uint, QString> *m_lastDrawn = nullptr;
 };
 
 /// A Qt printer writing PDF through the engine above. It owns the engine; Qt's printer leaves

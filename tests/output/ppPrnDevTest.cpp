@@ -331,6 +331,75 @@ TEST_F(PrinterDrawing, AnEmptyOpaqueTextStillFillsItsBox)
     EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(Qt::white));
 }
 
+struct TextOverflowCase
+{
+    const char *name;
+    int width, height; // the box, thousandths of a millimetre
+    QStringList lines; // wrapped lines when more than one
+    const char *text;
+};
+const TextOverflowCase kTextOverflows[] = {
+    {"AWordWiderThanItsBoxIsCutAtTheRightEdge", 10000, 10000, {}, "WWWWWWWWWW"},
+    {"LinesBelowTheBoxAreCutAtItsBottom", 60000, 8000, {"first line", "second line", "third line"}, ""},
+};
+
+class PrinterTextOverflow : public PrinterDrawing, public ::testing::WithParamInterface<TextOverflowCase>
+{
+};
+
+TEST_P(PrinterTextOverflow, NothingIsDrawnOutsideTheBox)
+{
+    const TextOverflowCase &c = GetParam();
+    TppDrawText *text = nullptr;
+    QRect box;
+    device->OnEndPage = [&](TppDevice *, TppPage *) { box = text->GetDrawRect(); };
+    const QImage image = printPage([&](TppPage *aPage) {
+        text = addText(aPage, 10000, 10000, c.width, c.height, QString::fromUtf8(c.text));
+        text->Font()->setSize(12);
+        if (!c.lines.isEmpty()) {
+            text->setWordWrap(true);
+            auto *lines = vcl::make<vcl::StringList>();
+            lines->setStrings(c.lines);
+            text->SetWrappedText(lines);
+            lines->free();
+        }
+    });
+    ASSERT_FALSE(image.isNull());
+    ASSERT_FALSE(box.isEmpty());
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (dark(image, x, y))
+                ++(box.contains(x, y) ? inside : outside);
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+}
+INSTANTIATE_TEST_SUITE_P(PrinterDevice, PrinterTextOverflow, ::testing::ValuesIn(kTextOverflows),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(PrinterDrawing, ATextInsideItsBoxIsDrawnWhole)
+{
+    // The same text in a box it just fits and in a much larger one, 30 mm further down: the
+    // pixels must be the same (a text that stays inside its box is drawn without the clip).
+    const QString caption = QStringLiteral("Ågård & Jøns, 北京");
+    const QImage image = printPage([&](TppPage *aPage) {
+        for (int i = 0; i < 2; ++i) {
+            TppDrawText *text = addText(aPage, 10000, 10000 + 30000 * i, i == 0 ? 42000 : 150000,
+                                        i == 0 ? 6000 : 25000, caption);
+            text->Font()->setSize(12);
+        }
+    });
+    ASSERT_FALSE(image.isNull());
+    // 30 mm is 85.04 points: the second box starts 85 rows lower.
+    int ink = 0;
+    for (int y = 20; y < 50; ++y)
+        for (int x = 20; x < 200; ++x) {
+            ink += dark(image, x, y) ? 1 : 0;
+            ASSERT_EQ(dark(image, x, y), dark(image, x, y + 85)) << x << "," << y;
+        }
+    EXPECT_GT(ink, 50);
+}
+
 TEST_F(PrinterDrawing, AFilledRectangleCoversItsBox)
 {
     const QImage image = printPage([](TppPage *aPage) {
@@ -346,6 +415,37 @@ TEST_F(PrinterDrawing, AFilledRectangleCoversItsBox)
     EXPECT_EQ(QColor(image.pixel(45, 45)), QColor(Qt::blue));
     EXPECT_TRUE(dark(image, 28, 45)); // the pen's outline
     EXPECT_EQ(QColor(image.pixel(90, 45)), QColor(Qt::white));
+}
+
+TEST_F(PrinterDrawing, AWhiteTextBackgroundCoversWhatWasDrawnBelowIt)
+{
+    // On blank paper a white background is left out; over the blue rectangle drawn before it, and
+    // over the outline of its pen, it must still cover.
+    device->OnStartPage = nullptr;
+    const QImage image = printPage([](TppPage *aPage) {
+        auto *shape = vcl::make<TppDrawShape>();
+        shape->setLeft(10000);
+        shape->setTop(10000);
+        shape->setWidth(20000);
+        shape->setHeight(20000);
+        shape->Brush()->setColor(vcl::clBlue);
+        aPage->AddDrawCommand(shape);
+        TppDrawText *over = addText(aPage, 20000, 20000, 30000, 5000, QString());
+        over->setTransparent(false);
+        over->setColor(vcl::clWhite);
+        TppDrawText *edge = addText(aPage, 2000, 5000, 10000, 30000, QString());
+        edge->setTransparent(false);
+        edge->setColor(vcl::clWhite);
+        TppDrawText *elsewhere = addText(aPage, 100000, 100000, 20000, 5000, QString());
+        elsewhere->setTransparent(false);
+        elsewhere->setColor(vcl::clWhite);
+    });
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(QColor(image.pixel(45, 45)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(image.pixel(65, 62)), QColor(Qt::white)); // inside the rectangle, under the text
+    EXPECT_EQ(QColor(image.pixel(65, 75)), QColor(Qt::blue));  // inside the rectangle, below the text
+    EXPECT_FALSE(dark(image, 28, 45));                         // the outline under the edge text
+    EXPECT_EQ(QColor(image.pixel(290, 290)), QColor(Qt::white));
 }
 
 TEST_F(PrinterDrawing, AnAutoSizedTextTakesItsWidthAndLineHeight)

@@ -192,6 +192,23 @@ TEST_F(BlockText, JustifiedLineEndsAtTheRightEdgeWithTheRemainderOnTheFirstBlank
     EXPECT_EQ(inkSpan(12).second, 10 + target);
 }
 
+TEST_F(BlockText, ARightAlignedTextIsPlacedByTheWidthItIsDrawnWith)
+{
+    const QString text = QStringLiteral("\u2588\u2588");
+    const QRect box(5, 2, 60, 20);
+    int asked = -1;
+    canvas.textRect(box, [&](int aWidth) { asked = aWidth; return box.left() + box.width() - aWidth; }, 2, text);
+    EXPECT_EQ(asked, canvas.textWidth(text));
+    EXPECT_EQ(inkSpan(12), std::make_pair(box.left() + box.width() - 2 * blockWidth(), box.left() + box.width()));
+}
+
+TEST_F(BlockText, ATextReachingOutOfItsRectangleIsClippedToIt)
+{
+    const QString text = QStringLiteral("\u2588\u2588\u2588");
+    canvas.textRect(QRect(10, 2, blockWidth() + 3, 20), 10, 2, text);
+    EXPECT_EQ(inkSpan(12), std::make_pair(10, 10 + blockWidth() + 3));
+}
+
 struct TabCase
 {
     const char *name;
