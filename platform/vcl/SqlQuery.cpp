@@ -801,7 +801,7 @@ void SqlQuery::openStatement(std::vector<FieldDef> &defs, std::vector<RowData> &
         Q_UNUSED(first);
         m_readerWithRowId = withRowId;
         const int limit = openFetchLimit();
-        const int columns = columnCount(q);
+        int columns = -1;
         while ((limit == 0 || int(rows.size()) < limit) && q.next()) {
             RowData row;
             readRow(q, columns, row);
@@ -942,10 +942,12 @@ void SqlQuery::openStatement(std::vector<FieldDef> &defs, std::vector<RowData> &
     }
 }
 
-int SqlQuery::columnCount(QSqlQuery &q) { return q.record().count(); }
-
-void SqlQuery::readRow(QSqlQuery &q, int columns, RowData &row) const
+void SqlQuery::readRow(QSqlQuery &q, int &columns, RowData &row) const
 {
+    // Counted at the statement's first row: QSqlQuery::record copies every column's description
+    // and value, which is more than reading the row.
+    if (columns < 0)
+        columns = q.record().count();
     const int first = m_readerWithRowId ? 1 : 0;
     const int n = columns - first;
     row.values.resize(n);
@@ -1083,7 +1085,7 @@ void SqlQuery::readKeyset(const QString &sql, const QVariantList &bound, std::ve
     }
     if (!ok)
         throw EDatabaseError(errorText(q.lastError()));
-    const int columns = columnCount(q);
+    int columns = -1;
     while (q.next()) {
         RowData row;
         readRow(q, columns, row);
@@ -1340,9 +1342,6 @@ void SqlQuery::internalFetch(std::vector<RowData> &rows, int max)
     while (read < max) {
         if (m_reader->next()) {
             RowData row;
-            // Counted after the first row: a reader started again below is a new statement.
-            if (columns < 0)
-                columns = columnCount(*m_reader);
             readRow(*m_reader, columns, row);
             rows.push_back(std::move(row));
             ++read;
@@ -1357,7 +1356,7 @@ void SqlQuery::internalFetch(std::vector<RowData> &rows, int max)
             throw EDatabaseError(errorText(m_reader->lastError()));
         retried = true;
         internalSeek(m_readerPosition);
-        columns = -1;
+        columns = -1; // a new statement
     }
 }
 
@@ -1369,7 +1368,7 @@ void SqlQuery::internalReadAt(qint64 from, int count, std::vector<RowData> &rows
     const std::unique_ptr<QSqlQuery> q = readFrom(checkedDatabase(), from, count, skipped);
     if (skipped < from)
         return;
-    const int columns = columnCount(*q);
+    int columns = -1;
     while (int(rows.size()) < count && q->next()) {
         RowData row;
         readRow(*q, columns, row);
