@@ -402,7 +402,16 @@ TppDataType TppDBPipeline::ConvertFieldType(vcl::db::FieldType aFieldType)
 vcl::db::Field *TppDBPipeline::FindDataSetField(const QString &aFieldName) const
 {
     vcl::db::DataSet *ds = DataSet();
-    return ds && !aFieldName.isEmpty() ? ds->findField(aFieldName) : nullptr;
+    if (!ds || aFieldName.isEmpty())
+        return nullptr;
+    // DataSet::findField's answer, found faster: every DB text asks for its field several times a
+    // record. Names that differ in length never match case-insensitively (case folding keeps
+    // each character in its plane), and a name given as stored compares without folding.
+    for (Field *f : ds->fields())
+        if (f->fieldName().size() == aFieldName.size() &&
+            (f->fieldName() == aFieldName || f->fieldName().compare(aFieldName, Qt::CaseInsensitive) == 0))
+            return f;
+    return nullptr;
 }
 
 bool TppDBPipeline::GetFieldNames(vcl::StringList &aList)
@@ -502,12 +511,28 @@ vcl::Object *TppDBPipeline::GetFieldAsPicture(const QString &aFieldName)
     return f && f->isBlob() && !NoRecords() ? f : nullptr;
 }
 
+TppDataType TppDBPipeline::dataTypeOf(const QString &aFieldName, const Field &aField)
+{
+    // GetFieldDataType for a field the open dataset has: no need to try opening it.
+    if (!GetAutoCreateFields()) {
+        const TppDataType type = inherited::GetFieldDataType(aFieldName);
+        if (type != dtNotKnown)
+            return type;
+    }
+    return ConvertFieldType(aField.dataType());
+}
+
 QVariant TppDBPipeline::GetFieldValue(const QString &aFieldName)
 {
     const Field *f = FindDataSetField(aFieldName);
-    if (!f || NoRecords() || f->isNull())
+    if (!f || NoRecords())
         return QVariant();
-    switch (GetFieldDataType(aFieldName)) {
+    // Every DB text reads its value several times a record: the value is read once, and text
+    // (most of what reports print) goes straight through the field's conversion of it.
+    const QVariant value = f->value();
+    if (value.isNull())
+        return QVariant();
+    switch (dataTypeOf(aFieldName, *f)) {
     case dtBoolean:
         if (f->dataType() == vcl::db::ftBoolean && !f->displayValues().isEmpty())
             return f->asString();
@@ -527,7 +552,7 @@ QVariant TppDBPipeline::GetFieldValue(const QString &aFieldName)
     case dtChar:
     case dtString:
     case dtMemo:
-        return f->asString();
+        return f->textOf(value, false); // Field::asString of the value read
     default:
         return QVariant();
     }

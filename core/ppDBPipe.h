@@ -120,6 +120,8 @@ protected:
     bool StoresMasterDataPipeline() const override;
 
 private:
+    /// GetFieldDataType of a field the dataset has.
+    TppDataType dataTypeOf(const QString &aFieldName, const vcl::db::Field &aField);
     void DataLinkActiveChanged();
     void DataLinkDataSetChanged();
 

@@ -319,12 +319,44 @@ bool TppTextWrapper::wrapsAsOneLine()
         if (c == u'\r' || c == u'\n' || c == u'\t' || c.unicode() == 0 || c == kParagraphSign)
             return false;
     }
-    const QString line = rest.toString();
-    if (!fitsPixels(pixels(line)))
+    const QString line = StartCharPos == 0 ? Text : rest.toString();
+    if (!fitsPixels(summedOrWholePixels(line)))
         return false;
     endParagraph(line);
     StartCharPos = int(Text.size());
     return true;
+}
+
+int TppTextWrapper::summedOrWholePixels(const QString &aLine)
+{
+    // Its words and blanks one by one: the measuring device remembers the widths of words it
+    // measured, and the same words come back record after record, where the line as a whole is
+    // new each time.
+    int sum = 0;
+    int joins = -1;
+    qsizetype from = 0;
+    while (from < aLine.size()) {
+        qsizetype to = from;
+        if (aLine[from] == u' ')
+            ++to;
+        else
+            while (to < aLine.size() && aLine[to] != u' ')
+                ++to;
+        // A view into the line, not a copy: most words are measured from memory.
+        sum += m_measure->TextWidth(QString::fromRawData(aLine.constData() + from, to - from));
+        ++joins;
+        from = to;
+    }
+    if (joins <= 0)
+        return sum;
+    // As in tokenFits: each join may change the sum by the allowance; a sum within the allowance
+    // of the edge is measured whole, so the answer is the one measuring the line would give.
+    const int slack = joins * m_joinSlack;
+    if (fitsPixels(sum + slack))
+        return sum + slack;
+    if (!fitsPixels(sum - slack))
+        return sum - slack;
+    return m_measure->TextWidth(aLine);
 }
 
 bool TppTextWrapper::pageFull() const

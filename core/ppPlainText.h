@@ -189,6 +189,9 @@ private:
     /// fits whole; a prefix of a text is never wider than the text, so word-by-word wrapping would
     /// make that very line.
     bool wrapsAsOneLine();
+    /// Device pixels of a line without tabs, or a figure on the same side of the edge: the sum of
+    /// its words and blanks where that decides whether it fits.
+    int summedOrWholePixels(const QString &aLine);
     bool pageFull() const;
     void addLine(QString aLine);
     void endParagraph(const QString &aLine);

@@ -397,8 +397,11 @@ void TppPrinterList::Refresh()
 
 QString TppPrinterList::GetDefaultPrinterName()
 {
+    const QString asked = vcl::printerBackend().defaultPrinterName();
+    if (m_defaultGeneration == m_generation && asked == m_defaultAsked)
+        return m_defaultName;
     // Only the part before a comma counts, as in the system profile's "device" value.
-    QString device = vcl::printerBackend().defaultPrinterName().section(u',', 0, 0);
+    QString device = asked.section(u',', 0, 0);
     while (device.startsWith(u' '))
         device.remove(0, 1);
     if (device.isEmpty())
@@ -409,6 +412,8 @@ QString TppPrinterList::GetDefaultPrinterName()
             m_defaultName = info->Name;
             break;
         }
+    m_defaultAsked = asked;
+    m_defaultGeneration = m_generation;
     return m_defaultName;
 }
 

@@ -134,6 +134,11 @@ private:
     QStringList m_names;
     std::vector<std::unique_ptr<TppPrinterInfo>> m_infos;
     QString m_defaultName;
+    /// What the system named as its default when m_defaultName was found, and in which
+    /// generation of the list: every text of a report compares its printer setup with the shared
+    /// printer's, which asks for the default's name, and the same answer needs no new search.
+    QString m_defaultAsked;
+    int m_defaultGeneration = -1;
 };
 
 /// The shared printer list, made on first use.

@@ -21,6 +21,9 @@ namespace {
 long double roundEven(long double v)
 {
     const int old = std::fegetround();
+    // Nearly always so already: setting the mode costs more than the conversion around it.
+    if (old == FE_TONEAREST)
+        return std::nearbyintl(v);
     std::fesetround(FE_TONEAREST);
     const long double r = std::nearbyintl(v);
     std::fesetround(old);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -451,6 +452,122 @@ static QFontMetrics metricsOn(const QFont &font, QPaintDevice *device)
     return memo.metrics;
 }
 
+namespace {
+/// The widths of texts measured lately in the last few fonts, so that a word measured again (report
+/// texts repeat their words record after record) is not laid out again. Bounded: a font's widths
+/// live in two generations of at most kGeneration entries; when the newer is full it becomes the
+/// older and the oldest widths go. Long texts are not kept: they seldom come again.
+class TextWidthMemo
+{
+public:
+    static constexpr int kFonts = 4;
+    static constexpr qsizetype kGeneration = 2048;
+    static constexpr qsizetype kLongestText = 64;
+
+    /// The width of `text` in `font` at `dpi`, measured with `measure` when not known.
+    template <typename Measure>
+    int width(const QFont &font, int dpi, const QString &text, Measure measure)
+    {
+        if (text.size() > kLongestText)
+            return measure();
+        Widths &widths = widthsOf(font, dpi);
+        const size_t hash = hashOf(text);
+        if (const int *w = widths.newer.find(hash, text))
+            return *w;
+        const int *older = widths.older.find(hash, text);
+        const int w = older ? *older : measure();
+        if (widths.newer.size() >= kGeneration) {
+            std::swap(widths.older, widths.newer);
+            widths.newer.clear();
+        }
+        widths.newer.insert(hash, text, w);
+        return w;
+    }
+
+private:
+    /// FNV-1a over the UTF-16 units: the words are short, and Qt's seeded string hash costs more
+    /// than the rest of a look-up.
+    static size_t hashOf(const QString &aText)
+    {
+        size_t h = 14695981039346656037ull;
+        for (QChar c : aText)
+            h = (h ^ c.unicode()) * 1099511628211ull;
+        return h;
+    }
+    /// Open addressing with linear probing, at most half full: a look-up mostly touches one slot.
+    class Table
+    {
+    public:
+        qsizetype size() const { return m_size; }
+        const int *find(size_t hash, const QString &text) const
+        {
+            if (m_slots.empty())
+                return nullptr;
+            for (size_t i = hash & kMask;; i = (i + 1) & kMask) {
+                const Slot &slot = m_slots[i];
+                if (!slot.used)
+                    return nullptr;
+                if (slot.hash == hash && slot.text == text)
+                    return &slot.width;
+            }
+        }
+        void insert(size_t hash, const QString &text, int width)
+        {
+            if (m_slots.empty())
+                m_slots.resize(kSlots);
+            size_t i = hash & kMask;
+            while (m_slots[i].used)
+                i = (i + 1) & kMask;
+            // A copy of its own: the text may be a view into a longer line (QString::fromRawData).
+            m_slots[i] = Slot{hash, QString(text.constData(), text.size()), width, true};
+            ++m_size;
+        }
+        void clear()
+        {
+            m_slots.clear();
+            m_size = 0;
+        }
+
+    private:
+        static constexpr size_t kSlots = 2 * size_t(kGeneration);
+        static constexpr size_t kMask = kSlots - 1;
+        static_assert((kSlots & kMask) == 0, "a power of two");
+        struct Slot
+        {
+            size_t hash = 0;
+            QString text;
+            int width = 0;
+            bool used = false;
+        };
+        std::vector<Slot> m_slots;
+        qsizetype m_size = 0;
+    };
+    struct Widths
+    {
+        QFont font;
+        int dpi = -1;
+        Table newer;
+        Table older;
+    };
+    /// The widths of `font` at `dpi`, the font used longest ago giving way to a new one.
+    Widths &widthsOf(const QFont &font, int dpi)
+    {
+        for (size_t i = 0; i < m_fonts.size(); ++i) {
+            if (m_fonts[i].dpi == dpi && (m_fonts[i].font.isCopyOf(font) || m_fonts[i].font == font)) {
+                if (i > 0)
+                    std::rotate(m_fonts.begin(), m_fonts.begin() + qsizetype(i), m_fonts.begin() + qsizetype(i) + 1);
+                return m_fonts.front();
+            }
+        }
+        if (m_fonts.size() >= size_t(kFonts))
+            m_fonts.pop_back();
+        m_fonts.insert(m_fonts.begin(), Widths{font, dpi, {}, {}});
+        return m_fonts.front();
+    }
+    std::vector<Widths> m_fonts;
+};
+} // namespace
+
 void Canvas::setTextJustification(int extra, int breakCount)
 {
     if (breakCount <= 0 || extra == 0)
@@ -500,14 +617,29 @@ int Canvas::textRun(QPainter *p, const QFontMetrics &fm, int x, int y, const QSt
     return measure ? fm.horizontalAdvance(text) + shares : 0;
 }
 
+int Canvas::textWidthOn(const QFont &font, const QFontMetrics &fm, const QString &text)
+{
+    if (m_justify.count > 0)
+        return textRun(nullptr, fm, 0, 0, text, false);
+    static thread_local TextWidthMemo memo;
+    return memo.width(font, m_device ? m_device->logicalDpiY() : 0, text, [&] { return fm.horizontalAdvance(text); });
+}
+
 QSize Canvas::textExtent(const QString &text)
 {
     changing();
-    const QFontMetrics fm = metricsOn(currentQFont(), m_device);
-    return QSize(textRun(nullptr, fm, 0, 0, text, false), fm.height());
+    const QFont font = currentQFont();
+    const QFontMetrics fm = metricsOn(font, m_device);
+    return QSize(textWidthOn(font, fm, text), fm.height());
 }
 
-int Canvas::textWidth(const QString &text) { return textExtent(text).width(); }
+int Canvas::textWidth(const QString &text)
+{
+    changing();
+    const QFont font = currentQFont();
+    return textWidthOn(font, metricsOn(font, m_device), text);
+}
+
 int Canvas::textHeight(const QString &)
 {
     // The cell height of the font, whatever the text: no need to lay the text out for it.

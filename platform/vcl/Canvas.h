@@ -276,6 +276,8 @@ protected:
     /// The painter for drawing, null when the canvas has nothing to draw on.
     QPainter *beginDraw();
     QFont currentQFont();
+    /// The width of `text` measured with `fm` (made for `font`), from memory when measured lately.
+    int textWidthOn(const QFont &font, const QFontMetrics &fm, const QString &text);
 
 private:
     struct JustifyState

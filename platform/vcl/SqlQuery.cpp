@@ -801,9 +801,10 @@ void SqlQuery::openStatement(std::vector<FieldDef> &defs, std::vector<RowData> &
         Q_UNUSED(first);
         m_readerWithRowId = withRowId;
         const int limit = openFetchLimit();
+        int columns = -1;
         while ((limit == 0 || int(rows.size()) < limit) && q.next()) {
             RowData row;
-            readRow(q, row);
+            readRow(q, columns, row);
             rows.push_back(std::move(row));
         }
         if (q.lastError().isValid())
@@ -941,10 +942,14 @@ void SqlQuery::openStatement(std::vector<FieldDef> &defs, std::vector<RowData> &
     }
 }
 
-void SqlQuery::readRow(QSqlQuery &q, RowData &row) const
+void SqlQuery::readRow(QSqlQuery &q, int &columns, RowData &row) const
 {
+    // Counted at the statement's first row: QSqlQuery::record copies every column's description
+    // and value, which is more than reading the row.
+    if (columns < 0)
+        columns = q.record().count();
     const int first = m_readerWithRowId ? 1 : 0;
-    const int n = q.record().count() - first;
+    const int n = columns - first;
     row.values.resize(n);
     for (int i = 0; i < n; ++i)
         row.values[i] = q.value(first + i);
@@ -1080,9 +1085,10 @@ void SqlQuery::readKeyset(const QString &sql, const QVariantList &bound, std::ve
     }
     if (!ok)
         throw EDatabaseError(errorText(q.lastError()));
+    int columns = -1;
     while (q.next()) {
         RowData row;
-        readRow(q, row);
+        readRow(q, columns, row);
         rows.push_back(std::move(row));
     }
     if (q.lastError().isValid())
@@ -1332,10 +1338,11 @@ void SqlQuery::internalFetch(std::vector<RowData> &rows, int max)
         internalSeek(m_readerPosition);
     bool retried = false;
     int read = 0;
+    int columns = -1;
     while (read < max) {
         if (m_reader->next()) {
             RowData row;
-            readRow(*m_reader, row);
+            readRow(*m_reader, columns, row);
             rows.push_back(std::move(row));
             ++read;
             ++m_readerPosition;
@@ -1349,6 +1356,7 @@ void SqlQuery::internalFetch(std::vector<RowData> &rows, int max)
             throw EDatabaseError(errorText(m_reader->lastError()));
         retried = true;
         internalSeek(m_readerPosition);
+        columns = -1; // a new statement
     }
 }
 
@@ -1360,9 +1368,10 @@ void SqlQuery::internalReadAt(qint64 from, int count, std::vector<RowData> &rows
     const std::unique_ptr<QSqlQuery> q = readFrom(checkedDatabase(), from, count, skipped);
     if (skipped < from)
         return;
+    int columns = -1;
     while (int(rows.size()) < count && q->next()) {
         RowData row;
-        readRow(*q, row);
+        readRow(*q, columns, row);
         rows.push_back(std::move(row));
     }
 }

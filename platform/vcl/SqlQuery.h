@@ -170,7 +170,9 @@ private:
     QString m_writeRefusal;     // why no row can be written (column names the driver mixes up)
     // The forward-only reader of a dataset larger than its window: the statement it runs, whether
     // it reads the row identity in front, and the number of the row it gives next.
-    void readRow(QSqlQuery &q, RowData &row) const;
+    /// Reads the current row of `q`. `columns` is the statement's column count (the row identity
+    /// included), counted at its first row when negative.
+    void readRow(QSqlQuery &q, int &columns, RowData &row) const;
     /// The connection the reader reads on: PostgreSQL's driver drops a result it reads row by row
     /// when another statement runs on its connection, so there the reader has a connection of its
     /// own and detail queries and writes do not disturb it.

@@ -701,6 +701,9 @@ TEST_P(OnDatabase, ValuesComeAsTheirTypesAndAnEmptyDatasetGivesNull)
     EXPECT_EQ(p->GetFieldValue("price"), QVariant(2.5));
     EXPECT_EQ(p->GetFieldValue("day"), QVariant(QDateTime(QDate(1995, 3, 4), QTime(0, 0))));
     EXPECT_EQ(p->GetFieldValue("note"), QVariant(QStringLiteral("备注")));
+    EXPECT_EQ(p->GetFieldValue("NoTe"), QVariant(QStringLiteral("备注"))) << "names ignore case";
+    EXPECT_FALSE(p->GetFieldValue("not").isValid());
+    EXPECT_FALSE(p->GetFieldValue("notes").isValid());
     EXPECT_FALSE(p->GetFieldValue("pic").isValid());
     EXPECT_FALSE(p->GetFieldValue("missing").isValid());
     EXPECT_TRUE(p->GetFieldIsNull("missing"));

@@ -341,6 +341,11 @@ TEST(TextWrapperPages, LinesNearTheEdgeAreMeasuredWholeNotSummed)
         {"abcd WB cc", 72, {"abcd", "WB cc"}},
         // Far from the edge the sums decide; the same lines.
         {"a b c d e f g h i j k l m n o p", 50, {"a b c", "d e f", "g h i", "j k l", "m n o", "p"}},
+        // A text that may fit whole on one line: the same, summed 80 and whole 76 ...
+        {"abcd ABC", 76, {"abcd ABC"}},
+        // ... and summed 70, whole 74.
+        {"abcd WB", 72, {"abcd", "WB"}},
+        {"abcd WB", 74, {"abcd WB"}},
     };
     for (const Case &c : cases) {
         KerningMeasure measure;

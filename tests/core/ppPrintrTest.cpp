@@ -171,6 +171,24 @@ TEST_P(PrinterLookup, FindsTheEntry)
 }
 INSTANTIATE_TEST_SUITE_P(Printers, PrinterLookup, ::testing::ValuesIn(kLookups), [](const auto &i) { return std::string(i.param.name); });
 
+TEST_F(PrinterFixture, DefaultFollowsTheSystemWithoutARefresh)
+{
+    // The name is remembered between questions, but never past a change of the system's default.
+    vcl::FakePrinterBackend *backend = installLaser();
+    auto *setup = vcl::make<TppPrinterSetup>();
+    setup->setPrinterName("Default");
+    EXPECT_EQ(ppPrinterList()->GetDefaultPrinterName(), "Office");
+    EXPECT_EQ(setup->PrinterDescription(), "Office");
+    backend->defaultName = "LaserJet";
+    EXPECT_EQ(ppPrinterList()->GetDefaultPrinterName(), "LaserJet");
+    EXPECT_EQ(setup->PrinterDescription(), "LaserJet");
+    backend->defaultName = "LaserJet,winspool,LPT1:";
+    EXPECT_EQ(ppPrinterList()->GetDefaultPrinterName(), "LaserJet");
+    backend->defaultName = QString();
+    EXPECT_EQ(ppPrinterList()->GetDefaultPrinterName(), "Screen");
+    setup->free();
+}
+
 // ---- Printer setup and driver settings ------------------------------------------------------------
 
 struct MapCase

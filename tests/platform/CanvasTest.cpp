@@ -339,6 +339,52 @@ TEST(Fonts, TextMetricsCellIsAscentPlusDescent)
     EXPECT_EQ(canvas.textMetrics().height, tm.height);
 }
 
+TEST(Fonts, WidthsMeasuredBeforeFollowTheFont)
+{
+    // Widths are remembered per font: a word measured again after the font, its size or its
+    // style changed is measured anew, and comes back to its first width when the font does.
+    QImage image(4, 4, QImage::Format_RGB32);
+    vcl::Canvas canvas;
+    canvas.setDevice(&image, vcl::imageDeviceCaps(image));
+    canvas.font()->setName("Arial");
+    canvas.font()->setHeight(-13);
+    const QString word = QStringLiteral("Hamburg");
+    const int small = canvas.textWidth(word);
+    canvas.font()->setHeight(-26);
+    const int large = canvas.textWidth(word);
+    EXPECT_GT(large, small + small / 2);
+    canvas.font()->setStyle({vcl::fsBold});
+    const int bold = canvas.textWidth(word);
+    EXPECT_GT(bold, large);
+    // More fonts than are remembered, then the first again.
+    for (const char *name : {"Times New Roman", "Courier New", "Verdana", "Georgia"}) {
+        canvas.font()->setName(name);
+        EXPECT_GT(canvas.textWidth(word), 0) << name;
+    }
+    canvas.font()->setName("Arial");
+    canvas.font()->setStyle({});
+    canvas.font()->setHeight(-13);
+    EXPECT_EQ(canvas.textWidth(word), small);
+    EXPECT_EQ(canvas.textExtent(word).width(), small);
+    canvas.releaseDevice();
+}
+
+TEST(Fonts, JustifiedWidthIsNotTakenFromMemory)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    vcl::Canvas canvas;
+    canvas.setDevice(&image, vcl::imageDeviceCaps(image));
+    canvas.font()->setName("Arial");
+    canvas.font()->setHeight(-13);
+    const QString line = QStringLiteral("a b c");
+    const int plain = canvas.textWidth(line);
+    canvas.setTextJustification(10, 2);
+    EXPECT_EQ(canvas.textWidth(line), plain + 10);
+    canvas.setTextJustification(0, 0);
+    EXPECT_EQ(canvas.textWidth(line), plain);
+    canvas.releaseDevice();
+}
+
 struct ColorCase
 {
     const char *name;
