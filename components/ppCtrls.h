@@ -340,6 +340,8 @@ protected:
 
 private:
     void clearRepeatState();
+    /// The display text of the pipeline's current value of the field.
+    QString formatFieldValue(TppDataPipeline *pipeline) const;
     void compareValue();
     void refreshCaption();
     int absolutePageNo() const;
@@ -353,4 +355,16 @@ private:
     bool m_reprintOnSubsequent = false;
     bool m_suppressRepeatedValues = false;
     TppCommunicator *m_engine = nullptr;
+    /// The display text last worked out while printing, and what it came from: the traversal's
+    /// repeat check, the layout and the draw command all ask for it on the same record.
+    struct ShownValue
+    {
+        quint64 version = 0; // the pipeline's ValueVersion; 0: nothing kept
+        const TppDataPipeline *pipeline = nullptr;
+        QString field;
+        QString format;
+        bool blankWhenZero = false;
+        QString text;
+    };
+    mutable ShownValue m_shown;
 };

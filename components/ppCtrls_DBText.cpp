@@ -206,6 +206,23 @@ QString TppDBText::GetDisplayText() const
         return DataField();
     }
 
+    // While printing, the text of a record is worked out once: the pipeline tells when its values
+    // may have changed, and the field, format and blank-when-zero setting are part of the key. A
+    // format handler may answer differently each time: its texts are not kept.
+    const quint64 version = !OnFormat && IsReportPrinting() ? pipeline->ValueVersion() : 0;
+    if (version != 0 && m_shown.version == version && m_shown.pipeline == pipeline &&
+        m_shown.blankWhenZero == m_blankWhenZero && m_shown.field == DataField() && m_shown.format == DisplayFormat())
+        return m_shown.text;
+    const QString text = formatFieldValue(pipeline);
+    if (version != 0)
+        m_shown = ShownValue{version, pipeline, DataField(), DisplayFormat(), m_blankWhenZero, text};
+    else
+        m_shown.version = 0;
+    return text;
+}
+
+QString TppDBText::formatFieldValue(TppDataPipeline *pipeline) const
+{
     TppDataType dataType = dtString;
     try {
         dataType = pipeline->GetFieldDataType(DataField());
@@ -287,6 +304,7 @@ void TppDBText::Init()
 {
     inherited::Init();
     clearRepeatState();
+    m_shown = ShownValue();
     auto *report = dynamic_cast<TppCustomReport *>(GetReport());
     ListenTo(m_engine, report ? report->Engine() : nullptr);
 }

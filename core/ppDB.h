@@ -450,6 +450,10 @@ public:
     virtual bool GetFieldIsCalculated(const QString &aFieldName) = 0;
     virtual int GetFieldSize(const QString &aFieldName) = 0;
     virtual QVariant GetFieldValue(const QString &aFieldName) = 0;
+    /// A figure that changes whenever the field values may have changed (the record source moved,
+    /// a value was set, the records were read again); 0 when the pipeline cannot tell, and then
+    /// nothing worked out from the values is kept.
+    virtual quint64 ValueVersion() const { return 0; }
     /// The base goes to no record: OnGotoBookmark, event 40 and the position announcement.
     virtual void GotoBookmark(TppBookmark aBookmark);
     /// -1, 0 or 1; the base compares the handles as numbers.

@@ -522,6 +522,13 @@ TppDataType TppDBPipeline::dataTypeOf(const QString &aFieldName, const Field &aF
     return ConvertFieldType(aField.dataType());
 }
 
+quint64 TppDBPipeline::ValueVersion() const
+{
+    // Without records every value reads as null whatever the dataset holds.
+    const vcl::db::DataSet *ds = DataSet();
+    return ds && !NoRecords() ? ds->valuesVersion() : 0;
+}
+
 QVariant TppDBPipeline::GetFieldValue(const QString &aFieldName)
 {
     const Field *f = FindDataSetField(aFieldName);

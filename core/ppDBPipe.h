@@ -92,6 +92,8 @@ public:
     QString GetFieldAsString(const QString &aFieldName) override;
     vcl::Object *GetFieldAsPicture(const QString &aFieldName) override;
     QVariant GetFieldValue(const QString &aFieldName) override;
+    /// The dataset's valuesVersion; 0 without records.
+    quint64 ValueVersion() const override;
 
     // Writing
     /// Raises EDataError when the dataset has no such field, so that a write is never lost

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 
@@ -428,6 +429,8 @@ void DataSet::startWindow(std::vector<RowData> &&rows)
 
 void DataSet::appendRows(std::vector<RowData> &rows, qint64 firstPosition, bool atFront)
 {
+    // The window is read again, the current row with it: its values are the database's anew.
+    valuesChanged();
     std::vector<std::unique_ptr<Row>> made;
     made.reserve(rows.size());
     // A row added while the window was open is shown where it was added; when the reader meets
@@ -815,8 +818,17 @@ void DataSet::setState(DataSetState state)
     dataEvent(deUpdateState, 0);
 }
 
+void DataSet::valuesChanged()
+{
+    // One sequence for all datasets: a figure from a freed dataset never matches a new one's.
+    static std::atomic<quint64> lastVersion{0};
+    m_valuesVersion = ++lastVersion;
+}
+
 void DataSet::dataEvent(DataEvent event, intptr_t info)
 {
+    // Every change of the current values ends in a data event, sent or (controls disabled) not.
+    valuesChanged();
     if (m_disableCount == 0) {
         const QList<DataSource *> sources = m_dataSources;
         for (DataSource *s : sources)

@@ -238,6 +238,11 @@ public:
     void disableControls();
     void enableControls();
     bool controlsDisabled() const { return m_disableCount > 0; }
+    /// Changes whenever what the fields read may have changed: a move or a change of state (also
+    /// with controls disabled), a field set, a post or cancel, rows read (again) from the database.
+    /// 0 before the first change (never opened); never the same for two datasets: whoever keeps something worked out from the
+    /// current values keeps it as long as the dataset answers the figure it had.
+    quint64 valuesVersion() const { return m_valuesVersion; }
 
     // The rows as a grid shows them: the stored rows plus the row being inserted.
     int bufferCount() const;
@@ -396,7 +401,11 @@ private:
     bool rowMatches(const Values &values, const std::vector<Field *> &fields, const QVariantList &keys,
                     LocateOptions options) const;
 
+    /// A new valuesVersion.
+    void valuesChanged();
+
     DataSetState m_state = dsInactive;
+    quint64 m_valuesVersion = 0;
     QList<Field *> m_fields;
     QList<DataSource *> m_dataSources;
     std::deque<std::unique_ptr<Row>> m_rows;

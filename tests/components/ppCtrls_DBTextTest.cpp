@@ -14,7 +14,10 @@
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace comptest;
 
@@ -112,6 +115,103 @@ TEST_P(DBTextValues, PrintedText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Components, DBTextValues, ::testing::ValuesIn(kValueCases));
+
+// ---- the value worked out once a record ---------------------------------------------------------------------
+
+// While printing, a DB text works its text out once a record. Whatever changes the dataset's current
+// values, moved by the pipeline or by hand, with or without controls, must show at the next reading.
+struct ChangeCase
+{
+    const char *name;
+    std::function<void(vcl::db::DataSet &, vcl::db::SqlConnection &)> change;
+    const char *expected;
+};
+
+const ChangeCase kChangeCases[] = {
+    {"FieldEditedInPlace",
+     [](vcl::db::DataSet &ds, vcl::db::SqlConnection &) {
+         ds.edit();
+         ds.findField(QStringLiteral("customer"))->setValue(QStringLiteral("Beta"));
+     },
+     "Beta"},
+    {"EditCancelled",
+     [](vcl::db::DataSet &ds, vcl::db::SqlConnection &) {
+         ds.edit();
+         ds.findField(QStringLiteral("customer"))->setValue(QStringLiteral("Beta"));
+         ds.cancel();
+     },
+     "Acme"},
+    {"MoveWithControlsDisabled",
+     [](vcl::db::DataSet &ds, vcl::db::SqlConnection &) {
+         ds.disableControls();
+         ds.moveBy(2);
+         ds.enableControls();
+     },
+     "北方公司"},
+    {"MoveBackAndForthWithControlsDisabled",
+     [](vcl::db::DataSet &ds, vcl::db::SqlConnection &) {
+         ds.disableControls();
+         ds.moveBy(4);
+         ds.moveBy(-4);
+         ds.enableControls();
+     },
+     "Acme"},
+    {"RowReadAgainAfterAnotherUsersChange",
+     [](vcl::db::DataSet &ds, vcl::db::SqlConnection &connection) {
+         // Another user changes the current row; the window leaves it and reads it again.
+         QSqlQuery q(connection.database());
+         ASSERT_TRUE(q.exec(QStringLiteral("UPDATE orders SET customer = 'Changed' WHERE id = 1")));
+         ds.disableControls();
+         ds.moveBy(4);
+         ds.moveBy(-4);
+         ds.enableControls();
+     },
+     "Changed"},
+};
+
+class DBTextChanges : public DBTexts, public ::testing::WithParamInterface<ChangeCase>
+{
+};
+
+TEST_P(DBTextChanges, TheNextReadingShowsTheChange)
+{
+    // A query the dataset can write back to (its rows come in the table's order).
+    pipeline = makePipeline(form, db->connection, QStringLiteral("ppDBPipeline2"), QStringLiteral("select * from orders"));
+    text->SetDataPipeline(pipeline);
+    vcl::db::DataSet &ds = *pipeline->DataSet();
+    // A small window, so that the rows are read on demand and a search reads them again.
+    ds.close();
+    ds.setWindowSize(2);
+    ds.open();
+    text->SetDataField(QStringLiteral("customer"));
+    moveTo(1);
+    Printing printing(report);
+    ASSERT_EQ(text->GetText(), QStringLiteral("Acme"));
+    ASSERT_EQ(text->GetText(), QStringLiteral("Acme")) << "read again unchanged";
+    GetParam().change(ds, *db->connection);
+    EXPECT_EQ(ds.findField(QStringLiteral("customer"))->asString(), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(text->GetText(), QString::fromUtf8(GetParam().expected));
+    if (ds.state() != vcl::db::dsBrowse)
+        ds.cancel();
+}
+
+INSTANTIATE_TEST_SUITE_P(Components, DBTextChanges, ::testing::ValuesIn(kChangeCases));
+
+TEST_F(DBTexts, TheTextFollowsItsFieldFormatAndSettingsOnTheSameRecord)
+{
+    text->SetDataField(QStringLiteral("amount"));
+    moveTo(3);
+    Printing printing(report);
+    EXPECT_EQ(text->GetText(), QStringLiteral("1234.5"));
+    text->SetDisplayFormat(QStringLiteral("#,0.00"));
+    EXPECT_EQ(text->GetText(), QStringLiteral("1,234.50"));
+    text->SetDataField(QStringLiteral("qty"));
+    EXPECT_EQ(text->GetText(), QStringLiteral("7.00"));
+    moveTo(2);
+    EXPECT_EQ(text->GetText(), QStringLiteral("0.00"));
+    text->SetBlankWhenZero(true);
+    EXPECT_EQ(text->GetText(), QString());
+}
 
 TEST_F(DBTexts, OnFormatFormatsWithTheDesignedFormatButNeverAnEmptyString)
 {
