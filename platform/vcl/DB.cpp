@@ -606,7 +606,9 @@ bool DataSet::hasKey(const Values &original) const
 QString DataSet::identityOf(const Values &original, const QVariant &rowId) const
 {
     // The key as read where the row has one, else the database's own identity of the row, else
-    // every value that is not a blob. Worked out for every row read while bookmarks are held.
+    // every value that is not binary: a memo is text like any other (SQLite gives its TEXT
+    // columns as memos), and rows told apart by memos alone must not share one bookmark.
+    // Worked out for every row read while bookmarks are held.
     QString identity;
     identity.reserve(32);
     if (hasKey(original)) {
@@ -621,7 +623,7 @@ QString DataSet::identityOf(const Values &original, const QVariant &rowId) const
         return QStringLiteral("r") + identityText(rowId);
     identity += u'v';
     for (Field *f : m_fields)
-        if (!f->isBlob()) {
+        if (!f->isBlob() || isTextType(f->dataType())) {
             identity += f->index() < int(original.size()) ? identityText(original[size_t(f->index())]) : QString();
             identity += QChar(0x1f);
         }

@@ -821,9 +821,10 @@ TEST_P(EngineRecords, TwoPassesDrawEveryPageFromTheSpilledCache)
 
 TEST_P(EngineRecords, AMasterDetailReportRegeneratesItsPagesWithBothPipelinesInStep)
 {
-    // The regions as master of the customers of each region (a statement read by row number).
+    // The regions as master of the customers of each region: statements read by row number, the
+    // regions told apart by a text column alone (SQLite's TEXT, a memo).
     TppDBPipeline *regions = windowedPipeline(QStringLiteral("select distinct region from customers order by region"),
-                                              QStringLiteral("plRegions"), 0);
+                                              QStringLiteral("plRegions"), GetParam().window ? 2 : 0);
     pipeline = windowedPipeline(QStringLiteral("select * from customers order by region, id"), QStringLiteral("plCustomers"),
                                 GetParam().window);
     pipeline->SetMasterDataPipeline(regions);
