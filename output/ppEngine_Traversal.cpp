@@ -603,20 +603,20 @@ void TppEngine::ResetCache(int aPageNo)
 {
     m_pageEndPositions = {};
     m_positionsSaved = false;
-    if (aPageNo == 0) {
-        // Every record goes: so do the bookmarks and bytes they name.
-        m_cachedBookmarks.clear();
-        m_bookmarkData.Clear();
-        return;
-    }
     if (!CacheStream())
         return;
+    // Only what this cache's records name: the engine is in the report's cache and, while a group
+    // is kept together, in the group's snapshot too, whose clearing must leave the report's pages
+    // their rows.
     for (int page = aPageNo; page <= CachePageCount(); ++page) {
         EngineRecord record{};
         ReadCacheRecord(page, &record);
         for (const PositionRecord &p : record.positions)
             dropCachedBookmark(p.holdsBookmark, p.bookmarkId);
     }
+    // Nothing named any more: the bytes and their file go too.
+    if (m_bookmarkData.Count() == 0)
+        m_bookmarkData.Clear();
 }
 
 int TppEngine::HeldBookmarkCount() const

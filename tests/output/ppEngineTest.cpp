@@ -846,6 +846,28 @@ TEST_P(EngineRecords, AMasterDetailReportRegeneratesItsPagesWithBothPipelinesInS
     EXPECT_EQ(pages, QStringList({all[2], all[0], all[3], all[2], all[1], all[2]}));
 }
 
+TEST_P(EngineRecords, PagesOfAGroupKeptTogetherRegenerateAsTheyFirstPrinted)
+{
+    // The group's own snapshot of the page states comes and goes while the report's cache keeps
+    // every page: neither may take the other's rows.
+    pipeline = windowedPipeline(QStringLiteral("select * from customers"), QStringLiteral("plCustomers"), GetParam().window);
+    report->SetDataPipeline(pipeline);
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"), 20000);
+    addRegionGroup(10000)->SetKeepTogether(true);
+    request(psAll);
+    const QStringList all = pages;
+    ASSERT_GE(all.size(), 4);
+    EXPECT_EQ(all.first(), QStringLiteral("1*:H@5 GHA@15 D1@25 D2@45 D3@65 GFA@85"));
+    pages.clear();
+    QStringList expected;
+    for (int page : {3, 2, 4, 1, 3, 2}) {
+        request(psSinglePage, page);
+        expected.append(all[page - 1]);
+    }
+    EXPECT_EQ(pages, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engine, EngineRecords, ::testing::ValuesIn(kRecordCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
