@@ -794,6 +794,22 @@ TEST_P(EngineRecords, GoingBackToEarlierPagesTwiceAfterTheCacheSpilledFindsTheir
     visitPagesBackAndForth();
 }
 
+TEST_P(EngineRecords, ClosingThePipelineDropsItsRowsAndTheNextRunStoresThemAgain)
+{
+    twoDetailsAPage();
+    request(psAll);
+    EXPECT_EQ(engine()->BookmarkData().Count() > 0, GetParam().asBytes);
+    pipeline->Close();
+    EXPECT_EQ(engine()->BookmarkData().Count(), 0);
+    EXPECT_EQ(engine()->HeldBookmarkCount(), 0);
+    report->Reset();
+    clearTrace();
+    request(psAll);
+    EXPECT_EQ(pages, kTwo);
+    pages.clear();
+    visitPagesBackAndForth();
+}
+
 TEST_P(EngineRecords, TwoPassesDrawEveryPageFromTheSpilledCache)
 {
     pipeline = windowedPipeline(QStringLiteral("select * from customers"), QStringLiteral("plCustomers"), GetParam().window);
