@@ -470,12 +470,22 @@ void DataSet::appendRows(std::vector<RowData> &rows, qint64 firstPosition, bool 
 void DataSet::loadWindowAt(qint64 start)
 {
     Q_ASSERT_X(m_windowed, "DataSet::loadWindowAt", "only a windowed dataset moves its window");
-    std::vector<RowData> rows;
-    internalSeek(start);
-    internalFetch(rows, m_windowSize);
-    m_moreRows = int(rows.size()) >= m_windowSize;
+    // The old window goes before the new one is read: both at once would hold twice the rows (a
+    // few MiB for 4,096 rows). A read that fails leaves the dataset on no row; First reads again.
     m_rows.clear();
+    m_serialIndexValid = false;
     m_windowStart = start;
+    std::vector<RowData> rows;
+    try {
+        internalSeek(start);
+        internalFetch(rows, m_windowSize);
+    } catch (...) {
+        m_current = -1;
+        m_bof = m_eof = true;
+        m_moreRows = false;
+        throw;
+    }
+    m_moreRows = int(rows.size()) >= m_windowSize;
     appendRows(rows, start, false);
     if (!m_moreRows)
         m_rowCount = start + qint64(m_rows.size());
@@ -868,7 +878,8 @@ void DataSet::checkBrowseMode()
 void DataSet::first()
 {
     checkBrowseMode();
-    if (m_windowed && m_windowStart > 0)
+    // An empty window is read again too: a read that failed left it so.
+    if (m_windowed && (m_windowStart > 0 || m_rows.empty()))
         loadWindowAt(0);
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;

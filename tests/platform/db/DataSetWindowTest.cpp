@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace vcl::db;
 using dbtest::Backend;
@@ -295,6 +296,47 @@ TEST_P(WindowOn, GoingBackToABookmarkPriorLastAndLocateReadByIdentityNotByRowNum
     EXPECT_EQ(q->seeksByNumber, 0) << "no row number was skipped to";
     EXPECT_LE(q->rowsRead, 6 * kWindow);
     q->freeBookmark(mark);
+}
+
+/// Fails its next read when told to, as a dropped connection does.
+class TFailingQuery : public SqlQuery
+{
+    VCL_CLASS(TFailingQuery, SqlQuery)
+public:
+    bool failNextRead = false;
+
+protected:
+    void internalFetch(std::vector<RowData> &rows, int max) override
+    {
+        if (std::exchange(failNextRead, false))
+            throw EDatabaseError(QStringLiteral("connection lost"));
+        SqlQuery::internalFetch(rows, max);
+    }
+};
+VCL_DEFINE_CLASS(TFailingQuery)
+
+TEST_P(WindowOn, AWindowThatFailsToReadLeavesNoRowAndFirstReadsItAgain)
+{
+    auto *q = vcl::make<TFailingQuery>(db->connection());
+    q->setConnection(db->connection());
+    q->setWindowSize(kWindow);
+    q->sql()->setText(QStringLiteral("select * from items"));
+    q->open();
+    q->moveBy(500);
+    ASSERT_EQ(id(q), 501);
+    // The old window is let go before the new one is read: a failed read leaves no row, never a
+    // row of the old window under a new numbering.
+    q->failNextRead = true;
+    EXPECT_THROW(q->first(), EDatabaseError);
+    EXPECT_TRUE(q->bof());
+    EXPECT_TRUE(q->eof());
+    EXPECT_FALSE(q->getBookmark());
+    EXPECT_TRUE(q->fieldByName("id")->isNull());
+    q->first();
+    EXPECT_EQ(id(q), 1);
+    q->moveBy(40);
+    EXPECT_EQ(id(q), 41);
+    EXPECT_LE(q->bufferCount(), kWindow + 1);
 }
 
 // ---- bookmarks and writes while rows come and go -------------------------------------------------
