@@ -324,3 +324,110 @@ void TppCacheManager::diskFull()
         report->CancelPageRequest();
     throw EPrintError(ppLoadStr(kDiskFullText));
 }
+
+// ---- byte strings beside the records ---------------------------------------------------------------------
+
+TppCacheDataStore::TppCacheDataStore() = default;
+
+TppCacheDataStore::~TppCacheDataStore() { Clear(); }
+
+quint32 TppCacheDataStore::Add(const QByteArray &aData, quint32 aTag)
+{
+    Q_ASSERT_X(aTag != 0, "TppCacheDataStore::Add", "a string has a tag");
+    if (!m_file && m_memory.size() + aData.size() > m_memoryLimit)
+        moveToFile();
+    Entry entry;
+    entry.length = quint32(aData.size());
+    entry.tag = aTag;
+    if (m_file) {
+        entry.offset = m_fileSize;
+        try {
+            m_file->setPosition(m_fileSize);
+            m_file->writeBytes(aData);
+        } catch (const vcl::EStreamError &) {
+            throw EPrintError(ppLoadStr(kDiskFullText));
+        }
+        m_fileSize += aData.size();
+    } else {
+        entry.offset = m_memory.size();
+        m_memory.append(aData);
+    }
+    if (!m_free.empty()) {
+        const quint32 id = m_free.back();
+        m_free.pop_back();
+        m_entries[id - 1] = entry;
+        return id;
+    }
+    m_entries.push_back(entry);
+    return quint32(m_entries.size());
+}
+
+QByteArray TppCacheDataStore::Get(quint32 aId) const
+{
+    if (aId == 0 || aId > m_entries.size() || m_entries[aId - 1].tag == 0)
+        return {};
+    const Entry &entry = m_entries[aId - 1];
+    if (!m_file)
+        return m_memory.mid(entry.offset, entry.length);
+    QByteArray data(qsizetype(entry.length), Qt::Uninitialized);
+    try {
+        m_file->setPosition(entry.offset);
+        m_file->readBuffer(data.data(), entry.length);
+    } catch (const vcl::EStreamError &) {
+        // The file lost what was written to it: the page is regenerated without its record's row.
+        return {};
+    }
+    return data;
+}
+
+quint32 TppCacheDataStore::Tag(quint32 aId) const
+{
+    return aId == 0 || aId > m_entries.size() ? 0 : m_entries[aId - 1].tag;
+}
+
+void TppCacheDataStore::Drop(quint32 aId)
+{
+    if (Tag(aId) == 0)
+        return;
+    m_entries[aId - 1] = Entry{};
+    m_free.push_back(aId);
+}
+
+void TppCacheDataStore::DropTagged(quint32 aTag)
+{
+    if (aTag == 0)
+        return;
+    for (quint32 id = 1; id <= m_entries.size(); ++id)
+        if (m_entries[id - 1].tag == aTag)
+            Drop(id);
+}
+
+void TppCacheDataStore::Clear()
+{
+    m_entries.clear();
+    m_entries.shrink_to_fit();
+    m_free.clear();
+    m_free.shrink_to_fit();
+    m_memory = QByteArray();
+    m_file.reset();
+    m_fileSize = 0;
+    if (!m_fileName.isEmpty())
+        QFile::remove(m_fileName);
+    m_fileName.clear();
+}
+
+void TppCacheDataStore::moveToFile()
+{
+    const QString fileName = ppGetTempFileName(ppGetTempPath(), QStringLiteral("cch"));
+    try {
+        auto file = std::make_unique<vcl::FileStream>(fileName, vcl::FileStream::fmCreate);
+        file->writeBytes(m_memory);
+        m_file = std::move(file);
+    } catch (const vcl::EStreamError &) {
+        QFile::remove(fileName);
+        throw EPrintError(ppLoadStr(kDiskFullText));
+    }
+    m_fileName = fileName;
+    m_fileSize = m_memory.size();
+    m_memory = QByteArray();
+}

@@ -184,3 +184,55 @@ private:
     bool m_resetOnDiscard = true;
     qint64 m_memoryLimit = kDefaultMemoryLimit;
 };
+
+/// Byte strings of no fixed size that page-state records refer to by id (what finds the record a
+/// page starts from). They stay in memory until they pass the memory limit, then move to a
+/// temporary file ("cch" in the system's temporary folder), so that a long report's page states do
+/// not grow the memory with its page count: what stays in memory is 16 bytes a string.
+///
+/// Each string carries a tag (never 0) naming whose it is; DropTagged forgets every string of a tag
+/// at once (a pipeline that closed). A dropped id is given out again; its bytes are reclaimed only
+/// by Clear. The temporary file is deleted by Clear and on destruction.
+class TppCacheDataStore
+{
+public:
+    TppCacheDataStore();
+    ~TppCacheDataStore();
+    TppCacheDataStore(const TppCacheDataStore &) = delete;
+    TppCacheDataStore &operator=(const TppCacheDataStore &) = delete;
+
+    /// Keeps aData under aTag (not 0) and answers its id (never 0). Raises EPrintError 284 when the
+    /// temporary file cannot take it.
+    quint32 Add(const QByteArray &aData, quint32 aTag);
+    /// The bytes of aId; empty for an id that was dropped or never given.
+    QByteArray Get(quint32 aId) const;
+    /// The tag of aId; 0 for an id that was dropped or never given.
+    quint32 Tag(quint32 aId) const;
+    void Drop(quint32 aId);
+    void DropTagged(quint32 aTag);
+    /// Drops everything, reclaims the bytes and deletes the temporary file.
+    void Clear();
+
+    /// The strings kept now.
+    int Count() const { return int(m_entries.size() - m_free.size()); }
+    bool UsesFile() const { return m_file != nullptr; }
+    qint64 MemoryLimit() const { return m_memoryLimit; }
+    void SetMemoryLimit(qint64 aBytes) { m_memoryLimit = aBytes; }
+
+private:
+    struct Entry
+    {
+        qint64 offset = 0;
+        quint32 length = 0;
+        quint32 tag = 0; // 0: free
+    };
+    void moveToFile();
+
+    std::vector<Entry> m_entries; // by id - 1
+    std::vector<quint32> m_free;
+    QByteArray m_memory;
+    std::unique_ptr<vcl::Stream> m_file;
+    QString m_fileName;
+    qint64 m_fileSize = 0;
+    qint64 m_memoryLimit = TppCacheManager::kDefaultMemoryLimit;
+};

@@ -458,6 +458,12 @@ public:
     virtual void GotoBookmark(TppBookmark aBookmark);
     /// -1, 0 or 1; the base compares the handles as numbers.
     virtual int CompareBookmarks(TppBookmark aBookmark1, TppBookmark aBookmark2);
+    /// What finds the record of aBookmark again while the pipeline stays open, as bytes that do
+    /// not hold the bookmark: a holder of many bookmarks (the page-state cache) keeps these and
+    /// frees the bookmarks. The base has none (empty): the holder then keeps the bookmark itself.
+    virtual QByteArray GetBookmarkData(TppBookmark aBookmark);
+    /// A new bookmark (free it) of the record aData names; 0 when it names none.
+    virtual TppBookmark BookmarkFromData(const QByteArray &aData);
     // Writing; the base writes nothing and finds nothing.
     virtual void Edit() {}
     virtual void GetFieldAsStream(const QString &aFieldName, vcl::Stream &aStream) {}

@@ -317,6 +317,18 @@ int TppDBPipeline::CompareBookmarks(TppBookmark aBookmark1, TppBookmark aBookmar
     return ds->compareBookmarks(vcl::db::Bookmark{aBookmark1}, vcl::db::Bookmark{aBookmark2});
 }
 
+QByteArray TppDBPipeline::GetBookmarkData(TppBookmark aBookmark)
+{
+    vcl::db::DataSet *ds = DataSet();
+    return ds ? ds->bookmarkData(vcl::db::Bookmark{aBookmark}) : QByteArray();
+}
+
+TppBookmark TppDBPipeline::BookmarkFromData(const QByteArray &aData)
+{
+    vcl::db::DataSet *ds = DataSet();
+    return ds ? ds->bookmarkFromData(aData).serial : 0;
+}
+
 QString TppDBPipeline::GetDataSetName() const
 {
     vcl::db::DataSet *ds = DataSet();

@@ -77,6 +77,8 @@ public:
     void FreeBookmark(TppBookmark aBookmark) override;
     void GotoBookmark(TppBookmark aBookmark) override;
     int CompareBookmarks(TppBookmark aBookmark1, TppBookmark aBookmark2) override;
+    QByteArray GetBookmarkData(TppBookmark aBookmark) override;
+    TppBookmark BookmarkFromData(const QByteArray &aData) override;
     QString GetDataSetName() const override;
     void CollectDetailPipelines(const QList<TppDataPipeline *> &aPipelines) override;
 

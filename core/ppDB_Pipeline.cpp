@@ -198,6 +198,10 @@ int TppDataPipeline::CompareBookmarks(TppBookmark aBookmark1, TppBookmark aBookm
     return aBookmark1 == aBookmark2 ? 0 : (aBookmark1 < aBookmark2 ? -1 : 1);
 }
 
+QByteArray TppDataPipeline::GetBookmarkData(TppBookmark) { return {}; }
+
+TppBookmark TppDataPipeline::BookmarkFromData(const QByteArray &) { return 0; }
+
 bool TppDataPipeline::Locate(const QString &, const QVariant &, vcl::db::LocateOptions) { return false; }
 
 // ---- moving --------------------------------------------------------------------------------------------

@@ -75,6 +75,7 @@ void TppEngine::destroy()
 {
     releasePipelines(false);
     m_cachedBookmarks.clear();
+    m_bookmarkData.Clear();
     vcl::freeAndNil(m_pageRequest);
     inherited::destroy();
 }

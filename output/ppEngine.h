@@ -1,5 +1,6 @@
 // output/ppEngine.h
 #pragma once
+#include "core/ppCache.h"
 #include "core/ppDB.h"
 #include "core/ppEngine.h"
 
@@ -63,9 +64,12 @@ struct TppPipelinePosition
 /// pipelines with their group breaks.
 ///
 /// After every page it stores its state (68 bytes, see SaveToCache) in the report's page-state
-/// cache, so that any earlier page can be generated again with the data where it was. Pipeline
-/// bookmarks are shared (TppHeldBookmark): the cache and the engine may hold the same one, and it
-/// is given back once, when the last holder drops it.
+/// cache, so that any earlier page can be generated again with the data where it was. The record
+/// names the row the page ends on by bytes that find it again (TppDataPipeline::GetBookmarkData,
+/// kept in a store that moves to a temporary file as it grows), so the memory of a long report does
+/// not grow with its pages; a pipeline that gives no such bytes has its bookmark held instead.
+/// Pipeline bookmarks are shared (TppHeldBookmark): the cache and the engine may hold the same
+/// one, and it is given back once, when the last holder drops it.
 ///
 /// Its report owns it (ppRegisterEngineClass makes reports create it); its page is its own. The
 /// pipelines are notify-linked references: the engine opens and closes them, never frees them.
@@ -134,6 +138,8 @@ public:
     /// Bookmarks the cache and the engine hold now, one count per distinct bookmark (tests watch
     /// them come and go).
     int HeldBookmarkCount() const;
+    /// The page-state records' start rows kept as bytes instead of bookmarks (see SaveToCache).
+    TppCacheDataStore &BookmarkData() { return m_bookmarkData; }
 
     // ---- page-state cache -----------------------------------------------------------------------------
     void SaveToCache(int aPageNo) override;
@@ -202,6 +208,9 @@ private:
     TppPipelinePosition recordPosition(TppDataPipeline *aPipeline);
     void applyPosition(TppDataPipeline *aPipeline, const TppPipelinePosition &aPosition);
     void forgetPipeline(TppDataPipeline *aPipeline, bool aRemoved);
+    quint32 storeBookmark(const TppHeldBookmark &aBookmark);
+    TppBookmarkRef restoreBookmark(quint32 aId);
+    void dropCachedBookmark(quint8 aKind, quint32 aId);
     void releasePipelines(bool aClose);
     TppDataPipeline *detailPipeline() const;
 
@@ -257,4 +266,8 @@ private:
     // Bookmarks the cached page-state records refer to, by the id stored in the record.
     std::unordered_map<quint32, TppBookmarkRef> m_cachedBookmarks;
     quint32 m_nextBookmarkId = 1;
+    // The records' rows of pipelines that give them as bytes, tagged by the pipeline's place in
+    // m_bookmarkOwners plus one (a pipeline that closes drops its tag).
+    TppCacheDataStore m_bookmarkData;
+    QList<TppDataPipeline *> m_bookmarkOwners;
 };

@@ -29,9 +29,11 @@ struct PositionRecord
     quint8 noRecords;
     quint8 lastRecord;
     quint8 firstRecord;
+    // How the record names its row: none, a held bookmark or the row's bytes (the kinds below).
     quint8 holdsBookmark;
     // Not the pipeline's bookmark itself: the id under which the engine keeps the shared bookmark
-    // for this record (the cache never owns a bookmark, so none is freed while still in use).
+    // for this record (the cache never owns a bookmark, so none is freed while still in use), or
+    // the id of the row's bytes in the engine's store.
     quint32 bookmarkId;
     qint32 traversalCount;
     qint32 recordNo;
@@ -55,6 +57,11 @@ struct EngineRecord
 #pragma pack(pop)
 static_assert(sizeof(PositionRecord) == 16, "a position record is 16 bytes");
 static_assert(sizeof(EngineRecord) == TppEngine::kCacheRecordSize, "the engine's record is 68 bytes");
+
+// What a position record's bookmark id names.
+constexpr quint8 kNoBookmark = 0;
+constexpr quint8 kHeldBookmark = 1;
+constexpr quint8 kStoredBookmark = 2;
 
 constexpr uint16_t kStateBits[8] = {1, 0, 8, 32, 16, 64, 128, 0};
 constexpr uint16_t kPrintingBits[9] = {1, 4, 16, 64, 256, 128, 32, 8, 2};
@@ -170,6 +177,10 @@ void TppEngine::forgetPipeline(TppDataPipeline *aPipeline, bool aRemoved)
     for (auto &entry : m_cachedBookmarks)
         if (entry.second && entry.second->Pipeline() == aPipeline)
             entry.second->Detach();
+    if (const qsizetype owner = m_bookmarkOwners.indexOf(aPipeline); owner >= 0) {
+        m_bookmarkData.DropTagged(quint32(owner + 1));
+        m_bookmarkOwners[owner] = nullptr;
+    }
     if (m_startBookmark && m_startBookmark->Pipeline() == aPipeline) {
         m_startBookmark->Detach();
         m_startBookmark.reset();
@@ -472,11 +483,17 @@ void TppEngine::SaveToCache(int aPageNo)
         out.firstRecord = in.FirstRecord;
         out.traversalCount = in.TraversalCount;
         out.recordNo = in.RecordNo;
-        if (in.Bookmark) {
+        if (!in.Bookmark)
+            continue;
+        if (const quint32 stored = storeBookmark(*in.Bookmark)) {
+            // The row as bytes: no bookmark stays held for the page.
+            out.holdsBookmark = kStoredBookmark;
+            out.bookmarkId = stored;
+        } else {
             // The cache holds its own reference: the bookmark lives as long as any page needs it.
             const quint32 id = m_nextBookmarkId++;
             m_cachedBookmarks[id] = in.Bookmark;
-            out.holdsBookmark = 1;
+            out.holdsBookmark = kHeldBookmark;
             out.bookmarkId = id;
         }
     }
@@ -484,9 +501,50 @@ void TppEngine::SaveToCache(int aPageNo)
     EngineRecord old{};
     ReadCacheRecord(aPageNo, &old);
     for (const PositionRecord &p : old.positions)
-        if (p.holdsBookmark)
-            m_cachedBookmarks.erase(p.bookmarkId);
+        dropCachedBookmark(p.holdsBookmark, p.bookmarkId);
     WriteCacheRecord(aPageNo, &record);
+}
+
+quint32 TppEngine::storeBookmark(const TppHeldBookmark &aBookmark)
+{
+    TppDataPipeline *pipeline = aBookmark.Pipeline();
+    if (!pipeline || !aBookmark.Bookmark())
+        return 0;
+    const QByteArray data = pipeline->GetBookmarkData(aBookmark.Bookmark());
+    if (data.isEmpty())
+        return 0;
+    qsizetype owner = m_bookmarkOwners.indexOf(pipeline);
+    if (owner < 0) {
+        owner = m_bookmarkOwners.indexOf(nullptr);
+        if (owner < 0) {
+            owner = m_bookmarkOwners.size();
+            m_bookmarkOwners.append(pipeline);
+        } else {
+            m_bookmarkOwners[owner] = pipeline;
+        }
+    }
+    return m_bookmarkData.Add(data, quint32(owner + 1));
+}
+
+TppBookmarkRef TppEngine::restoreBookmark(quint32 aId)
+{
+    // Dropped with its pipeline (closed or gone): the position comes back without a bookmark, as a
+    // detached one does.
+    const quint32 tag = m_bookmarkData.Tag(aId);
+    TppDataPipeline *pipeline = tag ? m_bookmarkOwners.value(qsizetype(tag) - 1) : nullptr;
+    if (!pipeline)
+        return nullptr;
+    // A row no longer there gives no bookmark: going to it then falls back as for any bookmark that
+    // is no longer valid.
+    return std::make_shared<TppHeldBookmark>(pipeline, pipeline->BookmarkFromData(m_bookmarkData.Get(aId)));
+}
+
+void TppEngine::dropCachedBookmark(quint8 aKind, quint32 aId)
+{
+    if (aKind == kHeldBookmark)
+        m_cachedBookmarks.erase(aId);
+    else if (aKind == kStoredBookmark)
+        m_bookmarkData.Drop(aId);
 }
 
 void TppEngine::RestoreFromCache(int aPageNo)
@@ -516,8 +574,8 @@ void TppEngine::RestoreFromCache(int aPageNo)
     m_reportTraversed = record.reportTraversed;
     m_detailTraversed = record.detailTraversed;
     m_recordEventPending = record.recordEventPending;
-    // The page-end pair now shares the cached bookmarks; the cache keeps its own references, so
-    // letting go of the old pair frees nothing the cache still needs.
+    // The page-end pair now shares the cached bookmarks; the cache keeps its own references (or
+    // the rows' bytes), so letting go of the old pair frees nothing the cache still needs.
     for (int i = 0; i < 2; ++i) {
         const PositionRecord &in = record.positions[i];
         TppPipelinePosition &out = m_pageEndPositions[i];
@@ -527,10 +585,14 @@ void TppEngine::RestoreFromCache(int aPageNo)
         out.FirstRecord = in.firstRecord;
         out.TraversalCount = in.traversalCount;
         out.RecordNo = in.recordNo;
-        if (in.holdsBookmark) {
+        if (in.holdsBookmark == kHeldBookmark) {
             auto found = m_cachedBookmarks.find(in.bookmarkId);
             if (found != m_cachedBookmarks.end())
                 out.Bookmark = found->second;
+        } else if (in.holdsBookmark == kStoredBookmark) {
+            // A bookmark of its own, made from the row's bytes, which the cache keeps: it goes
+            // back when the page-end pair moves on, and the record stays whole for the next visit.
+            out.Bookmark = restoreBookmark(in.bookmarkId);
         }
     }
     m_positionsSaved = false;
@@ -543,15 +605,18 @@ void TppEngine::ResetCache(int aPageNo)
     m_positionsSaved = false;
     if (!CacheStream())
         return;
+    // Only what this cache's records name: the engine is in the report's cache and, while a group
+    // is kept together, in the group's snapshot too, whose clearing must leave the report's pages
+    // their rows.
     for (int page = aPageNo; page <= CachePageCount(); ++page) {
         EngineRecord record{};
         ReadCacheRecord(page, &record);
         for (const PositionRecord &p : record.positions)
-            if (p.holdsBookmark)
-                m_cachedBookmarks.erase(p.bookmarkId);
+            dropCachedBookmark(p.holdsBookmark, p.bookmarkId);
     }
-    if (aPageNo == 0)
-        m_cachedBookmarks.clear();
+    // Nothing named any more: the bytes and their file go too.
+    if (m_bookmarkData.Count() == 0)
+        m_bookmarkData.Clear();
 }
 
 int TppEngine::HeldBookmarkCount() const

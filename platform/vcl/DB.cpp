@@ -6,6 +6,8 @@
 #include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/Streams.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
@@ -471,12 +473,22 @@ void DataSet::appendRows(std::vector<RowData> &rows, qint64 firstPosition, bool 
 void DataSet::loadWindowAt(qint64 start)
 {
     Q_ASSERT_X(m_windowed, "DataSet::loadWindowAt", "only a windowed dataset moves its window");
-    std::vector<RowData> rows;
-    internalSeek(start);
-    internalFetch(rows, m_windowSize);
-    m_moreRows = int(rows.size()) >= m_windowSize;
+    // The old window goes before the new one is read: both at once would hold twice the rows (a
+    // few MiB for 4,096 rows). A read that fails leaves the dataset on no row; First reads again.
     m_rows.clear();
+    m_serialIndexValid = false;
     m_windowStart = start;
+    std::vector<RowData> rows;
+    try {
+        internalSeek(start);
+        internalFetch(rows, m_windowSize);
+    } catch (...) {
+        m_current = -1;
+        m_bof = m_eof = true;
+        m_moreRows = false;
+        throw;
+    }
+    m_moreRows = int(rows.size()) >= m_windowSize;
     appendRows(rows, start, false);
     if (!m_moreRows)
         m_rowCount = start + qint64(m_rows.size());
@@ -607,7 +619,9 @@ bool DataSet::hasKey(const Values &original) const
 QString DataSet::identityOf(const Values &original, const QVariant &rowId) const
 {
     // The key as read where the row has one, else the database's own identity of the row, else
-    // every value that is not a blob. Worked out for every row read while bookmarks are held.
+    // every value that is not binary: a memo is text like any other (SQLite gives its TEXT
+    // columns as memos), and rows told apart by memos alone must not share one bookmark.
+    // Worked out for every row read while bookmarks are held.
     QString identity;
     identity.reserve(32);
     if (hasKey(original)) {
@@ -622,7 +636,7 @@ QString DataSet::identityOf(const Values &original, const QVariant &rowId) const
         return QStringLiteral("r") + identityText(rowId);
     identity += u'v';
     for (Field *f : m_fields)
-        if (!f->isBlob()) {
+        if (!f->isBlob() || isTextType(f->dataType())) {
             identity += f->index() < int(original.size()) ? identityText(original[size_t(f->index())]) : QString();
             identity += QChar(0x1f);
         }
@@ -876,7 +890,8 @@ void DataSet::checkBrowseMode()
 void DataSet::first()
 {
     checkBrowseMode();
-    if (m_windowed && m_windowStart > 0)
+    // An empty window is read again too: a read that failed left it so.
+    if (m_windowed && (m_windowStart > 0 || m_rows.empty()))
         loadWindowAt(0);
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
@@ -1077,6 +1092,127 @@ void DataSet::gotoBookmark(Bookmark bookmark)
     m_current = index;
     m_bof = m_eof = false;
     dataEvent(deDataSetChange, 0);
+}
+
+namespace {
+// The kinds of bookmark data: a row serial (every row in memory) or what finds a row again.
+constexpr quint8 kSerialData = 'S';
+constexpr quint8 kMarkData = 'M';
+// The bytes live only as long as the process (never in a file another version reads).
+constexpr QDataStream::Version kBookmarkDataVersion = QDataStream::Qt_6_4;
+
+void writeValue(QDataStream &s, const QVariant &v)
+{
+    // A key's anchor leaves the other fields invalid: told apart from a typed null.
+    s << quint8(v.isValid());
+    if (v.isValid())
+        s << v;
+}
+
+QVariant readValue(QDataStream &s)
+{
+    quint8 valid = 0;
+    s >> valid;
+    QVariant v;
+    if (valid)
+        s >> v;
+    return v;
+}
+} // namespace
+
+QByteArray DataSet::bookmarkData(Bookmark bookmark) const
+{
+    if (!bookmark || !active())
+        return {};
+    QByteArray data;
+    QDataStream s(&data, QIODevice::WriteOnly);
+    s.setVersion(kBookmarkDataVersion);
+    if (!m_windowed) {
+        if (indexOfSerial(bookmark.serial) < 0)
+            return {};
+        s << kSerialData << quint64(bookmark.serial);
+        return data;
+    }
+    const Mark *mark = markOf(bookmark.serial);
+    RowData anchor;
+    qint64 position = 0;
+    if (mark) {
+        if (mark->gone)
+            return {};
+        anchor = mark->anchor;
+        position = mark->position;
+    } else {
+        const int index = indexOfSerial(bookmark.serial);
+        if (index < 0)
+            return {};
+        const Row &row = *m_rows[size_t(index)];
+        anchor = anchorOf(row.original, row.rowId);
+        position = m_windowStart + index;
+    }
+    s << kMarkData << position;
+    writeValue(s, anchor.rowId);
+    s << quint32(anchor.values.size());
+    for (const QVariant &v : anchor.values)
+        writeValue(s, v);
+    // A value of a type without a byte form: the caller keeps the bookmark instead.
+    return s.status() == QDataStream::Ok ? data : QByteArray();
+}
+
+Bookmark DataSet::bookmarkFromData(const QByteArray &data)
+{
+    if (data.isEmpty() || !active())
+        return {};
+    QDataStream s(data);
+    s.setVersion(kBookmarkDataVersion);
+    quint8 kind = 0;
+    s >> kind;
+    if (kind == kSerialData) {
+        quint64 serial = 0;
+        s >> serial;
+        if (s.status() != QDataStream::Ok || m_windowed || indexOfSerial(serial) < 0)
+            return {};
+        return Bookmark{serial};
+    }
+    if (kind != kMarkData || !m_windowed)
+        return {};
+    qint64 position = 0;
+    s >> position;
+    RowData anchor;
+    anchor.rowId = readValue(s);
+    quint32 count = 0;
+    s >> count;
+    // As many values as the row has fields, never more: the count is checked before anything is made.
+    if (s.status() != QDataStream::Ok || count > quint32(m_fields.size()))
+        return {};
+    anchor.values.reserve(count);
+    for (quint32 i = 0; i < count; ++i)
+        anchor.values.push_back(readValue(s));
+    if (s.status() != QDataStream::Ok)
+        return {};
+    const QString identity = identityOf(anchor.values, anchor.rowId);
+    // One row has one bookmark: the mark another holder keeps, else the row where it was seen.
+    if (const auto held = m_markOfIdentity.constFind(identity); held != m_markOfIdentity.constEnd()) {
+        Mark *mark = markOf(*held);
+        if (mark && !mark->gone) {
+            ++mark->holders;
+            return Bookmark{*held};
+        }
+    }
+    const qint64 index = position - m_windowStart;
+    if (index >= 0 && index < qint64(m_rows.size())) {
+        const Row &row = *m_rows[size_t(index)];
+        if (identityOf(row.original, row.rowId) == identity)
+            return Bookmark{holdMark(int(index))};
+    }
+    // Not in the window: a mark that the window gives to the row when it reads the row again.
+    const quint64 serial = m_nextSerial++;
+    Mark &mark = m_marks[serial];
+    mark.anchor = std::move(anchor);
+    mark.identity = identity;
+    mark.position = position;
+    mark.holders = 1;
+    m_markOfIdentity.insert(identity, serial);
+    return Bookmark{serial};
 }
 
 int DataSet::compareBookmarks(Bookmark a, Bookmark b) const

@@ -209,6 +209,17 @@ public:
     /// -1, 0 or 1 by the rows' current order; a null bookmark sorts after every row, two nulls are
     /// equal. Raises EDatabaseError for a bookmark that is no longer valid.
     int compareBookmarks(Bookmark a, Bookmark b) const;
+    /// What finds the row of `bookmark` again, as bytes that do not keep the bookmark: a holder of
+    /// many bookmarks for long (a report's page states) keeps these, frees the bookmarks, and makes
+    /// one again from them only when it goes back. A row of a windowed dataset is named by what
+    /// identifies it (its key, else its row identity, else its values) and where it was last seen;
+    /// any other row by its serial. Empty for no bookmark, a row that is gone, or a value that
+    /// cannot be written as bytes (the holder then keeps the bookmark itself).
+    QByteArray bookmarkData(Bookmark bookmark) const;
+    /// A bookmark (one holder: free it) of the row `data` names, null when `data` names no row of
+    /// this open dataset. The row need not be in the window: gotoBookmark reads it again by its
+    /// identity, and raises "Record not found" when it is gone.
+    Bookmark bookmarkFromData(const QByteArray &data);
 
     /// Moves to the first row whose fields (names separated by ';') match `values` (one value, or a
     /// QVariantList for several fields) and answers whether there was one. Case-insensitive and

@@ -4,6 +4,7 @@
 #include "core/ppCache.h"
 
 #include "core/ppTypes.h"
+#include "core/ppUtils.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Streams.h"
 #include "tests/support/TestSupport.h"
@@ -553,3 +554,81 @@ TEST_F(CacheFixture, ASecondCacheOfTheSameObjectKeepsItsOwnTexts)
     manager->RestorePage(0);
     EXPECT_EQ(c->text, QStringLiteral("report page 0"));
 }
+
+// ---- byte strings beside the records ---------------------------------------------------------------------
+
+namespace {
+
+/// Whether the store moves to its file: below, at and above the memory limit.
+struct StoreCase
+{
+    const char *name;
+    qint64 limit;
+    bool inFile;
+};
+const StoreCase kStoreCases[] = {
+    {"StaysInMemoryBelowTheLimit", 1 << 20, false},
+    {"StaysInMemoryAtTheLimit", 3 * 4, false},
+    {"MovesToAFileAboveTheLimit", 3 * 4 - 1, true},
+};
+class CacheDataStore : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(CacheDataStore, KeepsEveryStringWholeAndReusesTheIdsOfDroppedOnes)
+{
+    TppCacheDataStore store;
+    store.SetMemoryLimit(GetParam().limit);
+    // Three strings of four bytes, two of them for tag 1.
+    const quint32 a = store.Add(QByteArray("aaaa"), 1);
+    const quint32 b = store.Add(QByteArray("bbbb"), 2);
+    const quint32 c = store.Add(QByteArray("cccc"), 1);
+    EXPECT_EQ(store.UsesFile(), GetParam().inFile);
+    EXPECT_EQ(store.Count(), 3);
+    EXPECT_EQ(store.Get(a), QByteArray("aaaa"));
+    EXPECT_EQ(store.Get(b), QByteArray("bbbb"));
+    EXPECT_EQ(store.Get(c), QByteArray("cccc"));
+    EXPECT_EQ(store.Tag(b), 2u);
+
+    store.Drop(b);
+    EXPECT_TRUE(store.Get(b).isEmpty());
+    EXPECT_EQ(store.Tag(b), 0u);
+    // The id comes back for the next string; the others are untouched, even read again.
+    EXPECT_EQ(store.Add(QByteArray("dd"), 2), b);
+    EXPECT_EQ(store.Get(b), QByteArray("dd"));
+    EXPECT_EQ(store.Get(a), QByteArray("aaaa"));
+
+    store.DropTagged(1);
+    EXPECT_EQ(store.Count(), 1);
+    EXPECT_TRUE(store.Get(a).isEmpty());
+    EXPECT_TRUE(store.Get(c).isEmpty());
+    EXPECT_EQ(store.Get(b), QByteArray("dd"));
+    // Ids never given read as nothing.
+    EXPECT_TRUE(store.Get(0).isEmpty());
+    EXPECT_TRUE(store.Get(99).isEmpty());
+    EXPECT_EQ(store.Tag(99), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cache, CacheDataStore, ::testing::ValuesIn(kStoreCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CacheDataStoreFile, ClearDeletesTheTemporaryFile)
+{
+    const QDir temp(ppGetTempPath());
+    const QStringList before = temp.entryList({QStringLiteral("cch*")}, QDir::Files);
+    {
+        TppCacheDataStore store;
+        store.SetMemoryLimit(0);
+        store.Add(QByteArray("row"), 1);
+        ASSERT_TRUE(store.UsesFile());
+        EXPECT_GT(temp.entryList({QStringLiteral("cch*")}, QDir::Files).size(), before.size());
+        store.Clear();
+        EXPECT_FALSE(store.UsesFile());
+        EXPECT_EQ(store.Count(), 0);
+        EXPECT_EQ(temp.entryList({QStringLiteral("cch*")}, QDir::Files), before);
+        // Usable again after Clear, and its destruction deletes the new file.
+        store.Add(QByteArray("again"), 1);
+        EXPECT_TRUE(store.UsesFile());
+    }
+    EXPECT_EQ(temp.entryList({QStringLiteral("cch*")}, QDir::Files), before);
+}
+
+} // namespace

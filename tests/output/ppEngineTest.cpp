@@ -699,4 +699,192 @@ TEST_F(EngineRun, AFailingRequestLeavesTheEngineReady)
     EXPECT_EQ(pages, QStringList({kPage1, kPage2}));
 }
 
+// ---- page-state records that name their rows as bytes ----------------------------------------------
+
+/// A pipeline whose record source gives no bytes for its bookmarks: the cache holds the bookmarks
+/// themselves, as for any pipeline that cannot say.
+class TstHeldBookmarkPipeline : public TppDBPipeline
+{
+    VCL_CLASS(TstHeldBookmarkPipeline, TppDBPipeline)
+public:
+    QByteArray GetBookmarkData(TppBookmark) override { return {}; }
+};
+VCL_DEFINE_CLASS(TstHeldBookmarkPipeline)
+
+struct RecordCase
+{
+    const char *name;
+    int window;   // rows the dataset keeps (0: the whole table)
+    bool asBytes; // the pipeline gives its bookmarks as bytes
+};
+const RecordCase kRecordCases[] = {
+    {"WholeTableRowsAsBytes", 0, true},
+    {"WindowedRowsAsBytes", 3, true},
+    {"WindowedRowsHeld", 3, false},
+};
+
+/// Reports whose page-state records and their rows have moved to temporary files, over datasets
+/// that hold the whole table or a window of three rows.
+class EngineRecords : public EngineRun, public ::testing::WithParamInterface<RecordCase>
+{
+protected:
+    void SetUp() override
+    {
+        EngineRun::SetUp();
+        // The smallest limits: every record and every row's bytes go to the files at once.
+        report->CacheManager()->SetMemoryLimit(1);
+        engine()->BookmarkData().SetMemoryLimit(1);
+    }
+    TppDBPipeline *windowedPipeline(const QString &aSql, const QString &aName, int aWindow)
+    {
+        auto *query = vcl::make<vcl::db::SqlQuery>(form);
+        query->setConnection(connection);
+        query->sql()->setText(aSql);
+        if (aWindow > 0)
+            query->setWindowSize(aWindow);
+        auto *source = vcl::make<vcl::db::DataSource>(form);
+        source->setDataSet(query);
+        TppDBPipeline *p = GetParam().asBytes ? vcl::make<TppDBPipeline>(form) : vcl::make<TstHeldBookmarkPipeline>(form);
+        p->setName(aName);
+        p->SetDataSource(source);
+        return p;
+    }
+    /// The report on the customers, two details of 30 mm a page: five pages.
+    void twoDetailsAPage()
+    {
+        pipeline = windowedPipeline(QStringLiteral("select * from customers"), QStringLiteral("plCustomers"), GetParam().window);
+        report->SetDataPipeline(pipeline);
+        addBand<TppHeaderBand>(QStringLiteral("H"));
+        addBand<TppDetailBand>(QStringLiteral("D#"), 30000);
+    }
+    /// Goes back and forth over the five pages of twoDetailsAPage, twice to page 2.
+    void visitPagesBackAndForth()
+    {
+        for (int page : {2, 4, 2, 1, 5, 2})
+            request(psSinglePage, page);
+        EXPECT_EQ(pages, QStringList({kTwo[1], kTwo[3], kTwo[1], kTwo[0], kTwo[4], kTwo[1]}));
+    }
+    const QStringList kTwo = {QStringLiteral("1*:H@5 D1@15 D2@45"), QStringLiteral("2*:H@5 D3@15 D4@45"),
+                              QStringLiteral("3*:H@5 D5@15 D6@45"), QStringLiteral("4*:H@5 D7@15 D8@45"),
+                              QStringLiteral("5*:H@5 D9@15 D10@45")};
+};
+
+TEST_P(EngineRecords, GoingBackToEarlierPagesTwiceAfterTheCacheSpilledFindsTheirRows)
+{
+    twoDetailsAPage();
+    request(psAll);
+    EXPECT_EQ(pages, kTwo);
+    ASSERT_TRUE(report->CacheManager()->UsesFiles());
+    const int held = engine()->HeldBookmarkCount();
+    if (GetParam().asBytes) {
+        // The records name their rows by bytes in a file: the bookmarks held do not grow with the
+        // pages (the page end's and the run's start).
+        EXPECT_TRUE(engine()->BookmarkData().UsesFile());
+        EXPECT_GE(engine()->BookmarkData().Count(), 5);
+        EXPECT_LE(held, 2);
+    } else {
+        EXPECT_EQ(engine()->BookmarkData().Count(), 0);
+        EXPECT_GE(held, 5);
+    }
+    pages.clear();
+    visitPagesBackAndForth();
+    // Regenerating pages keeps no bookmark for good, and frees none the cache still needs.
+    EXPECT_EQ(engine()->HeldBookmarkCount(), held);
+    pages.clear();
+    visitPagesBackAndForth();
+}
+
+TEST_P(EngineRecords, ClosingThePipelineDropsItsRowsAndTheNextRunStoresThemAgain)
+{
+    twoDetailsAPage();
+    request(psAll);
+    EXPECT_EQ(engine()->BookmarkData().Count() > 0, GetParam().asBytes);
+    pipeline->Close();
+    EXPECT_EQ(engine()->BookmarkData().Count(), 0);
+    EXPECT_EQ(engine()->HeldBookmarkCount(), 0);
+    report->Reset();
+    clearTrace();
+    request(psAll);
+    EXPECT_EQ(pages, kTwo);
+    pages.clear();
+    visitPagesBackAndForth();
+}
+
+TEST_P(EngineRecords, TwoPassesDrawEveryPageFromTheSpilledCache)
+{
+    pipeline = windowedPipeline(QStringLiteral("select * from customers"), QStringLiteral("plCustomers"), GetParam().window);
+    report->SetDataPipeline(pipeline);
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"));
+    auto *footer = addBand<TppFooterBand>(QStringLiteral("F"));
+    QStringList texts;
+    footer->AfterPrint.bind([&](vcl::Object *) {
+        texts.append(QStringLiteral("Page %1 of %2").arg(report->PageNo()).arg(report->PageCount()));
+    });
+    report->SetPassSetting(psTwoPass);
+    request(psAll);
+    EXPECT_EQ(pages, QStringList({QStringLiteral("1:H@5 D1@15 D2@25 D3@35 D4@45 D5@55 D6@65 D7@75 F"),
+                                  QStringLiteral("2:H@5 D8@15 D9@25 D10@35 F"), kPage1, kPage2}));
+    EXPECT_EQ(texts.mid(2), QStringList({QStringLiteral("Page 1 of 2"), QStringLiteral("Page 2 of 2")}));
+    pages.clear();
+    texts.clear();
+    for (int page : {1, 2, 1, 1})
+        request(psSinglePage, page);
+    EXPECT_EQ(pages, QStringList({kPage1, kPage2, kPage1, kPage1}));
+    EXPECT_EQ(texts, QStringList({QStringLiteral("Page 1 of 2"), QStringLiteral("Page 2 of 2"),
+                                  QStringLiteral("Page 1 of 2"), QStringLiteral("Page 1 of 2")}));
+}
+
+TEST_P(EngineRecords, AMasterDetailReportRegeneratesItsPagesWithBothPipelinesInStep)
+{
+    // The regions as master of the customers of each region: statements read by row number, the
+    // regions told apart by a text column alone (SQLite's TEXT, a memo).
+    TppDBPipeline *regions = windowedPipeline(QStringLiteral("select distinct region from customers order by region"),
+                                              QStringLiteral("plRegions"), GetParam().window ? 2 : 0);
+    pipeline = windowedPipeline(QStringLiteral("select * from customers order by region, id"), QStringLiteral("plCustomers"),
+                                GetParam().window);
+    pipeline->SetMasterDataPipeline(regions);
+    auto *link = vcl::make<TppMasterFieldLink>(form);
+    link->SetMasterFieldName(QStringLiteral("region"));
+    link->SetDetailFieldName(QStringLiteral("region"));
+    link->SetParent(pipeline);
+    report->SetDataPipeline(regions);
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#$"), 30000)->SetDataPipeline(pipeline);
+    request(psAll);
+    const QStringList all = pages;
+    ASSERT_EQ(all.size(), 5);
+    EXPECT_EQ(all.first(), QStringLiteral("1*:H@5 D1A@15 D2A@45"));
+    EXPECT_EQ(all.last(), QStringLiteral("5*:H@5 D9C@15 D10C@45"));
+    pages.clear();
+    for (int page : {3, 1, 4, 3, 2, 3})
+        request(psSinglePage, page);
+    EXPECT_EQ(pages, QStringList({all[2], all[0], all[3], all[2], all[1], all[2]}));
+}
+
+TEST_P(EngineRecords, PagesOfAGroupKeptTogetherRegenerateAsTheyFirstPrinted)
+{
+    // The group's own snapshot of the page states comes and goes while the report's cache keeps
+    // every page: neither may take the other's rows.
+    pipeline = windowedPipeline(QStringLiteral("select * from customers"), QStringLiteral("plCustomers"), GetParam().window);
+    report->SetDataPipeline(pipeline);
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"), 20000);
+    addRegionGroup(10000)->SetKeepTogether(true);
+    request(psAll);
+    const QStringList all = pages;
+    ASSERT_GE(all.size(), 4);
+    EXPECT_EQ(all.first(), QStringLiteral("1*:H@5 GHA@15 D1@25 D2@45 D3@65 GFA@85"));
+    pages.clear();
+    QStringList expected;
+    for (int page : {3, 2, 4, 1, 3, 2}) {
+        request(psSinglePage, page);
+        expected.append(all[page - 1]);
+    }
+    EXPECT_EQ(pages, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, EngineRecords, ::testing::ValuesIn(kRecordCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

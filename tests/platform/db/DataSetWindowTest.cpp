@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace vcl::db;
 using dbtest::Backend;
@@ -297,6 +298,47 @@ TEST_P(WindowOn, GoingBackToABookmarkPriorLastAndLocateReadByIdentityNotByRowNum
     q->freeBookmark(mark);
 }
 
+/// Fails its next read when told to, as a dropped connection does.
+class TFailingQuery : public SqlQuery
+{
+    VCL_CLASS(TFailingQuery, SqlQuery)
+public:
+    bool failNextRead = false;
+
+protected:
+    void internalFetch(std::vector<RowData> &rows, int max) override
+    {
+        if (std::exchange(failNextRead, false))
+            throw EDatabaseError(QStringLiteral("connection lost"));
+        SqlQuery::internalFetch(rows, max);
+    }
+};
+VCL_DEFINE_CLASS(TFailingQuery)
+
+TEST_P(WindowOn, AWindowThatFailsToReadLeavesNoRowAndFirstReadsItAgain)
+{
+    auto *q = vcl::make<TFailingQuery>(db->connection());
+    q->setConnection(db->connection());
+    q->setWindowSize(kWindow);
+    q->sql()->setText(QStringLiteral("select * from items"));
+    q->open();
+    q->moveBy(500);
+    ASSERT_EQ(id(q), 501);
+    // The old window is let go before the new one is read: a failed read leaves no row, never a
+    // row of the old window under a new numbering.
+    q->failNextRead = true;
+    EXPECT_THROW(q->first(), EDatabaseError);
+    EXPECT_TRUE(q->bof());
+    EXPECT_TRUE(q->eof());
+    EXPECT_FALSE(q->getBookmark());
+    EXPECT_TRUE(q->fieldByName("id")->isNull());
+    q->first();
+    EXPECT_EQ(id(q), 1);
+    q->moveBy(40);
+    EXPECT_EQ(id(q), 41);
+    EXPECT_LE(q->bufferCount(), kWindow + 1);
+}
+
 // ---- bookmarks and writes while rows come and go -------------------------------------------------
 
 // How the windowed dataset reads its rows: by identity ("select * from <table>") or, for any
@@ -438,6 +480,65 @@ TEST_P(WindowedWrites, WalksBothWaysFromABookmarkHoldingOnlyTheWindow)
     EXPECT_EQ(id(q), kRows);
     EXPECT_TRUE(q->eof());
     q->freeBookmark(mark);
+}
+
+TEST_P(WindowedWrites, ABookmarkKeptAsBytesFindsItsRowAgainAfterEveryHolderFreedIt)
+{
+    SqlQuery *q = open();
+    q->moveBy(100);
+    ASSERT_EQ(id(q), 101);
+    const Bookmark mark = q->getBookmark();
+    const QByteArray data = q->bookmarkData(mark);
+    ASSERT_FALSE(data.isEmpty());
+    q->freeBookmark(mark);
+    q->moveBy(600);
+    // Rows before it come and go meanwhile.
+    db->exec("DELETE FROM items WHERE id IN (10, 11)");
+    db->exec("INSERT INTO items VALUES (0, 'zero', 0)");
+    // Twice from the same bytes: they stay good however often they are used.
+    for (int visit = 0; visit < 2; ++visit) {
+        const Bookmark back = q->bookmarkFromData(data);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(q->bookmarkValid(back));
+        q->gotoBookmark(back);
+        ASSERT_EQ(id(q), 101);
+        q->next();
+        EXPECT_EQ(id(q), 102) << "reading on from the row continues with the next row";
+        const Bookmark same = q->bookmarkFromData(data);
+        EXPECT_EQ(same, back) << "one row has one bookmark";
+        q->freeBookmark(same);
+        q->freeBookmark(back);
+        q->moveBy(300);
+    }
+
+    // A row in the window takes the bookmark it has there.
+    q->first();
+    q->moveBy(5);
+    const Bookmark here = q->getBookmark();
+    const Bookmark fromBytes = q->bookmarkFromData(q->bookmarkData(here));
+    EXPECT_EQ(fromBytes, here);
+    q->freeBookmark(fromBytes);
+    q->freeBookmark(here);
+
+    // The bytes of a row deleted since: going there fails and the current row stays.
+    q->moveBy(300);
+    const Bookmark doomed = q->getBookmark();
+    const QByteArray doomedData = q->bookmarkData(doomed);
+    q->freeBookmark(doomed);
+    const qint64 doomedId = id(q);
+    db->exec(QStringLiteral("DELETE FROM items WHERE id = %1").arg(doomedId));
+    q->moveBy(200);
+    const qint64 current = id(q);
+    const Bookmark gone = q->bookmarkFromData(doomedData);
+    EXPECT_THROW(q->gotoBookmark(gone), EDatabaseError);
+    EXPECT_EQ(id(q), current);
+    q->freeBookmark(gone);
+
+    // Bytes that are not a bookmark's, or cut short, name no row.
+    EXPECT_FALSE(q->bookmarkFromData(QByteArray("not a bookmark")));
+    EXPECT_FALSE(q->bookmarkFromData(data.left(data.size() - 1)));
+    EXPECT_FALSE(q->bookmarkFromData(QByteArray()));
+    EXPECT_TRUE(q->bookmarkData(Bookmark{}).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSet, WindowedWrites,
