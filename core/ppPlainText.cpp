@@ -132,6 +132,11 @@ int TppTextMeasure::FromMMThousandths(int aValue, TppAxis aAxis) const
 
 int TppCanvasTextMeasure::TextWidth(const QString &aText) { return m_canvas->textWidth(aText); }
 
+int TppCanvasTextMeasure::TextWidthInParts(const QString &aText, int &aJoins)
+{
+    return m_canvas->textWidthInParts(aText, aJoins);
+}
+
 int TppCanvasTextMeasure::TabbedTextWidth(const QString &aText, const QVector<int> &aTabPositions)
 {
     return TppPlainText::GetTabbedTextWidth(m_canvas, aText, aTabPositions);
@@ -327,13 +332,14 @@ bool TppTextWrapper::wrapsAsOneLine()
     return true;
 }
 
-int TppTextWrapper::summedOrWholePixels(const QString &aLine)
+int TppTextWrapper::summedPixels(const QString &aLine, bool aWordsInParts, int &aJoins, bool &aSplitWords)
 {
     // Its words and blanks one by one: the measuring device remembers the widths of words it
     // measured, and the same words come back record after record, where the line as a whole is
     // new each time.
     int sum = 0;
-    int joins = -1;
+    aJoins = -1;
+    aSplitWords = false;
     qsizetype from = 0;
     while (from < aLine.size()) {
         qsizetype to = from;
@@ -343,19 +349,38 @@ int TppTextWrapper::summedOrWholePixels(const QString &aLine)
             while (to < aLine.size() && aLine[to] != u' ')
                 ++to;
         // A view into the line, not a copy: most words are measured from memory.
-        sum += m_measure->TextWidth(QString::fromRawData(aLine.constData() + from, to - from));
-        ++joins;
+        const QString word = QString::fromRawData(aLine.constData() + from, to - from);
+        int inWord = 0;
+        sum += aWordsInParts ? m_measure->TextWidthInParts(word, inWord) : m_measure->TextWidth(word);
+        aJoins += 1 + inWord;
+        aSplitWords = aSplitWords || inWord > 0;
         from = to;
     }
-    if (joins <= 0)
-        return sum;
-    // As in tokenFits: each join may change the sum by the allowance; a sum within the allowance
-    // of the edge is measured whole, so the answer is the one measuring the line would give.
-    const int slack = joins * m_joinSlack;
-    if (fitsPixels(sum + slack))
-        return sum + slack;
-    if (!fitsPixels(sum - slack))
-        return sum - slack;
+    return sum;
+}
+
+int TppTextWrapper::summedOrWholePixels(const QString &aLine)
+{
+    // First with the words not met lately summed from their characters, which come back all the
+    // time; where that sum is too close to the edge to tell, with every word measured whole; and
+    // where that is too, the line is measured whole.
+    for (const bool inParts : {true, false}) {
+        int joins = 0;
+        bool splitWords = false;
+        const int sum = summedPixels(aLine, inParts, joins, splitWords);
+        if (joins <= 0)
+            return sum;
+        // As in tokenFits: each join may change the sum by the allowance; a sum within the
+        // allowance of the edge is measured otherwise, so the answer is the one measuring the
+        // line would give.
+        const int slack = joins * m_joinSlack;
+        if (fitsPixels(sum + slack))
+            return sum + slack;
+        if (!fitsPixels(sum - slack))
+            return sum - slack;
+        if (!splitWords)
+            break;
+    }
     return m_measure->TextWidth(aLine);
 }
 

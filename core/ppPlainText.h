@@ -97,6 +97,14 @@ public:
     virtual ~TppTextMeasure() = default;
     /// Width of a text without tabs.
     virtual int TextWidth(const QString &aText) = 0;
+    /// Width of a text without tabs or blanks, perhaps as the sum of its parts: `aJoins` tells
+    /// how many joins between parts the sum has (0 for the text measured whole), each of which may
+    /// make the sum differ from the whole by kerning and rounding.
+    virtual int TextWidthInParts(const QString &aText, int &aJoins)
+    {
+        aJoins = 0;
+        return TextWidth(aText);
+    }
     /// Width of a text whose tabs move to `aTabPositions` (device pixels from the text's start).
     virtual int TabbedTextWidth(const QString &aText, const QVector<int> &aTabPositions) = 0;
     /// The cell height of the font (ascent plus descent).
@@ -119,6 +127,7 @@ public:
     {
     }
     int TextWidth(const QString &aText) override;
+    int TextWidthInParts(const QString &aText, int &aJoins) override;
     int TabbedTextWidth(const QString &aText, const QVector<int> &aTabPositions) override;
     int TextHeight(const QString &aText) override;
     TppUnitType Units() const override { return m_units; }
@@ -190,8 +199,13 @@ private:
     /// make that very line.
     bool wrapsAsOneLine();
     /// Device pixels of a line without tabs, or a figure on the same side of the edge: the sum of
-    /// its words and blanks where that decides whether it fits.
+    /// its words and blanks (a word not met lately, of its characters) where that decides whether
+    /// it fits.
     int summedOrWholePixels(const QString &aLine);
+    /// The sum of the widths of the line's words and blanks, with words not met lately summed
+    /// from their characters when `aWordsInParts`; `aJoins` the joins the sum has, and
+    /// `aSplitWords` whether a word was summed from its characters.
+    int summedPixels(const QString &aLine, bool aWordsInParts, int &aJoins, bool &aSplitWords);
     bool pageFull() const;
     void addLine(QString aLine);
     void endParagraph(const QString &aLine);

@@ -470,7 +470,52 @@ public:
     {
         if (text.size() > kLongestText)
             return measure();
+        return widthIn(widthsOf(font, dpi), text, measure);
+    }
+
+    /// The sum of the widths of `text`'s characters one by one, in `font` at `dpi`, each measured
+    /// with `measure(character)` when not known.
+    template <typename Measure>
+    int sumOfCharacters(const QFont &font, int dpi, const QString &text, Measure measure)
+    {
         Widths &widths = widthsOf(font, dpi);
+        int sum = 0;
+        for (const QChar &c : text) {
+            const char16_t u = c.unicode();
+            if (u < kDirect) {
+                // The characters of Western text: a table of their own, indexed directly.
+                if (widths.direct.empty())
+                    widths.direct.assign(kDirect, -1);
+                int &w = widths.direct[u];
+                if (w < 0)
+                    w = measure(QString::fromRawData(&c, 1));
+                sum += w;
+            } else {
+                const QString one = QString::fromRawData(&c, 1);
+                sum += widthIn(widths, one, [&] { return measure(one); });
+            }
+        }
+        return sum;
+    }
+
+    /// The width of `text` in `font` at `dpi` when measured lately, else null.
+    const int *known(const QFont &font, int dpi, const QString &text)
+    {
+        if (text.size() > kLongestText)
+            return nullptr;
+        Widths &widths = widthsOf(font, dpi);
+        const size_t hash = hashOf(text);
+        if (const int *w = widths.newer.find(hash, text))
+            return w;
+        return widths.older.find(hash, text);
+    }
+
+private:
+    static constexpr char16_t kDirect = 0x250;
+    struct Widths;
+    template <typename Measure>
+    int widthIn(Widths &widths, const QString &text, Measure measure)
+    {
         const size_t hash = hashOf(text);
         if (const int *w = widths.newer.find(hash, text))
             return *w;
@@ -484,7 +529,6 @@ public:
         return w;
     }
 
-private:
     /// FNV-1a over the UTF-16 units: the words are short, and Qt's seeded string hash costs more
     /// than the rest of a look-up.
     static size_t hashOf(const QString &aText)
@@ -548,6 +592,7 @@ private:
         int dpi = -1;
         Table newer;
         Table older;
+        std::vector<int> direct; // characters below kDirect; -1 not measured yet
     };
     /// The widths of `font` at `dpi`, the font used longest ago giving way to a new one.
     Widths &widthsOf(const QFont &font, int dpi)
@@ -561,7 +606,7 @@ private:
         }
         if (m_fonts.size() >= size_t(kFonts))
             m_fonts.pop_back();
-        m_fonts.insert(m_fonts.begin(), Widths{font, dpi, {}, {}});
+        m_fonts.insert(m_fonts.begin(), Widths{font, dpi, {}, {}, {}});
         return m_fonts.front();
     }
     std::vector<Widths> m_fonts;
@@ -617,12 +662,46 @@ int Canvas::textRun(QPainter *p, const QFontMetrics &fm, int x, int y, const QSt
     return measure ? fm.horizontalAdvance(text) + shares : 0;
 }
 
+namespace {
+thread_local TextWidthMemo t_widthMemo;
+
+/// Characters whose run shapes as the sum of their own advances, up to kerning and rounding:
+/// Latin, Greek and Cyrillic letters, digits and punctuation, and the CJK ideographs and their
+/// punctuation. Marks, joining scripts, controls and the soft hyphen change with their neighbours.
+bool shapesAlone(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u < 0x2b0 && u != 0xad) || (u >= 0x370 && u < 0x482 && u != 0x37a) ||
+           (u >= 0x3000 && u < 0x302a) || (u >= 0x4e00 && u < 0xa000) || (u >= 0xff01 && u < 0xff61);
+}
+} // namespace
+
 int Canvas::textWidthOn(const QFont &font, const QFontMetrics &fm, const QString &text)
 {
     if (m_justify.count > 0)
         return textRun(nullptr, fm, 0, 0, text, false);
-    static thread_local TextWidthMemo memo;
-    return memo.width(font, m_device ? m_device->logicalDpiY() : 0, text, [&] { return fm.horizontalAdvance(text); });
+    return t_widthMemo.width(font, m_device ? m_device->logicalDpiY() : 0, text,
+                             [&] { return fm.horizontalAdvance(text); });
+}
+
+int Canvas::textWidthInParts(const QString &text, int &joins)
+{
+    joins = 0;
+    changing();
+    const QFont font = currentQFont();
+    const QFontMetrics fm = metricsOn(font, m_device);
+    const int dpi = m_device ? m_device->logicalDpiY() : 0;
+    if (m_justify.count > 0 || text.size() < 2 || text.size() > TextWidthMemo::kLongestText)
+        return textWidthOn(font, fm, text);
+    if (const int *w = t_widthMemo.known(font, dpi, text))
+        return *w;
+    if (!std::all_of(text.begin(), text.end(), shapesAlone))
+        return textWidthOn(font, fm, text);
+    // A text not met lately (a number, a name seen once): its characters come back all the time.
+    const int sum =
+        t_widthMemo.sumOfCharacters(font, dpi, text, [&](const QString &one) { return fm.horizontalAdvance(one); });
+    joins = int(text.size()) - 1;
+    return sum;
 }
 
 QSize Canvas::textExtent(const QString &text)

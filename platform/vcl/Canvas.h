@@ -221,6 +221,11 @@ public:
     /// or centred alignment): the text is measured by the same shaping that draws it.
     void textRect(const QRect &rect, const std::function<int(int width)> &leftForWidth, int y, const QString &text);
     int textWidth(const QString &text);
+    /// The width of `text` from memory when measured lately; else, for a text of letters, digits
+    /// and ideographs that shape alone, the sum of its characters' widths, with `joins` set to the
+    /// number of joins between them (each may differ from the whole by kerning and rounding);
+    /// else measured whole. `joins` is 0 for a width measured or remembered whole.
+    int textWidthInParts(const QString &text, int &joins);
     int textHeight(const QString &text);
     /// Includes the justification extra of the blanks in `text`.
     QSize textExtent(const QString &text);

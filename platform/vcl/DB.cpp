@@ -486,6 +486,7 @@ void DataSet::loadWindowAt(qint64 start)
         m_current = -1;
         m_bof = m_eof = true;
         m_moreRows = false;
+        valuesChanged();
         throw;
     }
     m_moreRows = int(rows.size()) >= m_windowSize;
