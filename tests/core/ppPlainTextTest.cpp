@@ -586,6 +586,55 @@ TEST(WrapOnRealCanvas, ScreenLinesFitAndJustifyToTheEdge)
     expectWrappedAndJustified(nullptr, screen.canvas, utScreenPixels);
 }
 
+// A line of words the canvas has not measured yet is first judged by the sum of their characters:
+// at the very edge it must still be one line exactly when its whole width fits.
+struct EdgeCase
+{
+    const char *name;
+    QString line;
+};
+
+const EdgeCase kEdgeCases[] = {
+    {"KernedCapitals", QStringLiteral("AVATAR WAVY Tywo 7ff1x")},
+    {"DigitsAndDashes", QStringLiteral("(503) 555-6187 581-120028")},
+    {"AccentedLatin", QStringLiteral("Ťoďay Wàve Ŵyȧ LTAVÅ")},
+    {"Ideographs", QStringLiteral("北京市朝阳区建国路 街道88号")},
+    {"JoiningScript", QStringLiteral("مرحبا بالعالم")},
+};
+
+class WrapAtTheEdge : public ::testing::TestWithParam<EdgeCase>
+{
+};
+
+TEST_P(WrapAtTheEdge, OneLineExactlyWhenTheWholeLineFits)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    vcl::Canvas canvas;
+    canvas.setDevice(&image, vcl::imageDeviceCaps(image));
+    canvas.font()->setName("Arial");
+    canvas.font()->setHeight(-40);
+    TppCanvasTextMeasure measure(&canvas, utScreenPixels, nullptr);
+    const QString line = GetParam().line;
+    // The line as a whole is measured; its words stay unknown to the canvas.
+    const int whole = measure.ToMMThousandths(canvas.textWidth(line), axHorizontal);
+    const auto lines = [&](int aWidth) {
+        TppTextWrapper w;
+        w.Text = line;
+        w.Right = aWidth;
+        w.Bottom = 10 * measure.ToMMThousandths(canvas.textHeight(line), axVertical);
+        w.WrapWith(measure);
+        return w.Lines.size();
+    };
+    EXPECT_EQ(lines(whole), 1);
+    EXPECT_GT(lines(whole - 1), 1);
+    EXPECT_EQ(lines(whole + 20000), 1);
+    EXPECT_GT(lines(whole / 2), 1);
+    canvas.releaseDevice();
+}
+
+INSTANTIATE_TEST_SUITE_P(ppPlainText, WrapAtTheEdge, ::testing::ValuesIn(kEdgeCases),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 class PrinterResolution : public ::testing::Test
 {
 protected:

@@ -385,6 +385,42 @@ TEST(Fonts, JustifiedWidthIsNotTakenFromMemory)
     canvas.releaseDevice();
 }
 
+TEST(Fonts, WidthInPartsIsTheWholeWidthOnceMeasuredAndCloseToItBefore)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    vcl::Canvas canvas;
+    canvas.setDevice(&image, vcl::imageDeviceCaps(image));
+    canvas.font()->setName("Arial");
+    canvas.font()->setHeight(-40);
+    const int slack = 2 + canvas.textHeight(QStringLiteral("W")) / 4;
+    struct
+    {
+        QString word;
+        bool inParts;
+    } const cases[] = {
+        {QStringLiteral("AVATAR-Tywo7"), true},
+        {QStringLiteral("北京市朝阳区"), true},
+        {QStringLiteral("e\u0301te\u0301"), false}, // combining marks go with their letters
+        {QStringLiteral("مرحبا"), false},           // joining letters change with their neighbours
+    };
+    for (const auto &c : cases) {
+        int joins = -1;
+        const int parts = canvas.textWidthInParts(c.word, joins);
+        const int whole = canvas.textWidth(c.word);
+        if (c.inParts) {
+            EXPECT_EQ(joins, c.word.size() - 1) << c.word.toStdString();
+            EXPECT_LE(std::abs(parts - whole), joins * slack) << c.word.toStdString();
+        } else {
+            EXPECT_EQ(joins, 0) << c.word.toStdString();
+            EXPECT_EQ(parts, whole) << c.word.toStdString();
+        }
+        // Measured whole now: from memory, exactly.
+        EXPECT_EQ(canvas.textWidthInParts(c.word, joins), whole) << c.word.toStdString();
+        EXPECT_EQ(joins, 0);
+    }
+    canvas.releaseDevice();
+}
+
 struct ColorCase
 {
     const char *name;
