@@ -34,17 +34,7 @@ namespace {
 
 FOLIONEX_PRINT_CASES_BY_NAME
 
-vcl::FakePrinterBackend::Printer officePrinter(int aDpi = 600)
-{
-    vcl::FakePrinterBackend::Printer p;
-    p.name = QStringLiteral("Office");
-    p.caps.paperNames = {QStringLiteral("A4")};
-    p.caps.paperCodes = {9};
-    p.caps.paperSizes = {{2100, 2970}};
-    p.dpiX = aDpi;
-    p.dpiY = aDpi;
-    return p;
-}
+using testsupport::officePrinter;
 
 /// A report with its printer device attached to its publisher, on a fake printer.
 class PrinterDeviceFixture : public ::testing::Test
