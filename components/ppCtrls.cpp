@@ -62,7 +62,7 @@ struct ComponentRecord
 };
 static_assert(sizeof(ComponentRecord) == 1);
 
-TppBandLayoutIntf *layoutOf(TppBand *aBand) { return dynamic_cast<TppBandLayoutIntf *>(aBand); }
+TppBandLayoutIntf *layoutOf(TppBand *aBand) { return aBand ? aBand->Layout() : nullptr; }
 
 } // namespace
 

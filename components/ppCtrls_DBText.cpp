@@ -268,7 +268,7 @@ QVariant TppDBText::ReadFieldValue()
     if (!pipeline || DataField().isEmpty())
         return value;
     auto failed = [this](const vcl::Exception &aError) {
-        auto *report = dynamic_cast<TppCustomReport *>(GetReport());
+        TppCustomReport *report = customReportOf(GetReport());
         if (report && IsReportPrinting())
             report->PrintError(aError);
     };
@@ -288,7 +288,7 @@ QVariant TppDBText::ReadFieldValue()
 
 int TppDBText::absolutePageNo() const
 {
-    auto *report = dynamic_cast<TppCustomReport *>(GetReport());
+    TppCustomReport *report = customReportOf(GetReport());
     return report && report->Engine() ? report->AbsolutePageNo() : 0;
 }
 
@@ -305,7 +305,7 @@ void TppDBText::Init()
     inherited::Init();
     clearRepeatState();
     m_shown = ShownValue();
-    auto *report = dynamic_cast<TppCustomReport *>(GetReport());
+    TppCustomReport *report = customReportOf(GetReport());
     ListenTo(m_engine, report ? report->Engine() : nullptr);
 }
 
@@ -364,7 +364,7 @@ void TppDBText::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraPar
     if (aEventID == ciGroupAfterGroupBreak && aCommunicator && aCommunicator == ResetGroup())
         Reset();
     else if (aEventID == ciEngineTraversal) {
-        auto *report = dynamic_cast<TppCustomReport *>(GetReport());
+        TppCustomReport *report = customReportOf(GetReport());
         if (report && aCommunicator == report->Engine())
             Compute();
     }
@@ -450,7 +450,7 @@ void TppDBText::UpdatePopupMenu(TppPopupMenu *aMenu)
 
 void TppDBText::ShowFormatDialog()
 {
-    auto *report = dynamic_cast<TppCustomReport *>(GetReport());
+    TppCustomReport *report = customReportOf(GetReport());
     if (!report)
         return;
     TppFormHolder<TppCustomFormatDialog> dialog(ppMakeForm<TppCustomFormatDialog>(nullptr));
@@ -480,7 +480,7 @@ void TppDBText::ShowFormatDialog()
 
 void TppDBText::ShowResetGroupDialog()
 {
-    auto *report = dynamic_cast<TppCustomReport *>(GetReport());
+    TppCustomReport *report = customReportOf(GetReport());
     if (!report)
         return;
     TppFormHolder<TppCustomDBTextDialog> dialog(ppMakeForm<TppCustomDBTextDialog>(nullptr));

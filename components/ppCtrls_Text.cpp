@@ -135,7 +135,7 @@ void TppCustomText::destroy()
 QList<TppGroup *> TppCustomText::Groups() const
 {
     QList<TppGroup *> list;
-    auto *report = dynamic_cast<TppCustomReport *>(GetReport());
+    TppCustomReport *report = customReportOf(GetReport());
     if (!report || name().isEmpty())
         return list;
     for (int i = 0; i < report->GroupCount(); ++i) {
@@ -348,7 +348,7 @@ void TppCustomText::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
     TppBand *band = Band();
     command->setBandSave(band && band->Save());
     int bandSaveNo = 0;
-    if (auto *report = dynamic_cast<TppCustomReport *>(GetReport()); report && report->Engine())
+    if (TppCustomReport *report = customReportOf(GetReport()); report && report->Engine())
         bandSaveNo = report->Engine()->ReportBandCount();
     command->setBandSaveNo(bandSaveNo);
     command->SetTextComponent(this);
@@ -399,7 +399,7 @@ void TppCustomText::ConvertVersion(int aVersion)
     inherited::ConvertVersion(aVersion);
     if (aVersion >= kOnSaveVersion || m_legacySaveEventName.isEmpty())
         return;
-    if (auto *report = dynamic_cast<TppCustomReport *>(GetReport()))
+    if (TppCustomReport *report = customReportOf(GetReport()))
         report->SetOnSaveTextByName(m_legacySaveEventName);
 }
 

@@ -33,6 +33,7 @@ class TppCustomBand : public TppBand, public TppBandLayoutIntf
 {
     VCL_CLASS(TppCustomBand, TppBand)
 public:
+    TppBandLayoutIntf *Layout() override { return this; }
     void create(vcl::Component *aOwner) override;
 
     // ---- the band loop -------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+class TppBandLayoutIntf;
 class TppComponent;
 class TppComponentDesigner;
 class TppCustomBandPositionDialog;
@@ -37,6 +38,9 @@ class TppBand : public TppCacheable
 {
     VCL_CLASS(TppBand, TppCacheable)
 public:
+    /// The generation state the components place themselves by; null for a band that does not
+    /// generate. Asked for every component of every record, where a cross cast costs.
+    virtual TppBandLayoutIntf *Layout() { return nullptr; }
     static void describe(vcl::ClassBuilder<TppBand> &b);
     void create(vcl::Component *aOwner) override;
     /// Designer message 1140, the design controls, the remaining components (last first), the

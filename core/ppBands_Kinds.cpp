@@ -332,7 +332,7 @@ void TppColumnFooterBand::CheckSpace()
 
 void TppColumnFooterBand::AfterGenerateStep()
 {
-    auto *report = dynamic_cast<TppCustomReport *>(Report());
+    TppCustomReport *report = customReportOf(Report());
     TppCustomEngine *engine = Engine();
     // A child report's column footer that used no space stands where its parent's print area is.
     if (SpaceUsed() == 0 && report && engine && (report->ParentReport() || report->PrintingAsSubReport())) {
@@ -363,7 +363,7 @@ void TppDetailBand::destroy()
 {
     // The pages were generated with the band's own records: they are no longer valid.
     if (m_dataPipeline)
-        if (auto *report = dynamic_cast<TppCustomReport *>(Report()))
+        if (TppCustomReport *report = customReportOf(Report()))
             report->ResetCaches();
     inherited::destroy();
 }
@@ -452,7 +452,7 @@ void TppDetailBand::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aO
     if (!m_dataPipeline || aCommunicator != m_dataPipeline)
         return;
     if (aOperation == ppopRemove) {
-        if (auto *report = dynamic_cast<TppCustomReport *>(Report()))
+        if (TppCustomReport *report = customReportOf(Report()))
             report->ResetCaches();
         m_dataPipeline = nullptr;
         PropertyChange();
@@ -580,7 +580,7 @@ void TppDetailBand::EndPrint()
         return;
     // A report without data prints its detail once and stops; one whose detail has records of its
     // own is traversed to their end.
-    auto *report = dynamic_cast<TppCustomReport *>(Report());
+    TppCustomReport *report = customReportOf(Report());
     if (!OverFlow() && report && report->AutoStop() && Count() == 1 && !GetDataPipeline()) {
         SetGenerationComplete(true);
         engine->Stop();

@@ -48,6 +48,9 @@ public:
     uint8_t BandType() const { return m_bandType; }
     /// The index of the group whose band the component is on; -1 for other bands.
     int GroupNo() const { return m_groupNo; }
+    /// The component as a stretchable one, null when it is not: the bands ask for every
+    /// component of every record, where a failed cast down the hierarchy costs.
+    virtual TppStretchable *AsStretchable() { return nullptr; }
     /// The region that contains the component; null when none.
     TppStretchable *Region() const;
     TppRegionIntf *RegionIntf() const { return m_region; }

@@ -167,7 +167,9 @@ bool TppCommunicator::HasEventSubscriber(int aEventID) const
 {
     if (aEventID < 0 || aEventID > 255)
         return false;
-    return std::any_of(m_notifyLinks.begin(), m_notifyLinks.end(),
+    // The subscribers SendEventNotify tells, no other links: a receiver that only hears notices
+    // is not waiting for the event.
+    return std::any_of(m_eventSubscribers.begin(), m_eventSubscribers.end(),
                        [aEventID](const TppCommunicator *c) { return c->m_eventSet.test(size_t(aEventID)); });
 }
 

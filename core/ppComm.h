@@ -171,7 +171,7 @@ public:
     void ListenTo(TppCommunicator *&aSource, TppCommunicator *aNew);
     int GetEventSubscriberCount() const { return int(m_eventSubscribers.size()); }
     TppCommunicator *GetEventSubscriber(int aIndex) const;
-    /// True when a linked object has bit aEventID in its event set; false above 255.
+    /// True when an event subscriber has bit aEventID in its event set; false above 255.
     bool HasEventSubscriber(int aEventID) const;
     /// Tells the subscribers that want aEventID, in list order, through their EventNotify. The
     /// subscribers are those present when the broadcast starts and still present when their turn

@@ -68,6 +68,9 @@ struct FreeObject
 // Sends an event notification whose only parameter is the draw command ("aDrawCommand").
 void sendDrawCommandEvent(TppPrintable *aSender, int aEventID, TppDrawCommand *aCommand)
 {
+    // Every printed component sends these; most reports have nobody listening.
+    if (!aSender->HasEventSubscriber(aEventID))
+        return;
     TraParamList params;
     params.AddParam(QStringLiteral("aDrawCommand"), dkClass, &TppDrawCommand::staticClassInfo(), QString(), false,
                     false);

@@ -69,6 +69,7 @@ class TppCustomReport : public TppProducer, public TppReportIntf, public TppCach
 {
     VCL_CLASS(TppCustomReport, TppProducer)
 public:
+    TppCustomReport *AsCustomReport() override { return this; }
     static void describe(vcl::ClassBuilder<TppCustomReport> &b);
     void create(vcl::Component *aOwner) override;
     void destroy() override;

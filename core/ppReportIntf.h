@@ -8,6 +8,7 @@ namespace vcl {
 class ClassInfo;
 }
 class TppBand;
+class TppCustomReport;
 class TppComponentDesigner;
 class TppDataPipeline;
 class TppPageDef;
@@ -32,6 +33,9 @@ public:
     /// The report object itself: its state word, user names, print options, printer and page
     /// setup, language index, Printing flag and Reset (which discards generated pages).
     virtual TppProducer *ReportProducer() = 0;
+    /// The report as the full report class, null for stand-ins; asked per record and component
+    /// while printing, where a cross cast costs.
+    virtual TppCustomReport *AsCustomReport() { return nullptr; }
     /// The report at the top of the chain of parent reports (itself for a main report).
     virtual TppReportIntf *GetMainReport() = 0;
     /// The designer window editing the report; null when it is not designed.
@@ -66,6 +70,12 @@ public:
     /// Keeps aMenu as the menu of aClass; the report owns it from then on.
     virtual void CachePopupMenu(const vcl::ClassInfo &aClass, TppPopupMenu *aMenu) = 0;
 };
+
+/// aReport as the full report class; null for none or a stand-in.
+inline TppCustomReport *customReportOf(TppReportIntf *aReport)
+{
+    return aReport ? aReport->AsCustomReport() : nullptr;
+}
 
 /// The state a band keeps while it generates, as the stretchable placement reads it: where the
 /// band prints, how far it has come and where the page ends for it. All thousandths of a

@@ -19,6 +19,7 @@ class TppStretchable : public TppComponent
 {
     VCL_CLASS(TppStretchable, TppComponent)
 public:
+    TppStretchable *AsStretchable() override { return this; }
     /// 185 by 89 screen pixels, no AutoSize, no WordWrap.
     void create(vcl::Component *aOwner) override;
     void destroy() override;

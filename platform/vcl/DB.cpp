@@ -158,6 +158,9 @@ QVariant Field::normalized(const QVariant &value, bool strict) const
                 return value;
             return AnsiCodec::current().decode(value.toByteArray());
         }
+        // Text read as text, the common case, is kept as it is (shared, not copied).
+        if (id == QMetaType::QString)
+            return value;
         return value.toString();
     }
     if (isBytesType(m_dataType)) {
@@ -534,8 +537,22 @@ bool DataSet::fetchMore()
     internalFetch(rows, chunk);
     m_moreRows = int(rows.size()) >= chunk;
     const size_t before = m_rows.size();
+    // Reading on is the common move while printing: the bookmark index follows the window
+    // instead of being built again for every chunk.
+    const bool indexValid = m_serialIndexValid;
     appendRows(rows, m_windowStart + qint64(m_rows.size()), false);
+    if (indexValid) {
+        for (size_t i = before; i < m_rows.size(); ++i)
+            m_serialIndex.insert(m_rows[i]->serial, qint64(i) + m_serialBase);
+    }
     while (int(m_rows.size()) > m_windowSize && m_current != 0) {
+        if (indexValid) {
+            // A serial met twice in the window maps to its last row, which is not this one.
+            const auto found = m_serialIndex.constFind(m_rows.front()->serial);
+            if (found != m_serialIndex.constEnd() && *found == m_serialBase)
+                m_serialIndex.erase(found);
+            ++m_serialBase;
+        }
         m_rows.pop_front();
         ++m_windowStart;
         if (m_current > 0)
@@ -543,7 +560,7 @@ bool DataSet::fetchMore()
     }
     if (!m_moreRows)
         m_rowCount = m_windowStart + qint64(m_rows.size());
-    m_serialIndexValid = false;
+    m_serialIndexValid = indexValid;
     return m_rows.size() > before || !rows.empty();
 }
 
@@ -1049,11 +1066,13 @@ int DataSet::indexOfSerial(quint64 serial) const
 {
     if (!m_serialIndexValid) {
         m_serialIndex.clear();
+        m_serialBase = 0;
         for (int i = 0; i < int(m_rows.size()); ++i)
             m_serialIndex.insert(m_rows[i]->serial, i);
         m_serialIndexValid = true;
     }
-    return m_serialIndex.value(serial, -1);
+    const auto found = m_serialIndex.constFind(serial);
+    return found == m_serialIndex.constEnd() ? -1 : int(*found - m_serialBase);
 }
 
 Bookmark DataSet::getBookmark() const

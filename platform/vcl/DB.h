@@ -432,7 +432,10 @@ private:
     int m_disableCount = 0;
     DataSetState m_disableState = dsInactive;
     DataEvent m_enableEvent = deDataSetChange;
-    mutable QHash<quint64, int> m_serialIndex;
+    // Serial -> index + m_serialBase: reading on drops rows from the window's front and adds
+    // them at its back, which moves every index down; the base moves instead of the whole map.
+    mutable QHash<quint64, qint64> m_serialIndex;
+    mutable qint64 m_serialBase = 0;
     mutable bool m_serialIndexValid = false;
 
     // The window of a dataset that reads on demand: m_rows holds the rows from m_windowStart on.

@@ -87,6 +87,7 @@ class TstBand : public TppBand, public TppBandLayoutIntf
 {
     VCL_CLASS(TstBand, TppBand)
 public:
+    TppBandLayoutIntf *Layout() override { return this; }
     QString GetRank() const override { return QStringLiteral("       1"); }
     int GetPrintOccasions() const override { return 256; }
     QString GetDefaultCaption() const override { return QStringLiteral("Detail"); }

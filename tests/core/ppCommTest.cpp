@@ -309,6 +309,23 @@ TEST_F(CommFixture, EventNumbersAbove255ReachNobody)
     EXPECT_EQ(log, QStringList{"A"});
 }
 
+// Senders skip building an event's parameters when nobody subscribed: a link that only hears
+// notices must not count, and a subscriber that left no longer counts even while still linked.
+TEST_F(CommFixture, OnlyEventSubscribersCountAsWaitingForAnEvent)
+{
+    TTestListener *notices = listener("N", QString(), false);
+    sender->AddNotify(notices);
+    EXPECT_FALSE(sender->HasEventSubscriber(ciReportStartPage)) << "linked for notices only";
+    TTestListener *a = listener("A");
+    EXPECT_TRUE(sender->HasEventSubscriber(ciReportStartPage));
+    sender->RemoveEventNotify(a);
+    sender->AddNotify(a);
+    EXPECT_FALSE(sender->HasEventSubscriber(ciReportStartPage)) << "left the events, kept the link";
+    log.clear();
+    sender->SendEventNotify(sender, ciReportStartPage, nullptr);
+    EXPECT_TRUE(log.isEmpty());
+}
+
 TEST_F(CommFixture, StateChangeOnlyWhenABitReallyChanges)
 {
     sender->IncludeState(ppcsTemplateLoading);

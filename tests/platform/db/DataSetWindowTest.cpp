@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <utility>
+#include <vector>
 
 using namespace vcl::db;
 using dbtest::Backend;
@@ -107,6 +108,30 @@ TEST_P(WindowOn, BookmarksFarBehindTheWindowAreReadAgain)
     EXPECT_EQ(id(q), 900);
     q->prior();
     EXPECT_EQ(id(q), 899);
+}
+
+// Reading on drops rows from the window's front and adds them at its back, many times over: a
+// bookmark of a row still in the window goes to that row and leaves the window where it is.
+TEST_P(WindowOn, BookmarksOfRowsStillInTheWindowFindTheirRowsWhileReadingOn)
+{
+    SqlQuery *q = openWindowed();
+    std::vector<std::pair<Bookmark, qint64>> marks;
+    for (int step = 0; step < 4 * kWindow; ++step) {
+        marks.emplace_back(q->getBookmark(), id(q));
+        const auto &[back, backId] = marks[marks.size() > 5 ? marks.size() - 5 : 0];
+        ASSERT_TRUE(q->bookmarkValid(back));
+        q->gotoBookmark(back);
+        ASSERT_EQ(id(q), backId) << "step " << step;
+        q->gotoBookmark(marks.back().first);
+        ASSERT_EQ(id(q), marks.back().second) << "step " << step;
+        q->next();
+        ASSERT_EQ(id(q), step + 2);
+    }
+    for (const auto &[mark, expected] : marks) {
+        ASSERT_TRUE(q->bookmarkValid(mark));
+        q->gotoBookmark(mark);
+        EXPECT_EQ(id(q), expected) << "a row the window left is read again";
+    }
 }
 
 TEST_P(WindowOn, LocateFindsTheFirstMatchOutsideTheWindow)
