@@ -132,9 +132,14 @@ int TppTextMeasure::FromMMThousandths(int aValue, TppAxis aAxis) const
 
 int TppCanvasTextMeasure::TextWidth(const QString &aText) { return m_canvas->textWidth(aText); }
 
-int TppCanvasTextMeasure::TextWidthInParts(const QString &aText, int &aJoins)
+int TppCanvasTextMeasure::TextWidthInParts(const QString &aText, int &aJoins, int &aPairedJoins)
 {
-    return m_canvas->textWidthInParts(aText, aJoins);
+    return m_canvas->textWidthInParts(aText, aJoins, aPairedJoins);
+}
+
+bool TppCanvasTextMeasure::PairAdjustment(QChar aLeft, QChar aRight, int &aPixels)
+{
+    return m_canvas->pairAdjustment(aLeft, aRight, aPixels);
 }
 
 int TppCanvasTextMeasure::TabbedTextWidth(const QString &aText, const QVector<int> &aTabPositions)
@@ -332,14 +337,16 @@ bool TppTextWrapper::wrapsAsOneLine()
     return true;
 }
 
-int TppTextWrapper::summedPixels(const QString &aLine, bool aWordsInParts, int &aJoins, bool &aSplitWords)
+int TppTextWrapper::summedPixels(const QString &aLine, bool aWordsInParts, int &aSlack, int &aWholeWordsSlack)
 {
     // Its words and blanks one by one: the measuring device remembers the widths of words it
     // measured, and the same words come back record after record, where the line as a whole is
     // new each time.
     int sum = 0;
-    aJoins = -1;
-    aSplitWords = false;
+    int joins = 0;       // joins that may differ by kerning and rounding
+    int pairedJoins = 0; // joins corrected by their pair of characters: rounding only
+    int wordJoins = 0;
+    int pairedWordJoins = 0;
     qsizetype from = 0;
     while (from < aLine.size()) {
         qsizetype to = from;
@@ -348,38 +355,55 @@ int TppTextWrapper::summedPixels(const QString &aLine, bool aWordsInParts, int &
         else
             while (to < aLine.size() && aLine[to] != u' ')
                 ++to;
+        if (from > 0) {
+            int adjustment = 0;
+            if (m_measure->PairAdjustment(aLine[from - 1], aLine[from], adjustment)) {
+                sum += adjustment;
+                ++pairedWordJoins;
+            } else {
+                ++wordJoins;
+            }
+        }
         // A view into the line, not a copy: most words are measured from memory.
         const QString word = QString::fromRawData(aLine.constData() + from, to - from);
         int inWord = 0;
-        sum += aWordsInParts ? m_measure->TextWidthInParts(word, inWord) : m_measure->TextWidth(word);
-        aJoins += 1 + inWord;
-        aSplitWords = aSplitWords || inWord > 0;
+        int pairedInWord = 0;
+        sum += aWordsInParts ? m_measure->TextWidthInParts(word, inWord, pairedInWord) : m_measure->TextWidth(word);
+        joins += inWord;
+        pairedJoins += pairedInWord;
         from = to;
     }
+    // A pair measured whole leaves the rounding of the pair and of its two characters: at most
+    // one and a half pixels a join, and half a pixel for rounding the line.
+    const auto slack = [this](int aJoins, int aPairedJoins) {
+        return aJoins * m_joinSlack + (aPairedJoins > 0 ? 2 * aPairedJoins + 1 : 0);
+    };
+    aSlack = slack(joins + wordJoins, pairedJoins + pairedWordJoins);
+    aWholeWordsSlack = slack(wordJoins, pairedWordJoins);
     return sum;
 }
 
 int TppTextWrapper::summedOrWholePixels(const QString &aLine)
 {
     // First with the words not met lately summed from their characters, which come back all the
-    // time; where that sum is too close to the edge to tell, with every word measured whole; and
-    // where that is too, the line is measured whole.
+    // time; where that sum is too close to the edge to tell, with every word measured whole when
+    // that sum would be closer to the line's width; and where that is too, the line is measured
+    // whole.
+    int slack = 0;
+    int wholeWordsSlack = 0;
     for (const bool inParts : {true, false}) {
-        int joins = 0;
-        bool splitWords = false;
-        const int sum = summedPixels(aLine, inParts, joins, splitWords);
-        if (joins <= 0)
+        if (!inParts && wholeWordsSlack >= slack)
+            break;
+        const int sum = summedPixels(aLine, inParts, slack, wholeWordsSlack);
+        if (slack <= 0)
             return sum;
-        // As in tokenFits: each join may change the sum by the allowance; a sum within the
-        // allowance of the edge is measured otherwise, so the answer is the one measuring the
-        // line would give.
-        const int slack = joins * m_joinSlack;
+        // As in tokenFits: the sum lies within the slack of the line's width; a sum within the
+        // slack of the edge is measured otherwise, so the answer is the one measuring the line
+        // would give.
         if (fitsPixels(sum + slack))
             return sum + slack;
         if (!fitsPixels(sum - slack))
             return sum - slack;
-        if (!splitWords)
-            break;
     }
     return m_measure->TextWidth(aLine);
 }
