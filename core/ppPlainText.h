@@ -217,9 +217,14 @@ private:
     /// it fits.
     int summedOrWholePixels(const QString &aLine);
     /// The sum of the widths of the line's words and blanks, with words not met lately summed
-    /// from their characters when `aWordsInParts`; `aSlack` how far the sum may lie from the
-    /// line's width, `aWholeWordsSlack` how far it would with every word measured whole.
-    int summedPixels(const QString &aLine, bool aWordsInParts, int &aSlack, int &aWholeWordsSlack);
+    /// from their characters when `aWordsInParts`; `aJoins` the joins the sum has that may
+    /// differ by kerning and rounding, `aPairedJoins` those corrected by their pair.
+    int summedPixels(const QString &aLine, bool aWordsInParts, int &aJoins, int &aPairedJoins);
+    /// What the pairs of characters at the joins between the line's words and blanks add to
+    /// their sum, for the joins whose pair the device knows (`aPaired` of them).
+    int wordJoinsPaired(const QString &aLine, int &aPaired);
+    /// Where the word or blank starting at `aFrom` ends.
+    static qsizetype wordEnd(const QString &aLine, qsizetype aFrom);
     bool pageFull() const;
     void addLine(QString aLine);
     void endParagraph(const QString &aLine);
