@@ -423,6 +423,32 @@ TEST(Fonts, WidthInPartsIsTheWholeWidthOnceMeasuredAndCloseToItBefore)
     canvas.releaseDevice();
 }
 
+TEST(Fonts, PairAdjustmentIsWhatThePairAddsToItsCharacters)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    vcl::Canvas canvas;
+    canvas.setDevice(&image, vcl::imageDeviceCaps(image));
+    canvas.font()->setName("Arial");
+    canvas.font()->setHeight(-37);
+    for (const char *pair : {"AV", "T.", "To", "e ", " A", "11"}) {
+        const QString both = QString::fromLatin1(pair);
+        int adjustment = 12345;
+        ASSERT_TRUE(canvas.pairAdjustment(both[0], both[1], adjustment)) << pair;
+        EXPECT_EQ(adjustment,
+                  canvas.textWidth(both) - canvas.textWidth(both.left(1)) - canvas.textWidth(both.mid(1)))
+            << pair;
+    }
+    int adjustment = 0;
+    // Only printable ASCII pairs are kept; a justified canvas measures its blanks wider.
+    EXPECT_FALSE(canvas.pairAdjustment(QChar(u'\u00e4'), QChar(u'r'), adjustment));
+    EXPECT_FALSE(canvas.pairAdjustment(QChar(u'\u5317'), QChar(u'A'), adjustment));
+    EXPECT_FALSE(canvas.pairAdjustment(QChar(u'\t'), QChar(u'A'), adjustment));
+    canvas.setTextJustification(10, 2);
+    EXPECT_FALSE(canvas.pairAdjustment(QChar(u'A'), QChar(u'V'), adjustment));
+    canvas.setTextJustification(0, 0);
+    canvas.releaseDevice();
+}
+
 // Pairs corrected from memory: whatever the size and device, a word summed from its characters
 // stays within a pixel a join of the word measured whole, kerned pairs and all.
 TEST(Fonts, WordsSummedWithTheirPairsStayWithinAPixelAJoin)
