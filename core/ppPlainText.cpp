@@ -132,9 +132,14 @@ int TppTextMeasure::FromMMThousandths(int aValue, TppAxis aAxis) const
 
 int TppCanvasTextMeasure::TextWidth(const QString &aText) { return m_canvas->textWidth(aText); }
 
-int TppCanvasTextMeasure::TextWidthInParts(const QString &aText, int &aJoins)
+int TppCanvasTextMeasure::TextWidthInParts(const QString &aText, int &aJoins, int &aPairedJoins)
 {
-    return m_canvas->textWidthInParts(aText, aJoins);
+    return m_canvas->textWidthInParts(aText, aJoins, aPairedJoins);
+}
+
+bool TppCanvasTextMeasure::PairAdjustment(QChar aLeft, QChar aRight, int &aPixels)
+{
+    return m_canvas->pairAdjustment(aLeft, aRight, aPixels);
 }
 
 int TppCanvasTextMeasure::TabbedTextWidth(const QString &aText, const QVector<int> &aTabPositions)
@@ -332,54 +337,101 @@ bool TppTextWrapper::wrapsAsOneLine()
     return true;
 }
 
-int TppTextWrapper::summedPixels(const QString &aLine, bool aWordsInParts, int &aJoins, bool &aSplitWords)
+int TppTextWrapper::summedPixels(const QString &aLine, bool aWordsInParts, int &aJoins, int &aPairedJoins)
 {
     // Its words and blanks one by one: the measuring device remembers the widths of words it
     // measured, and the same words come back record after record, where the line as a whole is
     // new each time.
     int sum = 0;
     aJoins = -1;
-    aSplitWords = false;
+    aPairedJoins = 0;
     qsizetype from = 0;
     while (from < aLine.size()) {
-        qsizetype to = from;
-        if (aLine[from] == u' ')
-            ++to;
-        else
-            while (to < aLine.size() && aLine[to] != u' ')
-                ++to;
+        const qsizetype to = wordEnd(aLine, from);
         // A view into the line, not a copy: most words are measured from memory.
         const QString word = QString::fromRawData(aLine.constData() + from, to - from);
         int inWord = 0;
-        sum += aWordsInParts ? m_measure->TextWidthInParts(word, inWord) : m_measure->TextWidth(word);
+        int pairedInWord = 0;
+        sum += aWordsInParts ? m_measure->TextWidthInParts(word, inWord, pairedInWord) : m_measure->TextWidth(word);
         aJoins += 1 + inWord;
-        aSplitWords = aSplitWords || inWord > 0;
+        aPairedJoins += pairedInWord;
         from = to;
     }
+    aJoins = std::max(aJoins, 0);
     return sum;
+}
+
+int TppTextWrapper::wordJoinsPaired(const QString &aLine, int &aPaired)
+{
+    int adjustment = 0;
+    aPaired = 0;
+    for (qsizetype from = wordEnd(aLine, 0); from < aLine.size(); from = wordEnd(aLine, from)) {
+        int pair = 0;
+        if (m_measure->PairAdjustment(aLine[from - 1], aLine[from], pair)) {
+            adjustment += pair;
+            ++aPaired;
+        }
+    }
+    return adjustment;
+}
+
+qsizetype TppTextWrapper::wordEnd(const QString &aLine, qsizetype aFrom)
+{
+    if (aFrom < aLine.size() && aLine[aFrom] == u' ')
+        return aFrom + 1;
+    while (aFrom < aLine.size() && aLine[aFrom] != u' ')
+        ++aFrom;
+    return aFrom;
 }
 
 int TppTextWrapper::summedOrWholePixels(const QString &aLine)
 {
     // First with the words not met lately summed from their characters, which come back all the
-    // time; where that sum is too close to the edge to tell, with every word measured whole; and
-    // where that is too, the line is measured whole.
-    for (const bool inParts : {true, false}) {
-        int joins = 0;
-        bool splitWords = false;
-        const int sum = summedPixels(aLine, inParts, joins, splitWords);
-        if (joins <= 0)
-            return sum;
-        // As in tokenFits: each join may change the sum by the allowance; a sum within the
-        // allowance of the edge is measured otherwise, so the answer is the one measuring the
-        // line would give.
-        const int slack = joins * m_joinSlack;
-        if (fitsPixels(sum + slack))
-            return sum + slack;
-        if (!fitsPixels(sum - slack))
-            return sum - slack;
-        if (!splitWords)
-            break;
+    // time; where that sum is too close to the edge to tell, with the joins between words
+    // corrected by their pairs of characters; then, when that would be closer to the line's
+    // width, with every word measured whole; and where that is too close as well, the line is
+    // measured whole. Each answer is the one measuring the line would give: the sum lies within
+    // its slack of the line's width, and a sum within the slack of the edge is never taken.
+    // A pair measured whole leaves the rounding of the pair and of its two characters, at most one
+    // and a half pixels a join, and half a pixel for rounding the line.
+    const auto slackOf = [this](int aJoins, int aPairedJoins) {
+        return aJoins * m_joinSlack + (aPairedJoins > 0 ? 2 * aPairedJoins + 1 : 0);
+    };
+    int decided = 0;
+    const auto decides = [&](int aSum, int aSlack) {
+        if (fitsPixels(aSum + aSlack)) {
+            decided = aSum + aSlack;
+            return true;
+        }
+        if (!fitsPixels(aSum - aSlack)) {
+            decided = aSum - aSlack;
+            return true;
+        }
+        return false;
+    };
+    int joins = 0;
+    int paired = 0;
+    int sum = summedPixels(aLine, true, joins, paired);
+    if (joins + paired == 0)
+        return sum;
+    if (decides(sum, slackOf(joins, paired)))
+        return decided;
+    int pairedBetween = 0;
+    const int adjustment = wordJoinsPaired(aLine, pairedBetween);
+    const int slack = slackOf(joins - pairedBetween, paired + pairedBetween);
+    if (pairedBetween > 0 && decides(sum + adjustment, slack))
+        return decided;
+    int wordJoins = 0;
+    int unused = 0;
+    sum = 0;
+    for (qsizetype from = 0; from < aLine.size(); from = wordEnd(aLine, from))
+        ++wordJoins;
+    wordJoins = std::max(wordJoins - 1, 0);
+    const int wholeWordsSlack = slackOf(wordJoins - pairedBetween, pairedBetween);
+    if (wholeWordsSlack < slack) {
+        sum = summedPixels(aLine, false, joins, unused) + adjustment;
+        if (decides(sum, wholeWordsSlack))
+            return decided;
     }
     return m_measure->TextWidth(aLine);
 }

@@ -98,12 +98,25 @@ public:
     /// Width of a text without tabs.
     virtual int TextWidth(const QString &aText) = 0;
     /// Width of a text without tabs or blanks, perhaps as the sum of its parts: `aJoins` tells
-    /// how many joins between parts the sum has (0 for the text measured whole), each of which may
-    /// make the sum differ from the whole by kerning and rounding.
-    virtual int TextWidthInParts(const QString &aText, int &aJoins)
+    /// how many joins between parts the sum has, each of which may make the sum differ from the
+    /// whole by kerning and rounding, `aPairedJoins` how many joins were corrected by their pair
+    /// of characters measured whole, each of which may make it differ by rounding only (both 0
+    /// for the text measured whole).
+    virtual int TextWidthInParts(const QString &aText, int &aJoins, int &aPairedJoins)
     {
         aJoins = 0;
+        aPairedJoins = 0;
         return TextWidth(aText);
+    }
+    /// What the pair `aLeft` `aRight` measured whole adds to the sum of the two characters'
+    /// widths (kerning and rounding), so that two texts joined there sum to their whole give or
+    /// take rounding; false when the device does not know it for that pair.
+    virtual bool PairAdjustment(QChar aLeft, QChar aRight, int &aPixels)
+    {
+        Q_UNUSED(aLeft);
+        Q_UNUSED(aRight);
+        aPixels = 0;
+        return false;
     }
     /// Width of a text whose tabs move to `aTabPositions` (device pixels from the text's start).
     virtual int TabbedTextWidth(const QString &aText, const QVector<int> &aTabPositions) = 0;
@@ -127,7 +140,8 @@ public:
     {
     }
     int TextWidth(const QString &aText) override;
-    int TextWidthInParts(const QString &aText, int &aJoins) override;
+    int TextWidthInParts(const QString &aText, int &aJoins, int &aPairedJoins) override;
+    bool PairAdjustment(QChar aLeft, QChar aRight, int &aPixels) override;
     int TabbedTextWidth(const QString &aText, const QVector<int> &aTabPositions) override;
     int TextHeight(const QString &aText) override;
     TppUnitType Units() const override { return m_units; }
@@ -203,9 +217,14 @@ private:
     /// it fits.
     int summedOrWholePixels(const QString &aLine);
     /// The sum of the widths of the line's words and blanks, with words not met lately summed
-    /// from their characters when `aWordsInParts`; `aJoins` the joins the sum has, and
-    /// `aSplitWords` whether a word was summed from its characters.
-    int summedPixels(const QString &aLine, bool aWordsInParts, int &aJoins, bool &aSplitWords);
+    /// from their characters when `aWordsInParts`; `aJoins` the joins the sum has that may
+    /// differ by kerning and rounding, `aPairedJoins` those corrected by their pair.
+    int summedPixels(const QString &aLine, bool aWordsInParts, int &aJoins, int &aPairedJoins);
+    /// What the pairs of characters at the joins between the line's words and blanks add to
+    /// their sum, for the joins whose pair the device knows (`aPaired` of them).
+    int wordJoinsPaired(const QString &aLine, int &aPaired);
+    /// Where the word or blank starting at `aFrom` ends.
+    static qsizetype wordEnd(const QString &aLine, qsizetype aFrom);
     bool pageFull() const;
     void addLine(QString aLine);
     void endParagraph(const QString &aLine);

@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace vcl {
@@ -474,28 +475,55 @@ public:
     }
 
     /// The sum of the widths of `text`'s characters one by one, in `font` at `dpi`, each measured
-    /// with `measure(character)` when not known.
+    /// with `measure(characters)` when not known. A join between two printable ASCII characters
+    /// adds what that pair measured whole differs from its two characters (the font's kerning of
+    /// the pair and rounding), remembered per font, and counts in `pairedJoins`; any other join
+    /// counts in `joins`.
     template <typename Measure>
-    int sumOfCharacters(const QFont &font, int dpi, const QString &text, Measure measure)
+    int sumOfCharacters(const QFont &font, int dpi, const QString &text, Measure measure, int &joins,
+                        int &pairedJoins)
     {
         Widths &widths = widthsOf(font, dpi);
+        joins = 0;
+        pairedJoins = 0;
         int sum = 0;
-        for (const QChar &c : text) {
+        char16_t previous = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar &c = text[i];
             const char16_t u = c.unicode();
+            int w = 0;
             if (u < kDirect) {
                 // The characters of Western text: a table of their own, indexed directly.
-                if (widths.direct.empty())
-                    widths.direct.assign(kDirect, -1);
-                int &w = widths.direct[u];
-                if (w < 0)
-                    w = measure(QString::fromRawData(&c, 1));
-                sum += w;
+                w = directWidth(widths, c, measure);
             } else {
                 const QString one = QString::fromRawData(&c, 1);
-                sum += widthIn(widths, one, [&] { return measure(one); });
+                w = widthIn(widths, one, [&] { return measure(one); });
             }
+            sum += w;
+            if (i == 0) {
+                previous = u;
+                continue;
+            }
+            if (isPairable(previous) && isPairable(u)) {
+                sum += pairIn(widths, text[i - 1], c, measure);
+                ++pairedJoins;
+            } else {
+                ++joins;
+            }
+            previous = u;
         }
         return sum;
+    }
+
+    /// What the pair `left` `right` adds to the sum of their widths in `font` at `dpi`, measured
+    /// with `measure(characters)` when not known; false unless both are printable ASCII.
+    template <typename Measure>
+    bool pairAdjustment(const QFont &font, int dpi, QChar left, QChar right, Measure measure, int &adjustment)
+    {
+        if (!isPairable(left.unicode()) || !isPairable(right.unicode()))
+            return false;
+        adjustment = pairIn(widthsOf(font, dpi), left, right, measure);
+        return true;
     }
 
     /// The width of `text` in `font` at `dpi` when measured lately, else null.
@@ -512,7 +540,38 @@ public:
 
 private:
     static constexpr char16_t kDirect = 0x250;
+    /// Printable ASCII: the characters whose pairs are remembered.
+    static constexpr char16_t kFirstPairable = 0x20;
+    static constexpr char16_t kPairables = 0x7f - kFirstPairable;
+    static constexpr qint16 kUnknownPair = std::numeric_limits<qint16>::min();
+    static bool isPairable(char16_t u) { return u >= kFirstPairable && u < kFirstPairable + kPairables; }
     struct Widths;
+    /// The width of a printable ASCII character, from the direct table.
+    template <typename Measure>
+    static int directWidth(Widths &widths, QChar c, Measure measure)
+    {
+        if (widths.direct.empty())
+            widths.direct.assign(kDirect, -1);
+        int &w = widths.direct[c.unicode()];
+        if (w < 0)
+            w = measure(QString(c));
+        return w;
+    }
+    /// The pair's adjustment; both characters printable ASCII.
+    template <typename Measure>
+    static int pairIn(Widths &widths, QChar left, QChar right, Measure measure)
+    {
+        if (widths.pairs.empty())
+            widths.pairs.assign(size_t(kPairables) * kPairables, kUnknownPair);
+        qint16 &pair = widths.pairs[size_t(left.unicode() - kFirstPairable) * kPairables + (right.unicode() - kFirstPairable)];
+        if (pair == kUnknownPair) {
+            const QChar both[2] = {left, right};
+            const int whole = measure(QString(both, 2));
+            pair = qint16(std::clamp(whole - directWidth(widths, left, measure) - directWidth(widths, right, measure),
+                                     -32767, 32767));
+        }
+        return pair;
+    }
     template <typename Measure>
     int widthIn(Widths &widths, const QString &text, Measure measure)
     {
@@ -593,6 +652,9 @@ private:
         Table newer;
         Table older;
         std::vector<int> direct; // characters below kDirect; -1 not measured yet
+        /// What each pair of printable ASCII characters adds to the sum of their widths;
+        /// kUnknownPair not measured yet.
+        std::vector<qint16> pairs;
     };
     /// The widths of `font` at `dpi`, the font used longest ago giving way to a new one.
     Widths &widthsOf(const QFont &font, int dpi)
@@ -606,7 +668,7 @@ private:
         }
         if (m_fonts.size() >= size_t(kFonts))
             m_fonts.pop_back();
-        m_fonts.insert(m_fonts.begin(), Widths{font, dpi, {}, {}, {}});
+        m_fonts.insert(m_fonts.begin(), Widths{font, dpi, {}, {}, {}, {}});
         return m_fonts.front();
     }
     std::vector<Widths> m_fonts;
@@ -684,9 +746,10 @@ int Canvas::textWidthOn(const QFont &font, const QFontMetrics &fm, const QString
                              [&] { return fm.horizontalAdvance(text); });
 }
 
-int Canvas::textWidthInParts(const QString &text, int &joins)
+int Canvas::textWidthInParts(const QString &text, int &joins, int &pairedJoins)
 {
     joins = 0;
+    pairedJoins = 0;
     changing();
     const QFont font = currentQFont();
     const QFontMetrics fm = metricsOn(font, m_device);
@@ -698,10 +761,20 @@ int Canvas::textWidthInParts(const QString &text, int &joins)
     if (!std::all_of(text.begin(), text.end(), shapesAlone))
         return textWidthOn(font, fm, text);
     // A text not met lately (a number, a name seen once): its characters come back all the time.
-    const int sum =
-        t_widthMemo.sumOfCharacters(font, dpi, text, [&](const QString &one) { return fm.horizontalAdvance(one); });
-    joins = int(text.size()) - 1;
-    return sum;
+    return t_widthMemo.sumOfCharacters(
+        font, dpi, text, [&](const QString &part) { return fm.horizontalAdvance(part); }, joins, pairedJoins);
+}
+
+bool Canvas::pairAdjustment(QChar left, QChar right, int &adjustment)
+{
+    adjustment = 0;
+    if (m_justify.count > 0)
+        return false;
+    changing();
+    const QFont font = currentQFont();
+    const QFontMetrics fm = metricsOn(font, m_device);
+    return t_widthMemo.pairAdjustment(font, m_device ? m_device->logicalDpiY() : 0, left, right,
+                                      [&](const QString &part) { return fm.horizontalAdvance(part); }, adjustment);
 }
 
 QSize Canvas::textExtent(const QString &text)

@@ -222,10 +222,16 @@ public:
     void textRect(const QRect &rect, const std::function<int(int width)> &leftForWidth, int y, const QString &text);
     int textWidth(const QString &text);
     /// The width of `text` from memory when measured lately; else, for a text of letters, digits
-    /// and ideographs that shape alone, the sum of its characters' widths, with `joins` set to the
-    /// number of joins between them (each may differ from the whole by kerning and rounding);
-    /// else measured whole. `joins` is 0 for a width measured or remembered whole.
-    int textWidthInParts(const QString &text, int &joins);
+    /// and ideographs that shape alone, the sum of its characters' widths, with the number of
+    /// joins between them: a join of two printable ASCII characters is corrected by how that pair
+    /// measures whole, and so differs from the whole only by rounding, at most one pixel
+    /// (`pairedJoins`); any other join may differ by kerning and rounding (`joins`); else
+    /// measured whole. Both are 0 for a width measured or remembered whole.
+    int textWidthInParts(const QString &text, int &joins, int &pairedJoins);
+    /// What the two printable ASCII characters `left` `right` measured whole add to the sum of
+    /// their widths (the font's kerning of the pair, rounding), from memory; false for other
+    /// characters and while the text is justified.
+    bool pairAdjustment(QChar left, QChar right, int &adjustment);
     int textHeight(const QString &text);
     /// Includes the justification extra of the blanks in `text`.
     QSize textExtent(const QString &text);

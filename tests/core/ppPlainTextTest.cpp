@@ -600,6 +600,9 @@ const EdgeCase kEdgeCases[] = {
     {"AccentedLatin", QStringLiteral("Ťoďay Wàve Ŵyȧ LTAVÅ")},
     {"Ideographs", QStringLiteral("北京市朝阳区建国路 街道88号")},
     {"JoiningScript", QStringLiteral("مرحبا بالعالم")},
+    {"KernedAcrossBlanks", QStringLiteral("AV AWAY T. Ta \"Yo\" L' P, F. W; y")},
+    {"PhoneNumber", QStringLiteral("+86 10 8582 3502")},
+    {"MixedJoins", QStringLiteral("Bolívar #65-98 Llano Largo 朝阳区 To")},
 };
 
 class WrapAtTheEdge : public ::testing::TestWithParam<EdgeCase>
@@ -611,24 +614,29 @@ TEST_P(WrapAtTheEdge, OneLineExactlyWhenTheWholeLineFits)
     QImage image(4, 4, QImage::Format_RGB32);
     vcl::Canvas canvas;
     canvas.setDevice(&image, vcl::imageDeviceCaps(image));
-    canvas.font()->setName("Arial");
-    canvas.font()->setHeight(-40);
     TppCanvasTextMeasure measure(&canvas, utScreenPixels, nullptr);
     const QString line = GetParam().line;
-    // The line as a whole is measured; its words stay unknown to the canvas.
-    const int whole = measure.ToMMThousandths(canvas.textWidth(line), axHorizontal);
-    const auto lines = [&](int aWidth) {
-        TppTextWrapper w;
-        w.Text = line;
-        w.Right = aWidth;
-        w.Bottom = 10 * measure.ToMMThousandths(canvas.textHeight(line), axVertical);
-        w.WrapWith(measure);
-        return w.Lines.size();
-    };
-    EXPECT_EQ(lines(whole), 1);
-    EXPECT_GT(lines(whole - 1), 1);
-    EXPECT_EQ(lines(whole + 20000), 1);
-    EXPECT_GT(lines(whole / 2), 1);
+    // Sizes where kerning and rounding differ; each a font of its own, so its words and pairs
+    // start unknown.
+    for (const int height : {-40, -11, -13, -17, -23, -61}) {
+        SCOPED_TRACE(height);
+        canvas.font()->setName("Arial");
+        canvas.font()->setHeight(height);
+        // The line as a whole is measured; its words stay unknown to the canvas.
+        const int whole = measure.ToMMThousandths(canvas.textWidth(line), axHorizontal);
+        const auto lines = [&](int aWidth) {
+            TppTextWrapper w;
+            w.Text = line;
+            w.Right = aWidth;
+            w.Bottom = 10 * measure.ToMMThousandths(canvas.textHeight(line), axVertical);
+            w.WrapWith(measure);
+            return w.Lines.size();
+        };
+        EXPECT_EQ(lines(whole), 1);
+        EXPECT_GT(lines(whole - 1), 1);
+        EXPECT_EQ(lines(whole + 20000), 1);
+        EXPECT_GT(lines(whole / 2), 1);
+    }
     canvas.releaseDevice();
 }
 

@@ -396,29 +396,89 @@ TEST(Fonts, WidthInPartsIsTheWholeWidthOnceMeasuredAndCloseToItBefore)
     struct
     {
         QString word;
-        bool inParts;
+        int joins;
+        int pairedJoins;
     } const cases[] = {
-        {QStringLiteral("AVATAR-Tywo7"), true},
-        {QStringLiteral("北京市朝阳区"), true},
-        {QStringLiteral("e\u0301te\u0301"), false}, // combining marks go with their letters
-        {QStringLiteral("مرحبا"), false},           // joining letters change with their neighbours
+        {QStringLiteral("AVATAR-Tywo7"), 0, 11}, // kerned pairs, corrected one by one
+        {QStringLiteral("北京市朝阳区"), 5, 0},
+        {QStringLiteral("Wärme-Tor"), 2, 6},                // only ASCII pairs are remembered
+        {QStringLiteral("e\u0301te\u0301"), 0, 0}, // combining marks go with their letters
+        {QStringLiteral("مرحبا"), 0, 0},           // joining letters change with their neighbours
     };
     for (const auto &c : cases) {
         int joins = -1;
-        const int parts = canvas.textWidthInParts(c.word, joins);
+        int paired = -1;
+        const int parts = canvas.textWidthInParts(c.word, joins, paired);
         const int whole = canvas.textWidth(c.word);
-        if (c.inParts) {
-            EXPECT_EQ(joins, c.word.size() - 1) << c.word.toStdString();
-            EXPECT_LE(std::abs(parts - whole), joins * slack) << c.word.toStdString();
-        } else {
-            EXPECT_EQ(joins, 0) << c.word.toStdString();
+        EXPECT_EQ(joins, c.joins) << c.word.toStdString();
+        EXPECT_EQ(paired, c.pairedJoins) << c.word.toStdString();
+        if (joins + paired == 0)
             EXPECT_EQ(parts, whole) << c.word.toStdString();
-        }
+        // A corrected join differs from the whole by rounding only.
+        EXPECT_LE(std::abs(parts - whole), joins * slack + paired) << c.word.toStdString();
         // Measured whole now: from memory, exactly.
-        EXPECT_EQ(canvas.textWidthInParts(c.word, joins), whole) << c.word.toStdString();
-        EXPECT_EQ(joins, 0);
+        EXPECT_EQ(canvas.textWidthInParts(c.word, joins, paired), whole) << c.word.toStdString();
+        EXPECT_EQ(joins + paired, 0);
     }
     canvas.releaseDevice();
+}
+
+TEST(Fonts, PairAdjustmentIsWhatThePairAddsToItsCharacters)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    vcl::Canvas canvas;
+    canvas.setDevice(&image, vcl::imageDeviceCaps(image));
+    canvas.font()->setName("Arial");
+    canvas.font()->setHeight(-37);
+    for (const char *pair : {"AV", "T.", "To", "e ", " A", "11"}) {
+        const QString both = QString::fromLatin1(pair);
+        int adjustment = 12345;
+        ASSERT_TRUE(canvas.pairAdjustment(both[0], both[1], adjustment)) << pair;
+        EXPECT_EQ(adjustment,
+                  canvas.textWidth(both) - canvas.textWidth(both.left(1)) - canvas.textWidth(both.mid(1)))
+            << pair;
+    }
+    int adjustment = 0;
+    // Only printable ASCII pairs are kept; a justified canvas measures its blanks wider.
+    EXPECT_FALSE(canvas.pairAdjustment(QChar(u'\u00e4'), QChar(u'r'), adjustment));
+    EXPECT_FALSE(canvas.pairAdjustment(QChar(u'\u5317'), QChar(u'A'), adjustment));
+    EXPECT_FALSE(canvas.pairAdjustment(QChar(u'\t'), QChar(u'A'), adjustment));
+    canvas.setTextJustification(10, 2);
+    EXPECT_FALSE(canvas.pairAdjustment(QChar(u'A'), QChar(u'V'), adjustment));
+    canvas.setTextJustification(0, 0);
+    canvas.releaseDevice();
+}
+
+// Pairs corrected from memory: whatever the size and device, a word summed from its characters
+// stays within a pixel a join of the word measured whole, kerned pairs and all.
+TEST(Fonts, WordsSummedWithTheirPairsStayWithinAPixelAJoin)
+{
+    const QString words[] = {QStringLiteral("AVAWAYToTaVaWeyo"), QStringLiteral("LT-P.F,Y.r,\"Vo'"),
+                             QStringLiteral("(030)-0074321"), QStringLiteral("Wilmington-Yverdon"),
+                             QStringLiteral("fficeffl"), QStringLiteral("ijjilllWWMM")};
+    for (const int dpi : {96, 300, 600}) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
+        image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
+        vcl::Canvas canvas;
+        canvas.setDevice(&image, vcl::imageDeviceCaps(image));
+        for (const char *name : {"Arial", "Times New Roman", "Courier New"}) {
+            canvas.font()->setName(name);
+            for (const int size : {7, 9, 13, 27}) {
+                canvas.font()->setSize(size);
+                for (const QString &word : words) {
+                    int joins = -1;
+                    int paired = -1;
+                    const int parts = canvas.textWidthInParts(word, joins, paired);
+                    EXPECT_EQ(joins, 0);
+                    EXPECT_EQ(paired, word.size() - 1);
+                    EXPECT_LE(std::abs(parts - canvas.textWidth(word)), paired)
+                        << name << " " << size << " pt at " << dpi << " dpi: " << word.toStdString();
+                }
+            }
+        }
+        canvas.releaseDevice();
+    }
 }
 
 struct ColorCase
