@@ -390,16 +390,22 @@ TEST_F(PrinterDrawing, ATextInsideItsBoxIsDrawnWhole)
     EXPECT_GT(ink, 50);
 }
 
+/// A blue square, 20 mm a side, 10 mm from the page's top left corner.
+void addBlueSquare(TppPage *aPage)
+{
+    auto *shape = vcl::make<TppDrawShape>();
+    shape->setLeft(10000);
+    shape->setTop(10000);
+    shape->setWidth(20000);
+    shape->setHeight(20000);
+    shape->Brush()->setColor(vcl::clBlue);
+    aPage->AddDrawCommand(shape);
+}
+
 TEST_F(PrinterDrawing, AFilledRectangleCoversItsBox)
 {
     const QImage image = printPage([](TppPage *aPage) {
-        auto *shape = vcl::make<TppDrawShape>();
-        shape->setLeft(10000);
-        shape->setTop(10000);
-        shape->setWidth(20000);
-        shape->setHeight(20000);
-        shape->Brush()->setColor(vcl::clBlue);
-        aPage->AddDrawCommand(shape);
+        addBlueSquare(aPage);
     });
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(QColor(image.pixel(45, 45)), QColor(Qt::blue));
@@ -413,13 +419,7 @@ TEST_F(PrinterDrawing, AWhiteTextBackgroundCoversWhatWasDrawnBelowIt)
     // over the outline of its pen, it must still cover.
     device->OnStartPage = nullptr;
     const QImage image = printPage([](TppPage *aPage) {
-        auto *shape = vcl::make<TppDrawShape>();
-        shape->setLeft(10000);
-        shape->setTop(10000);
-        shape->setWidth(20000);
-        shape->setHeight(20000);
-        shape->Brush()->setColor(vcl::clBlue);
-        aPage->AddDrawCommand(shape);
+        addBlueSquare(aPage);
         TppDrawText *over = addText(aPage, 20000, 20000, 30000, 5000, QString());
         over->setTransparent(false);
         over->setColor(vcl::clWhite);
