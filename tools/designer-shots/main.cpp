@@ -24,6 +24,7 @@
 #include "designer/ppTBMgr.h"
 #include "designer/ppTmplDlg.h"
 #include "platform/vcl/Application.h"
+#include "tools/shots/Shots.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SqlQuery.h"
 
@@ -68,26 +69,8 @@ bool shootZoomed(const QString &folder, const QString &name, QWidget *aWorkspace
     return true;
 }
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(30);
-    }
-}
-
-bool shoot(const QString &folder, const QString &name)
-{
-    settle();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    if (!shot.save(path)) {
-        std::fprintf(stderr, "designer-shots: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
+using shots::settle;
+const auto shoot = shots::shootScreen;
 
 } // namespace
 

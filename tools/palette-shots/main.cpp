@@ -8,6 +8,7 @@
 #include "app/UnitTable.h"
 #include "designer/ppToolWn.h"
 #include "platform/vcl/Application.h"
+#include "tools/shots/Shots.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -19,26 +20,8 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(30);
-    }
-}
-
-bool shoot(const QString &folder, const QString &name)
-{
-    settle();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    if (!shot.save(path)) {
-        std::fprintf(stderr, "palette-shots: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
+using shots::settle;
+const auto shoot = shots::shootScreen;
 
 // A click where the user opens the button's panel: the arrow of a split button, else anywhere.
 void openPanel(TppToolbarButton *button)

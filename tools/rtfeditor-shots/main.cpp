@@ -8,6 +8,7 @@
 #include "core/ppForms.h"
 #include "designer/ppRichEd.h"
 #include "platform/vcl/Application.h"
+#include "tools/shots/Shots.h"
 #include "platform/vcl/Rtf.h"
 
 #include <QDir>
@@ -19,26 +20,8 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(30);
-    }
-}
-
-bool shoot(const QString &folder, const QString &name)
-{
-    settle();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    if (!shot.save(path)) {
-        std::fprintf(stderr, "rtfeditor-shots: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
+using shots::settle;
+const auto shoot = shots::shootScreen;
 
 // GBK bytes of the text, as the platform's rich edit writes Chinese: a heading in 宋体, an
 // indented paragraph with a hanging first line, a bulleted one with a merge tag.

@@ -17,6 +17,7 @@
 #include "dialogs/ppLabWiz.h"
 #include "dialogs/ppRptWiz.h"
 #include "platform/vcl/Application.h"
+#include "tools/shots/Shots.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
@@ -39,28 +40,8 @@
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(30);
-    }
-}
-
-bool shoot(QWidget *window, const QString &folder, const QString &name)
-{
-    settle();
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, window->x(), window->y(),
-                                                                      window->frameGeometry().width(),
-                                                                      window->frameGeometry().height());
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    if (!shot.save(path)) {
-        std::fprintf(stderr, "wizard-shots: cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
+using shots::settle;
+const auto shoot = shots::shootWindow;
 
 void choose(QListWidget *aList, const QString &aText)
 {
