@@ -74,6 +74,15 @@ QLabel *label(QWidget *aParent, int aX, int aY, int aW = 240, int aH = 16)
     return l;
 }
 
+/// A field list from which several fields can be chosen at once.
+QListWidget *fieldList(QWidget *aParent, int aX, int aY, int aW, int aH)
+{
+    auto *l = new QListWidget(aParent);
+    l->setGeometry(aX, aY, aW, aH);
+    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return l;
+}
+
 } // namespace
 
 // ---- the dialog
@@ -106,32 +115,24 @@ void TppReportWizardDialog::buildControls()
     cbxDataName = new QComboBox(p0);
     cbxDataName->setGeometry(10, 102, 210, 24);
     lblPage1AvailableFields = label(p0, 10, 132, 200);
-    lbxFieldsAvailable = new QListWidget(p0);
-    lbxFieldsAvailable->setGeometry(10, 150, 210, 150);
-    lbxFieldsAvailable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lbxFieldsAvailable = fieldList(p0, 10, 150, 210, 150);
     spbSelectField = arrow(p0, QStringLiteral(">"), 230, 160);
     spbSelectAllFields = arrow(p0, QStringLiteral(">>"), 230, 190);
     spbDeselectField = arrow(p0, QStringLiteral("<"), 230, 230);
     spbDeselectAllFields = arrow(p0, QStringLiteral("<<"), 230, 260);
     lblPage1SelectedFields = label(p0, 268, 132, 200);
-    lbxFieldsSelected = new QListWidget(p0);
-    lbxFieldsSelected->setGeometry(268, 150, 210, 150);
-    lbxFieldsSelected->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lbxFieldsSelected = fieldList(p0, 268, 150, 210, 150);
     lblPage1Order = label(p0, 486, 160, 50);
     spbMoveFieldUp = arrow(p0, QStringLiteral("\u2191"), 488, 190);
     spbMoveFieldDown = arrow(p0, QStringLiteral("\u2193"), 488, 220);
 
     // Page 1: groups.
     lblPage2AvailableFields = label(p1, 10, 10, 160);
-    lbxGroupFieldsAvailable = new QListWidget(p1);
-    lbxGroupFieldsAvailable->setGeometry(10, 28, 150, 130);
-    lbxGroupFieldsAvailable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lbxGroupFieldsAvailable = fieldList(p1, 10, 28, 150, 130);
     spbAddGroup = arrow(p1, QStringLiteral(">"), 166, 60);
     spbRemoveGroup = arrow(p1, QStringLiteral("<"), 166, 100);
     lblPage2Groups = label(p1, 10, 166, 150);
-    lbxGroupFields = new QListWidget(p1);
-    lbxGroupFields->setGeometry(10, 184, 150, 110);
-    lbxGroupFields->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lbxGroupFields = fieldList(p1, 10, 184, 150, 110);
     lblPage2Priority = label(p1, 166, 190, 60);
     spbMoveGroupUp = arrow(p1, QStringLiteral("\u2191"), 166, 210);
     spbMoveGroupDown = arrow(p1, QStringLiteral("\u2193"), 166, 240);
