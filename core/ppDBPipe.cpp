@@ -414,16 +414,7 @@ TppDataType TppDBPipeline::ConvertFieldType(vcl::db::FieldType aFieldType)
 vcl::db::Field *TppDBPipeline::FindDataSetField(const QString &aFieldName) const
 {
     vcl::db::DataSet *ds = DataSet();
-    if (!ds || aFieldName.isEmpty())
-        return nullptr;
-    // DataSet::findField's answer, found faster: every DB text asks for its field several times a
-    // record. Names that differ in length never match case-insensitively (case folding keeps
-    // each character in its plane), and a name given as stored compares without folding.
-    for (Field *f : ds->fields())
-        if (f->fieldName().size() == aFieldName.size() &&
-            (f->fieldName() == aFieldName || f->fieldName().compare(aFieldName, Qt::CaseInsensitive) == 0))
-            return f;
-    return nullptr;
+    return ds && !aFieldName.isEmpty() ? ds->findField(aFieldName) : nullptr;
 }
 
 bool TppDBPipeline::GetFieldNames(vcl::StringList &aList)

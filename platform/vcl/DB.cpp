@@ -1048,8 +1048,12 @@ int DataSet::recNo() const
 
 Field *DataSet::findField(const QString &fieldName) const
 {
+    // Every DB text of a report asks for its field several times a record. Names that differ in
+    // length never match case-insensitively (case folding keeps each character in its plane), and
+    // a name given as stored compares without folding.
     for (Field *f : m_fields)
-        if (f->fieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+        if (f->fieldName().size() == fieldName.size() &&
+            (f->fieldName() == fieldName || f->fieldName().compare(fieldName, Qt::CaseInsensitive) == 0))
             return f;
     return nullptr;
 }
