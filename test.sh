@@ -25,4 +25,4 @@ folionex_start_test_postgres || echo "PostgreSQL test server not started: the da
 trap folionex_stop_test_postgres EXIT
 
 cd build-test
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+ctest --output-on-failure --parallel "${FOLIONEX_JOBS:-$(nproc)}" --timeout 300

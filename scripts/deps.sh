@@ -27,12 +27,13 @@ folionex_install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# folionex_build DIR [extra cmake arguments...]: configures DIR once, then builds it.
+# folionex_build DIR [extra cmake arguments...]: configures DIR once, then builds it, with
+# FOLIONEX_JOBS jobs at once (all cores when unset).
 folionex_build() {
     local dir="$1"
     shift
     if [ ! -f "$dir/build.ninja" ]; then
         cmake -S . -B "$dir" -G Ninja "$@"
     fi
-    cmake --build "$dir" --parallel "$(nproc)"
+    cmake --build "$dir" --parallel "${FOLIONEX_JOBS:-$(nproc)}"
 }
