@@ -14,6 +14,7 @@
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
 #include "output/ppDrwCmd.h"
+#include "output/ppFilDev.h"
 #include "output/ppPDlg.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/SqlQuery.h"
@@ -22,11 +23,15 @@
 #include "platform/vcl/UdlFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -698,6 +703,123 @@ TEST_F(EngineRun, AFailingRequestLeavesTheEngineReady)
     request(psAll);
     EXPECT_EQ(pages, QStringList({kPage1, kPage2}));
 }
+
+// ---- a temporary folder that cannot take the cache ----------------------------------------------------
+
+struct CacheFolderCase
+{
+    const char *name;
+    bool records;   // the page-state records move to files at once
+    bool rows;      // the rows' bytes move to files at once
+    bool cachePages;
+    bool fillsUp;   // the folder takes the files but runs full after a hundred bytes
+};
+const CacheFolderCase kCacheFolders[] = {
+    {"RecordsAndRows", true, true, true, false},
+    {"RecordsAndRowsWithoutCachedPages", true, true, false, false},
+    {"RecordsOnly", true, false, true, false},
+    {"RowsOnly", false, true, true, false},
+    {"RecordsAndRowsFillUp", true, true, true, true},
+    {"RecordsFillUp", true, false, true, true},
+};
+
+/// Files this process writes take no byte past `aLimit` while it lives, as on a full disk (the
+/// write fails instead of the process being stopped).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t aLimit)
+    {
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = aLimit;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int) = nullptr;
+};
+
+/// The report when the temporary folder can take no file (here a plain file stands where the
+/// folder should be, which refuses a file inside as a full or read-only folder does).
+class CacheFolderFailure : public EngineRun, public ::testing::WithParamInterface<CacheFolderCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_temp.isValid());
+        m_oldTmp = qgetenv("TMPDIR");
+        if (GetParam().fillsUp) {
+            qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+        } else {
+            QFile notAFolder(m_temp.filePath(QStringLiteral("full")));
+            ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+            qputenv("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+        }
+        EngineRun::SetUp();
+        if (GetParam().records)
+            report->CacheManager()->SetMemoryLimit(1);
+        if (GetParam().rows)
+            engine()->BookmarkData().SetMemoryLimit(1);
+        report->SetCachePages(GetParam().cachePages);
+    }
+    void TearDown() override
+    {
+        EngineRun::TearDown();
+        if (m_oldTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_oldTmp);
+    }
+
+    QTemporaryDir m_temp;
+
+private:
+    QByteArray m_oldTmp;
+};
+
+TEST_P(CacheFolderFailure, EndsTheRunWithTheDiskSpaceText)
+{
+    listReport();
+    // Once as a page request, once printed to a file as the user prints.
+    for (bool toDevice : {false, true}) {
+        SCOPED_TRACE(toDevice ? "printed to a file" : "page request");
+        report->Reset();
+        clearTrace();
+        TppTextFileDevice *device = nullptr;
+        if (toDevice) {
+            device = vcl::make<TppTextFileDevice>(form);
+            device->SetFileName(m_temp.filePath(QStringLiteral("out.txt")));
+            device->SetPublisher(report->Publisher());
+        }
+        try {
+            std::optional<FileSizeLimit> full;
+            if (GetParam().fillsUp)
+                full.emplace(100);
+            if (device)
+                report->PrintToDevices();
+            else
+                request(psAll);
+            ADD_FAILURE() << "the run ended as if the cache had kept its pages";
+        } catch (const EPrintError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("没有足够的磁盘空间打印报表"))) << e.message().toStdString();
+        }
+        if (device)
+            device->free();
+        EXPECT_FALSE(engine()->Busy());
+        EXPECT_LE(pages.size(), 1) << "pages went on after the cache failed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, CacheFolderFailure, ::testing::ValuesIn(kCacheFolders),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---- page-state records that name their rows as bytes ----------------------------------------------
 
