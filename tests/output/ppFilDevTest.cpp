@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <limits>
 
 using outputtest::addSavedText;
 using outputtest::addText;
@@ -397,6 +398,51 @@ TEST_F(ReportTextFile, AChineseCharacterTakesTwoColumnsAndIsNeverHalved)
     makeGrid();
     print();
     EXPECT_EQ(readFile(path()), grid({" x", gbk(QStringLiteral("东多"))}));
+}
+
+TEST_F(ReportTextFile, ALineBreakInAValueStaysInsideItsCell)
+{
+    // Two pages of two rows: a memo-like value with every kind of line break, and the row below
+    // it must stay where the grid puts it.
+    pageOf(
+        [](TppPage *aPage) {
+            addText(aPage, 0, 0, 80000, 4000, QStringLiteral("one\r\ntwo\nthree\rfour\u2028five"));
+            addText(aPage, 100000, 0, 20000, 4000, QStringLiteral("next\r\n"));
+            addText(aPage, 0, 4000, 40000, 4000, QStringLiteral("second row"));
+        },
+        2);
+    makeGrid();
+    print();
+    const QByteArray page = grid({"one two three four five" + QByteArray(17, ' ') + "next", "second row"});
+    const QByteArray bytes = readFile(path());
+    EXPECT_EQ(bytes, page + "\r\n" + page);
+    EXPECT_EQ(bytes.count("\r\n"), 2 * 66 - 1);
+}
+
+TEST_F(ReportTextFile, AGridLargerThanAFileCanHoldIsAnErrorAndAWideTextIsCutAtTheLongestLine)
+{
+    pageOf([](TppPage *aPage) { addText(aPage, 0, 0, std::numeric_limits<int>::max(), 4000, QStringLiteral("wide")); });
+    auto *d = make<TppReportTextFileDevice>();
+    d->SetAutoGrid(false);
+    d->SetAutoFontSize(false);
+    d->SetCharsPerLine(100000);
+    device->SetPublisher(report->Publisher());
+    try {
+        report->PrintToDevices();
+        ADD_FAILURE() << "a grid of 100000 characters a line was accepted";
+    } catch (const EPrintError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("100000 characters by 66 lines"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("at most 32767 characters a line"))) << e.message().toStdString();
+    }
+    vcl::freeAndNil(device);
+
+    // The widest grid a file holds takes the text; its field ends at the longest line.
+    auto *widest = make<TppReportTextFileDevice>();
+    widest->SetAutoGrid(false);
+    widest->SetAutoFontSize(false);
+    widest->SetCharsPerLine(32767);
+    print();
+    EXPECT_EQ(readFile(path()), grid({"wide"}));
 }
 
 TEST_F(ReportTextFile, PagesFollowEachOtherWithoutALineEndAtTheEnd)
