@@ -220,6 +220,18 @@ void retype(QLineEdit *edit, const QString &text)
         QTest::keyClicks(edit, text);
 }
 
+/// An SQLite database at `path` holding one empty table.
+void makeSQLiteFile(const QString &path, const QString &table)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "data-link-fixture");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec("CREATE TABLE " + table + " (id INTEGER)"));
+    }
+    QSqlDatabase::removeDatabase("data-link-fixture");
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -230,13 +242,7 @@ TEST_F(MainWindow, SetUpConnectionEditsTheSQLiteLinkInTheDataLinkDialog)
 {
     makeDatabase();
     const QString other = folder.filePath("other.db");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
-        db.setDatabaseName(other);
-        ASSERT_TRUE(db.open());
-        ASSERT_TRUE(QSqlQuery(db).exec("CREATE TABLE 报表格式 (id INTEGER)"));
-    }
-    QSqlDatabase::removeDatabase("other");
+    makeSQLiteFile(other, "报表格式");
     const QString udl = folder.filePath("sql.udl");
     const bool shown = runDataLinkDialog(form, [&](vcl::db::DataLinkDialog *d) {
         EXPECT_EQ(d->caption(), QStringLiteral("数据链接属性"));
@@ -297,13 +303,7 @@ TEST_F(MainWindow, SetUpConnectionCancelledOrOnAnUnreadableFileWritesNothing)
 TEST_F(MainWindow, SetUpConnectionMakesAMissingDataLinkFileAsWindowsDoes)
 {
     const QString db = folder.filePath("new.db");
-    {
-        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "new");
-        d.setDatabaseName(db);
-        ASSERT_TRUE(d.open());
-        ASSERT_TRUE(QSqlQuery(d).exec("CREATE TABLE t (id INTEGER)"));
-    }
-    QSqlDatabase::removeDatabase("new");
+    makeSQLiteFile(db, "t");
     ASSERT_TRUE(runDataLinkDialog(form, [&](vcl::db::DataLinkDialog *d) {
         EXPECT_EQ(d->cbxProvider->currentText(), "SQLite");
         EXPECT_EQ(d->edtDataSource->text(), "");
