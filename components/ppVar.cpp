@@ -111,6 +111,8 @@ void TppCustomVariable::create(vcl::Component *aOwner)
 void TppCustomVariable::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
 {
     inherited::PropertiesToDrawCommand(aDrawCommand);
+    // Devices and archives keep the kind of the value beside its text.
+    aDrawCommand->setDataType(GetDataType());
 }
 
 void TppCustomVariable::CreatePopupMenu(TppPopupMenu *&aMenu)

@@ -422,6 +422,7 @@ void TppCalc::SetDisplayFormat(const QString &aValue)
 void TppCalc::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
 {
     inherited::PropertiesToDrawCommand(aDrawCommand);
+    aDrawCommand->setDataType(m_customType);
     if (auto *command = dynamic_cast<TppDrawCalc *>(aDrawCommand))
         command->setCalcType(m_calcType);
 }

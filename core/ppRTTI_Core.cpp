@@ -74,8 +74,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppPrintableRTTI, TppPrintable)
     b.prop("GenerationComplete", dkBoolean, A::R, &TppPrintable::GenerationComplete);
     b.prop("Height", dkSingle, A::RW, &TppPrintable::Height, &TppPrintable::SetHeight);
     b.prop("Left", dkSingle, A::RW, &TppPrintable::Left, &TppPrintable::SetLeft);
-    // The printable keeps no lookup pipeline of its own.
-    b.prop("LookupPipeline", dkBoolean, A::R, [](TppPrintable *) { return false; });
+    b.prop("LookupPipeline", dkBoolean, A::R, &TppPrintable::LookupPipeline);
     b.prop("mmHeight", dkInteger, A::R, &TppPrintable::mmHeight);
     b.prop("mmLeft", dkInteger, A::R, &TppPrintable::mmLeft);
     b.prop("mmTop", dkInteger, A::R, &TppPrintable::mmTop);

@@ -634,6 +634,12 @@ void TppCustomReport::EndFirstPass()
     // yet, so there is no one to tell.
 }
 
+void TppCustomReport::EndReport()
+{
+    for (TppBand *band : QList<TppBand *>(m_bands))
+        band->EndReport();
+}
+
 bool TppCustomReport::IsLastPage() const
 {
     auto *self = const_cast<TppCustomReport *>(this);

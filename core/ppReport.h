@@ -50,6 +50,8 @@ public:
     virtual bool PrintsSection() const { return false; }
     /// The child report prints inside the parent's page without its header and footer bands.
     virtual bool HidesPageBands() const { return false; }
+    /// The child report's pages restart the page numbers; off, they carry the parent's.
+    virtual bool RestartsPageNumbers() const { return true; }
 };
 
 /// A child report and the caption of its subreport, as the subreport walks list them.
@@ -172,6 +174,10 @@ public:
     virtual void BeforeFirstGeneration();
     virtual void BeforeGeneration();
     virtual void EndFirstPass();
+    /// The engine has finished the report (its last page of a pass is made): every band tells its
+    /// components (EndReport), so that what they kept for the run, such as the listeners of
+    /// look-ahead values, goes.
+    void EndReport();
     /// The main report's engine has generated its last page.
     bool IsLastPage() const;
     /// The producer's step, the engine cancelled when busy, then EPrintError 1023 with the message.

@@ -158,6 +158,10 @@ private:
     void pageTop();
     void pageStart();
     void updateGroupPageNumbers();
+    /// Whether the subreport printing on this page carries the report's page numbers.
+    bool subReportKeepsPageNumbers() const;
+    /// Where the detail band is in the repeats of its record (0 without a detail band).
+    int bandsPerRecordCount() const;
     void workBandLists(int aList, int aIndex);
     /// Works one list; true when a band of it ran out of space.
     bool workList(int aList, int aFirstIndex, bool aStorePosition);

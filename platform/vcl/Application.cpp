@@ -49,6 +49,8 @@ void Application::removeGlobalComponent(Component *component)
         g_mainForm = nullptr;
 }
 
+QList<Component *> Application::globalComponents() { return g_globals; }
+
 Component *Application::findGlobalComponent(const QString &name)
 {
     for (Component *c : std::as_const(g_globals))

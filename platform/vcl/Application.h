@@ -1,6 +1,7 @@
 // platform/vcl/Application.h
 #pragma once
 #include <QApplication>
+#include <QList>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -28,6 +29,8 @@ public:
     static void removeGlobalComponent(Component *component);
     /// The registered top-level component of that name (case-insensitive), or null.
     static Component *findGlobalComponent(const QString &name);
+    /// The live forms and data modules, in the order they registered.
+    static QList<Component *> globalComponents();
 
     /// Shows `e` in a message box titled with the program's title (stop icon, OK). EAbort is
     /// silent. A '.' is added when the text ends in a character above '.'.
