@@ -22,6 +22,7 @@
 #include "platform/vcl/StringList.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <cstddef>
 #include <utility>
 
@@ -635,6 +636,16 @@ void TppSubReport::LayoutContent()
         return;
     }
     m_generated = true;
+    // While the child report lays out its pages it is the main report's active report, so that a
+    // cancel of the print reaches its engine.
+    auto *main = dynamic_cast<TppReport *>(m_report->MainReport());
+    TppCustomReport *const previous = main ? main->ActiveReport() : nullptr;
+    if (main)
+        main->SetActiveReport(m_report);
+    const auto restore = qScopeGuard([main, previous] {
+        if (main)
+            main->SetActiveReport(previous == main ? nullptr : previous);
+    });
     if (m_printBehavior == pbChild || (m_printBehavior == pbFixed && m_traverseAllData))
         childStep();
     else if (m_printBehavior == pbFixed)

@@ -1,6 +1,7 @@
 // core/ppPrintr_Printer.cpp
 // The printer object, its canvas and its font dialog.
 #include "core/ppPrintr.h"
+#include "platform/vcl/ClassBuilder.h"
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
@@ -41,6 +42,9 @@ void TppPrinterCanvas::createHandle()
 void TppPrinterCanvas::changing() { UpdateFont(); }
 
 // ---- Custom printer -------------------------------------------------------------------------------
+
+VCL_DEFINE_CLASS(TppCustomPrinter)
+VCL_DEFINE_CLASS(TppPrinter)
 
 TppCustomPrinter::TppCustomPrinter() = default;
 

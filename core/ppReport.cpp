@@ -1032,6 +1032,9 @@ void TppCustomReport::LanguageChanged()
     }
     for (TppBand *band : std::as_const(m_bands))
         band->LanguageChanged();
+    // The template's read-error and database dialogs speak the report's language.
+    if (auto *storage = dynamic_cast<TppTemplate *>(m_template))
+        storage->SetLanguageIndex(LanguageIndex());
     SendDesignerMessage(PPM_LANGUAGECHANGE, intptr_t(0));
     SendNotify(this, ppopLanguageChange);
 }

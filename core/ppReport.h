@@ -366,7 +366,12 @@ public:
     void PrintToDevices() override;
     void PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageRequest) override;
     void SendPage() override;
+    /// Cancels this report's engine and that of the report now generating inside it.
     void Cancel() override;
+    /// The report whose pages are being generated: a child report while its subreport lays it
+    /// out, this report otherwise. A cancel reaches that report too.
+    TppCustomReport *ActiveReport() { return m_activeReport ? m_activeReport : this; }
+    void SetActiveReport(TppCustomReport *aReport) { m_activeReport = aReport; }
     TppCustomReport *MainReport() override;
     QString GetReportDescription() const override;
     void GetReportKey(QString &aKey) const override;
@@ -427,6 +432,7 @@ private:
 
     QList<TppAutoSearchField *> m_autoSearchFields;
     TppCustomAutoSearchDialog *m_autoSearchDialog = nullptr;
+    TppCustomReport *m_activeReport = nullptr;
     bool m_cachePages = false;
     TppCacheManager *m_cacheManager = nullptr;
     bool m_printingFlag = false;

@@ -111,6 +111,7 @@ int ppBandResizeTop(int aWantedTop, int aMaxControlBottom, int aPreviousBarBotto
 class TppDesignControl : public QWidget, public TppDesignControlIntf
 {
     Q_OBJECT
+    VCL_CLASS(TppDesignControl, TppDesignControlIntf)
 public:
     explicit TppDesignControl(QWidget *aWorkspace);
 
@@ -256,6 +257,7 @@ private:
 /// with its design control; the design surface frees it on deselection.
 class TppSelectionObject : public TppSelectionIntf
 {
+    VCL_CLASS(TppSelectionObject, TppSelectionIntf)
 public:
     explicit TppSelectionObject(QWidget *aWorkspace);
     ~TppSelectionObject() override;

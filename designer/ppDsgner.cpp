@@ -16,6 +16,7 @@
 #include "designer/ppTreeLink.h"
 #include "output/ppPreview.h"
 #include "platform/vcl/Application.h"
+#include "core/ppRTTITable.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
@@ -157,10 +158,18 @@ int toScreenPixels(int aValue, TppAxis aAxis)
 
 void ppSetDesignerPreviewFactory(TppDesignerPreviewFactory aFactory) { previewFactory() = std::move(aFactory); }
 
-void ppDsgnerInitialize() { ppResourceManager().addResourceModule(QStringLiteral("fxIDE")); }
+void ppDsgnerInitialize()
+{
+    ppResourceManager().addResourceModule(QStringLiteral("fxIDE"));
+    // A printable's descriptor names its design control's and selection's classes.
+    ppRegisterRTTIClass(TppDesignControl::staticClassInfo());
+    ppRegisterRTTIClass(TppSelectionObject::staticClassInfo());
+}
 
 void ppDsgnerFinalize()
 {
+    ppUnRegisterRTTIClass(TppSelectionObject::staticClassInfo());
+    ppUnRegisterRTTIClass(TppDesignControl::staticClassInfo());
     previewFactory() = nullptr;
     ppResourceManager().removeResourceModule(QStringLiteral("fxIDE"));
 }

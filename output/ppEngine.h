@@ -123,7 +123,7 @@ public:
     // ---- state the tests and the bands read --------------------------------------------------------
     const QList<TppBand *> &BandListAt(int aList) const { return m_lists[aList]; }
     int CurrentBandIndex() const { return m_currentBandIndex; }
-    TppBand *LastBand() const { return m_lastBand; }
+    TppBand *LastBand() const override { return m_lastBand; }
     bool PageEnded() const { return m_pageEnded; }
     bool ReportStarted() const { return m_reportStarted; }
     bool RecordEventPending() const { return m_recordEventPending; }

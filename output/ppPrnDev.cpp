@@ -16,6 +16,7 @@
 #include "output/ppDrwCmd_RichText.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
+#include "core/ppRTTITable.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/StringList.h"
 
@@ -369,6 +370,15 @@ void TppPrinterDevice::DrawText(TppDrawText *aText)
 
 // ---- unit -------------------------------------------------------------------------------------------
 
-void ppPrnDevInitialize() { ppRegisterDeviceClass<TppPrinterDevice>(); }
+void ppPrnDevInitialize()
+{
+    ppRegisterDeviceClass<TppPrinterDevice>();
+    // The producer's descriptor names the printer device's class.
+    ppRegisterRTTIClass(TppPrinterDevice::staticClassInfo());
+}
 
-void ppPrnDevFinalize() { ppUnRegisterDeviceClass(&TppPrinterDevice::staticClassInfo()); }
+void ppPrnDevFinalize()
+{
+    ppUnRegisterRTTIClass(TppPrinterDevice::staticClassInfo());
+    ppUnRegisterDeviceClass(&TppPrinterDevice::staticClassInfo());
+}

@@ -317,6 +317,34 @@ TEST_F(SubReportRun, AChildSubreportPrintsWithoutItsReportsHeaderAndFooter)
     EXPECT_TRUE(childHeader->Visible());
 }
 
+TEST_F(SubReportRun, ACancelWhileAChildReportPrintsStopsTheChildToo)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id = 1"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders where customer_id = 1 and order_id < 300 "
+                                                    "order by order_id"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    TppSubReport *orderSub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    orderSub->SetmmTop(5000);
+    auto *childDetail =
+        addBand<TppDetailBand>(orderSub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
+    EXPECT_EQ(report->ActiveReport(), report);
+    QList<TppCustomReport *> active;
+    childDetail->BeforePrint.bind([&](vcl::Object *) {
+        active << report->ActiveReport();
+        report->Cancel();
+    });
+    printAll();
+    // The child report was the active one while it printed, and the cancel stopped it after its
+    // first order.
+    ASSERT_EQ(active.size(), 1);
+    EXPECT_EQ(active.first(), orderSub->Report());
+    EXPECT_EQ(report->ActiveReport(), report);
+}
+
 TEST_F(SubReportRun, AMemoOfThreeHundredLinesContinuesOverFivePagesOfTwoColumns)
 {
     TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
