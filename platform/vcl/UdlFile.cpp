@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 
 namespace vcl::db {
 
@@ -121,6 +122,13 @@ QString odbcDatabaseName(const QString &connect)
         }
     }
     throw EDatabaseError(QStringLiteral("Data source name not found and no default driver specified"));
+}
+
+// True for text made of nothing but letters and the blanks between words.
+bool readsAsWords(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.isLetter() || c.isMark() || c.isSpace(); });
 }
 
 } // namespace
@@ -440,14 +448,15 @@ QString hidePasswords(const QString &message, const ConnectionParameters &p)
         QStringLiteral("((?:password|passwd|pwd)\\s*[=:]\\s*)(\\{[^}]*\\}|\"[^\"]*\"|'[^']*'|[^\\s;,]+)"),
         QRegularExpression::CaseInsensitiveOption);
     text.replace(keyed, QStringLiteral("\\1****"));
-    // Elsewhere a password that still stands in the text can be masked only when it is too long to
-    // be an ordinary run of letters; a short one could be any word, and masking it would both spoil
-    // the text and show where the password's letters are.
+    // Elsewhere a password that still stands in the text can be masked only when it cannot be taken
+    // for the message's own words: a short one could be any word, and one made of letters alone
+    // could be a word of the server's text ("database", "authentication"). Masking such a word, or
+    // the letters of one, would show the reader exactly what the password is.
     const int kShortest = 6;
     for (const QString &password : std::as_const(passwords)) {
         if (!text.contains(password))
             continue;
-        if (password.size() < kShortest)
+        if (password.size() < kShortest || readsAsWords(password))
             return generic;
         text.replace(password, QStringLiteral("****"));
     }

@@ -71,9 +71,9 @@ struct ConnectionParameters
 
 /// `message` (a database's error text) with every password of `p` taken out: a value after a
 /// password-like key ("password=", "PWD=", "password:") is masked, and where the password still
-/// stands in the text, it is masked when it is long enough that masking it hides nothing else;
-/// otherwise the whole text gives way to a generic one. Never masks runs of characters that merely
-/// equal a short password.
+/// stands in the text, it is masked when it cannot be taken for the message's own words; a short
+/// password, or one of letters alone, gives the whole text way to a generic one instead. Never
+/// masks runs of characters that merely equal such a password.
 QString hidePasswords(const QString &message, const ConnectionParameters &p);
 
 /// Maps an initialization string to a connection by its Provider (prefix, case-insensitive):

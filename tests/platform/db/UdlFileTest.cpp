@@ -246,7 +246,7 @@ TEST(UdlFile, TheLockTimeoutIsASettingOfTheDataLink)
 }
 
 // A database's error text with the password taken out where it really stands, never a letter run
-// that merely equals a short password.
+// that merely equals a short password or a word of the text.
 struct MaskCase
 {
     const char *name;
@@ -268,6 +268,16 @@ const MaskCase kMasks[] = {
     {"OdbcPasswordInBraces", "could not use top;secret here", "", "DRIVER={x};UID=u;PWD={top;secret}",
      "could not use **** here"},
     {"NoPassword", "server closed the connection", "", "", "server closed the connection"},
+    // Masking a word of the server's own text would tell the reader the password.
+    {"PasswordIsAWordOfTheMessage", "database \"nosuchdb\" does not exist", "database", "",
+     "Cannot connect to the database"},
+    {"PasswordIsPartOfAWord", "password authentication failed for user \"u\"", "authentic", "",
+     "Cannot connect to the database"},
+    {"PasswordIsTheNameOfTheDatabase", "database \"nosuchdb\" does not exist", "nosuchdb", "",
+     "Cannot connect to the database"},
+    {"PasswordOfWordsInTheMessage", "could not connect: no route to host", "no route to", "",
+     "Cannot connect to the database"},
+    {"PasswordOfChineseLetters", "数据库连接失败: 密码错误", "数据库连接失败", "", "Cannot connect to the database"},
 };
 class HidePasswords : public ::testing::TestWithParam<MaskCase> {};
 TEST_P(HidePasswords, MasksOnlyWhereThePasswordStands)
