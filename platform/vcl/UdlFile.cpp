@@ -317,6 +317,16 @@ ConnectionParameters connectionParameters(const InitString &init, const QString 
             throw EDatabaseError(QStringLiteral("The lock timeout in the connection string is not a number of seconds"));
         p.lockTimeout = seconds;
     }
+    const QString connectTimeout = init.value(QStringLiteral("Connect Timeout")).trimmed();
+    if (!connectTimeout.isEmpty()) {
+        bool ok = false;
+        const int seconds = connectTimeout.toInt(&ok);
+        if (!ok || seconds < 0 || seconds > 86400)
+            throw EDatabaseError(QStringLiteral("The connect timeout in the connection string is not a number of seconds"));
+        // 0 asks OLE DB to wait for ever; here it gets the default bound instead.
+        if (seconds > 0)
+            p.connectTimeout = seconds;
+    }
     const QString provider = init.value(QStringLiteral("Provider")).trimmed();
     const QString user = init.firstValue({"User ID", "UID", "User"});
     const QString password = init.firstValue({"Password", "PWD"});
@@ -343,14 +353,7 @@ ConnectionParameters connectionParameters(const InitString &init, const QString 
         p.databaseName = init.firstValue({"Location", "Initial Catalog", "Database"});
         p.userName = user;
         p.password = password;
-        const QString timeout = init.value(QStringLiteral("Connect Timeout")).trimmed();
-        if (!timeout.isEmpty()) {
-            bool ok = false;
-            const int seconds = timeout.toInt(&ok);
-            if (!ok || seconds < 0)
-                throw EDatabaseError(QStringLiteral("The connect timeout in the connection string is not a number"));
-            p.connectOptions = QStringLiteral("connect_timeout=%1").arg(seconds);
-        }
+        p.connectOptions = QStringLiteral("connect_timeout=%1").arg(p.connectTimeout);
         return p;
     }
 

@@ -48,10 +48,12 @@ const UdlCase kUdls[] = {
     {"QuotedValuesWithSemicolons",
      utf16File(kWindowsHeader + "Provider=PostgreSQL.1;Password=\"p;w\"\"d\";User ID='报表;用户';"
                                 "Data Source=db.example:5433;Initial Catalog=sales\r\n"),
-     "QPSQL", "sales", "db.example", 5433, "报表;用户", "p;w\"d", ""},
+     "QPSQL", "sales", "db.example", 5433, "报表;用户", "p;w\"d", "connect_timeout=15"},
     {"PostgresPortAndTimeout",
      QByteArray("Provider=PostgreSQL OLE DB Provider;Server=127.0.0.1;Port=6543;Database=x;Connect Timeout=3"),
      "QPSQL", "x", "127.0.0.1", 6543, "", "", "connect_timeout=3"},
+    {"PostgresWithoutATimeoutWaitsFifteenSeconds", QByteArray("Provider=PostgreSQL;Server=h;Connect Timeout=0"),
+     "QPSQL", "", "h", -1, "", "", "connect_timeout=15"},
     {"NestedExtendedProperties",
      utf16File(kWindowsHeader + "Provider=MSDASQL.1;Persist Security Info=False;"
                                 "Extended Properties=\"UID=rep;PWD={a;b};DSN=folnex;DATABASE=sales\"\r\n"),
