@@ -21,6 +21,7 @@
 #include "platform/vcl/StringList.h"
 
 #include <algorithm>
+#include <exception>
 
 VCL_DEFINE_CLASS(TppPrinterDevice)
 
@@ -94,17 +95,33 @@ void TppPrinterDevice::EndJob()
         throw;
     }
     m_makingCopies = false;
-    if (m_endDoc)
-        m_printer->EndDoc();
+    // A job the printing system refuses still ends here, and the refusal goes on to the user.
+    std::exception_ptr refused;
+    if (m_endDoc) {
+        try {
+            m_printer->EndDoc();
+        } catch (...) {
+            refused = std::current_exception();
+        }
+    }
     m_canvas = nullptr;
     inherited::EndJob();
+    if (refused)
+        std::rethrow_exception(refused);
 }
 
 void TppPrinterDevice::CancelJob()
 {
-    m_printer->EndDoc();
+    std::exception_ptr refused;
+    try {
+        m_printer->EndDoc();
+    } catch (...) {
+        refused = std::current_exception();
+    }
     m_canvas = nullptr;
     inherited::CancelJob();
+    if (refused)
+        std::rethrow_exception(refused);
 }
 
 bool TppPrinterDevice::NextCopy()

@@ -11,6 +11,7 @@ FOLIONEX_PACKAGES=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     postgresql sqlite3
     poppler-utils
+    cups printer-driver-cups-pdf
     zint zbar-tools
 )
 

@@ -515,9 +515,7 @@ TEST_P(SavePrompt, AsksSavesOrGoesThroughSaveAs)
         QFile f(path(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
-        QFile::setPermissions(path(name), QFile::ReadOwner);
-        if (QFileInfo(path(name)).isWritable())
-            GTEST_SKIP() << "this user may write read-only files";
+        QFile::setPermissions(path(name), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     report->SetSaveAsTemplate(c.saveAsTemplate);
     report->SetModified(c.modified);

@@ -478,6 +478,23 @@ TEST_F(ProducerPrint, TwoUncollatedCopiesOnThePrinter)
     EXPECT_TRUE(backend->jobs[0].ended);
 }
 
+TEST_F(ProducerPrint, AJobThePrintingSystemRefusesIsAnErrorThatSaysWhy)
+{
+    for (vcl::FakePrinterBackend::Printer &printer : backend->table)
+        printer.refuseJobs = QStringLiteral("the queue takes no jobs (out of paper)");
+    user = [](TppPrintDialog *d) { d->btnOK()->click(); };
+    try {
+        report->Print();
+        ADD_FAILURE() << "the refused job looked printed";
+    } catch (const EPrintError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The printer Office did not take the print job: the queue takes no jobs "
+                                              "(out of paper)"));
+    }
+    ASSERT_EQ(backend->jobs.size(), 1);
+    EXPECT_TRUE(backend->jobs[0].ended);
+    EXPECT_FALSE(report->Printing()) << "the run is over";
+}
+
 TEST_F(ProducerPrint, ToAnExistingFileChosenInTheDialogAfterAsking)
 {
     const QString file = folder.filePath(QStringLiteral("rows.txt"));
