@@ -3,7 +3,8 @@
 // in the settings file show as dots on the workspace and make moves snap; the recent reports grow
 // on every open, stay in the File menu across a restart and reopen on a click; columns set in the
 // page setup bring their bands and the shaded column area; the rulers hide from their menu or a
-// click; the designer's data settings and merged menu come from its stored form; help names the selection's class and says which file is missing.
+// click; the designer's data settings come from its stored form; the palettes list their buttons
+// in the palette table's order; help names the selection's class and says which file is missing.
 #include "designer/ppDsgner.h"
 
 #include "components/ppCtrls.h"
@@ -507,6 +508,21 @@ TEST_F(DesignerSettings, TheScreenCentreRulePlacesTheFirstShowUnlessAPlaceIsStor
         designer = nullptr;
         QCoreApplication::sendPostedEvents();
     }
+}
+
+// ---- the palettes
+
+TEST_F(DesignerSettings, TheDataComponentsPaletteShowsItsButtonsInThePaletteTablesOrder)
+{
+    openDesigner();
+    auto *palette = window->Toolbars()->Manager()->Find<TppToolbar>("DataComponents");
+    ASSERT_NE(palette, nullptr);
+    QList<TppToolbarButton *> buttons = palette->findChildren<TppToolbarButton *>(QString(), Qt::FindDirectChildrenOnly);
+    std::sort(buttons.begin(), buttons.end(), [](auto *a, auto *b) { return a->x() < b->x(); });
+    QStringList order;
+    for (TppToolbarButton *b : buttons)
+        order << b->objectName();
+    EXPECT_EQ(order, (QStringList{"TppDBText", "TppDBMemo", "TppDBRichText", "TppDBCalc", "TppDBImage", "TppDBBarCode"}));
 }
 
 // ---- help
