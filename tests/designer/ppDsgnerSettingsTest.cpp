@@ -29,6 +29,7 @@
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/Shell.h"
 #include "platform/vcl/Streams.h"
+#include "tests/designer/FileDialogScript.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -56,20 +57,6 @@ class RecordingShell : public vcl::ShellService
 public:
     void openDocument(const QString &aPath) override { opened << aPath; }
     QStringList opened;
-};
-
-/// File dialogs answered with `fileName` (cancelled when empty).
-class FileChoice : public vcl::ModalRunner
-{
-public:
-    bool fileDialog(const vcl::FileDialogRequest &, vcl::FileDialogResult &aResult) override
-    {
-        if (fileName.isEmpty())
-            return false;
-        aResult.fileName = fileName;
-        return true;
-    }
-    QString fileName;
 };
 
 /// A report with its default bands and a label in the detail band, in a designer whose settings
@@ -195,7 +182,7 @@ protected:
     QString m_previousFolder;
     const TppIniStorageClass *m_previousStorage = nullptr;
     RecordingShell shell;
-    FileChoice files;
+    FileDialogScript files;
     vcl::Form *form = nullptr;
     TppReport *report = nullptr;
     TppLabel *label = nullptr;

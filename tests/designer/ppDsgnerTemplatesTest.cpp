@@ -24,6 +24,7 @@
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/UdlFile.h"
+#include "tests/designer/FileDialogScript.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -403,23 +404,6 @@ INSTANTIATE_TEST_SUITE_P(Designer, EditedRow, ::testing::ValuesIn(kRowCases),
 } // namespace
 
 namespace {
-
-/// The file dialogs as a user answers them: each request is kept; `fileName` is chosen, or the
-/// dialog is cancelled when it is empty.
-class FileDialogScript : public vcl::ModalRunner
-{
-public:
-    bool fileDialog(const vcl::FileDialogRequest &aRequest, vcl::FileDialogResult &aResult) override
-    {
-        requests.append(aRequest);
-        if (fileName.isEmpty())
-            return false;
-        aResult.fileName = fileName;
-        return true;
-    }
-    QList<vcl::FileDialogRequest> requests;
-    QString fileName;
-};
 
 /// A report kept in a file, with a label in its header band, in the designer; message boxes and
 /// file dialogs answer from the script.
