@@ -98,6 +98,10 @@ void TppDesigner::destroy()
         m_window->SetDataSettings(nullptr);
     m_dataSettings->free();
     m_dataSettings = nullptr;
+    if (m_mergeMenu) {
+        m_mergeMenu->removeFreeNotification(this);
+        m_mergeMenu = nullptr;
+    }
     if (m_report) {
         m_report->removeFreeNotification(this);
         m_report = nullptr;
