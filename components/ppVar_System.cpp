@@ -493,25 +493,10 @@ void TppCalc::GetPropEditValues(vcl::StringList *aList)
 
 // ---- units ---------------------------------------------------------------------------------------------------
 
-namespace {
-std::array<const vcl::ClassInfo *, 4> valueClasses()
-{
-    return {&TppDBCalc::staticClassInfo(), &TppVariable::staticClassInfo(), &TppSystemVariable::staticClassInfo(),
-            &TppCalc::staticClassInfo()};
-}
-} // namespace
-
 void ppVarInitialize()
 {
-    const auto classes = valueClasses();
-    ppRegisterPaletteComponents(classes);
     // The calc is on no palette, but older templates hold it.
     vcl::ClassRegistry::registerClass(TppCalc::staticClassInfo());
 }
 
-void ppVarFinalize()
-{
-    vcl::ClassRegistry::unregisterClass(TppCalc::staticClassInfo());
-    const auto classes = valueClasses();
-    ppUnRegisterPaletteComponents(classes);
-}
+void ppVarFinalize() { vcl::ClassRegistry::unregisterClass(TppCalc::staticClassInfo()); }

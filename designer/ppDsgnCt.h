@@ -320,6 +320,10 @@ public:
     void SetShadeColumns(bool aValue);
     QRect ColumnArea() const { return m_columnArea; }
     void SetColumnArea(const QRect &aArea);
+    /// Whether the report shown has a page footer band (the Report menu's Footer and the page
+    /// layout keep it).
+    bool FooterMark() const { return m_footerMark; }
+    void SetFooterMark(bool aValue) { m_footerMark = aValue; }
     /// Raised after the workspace painted.
     std::function<void()> AfterPaint;
     /// Paints the marquee, a dotted rectangle over the controls (empty: none).
@@ -335,6 +339,7 @@ private:
     QList<int> m_bandHeights;
     bool m_shadeColumns = false;
     QRect m_columnArea;
+    bool m_footerMark = false;
     QWidget *m_marquee = nullptr;
 };
 

@@ -21,8 +21,12 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Shell.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -37,6 +41,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 
 VCL_DEFINE_CLASS(TppDesignerWindow)
 
@@ -207,6 +212,7 @@ void TppDesignerWindow::create(vcl::Component *aOwner)
     buildControls();
     buildMenu();
     buildSurface();
+    ShowHelp = [this](const QString &aHelpFile, const QString &aKeyword) { showHelpFile(aHelpFile, aKeyword); };
     m_toolbars = std::make_unique<TppDesignerToolbars>(this);
     // One hook for everything that follows the selection: status bar, Edit menu, toolbars.
     m_surface->OnSelectionChanged = [this] {
@@ -363,6 +369,8 @@ void TppDesignerWindow::buildMenu()
         if (menuName.isEmpty()) {
             QMenu *menu = bar->addMenu(QString());
             menu->setObjectName(name);
+            // File 10, Edit 20, View 30, Report 40, Help 50: the groups a merged menu joins.
+            vcl::setMenuGroupIndex(menu->menuAction(), 10 * (int(menus.size()) + 1));
             menus.insert(name, menu);
             m_menuItems.insert(name, menu->menuAction());
             continue;
@@ -383,6 +391,15 @@ void TppDesignerWindow::buildMenu()
     connect(m_menuItems.value(QStringLiteral("mniFilePrint")), &QAction::triggered, this,
             [this] { vcl::guarded([this] { FilePrintClick(); }); });
     buildMenuCommands();
+}
+
+void TppDesignerWindow::SetMergeMenu(vcl::MainMenu *aMenu)
+{
+    if (aMenu == m_mergeMenu)
+        return;
+    vcl::unmergeMenu(m_frame->menuBar(), m_mergeMenu);
+    m_mergeMenu = aMenu;
+    vcl::mergeMenu(m_frame->menuBar(), aMenu);
 }
 
 void TppDesignerWindow::applyLanguage()
@@ -492,6 +509,8 @@ void TppDesignerWindow::SetCurrentReport(TppCustomReport *aReport)
             pgcDesignerChange(kDesignPage);
         }
         SetRulerUnits(aReport->Units());
+        // The column area belongs to the report shown: one of several columns brings its own.
+        m_workspace->SetShadeColumns(aReport->Columns() > 1);
         UpdatePageLayout();
         if (!isDestroying())
             showWorkspace(true);
@@ -763,6 +782,10 @@ void TppDesignerWindow::setPreviewMenusEnabled(bool aEnabled)
         m_menuItems.value(QString::fromLatin1(name))->setEnabled(aEnabled);
     for (const char *name : kPreviewDisabledItems)
         m_menuItems.value(QString::fromLatin1(name))->setEnabled(aEnabled);
+    if (m_docHistory)
+        for (int i = 0; i < m_docHistory->Count(); ++i)
+            if (QAction *item = m_docHistory->GetMenuItem(i))
+                item->setEnabled(aEnabled);
 }
 
 // ---- layout
@@ -803,9 +826,42 @@ void TppDesignerWindow::UpdatePageLayout()
     const int width = toScreenPixels(page ? page->mmPrintableWidth() : 0, axHorizontal) + 1;
     if (m_workspace->width() != width)
         m_workspace->resize(width, m_workspace->height());
+    if (m_currentReport->Columns() <= 1) {
+        // Back to one column: the column bands go with the column area (the report has asked
+        // the user before when they held components).
+        if (m_workspace->ShadeColumns()) {
+            m_workspace->SetShadeColumns(false);
+            FreeBandOfType(btColumnFooter);
+            FreeBandOfType(btColumnHeader);
+        }
+    } else {
+        CreateBandOfType(btColumnHeader);
+        CreateBandOfType(btColumnFooter);
+        m_workspace->SetShadeColumns(true);
+    }
+    m_workspace->SetFooterMark(m_currentReport->GetBand(btFooter, 0) != nullptr);
     for (int i = 0; i < m_currentReport->BandCount(); ++i)
         m_currentReport->Bands(i)->ResizeDesignControl();
+    LayoutBands();
     m_workspace->update();
+}
+
+TppBand *TppDesignerWindow::CreateBandOfType(TppBandTypeNo aType)
+{
+    if (!m_currentReport)
+        return nullptr;
+    if (TppBand *existing = m_currentReport->GetBand(aType, 0))
+        return existing;
+    TppBand *band = m_currentReport->NewBandOfType(aType);
+    if (band)
+        band->SetReport(m_currentReport);
+    return band;
+}
+
+void TppDesignerWindow::FreeBandOfType(TppBandTypeNo aType)
+{
+    if (TppBand *band = m_currentReport ? m_currentReport->GetBand(aType, 0) : nullptr)
+        band->free();
 }
 
 void TppDesignerWindow::ResetStatusPanels()
@@ -942,9 +998,22 @@ void TppDesignerWindow::FilePrintClick()
 
 void TppDesignerWindow::ShowContextHelp()
 {
-    QString helpFile = QStringLiteral("Folnex.hlp");
-    // The keyword names the selection's class; nothing is selectable yet.
+    // The keyword names the class of the first selected component, else of the selected band.
     QString keyword;
+    const vcl::Object *selected = nullptr;
+    if (m_surface && m_surface->SelectionCount() > 0)
+        selected = m_surface->Selection().first();
+    else if (m_surface)
+        selected = m_surface->CurrentBand();
+    if (selected)
+        keyword = selected->className() + QStringLiteral("_Object;");
+    requestHelp(keyword);
+}
+
+void TppDesignerWindow::requestHelp(const QString &aKeyword)
+{
+    QString helpFile = QStringLiteral("Folnex.hlp");
+    QString keyword = aKeyword;
     const QString root = vcl::ideRootDir();
     if (!root.isEmpty())
         helpFile = root + QStringLiteral("\\Help\\Folnex.hlp");
@@ -952,6 +1021,22 @@ void TppDesignerWindow::ShowContextHelp()
     DoHelp(this, helpFile, keyword, callHelp);
     if (callHelp && !helpFile.isEmpty() && ShowHelp)
         ShowHelp(helpFile, keyword);
+}
+
+void TppDesignerWindow::showHelpFile(const QString &aHelpFile, const QString &)
+{
+    // A name without a folder is looked for beside the program. The desktop opens the file with
+    // its program; only an application's OnHelp can take the reader to the keyword.
+    QString path = aHelpFile;
+    if (QFileInfo(path).isRelative())
+        path = QDir(QCoreApplication::applicationDirPath()).filePath(path);
+    path = QDir::cleanPath(path);
+    if (!QFileInfo(path).isFile()) {
+        vcl::messageDlg(QStringLiteral("找不到帮助文件：%1").arg(QDir::toNativeSeparators(path)), vcl::mtWarning,
+                        vcl::MsgDlgButtons{vcl::mbOK});
+        return;
+    }
+    vcl::ShellService::current().openDocument(path);
 }
 
 void TppDesignerWindow::keyPressEvent(QKeyEvent *aEvent)
@@ -1076,6 +1161,9 @@ void TppDesignerWindow::LoadPreferences()
     int top = bounds.top();
     SetShowData(storage->ReadBool(QStringLiteral("Designer Preferences"), QStringLiteral("ShowData"), true));
     const int state = storage->ReadInteger(QStringLiteral("Designer Position"), QStringLiteral("WindowState"), 0);
+    constexpr int kNotStored = std::numeric_limits<int>::min();
+    m_hasStoredPlace = state != wsNormal ||
+                       storage->ReadInteger(QStringLiteral("Designer Position"), QStringLiteral("Left"), kNotStored) != kNotStored;
     if (state == wsNormal) {
         left = storage->ReadInteger(QStringLiteral("Designer Position"), QStringLiteral("Left"), left);
         top = storage->ReadInteger(QStringLiteral("Designer Position"), QStringLiteral("Top"), top);
@@ -1085,12 +1173,10 @@ void TppDesignerWindow::LoadPreferences()
     setGeometry(left, top, width, height);
     if (state == wsNormal || state == wsMaximized)
         SetWindowState(TWindowState(state));
-    m_snapToGrid = storage->ReadBool(QStringLiteral("Grid Options"), QStringLiteral("SnapToGrid"), false);
-    m_displayGrid = storage->ReadBool(QStringLiteral("Grid Options"), QStringLiteral("DisplayGrid"), false);
-    m_xGridSpace = storage->ReadInteger(QStringLiteral("Grid Options"), QStringLiteral("XGridSpace"), 8);
-    m_yGridSpace = storage->ReadInteger(QStringLiteral("Grid Options"), QStringLiteral("YGridSpace"), 8);
-    m_xGridSpace = ppClampGridSpace(m_xGridSpace);
-    m_yGridSpace = ppClampGridSpace(m_yGridSpace);
+    SetSnapToGrid(storage->ReadBool(QStringLiteral("Grid Options"), QStringLiteral("SnapToGrid"), false));
+    SetDisplayGrid(storage->ReadBool(QStringLiteral("Grid Options"), QStringLiteral("DisplayGrid"), false));
+    SetXGridSpace(ppClampGridSpace(storage->ReadInteger(QStringLiteral("Grid Options"), QStringLiteral("XGridSpace"), 8)));
+    SetYGridSpace(ppClampGridSpace(storage->ReadInteger(QStringLiteral("Grid Options"), QStringLiteral("YGridSpace"), 8)));
     m_defaultFontName = storage->ReadString(QStringLiteral("Format"), QStringLiteral("DefaultFontName"), QStringLiteral("Arial"));
     m_defaultFontSize = storage->ReadInteger(QStringLiteral("Format"), QStringLiteral("DefaultFontSize"), 10);
     if (m_defaultFontSize <= 0)

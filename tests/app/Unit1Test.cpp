@@ -13,6 +13,7 @@
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "output/ppPrnDev.h"
+#include "designer/ppDataSettings.h"
 #include "designer/ppEndUsr.h"
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Application.h"
@@ -772,6 +773,35 @@ TEST_F(MainWindow, DesignOpensTheDesignerOnTheLoadedReportAndKeepsItForTheNextRe
     ASSERT_EQ(designerShows.size(), 2);
     EXPECT_EQ(designerWindows.at(1), designerWindows.at(0)) << "the same window comes back";
     EXPECT_EQ(window->MainReport(), report);
+}
+
+TEST_F(MainWindow, TheReportAndTheDesignerStartWithTheValuesTheFormStores)
+{
+    auto *report = dynamic_cast<TppReport *>(form->findComponent("ppReport1"));
+    ASSERT_NE(report, nullptr);
+    TppPrinterSetup *setup = report->PrinterSetup();
+    EXPECT_EQ(setup->PaperName(), QStringLiteral("信纸"));
+    EXPECT_EQ(setup->BinName(), QStringLiteral("Default"));
+    EXPECT_EQ(setup->DocumentName(), QStringLiteral("Report"));
+    EXPECT_EQ(setup->PrinterName(), QStringLiteral("Default"));
+    EXPECT_EQ(report->GetPageDef()->mmHeight(), 279401);
+    EXPECT_EQ(report->GetPageDef()->mmWidth(), 215900);
+    EXPECT_EQ(report->Version(), QStringLiteral("6.02")) << "the stored 5.0 is converted after reading";
+    EXPECT_EQ(report->GetUserName(), QStringLiteral("Report"));
+    EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
+    TppCustomTemplate *storage = report->Template();
+    EXPECT_EQ(storage->SaveTo(), stDatabase);
+    EXPECT_EQ(storage->Format(), ftASCII);
+    EXPECT_EQ(storage->DatabaseSettings()->DataPipeline(), form->findComponent("ppDBPipeline1"));
+
+    ASSERT_NE(designer->DataSettings(), nullptr);
+    EXPECT_EQ(designer->DataSettings()->SessionType(), QStringLiteral("BDESession"));
+    EXPECT_FALSE(designer->DataSettings()->AllowEditSQL());
+    EXPECT_EQ(designer->DataSettings()->SQLType(), sqBDELocal);
+    EXPECT_EQ(designer->Position(), vcl::poScreenCenter);
+    EXPECT_EQ(designer->Report(), report);
+    EXPECT_EQ(designer->Caption(), QStringLiteral("Folionex"));
+    EXPECT_EQ(designer->DesignerWindow()->DataSettings(), designer->DataSettings()) << "the window gets them";
 }
 
 TEST_F(MainWindow, TheGridFollowsTheDataSetAndMovesIt)
