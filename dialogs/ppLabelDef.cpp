@@ -555,7 +555,7 @@ void ppParseLabelDefinition(const TppLabelSet *aSet, int aIndex, TppLabelDefinit
     const QString definition = aSet->GetDefinition(aIndex);
     if (definition.isEmpty())
         throw EppLabelDefinitionError(
-            QStringLiteral("The sheet layout of label %1 (%2) is not known; choose another label.")
+            QStringLiteral("标签 %1 (%2) 的版面尺寸未知，请选择其他标签。")
                 .arg(aSet->GetCode(aIndex).trimmed(), aSet->GetName()));
     aDefinition = ppParseLabelDefinitionString(definition, aSet);
 }
