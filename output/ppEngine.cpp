@@ -697,6 +697,7 @@ TppCustomNoDataDialog *TppEngine::makeNoDataDialog()
         return nullptr;
     dialog->SetReport(report);
     dialog->SetLanguageIndex(report->LanguageIndex());
+    dialog->SetReportIcon(report->Icon());
     return dialog;
 }
 

@@ -2,9 +2,12 @@
 #pragma once
 #include <QApplication>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <exception>
 #include <functional>
+
+class QTranslator;
 
 namespace vcl {
 
@@ -43,6 +46,11 @@ public:
 
     /// Lets queued window-system events run (long work calls it so the user can cancel).
     static void processMessages();
+
+    /// Installs Qt's own translations (file dialogs, message box buttons, the printer dialogs)
+    /// for the language of `locale` from Qt's translations folder. Answers the translator, owned by
+    /// the application, or null when Qt has none for that language (its texts stay English).
+    static QTranslator *installQtTranslations(const QLocale &locale);
 
     /// Screen pixels per inch: a fixed setting, 96 unless configured, never read from the screen,
     /// so that stored sizes convert the same on every machine.

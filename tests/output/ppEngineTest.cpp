@@ -19,6 +19,7 @@
 #include "output/ppFilDev.h"
 #include "output/ppPDlg.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/StringList.h"
@@ -26,7 +27,10 @@
 #include "platform/vcl/UdlFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <QColor>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -47,12 +51,15 @@ class TstNoDataDialog : public TppCustomNoDataDialog
     VCL_CLASS(TstNoDataDialog, TppCustomNoDataDialog)
 public:
     static inline int shown = 0;
+    /// The title bar's icon when the dialog last showed.
+    static inline QImage icon;
 
 protected:
     void doShow() override
     {
         inherited::doShow();
         ++shown;
+        icon = windowIcon().isNull() ? QImage() : windowIcon().pixmap(2, 2).toImage();
         QTimer::singleShot(0, this, [this] { setModalResult(vcl::mrOk); });
     }
 };
@@ -930,6 +937,25 @@ TEST_P(NoData, FollowsTheReportsBehaviours)
 }
 INSTANTIATE_TEST_SUITE_P(Engine, NoData, ::testing::ValuesIn(kNoData),
                          [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(EngineRun, TheNoDataDialogShowsTheReportsIcon)
+{
+    NoDataDialogInjection dialog;
+    usePipeline(QStringLiteral("SELECT * FROM customers WHERE id < 0"));
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"));
+    report->SetNoDataBehaviors({ndBlankReport, ndMessageDialog});
+    vcl::MemoryStream bytes(testsupport::readData(QStringLiteral("output/two-by-two-red.ico")));
+    auto *icon = vcl::make<vcl::Icon>();
+    icon->loadFromStream(bytes);
+    report->setIcon(icon);
+    icon->free();
+    TstNoDataDialog::icon = QImage();
+    request(psAll);
+    ASSERT_EQ(TstNoDataDialog::shown, 1);
+    ASSERT_FALSE(TstNoDataDialog::icon.isNull());
+    EXPECT_EQ(QColor(TstNoDataDialog::icon.pixel(0, 0)), QColor(Qt::red));
+}
 
 TEST_F(EngineRun, CancelledRunIsNotANoDataRun)
 {
