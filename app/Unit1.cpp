@@ -3,11 +3,11 @@
 #include "app/ReportHandOver.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/DataLinkDialog.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Path.h"
-#include "platform/vcl/Shell.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UdlFile.h"
@@ -125,7 +125,9 @@ QString TForm1::programFolder() const
 
 void TForm1::Button1Click(vcl::Object *)
 {
-    vcl::ShellService::current().openDocument(vcl::Path::normalize(programFolder() + QStringLiteral("\\sql.udl")));
+    // Where the program came from, the desktop opened the file in its data link dialog. No Linux
+    // desktop has one, so the program brings its own and uses it on every desktop alike.
+    vcl::db::DataLinkDialog::execute(programFolder() + QStringLiteral("sql.udl"));
 }
 
 void TForm1::Button2Click(vcl::Object *)

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
 
 namespace vcl::db {
@@ -221,6 +223,14 @@ void InitString::remove(const QString &key)
     m_pairs.removeIf([&](const auto &p) { return p.first.compare(key, Qt::CaseInsensitive) == 0; });
 }
 
+QString InitString::toString() const
+{
+    QStringList items;
+    for (const auto &[key, value] : m_pairs)
+        items << key + u'=' + quote(value);
+    return items.join(u';');
+}
+
 QString InitString::quote(const QString &value)
 {
     const bool needs = value.contains(u';') || value.contains(u'"') || value.contains(u'\'') ||
@@ -263,27 +273,108 @@ QString UdlFile::decode(const QByteArray &bytes)
     return text;
 }
 
-QString UdlFile::initString(const QString &content)
+namespace {
+
+/// Where the connection string stands in a data link file's text: the first line that is neither
+/// empty, nor a section line, nor a comment, without the blanks around it. False when there is none.
+bool findInitString(const QString &content, qsizetype &start, qsizetype &length)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    const QStringList lines = content.split(lineBreak);
     bool sectioned = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
+    qsizetype lineStart = 0;
+    const qsizetype n = content.size();
+    while (lineStart <= n) {
+        qsizetype lineEnd = lineStart;
+        while (lineEnd < n && content[lineEnd] != u'\r' && content[lineEnd] != u'\n')
+            ++lineEnd;
+        const bool last = lineEnd >= n;
+        qsizetype first = lineStart, end = lineEnd;
+        while (first < end && content[first].isSpace())
+            ++first;
+        while (end > first && content[end - 1].isSpace())
+            --end;
+        const QStringView line = QStringView(content).mid(first, end - first);
         if (line.startsWith(u'['))
             sectioned = true;
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'['))
-            continue;
-        // A file laid out as Windows writes it ends its connection string with a line break. Cut
-        // off right after the first quote of a doubled one ('pass ''word'), the last value would
-        // read as a shorter value that looks whole.
-        if (sectioned && i == lines.size() - 1 && (line.endsWith(u'"') || line.endsWith(u'\'')))
-            throw EDatabaseError(QStringLiteral("The data link file ends inside a quoted value of its connection "
-                                                "string without the line break that ends it: the file may have "
-                                                "been cut off"));
-        return line;
+        if (!line.isEmpty() && !line.startsWith(u';') && !line.startsWith(u'[')) {
+            // A file laid out as Windows writes it ends its connection string with a line break.
+            // Cut off right after the first quote of a doubled one ('pass ''word'), the last
+            // value would read as a shorter value that looks whole.
+            if (sectioned && last && (line.endsWith(u'"') || line.endsWith(u'\'')))
+                throw EDatabaseError(QStringLiteral("The data link file ends inside a quoted value of its connection "
+                                                    "string without the line break that ends it: the file may have "
+                                                    "been cut off"));
+            start = first;
+            length = end - first;
+            return true;
+        }
+        if (last)
+            break;
+        lineStart = lineEnd + (content[lineEnd] == u'\r' && lineEnd + 1 < n && content[lineEnd + 1] == u'\n' ? 2 : 1);
     }
-    return QString();
+    return false;
+}
+
+} // namespace
+
+QString UdlFile::initString(const QString &content)
+{
+    qsizetype start = 0, length = 0;
+    return findInitString(content, start, length) ? content.mid(start, length) : QString();
+}
+
+UdlFile::Contents UdlFile::load(const QString &path)
+{
+    Contents contents;
+    QFile file(Path::normalize(path));
+    if (!file.exists()) {
+        contents.text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n");
+        return contents;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("Cannot open the data link file %1").arg(file.fileName()));
+    const QByteArray bytes = file.readAll();
+    contents.encoding = bytes.startsWith("\xFF\xFE")       ? Encoding::Utf16LE
+                        : bytes.startsWith("\xEF\xBB\xBF") ? Encoding::Utf8WithBom
+                                                           : Encoding::Utf8;
+    contents.text = decode(bytes);
+    if (!findInitString(contents.text, contents.initStart, contents.initLength))
+        contents.initStart = -1;
+    return contents;
+}
+
+QByteArray UdlFile::encode(const QString &text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf16LE: {
+        QStringEncoder encoder(QStringEncoder::Utf16LE);
+        return QByteArrayLiteral("\xFF\xFE") + QByteArray(encoder.encode(text));
+    }
+    case Encoding::Utf8WithBom:
+        return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Utf8:
+        break;
+    }
+    return text.toUtf8();
+}
+
+void UdlFile::write(const QString &path, const QString &init)
+{
+    Contents contents = load(path);
+    QString text = contents.text;
+    if (contents.initStart >= 0) {
+        text.replace(contents.initStart, contents.initLength, init);
+    } else {
+        // No connection string yet: it goes last, on a line of its own, with the file's own line
+        // break (Windows' when it has none).
+        const QString lineBreak = text.contains(u'\n') && !text.contains(QLatin1String("\r\n")) ? QStringLiteral("\n")
+                                                                                               : QStringLiteral("\r\n");
+        if (!text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r'))
+            text += lineBreak;
+        text += init + lineBreak;
+    }
+    QSaveFile file(Path::normalize(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(encode(text, contents.encoding)) < 0 || !file.commit())
+        throw EDatabaseError(QStringLiteral("Cannot write the data link file %1: %2").arg(file.fileName(), file.errorString()));
 }
 
 QString UdlFile::read(const QString &path)

@@ -1,6 +1,6 @@
 // tests/app/Unit1Test.cpp
-// The main window's five actions, driven headless: message boxes answer from a script, the
-// desktop's file opener is a fake, and the report hand-over records what it is asked.
+// The main window's five actions, driven headless: message boxes answer from a script, the data
+// link dialog is worked through its widgets, and the report hand-over records what it is asked.
 #include "app/ReportHandOver.h"
 #include "app/Unit1.h"
 #include "components/ppCtrls.h"
@@ -17,9 +17,9 @@
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBGrid.h"
+#include "platform/vcl/DataLinkDialog.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Printers.h"
-#include "platform/vcl/Shell.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/UdlFile.h"
@@ -27,6 +27,8 @@
 #include "tests/support/TemplateErrorAnswers.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,7 +39,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringEncoder>
 #include <QTabWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -50,13 +54,6 @@ const QString kConnectError = QStringLiteral("数据库连接错误！");
 const QString kNothingToDesign = QStringLiteral("没有要设计的格式！");
 const QString kDesignFailed = QStringLiteral("格式设计失败！");
 const QString kHostileTable = QStringLiteral("x\"; DROP TABLE report_formats; --");
-
-class FakeShell : public vcl::ShellService
-{
-public:
-    void openDocument(const QString &path) override { opened << path; }
-    QStringList opened;
-};
 
 struct HandOverLog
 {
@@ -103,7 +100,6 @@ protected:
             return int(vcl::mrOk);
         });
         vcl::Application::setExceptionPresenter([this](const QString &, const QString &text) { errors << text; });
-        vcl::ShellService::setCurrent(&shell);
         form = vcl::make<TForm1>(nullptr);
         form->setProgramFolder(folder.path());
         // The designer runs modally: each time it shows, the user looks and closes it again.
@@ -124,7 +120,6 @@ protected:
         form->free();
         vcl::setMessagePresenter(nullptr);
         vcl::Application::setExceptionPresenter(nullptr);
-        vcl::ShellService::setCurrent(nullptr);
     }
 
     /// A database with a table of formats, tables with awkward names and a view, named by an
@@ -183,18 +178,216 @@ protected:
     QStringList designerShows;
     QList<TppDesignerWindow *> designerWindows;
     std::function<void(TppDesignerWindow *)> onDesignerShown;
-    FakeShell shell;
     HandOverLog handOver;
     QStringList messages;
     QStringList errors;
 };
 
-TEST_F(MainWindow, SetUpConnectionHandsTheDataLinkFileToTheDesktop)
+// ---- set up connection: the data link dialog
+
+/// Presses "设置连接" and, once the data link dialog is up, lets `user` work it; a dialog the user
+/// left open is cancelled. Answers whether the dialog came up.
+bool runDataLinkDialog(TForm1 *form, const std::function<void(vcl::db::DataLinkDialog *)> &user)
 {
+    bool shown = false;
+    // A timer of this call's own: when no dialog comes up, it must not fire later in another test.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        vcl::db::DataLinkDialog *dialog = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<vcl::db::DataLinkDialog *>(w); d && d->isVisible())
+                dialog = d;
+        if (!dialog)
+            return;
+        shown = true;
+        user(dialog);
+        if (dialog->isModal() && dialog->modalResult() == vcl::mrNone)
+            QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+    });
+    timer.start(0);
     form->Button1->click();
-    EXPECT_EQ(shell.opened, QStringList{folder.path() + "/sql.udl"});
-    EXPECT_TRUE(messages.isEmpty());
-    EXPECT_TRUE(errors.isEmpty()) << "a missing file is the desktop's to report";
+    return shown;
+}
+
+/// Replaces the edit's text as a user does: select all, type.
+void retype(QLineEdit *edit, const QString &text)
+{
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+/// An SQLite database at `path` holding one empty table.
+void makeSQLiteFile(const QString &path, const QString &table)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "data-link-fixture");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec("CREATE TABLE " + table + " (id INTEGER)"));
+    }
+    QSqlDatabase::removeDatabase("data-link-fixture");
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(MainWindow, SetUpConnectionEditsTheSQLiteLinkInTheDataLinkDialog)
+{
+    makeDatabase();
+    const QString other = folder.filePath("other.db");
+    makeSQLiteFile(other, "报表格式");
+    const QString udl = folder.filePath("sql.udl");
+    const bool shown = runDataLinkDialog(form, [&](vcl::db::DataLinkDialog *d) {
+        EXPECT_EQ(d->caption(), QStringLiteral("数据链接属性"));
+        // It shows what the file says: an SQLite file, nothing to log in with.
+        EXPECT_EQ(d->cbxProvider->currentText(), "SQLite");
+        EXPECT_EQ(d->edtDataSource->text(), folder.filePath("formats.db"));
+        EXPECT_FALSE(d->edtUserName->isEnabled());
+        EXPECT_FALSE(d->edtPassword->isEnabled());
+        EXPECT_FALSE(d->edtOdbc->isEnabled());
+        QTest::mouseClick(d->btnTest, Qt::LeftButton);
+        EXPECT_EQ(messages, QStringList{"测试连接成功."});
+        retype(d->edtDataSource, folder.filePath("gone.db"));
+        QTest::mouseClick(d->btnTest, Qt::LeftButton);
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[1], "测试连接失败:\nThe database file " + folder.filePath("gone.db") + " does not exist");
+        EXPECT_EQ(fileBytes(udl), utf16Udl("Provider=SQLite;Data Source=" + folder.filePath("formats.db")))
+            << "testing writes nothing";
+        retype(d->edtDataSource, other);
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        EXPECT_EQ(d->modalResult(), vcl::mrOk);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(" ").toStdString();
+    // Windows' form stays: UTF-16LE with its byte order mark, the section line, the comment, CR LF.
+    EXPECT_EQ(fileBytes(udl), utf16Udl("Provider=SQLite;Data Source=" + other));
+    form->Button2->click();
+    EXPECT_EQ(listed(), QStringList{"报表格式"});
+}
+
+TEST_F(MainWindow, SetUpConnectionCancelledOrOnAnUnreadableFileWritesNothing)
+{
+    makeDatabase();
+    const QString udl = folder.filePath("sql.udl");
+    const QByteArray before = fileBytes(udl);
+    ASSERT_TRUE(runDataLinkDialog(form, [&](vcl::db::DataLinkDialog *d) {
+        retype(d->edtDataSource, "elsewhere.db");
+        QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    }));
+    EXPECT_EQ(fileBytes(udl), before);
+
+    // Big-endian UTF-16 is not a data link file: the dialog says so and leaves the file alone.
+    const QString text = "[oledb]\r\nProvider=SQLite;Data Source=x.db\r\n";
+    QStringEncoder toUtf16BE(QStringEncoder::Utf16BE);
+    const QByteArray bigEndian = QByteArrayLiteral("\xFE\xFF") + QByteArray(toUtf16BE.encode(text));
+    {
+        QFile file(udl);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bigEndian);
+    }
+    messages.clear();
+    EXPECT_FALSE(runDataLinkDialog(form, [](vcl::db::DataLinkDialog *) {}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("无法读取数据链接文件:\nThe data link file is in big-endian UTF-16"))
+        << messages[0].toStdString();
+    EXPECT_EQ(fileBytes(udl), bigEndian);
+}
+
+TEST_F(MainWindow, SetUpConnectionMakesAMissingDataLinkFileAsWindowsDoes)
+{
+    const QString db = folder.filePath("new.db");
+    makeSQLiteFile(db, "t");
+    ASSERT_TRUE(runDataLinkDialog(form, [&](vcl::db::DataLinkDialog *d) {
+        EXPECT_EQ(d->cbxProvider->currentText(), "SQLite");
+        EXPECT_EQ(d->edtDataSource->text(), "");
+        QTest::keyClicks(d->edtDataSource, db);
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(fileBytes(folder.filePath("sql.udl")), utf16Udl("Provider=SQLite;Data Source=" + db));
+    form->Button2->click();
+    EXPECT_EQ(listed(), QStringList{"t"});
+}
+
+// ODBC: a data source name or a connection string of the driver's own, with a login; the failed
+// test names what the driver manager said, never the password.
+TEST_F(MainWindow, SetUpConnectionWritesAnOdbcLinkWithItsConnectionString)
+{
+    writeUdl("Provider=MSDASQL.1;Persist Security Info=False;Data Source=old");
+    ASSERT_TRUE(runDataLinkDialog(form, [&](vcl::db::DataLinkDialog *d) {
+        EXPECT_EQ(d->cbxProvider->currentText(), "ODBC");
+        EXPECT_EQ(d->edtDataSource->text(), "old");
+        EXPECT_TRUE(d->edtOdbc->isEnabled());
+        EXPECT_FALSE(d->edtCatalog->isEnabled());
+        retype(d->edtDataSource, "");
+        QTest::keyClicks(d->edtOdbc, "DSN=folionex_nowhere;DATABASE=sales");
+        QTest::keyClicks(d->edtUserName, "rep");
+        QTest::keyClicks(d->edtPassword, "Topsecret99");
+        QTest::mouseClick(d->btnTest, Qt::LeftButton);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith("测试连接失败:\n")) << messages[0].toStdString();
+        EXPECT_FALSE(messages[0].contains("Topsecret99")) << messages[0].toStdString();
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(fileBytes(folder.filePath("sql.udl")),
+              utf16Udl("Provider=MSDASQL.1;Persist Security Info=False;User ID=rep;Password=Topsecret99;"
+                       "Extended Properties=\"DSN=folionex_nowhere;DATABASE=sales\""));
+}
+
+// A hand-written UTF-8 file for PostgreSQL: its encoding, line breaks, comment and the settings
+// the dialog does not show stay; the failed test shows the server's message without the password.
+TEST_F(MainWindow, SetUpConnectionEditsAPostgreSQLLinkAgainstTheServer)
+{
+    const QString pg = testsupport::postgresInitString();
+    if (pg.isEmpty())
+        GTEST_SKIP() << "no test PostgreSQL server (FOLIONEX_TEST_PG)";
+    const vcl::db::InitString server = vcl::db::InitString::parse(pg);
+    QString host = server.value("Data Source");
+    if (server.contains("Port"))
+        host += ':' + server.value("Port");
+    const QString udl = folder.filePath("sql.udl");
+    {
+        QFile file(udl);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("; written by hand\nProvider=SQLite;Data Source=old.db;Lock Timeout=9\n");
+    }
+    const QString password = QStringLiteral("Geheim-42;\"x");
+    ASSERT_TRUE(runDataLinkDialog(form, [&](vcl::db::DataLinkDialog *d) {
+        d->cbxProvider->setFocus();
+        QTest::keyClick(d->cbxProvider, Qt::Key_Down);
+        EXPECT_EQ(d->cbxProvider->currentText(), "PostgreSQL");
+        EXPECT_TRUE(d->edtCatalog->isEnabled());
+        EXPECT_TRUE(d->edtPassword->isEnabled());
+        EXPECT_FALSE(d->edtOdbc->isEnabled());
+        EXPECT_EQ(d->edtPassword->echoMode(), QLineEdit::Password);
+        retype(d->edtDataSource, host);
+        QTest::keyClicks(d->edtCatalog, "no_such_catalogue");
+        QTest::keyClicks(d->edtUserName, server.value("User ID"));
+        QTest::keyClicks(d->edtPassword, password);
+        QTest::mouseClick(d->btnTest, Qt::LeftButton);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith("测试连接失败:\n")) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains("no_such_catalogue")) << messages[0].toStdString();
+        EXPECT_FALSE(messages[0].contains("Geheim")) << messages[0].toStdString();
+        retype(d->edtCatalog, server.value("Initial Catalog"));
+        QTest::mouseClick(d->btnTest, Qt::LeftButton);
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[1], "测试连接成功.");
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    }));
+    const QString expected = "; written by hand\nProvider=PostgreSQL;Data Source=" + vcl::db::InitString::quote(host) +
+                             ";Lock Timeout=9;Initial Catalog=" + server.value("Initial Catalog") +
+                             ";User ID=" + server.value("User ID") + ";Password='Geheim-42;\"x'\n";
+    EXPECT_EQ(fileBytes(udl), expected.toUtf8()) << "UTF-8 without a byte order mark, LF, as it was";
+    form->Button2->click();
+    EXPECT_TRUE(messages.size() == 2) << messages.join(" | ").toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(" ").toStdString();
 }
 
 TEST_F(MainWindow, ConnectListsTheTablesThenTheViews)

@@ -207,7 +207,7 @@ protected:
     TppReport *report = nullptr;
 };
 
-/// A sheet as the label templates give it, in points: the paper, the label, the grid's first
+/// A sheet as the label tables give it, in points: the paper, the label, the grid's first
 /// label and its pitch across and down.
 struct SheetCase
 {
@@ -336,7 +336,7 @@ TEST_P(LabelSheet, PutsEveryCustomerInsideALabelOnTheStocksPaper)
     EXPECT_TRUE(seen.contains(QStringLiteral("北京华夏商贸有限公司")));
 }
 
-// The sheets in points, as the label templates give them.
+// The sheets in points, as the label tables give them.
 INSTANTIATE_TEST_SUITE_P(
     Stocks, LabelSheet,
     ::testing::Values(
@@ -344,7 +344,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 2.625 x 1 in labels from 0.5 in down
         SheetCase{"Avery5160", "Avery Standard", "5160 - Address", 612, 792, 189, 72, 3, 10, 11.25, 36, 200.25, 72, 4},
         // A4, two across and seven down
-        SheetCase{"AveryL7163", "Avery A4 and A5 sizes", "L7163 - Address", 595.276, 841.89, 280.9, 108, 2, 7, 9.5, 43, 292, 108, 9}),
+        SheetCase{"AveryL7163", "Avery A4 and A5 sizes", "L7163 - Address", 595.276, 841.89, 280.9, 108, 2, 7, 9.5, 43, 292, 108, 9},
+        // A4, two across and five down, as LibreOffice's labels.xml gives it (the templates lack it):
+        // S;10160;5700;9906;5700;467;600;2;5;21000;29700 in 1/100 mm
+        SheetCase{"AveryL7173", "Avery A4 and A5 sizes", "L7173 - Shipping", 595.276, 841.89, 280.806, 161.575, 2, 5, 13.238, 17.008, 288, 161.575, 12}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -280,4 +280,60 @@ TEST_P(HidePasswords, MasksOnlyWhereThePasswordStands)
 INSTANTIATE_TEST_SUITE_P(UdlFile, HidePasswords, ::testing::ValuesIn(kMasks),
                          [](const auto &i) { return std::string(i.param.name); });
 
+// ---- writing a new connection string into the file
+
+struct RewriteCase
+{
+    const char *name;
+    QByteArray before; // empty: no file
+    QByteArray after;
+};
+const QString kNewInit = QStringLiteral("Provider=PostgreSQL;Data Source=h;Password='p;\"w'");
+const RewriteCase kRewrites[] = {
+    {"WindowsFileKeepsItsEncodingAndLines",
+     utf16File(kWindowsHeader + "Provider=SQLite;Data Source=folnex.db\r\n"), utf16File(kWindowsHeader + kNewInit + "\r\n")},
+    {"Utf8WithBomKeepsItsLineFeeds", utf8BomFile("[oledb]\n; 报表\n  Provider=SQLite;Data Source=a.db  \n; after\n"),
+     utf8BomFile("[oledb]\n; 报表\n  " + kNewInit + "  \n; after\n")},
+    {"PlainUtf8WithoutALineBreak", QByteArray("Provider=SQLite;Data Source=a.db"), kNewInit.toUtf8()},
+    {"NoConnectionStringYetGetsOneLast", QByteArray("[oledb]\n; comment only"),
+     ("[oledb]\n; comment only\n" + kNewInit + "\n").toUtf8()},
+    {"MissingFileIsMadeAsWindowsMakesIt", QByteArray(), utf16File(kWindowsHeader + kNewInit + "\r\n")},
+};
+class UdlFileRewrite : public ::testing::TestWithParam<RewriteCase> {};
+TEST_P(UdlFileRewrite, ChangesOnlyTheConnectionString)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sql.udl"));
+    if (!GetParam().before.isEmpty()) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().before);
+    }
+    UdlFile::write(path, kNewInit);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), GetParam().after);
+    EXPECT_EQ(UdlFile::read(path), kNewInit);
+    EXPECT_EQ(InitString::parse(UdlFile::read(path)).value(QStringLiteral("Password")), QStringLiteral("p;\"w"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("sql.udl")}) << "no file left behind";
+}
+INSTANTIATE_TEST_SUITE_P(UdlFile, UdlFileRewrite, ::testing::ValuesIn(kRewrites),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST(UdlFile, AFileThatCannotBeDecodedIsNotRewritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sql.udl"));
+    const QByteArray broken = QByteArrayLiteral("\xFF\xFEP\x00r\x00o"); // cut inside a UTF-16 character
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+    }
+    EXPECT_THROW(UdlFile::write(path, kNewInit), EDatabaseError);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), broken);
+}
+
 } // namespace
