@@ -414,6 +414,11 @@ public:
     QString GetDescription() const override;
     void GetPropEditValues(vcl::StringList *aList) override;
     void destroy() override;
+    /// The text's items and Display Format..., which opens the format dialog with the formats of
+    /// CustomType.
+    void CreatePopupMenu(TppPopupMenu *&aMenu) override;
+    void UpdatePopupMenu(TppPopupMenu *aMenu) override;
+    void ShowFormatDialog();
 
     vcl::NotifyEvent OnCalc;
 

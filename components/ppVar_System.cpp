@@ -7,6 +7,7 @@
 
 #include "core/ppComm.h"
 #include "core/ppEngine.h"
+#include "core/ppPopupMenus.h"
 #include "core/ppPrintr.h"
 #include "core/ppRegComponent.h"
 #include "core/ppReport.h"
@@ -472,6 +473,20 @@ void TppCalc::ConvertVersion(int aVersion)
 }
 
 QString TppCalc::GetDefaultPropHint() const { return QStringLiteral("Calc Types"); }
+
+void TppCalc::CreatePopupMenu(TppPopupMenu *&aMenu)
+{
+    inherited::CreatePopupMenu(aMenu);
+    aMenu->AddItem(30, QStringLiteral("DisplayFormat"), kDisplayFormatText);
+}
+
+void TppCalc::UpdatePopupMenu(TppPopupMenu *aMenu)
+{
+    inherited::UpdatePopupMenu(aMenu);
+    ppOnMenuClick<TppCalc>(aMenu, QStringLiteral("DisplayFormat"), &TppCalc::ShowFormatDialog);
+}
+
+void TppCalc::ShowFormatDialog() { ppShowDisplayFormatDialog(this, m_customType); }
 
 QString TppCalc::GetDescription() const
 {

@@ -24,9 +24,12 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Shell.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
+#include <QToolBar>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -40,6 +43,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -232,6 +236,8 @@ void TppDesignerWindow::create(vcl::Component *aOwner)
     if (auto *tree = dynamic_cast<TppDataTreeWindow *>(m_toolbars->Manager()->FindWindow(QStringLiteral("DataTree"))))
         ppLinkDataTree(this, tree);
     registerMessages();
+    // Dialogs and wizards opened from the designer without a place of their own centre on it.
+    qApp->installEventFilter(this);
 
     TppDesignerPreviewFactory &factory = previewFactory();
     m_preview = factory ? factory(tshPreview, stbStatusBar) : nullptr;
@@ -269,6 +275,7 @@ void TppDesignerWindow::destroy()
         vcl::guarded([this] { SavePreferences(); });
     }
     IncludeDesignerState(ppdsDestroying);
+    qApp->removeEventFilter(this);
     if (m_mainReport)
         SetMainReport(nullptr);
     m_preview.reset();
@@ -519,8 +526,30 @@ void TppDesignerWindow::SetCurrentReport(TppCustomReport *aReport)
         // toolbars, the report outline and the data tree) follows the report too.
         if (m_surface && m_surface->OnSelectionChanged)
             m_surface->OnSelectionChanged();
-        OnReportSelected(this);
     }
+    // The outline and the data tree show the report now current, or nothing: a report read into
+    // the same report object has other bands, and the old nodes must not outlive them.
+    if (!isDestroying()) {
+        if (TppReportTreeWindow *tree = reportTree())
+            tree->SetReport(m_currentReport);
+        if (TppDataTreeWindow *data = dataTree())
+            data->SetReport(m_currentReport);
+        if (m_surface && m_currentReport)
+            if (TppReportTreeWindow *tree = reportTree())
+                tree->SelectObject(m_surface->Selection().isEmpty() ? nullptr : m_surface->Selection().first());
+    }
+    if (aReport)
+        OnReportSelected(this);
+}
+
+TppReportTreeWindow *TppDesignerWindow::reportTree() const
+{
+    return m_toolbars ? dynamic_cast<TppReportTreeWindow *>(m_toolbars->Manager()->FindWindow(QStringLiteral("ReportOutline"))) : nullptr;
+}
+
+TppDataTreeWindow *TppDesignerWindow::dataTree() const
+{
+    return m_toolbars ? dynamic_cast<TppDataTreeWindow *>(m_toolbars->Manager()->FindWindow(QStringLiteral("DataTree"))) : nullptr;
 }
 
 TppCustomReport *TppDesignerWindow::GetTabReport() const
@@ -561,6 +590,9 @@ void TppDesignerWindow::RefreshReportTabs(TppCustomReport *)
     const int current = tabIndexOf(m_currentReport);
     if (current >= 0)
         tbsReport->setCurrentIndex(current);
+    if (TppReportTreeWindow *tree = reportTree())
+        for (const TppChildReportEntry &child : children)
+            tree->AddReport(child.Caption, child.Report);
 }
 
 void TppDesignerWindow::RemoveReportTab(TppCustomReport *aChild)
@@ -574,6 +606,8 @@ void TppDesignerWindow::RemoveReportTab(TppCustomReport *aChild)
     m_tabReports.removeAt(index);
     tbsReport->removeTab(index);
     setTabSetVisible();
+    if (TppReportTreeWindow *tree = reportTree())
+        tree->RemoveReport(aChild);
 }
 
 void TppDesignerWindow::ShowReportTab(TppCustomReport *aReport)
@@ -724,13 +758,23 @@ void TppDesignerWindow::DoTabChange(int aPage, bool aActivate, bool &aAllow)
 
 void TppDesignerWindow::ActivateDesignPage(bool aActivate)
 {
-    if (!aActivate)
+    // The toolbars and tool windows act on the design: they go with its page.
+    if (!aActivate) {
+        if (m_toolbars)
+            m_toolbars->Manager()->HideToolWindows();
         return;
+    }
     stbStatusBar->clearMessage();
     for (QLabel *panel : std::as_const(m_statusPanels))
         panel->show();
     ResetStatusPanels();
+    if (m_toolbars) {
+        m_toolbars->UpdateToolbars();
+        m_toolbars->Manager()->ShowToolWindows();
+    }
     UpdateStatusBar();
+    if (TppReportTreeWindow *tree = reportTree())
+        tree->RefreshTrees();
     // The design shows again before anything else runs.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -813,8 +857,12 @@ void TppDesignerWindow::LayoutBands()
     }
     m_workspace->resize(m_workspace->width(), end);
     m_workspace->SetBandHeights(heights);
-    if (m_surface)
+    if (m_surface) {
         m_surface->SetBottomLimit(end - TppDesignBand::kHeight);
+        // The selection's outlines went with their bands; its handles follow them.
+        if (isVisible() && !m_surface->Selection().isEmpty())
+            m_surface->ShowSelectionHandles();
+    }
     updateColumnArea();
 }
 
@@ -1117,9 +1165,37 @@ void TppDesignerWindow::resizeEvent(QResizeEvent *aEvent)
 
 bool TppDesignerWindow::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
+    if (aEvent->type() == QEvent::Show && aWatched != this && isVisible())
+        if (auto *shown = qobject_cast<QWidget *>(aWatched); shown && shown->isWindow()) {
+            if (m_toolbars)
+                m_toolbars->Manager()->PlaceShownToolWindow(shown);
+            centreUnplacedWindow(shown);
+        }
     if (aWatched == stbStatusBar && aEvent->type() == QEvent::Resize)
         vcl::guarded([this] { stbStatusBarResize(); });
     return inherited::eventFilter(aWatched, aEvent);
+}
+
+void TppDesignerWindow::centreUnplacedWindow(QWidget *aWindow)
+{
+    // The dialogs and wizards the designer opens that give no place of their own (nothing moved
+    // them before they show) open centred on it rather than in the screen's corner.
+    if (!aWindow->isWindow() || aWindow->testAttribute(Qt::WA_Moved) || aWindow->testAttribute(Qt::WA_DontShowOnScreen))
+        return;
+    const Qt::WindowType type = aWindow->windowType();
+    if (type != Qt::Window && type != Qt::Dialog)
+        return;
+    if (qobject_cast<QDockWidget *>(aWindow) || qobject_cast<QToolBar *>(aWindow))
+        return;
+    QRect area = frameGeometry();
+    const QSize size = aWindow->frameGeometry().size();
+    QPoint pos = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    if (const QScreen *screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        pos.setX(std::clamp(pos.x(), available.left(), std::max(available.left(), available.right() - size.width() + 1)));
+        pos.setY(std::clamp(pos.y(), available.top(), std::max(available.top(), available.bottom() - size.height() + 1)));
+    }
+    aWindow->move(pos);
 }
 
 // ---- window state and preferences

@@ -23,6 +23,8 @@ class TppBand;
 class TppCustomTemplate;
 class TppDataPipelineList;
 class TppDataSettings;
+class TppDataTreeWindow;
+class TppReportTreeWindow;
 class TppWizardClass;
 class TppDesignClipboard;
 class TppDesignSelection;
@@ -388,6 +390,9 @@ protected:
 private:
     void buildControls();
     void buildMenu();
+    /// The tool windows the toolbar manager made; null before it or when one is missing.
+    TppReportTreeWindow *reportTree() const;
+    TppDataTreeWindow *dataTree() const;
     /// The design surface, the horizontal ruler and the recent-reports list (ppDsgner_Surface.cpp).
     void buildSurface();
     void applyRulerUnits(TppUnitType aUnits);
@@ -419,6 +424,8 @@ private:
     void FileCloseClick();
     bool isDestroying() const { return HasState(ppdsDestroying); }
     void showWorkspace(bool aShow);
+    /// A window shown over the designer without a place of its own opens centred on it.
+    void centreUnplacedWindow(QWidget *aWindow);
     /// Runs a designer-message reaction on an object still alive (a posted message's object is
     /// checked by the platform before delivery).
 
