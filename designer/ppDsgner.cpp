@@ -21,9 +21,9 @@
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Menus.h"
-#include "platform/vcl/Shell.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -38,6 +38,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
 #include <limits>
@@ -1027,7 +1028,7 @@ void TppDesignerWindow::showHelpFile(const QString &aHelpFile, const QString &)
                         vcl::MsgDlgButtons{vcl::mbOK});
         return;
     }
-    vcl::ShellService::current().openDocument(path);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void TppDesignerWindow::keyPressEvent(QKeyEvent *aEvent)
