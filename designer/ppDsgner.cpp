@@ -22,10 +22,10 @@
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Menus.h"
-#include "platform/vcl/Shell.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -42,6 +42,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -1084,7 +1085,7 @@ void TppDesignerWindow::showHelpFile(const QString &aHelpFile, const QString &)
                         vcl::MsgDlgButtons{vcl::mbOK});
         return;
     }
-    vcl::ShellService::current().openDocument(path);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void TppDesignerWindow::keyPressEvent(QKeyEvent *aEvent)

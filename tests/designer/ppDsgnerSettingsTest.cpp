@@ -27,7 +27,6 @@
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ObjectText.h"
-#include "platform/vcl/Shell.h"
 #include "platform/vcl/Streams.h"
 #include "tests/designer/FileDialogScript.h"
 #include "tests/support/TestSupport.h"
@@ -36,6 +35,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -48,15 +48,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
 
-class RecordingShell : public vcl::ShellService
+/// Stands in for the desktop's program for files: records what it was asked to open.
+class RecordingDesktop : public QObject
 {
+    Q_OBJECT
 public:
-    void openDocument(const QString &aPath) override { opened << aPath; }
+    RecordingDesktop() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~RecordingDesktop() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
     QStringList opened;
+
+public slots:
+    void open(const QUrl &aUrl) { opened << aUrl.toLocalFile(); }
 };
 
 /// A report with its default bands and a label in the detail band, in a designer whose settings
@@ -75,7 +82,6 @@ protected:
             return int(vcl::mrNo);
         });
         vcl::Application::setExceptionPresenter([this](const QString &, const QString &text) { messages << text; });
-        vcl::ShellService::setCurrent(&shell);
         vcl::ModalRunner::setCurrent(&files);
         form = vcl::make<vcl::Form>(nullptr);
         form->setName(QStringLiteral("Form1"));
@@ -96,7 +102,6 @@ protected:
         form->free();
         QCoreApplication::sendPostedEvents();
         vcl::ModalRunner::setCurrent(nullptr);
-        vcl::ShellService::setCurrent(nullptr);
         vcl::Application::setExceptionPresenter(nullptr);
         vcl::setMessagePresenter(nullptr);
         TppIniStoragePlugIn::Register(m_previousStorage);
@@ -181,7 +186,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_previousFolder;
     const TppIniStorageClass *m_previousStorage = nullptr;
-    RecordingShell shell;
+    RecordingDesktop desktop;
     FileDialogScript files;
     vcl::Form *form = nullptr;
     TppReport *report = nullptr;
@@ -524,7 +529,7 @@ TEST_F(DesignerSettings, F1NamesTheSelectedClassAndAMissingHelpFileIsNamed)
     EXPECT_EQ(keywords, QStringList{QStringLiteral("TppLabel_Object;")});
     const QString lookedFor = QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Folnex.hlp")));
     EXPECT_EQ(messages, QStringList{QStringLiteral("找不到帮助文件：") + lookedFor});
-    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_TRUE(desktop.opened.isEmpty());
 
     item("mniHelpContents")->trigger();
     EXPECT_EQ(keywords.last(), QString()) << "the contents have no keyword";
@@ -537,8 +542,10 @@ TEST_F(DesignerSettings, F1NamesTheSelectedClassAndAMissingHelpFileIsNamed)
     f.close();
     designer->SetHelpFile(file);
     QTest::keyClick(window, Qt::Key_F1);
-    EXPECT_EQ(shell.opened, QStringList{file});
+    EXPECT_EQ(desktop.opened, QStringList{file});
     EXPECT_EQ(messages.size(), 2);
 }
 
 } // namespace
+
+#include "ppDsgnerSettingsTest.moc"
