@@ -358,7 +358,13 @@ void TppPrintDialog::layOut()
         w->move(w->x(), w->y() + growth);
     for (QGroupBox *g : {m_grpPageRange, m_grpCopies})
         g->resize(g->width(), g->height() + growth);
-    const QSize size(width(), height() + growth);
+    growBy(growth);
+}
+
+void TppPrintDialog::growBy(int aPixels)
+{
+    // A shown dialog has a fixed size.
+    const QSize size(width(), height() + aPixels);
     if (minimumSize() == maximumSize())
         setFixedSize(size);
     else
@@ -443,12 +449,7 @@ void TppPrintDialog::fillControls()
         const int shift = panel ? kPanelHeight : -kPanelHeight;
         m_btnOK->move(m_btnOK->x(), m_btnOK->y() + shift);
         m_btnCancel->move(m_btnCancel->x(), m_btnCancel->y() + shift);
-        // A shown dialog has a fixed size.
-        const QSize size(width(), height() + shift);
-        if (minimumSize() == maximumSize())
-            setFixedSize(size);
-        else
-            resize(size);
+        growBy(shift);
     }
     refreshPrintToFile();
 }

@@ -99,19 +99,24 @@ TEST(ScreenDevice, OldBitmapFacesAreDrawnInTrueTypeFaces)
         EXPECT_EQ(TppScreenDevice::GetScreenFontName(QString::fromUtf8(from)), QString::fromUtf8(to)) << from;
 }
 
-TEST(Viewer, IsReadFromAFormWithItsZoomAndMakesItsWindowWhenLoaded)
+/// A viewer read from a form description in text form.
+TppViewer *readViewer(const QByteArray &aText)
 {
-    const QByteArray text = "object ppViewer1: TppViewer\r\n"
-                            "  PageColor = clYellow\r\n"
-                            "  ZoomPercentage = 75\r\n"
-                            "  ZoomSetting = zsPercentage\r\n"
-                            "end\r\n";
-    vcl::MemoryStream in(text);
+    vcl::MemoryStream in(aText);
     vcl::MemoryStream bin;
     vcl::objectTextToBinary(in, bin);
     bin.setPosition(0);
     vcl::Reader reader(bin);
-    auto *viewer = dynamic_cast<TppViewer *>(reader.readRootComponent(nullptr));
+    return dynamic_cast<TppViewer *>(reader.readRootComponent(nullptr));
+}
+
+TEST(Viewer, IsReadFromAFormWithItsZoomAndMakesItsWindowWhenLoaded)
+{
+    auto *viewer = readViewer("object ppViewer1: TppViewer\r\n"
+                              "  PageColor = clYellow\r\n"
+                              "  ZoomPercentage = 75\r\n"
+                              "  ZoomSetting = zsPercentage\r\n"
+                              "end\r\n");
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->ZoomPercentage(), 75);
     EXPECT_EQ(viewer->ZoomSetting(), zsPercentage);
@@ -788,21 +793,15 @@ TEST_F(ViewerFixture, ABevelAndABorderFrameThePageInside)
 
 TEST(Viewer, WritesAndReadsItsPanelProperties)
 {
-    const QByteArray text = "object ppViewer1: TppViewer\r\n"
-                            "  Align = alClient\r\n"
-                            "  BevelInner = bvLowered\r\n"
-                            "  BevelOuter = bvRaised\r\n"
-                            "  BevelWidth = 2\r\n"
-                            "  BorderStyle = bsSingle\r\n"
-                            "  BorderWidth = 4\r\n"
-                            "  ShowHint = True\r\n"
-                            "end\r\n";
-    vcl::MemoryStream in(text);
-    vcl::MemoryStream bin;
-    vcl::objectTextToBinary(in, bin);
-    bin.setPosition(0);
-    vcl::Reader reader(bin);
-    auto *viewer = dynamic_cast<TppViewer *>(reader.readRootComponent(nullptr));
+    auto *viewer = readViewer("object ppViewer1: TppViewer\r\n"
+                              "  Align = alClient\r\n"
+                              "  BevelInner = bvLowered\r\n"
+                              "  BevelOuter = bvRaised\r\n"
+                              "  BevelWidth = 2\r\n"
+                              "  BorderStyle = bsSingle\r\n"
+                              "  BorderWidth = 4\r\n"
+                              "  ShowHint = True\r\n"
+                              "end\r\n");
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->Align(), vcl::alClient);
     EXPECT_EQ(viewer->BevelInner(), vcl::bvLowered);
