@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -239,7 +240,15 @@ TEST_F(DesignSurfaceMouse, AHandleDragResizesTheComponent)
 {
     QTest::mouseClick(control(box1), Qt::LeftButton, {}, QPoint(5, 5));
     QWidget *bottomRight = surface->SizingHandles()->Handle(7);
-    drag(bottomRight, QPoint(2, 2), QPoint(17, 7));
+    // Through the window, as the window system delivers a user's drag: the handle hides under
+    // the pointer once pressed.
+    QWindow *native = window->windowHandle();
+    const QPoint from = bottomRight->mapTo(window, QPoint(2, 2));
+    QTest::mousePress(native, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(native, from + QPoint(15, 5) * step / 4);
+    QTest::mouseRelease(native, Qt::LeftButton, {}, from + QPoint(15, 5));
+    QCoreApplication::processEvents();
     EXPECT_EQ(box1->spLeft(), 10);
     EXPECT_EQ(box1->spWidth(), 65);
     EXPECT_EQ(box1->spHeight(), 25);
