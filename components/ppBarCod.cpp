@@ -699,24 +699,3 @@ void TppDBBarCode::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOp
     if ((aOperation == ppopRemove || aOperation == ppopDataChange) && isDesigning())
         SetData(GetData());
 }
-
-// ---- units ---------------------------------------------------------------------------------------------------
-
-namespace {
-std::array<const vcl::ClassInfo *, 2> barCodeClasses()
-{
-    return {&TppBarCode::staticClassInfo(), &TppDBBarCode::staticClassInfo()};
-}
-} // namespace
-
-void ppBarCodInitialize()
-{
-    const auto classes = barCodeClasses();
-    ppRegisterPaletteComponents(classes);
-}
-
-void ppBarCodFinalize()
-{
-    const auto classes = barCodeClasses();
-    ppUnRegisterPaletteComponents(classes);
-}

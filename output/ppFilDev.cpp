@@ -8,6 +8,7 @@
 #include "output/ppDrwCmd.h"
 #include "output/ppPrnDev.h"
 #include "platform/vcl/AnsiCodec.h"
+#include "core/ppRTTITable.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
@@ -323,10 +324,13 @@ void ppFilDevInitialize()
     ppRegisterDeviceClass<TppTextFileDevice>();
     ppRegisterDeviceClass<TppReportTextFileDevice>();
     ppRegisterDeviceClass<TppArchiveDevice>();
+    // The producer's descriptor names the file devices' base class.
+    ppRegisterRTTIClass(TppFileDevice::staticClassInfo());
 }
 
 void ppFilDevFinalize()
 {
+    ppUnRegisterRTTIClass(TppFileDevice::staticClassInfo());
     ppUnRegisterDeviceClass(&TppArchiveDevice::staticClassInfo());
     ppUnRegisterDeviceClass(&TppReportTextFileDevice::staticClassInfo());
     ppUnRegisterDeviceClass(&TppTextFileDevice::staticClassInfo());

@@ -150,6 +150,9 @@ protected:
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
+    /// Fits the controls to the captions of the language: the description's lines, the labels'
+    /// widths, the page-range and copies groups' heights, the panel, the buttons and the form below.
+    void layOut();
     void fillControls();
     void fillPrinters();
     void refreshPrinterLabels();

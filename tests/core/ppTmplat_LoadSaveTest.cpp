@@ -102,7 +102,8 @@ void makeReadOnlyFile(const QString &aPath, const QByteArray &aContent)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(aContent);
     f.close();
-    QFile::setPermissions(aPath, QFile::ReadOwner | QFile::ReadUser);
+    // Marked read-only for everyone (0444); root, too, must take it as read-only.
+    QFile::setPermissions(aPath, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
 }
 
 // ---- stream round trips --------------------------------------------------------------------------------
@@ -465,8 +466,7 @@ TEST_F(TemplateFixture, AReadOnlyFileIsNotOverwrittenAndTheReportStaysModified)
     const QString path = dir.filePath(QStringLiteral("locked.rtm"));
     makeReadOnlyFile(path, "old");
     tmpl()->SetFileName(path);
-    if (!tmpl()->ReadOnly())
-        GTEST_SKIP() << "this user may write read-only files";
+    ASSERT_TRUE(tmpl()->ReadOnly());
     report->SetModified(true);
     try {
         tmpl()->SaveToFile();
@@ -856,8 +856,7 @@ TEST_F(TemplateDialogs, TheSaveDialogAsksAgainForAReadOnlyFile)
     const QString locked = dir.filePath(QStringLiteral("locked.rtm"));
     makeReadOnlyFile(locked, "x");
     tmpl()->SetFileName(locked);
-    if (!tmpl()->ReadOnly())
-        GTEST_SKIP() << "this user may write read-only files";
+    ASSERT_TRUE(tmpl()->ReadOnly());
     QStringList warnings;
     vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
         warnings << r.text;

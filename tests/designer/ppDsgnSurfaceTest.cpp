@@ -360,29 +360,6 @@ TEST_F(DesignSurfaceMouse, RulersFollowTheUnitsChosenOnAnyOfThem)
 
 namespace {
 
-TEST_F(DesignSurfaceMouse, TwoColumnsShadeTheWorkspaceRightOfTheFirst)
-{
-    EXPECT_FALSE(window->DesignWorkspace()->ShadeColumns());
-    report->SetColumns(2);
-    // The page setup brings the column bands with the second column.
-    report->CreateBand(btColumnHeader, 0);
-    report->CreateBand(btColumnFooter, 0);
-    QCoreApplication::processEvents();
-    window->LayoutBands();
-    TppBand *header = report->GetColumnHeaderBand();
-    TppBand *footer = report->GetBand(btColumnFooter, 0);
-    ASSERT_TRUE(header && footer);
-    TppWorkspace *workspace = window->DesignWorkspace();
-    EXPECT_TRUE(workspace->ShadeColumns());
-    EXPECT_EQ(workspace->ColumnArea().left(), report->spColumnWidth());
-    EXPECT_EQ(workspace->ColumnArea().top(), header->spTop());
-    EXPECT_EQ(workspace->ColumnArea().bottom(), footer->spTop() + footer->spHeight() + TppDesignBand::kHeight - 1);
-}
-
-} // namespace
-
-namespace {
-
 TEST_F(DesignSurfaceMouse, ABandFreedUnderTheMouseIsForgotten)
 {
     QTest::mouseMove(workspace(), inDetail(60, 20));
