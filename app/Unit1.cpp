@@ -53,6 +53,14 @@ void logCause(const char *action, const char *cause)
     std::fflush(stderr);
 }
 
+// The hourglass while the window waits for the database server.
+struct ConnectingCursor
+{
+    ConnectingCursor() : previous(vcl::Screen::cursor()) { vcl::Screen::setCursor(vcl::crHourGlass); }
+    ~ConnectingCursor() { vcl::Screen::setCursor(previous); }
+    vcl::TCursor previous;
+};
+
 } // namespace
 
 TForm1::TForm1() = default;
@@ -136,10 +144,15 @@ void TForm1::Button2Click(vcl::Object *)
         // Quoted when it must be, so that a program folder with ';' in its name still names the file.
         db_old->setConnectionString(QStringLiteral("FILE NAME=") +
                                     vcl::db::InitString::quote(programFolder() + QStringLiteral("sql.udl")));
+        ConnectingCursor cursor;
         db_old->open();
     } catch (const std::exception &e) {
         logCause("cannot connect", e.what());
-        vcl::showMessage(QStringLiteral("数据库连接错误！"));
+        QString text = QStringLiteral("数据库连接错误！");
+        // A server that never answered is worth naming: the user can try later or mend the address.
+        if (const auto *timeout = dynamic_cast<const vcl::db::EConnectTimeout *>(&e))
+            text += QStringLiteral("\n\n") + timeout->message();
+        vcl::showMessage(text);
         return;
     }
     QStringList names;

@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringList>
+#include <algorithm>
 
 namespace vcl::db {
 
@@ -123,6 +124,13 @@ QString odbcDatabaseName(const QString &connect)
         }
     }
     throw EDatabaseError(QStringLiteral("Data source name not found and no default driver specified"));
+}
+
+// True for text made of nothing but letters and the blanks between words.
+bool readsAsWords(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.isLetter() || c.isMark() || c.isSpace(); });
 }
 
 } // namespace
@@ -400,6 +408,16 @@ ConnectionParameters connectionParameters(const InitString &init, const QString 
             throw EDatabaseError(QStringLiteral("The lock timeout in the connection string is not a number of seconds"));
         p.lockTimeout = seconds;
     }
+    const QString connectTimeout = init.value(QStringLiteral("Connect Timeout")).trimmed();
+    if (!connectTimeout.isEmpty()) {
+        bool ok = false;
+        const int seconds = connectTimeout.toInt(&ok);
+        if (!ok || seconds < 0 || seconds > 86400)
+            throw EDatabaseError(QStringLiteral("The connect timeout in the connection string is not a number of seconds"));
+        // 0 asks OLE DB to wait for ever; here it gets the default bound instead.
+        if (seconds > 0)
+            p.connectTimeout = seconds;
+    }
     const QString provider = init.value(QStringLiteral("Provider")).trimmed();
     const QString user = init.firstValue({"User ID", "UID", "User"});
     const QString password = init.firstValue({"Password", "PWD"});
@@ -426,14 +444,7 @@ ConnectionParameters connectionParameters(const InitString &init, const QString 
         p.databaseName = init.firstValue({"Location", "Initial Catalog", "Database"});
         p.userName = user;
         p.password = password;
-        const QString timeout = init.value(QStringLiteral("Connect Timeout")).trimmed();
-        if (!timeout.isEmpty()) {
-            bool ok = false;
-            const int seconds = timeout.toInt(&ok);
-            if (!ok || seconds < 0)
-                throw EDatabaseError(QStringLiteral("The connect timeout in the connection string is not a number"));
-            p.connectOptions = QStringLiteral("connect_timeout=%1").arg(seconds);
-        }
+        p.connectOptions = QStringLiteral("connect_timeout=%1").arg(p.connectTimeout);
         return p;
     }
 
@@ -531,14 +542,15 @@ QString hidePasswords(const QString &message, const ConnectionParameters &p)
         QStringLiteral("((?:password|passwd|pwd)\\s*[=:]\\s*)(\\{[^}]*\\}|\"[^\"]*\"|'[^']*'|[^\\s;,]+)"),
         QRegularExpression::CaseInsensitiveOption);
     text.replace(keyed, QStringLiteral("\\1****"));
-    // Elsewhere a password that still stands in the text can be masked only when it is too long to
-    // be an ordinary run of letters; a short one could be any word, and masking it would both spoil
-    // the text and show where the password's letters are.
+    // Elsewhere a password that still stands in the text can be masked only when it cannot be taken
+    // for the message's own words: a short one could be any word, and one made of letters alone
+    // could be a word of the server's text ("database", "authentication"). Masking such a word, or
+    // the letters of one, would show the reader exactly what the password is.
     const int kShortest = 6;
     for (const QString &password : std::as_const(passwords)) {
         if (!text.contains(password))
             continue;
-        if (password.size() < kShortest)
+        if (password.size() < kShortest || readsAsWords(password))
             return generic;
         text.replace(password, QStringLiteral("****"));
     }

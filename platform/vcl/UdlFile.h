@@ -93,13 +93,16 @@ struct ConnectionParameters
     QString connectOptions;
     /// Seconds a write waits for a lock that another user holds ("Lock Timeout"; 5 when not given).
     int lockTimeout = 5;
+    /// Seconds a connection attempt may take before it counts as failed ("Connect Timeout"; 15 when
+    /// not given or 0: a server that accepts and never answers must not hold the program forever).
+    int connectTimeout = 15;
 };
 
 /// `message` (a database's error text) with every password of `p` taken out: a value after a
 /// password-like key ("password=", "PWD=", "password:") is masked, and where the password still
-/// stands in the text, it is masked when it is long enough that masking it hides nothing else;
-/// otherwise the whole text gives way to a generic one. Never masks runs of characters that merely
-/// equal a short password.
+/// stands in the text, it is masked when it cannot be taken for the message's own words; a short
+/// password, or one of letters alone, gives the whole text way to a generic one instead. Never
+/// masks runs of characters that merely equal such a password.
 QString hidePasswords(const QString &message, const ConnectionParameters &p);
 
 /// Maps an initialization string to a connection by its Provider (prefix, case-insensitive):
@@ -107,8 +110,7 @@ QString hidePasswords(const QString &message, const ConnectionParameters &p);
 ///                                              `programFolder`; it must exist unless Mode=Create
 ///   PostgreSQL, PostgreSQL.1, PGNP.1,
 ///   PostgreSQL OLE DB Provider                → QPSQL; Data Source / Server host[:port], Location /
-///                                              Initial Catalog / Database, User ID, Password, Port,
-///                                              Connect Timeout
+///                                              Initial Catalog / Database, User ID, Password, Port
 ///   MSDASQL, MSDASQL.1, no Provider          → QODBC; Extended Properties as the ODBC connection
 ///                                              string, else DSN=<Data Source>; User ID / Password
 ///   SQLOLEDB, SQLNCLI*, MSOLEDBSQL           → QODBC through the ODBC driver named by the
@@ -117,7 +119,8 @@ QString hidePasswords(const QString &message, const ConnectionParameters &p);
 ///                                              refused
 ///   Microsoft.Jet.OLEDB.*, Microsoft.ACE.OLEDB.* → QODBC through MDBTools, read-only
 /// Anything else raises EDatabaseError "Provider cannot be found. It may not be properly installed."
-/// "Lock Timeout" (whole seconds, 0 or more) applies to every provider.
+/// "Lock Timeout" (whole seconds, 0 or more) and "Connect Timeout" apply to every provider;
+/// PostgreSQL gets the connect timeout as its driver's own connect_timeout.
 ConnectionParameters connectionParameters(const InitString &init, const QString &programFolder);
 
 /// Sets `p` on `db` (which must use p.driver); SQLite gets the lock timeout as its busy timeout.

@@ -13,6 +13,7 @@
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "output/ppPrnDev.h"
+#include "designer/ppDataSettings.h"
 #include "designer/ppEndUsr.h"
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Application.h"
@@ -43,8 +44,14 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -432,6 +439,86 @@ TEST_P(MainWindowConnectFailure, ShowsTheOneMessageAndKeepsTheList)
 INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowConnectFailure, ::testing::ValuesIn(kConnectFailures),
                          [](const auto &i) { return std::string(i.param.name); });
 
+/// A server on the loopback address that takes every connection and never says a word: the
+/// kernel completes the handshake for the listening socket, nobody reads or answers.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), size) != 0 ||
+            ::listen(m_socket, 8) != 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
+/// Counts the paint events a widget gets while `busy` says the click is still at work.
+class PaintCounter : public QObject
+{
+public:
+    std::function<bool()> busy;
+    int paintedWhileBusy = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && busy())
+            ++paintedWhileBusy;
+        return false;
+    }
+};
+
+TEST_F(MainWindow, ASilentServerIsGivenUpOnInTimeWhileTheWindowKeepsPainting)
+{
+    SilentServer server;
+    ASSERT_NE(server.port(), 0);
+    writeUdl(QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1:%1;Connect Timeout=2;User ID=u;Password=s3cret")
+                 .arg(server.port()));
+    form->CheckListBox1->addItem("kept");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    bool clicked = false;
+    PaintCounter counter;
+    counter.busy = [&] { return clicked && messages.isEmpty(); };
+    form->installEventFilter(&counter);
+    // While the click waits for the server, the window is asked to repaint now and then.
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, form, [this] { form->update(); });
+    repaint.start(200);
+    QElapsedTimer clock;
+    clock.start();
+    clicked = true;
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    const qint64 waited = clock.elapsed();
+    repaint.stop();
+    form->removeEventFilter(&counter);
+    EXPECT_GE(waited, 1500);
+    EXPECT_LT(waited, 10000) << "the connect timeout bounds the wait";
+    EXPECT_GT(counter.paintedWhileBusy, 2) << "the window painted while it waited";
+    EXPECT_EQ(messages, QStringList{kConnectError + QStringLiteral("\n\nThe database server 127.0.0.1:%1 did not "
+                                                                   "answer within 2 seconds")
+                                                        .arg(server.port())});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(" ").toStdString();
+    EXPECT_EQ(listed(), QStringList{"kept"});
+    EXPECT_FALSE(form->db_old->connected());
+}
+
 TEST_F(MainWindow, OpenDoesNothingWhileTheListIsEmpty)
 {
     form->Button3->click();
@@ -686,6 +773,35 @@ TEST_F(MainWindow, DesignOpensTheDesignerOnTheLoadedReportAndKeepsItForTheNextRe
     ASSERT_EQ(designerShows.size(), 2);
     EXPECT_EQ(designerWindows.at(1), designerWindows.at(0)) << "the same window comes back";
     EXPECT_EQ(window->MainReport(), report);
+}
+
+TEST_F(MainWindow, TheReportAndTheDesignerStartWithTheValuesTheFormStores)
+{
+    auto *report = dynamic_cast<TppReport *>(form->findComponent("ppReport1"));
+    ASSERT_NE(report, nullptr);
+    TppPrinterSetup *setup = report->PrinterSetup();
+    EXPECT_EQ(setup->PaperName(), QStringLiteral("信纸"));
+    EXPECT_EQ(setup->BinName(), QStringLiteral("Default"));
+    EXPECT_EQ(setup->DocumentName(), QStringLiteral("Report"));
+    EXPECT_EQ(setup->PrinterName(), QStringLiteral("Default"));
+    EXPECT_EQ(report->GetPageDef()->mmHeight(), 279401);
+    EXPECT_EQ(report->GetPageDef()->mmWidth(), 215900);
+    EXPECT_EQ(report->Version(), QStringLiteral("6.02")) << "the stored 5.0 is converted after reading";
+    EXPECT_EQ(report->GetUserName(), QStringLiteral("Report"));
+    EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
+    TppCustomTemplate *storage = report->Template();
+    EXPECT_EQ(storage->SaveTo(), stDatabase);
+    EXPECT_EQ(storage->Format(), ftASCII);
+    EXPECT_EQ(storage->DatabaseSettings()->DataPipeline(), form->findComponent("ppDBPipeline1"));
+
+    ASSERT_NE(designer->DataSettings(), nullptr);
+    EXPECT_EQ(designer->DataSettings()->SessionType(), QStringLiteral("BDESession"));
+    EXPECT_FALSE(designer->DataSettings()->AllowEditSQL());
+    EXPECT_EQ(designer->DataSettings()->SQLType(), sqBDELocal);
+    EXPECT_EQ(designer->Position(), vcl::poScreenCenter);
+    EXPECT_EQ(designer->Report(), report);
+    EXPECT_EQ(designer->Caption(), QStringLiteral("Folionex"));
+    EXPECT_EQ(designer->DesignerWindow()->DataSettings(), designer->DataSettings()) << "the window gets them";
 }
 
 TEST_F(MainWindow, TheGridFollowsTheDataSetAndMovesIt)
