@@ -35,16 +35,8 @@ WARMUP=${FOLIONEX_BENCH_WARMUP:-1}
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-shared=${FOLIONEX_SHARED_BENCH:-}
-if [ -z "$shared" ]; then
-    for candidate in "$root/../shared/bench" "$root/../../shared/bench" /work/shared/bench; do
-        if [ -f "$candidate/make_db.py" ]; then
-            shared=$candidate
-            break
-        fi
-    done
-fi
-[ -n "$shared" ] && [ -f "$shared/make_db.py" ] || { echo "compare-pg.sh: no yardstick folder (set FOLIONEX_SHARED_BENCH)" >&2; exit 1; }
+. "$here/yardstick.sh"
+folionex_yardstick "$root" compare-pg.sh
 build=${FOLIONEX_BENCH_BUILD:-$root/build-bench}
 export LC_ALL=C.UTF-8 LANG=C.UTF-8 TZ=UTC
 
