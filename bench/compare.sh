@@ -18,16 +18,8 @@ N=${1:?usage: bench/compare.sh N [ROUNDS]}
 ROUNDS=${2:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-shared=${FOLIONEX_SHARED_BENCH:-}
-if [ -z "$shared" ]; then
-    for candidate in "$root/../shared/bench" "$root/../../shared/bench" /work/shared/bench; do
-        if [ -f "$candidate/make_db.py" ]; then
-            shared=$candidate
-            break
-        fi
-    done
-fi
-[ -n "$shared" ] && [ -f "$shared/make_db.py" ] || { echo "compare.sh: no yardstick folder (set FOLIONEX_SHARED_BENCH)" >&2; exit 1; }
+. "$here/yardstick.sh"
+folionex_yardstick "$root" compare.sh
 build=${FOLIONEX_BENCH_BUILD:-$root/build-bench}
 
 echo "building in Release ($build) ..." >&2

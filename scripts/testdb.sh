@@ -2,13 +2,15 @@
 # A throw-away PostgreSQL server for the database tests: its own data folder under the build tree,
 # a Unix socket in a short private folder (socket paths are limited to about 100 bytes), no TCP
 # port. Exports FOLIONEX_TEST_PG with the connection values when it runs.
+# folionex_start_test_postgres [FOLDER]: the data folder goes under FOLDER (build-test by default).
 
 folionex_start_test_postgres() {
-    local bin
+    local bin parent=${1:-build-test}
     bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
     [ -n "$bin" ] && [ -x "$bin/initdb" ] || return 1
-    mkdir -p build-test
-    FOLIONEX_PG_DATA=$(mktemp -d "$PWD/build-test/test-postgres.XXXXXX")
+    mkdir -p "$parent"
+    parent=$(cd "$parent" && pwd)
+    FOLIONEX_PG_DATA=$(mktemp -d "$parent/test-postgres.XXXXXX")
     FOLIONEX_PG_DIR=$(mktemp -d /tmp/folionex-pg.XXXXXX)
     chmod 755 "$FOLIONEX_PG_DIR" "$FOLIONEX_PG_DATA"
     local run=()

@@ -145,13 +145,12 @@ struct ListReport::Parts
     }
 };
 
-ListReport::ListReport(const QString &aDatabaseFile, const QString &aPdfFile) : m(std::make_unique<Parts>())
+ListReport::ListReport(const QString &aConnectionString, const QString &aPdfFile) : m(std::make_unique<Parts>())
 {
     m->pdfFile = aPdfFile;
     m->form = vcl::make<vcl::Component>();
     m->connection = vcl::make<vcl::db::SqlConnection>(m->form);
-    m->connection->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") +
-                                       vcl::db::InitString::quote(aDatabaseFile));
+    m->connection->setConnectionString(aConnectionString);
     m->connection->open();
     m->query = vcl::make<vcl::db::SqlQuery>(m->form);
     m->query->setConnection(m->connection);

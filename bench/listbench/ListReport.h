@@ -16,14 +16,16 @@ struct Result
     qint64 texts = 0;
 };
 
-/// The list report of the yardstick over the "customers" table of an SQLite file: its components,
+/// The list report of the yardstick over the "customers" table of a database: its components,
 /// report, pipeline and counting device live as long as this object.
 class ListReport
 {
 public:
     /// With `aPdfFile` the pages print through the printer device on the PDF printer into that
     /// file; without, they go to a device that counts them and keeps none.
-    explicit ListReport(const QString &aDatabaseFile, const QString &aPdfFile = {});
+    /// `aConnectionString` is what the report's connection opens: an initialization string or
+    /// "File Name=<data link file>".
+    explicit ListReport(const QString &aConnectionString, const QString &aPdfFile = {});
     ~ListReport();
     ListReport(const ListReport &) = delete;
     ListReport &operator=(const ListReport &) = delete;

@@ -1,7 +1,7 @@
 // bench/listbench/Preview.cpp
 // The list report in the preview window: the time from the start of the preview to the first page
-// painted, the time to page to the last page once the report is generated, and a picture of the
-// window with its first page.
+// painted, the time to page to the last page once the report is generated and back from it to the
+// first page, and a picture of the window with its first page.
 #include "bench/listbench/ListReport.h"
 
 #include "core/ppReport.h"
@@ -67,6 +67,8 @@ int runPreview(ListReport &aList, bool aTimed, const QString &aScreenshot)
     double firstPageMs = -1;
     double lastPageMs = -1;
     double firstVisitMs = -1;
+    double backMs = -1;
+    int pagesForFirst = 0;
     int lastPage = 0;
     // Pages the engine starts (both passes), to tell what paging had to generate.
     int pagesStarted = 0;
@@ -110,10 +112,16 @@ int runPreview(ListReport &aList, bool aTimed, const QString &aScreenshot)
             viewer->LastPage();
             viewer->PaintBox()->repaint();
             firstVisitMs = paging.nsecsElapsed() / 1e6;
+            // Back to the first page: its page-state record names its first row by a bookmark,
+            // which the dataset finds again by key, however far behind the window it lies.
+            paging.restart();
+            int before = pagesStarted;
             viewer->FirstPage();
             viewer->PaintBox()->repaint();
+            backMs = paging.nsecsElapsed() / 1e6;
+            pagesForFirst = pagesStarted - before;
             paging.restart();
-            const int before = pagesStarted;
+            before = pagesStarted;
             viewer->LastPage();
             viewer->PaintBox()->repaint();
             lastPageMs = paging.nsecsElapsed() / 1e6;
@@ -126,9 +134,10 @@ int runPreview(ListReport &aList, bool aTimed, const QString &aScreenshot)
     report->Print();
     if (aTimed) {
         std::fprintf(stderr,
-                     "folionex-listbench: first page painted after %.1f ms; to the last page (%d): %.1f ms, again "
-                     "from the first page: %.1f ms (%d page generated for it)\n",
-                     firstPageMs, lastPage, firstVisitMs, lastPageMs, pagesForLast);
+                     "folionex-listbench: first page painted after %.1f ms; to the last page (%d): %.1f ms, back "
+                     "to the first page: %.1f ms (%d page generated for it), again to the last page: %.1f ms (%d "
+                     "page generated for it)\n",
+                     firstPageMs, lastPage, firstVisitMs, backMs, pagesForFirst, lastPageMs, pagesForLast);
     }
     return firstPageMs >= 0 ? 0 : 1;
 }

@@ -867,9 +867,13 @@ void SqlQuery::openStatement(std::vector<FieldDef> &defs, std::vector<RowData> &
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         bool withRowId = false;
         QString executed = statement;
+        const int limit = openFetchLimit();
         if (!rowIdColumn.isEmpty()) {
             executed = QStringLiteral("SELECT %1, * FROM %2").arg(rowIdColumn, quoteParts(driver, m_baseTable));
-            withRowId = q.exec(executed);
+            // PostgreSQL's rows past the window are read by identity, never by this reader, and a
+            // reader let go early still receives every row of the table (its driver reads it to
+            // the end): the server sends only what the window can take.
+            withRowId = q.exec(!m_sqlite && limit > 0 ? executed + QStringLiteral(" LIMIT %1").arg(limit) : executed);
             if (!withRowId) {
                 executed = statement;
                 q = QSqlQuery(db);
@@ -892,7 +896,6 @@ void SqlQuery::openStatement(std::vector<FieldDef> &defs, std::vector<RowData> &
         }
         Q_UNUSED(first);
         m_readerWithRowId = withRowId;
-        const int limit = openFetchLimit();
         int columns = -1;
         while ((limit == 0 || int(rows.size()) < limit) && q.next()) {
             RowData row;

@@ -10,7 +10,9 @@
 #include "platform/vcl/StringList.h"
 #include "tests/platform/db/DbTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QThread>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <utility>
@@ -249,6 +251,40 @@ TEST_P(WindowOn, AGridShowsEveryRowAndReadsOnlyThePagesItShows)
     EXPECT_EQ(model.data(model.index(500, 1)).toString(), "typing") << "the row being edited shows its edit";
     q->cancel();
     model.setDataSource(nullptr);
+}
+
+TEST_P(WindowOn, OpeningATableLargerThanTheWindowMakesPostgreSQLReadOnlyTheWindow)
+{
+    // The server's own count of the rows its scans of the table read: a dataset that let its
+    // first reader go after the window made the server send the whole table to be thrown away.
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "PostgreSQL's table statistics";
+    db->exec("ANALYZE items");
+    const auto tuplesRead = [&] {
+        return db->scalar("SELECT seq_tup_read + COALESCE(idx_tup_fetch, 0) FROM pg_stat_user_tables "
+                          "WHERE relid = 'items'::regclass")
+            .toLongLong();
+    };
+    const auto scans = [&] {
+        return db->scalar("SELECT seq_scan FROM pg_stat_user_tables WHERE relid = 'items'::regclass").toLongLong();
+    };
+    const qint64 scansBefore = scans();
+    const qint64 readBefore = tuplesRead();
+    // Its own connection: the server writes a connection's statistics out when it ends.
+    SqlConnection *other = db->connect();
+    auto *q = vcl::make<SqlQuery>(other);
+    q->setConnection(other);
+    q->setWindowSize(kWindow);
+    q->sql()->setText(QStringLiteral("select * from items"));
+    q->open();
+    EXPECT_EQ(id(q), 1);
+    other->close();
+    QElapsedTimer waited;
+    waited.start();
+    while (scans() == scansBefore && waited.elapsed() < 20000)
+        QThread::msleep(50);
+    ASSERT_GT(scans(), scansBefore) << "the server did not report the dataset's reads";
+    EXPECT_LT(tuplesRead() - readBefore, 4 * kWindow);
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSet, WindowOn, ::testing::Values(Backend::SQLite, Backend::PostgreSQL, Backend::Odbc),
