@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless. Starts a throw-away PostgreSQL
-# server on a private socket for the database tests and stops it at the end.
+# server and a throw-away CUPS server, each on a private socket, for the database and printing
+# tests and stops them at the end.
 #
 # The tests are built in build-test/ with the address sanitizer, so every test also checks that
 # nothing reads freed or foreign memory or leaks (a posted designer message for a freed component,
@@ -21,8 +22,10 @@ export TZ=UTC
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 
 source scripts/testdb.sh
+source scripts/testcups.sh
+trap 'folionex_stop_test_postgres; folionex_stop_test_cups' EXIT
 folionex_start_test_postgres || echo "PostgreSQL test server not started: the database tests that need it are skipped"
-trap folionex_stop_test_postgres EXIT
+folionex_start_test_cups || echo "CUPS test server not started: the printing tests that need it are skipped"
 
 cd build-test
 ctest --output-on-failure --parallel "${FOLIONEX_JOBS:-$(nproc)}" --timeout 300

@@ -3,11 +3,11 @@
 #include "app/ReportHandOver.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/DataLinkDialog.h"
 #include "platform/vcl/DBGrid.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Path.h"
-#include "platform/vcl/Shell.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UdlFile.h"
@@ -52,6 +52,14 @@ void logCause(const char *action, const char *cause)
     std::fprintf(stderr, "folionex: %s: %s\n", action, cause);
     std::fflush(stderr);
 }
+
+// The hourglass while the window waits for the database server.
+struct ConnectingCursor
+{
+    ConnectingCursor() : previous(vcl::Screen::cursor()) { vcl::Screen::setCursor(vcl::crHourGlass); }
+    ~ConnectingCursor() { vcl::Screen::setCursor(previous); }
+    vcl::TCursor previous;
+};
 
 } // namespace
 
@@ -125,7 +133,9 @@ QString TForm1::programFolder() const
 
 void TForm1::Button1Click(vcl::Object *)
 {
-    vcl::ShellService::current().openDocument(vcl::Path::normalize(programFolder() + QStringLiteral("\\sql.udl")));
+    // Where the program came from, the desktop opened the file in its data link dialog. No Linux
+    // desktop has one, so the program brings its own and uses it on every desktop alike.
+    vcl::db::DataLinkDialog::execute(programFolder() + QStringLiteral("sql.udl"));
 }
 
 void TForm1::Button2Click(vcl::Object *)
@@ -134,10 +144,15 @@ void TForm1::Button2Click(vcl::Object *)
         // Quoted when it must be, so that a program folder with ';' in its name still names the file.
         db_old->setConnectionString(QStringLiteral("FILE NAME=") +
                                     vcl::db::InitString::quote(programFolder() + QStringLiteral("sql.udl")));
+        ConnectingCursor cursor;
         db_old->open();
     } catch (const std::exception &e) {
         logCause("cannot connect", e.what());
-        vcl::showMessage(QStringLiteral("数据库连接错误！"));
+        QString text = QStringLiteral("数据库连接错误！");
+        // A server that never answered is worth naming: the user can try later or mend the address.
+        if (const auto *timeout = dynamic_cast<const vcl::db::EConnectTimeout *>(&e))
+            text += QStringLiteral("\n\n") + timeout->message();
+        vcl::showMessage(text);
         return;
     }
     QStringList names;

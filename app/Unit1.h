@@ -31,7 +31,7 @@ public:
     void create(vcl::Component *owner) override;
     void destroy() override;
 
-    /// Set up connection: hands "sql.udl" in the program's folder to the desktop.
+    /// Set up connection: edits "sql.udl" in the program's folder in the data link dialog.
     void Button1Click(vcl::Object *sender);
     /// Connect: opens the database the data link file names and lists its tables, then its views.
     void Button2Click(vcl::Object *sender);

@@ -8,6 +8,8 @@
 int main(int argc, char **argv)
 {
     vcl::GuardedApplication app(argc, argv);
+    // Qt's own dialogs and buttons speak the system's language, as the program's windows do.
+    vcl::Application::installQtTranslations(QLocale::system());
     vcl::initializeUnits(folionex::unitTable());
     int rc = 0;
     {

@@ -40,8 +40,6 @@ constexpr int kTransparentText = 246;
 constexpr int kAutoSizeFontText = 441;
 constexpr int kPrintHumanReadableText = 442;
 constexpr int kConfigureText = 443;
-constexpr int kAddOnSymbologyText = 423;
-constexpr int kAddOnLengthText = 424;
 constexpr int kPostNetAutoSizeText = 425;
 constexpr int kAutoSizeFontRequiredText = 426;
 constexpr int kMinBarWidthText = 427;
@@ -227,12 +225,8 @@ void TppCustomBarCode::SetAddOnCode(const QString &aValue)
         m_addOnCode = aValue;
         return;
     }
-    if (!aValue.isEmpty() && m_barCodeType > bcEAN_8) {
-        ShowBarCodeMessage(ppLoadStr(kAddOnSymbologyText));
-        return;
-    }
-    if (aValue.size() != 0 && aValue.size() != 2 && aValue.size() != 5) {
-        ShowBarCodeMessage(ppLoadStr(kAddOnLengthText));
+    if (const TppBarCodeError error = ppBarCodeAddOnError(m_barCodeType, aValue); error.isSet()) {
+        ShowBarCodeMessage(error.message);
         return;
     }
     m_addOnCode = aValue;
@@ -418,7 +412,13 @@ QString TppCustomBarCode::GetSampleData(TppBarCodeType aType) const
 bool TppCustomBarCode::ValidateData(const QString &aText)
 {
     QString message;
-    const bool ok = ppValidateBarCodeData(m_barCodeType, aText, m_calcCheckDigit, m_autoEncode, &message);
+    bool ok = ppValidateBarCodeData(m_barCodeType, aText, m_calcCheckDigit, m_autoEncode, &message);
+    // A supplement of letters read from a template (stored without checks) cannot print.
+    if (ok && m_barCodeType <= bcEAN_8 && (m_addOnCode.size() == 2 || m_addOnCode.size() == 5))
+        if (const TppBarCodeError addOn = ppBarCodeAddOnError(m_barCodeType, m_addOnCode); addOn.isSet()) {
+            ok = false;
+            message = addOn.message;
+        }
     if (!message.isEmpty())
         ShowBarCodeMessage(message);
     return ok;
@@ -698,25 +698,4 @@ void TppDBBarCode::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOp
     inherited::Notify(aCommunicator, aOperation);
     if ((aOperation == ppopRemove || aOperation == ppopDataChange) && isDesigning())
         SetData(GetData());
-}
-
-// ---- units ---------------------------------------------------------------------------------------------------
-
-namespace {
-std::array<const vcl::ClassInfo *, 2> barCodeClasses()
-{
-    return {&TppBarCode::staticClassInfo(), &TppDBBarCode::staticClassInfo()};
-}
-} // namespace
-
-void ppBarCodInitialize()
-{
-    const auto classes = barCodeClasses();
-    ppRegisterPaletteComponents(classes);
-}
-
-void ppBarCodFinalize()
-{
-    const auto classes = barCodeClasses();
-    ppUnRegisterPaletteComponents(classes);
 }

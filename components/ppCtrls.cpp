@@ -265,26 +265,3 @@ void TppCustomComponent::defineProperties(vcl::Filer &aFiler)
     obsolete("ShiftWithBand", [this](bool aValue) { SetShiftWithParent(aValue); });
     obsolete("StretchWithBand", [this](bool aValue) { SetStretchWithParent(aValue); });
 }
-
-// ---- units ---------------------------------------------------------------------------------------------------
-
-namespace {
-// The palette classes of this layer, in palette order; the others join as they are built.
-std::array<const vcl::ClassInfo *, 4> paletteClasses()
-{
-    return {&TppLabel::staticClassInfo(), &TppDBText::staticClassInfo(), &TppRichText::staticClassInfo(),
-            &TppDBRichText::staticClassInfo()};
-}
-} // namespace
-
-void ppCtrlsInitialize()
-{
-    const auto classes = paletteClasses();
-    ppRegisterPaletteComponents(classes);
-}
-
-void ppCtrlsFinalize()
-{
-    const auto classes = paletteClasses();
-    ppUnRegisterPaletteComponents(classes);
-}

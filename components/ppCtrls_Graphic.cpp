@@ -448,29 +448,3 @@ void TppLine::ConvertVersion(int aVersion)
     if (aVersion < 3000)
         m_weight = float(double(Pen()->width()) / screenDpi() * 72.0);
 }
-
-// ---- units ---------------------------------------------------------------------------------------------------
-
-namespace {
-std::array<const vcl::ClassInfo *, 4> graphicClasses();
-}
-
-void ppCtrlsGraphicInitialize()
-{
-    const auto classes = graphicClasses();
-    ppRegisterPaletteComponents(classes);
-}
-
-void ppCtrlsGraphicFinalize()
-{
-    const auto classes = graphicClasses();
-    ppUnRegisterPaletteComponents(classes);
-}
-
-namespace {
-std::array<const vcl::ClassInfo *, 4> graphicClasses()
-{
-    return {&TppShape::staticClassInfo(), &TppLine::staticClassInfo(), &TppImage::staticClassInfo(),
-            &TppDBImage::staticClassInfo()};
-}
-} // namespace

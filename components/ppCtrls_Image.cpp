@@ -617,11 +617,10 @@ void TppDBImage::CreatePopupMenu(TppPopupMenu *&aMenu)
 {
     inherited::CreatePopupMenu(aMenu);
     aMenu->AddItem(30, QStringLiteral("AutoDisplay"), 1138);
-    aMenu->AddItem(30, QStringLiteral("GraphicType"), 162);
-    // One item per format, in the format list's order, right after "GraphicType".
-    for (int i = 0; i < TppGraphicFormats::Count(); ++i)
-        aMenu->AddItem(31, QStringLiteral("GraphicType%1").arg(i, 2, 10, QLatin1Char('0')), 0,
-                       TppGraphicFormats::Name(i));
+    // One sub-item per format under "GraphicType", in the format list's order.
+    TppMenuItem *graphicType = aMenu->AddItem(30, QStringLiteral("GraphicType"), 162);
+    for (int i = 0; graphicType && i < TppGraphicFormats::Count(); ++i)
+        aMenu->AddSubItem(graphicType, QStringLiteral("GraphicType%1").arg(i, 2, 10, QLatin1Char('0')), TppGraphicFormats::Name(i));
 }
 
 void TppDBImage::UpdatePopupMenu(TppPopupMenu *aMenu)

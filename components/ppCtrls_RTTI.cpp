@@ -7,6 +7,7 @@
 #include "components/ppBarCod.h"
 #include "components/ppCtrls.h"
 #include "components/ppRichTx.h"
+#include "platform/vcl/Streams.h"
 
 using A = TraAccess;
 
@@ -62,6 +63,11 @@ TRA_DEFINE_DESCRIPTOR(TraTppCustomRichTextRTTI, TppCustomRichText)
     b.prop("EndCharPos", dkInteger, A::R, &TppCustomRichText::EndCharPos);
     b.prop("PlainText", dkString, A::R, &TppCustomRichText::PlainText);
     b.prop("RichText", dkString, A::RW, &TppCustomRichText::GetRichText, &TppCustomRichText::SetRichText);
+    b.classProp("RichTextStream", vcl::MemoryStream::staticClassInfo(), A::R,
+                [](TppCustomRichText *r) { return &r->GetRichTextStream(); });
+    b.classProp("Paragraph", vcl::ParaAttributesObject::staticClassInfo(), A::R, &TppCustomRichText::ParagraphObject);
+    b.classProp("SelAttributes", vcl::TextAttributesObject::staticClassInfo(), A::R,
+                &TppCustomRichText::SelAttributesObject);
     b.prop("SelLength", dkInteger, A::RW, &TppCustomRichText::SelLength, &TppCustomRichText::SetSelLength);
     b.prop("SelStart", dkInteger, A::RW, &TppCustomRichText::SelStart, &TppCustomRichText::SetSelStart);
     b.prop("SelText", dkString, A::RW, &TppCustomRichText::SelText, &TppCustomRichText::SetSelText);
@@ -83,14 +89,18 @@ TRA_DEFINE_DESCRIPTOR(TraTppCustomRichTextRTTI, TppCustomRichText)
              });
     b.method("LoadFromFile", {{"aFileName", dkString}},
              [](TppCustomRichText *r, TraParamList &p) { r->LoadFromFile(tra::argString(p, 0)); });
-    // Streams are no objects of the report model, so a script has none to hand over.
-    const auto noStream = [](TppCustomRichText *, TraParamList &) {
-        throw vcl::EInvalidOperation(QStringLiteral("A script cannot pass a stream"));
+    const auto stream = [](TraParamList &p) -> vcl::Stream & {
+        auto *s = dynamic_cast<vcl::Stream *>(tra::argObject(p, 0));
+        if (!s)
+            throw tra::ETraValueError(QStringLiteral("aStream is no stream"));
+        return *s;
     };
-    b.method("LoadFromRTFStream", {{"aStream", dkClass}}, noStream);
+    b.method("LoadFromRTFStream", {{"aStream", dkClass, &vcl::Stream::staticClassInfo()}},
+             [stream](TppCustomRichText *r, TraParamList &p) { r->LoadFromRTFStream(stream(p)); });
     b.method("SaveToFile", {{"aFileName", dkString}},
              [](TppCustomRichText *r, TraParamList &p) { r->SaveToFile(tra::argString(p, 0)); });
-    b.method("SaveToRTFStream", {{"aStream", dkClass}}, noStream);
+    b.method("SaveToRTFStream", {{"aStream", dkClass, &vcl::Stream::staticClassInfo()}},
+             [stream](TppCustomRichText *r, TraParamList &p) { r->SaveToRTFStream(stream(p)); });
     b.appends({"PlainText", "FindText", "LoadFromFile", "LoadFromRTFStream", "SaveToFile", "SaveToRTFStream"});
 }
 

@@ -13,6 +13,7 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StringList.h"
+#include "platform/vcl/Streams.h"
 
 using A = TraAccess;
 
@@ -66,10 +67,11 @@ TRA_DEFINE_DESCRIPTOR(TraTppDBCalcRTTI, TppDBCalc)
              })
         .paramsNotInRecord();
     b.enumProp("DBCalcType", "TppDBCalcType", A::RW, &C::DBCalcType, &C::SetDBCalcType);
-    // The number of values accumulated since the last reset.
-    b.prop("Divisor", dkDouble, A::RW, &C::Count);
-    // The aggregate has no setter of its own: a write reaches only a published Value.
-    b.prop("Value", dkVariant, A::RWritten, [](C *c) { return QVariant(c->Value()); });
+    // The number of values accumulated since the last reset; a script may set it, as it may set
+    // the aggregate (a number taken from the variant), and the calc goes on from there.
+    b.prop("Divisor", dkDouble, A::RW, &C::Count, &C::SetCount);
+    b.prop("Value", dkVariant, A::RWritten, [](C *c) { return QVariant(c->Value()); },
+           [](C *c, const QVariant &v) { c->SetValue(v.toDouble()); });
     b.event("OnCalc", 33);
     b.appends({"Value", "Clear", "GetLookAheadKey", "GetLookAheadValue"});
 }
@@ -134,8 +136,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppCustomMemoRTTI, TppCustomMemo)
                [](M *m, int32_t v) { m->SetColor(vcl::TColor(v)); });
     b.prop("Leading", dkSingle, A::RW, &M::Leading, &M::SetLeading);
     b.classProp("Lines", vcl::StringList::staticClassInfo(), A::RW, &M::LinesValue, &M::SetLines);
-    // Streams are no objects a script could hold.
-    b.described("MemoStream", dkClass, A::R);
+    b.classProp("MemoStream", vcl::MemoryStream::staticClassInfo(), A::R, &M::GetMemoStream);
     b.prop("mmLeading", dkInteger, A::R, &M::mmLeading);
     b.classProp("PrintLines", vcl::StringList::staticClassInfo(), A::R, &M::GetPrintLines);
     b.prop("spLeading", dkInteger, A::R, [](M *m) { return m->MMToUnits(m->mmLeading(), utScreenPixels, true); });

@@ -84,8 +84,28 @@ void TppCustomRichText::create(vcl::Component *aOwner)
     SetDrawCommandClass(&TppDrawRichText::staticClassInfo());
 }
 
+vcl::TextAttributesObject *TppCustomRichText::SelAttributesObject()
+{
+    if (!m_selAttributes) {
+        m_selAttributes = vcl::make<vcl::TextAttributesObject>();
+        m_selAttributes->bind(m_richEdit.get());
+    }
+    return m_selAttributes;
+}
+
+vcl::ParaAttributesObject *TppCustomRichText::ParagraphObject()
+{
+    if (!m_paragraph) {
+        m_paragraph = vcl::make<vcl::ParaAttributesObject>();
+        m_paragraph->bind(m_richEdit.get());
+    }
+    return m_paragraph;
+}
+
 void TppCustomRichText::destroy()
 {
+    vcl::freeAndNil(m_selAttributes);
+    vcl::freeAndNil(m_paragraph);
     inherited::destroy();
     m_mailMergeEdit.reset();
     m_richEdit.reset();

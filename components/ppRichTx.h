@@ -78,6 +78,10 @@ public:
     vcl::TextAttributes SelAttributes() const { return m_richEdit->selAttributes(); }
     void SetSelAttributes(const vcl::TextAttributes &aValue) { m_richEdit->setSelAttributes(aValue); }
     vcl::ParaAttributes Paragraph() const { return m_richEdit->selParagraph(); }
+    /// The selection's character and paragraph attributes as objects a script holds; they read
+    /// and change the main rich edit's selection. Owned by the component.
+    vcl::TextAttributesObject *SelAttributesObject();
+    vcl::ParaAttributesObject *ParagraphObject();
     void SetParagraph(const vcl::ParaAttributes &aValue) { m_richEdit->setSelParagraph(aValue); }
     /// The whole text as plain text (paragraph ends as "\r").
     QString PlainText() const { return m_richEdit->plainText(); }
@@ -124,6 +128,8 @@ private:
     void layoutStretching(vcl::RichEdit &aEdit);
 
     std::unique_ptr<vcl::RichEdit> m_richEdit;
+    vcl::TextAttributesObject *m_selAttributes = nullptr;
+    vcl::ParaAttributesObject *m_paragraph = nullptr;
     std::unique_ptr<vcl::RichEdit> m_mailMergeEdit;
     vcl::MemoryStream *m_richTextStream = nullptr;
     int m_startCharPos = -1;

@@ -22,6 +22,7 @@
 #include "platform/vcl/StringList.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <cstddef>
 #include <utility>
 
@@ -551,8 +552,13 @@ void TppSubReport::BeforeFirstGeneration()
     if (m_printBehavior != pbSection) {
         if (m_drillDownComponent && !m_expandAll)
             hookDrillDown(true);
-        if (m_printBehavior == pbFixed && m_traverseAllData)
+        if (m_printBehavior == pbFixed && m_traverseAllData) {
+            // The subreport's fixed box grows over pages, not the band: the band stays static
+            // (turning Stretch on would make it dynamic).
             SetStretch(true);
+            if (TppBand *band = Band())
+                band->SetPrintHeight(phStatic);
+        }
     } else
         m_mainReportSection = parentReport() == mainReport();
     engine->ExcludeEngineState(0xFFFF);
@@ -594,14 +600,23 @@ void TppSubReport::StartBandPrint()
     inherited::StartBandPrint();
     m_generated = false;
     if (m_printBehavior == pbFixed && m_traverseAllData) {
-        // The child report runs down to the subreport's own bottom edge on every page.
         m_savedStopPosition = mmStopPosition();
+        // Until the band has its place on this page, the subreport stops where it would on a band
+        // at the top of the page.
         TppCustomReport *parent = parentReport();
         const int topMargin = parent && parent->GetPageDef() ? parent->GetPageDef()->mmMarginTop() : 0;
-        TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band());
-        const int bandTop = layout ? layout->PrintRect().top() : topMargin;
-        SetmmStopPosition(bandTop + mmTop() + mmHeight());
+        SetmmStopPosition(mmTop() + mmHeight() + topMargin);
     }
+}
+
+void TppSubReport::Generate()
+{
+    // The child report runs down to the subreport's own bottom edge on every page: the band knows
+    // its top on this page only now, after it found its room (before, it held the last print's).
+    if (m_printBehavior == pbFixed && m_traverseAllData)
+        if (TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band()))
+            SetmmStopPosition(layout->PrintRect().top() + mmTop() + mmHeight());
+    inherited::Generate();
 }
 
 void TppSubReport::EndBandPrint()
@@ -621,6 +636,16 @@ void TppSubReport::LayoutContent()
         return;
     }
     m_generated = true;
+    // While the child report lays out its pages it is the main report's active report, so that a
+    // cancel of the print reaches its engine.
+    auto *main = dynamic_cast<TppReport *>(m_report->MainReport());
+    TppCustomReport *const previous = main ? main->ActiveReport() : nullptr;
+    if (main)
+        main->SetActiveReport(m_report);
+    const auto restore = qScopeGuard([main, previous] {
+        if (main)
+            main->SetActiveReport(previous == main ? nullptr : previous);
+    });
     if (m_printBehavior == pbChild || (m_printBehavior == pbFixed && m_traverseAllData))
         childStep();
     else if (m_printBehavior == pbFixed)

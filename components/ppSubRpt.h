@@ -69,6 +69,7 @@ public:
     void SetSubReportPipeline(TppDataPipeline *aPipeline) override { SetDataPipeline(aPipeline); }
     bool PrintsSection() const override { return m_printBehavior == pbSection; }
     bool HidesPageBands() const override { return m_printBehavior == pbChild; }
+    bool RestartsPageNumbers() const override { return m_resetPageNo; }
 
     // ---- properties ----------------------------------------------------------------------------------------
     TppPrintBehaviorType PrintBehavior() const { return m_printBehavior; }
@@ -125,6 +126,7 @@ public:
     void BeforeGeneration() override { m_count = 0; }
     void Init() override;
     void StartBandPrint() override;
+    void Generate() override;
     void EndBandPrint() override;
     void LayoutContent() override;
     /// Moves the child page's draw commands into aPage (child and fixed).

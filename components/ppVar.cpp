@@ -32,7 +32,6 @@ VCL_DEFINE_CLASS(TppVariable)
 
 namespace {
 
-constexpr int kDisplayFormatText = 230;
 constexpr int kTimingText = 689;
 constexpr int kDataTypeHint = 379;
 // Captions of dtBoolean ... dtString.
@@ -111,6 +110,8 @@ void TppCustomVariable::create(vcl::Component *aOwner)
 void TppCustomVariable::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
 {
     inherited::PropertiesToDrawCommand(aDrawCommand);
+    // Devices and archives keep the kind of the value beside its text.
+    aDrawCommand->setDataType(GetDataType());
 }
 
 void TppCustomVariable::CreatePopupMenu(TppPopupMenu *&aMenu)
@@ -127,22 +128,24 @@ void TppCustomVariable::UpdatePopupMenu(TppPopupMenu *aMenu)
     ppOnMenuClick<TppCustomVariable>(aMenu, QStringLiteral("LookAhead"), &TppCustomVariable::ToggleLookAhead);
 }
 
-void TppCustomVariable::ShowFormatDialog()
+void ppShowDisplayFormatDialog(TppCustomText *aText, TppDataType aDataType)
 {
-    TppCustomReport *report = ppReportOf(this);
+    TppCustomReport *report = ppReportOf(aText);
     if (!report)
         return;
     TppFormHolder<TppCustomFormatDialog> dialog(ppMakeForm<TppCustomFormatDialog>(nullptr));
     if (!dialog)
         return;
     dialog->SetLanguageIndex(report->LanguageIndex());
-    dialog->SetFormat(DisplayFormat());
+    dialog->SetFormat(aText->DisplayFormat());
     vcl::StringList &formats = dialog->GetFormatList();
     formats.clear();
-    ppGetDisplayFormats(GetDataType(), &formats);
+    ppGetDisplayFormats(aDataType, &formats);
     if (dialog->showModal() == vcl::mrOk)
-        SetDisplayFormat(dialog->GetFormat());
+        aText->SetDisplayFormat(dialog->GetFormat());
 }
+
+void TppCustomVariable::ShowFormatDialog() { ppShowDisplayFormatDialog(this, GetDataType()); }
 
 // ---- TppVariable ----------------------------------------------------------------------------------------------
 

@@ -121,9 +121,16 @@ public:
     void SetLookAhead(bool aValue);
     bool LookAheadActive() const;
 
+    /// The number of values accumulated since the last reset.
     double Count() const { return m_count; }
-    double Value() const { return m_sum.Value(); }
+    void SetCount(double aValue) { m_count = aValue; }
+    /// The running aggregate: the extreme for a minimum or maximum, else the sum (an average
+    /// divides it by Count when it prints). What the page record keeps and a script reads.
+    double Value() const;
+    /// Goes on from aValue, as after restoring a page's state.
+    void SetValue(double aValue);
     TppLookAheadList *LookAheadList() const { return m_lookAheadList; }
+    bool IsCalcComponent() const override { return true; }
     QString LookAheadKey() const;
     int LookAheadTraversalCount() const;
 
@@ -407,6 +414,11 @@ public:
     QString GetDescription() const override;
     void GetPropEditValues(vcl::StringList *aList) override;
     void destroy() override;
+    /// The text's items and Display Format..., which opens the format dialog with the formats of
+    /// CustomType.
+    void CreatePopupMenu(TppPopupMenu *&aMenu) override;
+    void UpdatePopupMenu(TppPopupMenu *aMenu) override;
+    void ShowFormatDialog();
 
     vcl::NotifyEvent OnCalc;
 

@@ -589,7 +589,7 @@ void TppDBCalc::SaveToCache(int aPageNo)
     record.Repeated = Repeated() ? 1 : 0;
     record.ResetOnCompute = ResetOnCompute() ? 1 : 0;
     record.Count = m_count;
-    record.Value = m_dbCalcType == dcMinimum || m_dbCalcType == dcMaximum ? m_extreme : m_sum.Value();
+    record.Value = Value();
     WriteCacheRecord(aPageNo, &record);
     m_saved = true;
 }
@@ -598,7 +598,7 @@ void TppDBCalc::RestoreFromCache(int aPageNo)
 {
     DBCalcRecord record;
     record.Count = m_count;
-    record.Value = m_dbCalcType == dcMinimum || m_dbCalcType == dcMaximum ? m_extreme : m_sum.Value();
+    record.Value = Value();
     record.DrawComponent = DrawComponent() ? 1 : 0;
     record.ResetOnCompute = ResetOnCompute() ? 1 : 0;
     record.Printed = Printed() ? 1 : 0;
@@ -609,8 +609,19 @@ void TppDBCalc::RestoreFromCache(int aPageNo)
     SetResetOnCompute(record.ResetOnCompute != 0);
     RestoreRepeatState(record.Printed != 0, record.LastChangePage, record.Repeated != 0);
     m_count = record.Count;
-    m_sum.SetValue(m_dbCalcType == dcMinimum || m_dbCalcType == dcMaximum ? 0 : record.Value);
-    m_extreme = m_dbCalcType == dcMinimum || m_dbCalcType == dcMaximum ? record.Value : 0;
+    SetValue(record.Value);
+}
+
+double TppDBCalc::Value() const
+{
+    return m_dbCalcType == dcMinimum || m_dbCalcType == dcMaximum ? m_extreme : m_sum.Value();
+}
+
+void TppDBCalc::SetValue(double aValue)
+{
+    const bool extreme = m_dbCalcType == dcMinimum || m_dbCalcType == dcMaximum;
+    m_sum.SetValue(extreme ? 0 : aValue);
+    m_extreme = extreme ? aValue : 0;
 }
 
 void TppDBCalc::CreatePopupMenu(TppPopupMenu *&aMenu)

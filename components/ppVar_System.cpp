@@ -7,6 +7,7 @@
 
 #include "core/ppComm.h"
 #include "core/ppEngine.h"
+#include "core/ppPopupMenus.h"
 #include "core/ppPrintr.h"
 #include "core/ppRegComponent.h"
 #include "core/ppReport.h"
@@ -422,6 +423,7 @@ void TppCalc::SetDisplayFormat(const QString &aValue)
 void TppCalc::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
 {
     inherited::PropertiesToDrawCommand(aDrawCommand);
+    aDrawCommand->setDataType(m_customType);
     if (auto *command = dynamic_cast<TppDrawCalc *>(aDrawCommand))
         command->setCalcType(m_calcType);
 }
@@ -472,6 +474,20 @@ void TppCalc::ConvertVersion(int aVersion)
 
 QString TppCalc::GetDefaultPropHint() const { return QStringLiteral("Calc Types"); }
 
+void TppCalc::CreatePopupMenu(TppPopupMenu *&aMenu)
+{
+    inherited::CreatePopupMenu(aMenu);
+    aMenu->AddItem(30, QStringLiteral("DisplayFormat"), kDisplayFormatText);
+}
+
+void TppCalc::UpdatePopupMenu(TppPopupMenu *aMenu)
+{
+    inherited::UpdatePopupMenu(aMenu);
+    ppOnMenuClick<TppCalc>(aMenu, QStringLiteral("DisplayFormat"), &TppCalc::ShowFormatDialog);
+}
+
+void TppCalc::ShowFormatDialog() { ppShowDisplayFormatDialog(this, m_customType); }
+
 QString TppCalc::GetDescription() const
 {
     const QString caption = m_calcType == ctCustom
@@ -492,25 +508,10 @@ void TppCalc::GetPropEditValues(vcl::StringList *aList)
 
 // ---- units ---------------------------------------------------------------------------------------------------
 
-namespace {
-std::array<const vcl::ClassInfo *, 4> valueClasses()
-{
-    return {&TppDBCalc::staticClassInfo(), &TppVariable::staticClassInfo(), &TppSystemVariable::staticClassInfo(),
-            &TppCalc::staticClassInfo()};
-}
-} // namespace
-
 void ppVarInitialize()
 {
-    const auto classes = valueClasses();
-    ppRegisterPaletteComponents(classes);
     // The calc is on no palette, but older templates hold it.
     vcl::ClassRegistry::registerClass(TppCalc::staticClassInfo());
 }
 
-void ppVarFinalize()
-{
-    vcl::ClassRegistry::unregisterClass(TppCalc::staticClassInfo());
-    const auto classes = valueClasses();
-    ppUnRegisterPaletteComponents(classes);
-}
+void ppVarFinalize() { vcl::ClassRegistry::unregisterClass(TppCalc::staticClassInfo()); }

@@ -148,6 +148,8 @@ private:
     void generateSections();
     void generateSection(int aSection, int aFrom);
     static bool isSectionSubReport(const TppComponent *aComponent);
+    /// Whether the report's title has its room on the engine's current page.
+    bool titleOnThisPage(const TppCustomEngine &aEngine) const;
     /// After a section subreport: the band ends at the page bottom.
     void takePageBottom();
     void placeOnPage(TppCustomEngine &aEngine);
@@ -526,6 +528,10 @@ private:
 
 /// The page style band prints behind the chosen pages, from the top margin, and takes no space.
 /// Its page choice is a run-time flag: the band's stored Visible stays the user's.
+namespace vcl {
+class StringList;
+}
+
 class TppPageStyle : public TppBasicBand
 {
     VCL_CLASS(TppPageStyle, TppBasicBand)
@@ -536,20 +542,24 @@ public:
     QString GetDefaultCaption() const override;
     bool IsColumnWide() const override { return false; }
 
+    // The page choice. Writes are ignored while the report prints and when they change nothing;
+    // outside a template read they tell the designer.
     TppPageSettingType PageSetting() const { return m_pageSetting; }
-    void SetPageSetting(TppPageSettingType aValue) { m_pageSetting = aValue; }
-    /// The page list as typed ("1,3,5-8"); setting it switches PageSetting to psPageList. Ranges
-    /// are kept as ranges, never expanded, so "1-2000000000" costs nothing.
+    void SetPageSetting(TppPageSettingType aValue);
+    /// The page list as typed ("1,3,5-8"); setting it rebuilds PageList and switches PageSetting
+    /// to psPageList.
     QString ValidPages() const { return m_validPages; }
     void SetValidPages(const QString &aText);
-    /// The parsed ranges (first, last), in the order typed.
-    const QList<QPair<int, int>> &PageList() const { return m_pageRanges; }
+    /// The chosen pages as "%8d" keys, sorted, each once (the shared page-list parser's form);
+    /// stored in templates as "PageList.Strings".
+    vcl::StringList *PageList() const { return m_pageList; }
+    void SetPageList(vcl::StringList *aList);
     int SinglePage() const { return m_singlePage; }
-    void SetSinglePage(int aValue) { m_singlePage = aValue; }
+    void SetSinglePage(int aValue);
     int StartPage() const { return m_startPage; }
-    void SetStartPage(int aValue) { m_startPage = aValue; }
+    void SetStartPage(int aValue);
     int EndPage() const { return m_endPage; }
-    void SetEndPage(int aValue) { m_endPage = aValue; }
+    void SetEndPage(int aValue);
 
     /// Whether the page aPageNo of aPageCount (0 while unknown) is one the band prints behind.
     bool IsPageSelected(int aPageNo, int aPageCount) const;
@@ -569,6 +579,8 @@ public:
     bool PagesFollowPipeline() const { return m_pagesFollowPipeline; }
     void Init() override;
     void Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation) override;
+    void create(vcl::Component *aOwner) override;
+    void destroy() override;
 
 protected:
     void StartGenerate() override;
@@ -577,18 +589,19 @@ protected:
     bool TraversesData() const override { return true; }
 
 private:
+    /// Whether a write of a page-choice property takes effect now (not while printing).
+    bool pageChoiceWritable() const;
+    void pageChoiceChanged();
+
     TppPageSettingType m_pageSetting = psAll;
     QString m_validPages;
-    QList<QPair<int, int>> m_pageRanges;
-    int m_singlePage = 1;
-    int m_startPage = 1;
-    int m_endPage = 1;
+    vcl::StringList *m_pageList = nullptr;
+    int m_singlePage = 0;
+    int m_startPage = 0;
+    int m_endPage = 0;
     bool m_printOnThisPage = true;
     TppPrintArea m_savedArea;
     TppDataPipeline *m_dataPipeline = nullptr;
     bool m_pagesFollowPipeline = false;
 };
 
-/// Parses a page list ("1, 3, 5-8") into ranges; blanks are ignored, a reversed range is turned
-/// round, an item that is not a page number or a range of them is skipped.
-QList<QPair<int, int>> ppParsePageRanges(const QString &aText);

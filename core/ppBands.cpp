@@ -81,7 +81,21 @@ int truncatedValue(float aValue)
     const double t = std::trunc(double(aValue));
     return int(qBound(double(std::numeric_limits<int>::min()), t, double(std::numeric_limits<int>::max())));
 }
+
+// The tallest a stored band height may be when the report's page is not known yet: a metre and a
+// bit, more than any paper the printers offer, and far from overflowing once added to positions.
+constexpr int kLongestStoredExtent = 2000000;
 } // namespace
+
+int TppBand::storedExtent(int aValue) const
+{
+    // A template may hold any number: a negative height would print rows upward over the bands
+    // above, and a huge one overflows the page arithmetic so that everything "fits". What a page
+    // can hold is the most a band can use.
+    const TppPageDef *page = m_report ? m_report->GetPageDef() : nullptr;
+    const int most = page && page->mmHeight() > 0 ? std::min(page->mmHeight(), kLongestStoredExtent) : kLongestStoredExtent;
+    return std::clamp(aValue, 0, most);
+}
 
 void TppBand::describe(vcl::ClassBuilder<TppBand> &b)
 {
@@ -436,7 +450,7 @@ float TppBand::Height() const
 void TppBand::SetHeight(float aValue)
 {
     if (hasState(vcl::csReading)) {
-        m_mmHeight = truncatedValue(aValue);
+        m_mmHeight = storedExtent(truncatedValue(aValue));
         return;
     }
     SetmmHeight(ppUnitsToMMThousandths(m_units, axVertical, printerFor(m_report, m_units), aValue));
@@ -825,9 +839,9 @@ void TppBand::ChangeOwner(vcl::Component *aNewOwner)
 void TppBand::defineProperties(vcl::Filer &aFiler)
 {
     inherited::defineProperties(aFiler);
-    auto integer = [&aFiler](const char *aName, int &aField) {
+    auto integer = [this, &aFiler](const char *aName, int &aField) {
         aFiler.defineProperty(
-            QLatin1String(aName), [&aField](vcl::Reader &r) { aField = ppReadIntegerValue(r); },
+            QLatin1String(aName), [this, &aField](vcl::Reader &r) { aField = storedExtent(ppReadIntegerValue(r)); },
             [&aField](vcl::Writer &w) { w.writeInteger(aField); }, true);
     };
     integer("mmBottomOffset", m_mmBottomOffset);
@@ -920,7 +934,7 @@ void TppBand::ConvertVersion(int aVersion)
             // Only a declared report event handler of the owner may be bound by a stored name.
             BeforePrint.setMethod(ppGetMethodByName(owner, m_legacyOnPrint));
     if (aVersion <= kPixelHeightVersion && m_report)
-        m_mmHeight = fromScreenPixels(m_mmHeight, axVertical);
+        m_mmHeight = storedExtent(fromScreenPixels(m_mmHeight, axVertical));
     for (TppComponent *component : objects())
         component->ConvertVersion(aVersion);
     if (aVersion < kBottomOffsetVersion && m_report && m_printHeight == phDynamic) {

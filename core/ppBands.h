@@ -235,6 +235,8 @@ protected:
     QList<TppComponent *> objects() const { return m_objects; }
 
 private:
+    /// A height or offset read from a template, bounded to what the report's page can hold.
+    int storedExtent(int aValue) const;
     void rebuildSaveList();
     void rebuildVariableOrder();
     void addControlBottom(TppComponent *aComponent);

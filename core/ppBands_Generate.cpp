@@ -3,6 +3,7 @@
 #include "core/ppBandKinds.h"
 
 #include "core/ppClass.h"
+#include "core/ppDevice.h"
 #include "core/ppEngine.h"
 #include "core/ppProd.h"
 #include "core/ppReport.h"
@@ -106,6 +107,14 @@ void TppCustomBand::SetPrintRect(int aLeft, int aTop, int aRight, int aBottom)
     m_printRect = ppMakeRect(aLeft, aTop, aRight, aBottom);
 }
 
+bool TppCustomBand::titleOnThisPage(const TppCustomEngine &aEngine) const
+{
+    // The title takes room on the first page only: the next page may give a band more.
+    const TppCustomReport *report = customReportOf(Report());
+    const TppBand *title = report && aEngine.AbsolutePageNo() == 1 ? report->GetBand(btTitle, 0) : nullptr;
+    return title && title != this && title->Visible() && title->mmHeight() > 0;
+}
+
 bool TppCustomBand::PageIsEmpty() const
 {
     const TppCustomEngine *engine = Engine();
@@ -204,10 +213,12 @@ void TppCustomBand::CheckSpaceBelowPrintArea()
     const int needed = dynamicHeight() ? 0 : mmHeight();
     if (Visible() && m_pageBottom < m_startingPosition + needed) {
         const int room = m_pageBottom - m_startingPosition;
-        // Refused once, the band is refused again on a fresh page (nothing but the page-top bands
-        // on it) or where it finds no more room than before: it can never fit, so it prints here,
-        // clipped to the page, and the report goes on.
-        if (m_roomRefused < 0 || (room > m_roomRefused && !PageIsEmpty())) {
+        // On a page (or column) that holds nothing but the bands every page starts with, not even
+        // an earlier print of this band, the next page gives no more room: the band can never fit, so it prints here, clipped to the page, instead
+        // of leaving this page empty behind it. Elsewhere it is refused once, and again only
+        // where it finds more room than before on a page with content.
+        const bool asFreshAsItGets = PageIsEmpty() && m_count == 0 && !titleOnThisPage(*engine);
+        if (!asFreshAsItGets && (m_roomRefused < 0 || (room > m_roomRefused && !PageIsEmpty()))) {
             m_roomRefused = room;
             m_outOfSpace = true;
             return;

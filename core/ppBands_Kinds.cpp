@@ -12,6 +12,7 @@
 #include "core/ppPopupMenus.h"
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
+#include "platform/vcl/StringList.h"
 #include "core/ppUtils_Units.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Filer.h"
@@ -748,7 +749,9 @@ void TppGroupHeaderBand::StartGenerate()
     m_spaceChecked = true;
     const bool columns = Report() && Report()->GetColumns() > 1;
     const int spaceLeft = PageBottom() - StartingPosition();
-    if (!OutOfSpace() && !m_alreadyPageBreak && !(columns && m_alreadyColumnBreak)) {
+    // The forced breaks apply whether the header fits or not: a header that found no room has
+    // broken the page (or column) already, and must not break the fresh one again.
+    if (!m_alreadyPageBreak && !(columns && m_alreadyColumnBreak)) {
         if (columns && m_forBreak && group->NewColumn()) {
             m_alreadyColumnBreak = true;
             SetOutOfSpace(true);
@@ -859,19 +862,99 @@ void TppPageStyle::describe(vcl::ClassBuilder<TppPageStyle> &b)
     b.prop(QStringLiteral("PageSetting"), &TppPageStyle::PageSetting, &TppPageStyle::SetPageSetting)
         .defaultValue(psAll);
     b.prop(QStringLiteral("ValidPages"), &TppPageStyle::ValidPages, &TppPageStyle::SetValidPages);
-    b.prop(QStringLiteral("SinglePage"), &TppPageStyle::SinglePage, &TppPageStyle::SetSinglePage).defaultValue(1);
-    b.prop(QStringLiteral("StartPage"), &TppPageStyle::StartPage, &TppPageStyle::SetStartPage).defaultValue(1);
-    b.prop(QStringLiteral("EndPage"), &TppPageStyle::EndPage, &TppPageStyle::SetEndPage).defaultValue(1);
+    // After ValidPages: the stored list is the one the template was saved with.
+    b.subObject(QStringLiteral("PageList"), &TppPageStyle::PageList, &TppPageStyle::SetPageList);
+    b.prop(QStringLiteral("SinglePage"), &TppPageStyle::SinglePage, &TppPageStyle::SetSinglePage).defaultValue(0);
+    b.prop(QStringLiteral("StartPage"), &TppPageStyle::StartPage, &TppPageStyle::SetStartPage).defaultValue(0);
+    b.prop(QStringLiteral("EndPage"), &TppPageStyle::EndPage, &TppPageStyle::SetEndPage).defaultValue(0);
+}
+
+void TppPageStyle::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    m_pageList = vcl::make<vcl::StringList>();
+}
+
+void TppPageStyle::destroy()
+{
+    vcl::freeAndNil(m_pageList);
+    inherited::destroy();
 }
 
 QString TppPageStyle::GetRank() const { return rankKey(IsReportPrinting() ? 0 : 10); }
 QString TppPageStyle::GetDefaultCaption() const { return ppLoadStr(kPageStyleText); }
 
+bool TppPageStyle::pageChoiceWritable() const { return !IsReportPrinting(); }
+
+void TppPageStyle::pageChoiceChanged()
+{
+    // A template being read only stores; the report reads its layout once it is whole.
+    if (isReadingOrLoading())
+        return;
+    PropertyChange();
+    ResetReport();
+}
+
+namespace {
+/// The page style's setters: ignored while printing and when unchanged; true when stored.
+template <class V>
+bool takePageChoice(bool aWritable, V &aField, V aValue)
+{
+    if (!aWritable || aValue == aField)
+        return false;
+    aField = aValue;
+    return true;
+}
+} // namespace
+
+void TppPageStyle::SetPageSetting(TppPageSettingType aValue)
+{
+    if (takePageChoice(pageChoiceWritable(), m_pageSetting, aValue))
+        pageChoiceChanged();
+}
+
+void TppPageStyle::SetSinglePage(int aValue)
+{
+    if (takePageChoice(pageChoiceWritable(), m_singlePage, aValue))
+        pageChoiceChanged();
+}
+
+void TppPageStyle::SetStartPage(int aValue)
+{
+    if (takePageChoice(pageChoiceWritable(), m_startPage, aValue))
+        pageChoiceChanged();
+}
+
+void TppPageStyle::SetEndPage(int aValue)
+{
+    if (takePageChoice(pageChoiceWritable(), m_endPage, aValue))
+        pageChoiceChanged();
+}
+
+void TppPageStyle::SetPageList(vcl::StringList *aList)
+{
+    if (!pageChoiceWritable())
+        return;
+    if (aList != m_pageList) {
+        if (aList)
+            m_pageList->assign(aList);
+        else
+            m_pageList->clear();
+    }
+    pageChoiceChanged();
+}
+
 void TppPageStyle::SetValidPages(const QString &aText)
 {
+    if (!pageChoiceWritable() || aText == m_validPages)
+        return;
     m_validPages = aText;
-    m_pageRanges = ppParsePageRanges(aText);
-    m_pageSetting = psPageList;
+    // The page-setting dialog checks the text with the same parser: what it accepts is what
+    // prints.
+    ppParsePageList(aText, *m_pageList, false);
+    if (!isReadingOrLoading())
+        m_pageSetting = psPageList;
+    pageChoiceChanged();
 }
 
 bool TppPageStyle::IsPageSelected(int aPageNo, int aPageCount) const
@@ -880,10 +963,7 @@ bool TppPageStyle::IsPageSelected(int aPageNo, int aPageCount) const
     case psAll:
         return true;
     case psPageList:
-        for (const auto &range : m_pageRanges)
-            if (aPageNo >= range.first && aPageNo <= range.second)
-                return true;
-        return false;
+        return m_pageList->indexOf(QStringLiteral("%1").arg(aPageNo, 8)) >= 0;
     case psSinglePage:
         return aPageNo == m_singlePage;
     case psFirstPage:
@@ -891,6 +971,7 @@ bool TppPageStyle::IsPageSelected(int aPageNo, int aPageCount) const
     case psLastPage:
         return aPageCount > 0 && aPageNo == aPageCount;
     case psPageRange:
+        // From the start page up to and including the end page.
         return aPageNo >= m_startPage && aPageNo <= m_endPage;
     }
     return false;
@@ -994,47 +1075,20 @@ void TppPageStyle::ShowPageSettingDialog()
         dialog->PageSetting = m_pageSetting;
         dialog->ValidPages = m_validPages;
         if (dialog->showModal() == vcl::mrOk) {
+            SetPageSetting(dialog->PageSetting);
             if (dialog->PageSetting == psPageList)
                 SetValidPages(dialog->ValidPages);
             else {
-                m_pageSetting = dialog->PageSetting;
-                m_validPages.clear();
-                m_pageRanges.clear();
+                SetValidPages(QString());
+                SetPageList(nullptr);
+                SetPageSetting(dialog->PageSetting);
             }
-            PropertyChange();
         }
     } catch (...) {
         dialog->free();
         throw;
     }
     dialog->free();
-}
-
-QList<QPair<int, int>> ppParsePageRanges(const QString &aText)
-{
-    QList<QPair<int, int>> ranges;
-    const QStringList items = aText.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString &raw : items) {
-        const QString item = raw.trimmed();
-        const int dash = item.indexOf(QLatin1Char('-'));
-        bool ok1 = false;
-        bool ok2 = false;
-        int first = 0;
-        int last = 0;
-        if (dash < 0) {
-            first = last = item.toInt(&ok1);
-            ok2 = ok1;
-        } else {
-            first = item.left(dash).trimmed().toInt(&ok1);
-            last = item.mid(dash + 1).trimmed().toInt(&ok2);
-        }
-        if (!ok1 || !ok2 || first < 1 || last < 1)
-            continue;
-        if (first > last)
-            std::swap(first, last);
-        ranges.append({first, last});
-    }
-    return ranges;
 }
 
 // ---- unit -------------------------------------------------------------------------------------------------

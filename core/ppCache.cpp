@@ -16,6 +16,38 @@ VCL_DEFINE_CLASS(TppCacheManager)
 namespace {
 // The UI text of the error that stops a run when the cache cannot store a page.
 constexpr int kDiskFullText = 284;
+
+/// A temporary file of the cache, written without a buffer: a full disk refuses the very record
+/// being written. A buffered file would take it and lose it when flushed, and the pages generated
+/// again from such records would never get past the lost one.
+class TppCacheFile : public vcl::Stream
+{
+public:
+    explicit TppCacheFile(const QString &aFileName) : m_file(aFileName)
+    {
+        if (!m_file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
+            throw vcl::EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(aFileName, m_file.errorString()));
+    }
+    qint64 read(void *aBuffer, qint64 aCount) override
+    {
+        return qMax<qint64>(0, m_file.read(static_cast<char *>(aBuffer), aCount));
+    }
+    qint64 write(const void *aBuffer, qint64 aCount) override
+    {
+        return qMax<qint64>(0, m_file.write(static_cast<const char *>(aBuffer), aCount));
+    }
+    qint64 size() const override { return m_file.size(); }
+    void setSize(qint64 aSize) override
+    {
+        if (!m_file.resize(aSize))
+            throw vcl::EWriteError(QStringLiteral("Stream write error"));
+    }
+    qint64 position() const override { return m_file.pos(); }
+    void setPosition(qint64 aPosition) override { m_file.seek(qMax<qint64>(0, aPosition)); }
+
+private:
+    QFile m_file;
+};
 } // namespace
 
 // ---- TppCacheable --------------------------------------------------------------------------------
@@ -94,7 +126,7 @@ std::unique_ptr<vcl::Stream> TppCacheManager::NewMemoryStream() { return std::ma
 
 std::unique_ptr<vcl::Stream> TppCacheManager::NewFileStream(const QString &aFileName)
 {
-    return std::make_unique<vcl::FileStream>(aFileName, vcl::FileStream::fmCreate);
+    return std::make_unique<TppCacheFile>(aFileName);
 }
 
 std::unique_ptr<vcl::Stream> TppCacheManager::newTempFileStream()
@@ -153,7 +185,13 @@ void TppCacheManager::giveStreams()
             SizeStream fresh;
             fresh.recordSize = c->CacheRecordSize();
             fresh.inFile = m_usesFiles;
-            fresh.stream = m_usesFiles ? newTempFileStream() : NewMemoryStream();
+            try {
+                fresh.stream = m_usesFiles ? newTempFileStream() : NewMemoryStream();
+            } catch (const vcl::EStreamError &) {
+                // Already in files after an earlier failure: a folder that gives no new file
+                // stops the run as a full disk does.
+                diskFull();
+            }
             m_streams.push_back(std::move(fresh));
             entry = &m_streams.back();
         } else {
@@ -418,13 +456,16 @@ void TppCacheDataStore::Clear()
 
 void TppCacheDataStore::moveToFile()
 {
-    const QString fileName = ppGetTempFileName(ppGetTempPath(), QStringLiteral("cch"));
+    QString fileName;
     try {
-        auto file = std::make_unique<vcl::FileStream>(fileName, vcl::FileStream::fmCreate);
+        // A folder that gives no file at all is as full as one that takes no more bytes.
+        fileName = ppGetTempFileName(ppGetTempPath(), QStringLiteral("cch"));
+        auto file = std::make_unique<TppCacheFile>(fileName);
         file->writeBytes(m_memory);
         m_file = std::move(file);
     } catch (const vcl::EStreamError &) {
-        QFile::remove(fileName);
+        if (!fileName.isEmpty())
+            QFile::remove(fileName);
         throw EPrintError(ppLoadStr(kDiskFullText));
     }
     m_fileName = fileName;

@@ -8,6 +8,7 @@
 #include "core/ppUtils.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Forms.h"
 
 VCL_DEFINE_CLASS(TppMasterFieldLink)
 VCL_DEFINE_CLASS(TppDataPipelineList)
@@ -126,7 +127,13 @@ void TppDataPipelineList::Refresh()
         vcl::Component *owner = m_communicator->owner();
         if (owner)
             addPipelinesOf(owner);
-        // The program's other open windows: it has only its main window.
+        // Then the data modules and the open forms of the program, each in the order it came.
+        const QList<vcl::Component *> globals = vcl::Application::globalComponents();
+        for (bool forms : {false, true})
+            for (vcl::Component *c : globals)
+                if (c != owner && (dynamic_cast<vcl::Form *>(c) != nullptr) == forms)
+                    addPipelinesOf(c);
+        // The main window may be a plain component that never registered as a form.
         vcl::Component *mainForm = vcl::Application::mainForm();
         if (mainForm && mainForm != owner)
             addPipelinesOf(mainForm);

@@ -1,5 +1,7 @@
 // core/ppDesignCtrlIntf.h
 #pragma once
+#include "platform/vcl/Classes.h"
+
 #include <QRect>
 #include <functional>
 
@@ -28,14 +30,14 @@ constexpr int ppfeHeight = ppfeTop | ppfeBottom;
 
 /// A component's control on the design surface. Positions and sizes are screen pixels in the
 /// coordinates of the designer's workspace.
-class TppDesignControlIntf
+class TppDesignControlIntf : public vcl::Object
 {
+    VCL_CLASS(TppDesignControlIntf, vcl::Object)
 public:
     /// Paints the component on the control's canvas (the canvas is the control's own or a cached
     /// bitmap's, in control coordinates).
     using PaintHook = std::function<void(vcl::Canvas &aCanvas)>;
 
-    virtual ~TppDesignControlIntf() = default;
     /// The component the control shows (the control's Tag).
     virtual vcl::Component *Component() const = 0;
     virtual void SetComponent(vcl::Component *aComponent) = 0;
@@ -86,10 +88,10 @@ public:
 };
 
 /// The sizing handles of a selected component.
-class TppSelectionIntf
+class TppSelectionIntf : public vcl::Object
 {
+    VCL_CLASS(TppSelectionIntf, vcl::Object)
 public:
-    virtual ~TppSelectionIntf() = default;
     /// Shows the handles (true) or hides them.
     virtual void ShowHandles(bool aShow) = 0;
     /// Moves the outline to the component's design control and the component's size.

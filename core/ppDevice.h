@@ -270,8 +270,6 @@ private:
     TppPageRangeType m_pageRange = prAll;
     int m_pageRequested = 1;
     vcl::StringList *m_pageList = nullptr;
-    // The listed pages delivered since the request was last complete or reset.
-    std::set<int> m_delivered;
 };
 
 // ---- Publisher ----------------------------------------------------------------------------------

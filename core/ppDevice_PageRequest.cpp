@@ -49,7 +49,6 @@ void TppPageRequest::setPageList(vcl::StringList *aList)
 {
     if (aList && aList != m_pageList)
         m_pageList->assign(aList);
-    m_delivered.clear();
 }
 
 void TppPageRequest::assign(vcl::Persistent *aSource)
@@ -61,7 +60,6 @@ void TppPageRequest::assign(vcl::Persistent *aSource)
     m_pageRequested = src->m_pageRequested;
     m_pageSetting = src->m_pageSetting;
     m_pageRange = src->m_pageRange;
-    m_delivered.clear();
 }
 
 void TppPageRequest::Reset()
@@ -70,7 +68,6 @@ void TppPageRequest::Reset()
     m_pageSetting = psAll;
     m_pageRange = prAll;
     m_pageRequested = 1;
-    m_delivered.clear();
 }
 
 bool TppPageRequest::listHolds(int aPageNo) const
@@ -129,19 +126,13 @@ bool TppPageRequest::IsComplete(TppPage *aPage)
     case psFirstPage:
         return aPage->FirstPage();
     case psPageList: {
-        // The list stays whole (a printer device asks for the same pages again for each collated
-        // copy); what has been delivered is counted beside it, and a complete request starts
-        // counting afresh.
-        if (listHolds(aPage->AbsolutePageNo()))
-            m_delivered.insert(aPage->AbsolutePageNo());
-        for (int i = 0; i < m_pageList->count(); ++i) {
-            bool ok = false;
-            const int listed = (*m_pageList)[i].trimmed().toInt(&ok);
-            if (ok && !m_delivered.contains(listed))
-                return false;
-        }
-        m_delivered.clear();
-        return true;
+        // Looked up as the "%8d" key, not in the plain form the list holds: a list of plain page
+        // numbers is never used up, so it stays whole for the next collated copy, and a device
+        // with a page list takes its pages to the end of the run.
+        const int index = m_pageList->indexOf(QStringLiteral("%1").arg(aPage->AbsolutePageNo(), 8));
+        if (index >= 0)
+            m_pageList->deleteAt(index);
+        return m_pageList->count() == 0;
     }
     case psPageRange:
         return false;
@@ -165,7 +156,6 @@ void TppPageRequest::Merge(const TppPageRequest *aOther)
         m_pageSetting = psPageList;
         m_pageList->add(QString::number(ownPage));
         m_pageList->add(QString::number(otherPage));
-        m_delivered.clear();
     } else if (m_pageSetting == psPageList) {
         if (!listHolds(otherPage))
             m_pageList->add(QString::number(otherPage));

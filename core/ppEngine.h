@@ -65,6 +65,8 @@ public:
     bool PageCountKnown() const { return m_pageCountKnown; }
     void SetPageCountKnown(bool aValue) { m_pageCountKnown = aValue; }
     bool DonePrinting() const { return m_donePrinting; }
+    /// The band whose end, once the data is done, ends the report (none before the run starts).
+    virtual TppBand *LastBand() const { return nullptr; }
     void SetDonePrinting(bool aValue) { m_donePrinting = aValue; }
     bool LastPage() const { return m_lastPage; }
     void SetLastPage(bool aValue) { m_lastPage = aValue; }

@@ -4,9 +4,11 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Timer.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -84,6 +86,12 @@ void TppForm::ShowWarning(const QString &aText)
 {
     setModalResult(vcl::mrNone);
     vcl::messageDlg(aText, vcl::mtWarning, vcl::MsgDlgButtons{vcl::mbOK});
+}
+
+void TppForm::SetReportIcon(const vcl::Icon *aIcon)
+{
+    if (aIcon && !aIcon->empty())
+        setWindowIcon(QIcon(QPixmap::fromImage(aIcon->image())));
 }
 
 void TppForm::ExitActiveEdit()

@@ -21,6 +21,7 @@ class TppViewer;
 class TppForm;
 
 namespace vcl {
+class Icon;
 class Timer;
 }
 
@@ -61,6 +62,8 @@ public:
     /// When the focused control is an edit box, finishes its editing, so that a value being typed
     /// is taken before OK is processed.
     void ExitActiveEdit();
+    /// Shows the report's Icon in the title bar; an empty icon leaves the form's own.
+    void SetReportIcon(const vcl::Icon *aIcon);
 
     TppFormHook ActivateHook;
     TppFormHook CancelHook;

@@ -5,6 +5,7 @@
 
 #include "core/ppBands.h"
 #include "core/ppClass.h"
+#include "core/ppCompIntf.h"
 #include "core/ppDB.h"
 #include "core/ppDesignerMessages.h"
 #include "core/ppDevice.h"
@@ -165,7 +166,8 @@ void TppGroup::SetBreakName(const QString &aName)
     if (isReading())
         return;
     m_breakChanged = true;
-    if (m_breakType == btCustomField && !BreakComponent())
+    // Only a text component has a value to break on.
+    if (m_breakType == btCustomField && !dynamic_cast<TppSaveTextIntf *>(BreakComponent()))
         m_breakName.clear();
     resetReport();
     RefreshBands();
@@ -303,7 +305,7 @@ QString TppGroup::GetBreakValue()
     if (OnGetBreakValue)
         OnGetBreakValue(this, value);
     TraParamList params;
-    params.AddParam(QStringLiteral("aBreakValue"), dkString, nullptr, QString(), false, true);
+    params.AddParam(QStringLiteral("BreakValue"), dkString, nullptr, QString(), false, true);
     params.SetParamData(0, &value);
     SendEventNotify(this, ciGroupGetBreakValue, &params);
     return value;
@@ -356,7 +358,9 @@ void TppGroup::DoAfterGroupBreak()
     if (AfterGroupBreak)
         AfterGroupBreak(this);
     SendEventNotify(this, ciGroupAfterGroupBreak, nullptr);
-    m_keptTogether = false;
+    // Only the group the engine keeps together has a kept-together start to forget.
+    if (TppCustomEngine *engine = m_report ? m_report->Engine() : nullptr; engine && engine->KeepTogetherGroup() == this)
+        m_keptTogether = false;
     ++m_breakNo;
 }
 
@@ -587,13 +591,16 @@ void TppGroup::readState(vcl::Reader &aReader)
 void TppGroup::defineProperties(vcl::Filer &aFiler)
 {
     inherited::defineProperties(aFiler);
-    auto integer = [&aFiler](const char *aName, int &aField) {
+    // Written when there is no ancestor, or when the value differs from the ancestor group's.
+    auto *ancestor = dynamic_cast<const TppGroup *>(aFiler.ancestor());
+    auto integer = [&aFiler](const char *aName, int &aField, bool aDiffers) {
         aFiler.defineProperty(
             QLatin1String(aName), [&aField](vcl::Reader &r) { aField = ppReadIntegerValue(r); },
-            [&aField](vcl::Writer &w) { w.writeInteger(aField); }, aFiler.ancestor() == nullptr);
+            [&aField](vcl::Writer &w) { w.writeInteger(aField); }, aDiffers);
     };
-    integer("mmNewColumnThreshold", m_mmNewColumnThreshold);
-    integer("mmNewPageThreshold", m_mmNewPageThreshold);
+    integer("mmNewColumnThreshold", m_mmNewColumnThreshold,
+            !ancestor || ancestor->m_mmNewColumnThreshold != m_mmNewColumnThreshold);
+    integer("mmNewPageThreshold", m_mmNewPageThreshold, !ancestor || ancestor->m_mmNewPageThreshold != m_mmNewPageThreshold);
     aFiler.defineProperty(
         QStringLiteral("DataPipelineName"), [this](vcl::Reader &r) { m_dataPipelineName = r.readString(); },
         [this](vcl::Writer &w) { w.writeString(m_dataPipeline->name()); }, m_dataPipeline != nullptr);

@@ -23,6 +23,7 @@ void TppMenuItem::SetCaption(const QString &aCaption)
 void TppMenuItem::SetChecked(bool aChecked)
 {
     m_checked = aChecked;
+    m_checkable = true;
     syncAction();
 }
 
@@ -49,8 +50,9 @@ void TppMenuItem::syncAction()
     if (!m_action)
         return;
     m_action->setSeparator(IsSeparator());
-    m_action->setText(m_caption);
-    m_action->setCheckable(m_checked || m_action->isCheckable());
+    // A separator draws a line only: its "-" caption would be drawn beside it.
+    m_action->setText(IsSeparator() ? QString() : m_caption);
+    m_action->setCheckable(m_checkable);
     m_action->setChecked(m_checked);
     m_action->setEnabled(m_enabled);
     m_action->setVisible(m_visible);
@@ -90,6 +92,27 @@ TppMenuItem *TppPopupMenu::AddItem(int aGroup, const QString &aName, int aString
     return item;
 }
 
+TppMenuItem *TppPopupMenu::AddSubItem(TppMenuItem *aParent, const QString &aName, const QString &aCaption)
+{
+    if (!aParent || findComponent(aName))
+        return nullptr;
+    auto *item = vcl::make<TppMenuItem>(this);
+    item->setName(aName);
+    item->SetCaption(aCaption);
+    item->m_parentItem = aParent;
+    aParent->m_subItems.append(item);
+    if (QAction *parent = aParent->m_action) {
+        QMenu *sub = parent->menu();
+        if (!sub) {
+            sub = new QMenu(m_menu);
+            sub->setObjectName(aParent->name());
+            parent->setMenu(sub);
+        }
+        makeAction(item, sub, nullptr);
+    }
+    return item;
+}
+
 TppMenuItem *TppPopupMenu::FindItem(const QString &aName) const
 {
     return dynamic_cast<TppMenuItem *>(findComponent(aName));
@@ -111,8 +134,6 @@ void TppPopupMenu::BindComponent(vcl::Component *aComponent)
         if (!prop || !prop->type || prop->type->name != QLatin1String("Boolean") || !prop->getOrd)
             continue;
         entry.item->SetChecked(prop->getOrd(m_component) != 0);
-        if (entry.item->m_action)
-            entry.item->m_action->setCheckable(true);
         entry.item->SetOnClick([this](TppMenuItem *aItem) { toggle(aItem); });
     }
 }
@@ -138,17 +159,29 @@ void TppPopupMenu::notification(vcl::Component *aComponent, vcl::Operation aOper
 
 void TppPopupMenu::insertAction(int aIndex)
 {
-    TppMenuItem *item = m_items.at(aIndex).item;
-    auto *action = new QAction(m_menu);
-    action->setObjectName(item->name());
-    action->setData(item->tag());
     QAction *before = nullptr;
     for (int i = aIndex + 1; i < m_items.size() && !before; ++i)
         before = m_items.at(i).item->m_action;
-    m_menu->insertAction(before, action);
-    item->m_action = action;
-    item->syncAction();
-    QObject::connect(action, &QAction::triggered, action, [item] { vcl::guarded([item] { item->Click(); }); });
+    makeAction(m_items.at(aIndex).item, m_menu, before);
+}
+
+QAction *TppPopupMenu::makeAction(TppMenuItem *aItem, QMenu *aMenu, QAction *aBefore)
+{
+    auto *action = new QAction(aMenu);
+    action->setObjectName(aItem->name());
+    action->setData(aItem->tag());
+    aMenu->insertAction(aBefore, action);
+    aItem->m_action = action;
+    aItem->syncAction();
+    if (!aItem->m_subItems.isEmpty()) {
+        auto *sub = new QMenu(m_menu);
+        sub->setObjectName(aItem->name());
+        action->setMenu(sub);
+        for (TppMenuItem *child : std::as_const(aItem->m_subItems))
+            makeAction(child, sub, nullptr);
+    }
+    QObject::connect(action, &QAction::triggered, action, [aItem] { vcl::guarded([aItem] { aItem->Click(); }); });
+    return action;
 }
 
 QMenu *TppPopupMenu::Menu()

@@ -2,12 +2,12 @@
 #pragma once
 #include "platform/vcl/Classes.h"
 
+#include <QAction>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <functional>
 
-class QAction;
 class QMenu;
 class TppPopupMenu;
 
@@ -23,7 +23,10 @@ public:
     QString Caption() const { return m_caption; }
     void SetCaption(const QString &aCaption);
     bool Checked() const { return m_checked; }
+    /// Makes it a check item (an item given a check state once is one): its box shows also while
+    /// it is off.
     void SetChecked(bool aChecked);
+    bool Checkable() const { return m_checkable; }
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool aEnabled);
     bool Visible() const { return m_visible; }
@@ -35,13 +38,21 @@ public:
     void Click();
     /// The menu's Qt action while its Qt menu exists; null otherwise.
     QAction *Action() const { return m_action; }
+    /// The items shown in this item's submenu, in the order added.
+    const QList<TppMenuItem *> &SubItems() const { return m_subItems; }
+    /// The item whose submenu holds this one; null for a top-level item.
+    TppMenuItem *ParentItem() const { return m_parentItem; }
 
 private:
     friend class TppPopupMenu;
     void syncAction();
 
+    QList<TppMenuItem *> m_subItems;
+    TppMenuItem *m_parentItem = nullptr;
+
     QString m_caption;
     bool m_checked = false;
+    bool m_checkable = false;
     bool m_enabled = true;
     bool m_visible = true;
     ClickHandler m_onClick;
@@ -70,7 +81,10 @@ public:
     /// text aStringId. Null, and nothing added, when the menu already has an item of that name
     /// (case ignored).
     TppMenuItem *AddItem(int aGroup, const QString &aName, int aStringId, const QString &aCaption = QString());
-    /// The item of that name (case ignored); null when none.
+    /// Adds an item to aParent's submenu (after those added before) with aCaption; the menu owns it
+    /// and finds it by name. Null, and nothing added, when the name is taken.
+    TppMenuItem *AddSubItem(TppMenuItem *aParent, const QString &aName, const QString &aCaption);
+    /// The item of that name (case ignored), also one of a submenu; null when none.
     TppMenuItem *FindItem(const QString &aName) const;
     int ItemCount() const { return int(m_items.size()); }
     /// Items in menu order.
@@ -92,6 +106,8 @@ private:
     };
     void toggle(TppMenuItem *aItem);
     void insertAction(int aIndex);
+    /// Makes aItem's Qt action in aMenu before aBefore, with its submenu when it has sub-items.
+    QAction *makeAction(TppMenuItem *aItem, QMenu *aMenu, QAction *aBefore);
 
     int m_languageIndex = 0;
     QList<Entry> m_items;

@@ -1,6 +1,7 @@
 // core/ppPrintr.cpp
 // Paper tables, printer descriptions and capabilities, the printer list and the shared printer.
 #include "core/ppPrintr.h"
+#include "platform/vcl/ClassBuilder.h"
 
 #include <mutex>
 
@@ -261,6 +262,8 @@ void TppPrinterCapabilities::NormalizeBins()
 }
 
 // ---- Printer descriptions -----------------------------------------------------------------------
+
+VCL_DEFINE_CLASS(TppPrinterInfo)
 
 TppPrinterInfo::TppPrinterInfo(const QString &aDriverName, const QString &aDeviceName, const QString &aPortName)
     : m_driverName(aDriverName), m_deviceName(aDeviceName), m_portName(aPortName)

@@ -14,6 +14,9 @@
 #include <vector>
 
 class QWidget;
+namespace vcl {
+class StringList;
+}
 class TppCustomPrinter;
 class TppPrinter;
 class TppPrinterSetup;
@@ -62,11 +65,12 @@ public:
 
 /// One entry of the printer list: driver, device and port, and the printer's capabilities read
 /// on first use.
-class TppPrinterInfo
+class TppPrinterInfo : public vcl::Object
 {
+    VCL_CLASS(TppPrinterInfo, vcl::Object)
 public:
     TppPrinterInfo(const QString &aDriverName, const QString &aDeviceName, const QString &aPortName);
-    virtual ~TppPrinterInfo();
+    ~TppPrinterInfo() override;
     TppPrinterInfo(const TppPrinterInfo &) = delete;
     TppPrinterInfo &operator=(const TppPrinterInfo &) = delete;
 
@@ -170,11 +174,12 @@ private:
 
 /// One printer: its driver settings (the device mode), its device context (an information context
 /// while measuring, a printing context during a job), the job's pages and its canvas.
-class TppCustomPrinter
+class TppCustomPrinter : public vcl::Object
 {
+    VCL_CLASS(TppCustomPrinter, vcl::Object)
 public:
     TppCustomPrinter();
-    virtual ~TppCustomPrinter();
+    ~TppCustomPrinter() override;
     TppCustomPrinter(const TppCustomPrinter &) = delete;
     TppCustomPrinter &operator=(const TppCustomPrinter &) = delete;
 
@@ -248,6 +253,7 @@ private:
 /// A printer that holds a printer setup and keeps its driver settings in step with it.
 class TppPrinter : public TppCustomPrinter
 {
+    VCL_CLASS(TppPrinter, TppCustomPrinter)
 public:
     TppPrinter();
     ~TppPrinter() override;
@@ -335,6 +341,11 @@ public:
     static QStringList PrinterNames();
     QStringList BinNames() const;
     QStringList PaperNames() const;
+    /// The same name lists as string list objects a script can hold: filled afresh from the
+    /// printer on every call and owned by the setup (one list each, freed with it).
+    vcl::StringList *BinNameList() const;
+    vcl::StringList *PaperNameList() const;
+    vcl::StringList *PrinterNameList() const;
     /// The stored "PaperSize": the code of the paper in the printer's lists, 256 when it has none,
     /// 0 without a printer.
     int GetPaperCode() const;
@@ -376,6 +387,9 @@ private:
     TppPageDef *m_scratch = nullptr;
     TPrinterOrientation m_orientation = poPortrait;
     TppPageDef *m_pageDef = nullptr;
+    mutable vcl::StringList *m_binNameList = nullptr;
+    mutable vcl::StringList *m_paperNameList = nullptr;
+    mutable vcl::StringList *m_printerNameList = nullptr;
     mutable QString m_paperName;
     QString m_printerName;
     mutable TppPrinterInfo *m_printerInfo = nullptr;

@@ -1,6 +1,7 @@
 // core/ppPrintr_Printer.cpp
 // The printer object, its canvas and its font dialog.
 #include "core/ppPrintr.h"
+#include "platform/vcl/ClassBuilder.h"
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
@@ -41,6 +42,9 @@ void TppPrinterCanvas::createHandle()
 void TppPrinterCanvas::changing() { UpdateFont(); }
 
 // ---- Custom printer -------------------------------------------------------------------------------
+
+VCL_DEFINE_CLASS(TppCustomPrinter)
+VCL_DEFINE_CLASS(TppPrinter)
 
 TppCustomPrinter::TppCustomPrinter() = default;
 
@@ -270,12 +274,14 @@ void TppCustomPrinter::EndDoc()
         EndPage();
     if (m_canvas)
         m_canvas->releaseDevice();
-    if (m_context)
-        m_context->endDoc();
+    const QString failure = m_context ? m_context->endDoc() : QString();
     m_printing = false;
     m_pageOpen = false;
     m_pageCount = 0;
     releaseDC();
+    // A job the printing system did not take is lost: the user must hear of it, with its reason.
+    if (!failure.isEmpty())
+        throw EPrintError(QStringLiteral("The printer %1 did not take the print job: %2").arg(GetPrinterName(), failure));
 }
 
 bool TppCustomPrinter::ShowPropertiesDialog()

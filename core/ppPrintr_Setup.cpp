@@ -6,6 +6,7 @@
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/StringList.h"
 
 #include <cmath>
 
@@ -67,12 +68,29 @@ void TppPrinterSetup::create()
 
 void TppPrinterSetup::destroy()
 {
+    vcl::freeAndNil(m_binNameList);
+    vcl::freeAndNil(m_paperNameList);
+    vcl::freeAndNil(m_printerNameList);
     vcl::freeAndNil(m_pageDef);
     vcl::freeAndNil(m_scratch);
     vcl::Persistent::destroy();
 }
 
 vcl::Persistent *TppPrinterSetup::getOwner() const { return m_owner; }
+
+namespace {
+vcl::StringList *filledList(vcl::StringList *&aList, const QStringList &aNames)
+{
+    if (!aList)
+        aList = vcl::make<vcl::StringList>();
+    aList->setStrings(aNames);
+    return aList;
+}
+} // namespace
+
+vcl::StringList *TppPrinterSetup::BinNameList() const { return filledList(m_binNameList, BinNames()); }
+vcl::StringList *TppPrinterSetup::PaperNameList() const { return filledList(m_paperNameList, PaperNames()); }
+vcl::StringList *TppPrinterSetup::PrinterNameList() const { return filledList(m_printerNameList, PrinterNames()); }
 
 TppPrinterInfo *TppPrinterSetup::PrinterInfo() const
 {

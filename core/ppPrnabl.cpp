@@ -17,6 +17,8 @@
 #include <limits>
 
 VCL_DEFINE_CLASS(TppPrintable)
+VCL_DEFINE_CLASS(TppDesignControlIntf)
+VCL_DEFINE_CLASS(TppSelectionIntf)
 
 Q_LOGGING_CATEGORY(lcPrintable, "folionex.printable")
 

@@ -178,6 +178,10 @@ public:
     /// The pipeline's component name as a template stored it, until ResolveDataPipeline.
     QString DataPipelineName() const { return m_dataPipelineName; }
     virtual bool IsDataAware() const { return false; }
+    /// Set by the engine at run start: the component reads a pipeline that the report traverses
+    /// neither as its own nor as the detail band's (a lookup of values by the current record).
+    bool LookupPipeline() const { return m_lookupPipeline; }
+    void SetLookupPipeline(bool aValue) { m_lookupPipeline = aValue; }
     /// True only for a data-aware component with a field of an active pipeline whose data may be
     /// shown now. A pipeline that fails while asked counts as no data (the failure is logged).
     virtual bool IsFieldDataAvailable() const;
@@ -341,6 +345,7 @@ private:
     TppDesignControlIntf *m_designControl = nullptr;
     const vcl::ClassInfo *m_drawCommandClass = nullptr;
     bool m_drawComponent = false;
+    bool m_lookupPipeline = false;
     TppFont *m_font = nullptr;
     bool m_forceJustifyLastLine = false;
     bool m_generationComplete = false;

@@ -14,8 +14,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QIcon>
-#include <QPixmap>
 #include <exception>
 
 namespace {
@@ -35,12 +33,6 @@ void closeRunForm(vcl::Component *&aForm)
     if (auto *f = dynamic_cast<vcl::Form *>(form))
         f->perform(PPM_REPORTDESTROY, ppDesignerWParam, 0);
     form->free();
-}
-
-void giveIcon(vcl::Form *aForm, const vcl::Icon *aIcon)
-{
-    if (aForm && aIcon && !aIcon->empty())
-        aForm->setWindowIcon(QIcon(QPixmap::fromImage(aIcon->image())));
 }
 
 TppDevice *makeDevice(const vcl::ClassInfo &aClass, vcl::Component *aOwner)
@@ -128,7 +120,7 @@ void TppProducer::previewFlow()
     form->SetReport(this);
     form->Init();
     form->SetLanguageIndex(m_languageIndex);
-    giveIcon(form, m_icon);
+    form->SetReportIcon(m_icon);
     DoOnPreviewFormCreate();
     if (m_modalPreview) {
         // Every return to the preview (after a print started from it, say) shows fresh pages.
@@ -199,7 +191,7 @@ void TppProducer::runPrint(const vcl::ClassInfo &aDeviceClass, TppPageRequest *a
             dialog->TextFileName = m_textFileName;
             aDialogRequest->setPageRequested(m_currentPage);
             dialog->SetPageRequest(aDialogRequest);
-            giveIcon(dialog, m_icon);
+            dialog->SetReportIcon(m_icon);
             dialog->Init();
         }
     }
@@ -290,7 +282,7 @@ void TppProducer::runPrint(const vcl::ClassInfo &aDeviceClass, TppPageRequest *a
                 m_cancelDialog = nullptr;
             };
             cancel->SetCancelEnabled(true);
-            giveIcon(cancel, m_icon);
+            cancel->SetReportIcon(m_icon);
             device->SetCancelDialog(cancel);
         }
     }

@@ -93,10 +93,49 @@ void TraParamList::setData(int aIndex, TraParamData aData)
 
 const TraMember *TraMemberTable::find(const QString &aName) const
 {
+    if (aName.isEmpty())
+        return defaultIndex >= 0 ? &members[size_t(defaultIndex)] : nullptr;
     for (const TraMember &m : members)
         if (sameText(m.name, aName))
             return &m;
     return nullptr;
+}
+
+namespace {
+QList<const vcl::ClassInfo *> *g_rttiClasses = nullptr;
+} // namespace
+
+void ppRegisterRTTIClass(const vcl::ClassInfo &aClass)
+{
+    if (!g_rttiClasses)
+        g_rttiClasses = new QList<const vcl::ClassInfo *>;
+    if (!g_rttiClasses->contains(&aClass))
+        g_rttiClasses->append(&aClass);
+}
+
+void ppUnRegisterRTTIClass(const vcl::ClassInfo &aClass)
+{
+    if (!g_rttiClasses)
+        return;
+    g_rttiClasses->removeAll(&aClass);
+    if (g_rttiClasses->isEmpty()) {
+        delete g_rttiClasses;
+        g_rttiClasses = nullptr;
+    }
+}
+
+const vcl::ClassInfo *ppFindRTTIClass(const QString &aName)
+{
+    if (g_rttiClasses)
+        for (const vcl::ClassInfo *c : std::as_const(*g_rttiClasses))
+            if (sameText(c->name(), aName))
+                return c;
+    return nullptr;
+}
+
+const vcl::ClassInfo *TraMember::resolvedClass() const
+{
+    return classType || className.isEmpty() ? classType : ppFindRTTIClass(className);
 }
 
 namespace tra {
@@ -312,20 +351,23 @@ bool TraRTTI::GetPropRec(const vcl::ClassInfo &aClass, const QString &aName, Tra
 {
     if (const TraMemberTable *table = OwnMembers())
         if (const TraMember *m = table->find(aName); m && !m->undescribed) {
+            // The record names the member as the script asked for it; an empty name stands for
+            // the default member and is named after it.
+            const QString name = aName.isEmpty() ? m->name : aName;
             switch (m->kind) {
             case TraMemberKind::Property:
-                PropToRec(m->name, m->dataKind, m->readOnly(), aRec);
-                aRec.ClassType = m->classType;
+                PropToRec(name, m->dataKind, m->readOnly(), aRec);
+                aRec.ClassType = m->resolvedClass();
                 aRec.TypeName = m->typeName.left(255);
                 break;
-            case TraMemberKind::Indexed: ArrayPropToRec(m->name, aRec); break;
+            case TraMemberKind::Indexed: ArrayPropToRec(name, aRec); break;
             case TraMemberKind::Method:
                 if (m->typeName == QStringLiteral("constructor"))
-                    ConstructorToRec(m->name, &aClass, aRec);
+                    ConstructorToRec(name, &aClass, aRec);
                 else
-                    MethodToRec(m->name, !m->params.empty() && m->paramsInRecord, aRec);
+                    MethodToRec(name, !m->params.empty() && m->paramsInRecord, aRec);
                 break;
-            case TraMemberKind::Event: EventToRec(m->name, m->eventId, !m->params.empty(), aRec); break;
+            case TraMemberKind::Event: EventToRec(name, m->eventId, !m->params.empty(), aRec); break;
             }
             return true;
         }

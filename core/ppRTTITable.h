@@ -34,6 +34,9 @@ struct TraMember
     TraMemberKind kind = TraMemberKind::Property;
     TraDataKind dataKind = dkUnsupported;
     const vcl::ClassInfo *classType = nullptr;
+    /// The class of a member whose class lives in a layer above the descriptor's (a device, a
+    /// design control), found by name among the classes those layers enter (ppRegisterRTTIClass).
+    QString className;
     QString typeName;
     TraAccess access = TraAccess::R;
     int eventId = -1;
@@ -47,6 +50,8 @@ struct TraMember
     bool paramsInRecord = true;
 
     bool readOnly() const { return kind != TraMemberKind::Property || access == TraAccess::R || access == TraAccess::RWritten; }
+    /// The member's class: its own reference, else the one entered under its class name.
+    const vcl::ClassInfo *resolvedClass() const;
 };
 
 struct TraMemberTable
@@ -54,8 +59,18 @@ struct TraMemberTable
     std::vector<TraMember> members;
     QStringList appended;      ///< what GetPropList adds after the parent's names
     QStringList removedEvents; ///< what GetEventList takes out of the parent's names
+    /// The member an empty name stands for (a default indexed property), -1 for none.
+    int defaultIndex = -1;
     const TraMember *find(const QString &aName) const;
 };
+
+/// Enters a class that a descriptor of a lower layer names by its class name only (the devices of
+/// the print flow, the design controls). Entered by the owning layer's start-up, removed at its
+/// shut-down.
+void ppRegisterRTTIClass(const vcl::ClassInfo &aClass);
+void ppUnRegisterRTTIClass(const vcl::ClassInfo &aClass);
+/// The class entered under that name (case-insensitive), or null.
+const vcl::ClassInfo *ppFindRTTIClass(const QString &aName);
 
 // ---- Value cells -------------------------------------------------------------------------------
 
@@ -175,6 +190,15 @@ public:
         m_table.members.back().classType = &aClass;
         return *this;
     }
+    /// A dkClass property whose class is entered by a higher layer under aClassName.
+    template <class G, class S = std::nullptr_t>
+    TableBuilder &classPropNamed(const QString &aName, const QString &aClassName, TraAccess aAccess, G aGetter,
+                                 S aSetter = nullptr)
+    {
+        prop(aName, dkClass, aAccess, aGetter, aSetter);
+        m_table.members.back().className = aClassName;
+        return *this;
+    }
     /// A dkEnum property of the enumeration type aTypeName.
     template <class G, class S = std::nullptr_t>
     TableBuilder &enumProp(const QString &aName, const QString &aTypeName, TraAccess aAccess, G aGetter,
@@ -234,6 +258,12 @@ public:
         TraMember &m = add(aName, TraMemberKind::Event, dkMethod);
         m.eventId = aEventId;
         m.params = std::move(aParams);
+        return *this;
+    }
+    /// Makes the member last added the one an empty member name stands for.
+    TableBuilder &isDefault()
+    {
+        m_table.defaultIndex = int(m_table.members.size()) - 1;
         return *this;
     }
     /// Makes the member last added one that is read but not described.

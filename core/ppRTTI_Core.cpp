@@ -21,6 +21,11 @@
 #include "core/ppStrtch.h"
 #include "core/ppTmplat.h"
 #include "core/daDataView.h"
+#include "core/ppDesignCtrlIntf.h"
+#include "core/ppDesignerIntf.h"
+#include "core/ppForms.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Streams.h"
 #include "core/ppUtils.h"
 
 using tra::TableBuilder;
@@ -49,7 +54,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppCacheableRTTI, TppCacheable)
     b.prop("CachePageCount", dkInteger, A::R, &TppCacheable::CachePageCount);
     b.prop("CachePosition", dkInteger, A::R, &TppCacheable::CachePosition);
     b.prop("CacheRecordSize", dkInteger, A::R, &TppCacheable::CacheRecordSize);
-    b.described("CacheStream", dkClass, A::R);
+    b.classProp("CacheStream", vcl::Stream::staticClassInfo(), A::R, &TppCacheable::CacheStream);
 }
 
 TRA_DEFINE_DESCRIPTOR(TraTppPrintableRTTI, TppPrintable)
@@ -68,14 +73,13 @@ TRA_DEFINE_DESCRIPTOR(TraTppPrintableRTTI, TppPrintable)
     b.prop("DefaultPropHint", dkString, A::R, &TppPrintable::GetDefaultPropHint);
     b.prop("DefaultPropName", dkString, A::R, &TppPrintable::DefaultPropName);
     b.prop("Description", dkString, A::R, &TppPrintable::GetDescription);
-    b.described("DesignControl", dkClass, A::RWNotWritten);
+    b.classPropNamed("DesignControl", "TppDesignControl", A::RWNotWritten, &TppPrintable::DesignControl);
     b.prop("DrawComponent", dkBoolean, A::R, &TppPrintable::DrawComponent);
     b.classProp("Font", vcl::Font::staticClassInfo(), A::RW, &TppPrintable::Font, &TppPrintable::SetFont);
     b.prop("GenerationComplete", dkBoolean, A::R, &TppPrintable::GenerationComplete);
     b.prop("Height", dkSingle, A::RW, &TppPrintable::Height, &TppPrintable::SetHeight);
     b.prop("Left", dkSingle, A::RW, &TppPrintable::Left, &TppPrintable::SetLeft);
-    // The printable keeps no lookup pipeline of its own.
-    b.prop("LookupPipeline", dkBoolean, A::R, [](TppPrintable *) { return false; });
+    b.prop("LookupPipeline", dkBoolean, A::R, &TppPrintable::LookupPipeline);
     b.prop("mmHeight", dkInteger, A::R, &TppPrintable::mmHeight);
     b.prop("mmLeft", dkInteger, A::R, &TppPrintable::mmLeft);
     b.prop("mmTop", dkInteger, A::R, &TppPrintable::mmTop);
@@ -86,8 +90,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppPrintableRTTI, TppPrintable)
     b.prop("ParentWidth", dkBoolean, A::RW, &TppPrintable::ParentWidth, &TppPrintable::SetParentWidth);
     b.prop("ReprintOnOverFlow", dkBoolean, A::RW, &TppPrintable::ReprintOnOverFlow, &TppPrintable::SetReprintOnOverFlow);
     b.prop("ResetOnCompute", dkBoolean, A::R, &TppPrintable::ResetOnCompute);
-    // The designer's selection is an interface of the designer, no object a script could hold.
-    b.described("SelectionObject", dkClass, A::R, &vcl::Component::staticClassInfo());
+    b.classPropNamed("SelectionObject", "TppSelectionObject", A::R, &TppPrintable::SelectionObject);
     b.prop("ShiftWithParent", dkBoolean, A::RW, &TppPrintable::ShiftWithParent, &TppPrintable::SetShiftWithParent);
     b.prop("SpaceUsed", dkInteger, A::R, &TppPrintable::SpaceUsed);
     b.prop("spHeight", dkInteger, A::RW, &TppPrintable::spHeight, &TppPrintable::SetspHeight);
@@ -149,6 +152,10 @@ TRA_DEFINE_DESCRIPTOR(TraTppBandRTTI, TppBand)
     b.prop("DrawPage", dkBoolean, A::RWritten, &TppBand::DrawPage, &TppBand::SetDrawPage);
     b.prop("Height", dkSingle, A::RW, &TppBand::Height, &TppBand::SetHeight);
     b.prop("Index", dkInteger, A::R, &TppBand::GetIndex);
+    b.prop("LastBand", dkBoolean, A::R, [](TppBand *band) {
+        auto *report = dynamic_cast<TppCustomReport *>(band->Report());
+        return report && report->Engine() && report->Engine()->LastBand() == band;
+    });
     b.prop("mmBottomOffset", dkInteger, A::RWNotWritten, &TppBand::mmBottomOffset);
     b.prop("mmHeight", dkInteger, A::RWNotWritten, &TppBand::mmHeight);
     b.prop("mmPrintPosition", dkInteger, A::RWNotWritten, &TppBand::mmPrintPosition);
@@ -199,23 +206,22 @@ TRA_DEFINE_DESCRIPTOR(TraTppProducerRTTI, TppProducer)
     b.prop("AllowPrintToArchive", dkBoolean, A::RW, &P::AllowPrintToArchive, &P::setAllowPrintToArchive);
     b.prop("AllowPrintToFile", dkBoolean, A::RW, &P::AllowPrintToFile, &P::setAllowPrintToFile);
     b.prop("ArchiveFileName", dkString, A::RW, &P::ArchiveFileName, &P::setArchiveFileName);
-    b.classProp("CancelDialog", vcl::Component::staticClassInfo(), A::R, &P::CancelDialog);
+    b.classProp("CancelDialog", TppCustomCancelDialog::staticClassInfo(), A::R, &P::CancelDialog);
     b.prop("Converted", dkBoolean, A::R, &P::Converted);
     b.prop("ConvertedFromPre40", dkBoolean, A::R, &P::ConvertedFromPre40);
     b.prop("CurrentPage", dkInteger, A::R, &P::CurrentPage);
     b.prop("DeviceType", dkString, A::RW, &P::DeviceType, &P::SetDeviceType);
     b.prop("EnableProcessMessages", dkBoolean, A::RWNotWritten, &P::EnableProcessMessages);
-    b.classProp("FileDevice", TppDevice::staticClassInfo(), A::R, &P::FileDevice);
-    b.described("Icon", dkClass, A::RWNotWritten);
+    b.classPropNamed("FileDevice", "TppFileDevice", A::R, &P::FileDevice);
+    b.classProp("Icon", vcl::Icon::staticClassInfo(), A::RWNotWritten, &P::Icon);
     b.enumProp("Language", "TppLanguageType", A::RWritten, &P::Language, &P::SetLanguage);
     b.prop("LanguageIndex", dkInteger, A::R, &P::LanguageIndex);
     b.prop("ModalCancelDialog", dkBoolean, A::RW, &P::ModalCancelDialog, &P::setModalCancelDialog);
     b.prop("ModalPreview", dkBoolean, A::RW, &P::ModalPreview, &P::setModalPreview);
-    b.classProp("PreviewForm", vcl::Component::staticClassInfo(), A::R, &P::PreviewForm);
-    b.classProp("PrintDialog", vcl::Component::staticClassInfo(), A::R, &P::PrintDialog);
-    // The printer is a platform resource, no object of the report model a script could hold.
-    b.described("Printer", dkClass, A::R);
-    b.classProp("PrinterDevice", TppDevice::staticClassInfo(), A::R, &P::PrinterDevice);
+    b.classProp("PreviewForm", TppCustomPreviewer::staticClassInfo(), A::R, &P::PreviewForm);
+    b.classProp("PrintDialog", TppCustomPrintDialog::staticClassInfo(), A::R, &P::PrintDialog);
+    b.classProp("Printer", TppPrinter::staticClassInfo(), A::R, &P::Printer);
+    b.classPropNamed("PrinterDevice", "TppPrinterDevice", A::R, &P::PrinterDevice);
     b.classProp("PrinterSetup", TppPrinterSetup::staticClassInfo(), A::R, &P::PrinterSetup);
     b.prop("Printing", dkBoolean, A::R, &P::Printing);
     b.prop("Producing", dkBoolean, A::R, &P::Producing);
@@ -274,7 +280,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppCustomReportRTTI, TppCustomReport)
     b.prop("PrintDateTime", dkDateTime, A::R, [engine](R *r) { return engine(r)->PrintDateTime(); });
     b.prop("PrintingAsSubReport", dkBoolean, A::R, &R::PrintingAsSubReport);
     b.prop("ReportBandCount", dkInteger, A::R, [engine](R *r) { return engine(r)->ReportBandCount(); });
-    b.described("ReportDesigner", dkClass, A::R);
+    b.classProp("ReportDesigner", vcl::Form::staticClassInfo(), A::R, &R::ReportDesigner);
     b.prop("SaveAsTemplate", dkBoolean, A::RW, &R::SaveAsTemplate, &R::SetSaveAsTemplate);
     b.prop("SecondPass", dkBoolean, A::R, &R::SecondPass);
     b.prop("spColumnWidth", dkInteger, A::R, &R::spColumnWidth);
@@ -339,7 +345,9 @@ TRA_DEFINE_DESCRIPTOR(TraTppDataPipelineRTTI, TppDataPipeline)
         tra::checkIndex(i, d->GetFieldCount());
         return d->GetField(i);
     });
-    b.indexed("FieldValues", dkVariant, nullptr, &TppDataPipeline::GetFieldValues, QStringLiteral("FieldName"), dkString);
+    // The pipeline's default indexed property: an empty member name stands for it.
+    b.indexed("FieldValues", dkVariant, nullptr, &TppDataPipeline::GetFieldValues, QStringLiteral("FieldName"), dkString)
+        .isDefault();
     b.indexed("Links", dkClass, &TppMasterFieldLink::staticClassInfo(), [](TppDataPipeline *d, int i) {
         tra::checkIndex(i, d->GetLinkCount());
         return d->GetLink(i);
@@ -353,7 +361,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppDataPipelineRTTI, TppDataPipeline)
 TRA_DEFINE_DESCRIPTOR(TraTppFieldRTTI, TppField)
 {
     b.prop("AsDouble", dkDouble, A::R, &TppField::AsDouble);
-    b.described("AsPicture", dkClass, A::R);
+    b.classProp("AsPicture", vcl::Picture::staticClassInfo(), A::R, &TppField::AsPicture);
     b.prop("AsString", dkString, A::R, &TppField::AsString);
     b.classProp("DataPipeline", TppDataPipeline::staticClassInfo(), A::R, &TppField::DataPipeline);
     b.prop("IsNull", dkBoolean, A::R, &TppField::IsNull);

@@ -23,8 +23,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppPrinterSetupRTTI, TppPrinterSetup)
     using S = TppPrinterSetup;
     b.prop("Active", dkBoolean, A::R, &S::Active);
     b.prop("BinName", dkString, A::RW, &S::BinName, &S::setBinName);
-    // The name lists are plain lists of texts here, no objects a script could hold.
-    b.described("BinNames", dkClass, A::R);
+    b.classProp("BinNames", vcl::StringList::staticClassInfo(), A::R, &S::BinNameList);
     b.prop("Collation", dkBoolean, A::RW, &S::Collation, &S::setCollation);
     b.prop("Copies", dkInteger, A::RW, &S::Copies, &S::setCopies);
     b.prop("DocumentName", dkString, A::RW, &S::DocumentName, &S::setDocumentName);
@@ -34,17 +33,17 @@ TRA_DEFINE_DESCRIPTOR(TraTppPrinterSetupRTTI, TppPrinterSetup)
     b.prop("MarginRight", dkSingle, A::RW, &S::MarginRight, &S::setMarginRight);
     b.prop("MarginTop", dkSingle, A::RW, &S::MarginTop, &S::setMarginTop);
     b.enumProp("Orientation", "TPrinterOrientation", A::RW, &S::Orientation, &S::setOrientation);
-    b.described("PageDef", dkClass, A::R);
+    b.classProp("PageDef", TppPageDef::staticClassInfo(), A::R, &S::PageDef);
     b.prop("PaperHeight", dkSingle, A::RW, &S::PaperHeight, &S::setPaperHeight);
     b.prop("PaperName", dkString, A::RW, &S::PaperName, &S::setPaperName);
-    b.described("PaperNames", dkClass, A::R);
+    b.classProp("PaperNames", vcl::StringList::staticClassInfo(), A::R, &S::PaperNameList);
     b.prop("PaperWidth", dkSingle, A::RW, &S::PaperWidth, &S::setPaperWidth);
     b.prop("PrintableHeight", dkSingle, A::R, &S::PrintableHeight);
     b.prop("PrintableWidth", dkSingle, A::R, &S::PrintableWidth);
     b.prop("PrinterDescription", dkString, A::R, &S::PrinterDescription);
-    b.described("PrinterInfo", dkClass, A::R);
+    b.classProp("PrinterInfo", TppPrinterInfo::staticClassInfo(), A::R, &S::PrinterInfo);
     b.prop("PrinterName", dkString, A::RW, &S::PrinterName, &S::setPrinterName);
-    b.described("PrinterNames", dkClass, A::R);
+    b.classProp("PrinterNames", vcl::StringList::staticClassInfo(), A::R, &S::PrinterNameList);
     b.enumProp("Units", "TppUnitType", A::RW, &S::Units, &S::SetUnits);
 }
 
@@ -204,10 +203,11 @@ TRA_DEFINE_DESCRIPTOR(TraTppReportRTTI, TppReport)
     b.event("BeforeAutoSearchDialogCreate", 72);
     b.event("OnAutoSearchDialogClose", 11);
     b.event("OnGetAutoSearchValues", 12);
+    b.classProp("ActiveReport", TppCustomReport::staticClassInfo(), A::R, &R::ActiveReport);
     b.prop("AutoSearchDescription", dkString, A::R, &R::GetAutoSearchDescriptionAsString);
     // Older scripts read the description under its function's name.
     b.prop("GetAutoSearchDescriptionAsString", dkString, A::R, &R::GetAutoSearchDescriptionAsString).undescribed();
-    b.classProp("AutoSearchDialog", vcl::Component::staticClassInfo(), A::R, &R::AutoSearchDialog);
+    b.classProp("AutoSearchDialog", TppCustomAutoSearchDialog::staticClassInfo(), A::R, &R::AutoSearchDialog);
     b.prop("AutoSearchFieldCount", dkInteger, A::R, &R::AutoSearchFieldCount);
     b.classProp("CacheManager", TppCacheManager::staticClassInfo(), A::R, &R::CacheManager);
     b.prop("CachePages", dkBoolean, A::RW, &R::CachePages, &R::SetCachePages);
@@ -265,10 +265,8 @@ TRA_DEFINE_DESCRIPTOR(TraTppAutoSearchFieldRTTI, TppAutoSearchField)
     using F = TppAutoSearchField;
     b.prop("Value", dkVariant, A::R, &F::GetSearchValue);
     b.prop("ValueCount", dkInteger, A::R, &F::GetValueCount);
-    b.indexed("Values", dkVariant, nullptr, [](F *f, int i) {
-        tra::checkIndex(i, f->GetValueCount());
-        return f->GetSearchValues(i);
-    });
+    // A value beyond the search expression's list reads as an empty text.
+    b.indexed("Values", dkVariant, nullptr, &F::GetSearchValues);
     b.method("DisableCriteria", &F::DisableCriteria);
     b.appends({"DisableCriteria", "Value", "Values", "ValueCount"});
 }
@@ -297,10 +295,9 @@ TRA_DEFINE_DESCRIPTOR(TraTppCustomTemplateRTTI, TppCustomTemplate)
 TRA_DEFINE_DESCRIPTOR(TraTppTemplateRTTI, TppTemplate)
 {
     using T = TppTemplate;
-    // The extension and filter are fixed by the template's kind; the records allow a write that
-    // only a published property could take.
-    b.prop("FileExtension", dkString, A::RWNotWritten, &T::FileExtension);
-    b.prop("FileFilter", dkString, A::RWNotWritten, &T::FileFilter);
+    // What the open and save dialogs offer; a script may change both.
+    b.prop("FileExtension", dkString, A::RW, &T::FileExtension, &T::SetFileExtension);
+    b.prop("FileFilter", dkString, A::RW, &T::FileFilter, &T::SetFileFilter);
     b.prop("ReadOnly", dkBoolean, A::R, &T::ReadOnly);
     b.classProp("Root", vcl::Component::staticClassInfo(), A::R, &T::Root);
     b.method("LoadFromDatabase", &T::LoadFromDatabase);

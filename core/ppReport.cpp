@@ -652,6 +652,12 @@ void TppCustomReport::EndFirstPass()
     // yet, so there is no one to tell.
 }
 
+void TppCustomReport::EndReport()
+{
+    for (TppBand *band : QList<TppBand *>(m_bands))
+        band->EndReport();
+}
+
 bool TppCustomReport::IsLastPage() const
 {
     auto *self = const_cast<TppCustomReport *>(this);
@@ -1044,6 +1050,9 @@ void TppCustomReport::LanguageChanged()
     }
     for (TppBand *band : std::as_const(m_bands))
         band->LanguageChanged();
+    // The template's read-error and database dialogs speak the report's language.
+    if (auto *storage = dynamic_cast<TppTemplate *>(m_template))
+        storage->SetLanguageIndex(LanguageIndex());
     SendDesignerMessage(PPM_LANGUAGECHANGE, intptr_t(0));
     SendNotify(this, ppopLanguageChange);
 }

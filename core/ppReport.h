@@ -50,6 +50,8 @@ public:
     virtual bool PrintsSection() const { return false; }
     /// The child report prints inside the parent's page without its header and footer bands.
     virtual bool HidesPageBands() const { return false; }
+    /// The child report's pages restart the page numbers; off, they carry the parent's.
+    virtual bool RestartsPageNumbers() const { return true; }
 };
 
 /// A child report and the caption of its subreport, as the subreport walks list them.
@@ -172,6 +174,10 @@ public:
     virtual void BeforeFirstGeneration();
     virtual void BeforeGeneration();
     virtual void EndFirstPass();
+    /// The engine has finished the report (its last page of a pass is made): every band tells its
+    /// components (EndReport), so that what they kept for the run, such as the listeners of
+    /// look-ahead values, goes.
+    void EndReport();
     /// The main report's engine has generated its last page.
     bool IsLastPage() const;
     /// The producer's step, the engine cancelled when busy, then EPrintError 1023 with the message.
@@ -360,7 +366,12 @@ public:
     void PrintToDevices() override;
     void PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageRequest) override;
     void SendPage() override;
+    /// Cancels this report's engine and that of the report now generating inside it.
     void Cancel() override;
+    /// The report whose pages are being generated: a child report while its subreport lays it
+    /// out, this report otherwise. A cancel reaches that report too.
+    TppCustomReport *ActiveReport() { return m_activeReport ? m_activeReport : this; }
+    void SetActiveReport(TppCustomReport *aReport) { m_activeReport = aReport; }
     TppCustomReport *MainReport() override;
     QString GetReportDescription() const override;
     void GetReportKey(QString &aKey) const override;
@@ -421,6 +432,7 @@ private:
 
     QList<TppAutoSearchField *> m_autoSearchFields;
     TppCustomAutoSearchDialog *m_autoSearchDialog = nullptr;
+    TppCustomReport *m_activeReport = nullptr;
     bool m_cachePages = false;
     TppCacheManager *m_cacheManager = nullptr;
     bool m_printingFlag = false;

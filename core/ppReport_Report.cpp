@@ -296,6 +296,8 @@ void TppReport::Cancel()
 {
     inherited::Cancel();
     Engine()->SetCancelled(true);
+    if (TppCustomReport *active = ActiveReport(); active != this && !active->JobCancelled())
+        active->Cancel();
 }
 
 TppCustomReport *TppReport::MainReport() { return ParentReport() ? ParentReport()->MainReport() : this; }
@@ -681,10 +683,12 @@ void ppReportInitialize()
 {
     vcl::ClassRegistry::registerClass(TppChildReport::staticClassInfo());
     vcl::ClassRegistry::registerClass(TppReport::staticClassInfo());
+    vcl::ClassRegistry::registerClass(TppReportTemplate::staticClassInfo());
 }
 
 void ppReportFinalize()
 {
+    vcl::ClassRegistry::unregisterClass(TppReportTemplate::staticClassInfo());
     vcl::ClassRegistry::unregisterClass(TppReport::staticClassInfo());
     vcl::ClassRegistry::unregisterClass(TppChildReport::staticClassInfo());
 }

@@ -142,7 +142,9 @@ public:
     vcl::Component *Root() const { return m_root; }
     void SetRoot(vcl::Component *aRoot) { m_root = aRoot; }
     QString FileExtension() const { return m_fileExtension; }
+    void SetFileExtension(const QString &aValue) { m_fileExtension = aValue; }
     QString FileFilter() const { return m_fileFilter; }
+    void SetFileFilter(const QString &aValue) { m_fileFilter = aValue; }
     int LanguageIndex() const { return m_languageIndex; }
     void SetLanguageIndex(int aValue) { m_languageIndex = aValue; }
 

@@ -397,7 +397,17 @@ void ppParsePageList(const QString &aText, vcl::StringList &aList, bool aTrim)
 
 // ---- Files, help and resources ---------------------------------------------------------------------
 
-QString ppGetTempPath() { return QDir::tempPath() + u'/'; }
+QString ppGetTempPath()
+{
+    // Qt answers an empty path when TMPDIR names a folder that does not exist; the temporary
+    // files must then fail there, with its name, rather than land in the file system's root.
+    QString folder = QDir::tempPath();
+    if (folder.isEmpty())
+        folder = QDir::cleanPath(qEnvironmentVariable("TMPDIR"));
+    if (folder.isEmpty())
+        folder = QStringLiteral("/tmp");
+    return folder + u'/';
+}
 
 QString ppGetTempFileName(const QString &aFolder, const QString &aPrefix) { return vcl::getTempFileName(aFolder, aPrefix); }
 

@@ -7,6 +7,7 @@
 #include "designer/ppIniStorage.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/ClassBuilder.h"
 
 #include <QAction>
 #include <QMenu>
@@ -14,6 +15,9 @@
 #include <QPaintEvent>
 #include <algorithm>
 #include <cmath>
+
+VCL_DEFINE_CLASS(TppDesignControl)
+VCL_DEFINE_CLASS(TppSelectionObject)
 
 namespace {
 

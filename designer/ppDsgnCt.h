@@ -111,6 +111,7 @@ int ppBandResizeTop(int aWantedTop, int aMaxControlBottom, int aPreviousBarBotto
 class TppDesignControl : public QWidget, public TppDesignControlIntf
 {
     Q_OBJECT
+    VCL_CLASS(TppDesignControl, TppDesignControlIntf)
 public:
     explicit TppDesignControl(QWidget *aWorkspace);
 
@@ -256,6 +257,7 @@ private:
 /// with its design control; the design surface frees it on deselection.
 class TppSelectionObject : public TppSelectionIntf
 {
+    VCL_CLASS(TppSelectionObject, TppSelectionIntf)
 public:
     explicit TppSelectionObject(QWidget *aWorkspace);
     ~TppSelectionObject() override;
@@ -318,6 +320,10 @@ public:
     void SetShadeColumns(bool aValue);
     QRect ColumnArea() const { return m_columnArea; }
     void SetColumnArea(const QRect &aArea);
+    /// Whether the report shown has a page footer band (the Report menu's Footer and the page
+    /// layout keep it).
+    bool FooterMark() const { return m_footerMark; }
+    void SetFooterMark(bool aValue) { m_footerMark = aValue; }
     /// Raised after the workspace painted.
     std::function<void()> AfterPaint;
     /// Paints the marquee, a dotted rectangle over the controls (empty: none).
@@ -333,6 +339,7 @@ private:
     QList<int> m_bandHeights;
     bool m_shadeColumns = false;
     QRect m_columnArea;
+    bool m_footerMark = false;
     QWidget *m_marquee = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "core/ppCompIntf.h"
 #include "core/ppStrtch.h"
 #include "core/ppPopupMenus.h"
+#include "core/ppPrnabl.h"
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
 #include "core/ppUtils_Units.h"
@@ -62,6 +63,8 @@ TppDesignSurface::TppDesignSurface(TppDesignerWindow *aWindow, TppWorkspace *aWo
 
 TppDesignSurface::~TppDesignSurface()
 {
+    if (QWidget::mouseGrabber() == m_workspace)
+        m_workspace->releaseMouse();
     // The components keep their selection objects; they must not call back into a freed surface.
     for (TppComponent *component : std::as_const(m_selection))
         if (TppSelectionObject *selection = selectionOf(component)) {
@@ -534,10 +537,17 @@ TppComponent *TppDesignSurface::CreateComponentAt(int x, int y)
         c->SetBand(band);
         c->SetspLeft(x);
         c->SetspTop(y - band->spTop());
+        // Text takes the font, style, colour and alignment the Format toolbar shows: the ones set
+        // there, or those of the text component selected last.
         if (c->HasFontColor()) {
             if (c->Font()) {
-                c->Font()->setName(m_window->DefaultFontName());
-                c->Font()->setSize(m_window->DefaultFontSize());
+                if (TppDesignerToolbars *toolbars = m_window->Toolbars()) {
+                    c->Font()->assign(toolbars->DefaultFontObject());
+                    c->SetTextAlignment(toolbars->DefaultTextAlignment());
+                } else {
+                    c->Font()->setName(m_window->DefaultFontName());
+                    c->Font()->setSize(m_window->DefaultFontSize());
+                }
             }
             c->SetTransparent(true);
         }
@@ -763,6 +773,8 @@ void TppDesignSurface::sizeAnchor(const QPoint &aPoint)
 void TppDesignSurface::endSizing()
 {
     m_drag = Drag::None;
+    if (QWidget::mouseGrabber() == m_workspace)
+        m_workspace->releaseMouse();
     SetAllDualGuides(false);
     showSelectionOutlines(false);
     TppSelectionObject *anchor = selectionOf(m_anchor);
@@ -986,7 +998,14 @@ bool TppDesignSurface::eventFilter(QObject *aWatched, QEvent *aEvent)
             }
             if (menu && owner) {
                 m_window->SetPopupComponent(owner);
-                menu->BindComponent(owner);
+                // The menu is shared by the class: the object binds every item to itself before it
+                // shows (dialogs, z-order, check marks).
+                if (auto *printable = dynamic_cast<TppPrintable *>(owner))
+                    printable->UpdatePopupMenu(menu);
+                else if (auto *band = dynamic_cast<TppBand *>(owner))
+                    band->UpdatePopupMenu(menu);
+                else
+                    menu->BindComponent(owner);
                 menu->Menu()->popup(mouse->globalPosition().toPoint());
                 used = true;
             }
@@ -1002,7 +1021,11 @@ bool TppDesignSurface::eventFilter(QObject *aWatched, QEvent *aEvent)
             m_sizingHandleIndex = handle;
             const int bandTop = m_anchor->Band() ? m_anchor->Band()->spTop() : 0;
             m_sizeStart = QRect(m_anchor->spLeft(), bandTop + m_anchor->spTop(), m_anchor->spWidth(), m_anchor->spHeight());
+            // The pressed handle hides with the others, and a hidden widget loses the mouse: the
+            // workspace holds it until the release, so the outline follows and the release ends
+            // the sizing wherever it happens.
             m_sizingHandles->Hide();
+            m_workspace->grabMouse();
             showSelectionOutlines(true);
             SetAllDualGuides(true);
             used = true;

@@ -52,6 +52,8 @@ public:
     QList<TppComponent *> SelectedComponents() const override { return m_selection; }
     /// The marks follow the components again after they moved in z-order.
     void ShowSelectionHandles() override;
+    /// The union of the selection taken again from the components' present geometry.
+    void RecalcSelectionBounds() { recalcSelectionBounds(); }
     bool IsSelected(const TppComponent *aComponent) const;
     const QList<TppComponent *> &Selection() const { return m_selection; }
     int SelectionCount() const { return int(m_selection.size()); }

@@ -16,12 +16,20 @@
 #include "designer/ppTreeLink.h"
 #include "output/ppPreview.h"
 #include "platform/vcl/Application.h"
+#include "core/ppRTTITable.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/IniFiles.h"
+#include "platform/vcl/Menus.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QToolBar>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -34,8 +42,11 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 VCL_DEFINE_CLASS(TppDesignerWindow)
 
@@ -157,10 +168,18 @@ int toScreenPixels(int aValue, TppAxis aAxis)
 
 void ppSetDesignerPreviewFactory(TppDesignerPreviewFactory aFactory) { previewFactory() = std::move(aFactory); }
 
-void ppDsgnerInitialize() { ppResourceManager().addResourceModule(QStringLiteral("fxIDE")); }
+void ppDsgnerInitialize()
+{
+    ppResourceManager().addResourceModule(QStringLiteral("fxIDE"));
+    // A printable's descriptor names its design control's and selection's classes.
+    ppRegisterRTTIClass(TppDesignControl::staticClassInfo());
+    ppRegisterRTTIClass(TppSelectionObject::staticClassInfo());
+}
 
 void ppDsgnerFinalize()
 {
+    ppUnRegisterRTTIClass(TppSelectionObject::staticClassInfo());
+    ppUnRegisterRTTIClass(TppDesignControl::staticClassInfo());
     previewFactory() = nullptr;
     ppResourceManager().removeResourceModule(QStringLiteral("fxIDE"));
 }
@@ -198,6 +217,7 @@ void TppDesignerWindow::create(vcl::Component *aOwner)
     buildControls();
     buildMenu();
     buildSurface();
+    ShowHelp = [this](const QString &aHelpFile, const QString &aKeyword) { showHelpFile(aHelpFile, aKeyword); };
     m_toolbars = std::make_unique<TppDesignerToolbars>(this);
     // One hook for everything that follows the selection: status bar, Edit menu, toolbars.
     m_surface->OnSelectionChanged = [this] {
@@ -217,6 +237,8 @@ void TppDesignerWindow::create(vcl::Component *aOwner)
     if (auto *tree = dynamic_cast<TppDataTreeWindow *>(m_toolbars->Manager()->FindWindow(QStringLiteral("DataTree"))))
         ppLinkDataTree(this, tree);
     registerMessages();
+    // Dialogs and wizards opened from the designer without a place of their own centre on it.
+    qApp->installEventFilter(this);
 
     TppDesignerPreviewFactory &factory = previewFactory();
     m_preview = factory ? factory(tshPreview, stbStatusBar) : nullptr;
@@ -254,6 +276,7 @@ void TppDesignerWindow::destroy()
         vcl::guarded([this] { SavePreferences(); });
     }
     IncludeDesignerState(ppdsDestroying);
+    qApp->removeEventFilter(this);
     if (m_mainReport)
         SetMainReport(nullptr);
     m_preview.reset();
@@ -354,6 +377,8 @@ void TppDesignerWindow::buildMenu()
         if (menuName.isEmpty()) {
             QMenu *menu = bar->addMenu(QString());
             menu->setObjectName(name);
+            // File 10, Edit 20, View 30, Report 40, Help 50: the groups a merged menu joins.
+            vcl::setMenuGroupIndex(menu->menuAction(), 10 * (int(menus.size()) + 1));
             menus.insert(name, menu);
             m_menuItems.insert(name, menu->menuAction());
             continue;
@@ -374,6 +399,15 @@ void TppDesignerWindow::buildMenu()
     connect(m_menuItems.value(QStringLiteral("mniFilePrint")), &QAction::triggered, this,
             [this] { vcl::guarded([this] { FilePrintClick(); }); });
     buildMenuCommands();
+}
+
+void TppDesignerWindow::SetMergeMenu(vcl::MainMenu *aMenu)
+{
+    if (aMenu == m_mergeMenu)
+        return;
+    vcl::unmergeMenu(m_frame->menuBar(), m_mergeMenu);
+    m_mergeMenu = aMenu;
+    vcl::mergeMenu(m_frame->menuBar(), aMenu);
 }
 
 void TppDesignerWindow::applyLanguage()
@@ -483,6 +517,8 @@ void TppDesignerWindow::SetCurrentReport(TppCustomReport *aReport)
             pgcDesignerChange(kDesignPage);
         }
         SetRulerUnits(aReport->Units());
+        // The column area belongs to the report shown: one of several columns brings its own.
+        m_workspace->SetShadeColumns(aReport->Columns() > 1);
         UpdatePageLayout();
         if (!isDestroying())
             showWorkspace(true);
@@ -491,8 +527,30 @@ void TppDesignerWindow::SetCurrentReport(TppCustomReport *aReport)
         // toolbars, the report outline and the data tree) follows the report too.
         if (m_surface && m_surface->OnSelectionChanged)
             m_surface->OnSelectionChanged();
-        OnReportSelected(this);
     }
+    // The outline and the data tree show the report now current, or nothing: a report read into
+    // the same report object has other bands, and the old nodes must not outlive them.
+    if (!isDestroying()) {
+        if (TppReportTreeWindow *tree = reportTree())
+            tree->SetReport(m_currentReport);
+        if (TppDataTreeWindow *data = dataTree())
+            data->SetReport(m_currentReport);
+        if (m_surface && m_currentReport)
+            if (TppReportTreeWindow *tree = reportTree())
+                tree->SelectObject(m_surface->Selection().isEmpty() ? nullptr : m_surface->Selection().first());
+    }
+    if (aReport)
+        OnReportSelected(this);
+}
+
+TppReportTreeWindow *TppDesignerWindow::reportTree() const
+{
+    return m_toolbars ? dynamic_cast<TppReportTreeWindow *>(m_toolbars->Manager()->FindWindow(QStringLiteral("ReportOutline"))) : nullptr;
+}
+
+TppDataTreeWindow *TppDesignerWindow::dataTree() const
+{
+    return m_toolbars ? dynamic_cast<TppDataTreeWindow *>(m_toolbars->Manager()->FindWindow(QStringLiteral("DataTree"))) : nullptr;
 }
 
 TppCustomReport *TppDesignerWindow::GetTabReport() const
@@ -533,6 +591,9 @@ void TppDesignerWindow::RefreshReportTabs(TppCustomReport *)
     const int current = tabIndexOf(m_currentReport);
     if (current >= 0)
         tbsReport->setCurrentIndex(current);
+    if (TppReportTreeWindow *tree = reportTree())
+        for (const TppChildReportEntry &child : children)
+            tree->AddReport(child.Caption, child.Report);
 }
 
 void TppDesignerWindow::RemoveReportTab(TppCustomReport *aChild)
@@ -546,6 +607,8 @@ void TppDesignerWindow::RemoveReportTab(TppCustomReport *aChild)
     m_tabReports.removeAt(index);
     tbsReport->removeTab(index);
     setTabSetVisible();
+    if (TppReportTreeWindow *tree = reportTree())
+        tree->RemoveReport(aChild);
 }
 
 void TppDesignerWindow::ShowReportTab(TppCustomReport *aReport)
@@ -696,13 +759,23 @@ void TppDesignerWindow::DoTabChange(int aPage, bool aActivate, bool &aAllow)
 
 void TppDesignerWindow::ActivateDesignPage(bool aActivate)
 {
-    if (!aActivate)
+    // The toolbars and tool windows act on the design: they go with its page.
+    if (!aActivate) {
+        if (m_toolbars)
+            m_toolbars->Manager()->HideToolWindows();
         return;
+    }
     stbStatusBar->clearMessage();
     for (QLabel *panel : std::as_const(m_statusPanels))
         panel->show();
     ResetStatusPanels();
+    if (m_toolbars) {
+        m_toolbars->UpdateToolbars();
+        m_toolbars->Manager()->ShowToolWindows();
+    }
     UpdateStatusBar();
+    if (TppReportTreeWindow *tree = reportTree())
+        tree->RefreshTrees();
     // The design shows again before anything else runs.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -754,6 +827,10 @@ void TppDesignerWindow::setPreviewMenusEnabled(bool aEnabled)
         m_menuItems.value(QString::fromLatin1(name))->setEnabled(aEnabled);
     for (const char *name : kPreviewDisabledItems)
         m_menuItems.value(QString::fromLatin1(name))->setEnabled(aEnabled);
+    if (m_docHistory)
+        for (int i = 0; i < m_docHistory->Count(); ++i)
+            if (QAction *item = m_docHistory->GetMenuItem(i))
+                item->setEnabled(aEnabled);
 }
 
 // ---- layout
@@ -781,8 +858,12 @@ void TppDesignerWindow::LayoutBands()
     }
     m_workspace->resize(m_workspace->width(), end);
     m_workspace->SetBandHeights(heights);
-    if (m_surface)
+    if (m_surface) {
         m_surface->SetBottomLimit(end - TppDesignBand::kHeight);
+        // The selection's outlines went with their bands; its handles follow them.
+        if (isVisible() && !m_surface->Selection().isEmpty())
+            m_surface->ShowSelectionHandles();
+    }
     updateColumnArea();
 }
 
@@ -794,9 +875,42 @@ void TppDesignerWindow::UpdatePageLayout()
     const int width = toScreenPixels(page ? page->mmPrintableWidth() : 0, axHorizontal) + 1;
     if (m_workspace->width() != width)
         m_workspace->resize(width, m_workspace->height());
+    if (m_currentReport->Columns() <= 1) {
+        // Back to one column: the column bands go with the column area (the report has asked
+        // the user before when they held components).
+        if (m_workspace->ShadeColumns()) {
+            m_workspace->SetShadeColumns(false);
+            FreeBandOfType(btColumnFooter);
+            FreeBandOfType(btColumnHeader);
+        }
+    } else {
+        CreateBandOfType(btColumnHeader);
+        CreateBandOfType(btColumnFooter);
+        m_workspace->SetShadeColumns(true);
+    }
+    m_workspace->SetFooterMark(m_currentReport->GetBand(btFooter, 0) != nullptr);
     for (int i = 0; i < m_currentReport->BandCount(); ++i)
         m_currentReport->Bands(i)->ResizeDesignControl();
+    LayoutBands();
     m_workspace->update();
+}
+
+TppBand *TppDesignerWindow::CreateBandOfType(TppBandTypeNo aType)
+{
+    if (!m_currentReport)
+        return nullptr;
+    if (TppBand *existing = m_currentReport->GetBand(aType, 0))
+        return existing;
+    TppBand *band = m_currentReport->NewBandOfType(aType);
+    if (band)
+        band->SetReport(m_currentReport);
+    return band;
+}
+
+void TppDesignerWindow::FreeBandOfType(TppBandTypeNo aType)
+{
+    if (TppBand *band = m_currentReport ? m_currentReport->GetBand(aType, 0) : nullptr)
+        band->free();
 }
 
 void TppDesignerWindow::ResetStatusPanels()
@@ -933,9 +1047,22 @@ void TppDesignerWindow::FilePrintClick()
 
 void TppDesignerWindow::ShowContextHelp()
 {
-    QString helpFile = QStringLiteral("Folnex.hlp");
-    // The keyword names the selection's class; nothing is selectable yet.
+    // The keyword names the class of the first selected component, else of the selected band.
     QString keyword;
+    const vcl::Object *selected = nullptr;
+    if (m_surface && m_surface->SelectionCount() > 0)
+        selected = m_surface->Selection().first();
+    else if (m_surface)
+        selected = m_surface->CurrentBand();
+    if (selected)
+        keyword = selected->className() + QStringLiteral("_Object;");
+    requestHelp(keyword);
+}
+
+void TppDesignerWindow::requestHelp(const QString &aKeyword)
+{
+    QString helpFile = QStringLiteral("Folnex.hlp");
+    QString keyword = aKeyword;
     const QString root = vcl::ideRootDir();
     if (!root.isEmpty())
         helpFile = root + QStringLiteral("\\Help\\Folnex.hlp");
@@ -943,6 +1070,22 @@ void TppDesignerWindow::ShowContextHelp()
     DoHelp(this, helpFile, keyword, callHelp);
     if (callHelp && !helpFile.isEmpty() && ShowHelp)
         ShowHelp(helpFile, keyword);
+}
+
+void TppDesignerWindow::showHelpFile(const QString &aHelpFile, const QString &)
+{
+    // A name without a folder is looked for beside the program. The desktop opens the file with
+    // its program; only an application's OnHelp can take the reader to the keyword.
+    QString path = aHelpFile;
+    if (QFileInfo(path).isRelative())
+        path = QDir(QCoreApplication::applicationDirPath()).filePath(path);
+    path = QDir::cleanPath(path);
+    if (!QFileInfo(path).isFile()) {
+        vcl::messageDlg(QStringLiteral("找不到帮助文件：%1").arg(QDir::toNativeSeparators(path)), vcl::mtWarning,
+                        vcl::MsgDlgButtons{vcl::mbOK});
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void TppDesignerWindow::keyPressEvent(QKeyEvent *aEvent)
@@ -1023,9 +1166,37 @@ void TppDesignerWindow::resizeEvent(QResizeEvent *aEvent)
 
 bool TppDesignerWindow::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
+    if (aEvent->type() == QEvent::Show && aWatched != this && isVisible())
+        if (auto *shown = qobject_cast<QWidget *>(aWatched); shown && shown->isWindow()) {
+            if (m_toolbars)
+                m_toolbars->Manager()->PlaceShownToolWindow(shown);
+            centreUnplacedWindow(shown);
+        }
     if (aWatched == stbStatusBar && aEvent->type() == QEvent::Resize)
         vcl::guarded([this] { stbStatusBarResize(); });
     return inherited::eventFilter(aWatched, aEvent);
+}
+
+void TppDesignerWindow::centreUnplacedWindow(QWidget *aWindow)
+{
+    // The dialogs and wizards the designer opens that give no place of their own (nothing moved
+    // them before they show) open centred on it rather than in the screen's corner.
+    if (!aWindow->isWindow() || aWindow->testAttribute(Qt::WA_Moved) || aWindow->testAttribute(Qt::WA_DontShowOnScreen))
+        return;
+    const Qt::WindowType type = aWindow->windowType();
+    if (type != Qt::Window && type != Qt::Dialog)
+        return;
+    if (qobject_cast<QDockWidget *>(aWindow) || qobject_cast<QToolBar *>(aWindow))
+        return;
+    QRect area = frameGeometry();
+    const QSize size = aWindow->frameGeometry().size();
+    QPoint pos = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    if (const QScreen *screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        pos.setX(std::clamp(pos.x(), available.left(), std::max(available.left(), available.right() - size.width() + 1)));
+        pos.setY(std::clamp(pos.y(), available.top(), std::max(available.top(), available.bottom() - size.height() + 1)));
+    }
+    aWindow->move(pos);
 }
 
 // ---- window state and preferences
@@ -1067,6 +1238,9 @@ void TppDesignerWindow::LoadPreferences()
     int top = bounds.top();
     SetShowData(storage->ReadBool(QStringLiteral("Designer Preferences"), QStringLiteral("ShowData"), true));
     const int state = storage->ReadInteger(QStringLiteral("Designer Position"), QStringLiteral("WindowState"), 0);
+    constexpr int kNotStored = std::numeric_limits<int>::min();
+    m_hasStoredPlace = state != wsNormal ||
+                       storage->ReadInteger(QStringLiteral("Designer Position"), QStringLiteral("Left"), kNotStored) != kNotStored;
     if (state == wsNormal) {
         left = storage->ReadInteger(QStringLiteral("Designer Position"), QStringLiteral("Left"), left);
         top = storage->ReadInteger(QStringLiteral("Designer Position"), QStringLiteral("Top"), top);
@@ -1076,12 +1250,10 @@ void TppDesignerWindow::LoadPreferences()
     setGeometry(left, top, width, height);
     if (state == wsNormal || state == wsMaximized)
         SetWindowState(TWindowState(state));
-    m_snapToGrid = storage->ReadBool(QStringLiteral("Grid Options"), QStringLiteral("SnapToGrid"), false);
-    m_displayGrid = storage->ReadBool(QStringLiteral("Grid Options"), QStringLiteral("DisplayGrid"), false);
-    m_xGridSpace = storage->ReadInteger(QStringLiteral("Grid Options"), QStringLiteral("XGridSpace"), 8);
-    m_yGridSpace = storage->ReadInteger(QStringLiteral("Grid Options"), QStringLiteral("YGridSpace"), 8);
-    m_xGridSpace = ppClampGridSpace(m_xGridSpace);
-    m_yGridSpace = ppClampGridSpace(m_yGridSpace);
+    SetSnapToGrid(storage->ReadBool(QStringLiteral("Grid Options"), QStringLiteral("SnapToGrid"), false));
+    SetDisplayGrid(storage->ReadBool(QStringLiteral("Grid Options"), QStringLiteral("DisplayGrid"), false));
+    SetXGridSpace(ppClampGridSpace(storage->ReadInteger(QStringLiteral("Grid Options"), QStringLiteral("XGridSpace"), 8)));
+    SetYGridSpace(ppClampGridSpace(storage->ReadInteger(QStringLiteral("Grid Options"), QStringLiteral("YGridSpace"), 8)));
     m_defaultFontName = storage->ReadString(QStringLiteral("Format"), QStringLiteral("DefaultFontName"), QStringLiteral("Arial"));
     m_defaultFontSize = storage->ReadInteger(QStringLiteral("Format"), QStringLiteral("DefaultFontSize"), 10);
     if (m_defaultFontSize <= 0)

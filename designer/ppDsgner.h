@@ -19,8 +19,12 @@ class QMenu;
 class QScrollArea;
 class QStatusBar;
 class QTabWidget;
+class TppBand;
 class TppCustomTemplate;
 class TppDataPipelineList;
+class TppDataSettings;
+class TppDataTreeWindow;
+class TppReportTreeWindow;
 class TppWizardClass;
 class TppDesignClipboard;
 class TppDesignSelection;
@@ -31,6 +35,10 @@ class TppDesignerToolbars;
 class TppDocHistory;
 class TppRuler;
 class TppWorkspace;
+namespace vcl {
+class MainMenu;
+}
+enum TppBandTypeNo : uint8_t;
 
 /// The window states of the platform that the designer keeps and restores.
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
@@ -161,7 +169,13 @@ public:
     void ChangePage(int aIndex);
     int ActivePage() const;
     void LayoutBands();
+    /// The workspace takes the page's printable width; a report of several columns gets its column
+    /// header and footer bands and the shaded column area, one column loses them again.
     void UpdatePageLayout();
+    /// A band of that type joins the current report (nothing when it has one); the report's band
+    /// of that type is freed.
+    TppBand *CreateBandOfType(TppBandTypeNo aType);
+    void FreeBandOfType(TppBandTypeNo aType);
     void ResetStatusPanels();
     void SetRulerUnits(TppUnitType aUnits);
     /// File | Print: the main report prints to the printer, its print dialog always shown.
@@ -198,11 +212,9 @@ public:
     void SaveTemplateToFile(TppCustomReport *aReport, bool aTextForm);
     /// A recent entry under the template's name: the name, SaveTo and Offset, in decimal.
     void AddToRecentList(TppCustomTemplate *aTemplate);
-    /// Opens the recent entry at aIndex into the main report; nothing for the report open.
-    void OpenRecentReport(int aIndex);
-    /// The recent reports, the last opened or saved first; each entry: name, SaveTo, Offset.
-    const QList<QStringList> &RecentReports() const { return m_recentReports; }
-    void SetRecentReports(const QList<QStringList> &aEntries) { m_recentReports = aEntries; }
+    /// Opens a recent entry (name, SaveTo, Offset) into the main report; nothing for the report
+    /// open. A click on the entry's File menu item runs it.
+    void OpenRecentReport(const QStringList &aEntry);
     /// Help on the selection: the help file and keyword go through the designer's help request.
     void ShowContextHelp();
 
@@ -262,6 +274,12 @@ public:
     void SetAllowSaveToFile(bool aValue) { m_allowSaveToFile = aValue; }
     bool AllowDataSettingsChange() const { return m_allowDataSettingsChange; }
     void SetAllowDataSettingsChange(bool aValue) { m_allowDataSettingsChange = aValue; }
+    /// The application's menu merged into the window's menu bar (not owned); null takes it out.
+    void SetMergeMenu(vcl::MainMenu *aMenu);
+    vcl::MainMenu *MergeMenu() const { return m_mergeMenu; }
+    /// The designer's data settings (not owned).
+    TppDataSettings *DataSettings() const { return m_dataSettings; }
+    void SetDataSettings(TppDataSettings *aValue) { m_dataSettings = aValue; }
     int ScriptInterface() const { return m_scriptInterface; }
     void SetScriptInterface(int aValue) { m_scriptInterface = aValue; }
     int ScriptOptions() const { return m_scriptOptions; }
@@ -274,6 +292,8 @@ public:
     void SetWindowState(TWindowState aState);
     void LoadPreferences();
     void SavePreferences();
+    /// The last LoadPreferences found a stored window place.
+    bool HasStoredPlace() const { return m_hasStoredPlace; }
 
     // ---- the state word
     uint32_t States() const { return m_state; }
@@ -307,8 +327,16 @@ public:
     }
     /// The docks, the toolbar manager and the toolbars' commands (ppDsgner_Toolbars.cpp).
     TppDesignerToolbars *Toolbars() const { return m_toolbars.get(); }
+    /// The grid options (View | Grid Options, kept with the preferences): snapping reaches the
+    /// design surface, the display and the spacings the workspace, which repaints.
+    bool SnapToGrid() const { return m_snapToGrid; }
+    void SetSnapToGrid(bool aValue);
+    bool DisplayGrid() const { return m_displayGrid; }
+    void SetDisplayGrid(bool aValue);
     int XGridSpace() const { return m_xGridSpace; }
+    void SetXGridSpace(int aValue);
     int YGridSpace() const { return m_yGridSpace; }
+    void SetYGridSpace(int aValue);
     /// A ruler's units were chosen by the user: every ruler and the report take them.
     void RulerUnitsChanged(TppRuler *aRuler);
     /// Keeps the rulers in step with the workspace's scroll position.
@@ -342,7 +370,9 @@ public:
     /// The report tree's hook: every object that joins the design (a band added, a component's
     /// design control made), is renamed or leaves (removed or destroyed), with the message number.
     std::function<void(int aMessage, vcl::Component *aObject)> OnTreeObjectMessage;
-    /// Shows a help file at a keyword (empty: its contents). Nothing is shown without one.
+    /// Shows a help file at a keyword (empty: its contents). Unless replaced, the desktop opens
+    /// the file (a name without a folder is looked for beside the program); a missing file is
+    /// reported with the path looked for.
     std::function<void(const QString &aHelpFile, const QString &aKeyword)> ShowHelp;
 
 protected:
@@ -360,9 +390,15 @@ protected:
 private:
     void buildControls();
     void buildMenu();
+    /// The tool windows the toolbar manager made; null before it or when one is missing.
+    TppReportTreeWindow *reportTree() const;
+    TppDataTreeWindow *dataTree() const;
     /// The design surface, the horizontal ruler and the recent-reports list (ppDsgner_Surface.cpp).
     void buildSurface();
     void applyRulerUnits(TppUnitType aUnits);
+    /// The help file and the keyword go through the designer's help request, then to ShowHelp.
+    void requestHelp(const QString &aKeyword);
+    void showHelpFile(const QString &aHelpFile, const QString &aKeyword);
     /// The rulers' menus in the current language.
     void applyRulerLanguage();
     /// The workspace shades the area right of the first column of a report with several columns.
@@ -388,6 +424,8 @@ private:
     void FileCloseClick();
     bool isDestroying() const { return HasState(ppdsDestroying); }
     void showWorkspace(bool aShow);
+    /// A window shown over the designer without a place of its own opens centred on it.
+    void centreUnplacedWindow(QWidget *aWindow);
     /// Runs a designer-message reaction on an object still alive (a posted message's object is
     /// checked by the platform before delivery).
 
@@ -402,6 +440,9 @@ private:
     bool m_tabsVisible = true;
     bool m_allowSaveToFile = true;
     bool m_allowDataSettingsChange = false;
+    TppDataSettings *m_dataSettings = nullptr;
+    vcl::MainMenu *m_mergeMenu = nullptr;
+    bool m_hasStoredPlace = false;
     int m_scriptInterface = 3;
     int m_scriptOptions = 63;
     QStringList m_componentList;
@@ -438,7 +479,6 @@ private:
     vcl::Component *m_popupComponent = nullptr;
     uint64_t m_popupComponentSerial = 0;
     std::unique_ptr<TppDesignerPreview> m_preview;
-    QList<QStringList> m_recentReports;
     void buildMenuCommands();
     void applyMenuLanguage();
     QString m_editBoxSavedText;

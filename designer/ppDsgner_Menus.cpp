@@ -14,6 +14,7 @@
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "designer/ppClipboard.h"
+#include "designer/ppDsgnCt.h"
 #include "designer/ppDsgnSurface.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exceptions.h"
@@ -164,19 +165,6 @@ void showWithSeparator(QAction *aItem, bool aVisible)
     aItem->setVisible(aVisible);
     if (QAction *separator = separatorBefore(aItem))
         separator->setVisible(aVisible);
-}
-
-/// The band class a Report menu toggle makes.
-TppBand *makeBand(TppBandTypeNo aType, vcl::Component *aOwner)
-{
-    switch (aType) {
-    case btTitle: return vcl::make<TppTitleBand>(aOwner);
-    case btSummary: return vcl::make<TppSummaryBand>(aOwner);
-    case btHeader: return vcl::make<TppHeaderBand>(aOwner);
-    case btFooter: return vcl::make<TppFooterBand>(aOwner);
-    case btPageStyle: return vcl::make<TppPageStyle>(aOwner);
-    default: return nullptr;
-    }
 }
 
 } // namespace
@@ -587,10 +575,10 @@ void TppDesignerWindow::ViewGridOptionsClick()
     dialog->GridSpacingY = m_yGridSpace;
     if (dialog->showModal() != vcl::mrOk)
         return;
-    m_snapToGrid = dialog->SnapToGrid;
-    m_displayGrid = dialog->DisplayGrid;
-    m_xGridSpace = dialog->GridSpacingX;
-    m_yGridSpace = dialog->GridSpacingY;
+    SetSnapToGrid(dialog->SnapToGrid);
+    SetDisplayGrid(dialog->DisplayGrid);
+    SetXGridSpace(dialog->GridSpacingX);
+    SetYGridSpace(dialog->GridSpacingY);
 }
 
 // ---- Report
@@ -621,37 +609,21 @@ void TppDesignerWindow::SetReportBand(uint8_t aBandType, bool aPresent)
     if (!m_currentReport)
         return;
     const auto type = TppBandTypeNo(aBandType);
-    TppBand *existing = m_currentReport->GetBand(type, 0);
-    if (aPresent && !existing) {
-        vcl::Component *owner = m_currentReport->owner();
-        TppBand *band = makeBand(type, owner);
-        if (!band)
-            return;
-        band->setName(ppGetUniqueName(owner, band->className().mid(1), band));
-        band->SetReport(m_currentReport);
-    } else if (!aPresent && existing) {
-        existing->free();
-    } else {
+    if (aPresent == (m_currentReport->GetBand(type, 0) != nullptr))
         return;
-    }
+    if (aPresent)
+        CreateBandOfType(type);
+    else
+        FreeBandOfType(type);
+    if (type == btFooter)
+        m_workspace->SetFooterMark(aPresent);
     LayoutBands();
     Modified();
 }
 
 // ---- Help
 
-void TppDesignerWindow::HelpTopicsClick()
-{
-    QString helpFile = QStringLiteral("Folnex.hlp");
-    const QString root = vcl::ideRootDir();
-    if (!root.isEmpty())
-        helpFile = root + QStringLiteral("\\Help\\Folnex.hlp");
-    QString keyword;
-    bool callHelp = true;
-    DoHelp(this, helpFile, keyword, callHelp);
-    if (callHelp && !helpFile.isEmpty() && ShowHelp)
-        ShowHelp(helpFile, QString());
-}
+void TppDesignerWindow::HelpTopicsClick() { requestHelp(QString()); }
 
 void TppDesignerWindow::HelpAboutClick()
 {

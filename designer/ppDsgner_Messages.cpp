@@ -12,6 +12,7 @@
 #include "core/ppReport.h"
 #include "designer/ppDsgnCt.h"
 #include "designer/ppDsgnSurface.h"
+#include "designer/ppTBMgr.h"
 #include "designer/ppRuler.h"
 
 #include <QFrame>
@@ -116,8 +117,17 @@ void TppDesignerWindow::registerMessages()
     onMessage(PPM_PROPERTYCHANGE, [this](vcl::Message &m) {
         if (isVisible() && !HasState(ppdsPreviewing) && !hasState(vcl::csReading)) {
             Modified();
+            // Moves and the status bar work from the selection's union: it follows the change.
+            if (m_surface)
+                m_surface->RecalcSelectionBounds();
+            if (m_toolbars)
+                m_toolbars->UpdateToolbars();
             UpdateStatusBar();
         }
+    });
+    onMessage(PPM_PARENTSIZECHANGE, [this](vcl::Message &) {
+        if (m_surface)
+            m_surface->RecalcSelectionBounds();
     });
     onMessage(PPM_DATAPIPELINECHANGE, [](vcl::Message &) {});
     onMessage(PPM_SELECTREPORT, [this](vcl::Message &m) {
@@ -168,6 +178,9 @@ void TppDesignerWindow::registerMessages()
         notifyTree(PPM_BANDADDED, m);
         if (!m_currentReport)
             return;
+        if (m_surface)
+            m_surface->SetCurrentBand(nullptr);
+        // Laying the bands out again redraws the selection's handles where its components went.
         LayoutBands();
         Modified();
     });
@@ -175,13 +188,26 @@ void TppDesignerWindow::registerMessages()
         notifyTree(PPM_BANDREMOVED, m);
         if (!m_currentReport || HasState(ppdsPreviewing) || isDestroying())
             return;
+        if (m_surface) {
+            m_surface->SetCurrentBand(nullptr);
+            m_surface->DeselectAll(true);
+        }
         ExcludeDesignerState(ppdsUndoAvailable);
         LayoutBands();
         Modified();
     });
-    onMessage(PPM_BANDDESTROY, [notifyTree](vcl::Message &m) {
+    onMessage(PPM_BANDDESTROY, [this, notifyTree](vcl::Message &m) {
         notifyTree(PPM_BANDDESTROY, m);
-        // The band's ruler marks and the selection belong to the design surface.
+        auto *band = messageAs<TppBand>(m);
+        if (!m_currentReport || !band || isDestroying() || dynamic_cast<TppCustomReport *>(band->Report()) != m_currentReport)
+            return;
+        if (auto *ruler = dynamic_cast<TppRuler *>(band->Ruler()))
+            ruler->ClearGuides();
+        if (m_surface) {
+            if (m_surface->CurrentBand() == band)
+                m_surface->SetCurrentBand(nullptr);
+            m_surface->DeselectAll(true);
+        }
     });
     onMessage(PPM_PRINTING, [this](vcl::Message &m) {
         if (m.lParam == 1)
@@ -207,7 +233,8 @@ void TppDesignerWindow::registerMessages()
             }
         }
     });
-    onMessage(PPM_REPORTPIPELINECHANGE, [this](vcl::Message &m) {
+    onMessage(PPM_REPORTPIPELINECHANGE, [this, notifyTree](vcl::Message &m) {
+        notifyTree(PPM_REPORTPIPELINECHANGE, m);
         if (TppCustomReport *report = reportOf(m))
             RenameReportTab(report);
     });
@@ -238,14 +265,17 @@ void TppDesignerWindow::registerMessages()
             ShowReportTab(report);
         }
     });
-    const auto modifiedUnlessDestroying = [this](vcl::Message &m) {
-        if (!isDestroying())
+    for (const int message : {PPM_COMPONENTADDED, PPM_COMPONENTREMOVED})
+        onMessage(message, [this, notifyTree, message](vcl::Message &m) {
+            if (isDestroying())
+                return;
+            notifyTree(message, m);
             Modified();
-    };
-    onMessage(PPM_COMPONENTADDED, modifiedUnlessDestroying);
-    onMessage(PPM_COMPONENTREMOVED, modifiedUnlessDestroying);
-    onMessage(PPM_ORDERCHANGE, [this](vcl::Message &m) {
-        if (!isDestroying() && ActivePage() == 0)
+        });
+    onMessage(PPM_ORDERCHANGE, [this, notifyTree](vcl::Message &m) {
+        if (!isDestroying() && ActivePage() == 0) {
+            notifyTree(PPM_ORDERCHANGE, m);
             Modified();
+        }
     });
 }

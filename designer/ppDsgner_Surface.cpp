@@ -22,10 +22,10 @@ QWidget *TppDesignerWindow::Workspace() const { return m_workspace; }
 void TppDesignerWindow::buildSurface()
 {
     m_surface = std::make_unique<TppDesignSurface>(this, m_workspace);
-    m_workspace->SetDisplayGrid(m_displayGrid);
-    m_workspace->SetXGridSpace(m_xGridSpace);
-    m_workspace->SetYGridSpace(m_yGridSpace);
-    m_surface->SetSnapToGrid(m_snapToGrid);
+    SetDisplayGrid(m_displayGrid);
+    SetXGridSpace(m_xGridSpace);
+    SetYGridSpace(m_yGridSpace);
+    SetSnapToGrid(m_snapToGrid);
     m_workspace->AfterPaint = [this] { SyncRulersWithScroll(); };
 
     m_horizontalRuler = new TppRuler(pnlHorizontalRuler, roHorizontal);
@@ -33,14 +33,47 @@ void TppDesignerWindow::buildSurface()
     m_horizontalRuler->setGeometry(0, 0, 4000, pnlHorizontalRuler->height());
     m_horizontalRuler->OnSetUnits = [this](TppRuler *aRuler) { RulerUnitsChanged(aRuler); };
     m_horizontalRuler->OnGetPrinter = [this]() -> TppPrinter * { return m_currentReport ? m_currentReport->Printer() : nullptr; };
+    // The ruler's Hide item and a click on a ruler toggle the rulers as View | Rulers does.
+    m_horizontalRuler->OnHide = [this](TppRuler *) { SetRulersVisible(pnlHorizontalRuler->isHidden()); };
+    m_horizontalRuler->OnClick = m_horizontalRuler->OnHide;
     m_surface->SetHorizontalRuler(m_horizontalRuler);
     connect(sbxWorkspace->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { vcl::guarded([this] { SyncRulersWithScroll(); }); });
     connect(sbxWorkspace->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { vcl::guarded([this] { SyncRulersWithScroll(); }); });
 
-    if (QAction *file = MenuItem(QStringLiteral("mniFile")); file && file->menu())
+    if (QAction *file = MenuItem(QStringLiteral("mniFile")); file && file->menu()) {
         m_docHistory = std::make_unique<TppDocHistory>(file->menu());
+        m_docHistory->SetOnItemClick([this](const QStringList &aEntry) { OpenRecentReport(aEntry); });
+    }
+}
+
+void TppDesignerWindow::SetSnapToGrid(bool aValue)
+{
+    m_snapToGrid = aValue;
+    if (m_surface)
+        m_surface->SetSnapToGrid(aValue);
+}
+
+void TppDesignerWindow::SetDisplayGrid(bool aValue)
+{
+    m_displayGrid = aValue;
+    if (m_workspace)
+        m_workspace->SetDisplayGrid(aValue);
+}
+
+void TppDesignerWindow::SetXGridSpace(int aValue)
+{
+    m_xGridSpace = aValue;
+    if (m_workspace)
+        m_workspace->SetXGridSpace(aValue);
+}
+
+void TppDesignerWindow::SetYGridSpace(int aValue)
+{
+    m_yGridSpace = aValue;
+    if (m_workspace)
+        m_workspace->SetYGridSpace(aValue);
 }
 
 TppRuler *TppDesignerWindow::makeBandRuler()
@@ -49,6 +82,7 @@ TppRuler *TppDesignerWindow::makeBandRuler()
     ruler->OnGetPrinter = m_horizontalRuler->OnGetPrinter;
     ruler->OnSetUnits = [this](TppRuler *aRuler) { RulerUnitsChanged(aRuler); };
     ruler->OnHide = m_horizontalRuler->OnHide;
+    ruler->OnClick = m_horizontalRuler->OnClick;
     ruler->ApplyUnits(m_rulerUnits);
     return ruler;
 }
@@ -108,17 +142,17 @@ void TppDesignerWindow::SyncRulersWithScroll()
 
 void TppDesignerWindow::updateColumnArea()
 {
+    // Whether the area shows is the page layout's decision; here it follows the bands' places.
     TppBand *header = m_currentReport ? m_currentReport->GetBand(btColumnHeader, 0) : nullptr;
     TppBand *footer = m_currentReport ? m_currentReport->GetBand(btColumnFooter, 0) : nullptr;
-    if (!header || !footer || m_currentReport->Columns() <= 1 || !footer->DesignBand()) {
-        m_workspace->SetShadeColumns(false);
+    if (!m_workspace->ShadeColumns() || !header || !footer || !footer->DesignBand()) {
+        m_workspace->SetColumnArea(QRect());
         return;
     }
     // From the column header's area to the bottom of the column footer's bar.
     const int barBottom = footer->spTop() + footer->spHeight() + footer->DesignBand()->Height();
     m_workspace->SetColumnArea(QRect(QPoint(m_currentReport->spColumnWidth(), header->spTop()),
                                      QPoint(m_workspace->width(), barBottom - 1)));
-    m_workspace->SetShadeColumns(true);
 }
 
 void TppDesignerWindow::applyRulerLanguage()

@@ -6,6 +6,7 @@
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
+#include "designer/ppDsgnCt.h"
 #include "platform/vcl/Dialogs.h"
 
 #include <QScopeGuard>
@@ -177,25 +178,18 @@ void TppDesignerWindow::SaveTemplateToFile(TppCustomReport *aReport, bool aTextF
 
 void TppDesignerWindow::AddToRecentList(TppCustomTemplate *aTemplate)
 {
-    if (!aTemplate)
+    if (!aTemplate || !m_docHistory)
         return;
     const QString name = aTemplate->GetDescription();
     if (name.isEmpty())
         return;
-    for (int i = m_recentReports.size() - 1; i >= 0; --i)
-        if (!m_recentReports.at(i).isEmpty() && m_recentReports.at(i).first().compare(name, Qt::CaseInsensitive) == 0)
-            m_recentReports.removeAt(i);
-    m_recentReports.prepend(
-        {name, QString::number(int(aTemplate->SaveTo())), QString::number(aTemplate->Offset())});
+    m_docHistory->AddItem(name, {name, QString::number(int(aTemplate->SaveTo())), QString::number(aTemplate->Offset())});
 }
 
-void TppDesignerWindow::OpenRecentReport(int aIndex)
+void TppDesignerWindow::OpenRecentReport(const QStringList &aEntry)
 {
     TppTemplate *storage = storageOf(m_mainReport);
-    if (!storage || aIndex < 0 || aIndex >= m_recentReports.size())
-        return;
-    const QStringList entry = m_recentReports.at(aIndex);
-    if (entry.isEmpty() || entry.first() == storage->GetDescription())
+    if (!storage || aEntry.isEmpty() || aEntry.first() == storage->GetDescription())
         return;
     if (!QuerySaveTemplate(m_mainReport))
         return;
@@ -203,17 +197,17 @@ void TppDesignerWindow::OpenRecentReport(int aIndex)
     // the title and the next Save name the report shown; a failed open puts everything back.
     StorageSettings before(storage);
     bool ok = false;
-    if (entry.size() > 1) {
-        const int saveTo = entry.at(1).toInt(&ok);
+    if (aEntry.size() > 1) {
+        const int saveTo = aEntry.at(1).toInt(&ok);
         if (ok && (saveTo == stDatabase || saveTo == stFile))
             storage->SetSaveTo(TppSaveToType(saveTo));
     }
-    if (entry.size() > 2) {
-        const int offset = entry.at(2).toInt(&ok);
+    if (aEntry.size() > 2) {
+        const int offset = aEntry.at(2).toInt(&ok);
         if (ok)
             storage->SetOffset(offset);
     }
-    storage->SetDescription(entry.first());
+    storage->SetDescription(aEntry.first());
     try {
         LoadTemplate(m_mainReport);
     } catch (...) {

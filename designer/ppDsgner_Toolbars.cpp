@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QSignalBlocker>
+#include <QToolBar>
 
 namespace {
 
@@ -53,6 +54,19 @@ vcl::PenObject *penOf(TppComponent *c)
     return prop && prop->getObject ? dynamic_cast<vcl::PenObject *>(prop->getObject(c)) : nullptr;
 }
 
+/// The line colour of a shape, line or region: "none" clears its pen, a colour makes a cleared pen
+/// solid again.
+void applyLineColor(vcl::PenObject *aPen, vcl::TColor aColor, bool aNone)
+{
+    if (aNone) {
+        aPen->setStyle(vcl::psClear);
+        return;
+    }
+    aPen->setColor(aColor);
+    if (aPen->style() == vcl::psClear)
+        aPen->setStyle(vcl::psSolid);
+}
+
 } // namespace
 
 TppDesignerToolbars::TppDesignerToolbars(TppDesignerWindow *aWindow) : m_window(aWindow), m_defaultFont(vcl::make<vcl::Font>())
@@ -67,8 +81,18 @@ TppDesignerToolbars::TppDesignerToolbars(TppDesignerWindow *aWindow) : m_window(
     if (QAction *item = aWindow->MenuItem(QStringLiteral("mniViewToolbars")); item && item->menu())
         m_manager->BuildMenu(item->menu());
     frame->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The menu of toolbars belongs to the docks and toolbars; a right click anywhere else (the
+    // design surface opens its own component menu) passes it by.
     QObject::connect(frame, &QWidget::customContextMenuRequested, frame, [this, frame](const QPoint &aPos) {
-        vcl::guarded([this, frame, aPos] { m_manager->ToolbarMenu()->popup(frame->mapToGlobal(aPos)); });
+        vcl::guarded([this, frame, aPos] {
+            // Over a toolbar, or over the bare frame between them (the docks' free space).
+            QWidget *under = frame->childAt(aPos);
+            QWidget *w = under;
+            while (w && w != frame && !qobject_cast<QToolBar *>(w))
+                w = w->parentWidget();
+            if (!under || qobject_cast<QToolBar *>(w))
+                m_manager->ToolbarMenu()->popup(frame->mapToGlobal(aPos));
+        });
     });
     wire();
 }
@@ -265,6 +289,20 @@ void TppDesignerToolbars::UpdateToolbars()
             draw->LineStyleButton()->SetLineStyle(pen->style());
         break;
     }
+    // A line shows its weight and style on the thickness button and its pen on the line colour.
+    for (TppComponent *c : sel) {
+        if (!isLine(c))
+            continue;
+        TppLineThicknessButton *thickness = draw->LineThicknessButton();
+        if (const vcl::PropInfo *weight = vcl::rtti::findProperty(c, QStringLiteral("Weight")); weight && weight->getFloat)
+            thickness->SetLineThickness(float(weight->getFloat(c)));
+        thickness->SetLineStyle(TppLineStyleType(ppGetOrdPropValue(c, QStringLiteral("Style"))));
+        vcl::TColor color;
+        bool clear;
+        c->GetFontColor(color, clear);
+        draw->LineColorButton()->SetPaletteColor(color, clear);
+        break;
+    }
 
     edit->setUpdatesEnabled(false);
     edit->ShowEditControl(state.editControl);
@@ -337,11 +375,16 @@ void TppDesignerToolbars::fillFieldList(TppComponent *aComponent)
 void TppDesignerToolbars::ApplyColor(vcl::TColor aColor, bool aIsClear, bool aWithFontColor, bool aAsFont)
 {
     const QList<TppComponent *> sel = selection();
+    // The font colour chosen is also the one new text components take.
+    if (aWithFontColor && aAsFont && !aIsClear)
+        m_defaultFont->setColor(aColor);
     bool changed = false;
     for (TppComponent *c : sel) {
         if (c->HasFontColor() != aWithFontColor)
             continue;
-        if (aAsFont)
+        if (aAsFont && !aWithFontColor && penOf(c))
+            applyLineColor(penOf(c), aColor, aIsClear);
+        else if (aAsFont)
             c->SetFontColor(aColor);
         else
             c->SetBackgroundColor(aColor, aIsClear);

@@ -4,9 +4,11 @@
 #include "core/ppRegComponent.h"
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
+#include "designer/ppDataSettings.h"
 #include "designer/ppIniStorage.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Menus.h"
 
 VCL_DEFINE_CLASS(TppDesigner)
 
@@ -29,8 +31,10 @@ void TppDesigner::describe(vcl::ClassBuilder<TppDesigner> &b)
     b.prop(QStringLiteral("AllowSaveToFile"), &TppDesigner::AllowSaveToFile, &TppDesigner::SetAllowSaveToFile)
         .defaultValue(true);
     b.prop(QStringLiteral("Caption"), &TppDesigner::Caption, &TppDesigner::SetCaption);
+    b.subObject(QStringLiteral("DataSettings"), &TppDesigner::DataSettings, &TppDesigner::SetDataSettings);
     b.prop(QStringLiteral("EnableHelp"), &TppDesigner::EnableHelp, &TppDesigner::SetEnableHelp).defaultValue(true);
     b.prop(QStringLiteral("HelpFile"), &TppDesigner::HelpFile, &TppDesigner::SetHelpFile);
+    b.prop(QStringLiteral("MergeMenu"), &TppDesigner::MergeMenu, &TppDesigner::SetMergeMenu);
     b.prop(QStringLiteral("Position"), &TppDesigner::Position, &TppDesigner::SetPosition);
     b.prop(QStringLiteral("ShowComponents"), &TppDesigner::ShowComponents, &TppDesigner::SetShowComponents)
         .defaultValue(TppShowComponents::fromBits(ppAllShowComponents));
@@ -79,6 +83,8 @@ void TppDesigner::create(vcl::Component *aOwner)
 {
     inherited::create(aOwner);
     m_caption = QStringLiteral("Folionex");
+    m_dataSettings = vcl::make<TppDataSettings>();
+    m_dataSettings->Init(this);
     const TppIniStorageClass *storage = TppIniStoragePlugIn::GetPlugInClass();
     m_iniStorageType = storage->TypeName();
     m_iniStorageName = storage->DefaultStorageName();
@@ -88,6 +94,14 @@ void TppDesigner::create(vcl::Component *aOwner)
 void TppDesigner::destroy()
 {
     OnDestroy(this);
+    if (m_window)
+        m_window->SetDataSettings(nullptr);
+    m_dataSettings->free();
+    m_dataSettings = nullptr;
+    if (m_mergeMenu) {
+        m_mergeMenu->removeFreeNotification(this);
+        m_mergeMenu = nullptr;
+    }
     if (m_report) {
         m_report->removeFreeNotification(this);
         m_report = nullptr;
@@ -110,8 +124,20 @@ void TppDesigner::notification(vcl::Component *aComponent, vcl::Operation aOpera
         return;
     if (aComponent == m_report)
         m_report = nullptr;
+    if (aComponent == m_mergeMenu) {
+        if (m_window)
+            m_window->SetMergeMenu(nullptr);
+        m_mergeMenu = nullptr;
+    }
     if (aComponent == m_window)
         m_window = nullptr;
+}
+
+void TppDesigner::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
+{
+    inherited::Notify(aCommunicator, aOperation);
+    if (aOperation == ppopRemove && m_dataSettings)
+        m_dataSettings->Removed(aCommunicator);
 }
 
 // ---- the window
@@ -135,8 +161,11 @@ void TppDesigner::ShowModal()
         uint64_t serial;
         ~ClearModal()
         {
-            if (vcl::Component::isAlive(window, serial))
+            if (vcl::Component::isAlive(window, serial)) {
                 window->ExcludeDesignerState(ppdsRunningModally);
+                // The next request shows the window where the user left it.
+                window->setPosition(vcl::poDesigned);
+            }
         }
     } clear{window, window->serial()};
     window->showModal();
@@ -156,6 +185,7 @@ void TppDesigner::CreateDesignerWindow()
     window->OnHelp.bind([this](vcl::Object *aSender, QString &aHelpFile, QString &aKeyphrase, bool &aCallHelp) {
         DoHelp(aSender, aHelpFile, aKeyphrase, aCallHelp);
     });
+    window->SetMergeMenu(m_mergeMenu);
     if (m_showComponents.bits() != ppAllShowComponents)
         window->SetComponentList(m_componentList);
 
@@ -163,6 +193,7 @@ void TppDesigner::CreateDesignerWindow()
     window->SetAllowDataSettingsChange(m_allowDataSettingsChange);
     window->SetAllowSaveToFile(m_allowSaveToFile);
     window->SetDesignerCaption(m_caption);
+    window->SetDataSettings(m_dataSettings);
     if (!m_icon.isNull())
         window->setWindowIcon(m_icon);
     window->SetShowData(m_showData);
@@ -196,6 +227,9 @@ void TppDesigner::CreateDesignerWindow()
     // The stored place, size and settings win over the values above wherever the storage holds
     // them; without them the window is centred at its default size.
     window->LoadPreferences();
+    // The placement rule places the window when it first shows, unless the preferences hold
+    // where the user left it.
+    window->setPosition(window->HasStoredPlace() ? vcl::poDesigned : m_position);
 }
 
 void TppDesigner::ApplyIniStorage()
@@ -288,6 +322,27 @@ void TppDesigner::SetCaption(const QString &aValue)
         m_window->SetDesignerCaption(aValue);
 }
 
+void TppDesigner::SetDataSettings(TppDataSettings *aValue)
+{
+    if (aValue && aValue != m_dataSettings)
+        m_dataSettings->assign(aValue);
+    if (m_window)
+        m_window->SetDataSettings(m_dataSettings);
+}
+
+void TppDesigner::SetMergeMenu(vcl::MainMenu *aValue)
+{
+    if (aValue == m_mergeMenu)
+        return;
+    if (m_mergeMenu)
+        m_mergeMenu->removeFreeNotification(this);
+    m_mergeMenu = aValue;
+    if (m_mergeMenu)
+        m_mergeMenu->freeNotification(this);
+    if (m_window)
+        m_window->SetMergeMenu(aValue);
+}
+
 void TppDesigner::SetIcon(const QIcon &aIcon)
 {
     m_icon = aIcon;
@@ -297,9 +352,10 @@ void TppDesigner::SetIcon(const QIcon &aIcon)
 
 void TppDesigner::SetPosition(vcl::Position aValue)
 {
-    // The window takes its place from the stored preferences, centred on the screen when none is
-    // stored; re-centring it on every request would undo where the user left it.
+    // Applies to the window's next show; after that it stays where the user leaves it.
     m_position = aValue;
+    if (m_window)
+        m_window->setPosition(aValue);
 }
 
 void TppDesigner::SetScriptInterface(TppScriptInterfaceOptions aValue)

@@ -7,6 +7,10 @@
 #include <QIcon>
 #include <QStringList>
 
+class TppDataSettings;
+namespace vcl {
+class MainMenu;
+}
 class TppReport;
 
 /// All twenty TppShowComponent values (1048575) and all six script options.
@@ -30,6 +34,8 @@ public:
     void destroy() override;
     void loaded() override;
     void notification(vcl::Component *aComponent, vcl::Operation aOperation) override;
+    /// A data dictionary the data settings name that goes is forgotten.
+    void Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation) override;
 
     /// Shows the window modally (made when there is none) and returns when the user closed it. The
     /// running-modally state is cleared also when an exception passes.
@@ -52,12 +58,19 @@ public:
     void SetAllowSaveToFile(bool aValue);
     QString Caption() const { return m_caption; }
     void SetCaption(const QString &aValue);
+    /// How data access is configured for the user; owned. Setting copies the values into it.
+    TppDataSettings *DataSettings() const { return m_dataSettings; }
+    void SetDataSettings(TppDataSettings *aValue);
     bool EnableHelp() const { return m_enableHelp; }
     void SetEnableHelp(bool aValue) { m_enableHelp = aValue; }
     QString HelpFile() const { return m_helpFile; }
     void SetHelpFile(const QString &aValue) { m_helpFile = aValue; }
     const QIcon &Icon() const { return m_icon; }
     void SetIcon(const QIcon &aIcon);
+    /// The application's menu, merged into the window's menu bar by group index (File 10, Edit 20,
+    /// View 30, Report 40, Help 50).
+    vcl::MainMenu *MergeMenu() const { return m_mergeMenu; }
+    void SetMergeMenu(vcl::MainMenu *aValue);
     vcl::Position Position() const { return m_position; }
     void SetPosition(vcl::Position aValue);
     TppShowComponents ShowComponents() const { return m_showComponents; }
@@ -129,6 +142,8 @@ private:
 
     TppDesignerWindow *m_window = nullptr;
     TppReport *m_report = nullptr;
+    TppDataSettings *m_dataSettings = nullptr;
+    vcl::MainMenu *m_mergeMenu = nullptr;
     bool m_allowDataSettingsChange = false;
     bool m_allowSaveToFile = true;
     QString m_caption;

@@ -261,8 +261,6 @@ void TppReportTreeWindow::RefreshTrees()
             tree->EndUpdate();
             tree->SelectObject(selected);
         });
-        if (tree == m_reportTree)
-            tree->Rebuild(), tree->SelectObject(selected);
     }
 }
 

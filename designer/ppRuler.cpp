@@ -303,6 +303,13 @@ void TppRuler::mouseMoveEvent(QMouseEvent *aEvent)
     QWidget::mouseMoveEvent(aEvent);
 }
 
+void TppRuler::mouseReleaseEvent(QMouseEvent *aEvent)
+{
+    if (aEvent->button() == Qt::LeftButton && rect().contains(aEvent->position().toPoint()) && OnClick)
+        vcl::guarded([this] { OnClick(this); });
+    QWidget::mouseReleaseEvent(aEvent);
+}
+
 void TppRuler::contextMenuEvent(QContextMenuEvent *aEvent)
 {
     m_menu->popup(aEvent->globalPos());

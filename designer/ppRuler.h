@@ -89,10 +89,13 @@ public:
     std::function<void(TppRuler *)> OnSetUnits;
     std::function<void(TppRuler *)> OnHide;
     std::function<void(TppRuler *)> OnPaint;
+    /// A left click on the ruler (pressed and released over it).
+    std::function<void(TppRuler *)> OnClick;
 
 protected:
     void paintEvent(QPaintEvent *aEvent) override;
     void mouseMoveEvent(QMouseEvent *aEvent) override;
+    void mouseReleaseEvent(QMouseEvent *aEvent) override;
     void contextMenuEvent(QContextMenuEvent *aEvent) override;
 
 private:

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTimer>
 #include <utility>
 
 namespace {
@@ -467,6 +468,37 @@ void TppToolbarManager::ShowFloatingWindows()
     m_floatingWindows.clear();
 }
 
+void TppToolbarManager::PlaceShownToolWindow(QWidget *aWindow)
+{
+    const auto found = m_defaultPlaces.constFind(aWindow);
+    if (found == m_defaultPlaces.constEnd())
+        return;
+    const QPoint place = *found;
+    m_defaultPlaces.erase(found);
+    // The dock widget takes its floating place while it is first shown: it is put there after.
+    QPointer<QWidget> window(aWindow);
+    QTimer::singleShot(0, aWindow, [window, place] {
+        if (window && IsFloating(window))
+            window->move(place);
+    });
+}
+
+void TppToolbarManager::HideToolWindows()
+{
+    for (const auto &[name, window] : m_windowList)
+        if (window && !window->isHidden() && !m_pageHiddenWindows.contains(window)) {
+            m_pageHiddenWindows << window;
+            window->hide();
+        }
+}
+
+void TppToolbarManager::ShowToolWindows()
+{
+    for (const QPointer<QWidget> &window : std::exchange(m_pageHiddenWindows, {}))
+        if (window)
+            window->show();
+}
+
 void TppToolbarManager::SetActive(bool aActive)
 {
     if (!aActive) {
@@ -578,7 +610,9 @@ void TppToolbarManager::WriteWindowLayout(TppIniStorage &aStorage, const QString
         }
     }
     aStorage.WriteInteger(aName, QStringLiteral("Rev"), 2);
-    aStorage.WriteInteger(aName, QStringLiteral("Visible"), aWindow->isHidden() ? 0 : 1);
+    // A window hidden only while the Preview page shows is still one the user keeps shown.
+    const bool shown = !aWindow->isHidden() || m_pageHiddenWindows.contains(aWindow);
+    aStorage.WriteInteger(aName, QStringLiteral("Visible"), shown ? 1 : 0);
     aStorage.WriteString(aName, QStringLiteral("DockedTo"), dockedTo);
     aStorage.WriteInteger(aName, QStringLiteral("DockRow"), row);
     aStorage.WriteInteger(aName, QStringLiteral("DockPos"), pos);
@@ -594,9 +628,24 @@ void TppToolbarManager::WriteWindowLayout(TppIniStorage &aStorage, const QString
 
 void TppToolbarManager::LoadLayout(TppIniStorage &aStorage)
 {
+    // Tool windows without a stored place float at the designer's left edge below its toolbars
+    // (the report outline) and at its right edge (the data tree), so that neither hides the other.
+    const QRect designer = m_frame->window()->geometry();
+    for (TppToolWindow *window : std::as_const(m_toolWindows)) {
+        if (!IsFloating(window) || aStorage.ReadInteger(window->objectName(), QStringLiteral("Rev"), 0) == 2)
+            continue;
+        const bool atRight = window->objectName() == QLatin1String("DataTree");
+        const QPoint pos(atRight ? designer.right() - window->width() - 3 : designer.left() + 3, designer.top() + 107);
+        const QPoint place = ppKeepOnScreens(QRect(pos, window->size()), WorkAreas());
+        window->move(place);
+        m_defaultPlaces.insert(window, place);
+    }
     for (const auto &[name, window] : QList(m_windowList))
-        if (window)
+        if (window) {
+            if (aStorage.ReadInteger(name, QStringLiteral("Rev"), 0) == 2)
+                m_defaultPlaces.remove(window);
             ReadWindowLayout(aStorage, name, window);
+        }
     for (TppDock *dock : m_docks)
         if (dock)
             dock->Arrange();

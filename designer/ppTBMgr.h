@@ -2,6 +2,7 @@
 #pragma once
 #include "designer/ppDsgnToolbars.h"
 
+#include <QHash>
 #include <QMenu>
 #include <QPointer>
 #include <QRect>
@@ -81,6 +82,13 @@ public:
     QList<QWidget *> CollectFloatingWindows() const;
     void HideFloatingWindows();
     void ShowFloatingWindows();
+    /// The Design page is left (Hide): every toolbar and tool window that shows hides, as the
+    /// page they belong to does; coming back (Show) shows them again.
+    void HideToolWindows();
+    void ShowToolWindows();
+    /// A tool window that shows for the first time without a stored place goes to its default
+    /// place beside the designer (LoadLayout chose it).
+    void PlaceShownToolWindow(QWidget *aWindow);
     /// Another program became active (false): the floating windows hide; ours again (true): the
     /// ones hidden then show, once the designer shows. Follows the application's state by itself.
     void SetActive(bool aActive);
@@ -116,6 +124,8 @@ private:
     QList<TppToolWindow *> m_toolWindows;
     QList<QPointer<QWidget>> m_floatingWindows;
     QList<QPointer<QWidget>> m_inactiveWindows; // hidden while another program is active
+    QList<QPointer<QWidget>> m_pageHiddenWindows; // hidden while the Preview page shows
+    QHash<QWidget *, QPoint> m_defaultPlaces;      // tool windows not yet shown, without a stored place
     QList<QPointer<QMenu>> m_menus;
     QMenu *m_menu;
     QList<QRect> m_workAreas;
@@ -175,6 +185,8 @@ public:
     void ToggleFontStyle(vcl::TFontStyle aStyle, bool aDown);
     void ApplyTextAlignment(TppTextAlignment aAlignment);
     const vcl::Font &DefaultFont() const { return *m_defaultFont; }
+    /// The same font, to be copied from (new components take it whole).
+    vcl::Font *DefaultFontObject() const { return m_defaultFont; }
     TppTextAlignment DefaultTextAlignment() const { return m_defaultAlignment; }
 
     // The Edit toolbar.

@@ -47,16 +47,26 @@ void ppLinkReportTree(TppDesignerWindow *aWindow, TppReportTreeWindow *aTree)
         surface->EndSelectionUpdate();
     };
     // Objects joining, renamed in or leaving the design keep their nodes in step.
-    aWindow->OnTreeObjectMessage = [tree](int aMessage, vcl::Component *aObject) {
+    aWindow->OnTreeObjectMessage = [tree, surface](int aMessage, vcl::Component *aObject) {
         if (!tree || !aObject)
             return;
         switch (aMessage) {
         case PPM_CREATEDESIGNCONTROL:
         case PPM_BANDADDED: tree->AddObject(aObject); break;
+        case PPM_COMPONENTADDED:
+            tree->AddObject(aObject);
+            tree->SelectObject(surface->Selection().isEmpty() ? nullptr : surface->Selection().first());
+            break;
+        case PPM_COMPONENTREMOVED:
+            tree->RemoveObject(aObject);
+            tree->SelectObject(surface->Selection().isEmpty() ? nullptr : surface->Selection().first());
+            break;
         case PPM_COMPONENTDESTROY:
         case PPM_BANDREMOVED:
         case PPM_BANDDESTROY: tree->RemoveObject(aObject); break;
-        case PPM_NAMECHANGE: tree->UpdateObject(aObject); break;
+        case PPM_NAMECHANGE:
+        case PPM_ORDERCHANGE:
+        case PPM_REPORTPIPELINECHANGE: tree->UpdateObject(aObject); break;
         default: break;
         }
     };

@@ -12,27 +12,37 @@
 #include "core/ppUtils.h"
 #include "platform/vcl/Application.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr int kObjectRole = Qt::UserRole + 1;
+constexpr int kSerialRole = Qt::UserRole + 2;
 
+/// The object a node stands for; null once that object has gone, so that a node left behind by a
+/// report read or freed elsewhere names nothing instead of freed memory.
 vcl::Component *objectOf(const QTreeWidgetItem *aItem)
 {
-    return aItem ? reinterpret_cast<vcl::Component *>(aItem->data(0, kObjectRole).value<quintptr>()) : nullptr;
+    if (!aItem)
+        return nullptr;
+    auto *object = reinterpret_cast<vcl::Component *>(aItem->data(0, kObjectRole).value<quintptr>());
+    return object && vcl::Component::isAlive(object, aItem->data(0, kSerialRole).value<quint64>()) ? object : nullptr;
 }
 
 void setObject(QTreeWidgetItem *aItem, vcl::Component *aObject)
 {
     aItem->setData(0, kObjectRole, QVariant::fromValue(quintptr(aObject)));
+    aItem->setData(0, kSerialRole, QVariant::fromValue(quint64(aObject ? aObject->serial() : 0)));
 }
 
 QString captionOf(vcl::Component *aObject)
@@ -789,8 +799,9 @@ void TppReportTreeView::Rebuild()
         return;
     if (OnBuildStart)
         OnBuildStart(this);
+    // The model's signals stay on: the view keeps its rows from them, and a rebuild it did not
+    // hear of would paint the old rows' places with the new texts.
     m_building = true;
-    const QSignalBlocker blocker(model());
     setUpdatesEnabled(false);
     auto done = qScopeGuard([this] {
         setUpdatesEnabled(true);
@@ -893,6 +904,13 @@ TppReportListView::TppReportListView(QWidget *aParent) : QTreeWidget(aParent)
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     header()->setSectionsClickable(true);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int aColumn) { vcl::guarded([&] { ColumnClick(aColumn); }); });
+    // Whoever follows the list (the calc order dialog's component) hears of each change of its item.
+    connect(this, &QTreeWidget::currentItemChanged, this, [this] {
+        vcl::guarded([this] {
+            if (auto *shown = dynamic_cast<TppCommunicator *>(m_listObject); shown && vcl::Component::isAlive(shown, m_listObjectSerial))
+                shown->SendEventNotify(shown, ciDesignerListViewChange, nullptr);
+        });
+    });
 }
 
 TppReportListView::~TppReportListView()
@@ -904,6 +922,7 @@ TppReportListView::~TppReportListView()
 void TppReportListView::SetListObject(vcl::Component *aObject)
 {
     m_listObject = aObject;
+    m_listObjectSerial = aObject ? aObject->serial() : 0;
     Rebuild();
 }
 
@@ -1010,6 +1029,50 @@ void TppReportListView::SelectObject(vcl::Component *aObject)
 {
     if (QTreeWidgetItem *item = m_builder ? m_builder->FindItem(aObject) : nullptr)
         setCurrentItem(item);
+}
+
+void TppReportListView::mousePressEvent(QMouseEvent *aEvent)
+{
+    if (aEvent->button() != Qt::LeftButton)
+        return;
+    QTreeWidget::mousePressEvent(aEvent);
+    m_drag = Drag::None;
+    if (m_allowDrag && itemAt(aEvent->position().toPoint())) {
+        m_drag = Drag::Pending;
+        m_dragStart = aEvent->position().toPoint();
+    }
+}
+
+void TppReportListView::mouseMoveEvent(QMouseEvent *aEvent)
+{
+    const QPoint point = aEvent->position().toPoint();
+    if (m_drag == Drag::Pending && (aEvent->buttons() & Qt::LeftButton) &&
+        (point - m_dragStart).manhattanLength() >= QApplication::startDragDistance()) {
+        m_drag = Drag::Dragging;
+        viewport()->setCursor(Qt::DragMoveCursor);
+    }
+    if (m_drag != Drag::Dragging) {
+        QTreeWidget::mouseMoveEvent(aEvent);
+        return;
+    }
+    // Over another item the drop is taken; over the dragged one or empty space it is not.
+    QTreeWidgetItem *target = itemAt(point);
+    viewport()->setCursor(target && target != currentItem() ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+}
+
+void TppReportListView::mouseReleaseEvent(QMouseEvent *aEvent)
+{
+    const Drag drag = std::exchange(m_drag, Drag::None);
+    if (drag != Drag::Dragging) {
+        QTreeWidget::mouseReleaseEvent(aEvent);
+        return;
+    }
+    viewport()->unsetCursor();
+    QTreeWidgetItem *target = itemAt(aEvent->position().toPoint());
+    vcl::guarded([&] {
+        if (target && target != currentItem())
+            DropItem(GetSelectedObject(), ItemObject(target));
+    });
 }
 
 bool TppReportListView::DropItem(vcl::Component *aObject, vcl::Component *aTarget)

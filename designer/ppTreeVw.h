@@ -352,9 +352,18 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *aEvent) override;
+    /// With AllowDrag, an item dragged with the left button onto another is dropped on it
+    /// (DropItem); presses of other buttons are passed by.
+    void mousePressEvent(QMouseEvent *aEvent) override;
+    void mouseMoveEvent(QMouseEvent *aEvent) override;
+    void mouseReleaseEvent(QMouseEvent *aEvent) override;
 
 private:
+    enum class Drag { None, Pending, Dragging };
+    Drag m_drag = Drag::None;
+    QPoint m_dragStart;
     vcl::Component *m_listObject = nullptr;
+    uint64_t m_listObjectSerial = 0;
     TppListBuilder *m_builder = nullptr;
     TppClassImageList *m_images = nullptr;
     QString m_listCaption;

@@ -6,11 +6,15 @@
 #include "dialogs/DialogUnits.h"
 #include "platform/vcl/Application.h"
 
+#include <QFontMetricsF>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QTextLayout>
 #include <QToolButton>
+#include <cmath>
 
 VCL_DEFINE_CLASS(TppAboutDialog)
 
@@ -43,6 +47,24 @@ QLabel *text(QWidget *aParent, const char *aName, const QString &aText, const QF
     return label;
 }
 
+/// The width of the last line of aText wrapped into aWidth pixels, measured with aMetrics' font
+/// on aDevice.
+qreal lastLineWidth(const QString &aText, const QFont &aFont, QPaintDevice *aDevice, int aWidth)
+{
+    QTextLayout layout(aText, aFont, aDevice);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal last = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(aWidth);
+        last = line.naturalTextWidth();
+    }
+    layout.endLayout();
+    return last;
+}
+
 } // namespace
 
 void TppAboutDialog::create(vcl::Component *aOwner)
@@ -62,8 +84,10 @@ void TppAboutDialog::create(vcl::Component *aOwner)
     title.setBold(true);
     lblProduct = text(this, "lblProduct", QStringLiteral("Folionex"), title, 90, 12);
     lblCompany = text(this, "lblCompany", QStringLiteral("Corvane"), arial, 90, 40);
+    lblCompanySign = text(this, "lblCompanySign", QStringLiteral("\u00AE"), arial, 90, 38);
     lblToolbarCredit = text(this, "lblToolbarCredit", QStringLiteral("Docking toolbars built on the Toolbar97 kit"), arial, 90, 58);
     lblEdition = text(this, "lblEdition", QStringLiteral("Folionex Premier Edition"), arial, 90, 82);
+    lblEditionSign = text(this, "lblEditionSign", QStringLiteral("\u2122"), arial, 90, 80);
     lblVersion = text(this, "lblVersion", QStringLiteral("Version 6.02"), arial, 90, 100);
     // Grey above white: an etched separator.
     for (int i = 0; i < 2; ++i) {
@@ -89,13 +113,51 @@ void TppAboutDialog::create(vcl::Component *aOwner)
     lblNotice->resize(316, lblNotice->heightForWidth(316));
     lblNoticeEnd = text(this, "lblNoticeEnd", QStringLiteral("All rights reserved."), small, 12,
                         lblNotice->geometry().bottom() + 1);
+
     btnOK = new QToolButton(this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setText(QStringLiteral("OK"));
     btnOK->setAutoRaise(true);
     btnOK->setGeometry(258, 92, 70, 26);
     setButtonModalResult(btnOK, vcl::mrOk);
-    setFixedSize(340, lblNoticeEnd->geometry().bottom() + 12);
+    setFixedWidth(340);
+    // The box is laid out for a screen of 96 pixels per inch.
+    QImage reference(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = int(std::lround(96 / 0.0254));
+    reference.setDotsPerMeterX(dotsPerMeter);
+    reference.setDotsPerMeterY(dotsPerMeter);
+    PlaceSigns(&reference);
+}
+
+void TppAboutDialog::PlaceSigns(QPaintDevice *aDevice)
+{
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSize(8);
+    for (auto [sign, text] : {std::pair{lblCompanySign, lblCompany}, std::pair{lblEditionSign, lblEdition}}) {
+        const qreal width = QFontMetricsF(arial, aDevice).horizontalAdvance(text->text());
+        sign->move(text->x() + int(std::ceil(width)), sign->y());
+    }
+    // The notice's last line continues its wrapped text, one text height above its bottom.
+    QFont small(QStringLiteral("Small Fonts"));
+    small.setPointSize(6);
+    const QFontMetricsF metrics(small, aDevice);
+    const qreal last = lastLineWidth(lblNotice->text(), small, aDevice, lblNotice->width());
+    const int left = lblNotice->x() + int(std::ceil(last + metrics.horizontalAdvance(u' ')));
+    const int top = lblNotice->geometry().bottom() + 1 - int(std::ceil(metrics.height()));
+    lblNoticeEnd->adjustSize();
+    // A last line too long to follow the text starts a line of its own rather than run off the box.
+    if (left + lblNoticeEnd->width() > lblNotice->geometry().right() + 1)
+        lblNoticeEnd->move(lblNotice->x(), lblNotice->geometry().bottom() + 1);
+    else
+        lblNoticeEnd->move(left, top);
+    setFixedHeight(std::max(lblNotice->geometry().bottom(), lblNoticeEnd->geometry().bottom()) + 12);
+}
+
+void TppAboutDialog::activate()
+{
+    inherited::activate();
+    if (logicalDpiX() != 96)
+        PlaceSigns(this);
 }
 
 void ppAbtDlgInitialize()

@@ -125,9 +125,10 @@ void TppBandPositionDialog::Arrow(Field aField, int aDirection)
     switch (aField) {
     case bpHeight:
     case bpBottomOffset:
-        // A band is never less than 0 high, nor kept less than 0 from the page's bottom.
+        // The band keeps its own height from going below 0; a negative bottom offset is a
+        // layout of its own.
         (aField == bpHeight ? Height : BottomOffset) =
-            ppArrowValue(Value(aField), ppSmallStep(Units), aDirection, TppArrowLimit::FloorZero);
+            ppArrowValue(Value(aField), ppSmallStep(Units), aDirection, TppArrowLimit::None);
         break;
     case bpPrintPosition:
         PrintPosition = ppArrowValue(PrintPosition, ppSmallStep(Units), aDirection, TppArrowLimit::StopAtZero);
@@ -151,9 +152,7 @@ bool TppBandPositionDialog::CommitEdit(Field aField)
         int typed = 0;
         valid = ppTextToInteger(text, typed);
         if (valid && aField == bpPrintCount) {
-            valid = typed >= 0;
-            if (valid)
-                PrintCount = typed;
+            PrintCount = typed;
         } else if (valid) {
             m_bandsPerRecord = std::max(typed, 1);
             if (typed < 1)
@@ -161,7 +160,7 @@ bool TppBandPositionDialog::CommitEdit(Field aField)
         }
     } else {
         double typed = 0;
-        valid = ppTextToNumber(text, typed) && (aField == bpPrintPosition || typed >= 0);
+        valid = ppTextToNumber(text, typed);
         if (valid)
             (aField == bpHeight ? Height : aField == bpBottomOffset ? BottomOffset : PrintPosition) = typed;
     }

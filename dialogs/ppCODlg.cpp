@@ -74,6 +74,8 @@ void TppCalcOrderDialog::create(vcl::Component *aOwner)
     lblOrder->setGeometry(380, 80, 40, 16);
     lblOrder->hide();
     ppMakeOkCancel(this, btnOK, btnCancel, 242, 258, true);
+    // Cancel (the button or Escape) gives the orders back; OK and the close box keep the moves.
+    QObject::connect(btnCancel, &QPushButton::clicked, this, [this] { vcl::guarded([this] { restoreOrders(); }); });
     resize(414, 292);
 }
 
@@ -151,14 +153,6 @@ void TppCalcOrderDialog::restoreOrders()
                 moveTo(band, order[i], i);
     }
     lvVariables->Rebuild();
-}
-
-void TppCalcOrderDialog::doClose(vcl::CloseAction &aAction)
-{
-    // Cancel, Escape and the close box alike: the orders go back.
-    if (modalResult() != vcl::mrOk)
-        vcl::guarded([this] { restoreOrders(); });
-    inherited::doClose(aAction);
 }
 
 void ppCODlgInitialize()

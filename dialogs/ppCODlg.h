@@ -47,9 +47,6 @@ public:
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
 
-protected:
-    void doClose(vcl::CloseAction &aAction) override;
-
 private:
     void move(int aDelta);
     void restoreOrders();

@@ -84,6 +84,33 @@ void ppCommitOnExit(TppForm *aForm, QLineEdit *aEdit, QAbstractButton *aCancel, 
 }
 
 
+namespace {
+
+class ClickLabel : public QLabel
+{
+public:
+    ClickLabel(QWidget *aParent, std::function<void()> aOnClick) : QLabel(aParent), m_onClick(std::move(aOnClick)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *) override
+    {
+        vcl::guarded([this] {
+            if (m_onClick)
+                m_onClick();
+        });
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
+} // namespace
+
+QLabel *ppMakeClickLabel(QWidget *aParent, std::function<void()> aOnClick)
+{
+    return new ClickLabel(aParent, std::move(aOnClick));
+}
+
 double ppArrowValue(double aValue, double aStep, int aDirection, TppArrowLimit aLimit)
 {
     if (aDirection < 0) {

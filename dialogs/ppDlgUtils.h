@@ -53,6 +53,10 @@ class QLabel;
 class QWidget;
 class TppUpDown;
 
+/// The caption beside a check box that acts when clicked, as the box's own text would: the
+/// owner's aOnClick toggles the box and runs what the box's click runs.
+QLabel *ppMakeClickLabel(QWidget *aParent, std::function<void()> aOnClick);
+
 /// A labelled number edit with arrows inside its right end, as the position and barcode dialogs
 /// lay them out: the label at aLeft, the edit of aEditWidth at aEditLeft, both on row aTop.
 struct TppNumberRow

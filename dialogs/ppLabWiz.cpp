@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 VCL_DEFINE_CLASS(TppLabelTemplateWizardDialog)
 VCL_DEFINE_CLASS(TppLabelTemplateWizard)
@@ -170,11 +171,11 @@ void TppLabelTemplateWizardDialog::wire()
     QObject::connect(cbxLabelProducts, &QComboBox::activated, this, [this] { vcl::guarded([this] { FillLabels(); }); });
     QObject::connect(cbxLabelProducts->lineEdit(), &QLineEdit::textEdited, this,
                      [this] { vcl::guarded([this] { FillLabels(); }); });
-    QObject::connect(lbxLabels, &QListWidget::currentRowChanged, this, [this] {
-        vcl::guarded([this] {
-            if (!m_viewer->IsBusy())
-                ShowLabel();
-        });
+    QObject::connect(lbxLabels, &QListWidget::currentRowChanged, this, [this] { vcl::guarded([this] { ShowLabel(); }); });
+    // A preview that somebody else started ends: a stock chosen meanwhile is shown now.
+    m_viewer->OnPrintStateChange.bind([this](vcl::Object *) {
+        if (m_labelPending && !m_showingLabel)
+            QTimer::singleShot(0, this, [this] { vcl::guarded([this] { ShowLabel(); }); });
     });
 }
 
@@ -237,6 +238,27 @@ void TppLabelTemplateWizardDialog::FillLabels()
 
 void TppLabelTemplateWizardDialog::ShowLabel()
 {
+    // The preview page draws while the user goes on choosing (drawing lets input through): a
+    // stock chosen meanwhile is shown as soon as the page is done, so that the list, the
+    // information, the picture and OK always agree.
+    if (m_showingLabel || m_viewer->IsBusy()) {
+        m_labelPending = true;
+        return;
+    }
+    m_showingLabel = true;
+    struct Done
+    {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_showingLabel};
+    do {
+        m_labelPending = false;
+        showChosenLabel();
+    } while (m_labelPending);
+}
+
+void TppLabelTemplateWizardDialog::showChosenLabel()
+{
     // Without a product or a chosen stock there is nothing to show; the last stock stays.
     const TppLabelSet *set = chosenSet();
     const int index = lbxLabels->currentRow();
@@ -254,6 +276,8 @@ void TppLabelTemplateWizardDialog::ShowLabel()
         lblType->setToolTip(e.message());
         for (QLabel *l : {lblHeight, lblWidth, lblPageSize})
             l->clear();
+        // Nor does the picture go on showing the previous stock.
+        m_viewer->Reset();
         return;
     }
     m_hasDefinition = true;

@@ -80,8 +80,14 @@ private:
     /// The set of the product box's text, or null.
     const TppLabelSet *chosenSet() const;
 
+    /// Shows the chosen stock once: its definition, information and preview page.
+    void showChosenLabel();
+
     bool m_dotMatrix = false;
     bool m_hasDefinition = false;
+    // A stock chosen while the preview page was still drawing: shown as soon as it is done.
+    bool m_labelPending = false;
+    bool m_showingLabel = false;
     TppLabelDefinition m_definition;
     TppReport *m_previewReport = nullptr;
     TppShape *m_previewShape = nullptr;

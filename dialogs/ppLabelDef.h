@@ -26,7 +26,8 @@ class StringList;
 //
 // Every product of a set is listed, in the maker's catalogue order; a product whose measurements
 // are not known here keeps its place in the list, but cannot be parsed or applied (it raises
-// EppLabelDefinitionError with a clear message) so no label is ever printed in invented places.
+// EppLabelDefinitionError saying so in the user's language) so no label is ever printed in
+// invented places.
 
 /// A definition cannot be used: its measurements are unknown, or the string is malformed.
 class EppLabelDefinitionError : public vcl::Exception
@@ -78,6 +79,9 @@ public:
     /// The definition string of entry aIndex; empty when its measurements are not known. Raises
     /// for an index out of range.
     QString GetDefinition(int aIndex) const;
+    /// The kind of label of entry aIndex as its definition or, for a product whose sheet is not
+    /// known, a source names it; empty when none does. Raises for an index out of range.
+    QString GetKind(int aIndex) const;
     /// Whether entry aIndex has known measurements (false out of range).
     bool IsKnown(int aIndex) const;
 
@@ -107,7 +111,8 @@ void ppGetLabelSets(bool aDotMatrix, vcl::StringList *aList);
 /// Clears aList; for the set of that name (ignoring case) among the kind's sets, adds (description,
 /// set) for each of its entries. An unknown name leaves the list empty.
 void ppGetLabelNames(const QString &aSetName, bool aDotMatrix, vcl::StringList *aList);
-/// "code - kind"; only the code for a product whose measurements are not known.
+/// "code - kind"; for a product whose measurements are not known, its kind as a source names it,
+/// or that its size is unknown.
 QString ppGetLabelDescription(const TppLabelSet *aSet, int aIndex);
 /// Parses a definition string (for aSet's name and printer kind). Raises EppLabelDefinitionError
 /// for a wrong field count, a number that does not convert or more than ppMaxLabelColumns columns.

@@ -36,8 +36,6 @@ void TppPageSettingDialog::create(vcl::Component *aOwner)
         auto *r = new QRadioButton(this);
         r->setObjectName(QLatin1String(aName));
         r->setGeometry(20, aTop, 120, 22);
-        // Any choice of the user counts, also one that checks the button already checked.
-        QObject::connect(r, &QRadioButton::clicked, this, [this] { m_chosen = true; });
         return r;
     };
     rdbAll = radio("rdbAll", 30);
@@ -124,7 +122,6 @@ bool TppPageSettingDialog::eventFilter(QObject *aWatched, QEvent *aEvent)
     // Clicking into the pages edit or entering it chooses Pages.
     if (aWatched == edtPages && (aEvent->type() == QEvent::FocusIn || aEvent->type() == QEvent::MouseButtonPress)) {
         rdbPages->setChecked(true);
-        m_chosen = true;
     }
     return inherited::eventFilter(aWatched, aEvent);
 }
@@ -145,10 +142,11 @@ void TppPageSettingDialog::btnOKClick()
         PageSetting = psFirstPage;
     } else if (rdbLastPage->isChecked()) {
         PageSetting = psLastPage;
-    } else if (rdbAll->isChecked() || m_chosen) {
+    } else {
+        // No button stands for a single page or a page range: OK with none checked prints the
+        // page style on every page.
         PageSetting = psAll;
     }
-    // With no button checked and none chosen, a single page or a page range stays as it was.
     setModalResult(vcl::mrOk);
 }
 

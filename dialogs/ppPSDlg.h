@@ -40,6 +40,4 @@ protected:
 private:
     void layOut();
     bool m_shown = false;
-    /// Whether the user chose a button; until then OK keeps a setting no button stands for.
-    bool m_chosen = false;
 };

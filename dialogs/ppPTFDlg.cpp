@@ -149,13 +149,16 @@ void TppPrintToFileSetupDialog::create(vcl::Component *aOwner)
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     setButtonModalResult(btnCancel, vcl::mrCancel);
     QObject::connect(btnOK, &QPushButton::clicked, this, [this] { vcl::guarded([this] { btnOKClick(); }); });
-    ppCommitOnExit(this, edtSaveLength, btnCancel, [this] { edtSaveLengthExit(); });
-    // Every typed whole number goes to the selected component at once; anything else waits for
-    // the edit to be left, where it is refused.
+    // Every change of the text is the selected component's length at once: a whole number as
+    // typed, anything else 0, without a message (OK has nothing left to check).
     QObject::connect(edtSaveLength, &QLineEdit::textChanged, this, [this](const QString &aText) {
-        int length = 0;
-        if (TppSaveSetting *setting = selectedSetting(); setting && ppTextToInteger(aText, length) && length >= 0)
-            setting->SaveLength = length;
+        vcl::guarded([this, &aText] {
+            int length = 0;
+            if (!ppTextToInteger(aText, length))
+                length = 0;
+            if (TppSaveSetting *setting = selectedSetting())
+                setting->SaveLength = length;
+        });
     });
     // Laid out for the default type until the first activation lays it out for the real one.
     btnOK->setGeometry(290, 304 + dpiPixels(0.08), 80, 26);
@@ -452,25 +455,6 @@ void TppPrintToFileSetupDialog::lbxItemsSelectedClick()
         edtSaveLength->setFocus();
 }
 
-bool TppPrintToFileSetupDialog::edtSaveLengthExit()
-{
-    TppSaveSetting *setting = selectedSetting();
-    if (!setting)
-        return true;
-    int length = 0;
-    if (ppTextToInteger(edtSaveLength->text(), length) && length >= 0) {
-        setting->SaveLength = length;
-        return true;
-    }
-    // A mistyped width would silently become a column of no characters in the export.
-    m_warned = true;
-    ShowWarning(ppLoadStr(377));
-    const QSignalBlocker blocker(edtSaveLength);
-    edtSaveLength->setText(QString::number(setting->SaveLength));
-    edtSaveLength->selectAll();
-    return false;
-}
-
 bool TppPrintToFileSetupDialog::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
     if (aWatched != lbxItemsSelected->viewport())
@@ -500,10 +484,6 @@ bool TppPrintToFileSetupDialog::eventFilter(QObject *aWatched, QEvent *aEvent)
 
 void TppPrintToFileSetupDialog::btnOKClick()
 {
-    m_warned = false;
-    ExitActiveEdit();
-    if (m_warned)
-        return;
     storeCurrentBand();
     m_savedCount = 0;
     for (BandEntry &entry : m_bands) {

@@ -68,9 +68,6 @@ public:
     /// Moves entry aFrom of the selected list to aTo, as a drag does.
     void MoveSelectedEntry(int aFrom, int aTo);
     void lbxItemsSelectedClick();
-    /// The length typed for the selected component; false (with a warning) when it is no whole
-    /// number of zero or more.
-    bool edtSaveLengthExit();
     void btnFileClick();
     void btnOKClick();
     /// The layout for the file type; runs from the first activation on.
@@ -119,7 +116,6 @@ private:
     QString m_fileName;
     TppFileType m_fileType = ftComma;
     bool m_layoutPending = true;
-    bool m_warned = false;
     QLabel *lblFileName = nullptr;
     QLabel *lblFileType = nullptr;
     QLabel *lblBands = nullptr;

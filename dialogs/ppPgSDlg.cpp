@@ -33,22 +33,6 @@ namespace {
 
 int roundHalfEven(double aValue) { return int(std::nearbyint(aValue)); }
 
-class ClickLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    std::function<void()> onClick;
-
-protected:
-    void mousePressEvent(QMouseEvent *) override
-    {
-        vcl::guarded([this] {
-            if (onClick)
-                onClick();
-        });
-    }
-};
-
 } // namespace
 
 // ---- the page picture
@@ -238,14 +222,12 @@ void TppPageSetupDialog::create(vcl::Component *aOwner)
     cbxCollate->setGeometry(100, 128, 18, 20);
     QObject::connect(cbxCollate, &QCheckBox::clicked, this, [this] { vcl::guarded([this] { cbxCollateClick(); }); });
     // The label beside the box toggles it, as the box's own text would.
-    auto *collate = new ClickLabel(printer);
-    collate->setObjectName(QStringLiteral("lblCollate"));
-    collate->setGeometry(120, 129, 170, 18);
-    collate->onClick = [this] {
+    lblCollate = ppMakeClickLabel(printer, [this] {
         cbxCollate->setChecked(!cbxCollate->isChecked());
         cbxCollateClick();
-    };
-    lblCollate = collate;
+    });
+    lblCollate->setObjectName(QStringLiteral("lblCollate"));
+    lblCollate->setGeometry(120, 129, 170, 18);
     m_captions.append({label(printer, "lblDuplex", 8, 160), 1128});
     cbxDuplex = new QComboBox(printer);
     cbxDuplex->setObjectName(QStringLiteral("cbxDuplex"));
@@ -406,11 +388,36 @@ QLineEdit *TppPageSetupDialog::edit(QWidget *aParent, const char *aName, int aLe
 
 bool TppPageSetupDialog::numberOf(QLineEdit *aEdit, double &aValue)
 {
-    if (ppTextToNumber(aEdit->text(), aValue))
+    if (ppTextToNumber(aEdit->text(), aValue)) {
+        accept(aEdit);
         return true;
-    m_warned = true;
-    ShowWarning(ppLoadStr(377));
+    }
+    refuse(aEdit);
     return false;
+}
+
+bool TppPageSetupDialog::integerOf(QLineEdit *aEdit, int &aValue)
+{
+    if (ppTextToInteger(aEdit->text(), aValue)) {
+        accept(aEdit);
+        return true;
+    }
+    refuse(aEdit);
+    return false;
+}
+
+void TppPageSetupDialog::refuse(QLineEdit *aEdit)
+{
+    m_warned = true;
+    m_refusedEdit = aEdit;
+    m_refusedText = aEdit->text();
+    ShowWarning(ppLoadStr(377));
+}
+
+void TppPageSetupDialog::accept(QLineEdit *aEdit)
+{
+    if (m_refusedEdit == aEdit)
+        m_refusedEdit = nullptr;
 }
 
 TppDetailBand *TppPageSetupDialog::detailBand() const { return dynamic_cast<TppDetailBand *>(m_detailBand); }
@@ -627,11 +634,8 @@ void TppPageSetupDialog::edtDocumentNameExit() { m_setup->setDocumentName(edtDoc
 void TppPageSetupDialog::edtCopiesExit()
 {
     int copies = 0;
-    if (!ppTextToInteger(edtCopies->text(), copies)) {
-        m_warned = true;
-        ShowWarning(ppLoadStr(377));
+    if (!integerOf(edtCopies, copies))
         return;
-    }
     if (copies > 0)
         m_setup->setCopies(copies);
 }
@@ -688,11 +692,8 @@ void TppPageSetupDialog::lbxBinNamesClick()
 void TppPageSetupDialog::edtColumnsExit()
 {
     int columns = 0;
-    if (!ppTextToInteger(edtColumns->text(), columns)) {
-        m_warned = true;
-        ShowWarning(ppLoadStr(377));
+    if (!integerOf(edtColumns, columns))
         return;
-    }
     m_report->SetColumns(columns);
     RecomputeColumnPositions();
     ShowLayout();
@@ -810,6 +811,13 @@ void TppPageSetupDialog::btnOKClick()
     ExitActiveEdit();
     if (m_warned)
         return;
+    // Clicked with the mouse, the edit was left (and its text refused) before this click: the
+    // dialog stays open on the refused text, which the dialog may since have rewritten itself.
+    if (m_refusedEdit && m_refusedEdit->isEnabled() && m_refusedEdit->text() == m_refusedText) {
+        m_refusedEdit->setFocus();
+        m_refusedEdit->selectAll();
+        return;
+    }
     setModalResult(vcl::mrOk);
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLine>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QTableWidget>
 #include <QWidget>
@@ -172,6 +173,12 @@ private:
                     std::function<void()> aCommit, std::function<void(int)> aStep);
     /// A number in aEdit; shows the warning and answers false when there is none.
     bool numberOf(QLineEdit *aEdit, double &aValue);
+    /// A whole number in aEdit; shows the warning and answers false when there is none.
+    bool integerOf(QLineEdit *aEdit, int &aValue);
+    /// Shows the warning for the text of aEdit and remembers it as refused.
+    void refuse(QLineEdit *aEdit);
+    /// Forgets a refusal of aEdit: its text was taken.
+    void accept(QLineEdit *aEdit);
     TppDetailBand *detailBand() const;
     void writePositions();
     void setMargin(QLineEdit *aEdit, double aValue);
@@ -191,6 +198,11 @@ private:
     double m_paperStep = 0.1;
     double m_smallStep = 0.1;
     bool m_warned = false;
+    // The edit whose text was last refused, and that text: a click on OK moves the focus away
+    // from the edit (and refuses it) before the button hears the click, and must not close the
+    // dialog while the refused text still stands.
+    QPointer<QLineEdit> m_refusedEdit;
+    QString m_refusedText;
     QLabel *lblColumnWidth = nullptr;
     QLabel *lblColumnPositions = nullptr;
     QList<QPair<QWidget *, int>> m_captions;

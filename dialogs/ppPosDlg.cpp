@@ -118,15 +118,19 @@ void TppPositionDialog::ShowValues()
 
 void TppPositionDialog::Arrow(Field aField, int aDirection)
 {
-    // Nothing the component holds is below 0: neither a bound nor an offset.
-    value(aField) = ppArrowValue(Value(aField), ppSmallStep(Units), aDirection, TppArrowLimit::FloorZero);
+    // The arrows keep the bounds from going below 0; the offsets and the stop position step
+    // freely on either side of it.
+    const TppArrowLimit limit = aField <= pfHeight ? TppArrowLimit::FloorZero : TppArrowLimit::None;
+    value(aField) = ppArrowValue(Value(aField), ppSmallStep(Units), aDirection, limit);
     m_rows[aField].Edit->setText(ppFormatGeneral7(Value(aField)));
 }
 
 bool TppPositionDialog::CommitEdit(Field aField)
 {
+    // Any number typed is taken, a negative one included: the component keeps its own bounds
+    // from going below 0.
     double typed = 0;
-    if (!ppTextToNumber(m_rows[aField].Edit->text(), typed) || typed < 0) {
+    if (!ppTextToNumber(m_rows[aField].Edit->text(), typed)) {
         m_refused |= 1u << aField;
         ShowWarning(ppLoadStr(377));
         return false;

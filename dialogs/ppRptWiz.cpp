@@ -6,6 +6,7 @@
 #include "core/ppDB.h"
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
+#include "dialogs/ppDlgUtils.h"
 #include "dialogs/ppRptWizBmps.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
@@ -155,7 +156,9 @@ void TppReportWizardDialog::buildControls()
     imgSimpleOrientation = label(gbxSimpleOrientation, 104, 30, 32, 32);
     cbxSimpleAdjustField = new QCheckBox(p2);
     cbxSimpleAdjustField->setGeometry(10, 214, 20, 20);
-    lblSimpleAdjustField = label(p2, 32, 210, 140, 48);
+    // The caption toggles its box as the box's own text would.
+    lblSimpleAdjustField = ppMakeClickLabel(p2, [this] { cbxSimpleAdjustField->toggle(); });
+    lblSimpleAdjustField->setGeometry(32, 210, 140, 48);
     lblSimpleAdjustField->setWordWrap(true);
     imgSimpleLayout = label(p2, 300, 30, 225, 201);
 
@@ -178,7 +181,8 @@ void TppReportWizardDialog::buildControls()
     imgGroupOrientation = label(gbxGroupOrientation, 94, 30, 32, 32);
     cbxGroupAdjustField = new QCheckBox(p3);
     cbxGroupAdjustField->setGeometry(160, 130, 20, 20);
-    lblGroupFieldAdjust = label(p3, 182, 126, 110, 64);
+    lblGroupFieldAdjust = ppMakeClickLabel(p3, [this] { cbxGroupAdjustField->toggle(); });
+    lblGroupFieldAdjust->setGeometry(182, 126, 110, 64);
     lblGroupFieldAdjust->setWordWrap(true);
     imgGroupLayout = label(p3, 300, 30, 225, 201);
 
@@ -200,7 +204,7 @@ void TppReportWizardDialog::buildControls()
     rdbPreview->setGeometry(20, 156, 300, 22);
     rdbDesign = new QRadioButton(p5);
     rdbDesign->setGeometry(20, 182, 300, 22);
-    rdbPreview->setChecked(true);
+    rdbDesign->setChecked(true);
 
     btnCancel = new QPushButton(this);
     btnCancel->setGeometry(170, 320, 80, 28);

@@ -160,8 +160,18 @@ void TppDrawBarCode::Encode(int aResolution)
         ShowMessage(error.message);
         return;
     }
+    const bool withSupplement = isUPCOrEAN() && (m_addOnCode.size() == 2 || m_addOnCode.size() == 5);
+    // A supplement of letters (stored, or a field's value) has no bars: printed without it, the
+    // symbol would scan as other data. It is refused as letters in the data are.
+    if (withSupplement) {
+        if (const TppBarCodeError addOn = ppBarCodeAddOnError(m_barCodeType, m_addOnCode); addOn.isSet()) {
+            m_codeOK = false;
+            ShowMessage(addOn.message);
+            return;
+        }
+    }
     m_pattern = std::move(pattern);
-    if (isUPCOrEAN() && (m_addOnCode.size() == 2 || m_addOnCode.size() == 5))
+    if (withSupplement)
         m_supplement = ppEncodeBarCodeSupplement(m_addOnCode, modules.narrow);
 }
 

@@ -711,6 +711,23 @@ std::string ppEncodeBarCodeSupplement(const QString &aAddOnCode, int aNarrow)
     return out;
 }
 
+TppBarCodeError ppBarCodeAddOnError(TppBarCodeType aType, const QString &aAddOnCode)
+{
+    if (aAddOnCode.isEmpty())
+        return {};
+    if (aType > bcEAN_8)
+        return textError(423);
+    if (aAddOnCode.size() != 2 && aAddOnCode.size() != 5)
+        return textError(424);
+    // Letters have no bars in a supplement: the symbol would print without it and scan as other
+    // data. They break the same rule as letters in the main data.
+    if (!allDigits(aAddOnCode)) {
+        constexpr int kNumericText[] = {440, 650, 433, 647}; // UPC-A, UPC-E, EAN-13, EAN-8
+        return textError(kNumericText[aType]);
+    }
+    return {};
+}
+
 bool ppValidateBarCodeData(TppBarCodeType aType, const QString &aData, bool aCalcCheckDigit, bool aAutoEncode,
                            QString *aMessage)
 {

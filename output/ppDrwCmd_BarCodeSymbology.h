@@ -55,6 +55,11 @@ std::string ppEncodeBarCode(TppBarCodeType aType, QString &aData, bool aCalcChec
 /// The 2- or 5-digit supplement of UPC and EAN symbols; empty for any other length or non-digits.
 std::string ppEncodeBarCodeSupplement(const QString &aAddOnCode, int aNarrow);
 
+/// What is wrong with an add-on code for `aType`, in the order the component asks: a symbology
+/// other than UPC and EAN (423), a length other than 2 or 5 (424), a character other than a digit
+/// (the symbology's own "must be numeric" text). None for an empty code.
+TppBarCodeError ppBarCodeAddOnError(TppBarCodeType aType, const QString &aAddOnCode);
+
 /// Code 128 data rewritten with start, code set changes and shifts chosen automatically. Start and
 /// set characters already in the data are dropped first; function characters stay.
 QString ppCode128AutoEncode(const QString &aData);

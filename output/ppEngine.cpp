@@ -271,9 +271,11 @@ void TppEngine::generatePages()
                                         m_detailPipeline ? m_detailPipeline->TraversalCount() : 0,
                                         DataDone(),
                                         band ? band->PartialAdjustment() : 0,
-                                        GetPageHasContent()};
+                                        GetPageHasContent(),
+                                        bandsPerRecordCount()};
         // A band that placed something made progress, however alike its pages look: a memo or a
-        // subreport continuing over many pages of one record.
+        // subreport continuing over many pages of one record. So do the repeats of one record
+        // (BandsPerRecord), counted in the fingerprint.
         const bool progressed = band && band->SpaceUsed() > 0;
         stalled = (fingerprint == lastFingerprint && !LastPage() && !progressed) ? stalled + 1 : 0;
         lastFingerprint = fingerprint;
@@ -400,12 +402,35 @@ void TppEngine::updateGroupPageNumbers()
                 group->SetFirstPageNo(AbsolutePageNo());
         }
     }
-    // A subreport printing inside this page owns the page numbers of its child report.
-    if (EngineState() & (esSubReportStart | esSubReportPrint))
+    // A subreport printing inside this page owns the page numbers of its child report, unless
+    // its pages carry the report's own numbers.
+    if ((EngineState() & (esSubReportStart | esSubReportPrint)) && !subReportKeepsPageNumbers())
         return;
     for (int i = 0; i < report->GroupCount(); ++i)
         if (report->Groups(i)->ResetPageNo())
             report->Groups(i)->UpdateLastPageNo();
+}
+
+int TppEngine::bandsPerRecordCount() const
+{
+    for (TppBand *band : m_lists[blDetail])
+        if (auto *detail = dynamic_cast<TppDetailBand *>(band))
+            return detail->BandsPerRecordCount();
+    return 0;
+}
+
+bool TppEngine::subReportKeepsPageNumbers() const
+{
+    // The subreport that prints stands on the band the loop stopped at.
+    if (m_currentBandList < 0 || m_currentBandList >= kBandListCount)
+        return false;
+    TppBand *band = m_lists[m_currentBandList].value(m_currentBandIndex);
+    if (!band)
+        return false;
+    for (int i = 0; i < band->ObjectCount(); ++i)
+        if (auto *sub = dynamic_cast<const TppSubReportIntf *>(band->Objects(i)))
+            return !sub->RestartsPageNumbers();
+    return false;
 }
 
 void TppEngine::workBandLists(int aList, int aIndex)
@@ -558,6 +583,7 @@ void TppEngine::endPage()
     if ((EngineState() & esFirstPass) && DataDone() && LastPage() && !PageCountKnown()) {
         SetPageCountKnown(true);
         SendEventNotify(this, ciEngineReportEnd, nullptr);
+        report->EndReport();
         if (isMainReportEngine() && m_reportStarted)
             report->EndFirstPass();
     }
@@ -671,6 +697,7 @@ TppCustomNoDataDialog *TppEngine::makeNoDataDialog()
         return nullptr;
     dialog->SetReport(report);
     dialog->SetLanguageIndex(report->LanguageIndex());
+    dialog->SetReportIcon(report->Icon());
     return dialog;
 }
 

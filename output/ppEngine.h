@@ -123,7 +123,7 @@ public:
     // ---- state the tests and the bands read --------------------------------------------------------
     const QList<TppBand *> &BandListAt(int aList) const { return m_lists[aList]; }
     int CurrentBandIndex() const { return m_currentBandIndex; }
-    TppBand *LastBand() const { return m_lastBand; }
+    TppBand *LastBand() const override { return m_lastBand; }
     bool PageEnded() const { return m_pageEnded; }
     bool ReportStarted() const { return m_reportStarted; }
     bool RecordEventPending() const { return m_recordEventPending; }
@@ -158,6 +158,10 @@ private:
     void pageTop();
     void pageStart();
     void updateGroupPageNumbers();
+    /// Whether the subreport printing on this page carries the report's page numbers.
+    bool subReportKeepsPageNumbers() const;
+    /// Where the detail band is in the repeats of its record (0 without a detail band).
+    int bandsPerRecordCount() const;
     void workBandLists(int aList, int aIndex);
     /// Works one list; true when a band of it ran out of space.
     bool workList(int aList, int aFirstIndex, bool aStorePosition);

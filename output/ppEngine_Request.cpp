@@ -282,6 +282,8 @@ void TppEngine::checkEndOfPass()
     } else if (EngineState() & esSecondPass) {
         if (!m_endSecondPassFired) {
             m_endSecondPassFired = true;
+            // The pass that draws has made its last page: the report is finished again.
+            report->EndReport();
             report->DoOnEndSecondPass();
         }
         ExcludeEngineState(esSecondPass);

@@ -112,6 +112,7 @@ void TppEngine::openPipelines()
                 continue;
             TppDataPipeline *pipeline = component->DataPipeline();
             const bool lookup = pipeline && pipeline != m_reportPipeline && pipeline != m_detailPipeline;
+            component->SetLookupPipeline(lookup && component->IsDataAware());
             if (lookup && !m_extraPipelines.contains(pipeline)) {
                 openPipeline(pipeline);
                 m_extraPipelines.append(pipeline);

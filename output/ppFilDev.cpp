@@ -8,6 +8,7 @@
 #include "output/ppDrwCmd.h"
 #include "output/ppPrnDev.h"
 #include "platform/vcl/AnsiCodec.h"
+#include "core/ppRTTITable.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
@@ -80,8 +81,30 @@ void TppFileDevice::ReceivePage(TppPage *aPage)
     if (!PageWanted())
         return;
     ShowProgress(aPage);
-    if (!SkipPage() && m_file)
-        WritePage(aPage);
+    if (!SkipPage() && m_file) {
+        try {
+            WritePage(aPage);
+        } catch (...) {
+            // A page that did not reach the file fails the job: the half-written file must not
+            // replace the old one when the job ends.
+            DiscardFile();
+            throw;
+        }
+    }
+}
+
+void TppFileDevice::DiscardFile()
+{
+    if (!m_file)
+        return;
+    m_file.reset(); // not committed: an existing file stays as it was
+    FileClosed();
+}
+
+vcl::EWriteError TppFileDevice::WriteError(const QString &aFileName, const QString &aReason)
+{
+    return vcl::EWriteError(
+        QStringLiteral("Stream write error: \"%1\". %2").arg(QDir::toNativeSeparators(aFileName), aReason).trimmed());
 }
 
 void TppFileDevice::openFile()
@@ -121,8 +144,7 @@ void TppFileDevice::closeFile()
     try {
         FinishFile();
     } catch (...) {
-        m_file.reset(); // not committed: an existing file stays as it was
-        FileClosed();
+        DiscardFile();
         throw;
     }
     file.swap(m_file);
@@ -139,7 +161,7 @@ void TppFileDevice::WriteBuffer(const QByteArray &aBytes)
     if (aBytes.isEmpty() || !m_file)
         return;
     if (m_file->write(aBytes) != aBytes.size())
-        throw vcl::EWriteError(QStringLiteral("Stream write error"));
+        throw WriteError(m_fileName, m_file->errorString());
 }
 
 void TppFileDevice::WriteText(const QString &aText)
@@ -302,10 +324,13 @@ void ppFilDevInitialize()
     ppRegisterDeviceClass<TppTextFileDevice>();
     ppRegisterDeviceClass<TppReportTextFileDevice>();
     ppRegisterDeviceClass<TppArchiveDevice>();
+    // The producer's descriptor names the file devices' base class.
+    ppRegisterRTTIClass(TppFileDevice::staticClassInfo());
 }
 
 void ppFilDevFinalize()
 {
+    ppUnRegisterRTTIClass(TppFileDevice::staticClassInfo());
     ppUnRegisterDeviceClass(&TppArchiveDevice::staticClassInfo());
     ppUnRegisterDeviceClass(&TppReportTextFileDevice::staticClassInfo());
     ppUnRegisterDeviceClass(&TppTextFileDevice::staticClassInfo());

@@ -12,7 +12,8 @@
 
 class QFile;
 namespace vcl {
-class FileStream;
+class EWriteError;
+class Stream;
 }
 
 // The file devices (unit ppFilDev): the text file export, the report text file (a page as a
@@ -54,7 +55,8 @@ public:
     /// A wanted page shows its progress and, unless skipped, goes into the open file (WritePage).
     void ReceivePage(TppPage *aPage) override;
 
-    /// Writes the bytes; a short write raises EWriteError ("Stream write error").
+    /// Writes the bytes; a short write raises EWriteError ("Stream write error", the file's name
+    /// and the reason).
     void WriteBuffer(const QByteArray &aBytes);
     /// Writes the text in the program's code page.
     void WriteText(const QString &aText);
@@ -69,6 +71,10 @@ protected:
     virtual void FinishFile() {}
     /// Runs after the file is gone, committed or not (the archive drops its temporary file).
     virtual void FileClosed() {}
+    /// Drops the file being written without replacing the old one: the job failed.
+    void DiscardFile();
+    /// The platform's stream write error, naming the file that could not be written.
+    static vcl::EWriteError WriteError(const QString &aFileName, const QString &aReason);
 
 private:
     void openFile();
@@ -186,7 +192,10 @@ private:
 /// area, AbsolutePageNo) pairs in delivery order, then each page streamed as a component ("TPF0",
 /// the page, its draw commands as children). All integers are 32-bit little-endian. Pages go to a
 /// temporary "arc" file first, appended at the job's end; an archive whose data would pass 2 GiB is
-/// refused, since its offsets could not say where the pages are.
+/// refused, since its offsets could not say where the pages are. The archive itself is written
+/// beside its target and replaces an existing one only when it is whole: a temporary folder that
+/// refuses the file or runs full fails the job with an error naming the file, and the old archive
+/// stays as it was.
 class TppArchiveDevice : public TppFileDevice
 {
     VCL_CLASS(TppArchiveDevice, TppFileDevice)
@@ -206,12 +215,15 @@ protected:
     void WritePage(TppPage *aPage) override;
     void FinishFile() override;
     void FileClosed() override;
+    /// Opens the temporary file the pages go to (made, empty, by the time it is called).
+    virtual std::unique_ptr<vcl::Stream> NewDataStream(const QString &aFileName);
 
 private:
     void dropTemporaryFile();
 
-    std::unique_ptr<vcl::FileStream> m_data;
+    std::unique_ptr<vcl::Stream> m_data;
     QString m_tempName;
+    qint64 m_dataSize = 0; // the bytes of pages written to the temporary file
 };
 
 /// One file device class as the print dialog offers it.

@@ -8,9 +8,11 @@
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/Streams.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
+#include <algorithm>
 #include <limits>
 
 VCL_DEFINE_CLASS(TppArchiveDevice)
@@ -49,19 +51,30 @@ void TppArchiveDevice::StartJob()
     if (!FileOpen())
         return;
     try {
+        const QString folder = ppGetTempPath();
         try {
-            m_tempName = ppGetTempFileName(ppGetTempPath(), QStringLiteral("arc"));
-            m_data = std::make_unique<vcl::FileStream>(m_tempName, vcl::FileStream::fmOpenReadWrite);
-        } catch (const vcl::EStreamError &) {
-            throw EPrintError(ppLoadStrFmt(67, {m_tempName}, {QStringLiteral("<filename>")}));
+            m_tempName = ppGetTempFileName(folder, QStringLiteral("arc"));
+            m_data = NewDataStream(m_tempName);
+        } catch (const vcl::EStreamError &e) {
+            // Named even when the folder gave no name: where it was to be made, and why not.
+            const QString name = m_tempName.isEmpty() ? folder + QStringLiteral("arc*.tmp") : m_tempName;
+            throw EPrintError(ppLoadStrFmt(67, {QDir::toNativeSeparators(name)}, {QStringLiteral("<filename>")}) +
+                              QStringLiteral("\n") + e.message());
         }
+        m_dataSize = 0;
         // The first four bytes wait for the index size D.
         WriteBuffer(int32Bytes(0));
     } catch (...) {
         m_busy = false;
+        DiscardFile(); // the archive that was there stays as it was
         dropTemporaryFile();
         throw;
     }
+}
+
+std::unique_ptr<vcl::Stream> TppArchiveDevice::NewDataStream(const QString &aFileName)
+{
+    return std::make_unique<vcl::FileStream>(aFileName, vcl::FileStream::fmOpenReadWrite);
 }
 
 void TppArchiveDevice::WritePage(TppPage *aPage)
@@ -73,11 +86,17 @@ void TppArchiveDevice::WritePage(TppPage *aPage)
             aPage->RemoveDrawCommand(outline);
             outline->free();
         }
-    const qint64 offset = m_data->position();
+    const qint64 offset = m_dataSize;
     if (offset > kMaxOffset || File()->pos() + 8 > kMaxOffset)
         throw tooLarge();
     WriteBuffer(int32Bytes(qint32(offset)) + int32Bytes(aPage->AbsolutePageNo()));
-    vcl::Writer(*m_data).writeRootComponent(aPage);
+    try {
+        m_data->setPosition(offset);
+        vcl::Writer(*m_data).writeRootComponent(aPage);
+    } catch (const vcl::EWriteError &) {
+        throw WriteError(m_tempName, QStringLiteral("The folder of temporary files may be full."));
+    }
+    m_dataSize = m_data->position();
 }
 
 void TppArchiveDevice::FinishFile()
@@ -88,16 +107,24 @@ void TppArchiveDevice::FinishFile()
     const qint64 dataStart = file->pos();
     if (dataStart > kMaxOffset)
         throw tooLarge();
+    // Pages the temporary file took but could not keep (its folder ran full before they reached
+    // the disk) read back short: such an archive would index pages it does not hold.
     m_data->setPosition(0);
-    QByteArray chunk;
-    for (;;) {
-        chunk = m_data->readBytes(1 << 20);
+    qint64 copied = 0;
+    while (copied < m_dataSize) {
+        const QByteArray chunk = m_data->readBytes(std::min<qint64>(1 << 20, m_dataSize - copied));
         if (chunk.isEmpty())
             break;
         WriteBuffer(chunk);
+        copied += chunk.size();
     }
+    if (copied != m_dataSize)
+        throw WriteError(m_tempName, QStringLiteral("Only %1 of the %2 bytes of pages written there could be read back; "
+                                                    "the folder of temporary files may be full.")
+                                         .arg(copied)
+                                         .arg(m_dataSize));
     if (!file->seek(0))
-        throw vcl::EWriteError(QStringLiteral("Stream write error"));
+        throw WriteError(FileName(), file->errorString());
     WriteBuffer(int32Bytes(qint32(dataStart)));
 }
 

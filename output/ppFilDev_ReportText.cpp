@@ -30,6 +30,26 @@ struct GridText
     const vcl::Font *Font = nullptr;
 };
 
+// What a report text file holds: lines of at most this many characters, pages of at most this
+// many lines. A line printer's widest carriage holds a few hundred; more is a grid set by mistake
+// (CharsPerLine 100000), which would build lines of a gigabyte out of one wide text.
+constexpr int kMaxGridColumns = 32767;
+constexpr int kMaxGridRows = 32767;
+
+/// The text on one line of the grid: every line break (CR LF, a lone CR or LF, and the other
+/// breaks a text can hold) becomes one blank, so a value's lines stay inside its cell instead of
+/// pushing every later row of the file down.
+QString oneLine(const QString &aText)
+{
+    QString line = aText;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar &c : line)
+        if (c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = u' ';
+    return line;
+}
+
 /// "Courier New" at `aSize` points, the font of the grid.
 struct GridFont
 {
@@ -133,7 +153,7 @@ void TppReportTextFileDevice::WritePage(TppPage *aPage)
         entry.Font = command->Font();
         const vcl::StringList *wrapped = command->WrappedText();
         if (!wrapped || wrapped->count() == 0) {
-            entry.Text = command->Text();
+            entry.Text = oneLine(command->Text());
             texts.push_back(entry);
             continue;
         }
@@ -142,7 +162,7 @@ void TppReportTextFileDevice::WritePage(TppPage *aPage)
                                                   float(ppGetTextHeight(entry.Font, QStringLiteral("0"))));
         for (int k = 0; k < wrapped->count(); ++k) {
             GridText line = entry;
-            line.Text = TppPlainText::RemoveText((*wrapped)[k], TppTextMarkups::EndOfParagraph());
+            line.Text = oneLine(TppPlainText::RemoveText((*wrapped)[k], TppTextMarkups::EndOfParagraph()));
             line.Top = command->Top() + k * height;
             texts.push_back(line);
         }
@@ -183,6 +203,13 @@ void TppReportTextFileDevice::WritePage(TppPage *aPage)
     }
     if (m_charWidth <= 0 || m_lineHeight <= 0 || m_linesPerPage <= 0)
         return;
+    if (m_charsPerLine > kMaxGridColumns || m_linesPerPage > kMaxGridRows)
+        throw EPrintError(QStringLiteral("The report text grid of %1 characters by %2 lines is larger than a report text "
+                                         "file can hold: at most %3 characters a line and %4 lines a page.")
+                              .arg(m_charsPerLine)
+                              .arg(m_linesPerPage)
+                              .arg(kMaxGridColumns)
+                              .arg(kMaxGridRows));
 
     // Rows count from 1. Each text is placed in its own row; one text that sorts out of place
     // never costs the others theirs. Only rows that get a text hold characters: the rest are
@@ -194,9 +221,14 @@ void TppReportTextFileDevice::WritePage(TppPage *aPage)
         if (row > m_linesPerPage)
             continue;
         const int column = std::max(1, t.Left / m_charWidth + 1);
+        if (column > kMaxGridColumns)
+            continue;
         int width = std::max(0, t.Width / m_charWidth + 1);
         if (t.AutoSize)
             width = std::max(width, int(codec.encode(t.Text).size()));
+        // A field may reach past the page's right edge, but never past the longest line a report
+        // text file holds.
+        width = std::min(width, kMaxGridColumns - column + 1);
         rows.try_emplace(row).first->second.put(column - 1, codec.encode(ppPadString(t.Text, width, int(t.Alignment))));
     }
     QByteArray out;

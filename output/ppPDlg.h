@@ -150,6 +150,11 @@ protected:
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
+    /// Fits the controls to the captions of the language: the description's lines, the labels'
+    /// widths, the page-range and copies groups' heights, the panel, the buttons and the form below.
+    void layOut();
+    /// Makes the form aPixels taller (shorter when negative).
+    void growBy(int aPixels);
     void fillControls();
     void fillPrinters();
     void refreshPrinterLabels();

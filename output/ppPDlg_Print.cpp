@@ -310,6 +310,65 @@ void TppPrintDialog::LanguageChanged()
     m_cbxPrintWhat->addItems({ppLoadStr(1017), ppLoadStr(1018), ppLoadStr(1019)});
     m_cbxPrintWhat->setCurrentIndex(what);
     m_loading = loading;
+    layOut();
+}
+
+void TppPrintDialog::layOut()
+{
+    // A label ends where the control it names begins, as wide as its caption.
+    auto fitBefore = [](QLabel *aLabel, QWidget *aControl) {
+        const int width = aLabel->fontMetrics().horizontalAdvance(aLabel->text()) + 2;
+        const int right = aControl->x() - 4;
+        aLabel->setGeometry(std::min(aLabel->x(), right - width), aLabel->y(), right - std::min(aLabel->x(), right - width),
+                            aLabel->height());
+    };
+    // The value columns of the printer group start after its widest caption.
+    const int captions = std::max({m_lblName->fontMetrics().horizontalAdvance(m_lblName->text()),
+                                   m_lblType->fontMetrics().horizontalAdvance(m_lblType->text()),
+                                   m_lblWhere->fontMetrics().horizontalAdvance(m_lblWhere->text())}) +
+                         2;
+    const int valueLeft = std::max(70, m_lblName->x() + captions + 4);
+    for (QLabel *l : {m_lblName, m_lblType, m_lblWhere})
+        l->resize(valueLeft - 4 - l->x(), l->height());
+    for (QWidget *w : {static_cast<QWidget *>(m_cbxPrinters), static_cast<QWidget *>(m_lblNoPrinter),
+                       static_cast<QWidget *>(m_lblTypeValue), static_cast<QWidget *>(m_lblWhereValue)}) {
+        const int right = w->geometry().right();
+        w->setGeometry(valueLeft, w->y(), right + 1 - valueLeft, w->height());
+    }
+    m_btnProperties->resize(std::max(m_btnProperties->width(),
+                                     m_btnProperties->fontMetrics().horizontalAdvance(m_btnProperties->text()) + 16),
+                            m_btnProperties->height());
+    fitBefore(m_lblCopies, m_edtCopies);
+    fitBefore(m_lblFileType, m_cbxPrintToFileTypes);
+    fitBefore(m_lblFileWhere, m_edtPrintToFileName);
+
+    // The description shows every line it wraps into; the page-range and copies groups, the
+    // print-what row, the panel, the buttons and the form move or grow by what it gains.
+    const QFontMetrics metrics(m_lblDescription->font());
+    const int lines = std::max(1, (m_lblDescription->heightForWidth(m_lblDescription->width()) + metrics.lineSpacing() - 1) /
+                                      metrics.lineSpacing());
+    const int growth = lines * metrics.lineSpacing() - m_lblDescription->height();
+    if (growth == 0)
+        return;
+    m_lblDescription->resize(m_lblDescription->width(), m_lblDescription->height() + growth);
+    fitBefore(m_lblPrintWhat, m_cbxPrintWhat);
+    for (QWidget *w : {static_cast<QWidget *>(m_lblPrintWhat), static_cast<QWidget *>(m_cbxPrintWhat),
+                       static_cast<QWidget *>(m_pnlPrintToFile), static_cast<QWidget *>(m_btnOK),
+                       static_cast<QWidget *>(m_btnCancel)})
+        w->move(w->x(), w->y() + growth);
+    for (QGroupBox *g : {m_grpPageRange, m_grpCopies})
+        g->resize(g->width(), g->height() + growth);
+    growBy(growth);
+}
+
+void TppPrintDialog::growBy(int aPixels)
+{
+    // A shown dialog has a fixed size.
+    const QSize size(width(), height() + aPixels);
+    if (minimumSize() == maximumSize())
+        setFixedSize(size);
+    else
+        resize(size);
 }
 
 // ---- filling ----------------------------------------------------------------------------------------
@@ -390,12 +449,7 @@ void TppPrintDialog::fillControls()
         const int shift = panel ? kPanelHeight : -kPanelHeight;
         m_btnOK->move(m_btnOK->x(), m_btnOK->y() + shift);
         m_btnCancel->move(m_btnCancel->x(), m_btnCancel->y() + shift);
-        // A shown dialog has a fixed size.
-        const QSize size(width(), height() + shift);
-        if (minimumSize() == maximumSize())
-            setFixedSize(size);
-        else
-            resize(size);
+        growBy(shift);
     }
     refreshPrintToFile();
 }

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -324,8 +325,13 @@ void TppPreview::CreateToolbarControls()
     m_zoomEdit = makeEdit(m_zoomPanel, m_zoom100->x() + 2 * kButtonWidth, QStringLiteral("\\d{0,3}( ?%)?"));
     m_zoomEdit->setObjectName(QStringLiteral("ZoomEdit"));
     m_zoomEdit->installEventFilter(new EditKeys(this, m_zoomEdit, true));
-    m_first = makeButton(m_zoomPanel, m_zoomEdit->x() + kEditWidth + kButtonWidth, 5,
-                         TppPreviewIcon::CreateBitmapHandle<TppFirstPageIcon>());
+    // The zoom shows whole, the widest one ("250 %") included, in the edit's own font; the paging
+    // buttons keep their places while it fits before them.
+    const int frame = 2 * m_zoomEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_zoomEdit);
+    const int zoomWidth = m_zoomEdit->fontMetrics().horizontalAdvance(QStringLiteral("250 %")) + frame + 6;
+    m_zoomEdit->resize(std::max(kEditWidth, zoomWidth), kButtonHeight);
+    const int firstLeft = std::max(m_zoomEdit->x() + kEditWidth + kButtonWidth, m_zoomEdit->geometry().right() + 1 + kEditGap);
+    m_first = makeButton(m_zoomPanel, firstLeft, 5, TppPreviewIcon::CreateBitmapHandle<TppFirstPageIcon>());
     m_prior = makeButton(m_zoomPanel, m_first->x() + kButtonWidth, 6, TppPreviewIcon::CreateBitmapHandle<TppPriorPageIcon>());
     m_pageEdit = makeEdit(m_zoomPanel, m_prior->x() + kButtonWidth + kEditGap, QStringLiteral("\\d{0,5}"));
     m_pageEdit->setObjectName(QStringLiteral("PageEdit"));

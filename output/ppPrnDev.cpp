@@ -16,10 +16,12 @@
 #include "output/ppDrwCmd_RichText.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
+#include "core/ppRTTITable.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/StringList.h"
 
 #include <algorithm>
+#include <exception>
 
 VCL_DEFINE_CLASS(TppPrinterDevice)
 
@@ -93,17 +95,33 @@ void TppPrinterDevice::EndJob()
         throw;
     }
     m_makingCopies = false;
-    if (m_endDoc)
-        m_printer->EndDoc();
+    // A job the printing system refuses still ends here, and the refusal goes on to the user.
+    std::exception_ptr refused;
+    if (m_endDoc) {
+        try {
+            m_printer->EndDoc();
+        } catch (...) {
+            refused = std::current_exception();
+        }
+    }
     m_canvas = nullptr;
     inherited::EndJob();
+    if (refused)
+        std::rethrow_exception(refused);
 }
 
 void TppPrinterDevice::CancelJob()
 {
-    m_printer->EndDoc();
+    std::exception_ptr refused;
+    try {
+        m_printer->EndDoc();
+    } catch (...) {
+        refused = std::current_exception();
+    }
     m_canvas = nullptr;
     inherited::CancelJob();
+    if (refused)
+        std::rethrow_exception(refused);
 }
 
 bool TppPrinterDevice::NextCopy()
@@ -369,6 +387,15 @@ void TppPrinterDevice::DrawText(TppDrawText *aText)
 
 // ---- unit -------------------------------------------------------------------------------------------
 
-void ppPrnDevInitialize() { ppRegisterDeviceClass<TppPrinterDevice>(); }
+void ppPrnDevInitialize()
+{
+    ppRegisterDeviceClass<TppPrinterDevice>();
+    // The producer's descriptor names the printer device's class.
+    ppRegisterRTTIClass(TppPrinterDevice::staticClassInfo());
+}
 
-void ppPrnDevFinalize() { ppUnRegisterDeviceClass(&TppPrinterDevice::staticClassInfo()); }
+void ppPrnDevFinalize()
+{
+    ppUnRegisterRTTIClass(TppPrinterDevice::staticClassInfo());
+    ppUnRegisterDeviceClass(&TppPrinterDevice::staticClassInfo());
+}

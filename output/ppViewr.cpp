@@ -11,6 +11,8 @@
 #include "platform/vcl/TypInfo.h"
 
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -41,7 +43,33 @@ protected:
     void resizeEvent(QResizeEvent *aEvent) override
     {
         QWidget::resizeEvent(aEvent);
-        vcl::guarded([this] { m_viewer->Resized(); });
+        vcl::guarded([this] { m_viewer->PanelResized(); });
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        vcl::guarded([this] {
+            QPainter painter(this);
+            m_viewer->PaintFrame(painter);
+        });
+    }
+    bool event(QEvent *aEvent) override
+    {
+        // An aligned panel follows its parent's size.
+        if (aEvent->type() == QEvent::ParentAboutToChange && parentWidget())
+            parentWidget()->removeEventFilter(this);
+        if (aEvent->type() == QEvent::ParentChange && parentWidget()) {
+            parentWidget()->installEventFilter(this);
+            vcl::guarded([this] { m_viewer->AlignToParent(); });
+        }
+        if (aEvent->type() == QEvent::ToolTip && !m_viewer->ShowHint())
+            return true;
+        return QWidget::event(aEvent);
+    }
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override
+    {
+        if (aWatched == parentWidget() && aEvent->type() == QEvent::Resize)
+            vcl::guarded([this] { m_viewer->AlignToParent(); });
+        return QWidget::eventFilter(aWatched, aEvent);
     }
 
 private:
@@ -57,6 +85,7 @@ public:
     {
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setAcceptDrops(true);
     }
 
 protected:
@@ -70,27 +99,67 @@ protected:
     void mousePressEvent(QMouseEvent *aEvent) override
     {
         m_pressed = aEvent->button() == Qt::LeftButton;
-        QWidget::mousePressEvent(aEvent);
+        vcl::guarded([this, aEvent] { m_viewer->PaintBoxMouseDown(aEvent); });
     }
     void mouseReleaseEvent(QMouseEvent *aEvent) override
     {
         // A click is a press and a release of the left button inside the box.
         const bool click = m_pressed && aEvent->button() == Qt::LeftButton && rect().contains(aEvent->position().toPoint());
         m_pressed = false;
-        if (click) {
-            const QPoint pos = aEvent->position().toPoint();
+        const QPoint pos = aEvent->position().toPoint();
+        // As a panel does: the click first, then the button's release.
+        if (click)
             vcl::guarded([this, pos] { m_viewer->PaintBoxClick(pos); });
-        }
+        vcl::guarded([this, aEvent] { m_viewer->PaintBoxMouseUp(aEvent); });
+    }
+    void mouseDoubleClickEvent(QMouseEvent *aEvent) override
+    {
+        m_pressed = false;
+        vcl::guarded([this] { m_viewer->PaintBoxDblClick(); });
+        vcl::guarded([this, aEvent] { m_viewer->PaintBoxMouseDown(aEvent); });
     }
     void mouseMoveEvent(QMouseEvent *aEvent) override
     {
         const QPoint pos = aEvent->position().toPoint();
         vcl::guarded([this, pos] { m_viewer->PaintBoxMouseMove(pos); });
+        vcl::guarded([this, aEvent, pos] {
+            m_viewer->OnMouseMove(m_viewer, vcl::shiftStateOf(aEvent->modifiers(), aEvent->buttons()), pos.x(), pos.y());
+        });
+    }
+    void dragEnterEvent(QDragEnterEvent *aEvent) override { dragOver(aEvent, vcl::dsDragEnter); }
+    void dragMoveEvent(QDragMoveEvent *aEvent) override { dragOver(aEvent, vcl::dsDragMove); }
+    void dragLeaveEvent(QDragLeaveEvent *) override
+    {
+        vcl::guarded([this] { m_viewer->PaintBoxDragOver(m_lastDrag, vcl::dsDragLeave); });
+    }
+    void dropEvent(QDropEvent *aEvent) override
+    {
+        const QPoint pos = aEvent->position().toPoint();
+        aEvent->acceptProposedAction();
+        vcl::guarded([this, pos] { m_viewer->PaintBoxDragDrop(pos); });
+    }
+    bool event(QEvent *aEvent) override
+    {
+        if (aEvent->type() == QEvent::ToolTip && !m_viewer->ShowHint())
+            return true;
+        return QWidget::event(aEvent);
     }
 
 private:
+    void dragOver(QDragMoveEvent *aEvent, vcl::DragState aState)
+    {
+        m_lastDrag = aEvent->position().toPoint();
+        bool accept = false;
+        vcl::guarded([&] { accept = m_viewer->PaintBoxDragOver(m_lastDrag, aState); });
+        if (accept)
+            aEvent->acceptProposedAction();
+        else
+            aEvent->ignore();
+    }
+
     TppViewer *m_viewer;
     bool m_pressed = false;
+    QPoint m_lastDrag;
 };
 
 QColor btnFace() { return vcl::toQColor(vcl::clBtnFace); }
@@ -105,6 +174,23 @@ void TppViewer::describe(vcl::ClassBuilder<TppViewer> &b)
     b.event(QStringLiteral("OnPageChange"), &TppViewer::OnPageChange);
     b.event(QStringLiteral("OnPrintStateChange"), &TppViewer::OnPrintStateChange);
     b.event(QStringLiteral("OnStatusChange"), &TppViewer::OnStatusChange);
+    // The panel's.
+    b.prop("Align", &TppViewer::Align, &TppViewer::SetAlign).defaultValue(vcl::alNone);
+    b.prop("BevelInner", &TppViewer::BevelInner, &TppViewer::SetBevelInner).defaultValue(vcl::bvNone);
+    b.prop("BevelOuter", &TppViewer::BevelOuter, &TppViewer::SetBevelOuter).defaultValue(vcl::bvNone);
+    b.prop("BevelWidth", &TppViewer::BevelWidth, &TppViewer::SetBevelWidth).defaultValue(1);
+    b.prop("BorderStyle", &TppViewer::BorderStyle, &TppViewer::SetBorderStyle).defaultValue(vcl::pbsNone);
+    b.prop("BorderWidth", &TppViewer::BorderWidth, &TppViewer::SetBorderWidth).defaultValue(0);
+    b.prop("ShowHint", &TppViewer::ShowHint, &TppViewer::SetShowHint).defaultValue(false);
+    b.prop("Visible", &TppViewer::Visible, &TppViewer::SetVisible).defaultValue(true);
+    b.event(QStringLiteral("OnClick"), &TppViewer::OnClick);
+    b.event(QStringLiteral("OnDblClick"), &TppViewer::OnDblClick);
+    b.event(QStringLiteral("OnDragDrop"), &TppViewer::OnDragDrop);
+    b.event(QStringLiteral("OnDragOver"), &TppViewer::OnDragOver);
+    b.event(QStringLiteral("OnMouseDown"), &TppViewer::OnMouseDown);
+    b.event(QStringLiteral("OnMouseMove"), &TppViewer::OnMouseMove);
+    b.event(QStringLiteral("OnMouseUp"), &TppViewer::OnMouseUp);
+    b.event(QStringLiteral("OnResize"), &TppViewer::OnResize);
 }
 
 void TppViewer::create(vcl::Component *aOwner)
@@ -356,7 +442,8 @@ void TppViewer::CreateControls()
         return;
     m_controlsCreated = true;
     auto *layout = new QVBoxLayout(m_panel);
-    layout->setContentsMargins(0, 0, 0, 0);
+    const int frame = FrameWidth();
+    layout->setContentsMargins(frame, frame, frame, frame);
     m_scrollBox = new QScrollArea(m_panel);
     m_scrollBox->setObjectName(QStringLiteral("ScrollBox"));
     m_scrollBox->setFrameShape(QFrame::NoFrame);
@@ -459,6 +546,129 @@ void TppViewer::PaintBoxMouseMove(QPoint aPos)
     m_inMouseMove = false;
 }
 
+// ---- the panel ----------------------------------------------------------------------------------
+
+void TppViewer::SetAlign(vcl::Align aValue)
+{
+    m_align = aValue;
+    AlignToParent();
+}
+
+void TppViewer::AlignToParent()
+{
+    if (m_align == vcl::alNone || !m_panel || !m_panel->parentWidget())
+        return;
+    const QRect area = m_panel->parentWidget()->contentsRect();
+    QRect r = m_panel->geometry();
+    switch (m_align) {
+    case vcl::alTop: r = QRect(area.left(), area.top(), area.width(), r.height()); break;
+    case vcl::alBottom: r = QRect(area.left(), area.bottom() + 1 - r.height(), area.width(), r.height()); break;
+    case vcl::alLeft: r = QRect(area.left(), area.top(), r.width(), area.height()); break;
+    case vcl::alRight: r = QRect(area.right() + 1 - r.width(), area.top(), r.width(), area.height()); break;
+    case vcl::alClient: r = area; break;
+    case vcl::alNone: break;
+    }
+    m_panel->setGeometry(r);
+}
+
+void TppViewer::SetBevelInner(vcl::BevelCut aValue)
+{
+    m_bevelInner = aValue;
+    frameChanged();
+}
+
+void TppViewer::SetBevelOuter(vcl::BevelCut aValue)
+{
+    m_bevelOuter = aValue;
+    frameChanged();
+}
+
+void TppViewer::SetBevelWidth(int aValue)
+{
+    m_bevelWidth = std::max(1, aValue);
+    frameChanged();
+}
+
+void TppViewer::SetBorderWidth(int aValue)
+{
+    m_borderWidth = std::max(0, aValue);
+    frameChanged();
+}
+
+void TppViewer::SetBorderStyle(vcl::PanelBorderStyle aValue)
+{
+    m_borderStyle = aValue;
+    frameChanged();
+}
+
+void TppViewer::SetVisible(bool aValue)
+{
+    m_visible = aValue;
+    // A panel not yet put into a window stays hidden until its host shows it.
+    if (m_panel && (!aValue || m_panel->parentWidget()))
+        m_panel->setVisible(aValue);
+}
+
+int TppViewer::FrameWidth() const
+{
+    return vcl::panelFrameWidth(m_bevelOuter, m_bevelInner, m_bevelWidth, m_borderWidth, m_borderStyle);
+}
+
+void TppViewer::frameChanged()
+{
+    if (!m_panel)
+        return;
+    // The page's scroll box fills what the frame leaves.
+    const int frame = FrameWidth();
+    if (QLayout *layout = m_panel->layout())
+        layout->setContentsMargins(frame, frame, frame, frame);
+    m_panel->update();
+}
+
+void TppViewer::PaintFrame(QPainter &aPainter)
+{
+    if (m_panel)
+        vcl::paintPanelFrame(aPainter, m_panel->rect(), m_panel->palette(), m_bevelOuter, m_bevelInner, m_bevelWidth,
+                             m_borderWidth, m_borderStyle);
+}
+
+void TppViewer::PaintBoxMouseDown(QMouseEvent *aEvent)
+{
+    const QPoint pos = aEvent->position().toPoint();
+    const bool doubleClick = aEvent->type() == QEvent::MouseButtonDblClick;
+    OnMouseDown(this, vcl::mouseButtonOf(aEvent->button()), vcl::shiftStateOf(aEvent->modifiers(), aEvent->buttons(), doubleClick),
+                pos.x(), pos.y());
+}
+
+void TppViewer::PaintBoxMouseUp(QMouseEvent *aEvent)
+{
+    const QPoint pos = aEvent->position().toPoint();
+    OnMouseUp(this, vcl::mouseButtonOf(aEvent->button()), vcl::shiftStateOf(aEvent->modifiers(), aEvent->buttons()),
+              pos.x(), pos.y());
+}
+
+void TppViewer::PaintBoxDblClick() { OnDblClick(this); }
+
+bool TppViewer::PaintBoxDragOver(QPoint aPos, vcl::DragState aState)
+{
+    // Without a handler nothing may be dropped; with one, it decides (yes unless it says no).
+    if (!OnDragOver)
+        return false;
+    bool accept = true;
+    OnDragOver(this, nullptr, aPos.x(), aPos.y(), aState, accept);
+    return accept;
+}
+
+void TppViewer::PaintBoxDragDrop(QPoint aPos) { OnDragDrop(this, nullptr, aPos.x(), aPos.y()); }
+
+void TppViewer::PanelResized()
+{
+    if (hasState(vcl::csDestroying))
+        return;
+    OnResize(this);
+    Resized();
+}
+
 void TppViewer::RefreshCursor()
 {
     // The shape under the mouse is worked out again where the mouse is now; the pointer itself is
@@ -489,11 +699,13 @@ void TppViewer::devicePrintState() { OnPrintStateChange(this); }
 
 namespace {
 const vcl::TypeInfo *g_zoomSettingType = nullptr;
+QList<const vcl::TypeInfo *> g_controlTypes;
 }
 
 void ppViewrInitialize()
 {
     g_zoomSettingType = &vcl::defineEnum<TppZoomSettingType>("TppZoomSettingType", {"zsWholePage", "zsPageWidth", "zs100Percent", "zsPercentage"});
+    g_controlTypes = vcl::defineControlTypes();
     vcl::ClassRegistry::registerClass(TppViewer::staticClassInfo());
     ppRegisterDeviceClass<TppScreenDevice>();
 }
@@ -505,4 +717,7 @@ void ppViewrFinalize()
     if (g_zoomSettingType)
         vcl::TypeRegistry::unregisterType(*g_zoomSettingType);
     g_zoomSettingType = nullptr;
+    for (const vcl::TypeInfo *type : std::as_const(g_controlTypes))
+        vcl::TypeRegistry::unregisterType(*type);
+    g_controlTypes.clear();
 }

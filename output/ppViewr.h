@@ -3,6 +3,7 @@
 #include "core/ppDevice.h"
 #include "core/ppUtils_Units.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Event.h"
 #include "platform/vcl/Graphics.h"
 
@@ -145,9 +146,11 @@ private:
 /// bitmap, pages through the report, prints it from the preview and passes clicks on clickable
 /// commands to them (drill-down).
 ///
-/// The viewer is a component (its owner frees it); its window is Control(), which the host puts
-/// where the viewer shows. Freeing the viewer deletes the window; a window deleted by its Qt
-/// parent frees the viewer. The report is not owned.
+/// The viewer is a panel: a component (its owner frees it) whose window is Control(), which the
+/// host puts where the viewer shows. It publishes the panel's placement (Align), frame (bevels,
+/// border), ShowHint and Visible, and its mouse, drag and resize events, which fire from the real
+/// events of the page under the mouse (coordinates in page-bitmap pixels). Freeing the viewer
+/// deletes the window; a window deleted by its Qt parent frees the viewer. The report is not owned.
 class TppViewer : public vcl::Component
 {
     VCL_CLASS(TppViewer, vcl::Component)
@@ -213,6 +216,44 @@ public:
     Qt::CursorShape BaseCursor() const { return m_baseCursor; }
     void SetBaseCursor(Qt::CursorShape aCursor);
 
+    // The panel.
+    vcl::Align Align() const { return m_align; }
+    /// Places the panel in its parent now and whenever the parent is resized.
+    void SetAlign(vcl::Align aValue);
+    vcl::BevelCut BevelInner() const { return m_bevelInner; }
+    void SetBevelInner(vcl::BevelCut aValue);
+    vcl::BevelCut BevelOuter() const { return m_bevelOuter; }
+    void SetBevelOuter(vcl::BevelCut aValue);
+    int BevelWidth() const { return m_bevelWidth; }
+    /// At least 1.
+    void SetBevelWidth(int aValue);
+    int BorderWidth() const { return m_borderWidth; }
+    /// At least 0.
+    void SetBorderWidth(int aValue);
+    vcl::PanelBorderStyle BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(vcl::PanelBorderStyle aValue);
+    /// Off: the panel and the page show no tooltips.
+    bool ShowHint() const { return m_showHint; }
+    void SetShowHint(bool aValue) { m_showHint = aValue; }
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool aValue);
+    /// Moves the panel to the place Align gives it in its parent's client area.
+    void AlignToParent();
+    /// The width the bevels and the border take on each side.
+    int FrameWidth() const;
+    /// Paints the bevels and the border.
+    void PaintFrame(QPainter &aPainter);
+
+    // Called by the page under the mouse, in its pixels.
+    void PaintBoxMouseDown(QMouseEvent *aEvent);
+    void PaintBoxMouseUp(QMouseEvent *aEvent);
+    void PaintBoxDblClick();
+    /// A drag over the page: the OnDragOver handler's answer (false without a handler).
+    bool PaintBoxDragOver(QPoint aPos, vcl::DragState aState);
+    void PaintBoxDragDrop(QPoint aPos);
+    /// The panel's size changed: OnResize, then Resized.
+    void PanelResized();
+
     bool InDesigner() const { return m_inDesigner; }
     void SetInDesigner(bool aValue) { m_inDesigner = aValue; }
     bool Copying() const { return m_copying; }
@@ -233,6 +274,13 @@ public:
     vcl::NotifyEvent OnPrintStateChange;
     vcl::NotifyEvent OnStatusChange;
     vcl::NotifyEvent OnClick;
+    vcl::NotifyEvent OnDblClick;
+    vcl::NotifyEvent OnResize;
+    vcl::MouseEvent OnMouseDown;
+    vcl::MouseEvent OnMouseUp;
+    vcl::MouseMoveEvent OnMouseMove;
+    vcl::DragOverEvent OnDragOver;
+    vcl::DragDropEvent OnDragDrop;
 
 protected:
     void notification(vcl::Component *aComponent, vcl::Operation aOperation) override;
@@ -257,6 +305,16 @@ private:
     bool m_inMouseMove = false;
     bool m_inDesigner = false;
     Qt::CursorShape m_baseCursor = Qt::ArrowCursor;
+    vcl::Align m_align = vcl::alNone;
+    vcl::BevelCut m_bevelInner = vcl::bvNone;
+    vcl::BevelCut m_bevelOuter = vcl::bvNone;
+    int m_bevelWidth = 1;
+    int m_borderWidth = 0;
+    vcl::PanelBorderStyle m_borderStyle = vcl::pbsNone;
+    bool m_showHint = false;
+    bool m_visible = true;
+    /// The frame changed: the page's area inside it follows.
+    void frameChanged();
 };
 
 /// Registers the viewer and the screen device ("Screen", after the printer and file devices).

@@ -293,6 +293,23 @@ void TppScreenDevice::RenderPage()
     // Positions are compared with the paper in thousandths, as every device does: the page's pixel
     // size at this zoom is another unit.
     DrawPage(m_page);
+    // What sticks out past the paper is cut off, as the printer cuts it: the desk around the page
+    // is painted again, and the paper's edge over what reached it.
+    m_canvas.clearClipRect();
+    m_canvas.setCopyMode(vcl::cmSrcCopy);
+    m_canvas.brush().style = vcl::bsSolid;
+    m_canvas.brush().color = vcl::clBtnFace;
+    const QRect paper(m_originX, m_originY, m_pageWidth, m_pageHeight);
+    const QRect desk = m_bitmap.rect();
+    for (const QRect &part : {QRect(desk.left(), desk.top(), desk.width(), paper.top() - desk.top()),
+                              QRect(desk.left(), paper.bottom() + 1, desk.width(), desk.bottom() - paper.bottom()),
+                              QRect(desk.left(), paper.top(), paper.left() - desk.left(), paper.height()),
+                              QRect(paper.right() + 1, paper.top(), desk.right() - paper.right(), paper.height())})
+        if (part.isValid())
+            m_canvas.fillRect(part);
+    m_canvas.pen() = vcl::Pen();
+    m_canvas.brush().style = vcl::bsClear;
+    m_canvas.rectangle(m_originX, m_originY, m_originX + m_pageWidth, m_originY + m_pageHeight);
     m_canvas.flush();
     if (m_viewer && m_viewer->PaintBox() && m_viewer->PaintBox()->isHidden() && m_viewer->PagesStarted())
         m_viewer->PaintBox()->show();

@@ -6,11 +6,13 @@ set -euo pipefail
 FOLIONEX_PACKAGES=(
     cmake ninja-build g++ pkg-config ccache
     qt6-base-dev qt6-base-private-dev libcups2-dev qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libgl-dev
+    qt6-translations-l10n
     unixodbc odbc-postgresql
     fonts-liberation2 fonts-noto-cjk
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     postgresql sqlite3
     poppler-utils
+    cups printer-driver-cups-pdf
     zint zbar-tools
 )
 

@@ -6,6 +6,8 @@
 #include "platform/vcl/Path.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace vcl {
 
@@ -48,6 +50,8 @@ void Application::removeGlobalComponent(Component *component)
     if (g_mainForm == component)
         g_mainForm = nullptr;
 }
+
+QList<Component *> Application::globalComponents() { return g_globals; }
 
 Component *Application::findGlobalComponent(const QString &name)
 {
@@ -100,6 +104,20 @@ void Application::processMessages() { QCoreApplication::processEvents(); }
 
 int Application::screenPixelsPerInch() { return g_pixelsPerInch; }
 void Application::setScreenPixelsPerInch(int ppi) { g_pixelsPerInch = ppi > 0 ? ppi : 96; }
+
+QTranslator *Application::installQtTranslations(const QLocale &locale)
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    // The locale's languages in order of preference ("zh_CN", then "zh"); a language Qt does not
+    // translate leaves its texts as they are.
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
+}
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {

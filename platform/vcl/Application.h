@@ -1,9 +1,13 @@
 // platform/vcl/Application.h
 #pragma once
 #include <QApplication>
+#include <QList>
+#include <QLocale>
 #include <QString>
 #include <exception>
 #include <functional>
+
+class QTranslator;
 
 namespace vcl {
 
@@ -28,6 +32,8 @@ public:
     static void removeGlobalComponent(Component *component);
     /// The registered top-level component of that name (case-insensitive), or null.
     static Component *findGlobalComponent(const QString &name);
+    /// The live forms and data modules, in the order they registered.
+    static QList<Component *> globalComponents();
 
     /// Shows `e` in a message box titled with the program's title (stop icon, OK). EAbort is
     /// silent. A '.' is added when the text ends in a character above '.'.
@@ -40,6 +46,11 @@ public:
 
     /// Lets queued window-system events run (long work calls it so the user can cancel).
     static void processMessages();
+
+    /// Installs Qt's own translations (file dialogs, message box buttons, the printer dialogs)
+    /// for the language of `locale` from Qt's translations folder. Answers the translator, owned by
+    /// the application, or null when Qt has none for that language (its texts stay English).
+    static QTranslator *installQtTranslations(const QLocale &locale);
 
     /// Screen pixels per inch: a fixed setting, 96 unless configured, never read from the screen,
     /// so that stored sizes convert the same on every machine.

@@ -27,7 +27,8 @@ namespace detail {
 template <class T>
 ClassInfo::Factory factoryFor()
 {
-    if constexpr (std::is_abstract_v<T>)
+    // Only a class with a constructor of no arguments can be made by its class reference.
+    if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>)
         return nullptr;
     else
         return []() -> Object * { return new T; };

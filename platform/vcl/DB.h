@@ -27,6 +27,8 @@ namespace vcl::db {
 /// A database answered with an error, or a dataset was asked for something its state forbids. The
 /// text is what the user sees; it never holds a password.
 VCL_EXCEPTION(EDatabaseError, Exception)
+/// A database server took too long to answer a connection attempt.
+VCL_EXCEPTION(EConnectTimeout, EDatabaseError)
 
 /// Field types in the platform's order; the report converts them to its own data types by these
 /// values, so the order never changes.

@@ -55,20 +55,32 @@ int showBox(const MessageRequest &request) { return ModalRunner::current().messa
 
 } // namespace
 
+namespace {
+
+/// The platform's caption of a standard button: Qt's translation of its own button text when one
+/// is installed (a Chinese system shows Chinese buttons), else our English caption.
+QString platformCaption(const char *aQtText, const char *aOwn)
+{
+    const QString translated = QCoreApplication::translate("QPlatformTheme", aQtText);
+    return translated == QLatin1String(aQtText) ? QString::fromLatin1(aOwn) : translated;
+}
+
+} // namespace
+
 QString msgDlgButtonCaption(MsgDlgBtn button)
 {
     switch (button) {
-    case mbYes: return QStringLiteral("&Yes");
-    case mbNo: return QStringLiteral("&No");
-    case mbOK: return QStringLiteral("OK");
-    case mbCancel: return QStringLiteral("Cancel");
-    case mbAbort: return QStringLiteral("&Abort");
-    case mbRetry: return QStringLiteral("&Retry");
-    case mbIgnore: return QStringLiteral("&Ignore");
+    case mbYes: return platformCaption("&Yes", "&Yes");
+    case mbNo: return platformCaption("&No", "&No");
+    case mbOK: return platformCaption("OK", "OK");
+    case mbCancel: return platformCaption("Cancel", "Cancel");
+    case mbAbort: return platformCaption("Abort", "&Abort");
+    case mbRetry: return platformCaption("Retry", "&Retry");
+    case mbIgnore: return platformCaption("Ignore", "&Ignore");
     case mbAll: return QStringLiteral("&All");
-    case mbNoToAll: return QStringLiteral("N&o to All");
-    case mbYesToAll: return QStringLiteral("Yes to &All");
-    case mbHelp: return QStringLiteral("&Help");
+    case mbNoToAll: return platformCaption("N&o to All", "N&o to All");
+    case mbYesToAll: return platformCaption("Yes to &All", "Yes to &All");
+    case mbHelp: return platformCaption("Help", "&Help");
     }
     return QString();
 }

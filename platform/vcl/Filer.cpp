@@ -825,6 +825,10 @@ Component *Reader::readComponent(Component *component)
 
     Component *result = component;
     bool created = false;
+    // Everything this component and its children add to the pending references and to the loaded
+    // list comes after these marks, as the lists only grow while it is read.
+    const size_t fixupMark = m_fixups.size();
+    const size_t loadedMark = m_loaded.size();
     if (!result) {
         try {
             result = static_cast<Component *>(findComponentClass(className)->newInstance(m_owner));
@@ -854,20 +858,12 @@ Component *Reader::readComponent(Component *component)
             m_loaded.push_back(result);
     } catch (...) {
         if (created) {
-            // Forget what the failed component and its children left behind for later steps.
-            std::erase_if(m_fixups, [&](const Fixup &f) {
-                auto *c = dynamic_cast<Component *>(f.instance);
-                for (Component *p = c; p; p = p->owner())
-                    if (p == result)
-                        return true;
-                return f.instance == result;
-            });
-            std::erase_if(m_loaded, [&](Component *c) {
-                for (Component *p = c; p; p = p->owner())
-                    if (p == result)
-                        return true;
-                return false;
-            });
+            // The failed component takes with it what was read into it (a band frees its
+            // components, though the window owns them). Its entries and those of its children
+            // leave the lists first, by position and without looking at them: an outer failure
+            // must never see a component that is already freed.
+            m_fixups.erase(m_fixups.begin() + qsizetype(std::min(fixupMark, m_fixups.size())), m_fixups.end());
+            m_loaded.erase(m_loaded.begin() + qsizetype(std::min(loadedMark, m_loaded.size())), m_loaded.end());
             result->free();
         }
         throw;
@@ -1007,7 +1003,19 @@ void Reader::readPropValue(Persistent *instance, const PropInfo &prop)
     }
     case TypeKind::Set: prop.setOrd(instance, readSet(type)); return;
     case TypeKind::Int64: prop.setOrd(instance, readInt64()); return;
-    case TypeKind::Float: prop.setFloat(instance, readFloat()); return;
+    case TypeKind::Float: {
+        // An infinity or a NaN, or a value that becomes one in the property's type (only a
+        // damaged binary stream holds such) is no value of any property, and the text form could
+        // not carry it back: refused like any invalid value.
+        const long double v = readFloat();
+        const bool fits = type.floatType == FloatType::Single ? std::isfinite(float(v))
+                          : type.floatType == FloatType::Extended ? std::isfinite(v)
+                                                                   : std::isfinite(double(v));
+        if (!fits)
+            invalidValue();
+        prop.setFloat(instance, v);
+        return;
+    }
     case TypeKind::String:
     case TypeKind::LString:
     case TypeKind::WString:
@@ -1031,7 +1039,13 @@ void Reader::readPropValue(Persistent *instance, const PropInfo &prop)
         case vaExtended:
         case vaSingle:
         case vaCurrency:
-        case vaDate: v = double(readFloat()); break;
+        case vaDate: {
+            const long double f = readFloat();
+            if (!std::isfinite(double(f)))
+                invalidValue();
+            v = double(f);
+            break;
+        }
         default: v = readString();
         }
         prop.setVariant(instance, v);

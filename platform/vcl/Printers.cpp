@@ -2,7 +2,9 @@
 #include "platform/vcl/Printers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -10,7 +12,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <cmath>
+#include <cups/cups.h>
+#include <vector>
 
 namespace vcl {
 
@@ -121,11 +126,120 @@ void resolveDriverPaper(DeviceMode &mode, const DriverCapabilities &caps)
     }
 }
 
+// ---- Handing a job to CUPS ----
+
+/// What the print server says about a printer or a job: the attributes asked for, as text.
+QHash<QByteArray, QString> ippAttributes(ipp_op_t operation, const QByteArray &uriName, const QByteArray &uri,
+                                         std::initializer_list<const char *> names)
+{
+    QHash<QByteArray, QString> values;
+    ipp_t *request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName.constData(), nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    std::vector<const char *> list(names);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(list.size()), nullptr,
+                  list.data());
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (!response)
+        return values;
+    for (ipp_attribute_t *a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+        const char *name = ippGetName(a);
+        if (!name)
+            continue;
+        QStringList texts;
+        for (int i = 0; i < ippGetCount(a); ++i) {
+            if (ippGetValueTag(a) == IPP_TAG_ENUM || ippGetValueTag(a) == IPP_TAG_INTEGER)
+                texts << QString::number(ippGetInteger(a, i));
+            else if (const char *text = ippGetString(a, i, nullptr))
+                texts << QString::fromUtf8(text);
+        }
+        values.insert(name, texts.join(u','));
+    }
+    ippDelete(response);
+    return values;
+}
+
+/// Why the print server's printer `queue` takes no jobs, in the words its keeper gave (cupsreject
+/// -r, cupsdisable -r), or empty.
+QString printerStateMessage(const QByteArray &queue)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     queue.constData());
+    return ippAttributes(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", uri, {"printer-state-message"})
+        .value("printer-state-message")
+        .trimmed();
+}
+
+/// Hands the print file `file` to the CUPS queue `printer` ("queue" or "queue/instance") with the
+/// settings the printer holds, as Qt's own CUPS engine would, and answers what went wrong: empty
+/// when the server took the job and has not stopped it.
+QString submitCupsJob(const QPrinter &printer, const QString &queueName, const QString &file)
+{
+    const QByteArray queue = queueName.section(u'/', 0, 0).toLocal8Bit();
+    const QPageLayout layout = printer.pageLayout();
+    cups_option_t *options = nullptr;
+    int count = 0;
+    count = cupsAddOption("media", layout.pageSize().key().toLocal8Bit().constData(), count, &options);
+    const int copies = printer.copyCount();
+    if (copies > 1) {
+        count = cupsAddOption("copies", QByteArray::number(copies).constData(), count, &options);
+        if (printer.collateCopies())
+            count = cupsAddOption("Collate", "True", count, &options);
+    }
+    const char *sides = "one-sided";
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        break;
+    case QPrinter::DuplexAuto:
+        sides = layout.orientation() == QPageLayout::Portrait ? "two-sided-long-edge" : "two-sided-short-edge";
+        break;
+    case QPrinter::DuplexLongSide:
+        sides = "two-sided-long-edge";
+        break;
+    case QPrinter::DuplexShortSide:
+        sides = "two-sided-short-edge";
+        break;
+    }
+    count = cupsAddOption("sides", sides, count, &options);
+    if (layout.orientation() == QPageLayout::Landscape)
+        count = cupsAddOption("landscape", "", count, &options);
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(), QFile::encodeName(file).constData(),
+                                   printer.docName().toUtf8().constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (job <= 0) {
+        QString reason = QString::fromUtf8(cupsLastErrorString()).trimmed();
+        const QString keeper = printerStateMessage(queue);
+        if (!keeper.isEmpty() && !reason.contains(keeper))
+            reason = reason.isEmpty() ? keeper : reason + QStringLiteral(" (") + keeper + u')';
+        return reason.isEmpty() ? QStringLiteral("the print server gave no reason") : reason;
+    }
+    // A job the server took may still be stopped at once (a filter that cannot read it, a queue
+    // that cancels what it gets); one held because the queue is paused waits there and is fine.
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", job);
+    const QHash<QByteArray, QString> state =
+        ippAttributes(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri,
+                      {"job-state", "job-state-message", "job-printer-state-message", "job-state-reasons"});
+    const int jobState = state.value("job-state").toInt();
+    if (jobState == IPP_JSTATE_CANCELED || jobState == IPP_JSTATE_ABORTED) {
+        for (const char *key : {"job-state-message", "job-printer-state-message", "job-state-reasons"})
+            if (!state.value(key).trimmed().isEmpty())
+                return state.value(key).trimmed();
+        return QStringLiteral("the print server stopped the job");
+    }
+    return QString();
+}
+
 class QtPrinterContext : public PrinterContext
 {
 public:
-    QtPrinterContext(std::unique_ptr<QPrinter> printer, bool color, QString pdfFolder, QString *lastFile)
-        : m_printer(std::move(printer)), m_color(color), m_pdfFolder(std::move(pdfFolder)), m_lastFile(lastFile)
+    /// `cupsQueue` names the CUPS printer the jobs go to; empty for a printer that only writes
+    /// files.
+    QtPrinterContext(std::unique_ptr<QPrinter> printer, bool color, QString pdfFolder, QString *lastFile,
+                     QString cupsQueue = {})
+        : m_printer(std::move(printer)), m_color(color), m_pdfFolder(std::move(pdfFolder)), m_lastFile(lastFile),
+          m_cupsQueue(std::move(cupsQueue))
     {
         m_caps = capsOf(*m_printer, m_color);
     }
@@ -133,6 +247,7 @@ public:
     {
         if (m_painter.isActive())
             m_painter.end();
+        removeJobFile();
     }
     const DeviceCaps &caps() const override { return m_caps; }
     bool isColor() const override { return m_color; }
@@ -144,6 +259,17 @@ public:
         QString file = outputFile;
         if (file.isEmpty() && !m_pdfFolder.isEmpty())
             file = uniquePdfName(docName);
+        if (file.isEmpty() && !m_cupsQueue.isEmpty()) {
+            // Qt hands its print file to CUPS and never says whether CUPS took it; the job goes
+            // through a file of ours instead (not named .pdf, so that Qt keeps the printer's own
+            // engine, resolution and margins), which endDoc hands over and checks.
+            QTemporaryFile job(QDir::temp().filePath(QStringLiteral("folionex-job-XXXXXX.prn")));
+            job.setAutoRemove(false);
+            if (!job.open())
+                return false;
+            m_jobFile = job.fileName();
+            file = m_jobFile;
+        }
         if (!file.isEmpty())
             m_printer->setOutputFileName(file);
         if (m_lastFile)
@@ -167,11 +293,19 @@ public:
         return &m_painter;
     }
     void endPage() override {}
-    void endDoc() override
+    QString endDoc() override
     {
-        if (m_painter.isActive())
-            m_painter.end();
+        const bool painted = m_painter.isActive();
+        // The painter's end writes the file: a full disk or a vanished folder shows here.
+        const bool written = !painted || m_painter.end();
         m_pages = 0;
+        QString failure;
+        if (!written)
+            failure = QStringLiteral("the print file could not be written");
+        else if (painted && !m_jobFile.isEmpty())
+            failure = submitCupsJob(*m_printer, m_cupsQueue, m_jobFile);
+        removeJobFile();
+        return failure;
     }
     void abortDoc() override
     {
@@ -179,6 +313,7 @@ public:
         if (m_painter.isActive())
             m_painter.end();
         m_pages = 0;
+        removeJobFile();
     }
     void reset(const DeviceMode &mode) override
     {
@@ -204,12 +339,24 @@ private:
         return name;
     }
 
+    void removeJobFile()
+    {
+        if (m_jobFile.isEmpty())
+            return;
+        QFile::remove(m_jobFile);
+        m_jobFile.clear();
+        // The next job of this context goes to CUPS again, not to the file just removed.
+        m_printer->setOutputFileName(QString());
+    }
+
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;
     DeviceCaps m_caps;
     bool m_color;
     QString m_pdfFolder;
     QString *m_lastFile;
+    QString m_cupsQueue;
+    QString m_jobFile;
     int m_pages = 0;
 };
 
@@ -289,7 +436,7 @@ std::unique_ptr<PrinterContext> QtPrinterBackend::createContext(const QString &p
     m.apply(*p);
     const QList<QPrinter::ColorMode> modes = info.supportedColorModes();
     const bool color = modes.isEmpty() || modes.contains(QPrinter::Color);
-    return std::make_unique<QtPrinterContext>(std::move(p), color, QString(), nullptr);
+    return std::make_unique<QtPrinterContext>(std::move(p), color, QString(), nullptr, printer);
 }
 
 bool QtPrinterBackend::propertiesDialog(const QString &printer, DeviceMode &mode, QWidget *parent)
@@ -480,12 +627,16 @@ public:
         if (m_painter.isActive())
             m_painter.end();
     }
-    void endDoc() override
+    QString endDoc() override
     {
         endPage();
-        if (m_job >= 0)
+        QString failure;
+        if (m_job >= 0) {
             m_backend.jobs[m_job].ended = true;
+            failure = m_printer.refuseJobs;
+        }
         m_job = -1;
+        return failure;
     }
     void abortDoc() override
     {

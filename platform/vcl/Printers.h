@@ -116,7 +116,9 @@ public:
     /// reset() since the last page take effect on this page.
     virtual QPainter *startPage() = 0;
     virtual void endPage() = 0;
-    virtual void endDoc() = 0;
+    /// Ends the job and hands it to the printing system: answers why the system did not take it
+    /// (the file could not be written, the queue refuses jobs ...), empty when it did.
+    virtual QString endDoc() = 0;
     virtual void abortDoc() = 0;
     /// New settings for the pages that follow; the caps are read again.
     virtual void reset(const DeviceMode &mode) = 0;
@@ -235,6 +237,8 @@ public:
         QMargins offsets;
         bool color = true;
         bool refuseDeviceMode = false;
+        /// When set, the printing system refuses every job at its end with this reason.
+        QString refuseJobs;
         bool refuseContext = false;
     };
     struct Page

@@ -1,5 +1,6 @@
 // platform/vcl/RichEdit.cpp
 #include "platform/vcl/RichEdit.h"
+#include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/RichTextEngine.h"
 #include "platform/vcl/Rtf.h"
 #include "platform/vcl/Streams.h"
@@ -8,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 
 namespace vcl {
 
@@ -245,5 +247,64 @@ void RichEdit::setParagraph(int start, int length, const ParaAttributes &p)
     f.setTabPositions(tabs);
     rangeCursor(start, length).setBlockFormat(f);
 }
+
+// ---- attribute objects ----------------------------------------------------------------------------
+
+VCL_DEFINE_CLASS_NAMED(TextAttributesObject, "TTextAttributes")
+VCL_DEFINE_CLASS_NAMED(ParaAttributesObject, "TParaAttributes")
+
+void TextAttributesObject::describe(ClassBuilder<TextAttributesObject> &b)
+{
+    b.prop("Color", &TextAttributesObject::color, &TextAttributesObject::setColor).stored(false);
+    b.prop("Name", &TextAttributesObject::name, &TextAttributesObject::setName).stored(false);
+    b.prop("Size", &TextAttributesObject::size, &TextAttributesObject::setSize).stored(false);
+}
+
+TextAttributes TextAttributesObject::value() const { return m_edit ? m_edit->selAttributes() : TextAttributes(); }
+
+void TextAttributesObject::change(const std::function<void(TextAttributes &)> &aChange)
+{
+    if (!m_edit)
+        return;
+    TextAttributes a = m_edit->selAttributes();
+    aChange(a);
+    m_edit->setSelAttributes(a);
+}
+
+void TextAttributesObject::setName(const QString &aName) { change([&](TextAttributes &a) { a.name = aName; }); }
+int TextAttributesObject::size() const { return int(std::lround(value().size)); }
+void TextAttributesObject::setSize(int aSize) { change([&](TextAttributes &a) { a.size = aSize; }); }
+void TextAttributesObject::setColor(TColor aColor) { change([&](TextAttributes &a) { a.color = aColor; }); }
+
+void ParaAttributesObject::describe(ClassBuilder<ParaAttributesObject> &b)
+{
+    b.prop("Alignment", &ParaAttributesObject::alignment, &ParaAttributesObject::setAlignment).stored(false);
+    b.prop("FirstIndent", &ParaAttributesObject::firstIndent, &ParaAttributesObject::setFirstIndent).stored(false);
+    b.prop("LeftIndent", &ParaAttributesObject::leftIndent, &ParaAttributesObject::setLeftIndent).stored(false);
+    b.prop("RightIndent", &ParaAttributesObject::rightIndent, &ParaAttributesObject::setRightIndent).stored(false);
+}
+
+ParaAttributes ParaAttributesObject::value() const { return m_edit ? m_edit->selParagraph() : ParaAttributes(); }
+
+void ParaAttributesObject::change(const std::function<void(ParaAttributes &)> &aChange)
+{
+    if (!m_edit)
+        return;
+    ParaAttributes a = m_edit->selParagraph();
+    aChange(a);
+    m_edit->setSelParagraph(a);
+}
+
+void ParaAttributesObject::setAlignment(int aAlignment)
+{
+    if (aAlignment >= int(ParaAlignment::Left) && aAlignment <= int(ParaAlignment::Justify))
+        change([&](ParaAttributes &a) { a.alignment = ParaAlignment(aAlignment); });
+}
+int ParaAttributesObject::firstIndent() const { return int(std::lround(value().firstIndent)); }
+void ParaAttributesObject::setFirstIndent(int aPoints) { change([&](ParaAttributes &a) { a.firstIndent = aPoints; }); }
+int ParaAttributesObject::leftIndent() const { return int(std::lround(value().leftIndent)); }
+void ParaAttributesObject::setLeftIndent(int aPoints) { change([&](ParaAttributes &a) { a.leftIndent = aPoints; }); }
+int ParaAttributesObject::rightIndent() const { return int(std::lround(value().rightIndent)); }
+void ParaAttributesObject::setRightIndent(int aPoints) { change([&](ParaAttributes &a) { a.rightIndent = aPoints; }); }
 
 } // namespace vcl

@@ -3,6 +3,7 @@
 #include "platform/vcl/Graphics.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 #include <memory>
 
@@ -53,6 +54,55 @@ struct ParaAttributes
     Numbering numbering = Numbering::None;
     QList<double> tabs;
     bool operator==(const ParaAttributes &) const = default;
+};
+
+class RichEdit;
+
+/// The character attributes of a rich edit's selection as an object ("TTextAttributes"), as the
+/// rich edit control hands them out: every read and write goes to the selection of the rich edit
+/// it is bound to. Unbound, it reads the defaults and writes nothing.
+class TextAttributesObject : public Persistent
+{
+    VCL_CLASS(TextAttributesObject, Persistent)
+public:
+    static void describe(ClassBuilder<TextAttributesObject> &b);
+    void bind(RichEdit *aEdit) { m_edit = aEdit; }
+    QString name() const { return value().name; }
+    void setName(const QString &aName);
+    /// Points, rounded.
+    int size() const;
+    void setSize(int aSize);
+    TColor color() const { return value().color; }
+    void setColor(TColor aColor);
+
+private:
+    TextAttributes value() const;
+    void change(const std::function<void(TextAttributes &)> &aChange);
+    RichEdit *m_edit = nullptr;
+};
+
+/// The paragraph attributes at a rich edit's selection as an object ("TParaAttributes"): reads
+/// and writes go to the paragraphs of the selection. Alignment is the ParaAlignment value; the
+/// indents are points, rounded.
+class ParaAttributesObject : public Persistent
+{
+    VCL_CLASS(ParaAttributesObject, Persistent)
+public:
+    static void describe(ClassBuilder<ParaAttributesObject> &b);
+    void bind(RichEdit *aEdit) { m_edit = aEdit; }
+    int alignment() const { return int(value().alignment); }
+    void setAlignment(int aAlignment);
+    int firstIndent() const;
+    void setFirstIndent(int aPoints);
+    int leftIndent() const;
+    void setLeftIndent(int aPoints);
+    int rightIndent() const;
+    void setRightIndent(int aPoints);
+
+private:
+    ParaAttributes value() const;
+    void change(const std::function<void(ParaAttributes &)> &aChange);
+    RichEdit *m_edit = nullptr;
 };
 
 /// A character format of a rich text document as the rich edit reports it (unset size 12 points,

@@ -77,10 +77,16 @@ struct RtfFont
     int charset = -1; // -1: none given, the document's code page applies
 };
 
+/// Which kind of text the next characters are, as \loch, \hich, \dbch and \rtlch declare it. It
+/// decides what the associated properties (\af, \afs, \ab, \ai) mean.
+enum class RunType { None, LowAnsi, HighAnsi, DoubleByte, RightToLeft };
+
 /// Formatting that RTF groups save and restore.
 struct CharState
 {
     int font = -1;       // font number; -1 the default font
+    int eastAsianFont = -1; // \af after \dbch: the font of double-byte runs; -1 the font above
+    RunType run = RunType::None;
     int halfPoints = 24; // RTF's default size is 12 points
     bool bold = false;
     bool italic = false;
@@ -156,6 +162,9 @@ private:
 
     QStringDecoder &decoderFor(const QString &codePage);
     QString codePageOfFont(int font) const;
+    /// The font of text in `chr`: the East Asian font in a double-byte run that names one the
+    /// table has, else the run's font.
+    int textFont(const CharState &chr) const;
     QTextCharFormat charFormat() const;
     QTextBlockFormat blockFormat() const;
     Group &top() { return m_groups.back(); }
@@ -524,7 +533,35 @@ void RtfReader::word(const QByteArray &w, bool hasParam, int param)
 
     // Character formatting: a change ends the text run waiting in the old format.
     CharState c = g.chr;
-    if (w == "plain")
+    // Associated properties. After \dbch they format the double-byte (Chinese) text that
+    // follows: word processors such as LibreOffice write the bold and size of Chinese text only
+    // this way (\dbch\afs40\ab). In other runs they belong to right-to-left and complex
+    // scripts, which these texts do not hold, and are left out.
+    const bool eastAsian = c.run == RunType::DoubleByte;
+    if (w == "loch")
+        c.run = RunType::LowAnsi;
+    else if (w == "hich")
+        c.run = RunType::HighAnsi;
+    else if (w == "dbch")
+        c.run = RunType::DoubleByte;
+    else if (w == "rtlch")
+        c.run = RunType::RightToLeft;
+    else if (w == "ltrch") {
+        if (c.run == RunType::RightToLeft)
+            c.run = RunType::None;
+    } else if (w == "af") {
+        if (eastAsian)
+            c.eastAsianFont = param;
+    } else if (w == "afs") {
+        if (eastAsian)
+            c.halfPoints = hasParam && param > 0 ? std::min(param, 3276) : 24;
+    } else if (w == "ab") {
+        if (eastAsian)
+            c.bold = on != 0;
+    } else if (w == "ai") {
+        if (eastAsian)
+            c.italic = on != 0;
+    } else if (w == "plain")
         c = CharState{};
     else if (w == "f")
         c.font = param;
@@ -772,6 +809,13 @@ QStringDecoder &RtfReader::decoderFor(const QString &codePage)
     return *it->second;
 }
 
+int RtfReader::textFont(const CharState &chr) const
+{
+    if (chr.run == RunType::DoubleByte && chr.eastAsianFont >= 0 && m_fonts.count(chr.eastAsianFont))
+        return chr.eastAsianFont;
+    return chr.font;
+}
+
 QString RtfReader::codePageOfFont(int font) const
 {
     const auto it = m_fonts.find(font < 0 ? m_defaultFont : font);
@@ -793,7 +837,7 @@ void RtfReader::flushBytes()
     const QByteArray bytes = std::exchange(m_bytes, {});
     if (top().dest != Dest::Text)
         return;
-    m_text += decoderFor(codePageOfFont(top().chr.font)).decode(bytes);
+    m_text += decoderFor(codePageOfFont(textFont(top().chr))).decode(bytes);
 }
 
 void RtfReader::flushText()
@@ -817,7 +861,8 @@ QTextCharFormat RtfReader::charFormat() const
 {
     const CharState &c = m_groups.back().chr;
     QTextCharFormat f;
-    const int fontNumber = c.font < 0 ? m_defaultFont : c.font;
+    const int number = textFont(c);
+    const int fontNumber = number < 0 ? m_defaultFont : number;
     const auto font = m_fonts.find(fontNumber);
     if (font != m_fonts.end() && !font->second.name.isEmpty()) {
         const QString mapped = mapFontFamily(font->second.name);

@@ -6,6 +6,9 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UdlFile.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -13,12 +16,20 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace vcl::db {
 
 namespace {
+
+// How much longer than the connect timeout the program waits for the driver to give up itself.
+constexpr qint64 kConnectGraceMs = 1000;
 
 const char kCannotLocate[] =
     "Row cannot be located for updating. Some values may have been changed since it was last read.";
@@ -460,19 +471,100 @@ void SqlConnection::open()
     m_lockTimeout = p.lockTimeout;
     if (!QSqlDatabase::isDriverAvailable(p.driver))
         throw EDatabaseError(QStringLiteral("The database driver %1 is not installed").arg(p.driver));
-    QString failure;
+    if (QSqlDatabase::contains(m_connectionName))
+        close();
+    // Each attempt gets a name of its own: an attempt given up on keeps its name until its server
+    // lets go, and the connection takes the name only once it stands.
+    const QString name = QStringLiteral("folionex-connection-%1-%2").arg(serial()).arg(++m_attempts);
+    connectInBackground(p, name);
+    m_connectionName = name;
+}
+
+void SqlConnection::connectInBackground(const ConnectionParameters &p, const QString &name)
+{
+    // The driver's own connect call blocks until the server answers. It runs on a thread of its
+    // own, so that the windows keep painting while a server that took the connection and says
+    // nothing keeps it waiting; the user's input waits meanwhile, so that nothing can act on the
+    // connection half made. The wait is bounded: the driver's connect timeout, or ours shortly
+    // after it where the driver has none or lets a lookup of the host name take longer.
+    struct Attempt
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(p.driver, m_connectionName);
-        applyConnectionParameters(db, p);
-        if (!db.open()) {
-            // Whatever the driver said, a password does not go into the message.
-            failure = hidePasswords(errorText(db.lastError()), p);
+        std::mutex lock;
+        bool finished = false;
+        bool givenUp = false;
+        QString failure;
+        // Woken when the attempt ends; alive until the waiting side has seen the end or given up.
+        QEventLoop *waiting = nullptr;
+    };
+    auto attempt = std::make_shared<Attempt>();
+    QEventLoop loop;
+    if (QCoreApplication::instance())
+        attempt->waiting = &loop;
+    QThread *home = QThread::currentThread();
+    std::thread([attempt, p, name, home] {
+        bool keep = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(p.driver, name);
+            applyConnectionParameters(db, p);
+            const bool opened = db.open();
+            std::lock_guard<std::mutex> guard(attempt->lock);
+            attempt->finished = true;
+            if (!opened) {
+                // Whatever the driver said, a password does not go into the message.
+                attempt->failure = hidePasswords(errorText(db.lastError()), p);
+            } else if (!attempt->givenUp) {
+                // From here on the connection belongs to the thread that asked for it.
+                db.driver()->moveToThread(home);
+                keep = true;
+            }
+            if (!keep)
+                db.close();
+            if (attempt->waiting && !attempt->givenUp)
+                QMetaObject::invokeMethod(attempt->waiting, &QEventLoop::quit, Qt::QueuedConnection);
         }
+        if (!keep)
+            QSqlDatabase::removeDatabase(name);
+    }).detach();
+
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 limit = qint64(p.connectTimeout) * 1000 + kConnectGraceMs;
+    QTimer tick;
+    tick.setInterval(100);
+    QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+    tick.start();
+    bool timedOut = false;
+    QString failure;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(attempt->lock);
+            if (attempt->finished) {
+                failure = attempt->failure;
+                // The driver gave up itself when it failed only once the time was over.
+                timedOut = !failure.isEmpty() && clock.elapsed() >= qint64(p.connectTimeout) * 1000 - 250;
+                break;
+            }
+            if (clock.elapsed() >= limit) {
+                attempt->givenUp = true;
+                timedOut = true;
+                break;
+            }
+        }
+        if (QCoreApplication::instance())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        else
+            QThread::msleep(20);
     }
-    if (!failure.isEmpty()) {
-        QSqlDatabase::removeDatabase(m_connectionName);
+    if (timedOut) {
+        const QString server = p.hostName.isEmpty() ? QString()
+                               : p.port > 0         ? QStringLiteral(" %1:%2").arg(p.hostName).arg(p.port)
+                                                    : u' ' + p.hostName;
+        throw EConnectTimeout(QStringLiteral("The database server%1 did not answer within %2 seconds")
+                                  .arg(server)
+                                  .arg(p.connectTimeout));
+    }
+    if (!failure.isEmpty())
         throw EDatabaseError(failure);
-    }
 }
 
 void SqlConnection::close()

@@ -18,6 +18,7 @@ class StringList;
 namespace vcl::db {
 
 class SqlQuery;
+struct ConnectionParameters;
 
 /// A connection to a database, made from a connection string: "FILE NAME=<path of a data link
 /// file>" or an initialization string itself ("Provider=SQLite;Data Source=folnex.db"). Any failure
@@ -43,6 +44,8 @@ public:
     void setLoginPrompt(bool prompt) { m_loginPrompt = prompt; }
     bool connected() const;
     void setConnected(bool connected);
+    /// Raises EConnectTimeout when the server does not answer within the data link's "Connect
+    /// Timeout" (15 seconds when not given); the windows keep painting meanwhile.
     void open();
     void close();
 
@@ -62,8 +65,10 @@ public:
 
 private:
     friend class SqlQuery;
+    void connectInBackground(const ConnectionParameters &p, const QString &name);
     QString m_connectionString;
     QString m_connectionName;
+    int m_attempts = 0;
     bool m_loginPrompt = true;
     QList<SqlQuery *> m_queries;
     int m_lockTimeout = 5;

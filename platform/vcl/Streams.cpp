@@ -1,5 +1,6 @@
 // platform/vcl/Streams.cpp
 #include "platform/vcl/Streams.h"
+#include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Path.h"
 
@@ -8,6 +9,10 @@
 #include <cstring>
 
 namespace vcl {
+
+VCL_DEFINE_CLASS_NAMED(Stream, "TStream")
+VCL_DEFINE_CLASS_NAMED(MemoryStream, "TMemoryStream")
+VCL_DEFINE_CLASS_NAMED(FileStream, "TFileStream")
 
 void Stream::readBuffer(void *buffer, qint64 count)
 {

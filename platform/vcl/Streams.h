@@ -1,5 +1,7 @@
 // platform/vcl/Streams.h
 #pragma once
+#include "platform/vcl/Classes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -11,11 +13,12 @@ namespace vcl {
 
 /// A seekable byte stream with the classic Position / Size / Read / Write contract: reads past the
 /// end return fewer bytes, writes past the end grow the stream, Position may be set past the end.
-/// Templates, archive pages, the clipboard data and binary properties all travel through it.
-class Stream
+/// Templates, archive pages, the clipboard data and binary properties all travel through it. A
+/// stream is an object of the class model ("TStream"), so a script can be handed one.
+class Stream : public Object
 {
+    VCL_CLASS(Stream, Object)
 public:
-    virtual ~Stream() = default;
 
     /// Copies up to `count` bytes into `buffer`; returns how many were copied (0 at the end).
     virtual qint64 read(void *buffer, qint64 count) = 0;
@@ -42,6 +45,7 @@ public:
 /// A stream held in memory.
 class MemoryStream : public Stream
 {
+    VCL_CLASS(MemoryStream, Stream)
 public:
     MemoryStream() = default;
     explicit MemoryStream(QByteArray bytes) : m_bytes(std::move(bytes)) {}
@@ -75,6 +79,7 @@ private:
 /// fmOpenRead / fmOpenWrite / fmOpenReadWrite open an existing one.
 class FileStream : public Stream
 {
+    VCL_CLASS(FileStream, Stream)
 public:
     enum Mode { fmOpenRead = 0, fmOpenWrite = 1, fmOpenReadWrite = 2, fmCreate = 0xFFFF };
     FileStream(const QString &fileName, Mode mode);

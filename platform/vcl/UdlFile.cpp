@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QStringList>
+#include <algorithm>
 
 namespace vcl::db {
 
@@ -123,6 +126,13 @@ QString odbcDatabaseName(const QString &connect)
     throw EDatabaseError(QStringLiteral("Data source name not found and no default driver specified"));
 }
 
+// True for text made of nothing but letters and the blanks between words.
+bool readsAsWords(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.isLetter() || c.isMark() || c.isSpace(); });
+}
+
 } // namespace
 
 // ---- InitString ----------------------------------------------------------------------------------
@@ -221,6 +231,14 @@ void InitString::remove(const QString &key)
     m_pairs.removeIf([&](const auto &p) { return p.first.compare(key, Qt::CaseInsensitive) == 0; });
 }
 
+QString InitString::toString() const
+{
+    QStringList items;
+    for (const auto &[key, value] : m_pairs)
+        items << key + u'=' + quote(value);
+    return items.join(u';');
+}
+
 QString InitString::quote(const QString &value)
 {
     const bool needs = value.contains(u';') || value.contains(u'"') || value.contains(u'\'') ||
@@ -263,27 +281,108 @@ QString UdlFile::decode(const QByteArray &bytes)
     return text;
 }
 
-QString UdlFile::initString(const QString &content)
+namespace {
+
+/// Where the connection string stands in a data link file's text: the first line that is neither
+/// empty, nor a section line, nor a comment, without the blanks around it. False when there is none.
+bool findInitString(const QString &content, qsizetype &start, qsizetype &length)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    const QStringList lines = content.split(lineBreak);
     bool sectioned = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines[i].trimmed();
+    qsizetype lineStart = 0;
+    const qsizetype n = content.size();
+    while (lineStart <= n) {
+        qsizetype lineEnd = lineStart;
+        while (lineEnd < n && content[lineEnd] != u'\r' && content[lineEnd] != u'\n')
+            ++lineEnd;
+        const bool last = lineEnd >= n;
+        qsizetype first = lineStart, end = lineEnd;
+        while (first < end && content[first].isSpace())
+            ++first;
+        while (end > first && content[end - 1].isSpace())
+            --end;
+        const QStringView line = QStringView(content).mid(first, end - first);
         if (line.startsWith(u'['))
             sectioned = true;
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'['))
-            continue;
-        // A file laid out as Windows writes it ends its connection string with a line break. Cut
-        // off right after the first quote of a doubled one ('pass ''word'), the last value would
-        // read as a shorter value that looks whole.
-        if (sectioned && i == lines.size() - 1 && (line.endsWith(u'"') || line.endsWith(u'\'')))
-            throw EDatabaseError(QStringLiteral("The data link file ends inside a quoted value of its connection "
-                                                "string without the line break that ends it: the file may have "
-                                                "been cut off"));
-        return line;
+        if (!line.isEmpty() && !line.startsWith(u';') && !line.startsWith(u'[')) {
+            // A file laid out as Windows writes it ends its connection string with a line break.
+            // Cut off right after the first quote of a doubled one ('pass ''word'), the last
+            // value would read as a shorter value that looks whole.
+            if (sectioned && last && (line.endsWith(u'"') || line.endsWith(u'\'')))
+                throw EDatabaseError(QStringLiteral("The data link file ends inside a quoted value of its connection "
+                                                    "string without the line break that ends it: the file may have "
+                                                    "been cut off"));
+            start = first;
+            length = end - first;
+            return true;
+        }
+        if (last)
+            break;
+        lineStart = lineEnd + (content[lineEnd] == u'\r' && lineEnd + 1 < n && content[lineEnd + 1] == u'\n' ? 2 : 1);
     }
-    return QString();
+    return false;
+}
+
+} // namespace
+
+QString UdlFile::initString(const QString &content)
+{
+    qsizetype start = 0, length = 0;
+    return findInitString(content, start, length) ? content.mid(start, length) : QString();
+}
+
+UdlFile::Contents UdlFile::load(const QString &path)
+{
+    Contents contents;
+    QFile file(Path::normalize(path));
+    if (!file.exists()) {
+        contents.text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n");
+        return contents;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("Cannot open the data link file %1").arg(file.fileName()));
+    const QByteArray bytes = file.readAll();
+    contents.encoding = bytes.startsWith("\xFF\xFE")       ? Encoding::Utf16LE
+                        : bytes.startsWith("\xEF\xBB\xBF") ? Encoding::Utf8WithBom
+                                                           : Encoding::Utf8;
+    contents.text = decode(bytes);
+    if (!findInitString(contents.text, contents.initStart, contents.initLength))
+        contents.initStart = -1;
+    return contents;
+}
+
+QByteArray UdlFile::encode(const QString &text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf16LE: {
+        QStringEncoder encoder(QStringEncoder::Utf16LE);
+        return QByteArrayLiteral("\xFF\xFE") + QByteArray(encoder.encode(text));
+    }
+    case Encoding::Utf8WithBom:
+        return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Utf8:
+        break;
+    }
+    return text.toUtf8();
+}
+
+void UdlFile::write(const QString &path, const QString &init)
+{
+    Contents contents = load(path);
+    QString text = contents.text;
+    if (contents.initStart >= 0) {
+        text.replace(contents.initStart, contents.initLength, init);
+    } else {
+        // No connection string yet: it goes last, on a line of its own, with the file's own line
+        // break (Windows' when it has none).
+        const QString lineBreak = text.contains(u'\n') && !text.contains(QLatin1String("\r\n")) ? QStringLiteral("\n")
+                                                                                               : QStringLiteral("\r\n");
+        if (!text.isEmpty() && !text.endsWith(u'\n') && !text.endsWith(u'\r'))
+            text += lineBreak;
+        text += init + lineBreak;
+    }
+    QSaveFile file(Path::normalize(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(encode(text, contents.encoding)) < 0 || !file.commit())
+        throw EDatabaseError(QStringLiteral("Cannot write the data link file %1: %2").arg(file.fileName(), file.errorString()));
 }
 
 QString UdlFile::read(const QString &path)
@@ -308,6 +407,16 @@ ConnectionParameters connectionParameters(const InitString &init, const QString 
         if (!ok || seconds < 0 || seconds > 86400)
             throw EDatabaseError(QStringLiteral("The lock timeout in the connection string is not a number of seconds"));
         p.lockTimeout = seconds;
+    }
+    const QString connectTimeout = init.value(QStringLiteral("Connect Timeout")).trimmed();
+    if (!connectTimeout.isEmpty()) {
+        bool ok = false;
+        const int seconds = connectTimeout.toInt(&ok);
+        if (!ok || seconds < 0 || seconds > 86400)
+            throw EDatabaseError(QStringLiteral("The connect timeout in the connection string is not a number of seconds"));
+        // 0 asks OLE DB to wait for ever; here it gets the default bound instead.
+        if (seconds > 0)
+            p.connectTimeout = seconds;
     }
     const QString provider = init.value(QStringLiteral("Provider")).trimmed();
     const QString user = init.firstValue({"User ID", "UID", "User"});
@@ -335,14 +444,7 @@ ConnectionParameters connectionParameters(const InitString &init, const QString 
         p.databaseName = init.firstValue({"Location", "Initial Catalog", "Database"});
         p.userName = user;
         p.password = password;
-        const QString timeout = init.value(QStringLiteral("Connect Timeout")).trimmed();
-        if (!timeout.isEmpty()) {
-            bool ok = false;
-            const int seconds = timeout.toInt(&ok);
-            if (!ok || seconds < 0)
-                throw EDatabaseError(QStringLiteral("The connect timeout in the connection string is not a number"));
-            p.connectOptions = QStringLiteral("connect_timeout=%1").arg(seconds);
-        }
+        p.connectOptions = QStringLiteral("connect_timeout=%1").arg(p.connectTimeout);
         return p;
     }
 
@@ -440,14 +542,15 @@ QString hidePasswords(const QString &message, const ConnectionParameters &p)
         QStringLiteral("((?:password|passwd|pwd)\\s*[=:]\\s*)(\\{[^}]*\\}|\"[^\"]*\"|'[^']*'|[^\\s;,]+)"),
         QRegularExpression::CaseInsensitiveOption);
     text.replace(keyed, QStringLiteral("\\1****"));
-    // Elsewhere a password that still stands in the text can be masked only when it is too long to
-    // be an ordinary run of letters; a short one could be any word, and masking it would both spoil
-    // the text and show where the password's letters are.
+    // Elsewhere a password that still stands in the text can be masked only when it cannot be taken
+    // for the message's own words: a short one could be any word, and one made of letters alone
+    // could be a word of the server's text ("database", "authentication"). Masking such a word, or
+    // the letters of one, would show the reader exactly what the password is.
     const int kShortest = 6;
     for (const QString &password : std::as_const(passwords)) {
         if (!text.contains(password))
             continue;
-        if (password.size() < kShortest)
+        if (password.size() < kShortest || readsAsWords(password))
             return generic;
         text.replace(password, QStringLiteral("****"));
     }

@@ -28,6 +28,8 @@ public:
     void set(const QString &key, const QString &value);
     void remove(const QString &key);
     const QList<QPair<QString, QString>> &pairs() const { return m_pairs; }
+    /// The pairs in their order as "Key=value;Key=value", each value quoted where it must be.
+    QString toString() const;
 
     /// `value` as it may stand in an initialization string: unchanged when it needs no quotes,
     /// else in double quotes (single quotes when it holds double quotes but no single ones), a
@@ -40,12 +42,27 @@ private:
 
 /// The data link file ("sql.udl"): an "[oledb]" section line, comment lines starting with ';', and
 /// one initialization string. Windows writes it in UTF-16LE with a byte order mark; a file with a
-/// UTF-8 byte order mark or none is read as UTF-8. The file is only read, never rewritten.
+/// UTF-8 byte order mark or none is read as UTF-8.
 namespace UdlFile {
+/// How a data link file's bytes encode its text.
+enum class Encoding { Utf16LE, Utf8WithBom, Utf8 };
+
+/// A data link file's text as it lies, so that its connection string can change and nothing else.
+struct Contents
+{
+    Encoding encoding = Encoding::Utf16LE;
+    QString text;
+    /// Where the connection string stands in text (-1 when the file has none) and its length.
+    qsizetype initStart = -1;
+    qsizetype initLength = 0;
+};
+
 /// The text of the file's bytes by its byte order mark. Raises EDatabaseError, naming the encoding
 /// that was expected, for UTF-16 without a byte order mark, big-endian UTF-16, a UTF-16 file cut
 /// inside a character and bytes that are not UTF-8.
 QString decode(const QByteArray &bytes);
+/// `text` as the bytes of a file in `encoding`, byte order mark included.
+QByteArray encode(const QString &text, Encoding encoding);
 /// The first line that is neither empty, nor a section line, nor a comment. Raises EDatabaseError
 /// when a file with a section line ends in a quoted value without a line break after it: it was
 /// cut off, possibly between the two quotes of a doubled one.
@@ -53,6 +70,15 @@ QString initString(const QString &content);
 /// Reads the initialization string of the file at `path`. Raises EDatabaseError when the file
 /// cannot be read or holds no initialization string.
 QString read(const QString &path);
+/// The file at `path` as it is; a missing file gives what Windows writes for a new one (UTF-16LE,
+/// the section line and its comment, no connection string). Raises EDatabaseError as read does
+/// for a file that cannot be read or decoded.
+Contents load(const QString &path);
+/// Makes `init` the file's connection string, keeping its encoding, its other lines and their
+/// line breaks; a missing file is made as Windows makes one. The bytes go to a new file that then
+/// replaces the old, so a failure leaves the old file whole. Raises EDatabaseError when the old
+/// file cannot be decoded or the new one cannot be written.
+void write(const QString &path, const QString &init);
 } // namespace UdlFile
 
 /// What a Qt database connection needs, worked out from an initialization string.
@@ -67,13 +93,16 @@ struct ConnectionParameters
     QString connectOptions;
     /// Seconds a write waits for a lock that another user holds ("Lock Timeout"; 5 when not given).
     int lockTimeout = 5;
+    /// Seconds a connection attempt may take before it counts as failed ("Connect Timeout"; 15 when
+    /// not given or 0: a server that accepts and never answers must not hold the program forever).
+    int connectTimeout = 15;
 };
 
 /// `message` (a database's error text) with every password of `p` taken out: a value after a
 /// password-like key ("password=", "PWD=", "password:") is masked, and where the password still
-/// stands in the text, it is masked when it is long enough that masking it hides nothing else;
-/// otherwise the whole text gives way to a generic one. Never masks runs of characters that merely
-/// equal a short password.
+/// stands in the text, it is masked when it cannot be taken for the message's own words; a short
+/// password, or one of letters alone, gives the whole text way to a generic one instead. Never
+/// masks runs of characters that merely equal such a password.
 QString hidePasswords(const QString &message, const ConnectionParameters &p);
 
 /// Maps an initialization string to a connection by its Provider (prefix, case-insensitive):
@@ -81,8 +110,7 @@ QString hidePasswords(const QString &message, const ConnectionParameters &p);
 ///                                              `programFolder`; it must exist unless Mode=Create
 ///   PostgreSQL, PostgreSQL.1, PGNP.1,
 ///   PostgreSQL OLE DB Provider                → QPSQL; Data Source / Server host[:port], Location /
-///                                              Initial Catalog / Database, User ID, Password, Port,
-///                                              Connect Timeout
+///                                              Initial Catalog / Database, User ID, Password, Port
 ///   MSDASQL, MSDASQL.1, no Provider          → QODBC; Extended Properties as the ODBC connection
 ///                                              string, else DSN=<Data Source>; User ID / Password
 ///   SQLOLEDB, SQLNCLI*, MSOLEDBSQL           → QODBC through the ODBC driver named by the
@@ -91,7 +119,8 @@ QString hidePasswords(const QString &message, const ConnectionParameters &p);
 ///                                              refused
 ///   Microsoft.Jet.OLEDB.*, Microsoft.ACE.OLEDB.* → QODBC through MDBTools, read-only
 /// Anything else raises EDatabaseError "Provider cannot be found. It may not be properly installed."
-/// "Lock Timeout" (whole seconds, 0 or more) applies to every provider.
+/// "Lock Timeout" (whole seconds, 0 or more) and "Connect Timeout" apply to every provider;
+/// PostgreSQL gets the connect timeout as its driver's own connect_timeout.
 ConnectionParameters connectionParameters(const InitString &init, const QString &programFolder);
 
 /// Sets `p` on `db` (which must use p.driver); SQLite gets the lock timeout as its busy timeout.

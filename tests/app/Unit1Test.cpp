@@ -1,6 +1,6 @@
 // tests/app/Unit1Test.cpp
-// The main window's five actions, driven headless: message boxes answer from a script, the
-// desktop's file opener is a fake, and the report hand-over records what it is asked.
+// The main window's five actions, driven headless: message boxes answer from a script, the data
+// link dialog is worked through its widgets, and the report hand-over records what it is asked.
 #include "app/ReportHandOver.h"
 #include "app/Unit1.h"
 #include "components/ppCtrls.h"
@@ -13,13 +13,14 @@
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "output/ppPrnDev.h"
+#include "designer/ppDataSettings.h"
 #include "designer/ppEndUsr.h"
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBGrid.h"
+#include "platform/vcl/DataLinkDialog.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Printers.h"
-#include "platform/vcl/Shell.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/UdlFile.h"
@@ -27,6 +28,8 @@
 #include "tests/support/TemplateErrorAnswers.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -37,10 +40,18 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringEncoder>
 #include <QTabWidget>
+#include <QTest>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QTimer>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,13 +61,6 @@ const QString kConnectError = QStringLiteral("数据库连接错误！");
 const QString kNothingToDesign = QStringLiteral("没有要设计的格式！");
 const QString kDesignFailed = QStringLiteral("格式设计失败！");
 const QString kHostileTable = QStringLiteral("x\"; DROP TABLE report_formats; --");
-
-class FakeShell : public vcl::ShellService
-{
-public:
-    void openDocument(const QString &path) override { opened << path; }
-    QStringList opened;
-};
 
 struct HandOverLog
 {
@@ -103,7 +107,6 @@ protected:
             return int(vcl::mrOk);
         });
         vcl::Application::setExceptionPresenter([this](const QString &, const QString &text) { errors << text; });
-        vcl::ShellService::setCurrent(&shell);
         form = vcl::make<TForm1>(nullptr);
         form->setProgramFolder(folder.path());
         // The designer runs modally: each time it shows, the user looks and closes it again.
@@ -124,7 +127,6 @@ protected:
         form->free();
         vcl::setMessagePresenter(nullptr);
         vcl::Application::setExceptionPresenter(nullptr);
-        vcl::ShellService::setCurrent(nullptr);
     }
 
     /// A database with a table of formats, tables with awkward names and a view, named by an
@@ -183,18 +185,216 @@ protected:
     QStringList designerShows;
     QList<TppDesignerWindow *> designerWindows;
     std::function<void(TppDesignerWindow *)> onDesignerShown;
-    FakeShell shell;
     HandOverLog handOver;
     QStringList messages;
     QStringList errors;
 };
 
-TEST_F(MainWindow, SetUpConnectionHandsTheDataLinkFileToTheDesktop)
+// ---- set up connection: the data link dialog
+
+/// Presses "设置连接" and, once the data link dialog is up, lets `user` work it; a dialog the user
+/// left open is cancelled. Answers whether the dialog came up.
+bool runDataLinkDialog(TForm1 *form, const std::function<void(vcl::db::DataLinkDialog *)> &user)
 {
+    bool shown = false;
+    // A timer of this call's own: when no dialog comes up, it must not fire later in another test.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        vcl::db::DataLinkDialog *dialog = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<vcl::db::DataLinkDialog *>(w); d && d->isVisible())
+                dialog = d;
+        if (!dialog)
+            return;
+        shown = true;
+        user(dialog);
+        if (dialog->isModal() && dialog->modalResult() == vcl::mrNone)
+            QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+    });
+    timer.start(0);
     form->Button1->click();
-    EXPECT_EQ(shell.opened, QStringList{folder.path() + "/sql.udl"});
-    EXPECT_TRUE(messages.isEmpty());
-    EXPECT_TRUE(errors.isEmpty()) << "a missing file is the desktop's to report";
+    return shown;
+}
+
+/// Replaces the edit's text as a user does: select all, type.
+void retype(QLineEdit *edit, const QString &text)
+{
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+/// An SQLite database at `path` holding one empty table.
+void makeSQLiteFile(const QString &path, const QString &table)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "data-link-fixture");
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec("CREATE TABLE " + table + " (id INTEGER)"));
+    }
+    QSqlDatabase::removeDatabase("data-link-fixture");
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(MainWindow, SetUpConnectionEditsTheSQLiteLinkInTheDataLinkDialog)
+{
+    makeDatabase();
+    const QString other = folder.filePath("other.db");
+    makeSQLiteFile(other, "报表格式");
+    const QString udl = folder.filePath("sql.udl");
+    const bool shown = runDataLinkDialog(form, [&](vcl::db::DataLinkDialog *d) {
+        EXPECT_EQ(d->caption(), QStringLiteral("数据链接属性"));
+        // It shows what the file says: an SQLite file, nothing to log in with.
+        EXPECT_EQ(d->cbxProvider->currentText(), "SQLite");
+        EXPECT_EQ(d->edtDataSource->text(), folder.filePath("formats.db"));
+        EXPECT_FALSE(d->edtUserName->isEnabled());
+        EXPECT_FALSE(d->edtPassword->isEnabled());
+        EXPECT_FALSE(d->edtOdbc->isEnabled());
+        QTest::mouseClick(d->btnTest, Qt::LeftButton);
+        EXPECT_EQ(messages, QStringList{"测试连接成功."});
+        retype(d->edtDataSource, folder.filePath("gone.db"));
+        QTest::mouseClick(d->btnTest, Qt::LeftButton);
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[1], "测试连接失败:\nThe database file " + folder.filePath("gone.db") + " does not exist");
+        EXPECT_EQ(fileBytes(udl), utf16Udl("Provider=SQLite;Data Source=" + folder.filePath("formats.db")))
+            << "testing writes nothing";
+        retype(d->edtDataSource, other);
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        EXPECT_EQ(d->modalResult(), vcl::mrOk);
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(" ").toStdString();
+    // Windows' form stays: UTF-16LE with its byte order mark, the section line, the comment, CR LF.
+    EXPECT_EQ(fileBytes(udl), utf16Udl("Provider=SQLite;Data Source=" + other));
+    form->Button2->click();
+    EXPECT_EQ(listed(), QStringList{"报表格式"});
+}
+
+TEST_F(MainWindow, SetUpConnectionCancelledOrOnAnUnreadableFileWritesNothing)
+{
+    makeDatabase();
+    const QString udl = folder.filePath("sql.udl");
+    const QByteArray before = fileBytes(udl);
+    ASSERT_TRUE(runDataLinkDialog(form, [&](vcl::db::DataLinkDialog *d) {
+        retype(d->edtDataSource, "elsewhere.db");
+        QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+    }));
+    EXPECT_EQ(fileBytes(udl), before);
+
+    // Big-endian UTF-16 is not a data link file: the dialog says so and leaves the file alone.
+    const QString text = "[oledb]\r\nProvider=SQLite;Data Source=x.db\r\n";
+    QStringEncoder toUtf16BE(QStringEncoder::Utf16BE);
+    const QByteArray bigEndian = QByteArrayLiteral("\xFE\xFF") + QByteArray(toUtf16BE.encode(text));
+    {
+        QFile file(udl);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bigEndian);
+    }
+    messages.clear();
+    EXPECT_FALSE(runDataLinkDialog(form, [](vcl::db::DataLinkDialog *) {}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("无法读取数据链接文件:\nThe data link file is in big-endian UTF-16"))
+        << messages[0].toStdString();
+    EXPECT_EQ(fileBytes(udl), bigEndian);
+}
+
+TEST_F(MainWindow, SetUpConnectionMakesAMissingDataLinkFileAsWindowsDoes)
+{
+    const QString db = folder.filePath("new.db");
+    makeSQLiteFile(db, "t");
+    ASSERT_TRUE(runDataLinkDialog(form, [&](vcl::db::DataLinkDialog *d) {
+        EXPECT_EQ(d->cbxProvider->currentText(), "SQLite");
+        EXPECT_EQ(d->edtDataSource->text(), "");
+        QTest::keyClicks(d->edtDataSource, db);
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(fileBytes(folder.filePath("sql.udl")), utf16Udl("Provider=SQLite;Data Source=" + db));
+    form->Button2->click();
+    EXPECT_EQ(listed(), QStringList{"t"});
+}
+
+// ODBC: a data source name or a connection string of the driver's own, with a login; the failed
+// test names what the driver manager said, never the password.
+TEST_F(MainWindow, SetUpConnectionWritesAnOdbcLinkWithItsConnectionString)
+{
+    writeUdl("Provider=MSDASQL.1;Persist Security Info=False;Data Source=old");
+    ASSERT_TRUE(runDataLinkDialog(form, [&](vcl::db::DataLinkDialog *d) {
+        EXPECT_EQ(d->cbxProvider->currentText(), "ODBC");
+        EXPECT_EQ(d->edtDataSource->text(), "old");
+        EXPECT_TRUE(d->edtOdbc->isEnabled());
+        EXPECT_FALSE(d->edtCatalog->isEnabled());
+        retype(d->edtDataSource, "");
+        QTest::keyClicks(d->edtOdbc, "DSN=folionex_nowhere;DATABASE=sales");
+        QTest::keyClicks(d->edtUserName, "rep");
+        QTest::keyClicks(d->edtPassword, "Topsecret99");
+        QTest::mouseClick(d->btnTest, Qt::LeftButton);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith("测试连接失败:\n")) << messages[0].toStdString();
+        EXPECT_FALSE(messages[0].contains("Topsecret99")) << messages[0].toStdString();
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    }));
+    EXPECT_EQ(fileBytes(folder.filePath("sql.udl")),
+              utf16Udl("Provider=MSDASQL.1;Persist Security Info=False;User ID=rep;Password=Topsecret99;"
+                       "Extended Properties=\"DSN=folionex_nowhere;DATABASE=sales\""));
+}
+
+// A hand-written UTF-8 file for PostgreSQL: its encoding, line breaks, comment and the settings
+// the dialog does not show stay; the failed test shows the server's message without the password.
+TEST_F(MainWindow, SetUpConnectionEditsAPostgreSQLLinkAgainstTheServer)
+{
+    const QString pg = testsupport::postgresInitString();
+    if (pg.isEmpty())
+        GTEST_SKIP() << "no test PostgreSQL server (FOLIONEX_TEST_PG)";
+    const vcl::db::InitString server = vcl::db::InitString::parse(pg);
+    QString host = server.value("Data Source");
+    if (server.contains("Port"))
+        host += ':' + server.value("Port");
+    const QString udl = folder.filePath("sql.udl");
+    {
+        QFile file(udl);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("; written by hand\nProvider=SQLite;Data Source=old.db;Lock Timeout=9\n");
+    }
+    const QString password = QStringLiteral("Geheim-42;\"x");
+    ASSERT_TRUE(runDataLinkDialog(form, [&](vcl::db::DataLinkDialog *d) {
+        d->cbxProvider->setFocus();
+        QTest::keyClick(d->cbxProvider, Qt::Key_Down);
+        EXPECT_EQ(d->cbxProvider->currentText(), "PostgreSQL");
+        EXPECT_TRUE(d->edtCatalog->isEnabled());
+        EXPECT_TRUE(d->edtPassword->isEnabled());
+        EXPECT_FALSE(d->edtOdbc->isEnabled());
+        EXPECT_EQ(d->edtPassword->echoMode(), QLineEdit::Password);
+        retype(d->edtDataSource, host);
+        QTest::keyClicks(d->edtCatalog, "no_such_catalogue");
+        QTest::keyClicks(d->edtUserName, server.value("User ID"));
+        QTest::keyClicks(d->edtPassword, password);
+        QTest::mouseClick(d->btnTest, Qt::LeftButton);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith("测试连接失败:\n")) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains("no_such_catalogue")) << messages[0].toStdString();
+        EXPECT_FALSE(messages[0].contains("Geheim")) << messages[0].toStdString();
+        retype(d->edtCatalog, server.value("Initial Catalog"));
+        QTest::mouseClick(d->btnTest, Qt::LeftButton);
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_EQ(messages[1], "测试连接成功.");
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    }));
+    const QString expected = "; written by hand\nProvider=PostgreSQL;Data Source=" + vcl::db::InitString::quote(host) +
+                             ";Lock Timeout=9;Initial Catalog=" + server.value("Initial Catalog") +
+                             ";User ID=" + server.value("User ID") + ";Password='Geheim-42;\"x'\n";
+    EXPECT_EQ(fileBytes(udl), expected.toUtf8()) << "UTF-8 without a byte order mark, LF, as it was";
+    form->Button2->click();
+    EXPECT_TRUE(messages.size() == 2) << messages.join(" | ").toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(" ").toStdString();
 }
 
 TEST_F(MainWindow, ConnectListsTheTablesThenTheViews)
@@ -238,6 +438,86 @@ TEST_P(MainWindowConnectFailure, ShowsTheOneMessageAndKeepsTheList)
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, MainWindowConnectFailure, ::testing::ValuesIn(kConnectFailures),
                          [](const auto &i) { return std::string(i.param.name); });
+
+/// A server on the loopback address that takes every connection and never says a word: the
+/// kernel completes the handshake for the listening socket, nobody reads or answers.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), size) != 0 ||
+            ::listen(m_socket, 8) != 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
+/// Counts the paint events a widget gets while `busy` says the click is still at work.
+class PaintCounter : public QObject
+{
+public:
+    std::function<bool()> busy;
+    int paintedWhileBusy = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && busy())
+            ++paintedWhileBusy;
+        return false;
+    }
+};
+
+TEST_F(MainWindow, ASilentServerIsGivenUpOnInTimeWhileTheWindowKeepsPainting)
+{
+    SilentServer server;
+    ASSERT_NE(server.port(), 0);
+    writeUdl(QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1:%1;Connect Timeout=2;User ID=u;Password=s3cret")
+                 .arg(server.port()));
+    form->CheckListBox1->addItem("kept");
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    bool clicked = false;
+    PaintCounter counter;
+    counter.busy = [&] { return clicked && messages.isEmpty(); };
+    form->installEventFilter(&counter);
+    // While the click waits for the server, the window is asked to repaint now and then.
+    QTimer repaint;
+    QObject::connect(&repaint, &QTimer::timeout, form, [this] { form->update(); });
+    repaint.start(200);
+    QElapsedTimer clock;
+    clock.start();
+    clicked = true;
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    const qint64 waited = clock.elapsed();
+    repaint.stop();
+    form->removeEventFilter(&counter);
+    EXPECT_GE(waited, 1500);
+    EXPECT_LT(waited, 10000) << "the connect timeout bounds the wait";
+    EXPECT_GT(counter.paintedWhileBusy, 2) << "the window painted while it waited";
+    EXPECT_EQ(messages, QStringList{kConnectError + QStringLiteral("\n\nThe database server 127.0.0.1:%1 did not "
+                                                                   "answer within 2 seconds")
+                                                        .arg(server.port())});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(" ").toStdString();
+    EXPECT_EQ(listed(), QStringList{"kept"});
+    EXPECT_FALSE(form->db_old->connected());
+}
 
 TEST_F(MainWindow, OpenDoesNothingWhileTheListIsEmpty)
 {
@@ -493,6 +773,35 @@ TEST_F(MainWindow, DesignOpensTheDesignerOnTheLoadedReportAndKeepsItForTheNextRe
     ASSERT_EQ(designerShows.size(), 2);
     EXPECT_EQ(designerWindows.at(1), designerWindows.at(0)) << "the same window comes back";
     EXPECT_EQ(window->MainReport(), report);
+}
+
+TEST_F(MainWindow, TheReportAndTheDesignerStartWithTheValuesTheFormStores)
+{
+    auto *report = dynamic_cast<TppReport *>(form->findComponent("ppReport1"));
+    ASSERT_NE(report, nullptr);
+    TppPrinterSetup *setup = report->PrinterSetup();
+    EXPECT_EQ(setup->PaperName(), QStringLiteral("信纸"));
+    EXPECT_EQ(setup->BinName(), QStringLiteral("Default"));
+    EXPECT_EQ(setup->DocumentName(), QStringLiteral("Report"));
+    EXPECT_EQ(setup->PrinterName(), QStringLiteral("Default"));
+    EXPECT_EQ(report->GetPageDef()->mmHeight(), 279401);
+    EXPECT_EQ(report->GetPageDef()->mmWidth(), 215900);
+    EXPECT_EQ(report->Version(), QStringLiteral("6.02")) << "the stored 5.0 is converted after reading";
+    EXPECT_EQ(report->GetUserName(), QStringLiteral("Report"));
+    EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
+    TppCustomTemplate *storage = report->Template();
+    EXPECT_EQ(storage->SaveTo(), stDatabase);
+    EXPECT_EQ(storage->Format(), ftASCII);
+    EXPECT_EQ(storage->DatabaseSettings()->DataPipeline(), form->findComponent("ppDBPipeline1"));
+
+    ASSERT_NE(designer->DataSettings(), nullptr);
+    EXPECT_EQ(designer->DataSettings()->SessionType(), QStringLiteral("BDESession"));
+    EXPECT_FALSE(designer->DataSettings()->AllowEditSQL());
+    EXPECT_EQ(designer->DataSettings()->SQLType(), sqBDELocal);
+    EXPECT_EQ(designer->Position(), vcl::poScreenCenter);
+    EXPECT_EQ(designer->Report(), report);
+    EXPECT_EQ(designer->Caption(), QStringLiteral("Folionex"));
+    EXPECT_EQ(designer->DesignerWindow()->DataSettings(), designer->DataSettings()) << "the window gets them";
 }
 
 TEST_F(MainWindow, TheGridFollowsTheDataSetAndMovesIt)

@@ -8,9 +8,14 @@
 #include "core/ppRTTITable.h"
 #include "components/ppBarCod.h"
 #include "components/ppMemo.h"
+#include "components/ppCtrls_Graphic.h"
 #include "components/ppRegion.h"
+#include "components/ppRichTx.h"
+#include "components/ppSubRpt.h"
 #include "components/ppVar.h"
+#include "core/ppTmplat.h"
 #include "platform/vcl/StringList.h"
+#include "platform/vcl/Streams.h"
 #include "core/ppBandKinds.h"
 #include "core/ppGroup.h"
 #include "core/ppPrintr.h"
@@ -70,24 +75,39 @@ QString recordText(const TraPropertyRecord &r)
     return s + paramsText(r.Params.get());
 }
 
-QStringList ownTable(const TraRTTI &d)
+/// The record of aName asked through aDescriptor as a script would, in another letter case: the
+/// record names the member as asked, so the line shows that spelling changed back.
+QString describedLine(const TraRTTI &d, const QString &aName)
 {
-    QStringList lines;
-    for (const TraMember &m : d.OwnMembers()->members) {
-        if (m.undescribed)
-            continue;
-        TraPropertyRecord rec;
-        EXPECT_TRUE(d.GetPropRec(d.RefClass(), m.name.toLower(), rec)) << m.name.toStdString();
-        lines << recordText(rec);
-    }
-    return lines;
+    const QString asked = aName.toUpper();
+    TraPropertyRecord rec;
+    if (!d.GetPropRec(d.RefClass(), asked, rec))
+        return aName + QStringLiteral(" (not described)");
+    EXPECT_EQ(rec.Name, asked) << "the record names the member as asked";
+    rec.Name = aName;
+    return recordText(rec);
 }
 
+/// The names a descriptor handles itself (GetPropValue-only names aside), sorted.
+QStringList ownNames(const TraRTTI &d)
+{
+    QStringList names;
+    for (const TraMember &m : d.OwnMembers()->members)
+        if (!m.undescribed)
+            names << m.name;
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+/// One descriptor as the product's script reference lists it: every member with its kind, type,
+/// access ("r", "rw", "r+written": described read-only yet written, "rw-not-written": described
+/// writable yet written only where the object's class publishes the name) and parameters.
 struct GoldenCase
 {
     const char *name;
     const TraRTTI &(*descriptor)();
     const char *described;
+    const char *live; ///< the object of the described class the members are read and written on
     QStringList lines;
 };
 void PrintTo(const GoldenCase &c, std::ostream *os) { *os << c.name; }
@@ -98,27 +118,206 @@ const TraRTTI &descriptorOf()
     return D::instance();
 }
 
-class DescriptorGolden : public ::testing::TestWithParam<GoldenCase>
+struct GoldenLine
 {
+    QString name;
+    QString access;   ///< as listed: r, rw, r+written, rw-not-written
+    QString recorded; ///< the line as the record shows it: access as its read-only flag
+    bool property = false;
 };
 
-TEST_P(DescriptorGolden, OwnMembersAreDescribedInOrderWithTheirTypes)
+GoldenLine parseLine(const QString &aLine)
+{
+    GoldenLine g;
+    QStringList words = aLine.split(QLatin1Char(' '));
+    g.name = words.value(0);
+    g.property = !words.value(1).startsWith(QStringLiteral("method"));
+    QString &access = words[2];
+    const qsizetype paren = access.indexOf(QLatin1Char('('));
+    const QString mark = paren < 0 ? access : access.left(paren);
+    g.access = mark;
+    if (mark == QStringLiteral("r+written"))
+        access.replace(0, mark.size(), QStringLiteral("r"));
+    else if (mark == QStringLiteral("rw-not-written"))
+        access.replace(0, mark.size(), QStringLiteral("rw"));
+    g.recorded = words.join(QLatin1Char(' '));
+    return g;
+}
+
+/// A published property of the object's class that has a setter: what a write of a name no
+/// descriptor writes still reaches.
+bool publishedWritable(vcl::Object *aObject, const QString &aName)
+{
+    const vcl::PropInfo *info = aObject->classInfo().findProperty(aName);
+    return info && (info->setOrd || info->setFloat || info->setStr || info->setVariant || info->setObject);
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.metaType() == QMetaType::fromType<vcl::Object *>() || b.metaType() == QMetaType::fromType<vcl::Object *>())
+        return tra::cellObject(a) == tra::cellObject(b);
+    if (a.typeId() == QMetaType::Float || a.typeId() == QMetaType::Double)
+        return qAbs(a.toDouble() - b.toDouble()) <= 1e-3 * qMax(1.0, qAbs(a.toDouble()));
+    return a == b;
+}
+
+/// Live objects of every described class, on the fixture's report.
+class DescriptorGolden : public ReportFixture, public ::testing::WithParamInterface<GoldenCase>
+{
+protected:
+    vcl::Object *live(const QString &aKind)
+    {
+        if (aKind == "relative" || aKind == "group") {
+            auto *group = vcl::make<TppGroup>(form);
+            group->SetReport(report);
+            return group;
+        }
+        if (aKind == "band")
+            return band;
+        if (aKind == "printerSetup")
+            return report->PrinterSetup();
+        if (aKind == "report")
+            return report;
+        if (aKind == "template")
+            return report->Template();
+        if (aKind == "dbSettings")
+            return report->Template()->DatabaseSettings();
+        if (aKind == "page")
+            return page();
+        if (aKind == "drawText") {
+            auto *text = vcl::make<TppDrawText>(nullptr);
+            text->SetPage(page());
+            return text;
+        }
+        if (aKind == "pipeline" || aKind == "field" || aKind == "autoSearchField") {
+            m_db = std::make_unique<OrdersDatabase>(form);
+            TppDBPipeline *pipeline = m_db->pipeline("ppDBPipeline1");
+            pipeline->First();
+            if (aKind == "field")
+                return pipeline->GetFieldObjects("customer");
+            if (aKind == "autoSearchField")
+                return report->CreateAutoSearchCriteria("ppDBPipeline1", "customer", soEqual, "Acme", false);
+            return pipeline;
+        }
+        const auto bandOf = [this](auto *aBand) {
+            aBand->SetReport(report);
+            return aBand;
+        };
+        if (aKind == "detailBand")
+            return bandOf(vcl::make<TppDetailBand>(form));
+        if (aKind == "headerBand")
+            return bandOf(vcl::make<TppHeaderBand>(form));
+        if (aKind == "footerBand")
+            return bandOf(vcl::make<TppFooterBand>(form));
+        if (aKind == "titleBand")
+            return bandOf(vcl::make<TppTitleBand>(form));
+        if (aKind == "columnFooterBand")
+            return bandOf(vcl::make<TppColumnFooterBand>(form));
+        if (aKind == "groupFooterBand" || aKind == "groupHeaderBand") {
+            auto *group = vcl::make<TppGroup>(form);
+            group->SetReport(report);
+            TppGroupBand *groupBand = aKind == "groupFooterBand" ? static_cast<TppGroupBand *>(vcl::make<TppGroupFooterBand>(form))
+                                                                 : vcl::make<TppGroupHeaderBand>(form);
+            groupBand->SetGroup(group);
+            return groupBand;
+        }
+        if (aKind == "label")
+            return add<TppLabel>("ppLabel1");
+        if (aKind == "memo")
+            return add<TppMemo>("ppMemo1");
+        if (aKind == "dbMemo")
+            return add<TppDBMemo>("ppDBMemo1");
+        if (aKind == "image")
+            return add<TppImage>("ppImage1");
+        if (aKind == "dbImage")
+            return add<TppDBImage>("ppDBImage1");
+        if (aKind == "shape")
+            return add<TppShape>("ppShape1");
+        if (aKind == "line")
+            return add<TppLine>("ppLine1");
+        if (aKind == "dbText")
+            return add<TppDBText>("ppDBText1");
+        if (aKind == "dbCalc")
+            return add<TppDBCalc>("ppDBCalc1");
+        if (aKind == "variable")
+            return add<TppVariable>("ppVariable1");
+        if (aKind == "systemVariable")
+            return add<TppSystemVariable>("ppSystemVariable1");
+        if (aKind == "barCode")
+            return add<TppBarCode>("ppBarCode1");
+        if (aKind == "region")
+            return add<TppRegion>("ppRegion1");
+        if (aKind == "subReport")
+            return add<TppSubReport>("ppSubReport1");
+        if (aKind == "richText")
+            return add<TppRichText>("ppRichText1");
+        if (aKind == "dbRichText")
+            return add<TppDBRichText>("ppDBRichText1");
+        ADD_FAILURE() << "no live object for " << aKind.toStdString();
+        return nullptr;
+    }
+
+private:
+    std::unique_ptr<OrdersDatabase> m_db;
+};
+
+TEST_P(DescriptorGolden, EveryMemberIsDescribedAsListedAndReadAndWrittenOnALiveObject)
 {
     const GoldenCase &c = GetParam();
     const TraRTTI &d = c.descriptor();
     EXPECT_EQ(d.RefClass().name(), QString::fromLatin1(c.described));
-    EXPECT_EQ(ownTable(d), c.lines);
     // The registry holds the descriptor under its class's name.
     EXPECT_EQ(ppFindRTTI(QString::fromLatin1(c.described).toUpper()), &d);
+
+    QStringList expected, described, names;
+    QList<GoldenLine> golden;
+    for (const QString &line : c.lines) {
+        golden << parseLine(line);
+        expected << golden.back().recorded;
+        described << describedLine(d, golden.back().name);
+        names << golden.back().name;
+    }
+    EXPECT_EQ(described, expected);
+    // Nothing beyond the list: the descriptor handles exactly these names itself.
+    names.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(ownNames(d), names);
+
+    vcl::Object *object = live(QString::fromLatin1(c.live));
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(object->classInfo().inheritsFrom(d.RefClass()));
+    for (const GoldenLine &g : std::as_const(golden)) {
+        if (!g.property)
+            continue;
+        SCOPED_TRACE(g.name.toStdString());
+        // Every property gives a value; a class-typed one an object of its described class or nil.
+        QVariant value;
+        ASSERT_TRUE(d.GetPropValue(object, g.name, value)) << "no value";
+        TraPropertyRecord rec;
+        d.GetPropRec(d.RefClass(), g.name, rec);
+        if (rec.DataKind == dkClass) {
+            vcl::Object *held = tra::cellObject(value);
+            if (held && rec.ClassType) {
+                EXPECT_TRUE(held->classInfo().inheritsFrom(*rec.ClassType)) << held->classInfo().name().toStdString();
+            }
+        }
+        // Writing the value back is taken exactly where the list says it is, and changes nothing.
+        const bool writes = g.access == QStringLiteral("rw") || g.access == QStringLiteral("r+written") ||
+                            publishedWritable(object, g.name);
+        EXPECT_EQ(d.SetPropValue(object, g.name, value), writes) << "write";
+        QVariant after;
+        d.GetPropValue(object, g.name, after);
+        EXPECT_TRUE(sameValue(after, value)) << after.toString().toStdString() << " after writing "
+                                             << value.toString().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptors, DescriptorGolden,
     ::testing::Values(
-        GoldenCase{"TraTppCommunicatorRTTI", &descriptorOf<TraTppCommunicatorRTTI>, "TppCommunicator",
+        GoldenCase{"TraTppCommunicatorRTTI", &descriptorOf<TraTppCommunicatorRTTI>, "TppCommunicator", "relative",
                    {
                            "UserName string rw"}},
-        GoldenCase{"TraTppRelativeRTTI", &descriptorOf<TraTppRelativeRTTI>, "TppRelative",
+        GoldenCase{"TraTppRelativeRTTI", &descriptorOf<TraTppRelativeRTTI>, "TppRelative", "relative",
                    {
                            "AllChildCount integer r",
                            "ChildCount integer r",
@@ -128,14 +327,40 @@ INSTANTIATE_TEST_SUITE_P(
                            "OrderedChildren boolean r",
                            "Parent class/TppRelative rw",
                            "Position integer rw"}},
-        GoldenCase{"TraTppCacheableRTTI", &descriptorOf<TraTppCacheableRTTI>, "TppCacheable",
+        GoldenCase{"TraTppCacheableRTTI", &descriptorOf<TraTppCacheableRTTI>, "TppCacheable", "band",
                    {
                            "CacheCount integer r",
                            "CachePageCount integer r",
                            "CachePosition integer r",
                            "CacheRecordSize integer r",
-                           "CacheStream class r"}},
-        GoldenCase{"TraTppPrintableRTTI", &descriptorOf<TraTppPrintableRTTI>, "TppPrintable",
+                           "CacheStream class/TStream r"}},
+        GoldenCase{"TraTppPrinterSetupRTTI", &descriptorOf<TraTppPrinterSetupRTTI>, "TppPrinterSetup", "printerSetup",
+                   {
+                           "Active boolean r",
+                           "BinName string rw",
+                           "BinNames class/TStringList r",
+                           "Collation boolean rw",
+                           "Copies integer rw",
+                           "DocumentName string rw",
+                           "Duplex enum/TppDuplexType rw",
+                           "MarginBottom single rw",
+                           "MarginLeft single rw",
+                           "MarginRight single rw",
+                           "MarginTop single rw",
+                           "Orientation enum/TPrinterOrientation rw",
+                           "PageDef class/TppPageDef r",
+                           "PaperHeight single rw",
+                           "PaperName string rw",
+                           "PaperNames class/TStringList r",
+                           "PaperWidth single rw",
+                           "PrintableHeight single r",
+                           "PrintableWidth single r",
+                           "PrinterDescription string r",
+                           "PrinterInfo class/TppPrinterInfo r",
+                           "PrinterName string rw",
+                           "PrinterNames class/TStringList r",
+                           "Units enum/TppUnitType rw"}},
+        GoldenCase{"TraTppPrintableRTTI", &descriptorOf<TraTppPrintableRTTI>, "TppPrintable", "label",
                    {
                            "OnDrawCommandClick method r event85(aDrawCommand:class/TObject)",
                            "OnDrawCommandCreate method r event84(aDrawCommand:class/TObject)",
@@ -149,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "DefaultPropHint string r",
                            "DefaultPropName string r",
                            "Description string r",
-                           "DesignControl class rw",
+                           "DesignControl class/TppDesignControl rw-not-written",
                            "DrawComponent boolean r",
                            "Font class/TFont rw",
                            "GenerationComplete boolean r",
@@ -166,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "ParentWidth boolean rw",
                            "ReprintOnOverFlow boolean rw",
                            "ResetOnCompute boolean r",
-                           "SelectionObject class/TComponent r",
+                           "SelectionObject class/TppSelectionObject r",
                            "ShiftWithParent boolean rw",
                            "SpaceUsed integer r",
                            "spHeight integer rw",
@@ -181,19 +406,19 @@ INSTANTIATE_TEST_SUITE_P(
                            "Width single rw",
                            "WordWrap boolean rw",
                            "ZOrder integer r"}},
-        GoldenCase{"TraTppComponentRTTI", &descriptorOf<TraTppComponentRTTI>, "TppComponent",
+        GoldenCase{"TraTppComponentRTTI", &descriptorOf<TraTppComponentRTTI>, "TppComponent", "label",
                    {
                            "Band class/TppBand rw",
                            "BandType enum/TppBandType r",
                            "GroupNo integer r",
                            "Index integer r",
-                           "Parent class/TComponent r",
+                           "NextSibling class/TppComponent r",
+                           "Parent class/TComponent r+written",
                            "ParentDataPipeline boolean rw",
                            "ParentIndex integer r",
-                           "NextSibling class/TppComponent r",
                            "Region class/TppComponent rw",
-                           "ResetGroup class/TppGroup r"}},
-        GoldenCase{"TraTppStretchableRTTI", &descriptorOf<TraTppStretchableRTTI>, "TppStretchable",
+                           "ResetGroup class/TppGroup r+written"}},
+        GoldenCase{"TraTppStretchableRTTI", &descriptorOf<TraTppStretchableRTTI>, "TppStretchable", "memo",
                    {
                            "CurrentPosition integer r",
                            "KeepTogether boolean rw",
@@ -207,22 +432,23 @@ INSTANTIATE_TEST_SUITE_P(
                            "ShifterCount integer r",
                            "ShiftRelativeTo class/TppStretchable rw",
                            "Stretch boolean rw"}},
-        GoldenCase{"TraTppBandRTTI", &descriptorOf<TraTppBandRTTI>, "TppBand",
+        GoldenCase{"TraTppBandRTTI", &descriptorOf<TraTppBandRTTI>, "TppBand", "band",
                    {
                            "AfterGenerate method r event25",
                            "AfterPrint method r event23",
                            "BeforeGenerate method r event26",
                            "BeforePrint method r event24",
                            "Caption string rw",
-                           "CaptionIndex integer r",
-                           "DrawPage boolean r",
+                           "CaptionIndex integer r+written",
+                           "DrawPage boolean r+written",
                            "Height single rw",
                            "Index integer r",
-                           "mmBottomOffset integer rw",
-                           "mmHeight integer rw",
-                           "mmPrintPosition integer rw",
-                           "mmTop integer rw",
-                           "mmWidth integer rw",
+                           "LastBand boolean r",
+                           "mmBottomOffset integer rw-not-written",
+                           "mmHeight integer rw-not-written",
+                           "mmPrintPosition integer rw-not-written",
+                           "mmTop integer rw-not-written",
+                           "mmWidth integer rw-not-written",
                            "ObjectCount integer r",
                            "PrintHeight enum/TppPrintHeightType rw",
                            "Rank string r",
@@ -231,14 +457,102 @@ INSTANTIATE_TEST_SUITE_P(
                            "SaveCount integer r",
                            "spHeight integer rw",
                            "spTop integer rw",
-                           "spWidth integer rw",
-                           "Units enum/TppUnitType rw",
+                           "spWidth integer rw-not-written",
+                           "Units enum/TppUnitType rw-not-written",
                            "VariableCount integer r",
                            "Visible boolean rw",
                            "Objects method/TppComponent r indexed(Index:integer, Result:class/TppComponent)",
                            "Saves method/TppComponent r indexed(Index:integer, Result:class/TppComponent)",
                            "Variables method/TppComponent r indexed(Index:integer, Result:class/TppComponent)"}},
-        GoldenCase{"TraTppProducerRTTI", &descriptorOf<TraTppProducerRTTI>, "TppProducer",
+        GoldenCase{"TraTppCustomBandRTTI", &descriptorOf<TraTppCustomBandRTTI>, "TppCustomBand", "detailBand",
+                   {
+                           "AllObjectsPrinted boolean r",
+                           "Count integer r",
+                           "CumulativeCurrentPosition integer r",
+                           "CurrentObject class/TppComponent r",
+                           "CurrentPosition integer r",
+                           "Generating boolean r",
+                           "GenerationComplete boolean r",
+                           "MaxStretchable class/TppStretchable r",
+                           "OutOfSpace boolean r",
+                           "OverFlow boolean r",
+                           "PageBottom integer r",
+                           "PartialAdjustment integer r",
+                           "PartialGeneration boolean r",
+                           "PrintingSection boolean r",
+                           "PrintPositionBreak boolean r",
+                           "SpaceUsed integer r",
+                           "StartingPosition integer r"}},
+        GoldenCase{"TraTppPageBandRTTI", &descriptorOf<TraTppPageBandRTTI>, "TppPageBand", "headerBand",
+                   {
+                           "PrintHeight enum/TppPrintHeightType r+written"}},
+        GoldenCase{"TraTppFooterBandRTTI", &descriptorOf<TraTppFooterBandRTTI>, "TppFooterBand", "footerBand",
+                   {
+                           "PrintHeight enum/TppPrintHeightType r+written"}},
+        GoldenCase{"TraTppReportBandRTTI", &descriptorOf<TraTppReportBandRTTI>, "TppReportBand", "titleBand",
+                   {
+                           "NewPage boolean rw"}},
+        GoldenCase{"TraTppDetailBandRTTI", &descriptorOf<TraTppDetailBandRTTI>, "TppDetailBand", "detailBand",
+                   {
+                           "BandsPerRecord integer rw",
+                           "BandsPerRecordCount integer r",
+                           "DataPipeline class/TppDataPipeline rw",
+                           "PrintCount integer rw"}},
+        GoldenCase{"TraTppColumnFooterBandRTTI", &descriptorOf<TraTppColumnFooterBandRTTI>, "TppColumnFooterBand", "columnFooterBand",
+                   {
+                           "PrintHeight enum/TppPrintHeightType r+written"}},
+        GoldenCase{"TraTppGroupBandRTTI", &descriptorOf<TraTppGroupBandRTTI>, "TppGroupBand", "groupFooterBand",
+                   {
+                           "Description string r",
+                           "Generation boolean r",
+                           "Group class/TppGroup rw",
+                           "SaveGeneration boolean r"}},
+        GoldenCase{"TraTppGroupHeaderBandRTTI", &descriptorOf<TraTppGroupHeaderBandRTTI>, "TppGroupHeaderBand", "groupHeaderBand",
+                   {
+                           "AlreadyPageBreak boolean r"}},
+        GoldenCase{"TraTppGroupRTTI", &descriptorOf<TraTppGroupRTTI>, "TppGroup", "group",
+                   {
+                           "AfterGroupBreak method r event27",
+                           "BeforeFooter method r event30",
+                           "BeforeGroupBreak method r event28",
+                           "BeforeHeader method r event29",
+                           "OnGetBreakValue method r event31(var BreakValue:string)",
+                           "BreakComponent class/TppComponent rw-not-written",
+                           "Breaking boolean r",
+                           "BreakName string rw",
+                           "BreakNo integer r",
+                           "BreakType enum rw",
+                           "BreakValue string r",
+                           "CurrentValue string r",
+                           "DataPipeline class/TppDataPipeline rw",
+                           "Description string r",
+                           "FirstColumn integer r",
+                           "FirstPage boolean r",
+                           "FirstPageNo integer r",
+                           "FooterBand class/TppBand r",
+                           "GroupNo integer r",
+                           "HeaderBand class/TppBand r",
+                           "HeaderForOrphanedFooter boolean rw",
+                           "Index integer r",
+                           "KeepTogether boolean rw",
+                           "KeptTogether boolean r",
+                           "LastPageNo integer r",
+                           "mmNewColumnThreshold integer r",
+                           "mmNewPageThreshold integer r",
+                           "NewColumn boolean r+written",
+                           "NewColumnThreshold single rw",
+                           "NewPage boolean rw",
+                           "NewPageThreshold single rw",
+                           "PageCount integer r",
+                           "PageNo integer r",
+                           "Position integer r+written",
+                           "PriorValue string r",
+                           "Report class/TppCustomReport rw",
+                           "ReprintOnSubsequentColumn boolean rw",
+                           "ReprintOnSubsequentPage boolean rw",
+                           "ResetPageNo boolean rw",
+                           "Units enum/TppUnitType rw-not-written"}},
+        GoldenCase{"TraTppProducerRTTI", &descriptorOf<TraTppProducerRTTI>, "TppProducer", "report",
                    {
                            "AfterPrint method r event0",
                            "BeforePrint method r event1",
@@ -253,22 +567,22 @@ INSTANTIATE_TEST_SUITE_P(
                            "AllowPrintToArchive boolean rw",
                            "AllowPrintToFile boolean rw",
                            "ArchiveFileName string rw",
-                           "CancelDialog class/TComponent r",
+                           "CancelDialog class/TppCustomCancelDialog r",
                            "Converted boolean r",
                            "ConvertedFromPre40 boolean r",
                            "CurrentPage integer r",
                            "DeviceType string rw",
-                           "EnableProcessMessages boolean rw",
-                           "FileDevice class/TppDevice r",
-                           "Icon class rw",
-                           "Language enum/TppLanguageType r",
+                           "EnableProcessMessages boolean rw-not-written",
+                           "FileDevice class/TppFileDevice r",
+                           "Icon class/TIcon rw-not-written",
+                           "Language enum/TppLanguageType r+written",
                            "LanguageIndex integer r",
                            "ModalCancelDialog boolean rw",
                            "ModalPreview boolean rw",
-                           "PreviewForm class/TComponent r",
-                           "PrintDialog class/TComponent r",
-                           "Printer class r",
-                           "PrinterDevice class/TppDevice r",
+                           "PreviewForm class/TppCustomPreviewer r",
+                           "PrintDialog class/TppCustomPrintDialog r",
+                           "Printer class/TppPrinter r",
+                           "PrinterDevice class/TppPrinterDevice r",
                            "PrinterSetup class/TppPrinterSetup r",
                            "Printing boolean r",
                            "Producing boolean r",
@@ -282,7 +596,102 @@ INSTANTIATE_TEST_SUITE_P(
                            "Version string r",
                            "VersionNo integer r",
                            "Cancel method r"}},
-        GoldenCase{"TraTppCustomReportRTTI", &descriptorOf<TraTppCustomReportRTTI>, "TppCustomReport",
+        GoldenCase{"TraTppTemplateDBSettingsRTTI", &descriptorOf<TraTppTemplateDBSettingsRTTI>, "TppTemplateDBSettings", "dbSettings",
+                   {
+                           "DataPipeline class/TppDataPipeline rw",
+                           "Name string rw",
+                           "NameField string rw",
+                           "TemplateField string rw"}},
+        GoldenCase{"TraTppCustomTemplateRTTI", &descriptorOf<TraTppCustomTemplateRTTI>, "TppCustomTemplate", "template",
+                   {
+                           "DatabaseSettings class/TppTemplateDBSettings r",
+                           "Description string r",
+                           "FileName string rw",
+                           "Format enum/TppFormatType rw",
+                           "Offset integer rw",
+                           "Owner class/TComponent r",
+                           "SaveTo enum/TppSaveToType rw"}},
+        GoldenCase{"TraTppTemplateRTTI", &descriptorOf<TraTppTemplateRTTI>, "TppTemplate", "template",
+                   {
+                           "FileExtension string rw",
+                           "FileFilter string rw",
+                           "ReadOnly boolean r",
+                           "Root class/TComponent r",
+                           "LoadFromDatabase method r",
+                           "LoadFromFile method r",
+                           "New method r",
+                           "SaveToDatabase method r",
+                           "SaveToFile method r"}},
+        GoldenCase{"TraTppReportTemplateRTTI", &descriptorOf<TraTppReportTemplateRTTI>, "TppReportTemplate", "template",
+                   {
+                           "Report class/TComponent r"}},
+        GoldenCase{"TraTppPageRTTI", &descriptorOf<TraTppPageRTTI>, "TppPage", "page",
+                   {
+                           "RemoveDrawCommand method r(aDrawCommand:class/TObject)"}},
+        GoldenCase{"TraTppDrawCommandRTTI", &descriptorOf<TraTppDrawCommandRTTI>, "TppDrawCommand", "drawText",
+                   {
+                           "Clickable boolean r",
+                           "Page class/TppPage rw",
+                           "RedrawPage boolean r+written"}},
+        GoldenCase{"TraTppDataPipelineRTTI", &descriptorOf<TraTppDataPipelineRTTI>, "TppDataPipeline", "pipeline",
+                   {
+                           "OnClose method r event47",
+                           "OnDataChange method r event41",
+                           "OnFirst method r event42",
+                           "OnGotoBookmark method r event40",
+                           "OnLast method r event45",
+                           "OnMasterRecordPositionChange method r event38",
+                           "OnNext method r event43",
+                           "OnOpen method r event46",
+                           "OnPrior method r event44",
+                           "OnRecordPositionChange method r event37",
+                           "OnTraversal method r event39",
+                           "Active boolean r",
+                           "BOF boolean r",
+                           "CurrentField class/TppField r",
+                           "DataTraversed boolean r",
+                           "DataView class/TComponent r",
+                           "EOF boolean r",
+                           "FieldCount integer r",
+                           "FirstRecord boolean r",
+                           "LastRecord boolean r",
+                           "LinkCount integer r",
+                           "MasterDataPipeline class/TppDataPipeline rw-not-written",
+                           "NoRecords boolean r",
+                           "SkipWhenNoRecords boolean rw",
+                           "TraversalCount integer r",
+                           "Visible boolean rw",
+                           "FieldObjects method/TppField r indexed(FieldName:string, Result:class/TppField)",
+                           "Fields method/TppField r indexed(Index:integer, Result:class/TppField)",
+                           "FieldValues method r indexed(FieldName:string, Result:variant)",
+                           "Links method/TppMasterFieldLink r indexed(Index:integer, Result:class/TppMasterFieldLink)",
+                           "GetFieldValue method r(FieldName:string, Result:variant)"}},
+        GoldenCase{"TraTppDBPipelineRTTI", &descriptorOf<TraTppDBPipelineRTTI>, "TppDBPipeline", "pipeline",
+                   {
+                           "AutoCreateFields boolean rw",
+                           "CloseDataSource boolean rw",
+                           "DataSource class/TDataSource rw",
+                           "MoveBy integer rw",
+                           "OpenDataSource boolean rw",
+                           "RangeBegin enum/TppRangeBeginType rw",
+                           "RangeEnd enum/TppRangeEndType rw",
+                           "RangeEndCount integer rw",
+                           "RefreshAfterPost boolean rw"}},
+        GoldenCase{"TraTppFieldRTTI", &descriptorOf<TraTppFieldRTTI>, "TppField", "field",
+                   {
+                           "AsDouble double r",
+                           "AsPicture class/TPicture r",
+                           "AsString string r",
+                           "DataPipeline class/TppDataPipeline r",
+                           "IsNull boolean r",
+                           "Value variant r"}},
+        GoldenCase{"TraTppAutoSearchFieldRTTI", &descriptorOf<TraTppAutoSearchFieldRTTI>, "TppAutoSearchField", "autoSearchField",
+                   {
+                           "Value variant r",
+                           "ValueCount integer r",
+                           "Values method r indexed(Index:integer, Result:variant)",
+                           "DisableCriteria method r"}},
+        GoldenCase{"TraTppCustomReportRTTI", &descriptorOf<TraTppCustomReportRTTI>, "TppCustomReport", "report",
                    {
                            "OnEndColumn method r event15",
                            "OnEndFirstPass method r event16",
@@ -309,7 +718,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "GroupCount integer r",
                            "MainReport class/TppCustomReport r",
                            "mmColumnWidth integer r",
-                           "Modified boolean rw",
+                           "Modified boolean rw-not-written",
                            "Page integer r",
                            "PageBandCount integer r",
                            "PageCount integer r",
@@ -320,226 +729,18 @@ INSTANTIATE_TEST_SUITE_P(
                            "PrintDateTime datetime r",
                            "PrintingAsSubReport boolean r",
                            "ReportBandCount integer r",
-                           "ReportDesigner class r",
+                           "ReportDesigner class/TForm r",
                            "SaveAsTemplate boolean rw",
                            "SecondPass boolean r",
                            "spColumnWidth integer r",
-                           "Template class/TppReportTemplate rw",
+                           "Template class/TppReportTemplate rw-not-written",
                            "Units enum/TppUnitType rw",
                            "Bands method/TppBand r indexed(Index:integer, Result:class/TppBand)",
                            "Groups method/TppGroup r indexed(Index:integer, Result:class/TppGroup)",
                            "GetBand method/TppBand r(BandType:enum/TppBandType, GroupIndex:integer, Result:class/TppBand)",
                            "PageLimitReached method r",
                            "Stop method r"}},
-        GoldenCase{"TraTppDataPipelineRTTI", &descriptorOf<TraTppDataPipelineRTTI>, "TppDataPipeline",
-                   {
-                           "OnClose method r event47",
-                           "OnDataChange method r event41",
-                           "OnFirst method r event42",
-                           "OnGotoBookmark method r event40",
-                           "OnLast method r event45",
-                           "OnMasterRecordPositionChange method r event38",
-                           "OnNext method r event43",
-                           "OnOpen method r event46",
-                           "OnPrior method r event44",
-                           "OnRecordPositionChange method r event37",
-                           "OnTraversal method r event39",
-                           "Active boolean r",
-                           "BOF boolean r",
-                           "CurrentField class/TppField r",
-                           "DataTraversed boolean r",
-                           "DataView class/TComponent r",
-                           "EOF boolean r",
-                           "FieldCount integer r",
-                           "FirstRecord boolean r",
-                           "LastRecord boolean r",
-                           "LinkCount integer r",
-                           "MasterDataPipeline class/TppDataPipeline rw",
-                           "NoRecords boolean r",
-                           "SkipWhenNoRecords boolean rw",
-                           "TraversalCount integer r",
-                           "Visible boolean rw",
-                           "FieldObjects method/TppField r indexed(FieldName:string, Result:class/TppField)",
-                           "Fields method/TppField r indexed(Index:integer, Result:class/TppField)",
-                           "FieldValues method r indexed(FieldName:string, Result:variant)",
-                           "Links method/TppMasterFieldLink r indexed(Index:integer, Result:class/TppMasterFieldLink)",
-                           "GetFieldValue method r(FieldName:string, Result:variant)"}},
-        GoldenCase{"TraTppFieldRTTI", &descriptorOf<TraTppFieldRTTI>, "TppField",
-                   {
-                           "AsDouble double r",
-                           "AsPicture class r",
-                           "AsString string r",
-                           "DataPipeline class/TppDataPipeline r",
-                           "IsNull boolean r",
-                           "Value variant r"}},
-        GoldenCase{"TraTppCustomTextRTTI", &descriptorOf<TraTppCustomTextRTTI>, "TppCustomText",
-                   {
-                           "OnGetText method r event53(var Text:string)",
-                           "AutoSize boolean r",
-                           "CharWrap boolean rw",
-                           "Color enum/TColor rw",
-                           "Description string r",
-                           "Save boolean rw",
-                           "SaveLength integer rw",
-                           "SaveOrder integer rw",
-                           "Text string rw",
-                           "Transparent boolean rw"}},
-        GoldenCase{"TraTppDBTextRTTI", &descriptorOf<TraTppDBTextRTTI>, "TppDBText",
-                   {
-                           "AlreadyPrinted boolean r",
-                           "BlankWhenZero boolean rw",
-                           "FieldValue variant r",
-                           "FirstPage integer r",
-                           "PriorValue string r",
-                           "PriorValueSame boolean r",
-                           "ReprintOnSubsequent boolean rw",
-                           "SuppressRepeatedValues boolean rw"}},
-        GoldenCase{"TraTppBarCodeRTTI", &descriptorOf<TraTppBarCodeRTTI>, "TppBarCode",
-                   {
-                           "AddOnCode string rw",
-                           "AutoEncode boolean rw",
-                           "AutoSizeFont boolean rw",
-                           "BarCodeType enum/TppBarCodeType rw",
-                           "BarColor enum/TColor rw",
-                           "BarWidth single rw",
-                           "BearerBars boolean rw",
-                           "CalcCheckDigit boolean rw",
-                           "Data string rw",
-                           "Orientation enum/TppBarCodeOrientation rw",
-                           "PrintHumanReadable boolean rw",
-                           "WideBarRatio single rw"}},
-        GoldenCase{"TraTppCustomRichTextRTTI", &descriptorOf<TraTppCustomRichTextRTTI>, "TppCustomRichText",
-                   {
-                           "EndCharPos integer r",
-                           "PlainText string r",
-                           "RichText string rw",
-                           "SelLength integer rw",
-                           "SelStart integer rw",
-                           "SelText string rw",
-                           "StartCharPos integer r",
-                           "FindText method r(const SearchStr:string, StartPos:integer, Length:integer, WholeWord:boolean, MatchCase:boolean, Result:integer)",
-                           "LoadFromFile method r(aFileName:string)",
-                           "LoadFromRTFStream method r(aStream:class)",
-                           "SaveToFile method r(aFileName:string)",
-                           "SaveToRTFStream method r(aStream:class)"}},
-        GoldenCase{"TraTppDBRichTextRTTI", &descriptorOf<TraTppDBRichTextRTTI>, "TppDBRichText",
-                   {
-                           "AutoDisplay boolean rw"}},
-        GoldenCase{"TraTppPrinterSetupRTTI", &descriptorOf<TraTppPrinterSetupRTTI>, "TppPrinterSetup",
-                   {
-                           "Active boolean r",
-                           "BinName string rw",
-                           "BinNames class r",
-                           "Collation boolean rw",
-                           "Copies integer rw",
-                           "DocumentName string rw",
-                           "Duplex enum/TppDuplexType rw",
-                           "MarginBottom single rw",
-                           "MarginLeft single rw",
-                           "MarginRight single rw",
-                           "MarginTop single rw",
-                           "Orientation enum/TPrinterOrientation rw",
-                           "PageDef class r",
-                           "PaperHeight single rw",
-                           "PaperName string rw",
-                           "PaperNames class r",
-                           "PaperWidth single rw",
-                           "PrintableHeight single r",
-                           "PrintableWidth single r",
-                           "PrinterDescription string r",
-                           "PrinterInfo class r",
-                           "PrinterName string rw",
-                           "PrinterNames class r",
-                           "Units enum/TppUnitType rw"}},
-        GoldenCase{"TraTppCustomBandRTTI", &descriptorOf<TraTppCustomBandRTTI>, "TppCustomBand",
-                   {
-                           "AllObjectsPrinted boolean r",
-                           "Count integer r",
-                           "CumulativeCurrentPosition integer r",
-                           "CurrentObject class/TppComponent r",
-                           "CurrentPosition integer r",
-                           "Generating boolean r",
-                           "GenerationComplete boolean r",
-                           "MaxStretchable class/TppStretchable r",
-                           "OutOfSpace boolean r",
-                           "OverFlow boolean r",
-                           "PageBottom integer r",
-                           "PartialAdjustment integer r",
-                           "PartialGeneration boolean r",
-                           "PrintingSection boolean r",
-                           "PrintPositionBreak boolean r",
-                           "SpaceUsed integer r",
-                           "StartingPosition integer r"}},
-        GoldenCase{"TraTppPageBandRTTI", &descriptorOf<TraTppPageBandRTTI>, "TppPageBand",
-                   {
-                           "PrintHeight enum/TppPrintHeightType r"}},
-        GoldenCase{"TraTppFooterBandRTTI", &descriptorOf<TraTppFooterBandRTTI>, "TppFooterBand",
-                   {
-                           "PrintHeight enum/TppPrintHeightType r"}},
-        GoldenCase{"TraTppReportBandRTTI", &descriptorOf<TraTppReportBandRTTI>, "TppReportBand",
-                   {
-                           "NewPage boolean rw"}},
-        GoldenCase{"TraTppDetailBandRTTI", &descriptorOf<TraTppDetailBandRTTI>, "TppDetailBand",
-                   {
-                           "BandsPerRecord integer rw",
-                           "BandsPerRecordCount integer r",
-                           "DataPipeline class/TppDataPipeline rw",
-                           "PrintCount integer rw"}},
-        GoldenCase{"TraTppColumnFooterBandRTTI", &descriptorOf<TraTppColumnFooterBandRTTI>, "TppColumnFooterBand",
-                   {
-                           "PrintHeight enum/TppPrintHeightType r"}},
-        GoldenCase{"TraTppGroupBandRTTI", &descriptorOf<TraTppGroupBandRTTI>, "TppGroupBand",
-                   {
-                           "Description string r",
-                           "Generation boolean r",
-                           "Group class/TppGroup rw",
-                           "SaveGeneration boolean r"}},
-        GoldenCase{"TraTppGroupHeaderBandRTTI", &descriptorOf<TraTppGroupHeaderBandRTTI>, "TppGroupHeaderBand",
-                   {
-                           "AlreadyPageBreak boolean r"}},
-        GoldenCase{"TraTppGroupRTTI", &descriptorOf<TraTppGroupRTTI>, "TppGroup",
-                   {
-                           "AfterGroupBreak method r event27",
-                           "BeforeFooter method r event30",
-                           "BeforeGroupBreak method r event28",
-                           "BeforeHeader method r event29",
-                           "OnGetBreakValue method r event31(var BreakValue:string)",
-                           "BreakComponent class/TppComponent rw",
-                           "Breaking boolean r",
-                           "BreakName string rw",
-                           "BreakNo integer r",
-                           "BreakType enum rw",
-                           "BreakValue string r",
-                           "CurrentValue string r",
-                           "DataPipeline class/TppDataPipeline rw",
-                           "Description string r",
-                           "FirstColumn integer r",
-                           "FirstPage boolean r",
-                           "FirstPageNo integer r",
-                           "FooterBand class/TppBand r",
-                           "GroupNo integer r",
-                           "HeaderBand class/TppBand r",
-                           "HeaderForOrphanedFooter boolean rw",
-                           "Index integer r",
-                           "KeepTogether boolean rw",
-                           "KeptTogether boolean r",
-                           "LastPageNo integer r",
-                           "mmNewColumnThreshold integer r",
-                           "mmNewPageThreshold integer r",
-                           "NewColumn boolean r",
-                           "NewColumnThreshold single rw",
-                           "NewPage boolean rw",
-                           "NewPageThreshold single rw",
-                           "PageCount integer r",
-                           "PageNo integer r",
-                           "Position integer r",
-                           "PriorValue string r",
-                           "Report class/TppCustomReport rw",
-                           "ReprintOnSubsequentColumn boolean rw",
-                           "ReprintOnSubsequentPage boolean rw",
-                           "ResetPageNo boolean rw",
-                           "Units enum/TppUnitType rw"}},
-        GoldenCase{"TraTppBandedReportRTTI", &descriptorOf<TraTppBandedReportRTTI>, "TppBandedReport",
+        GoldenCase{"TraTppBandedReportRTTI", &descriptorOf<TraTppBandedReportRTTI>, "TppBandedReport", "report",
                    {
                            "ColumnFooter class/TppColumnFooterBand r",
                            "ColumnFooterBand class/TppColumnFooterBand r",
@@ -559,14 +760,15 @@ INSTANTIATE_TEST_SUITE_P(
                            "GroupFooterBand method/TppGroupFooterBand r indexed(Index:integer, Result:class/TppGroupFooterBand)",
                            "GroupHeader method/TppGroupHeaderBand r indexed(Index:integer, Result:class/TppGroupHeaderBand)",
                            "GroupHeaderBand method/TppGroupHeaderBand r indexed(Index:integer, Result:class/TppGroupHeaderBand)"}},
-        GoldenCase{"TraTppReportRTTI", &descriptorOf<TraTppReportRTTI>, "TppReport",
+        GoldenCase{"TraTppReportRTTI", &descriptorOf<TraTppReportRTTI>, "TppReport", "report",
                    {
                            "AfterAutoSearchDialogCreate method r event10",
                            "BeforeAutoSearchDialogCreate method r event72",
                            "OnAutoSearchDialogClose method r event11",
                            "OnGetAutoSearchValues method r event12",
+                           "ActiveReport class/TppCustomReport r",
                            "AutoSearchDescription string r",
-                           "AutoSearchDialog class/TComponent r",
+                           "AutoSearchDialog class/TppCustomAutoSearchDialog r",
                            "AutoSearchFieldCount integer r",
                            "CacheManager class/TppCacheManager r",
                            "CachePages boolean rw",
@@ -574,91 +776,59 @@ INSTANTIATE_TEST_SUITE_P(
                            "AutoSearchCriteriaByName method/TppAutoSearchField r(const aDataPipelineName:string, const aFieldName:string, Result:class/TppAutoSearchField)",
                            "CreateAutoSearchCriteria method/TppAutoSearchField r(const aDataPipelineName:string, const aFieldName:string, aOperator:enum/TppSearchOperatorType, const aExpression:string, aMandatory:boolean, Result:class/TppAutoSearchField)",
                            "GetAutoSearchDescriptionLines method r(aLines:class/TStringList)"}},
-        GoldenCase{"TraTppDBPipelineRTTI", &descriptorOf<TraTppDBPipelineRTTI>, "TppDBPipeline",
+        GoldenCase{"TraTppCustomTextRTTI", &descriptorOf<TraTppCustomTextRTTI>, "TppCustomText", "label",
                    {
-                           "AutoCreateFields boolean rw",
-                           "CloseDataSource boolean rw",
-                           "DataSource class/TDataSource rw",
-                           "MoveBy integer rw",
-                           "OpenDataSource boolean rw",
-                           "RangeBegin enum/TppRangeBeginType rw",
-                           "RangeEnd enum/TppRangeEndType rw",
-                           "RangeEndCount integer rw",
-                           "RefreshAfterPost boolean rw"}},
-        GoldenCase{"TraTppAutoSearchFieldRTTI", &descriptorOf<TraTppAutoSearchFieldRTTI>, "TppAutoSearchField",
-                   {
-                           "Value variant r",
-                           "ValueCount integer r",
-                           "Values method r indexed(Index:integer, Result:variant)",
-                           "DisableCriteria method r"}},
-        GoldenCase{"TraTppTemplateDBSettingsRTTI", &descriptorOf<TraTppTemplateDBSettingsRTTI>, "TppTemplateDBSettings",
-                   {
-                           "DataPipeline class/TppDataPipeline rw",
-                           "Name string rw",
-                           "NameField string rw",
-                           "TemplateField string rw"}},
-        GoldenCase{"TraTppCustomTemplateRTTI", &descriptorOf<TraTppCustomTemplateRTTI>, "TppCustomTemplate",
-                   {
-                           "DatabaseSettings class/TppTemplateDBSettings r",
+                           "OnGetText method r event53(var Text:string)",
+                           "AutoSize boolean r+written",
+                           "CharWrap boolean rw",
+                           "Color enum/TColor rw",
                            "Description string r",
-                           "FileName string rw",
-                           "Format enum/TppFormatType rw",
-                           "Offset integer rw",
-                           "Owner class/TComponent r",
-                           "SaveTo enum/TppSaveToType rw"}},
-        GoldenCase{"TraTppTemplateRTTI", &descriptorOf<TraTppTemplateRTTI>, "TppTemplate",
-                   {
-                           "FileExtension string rw",
-                           "FileFilter string rw",
-                           "ReadOnly boolean r",
-                           "Root class/TComponent r",
-                           "LoadFromDatabase method r",
-                           "LoadFromFile method r",
-                           "New method r",
-                           "SaveToDatabase method r",
-                           "SaveToFile method r"}},
-        GoldenCase{"TraTppReportTemplateRTTI", &descriptorOf<TraTppReportTemplateRTTI>, "TppReportTemplate",
-                   {
-                           "Report class/TComponent r"}},
-        GoldenCase{"TraTppDrawCommandRTTI", &descriptorOf<TraTppDrawCommandRTTI>, "TppDrawCommand",
-                   {
-                           "Clickable boolean r",
-                           "Page class/TppPage rw",
-                           "RedrawPage boolean r"}},
-        GoldenCase{"TraTppPageRTTI", &descriptorOf<TraTppPageRTTI>, "TppPage",
-                   {
-                           "RemoveDrawCommand method r(aDrawCommand:class/TObject)"}},
-        GoldenCase{"TraTppCustomImageRTTI", &descriptorOf<TraTppCustomImageRTTI>, "TppCustomImage",
+                           "Save boolean rw",
+                           "SaveLength integer rw",
+                           "SaveOrder integer rw",
+                           "Text string rw",
+                           "Transparent boolean rw"}},
+        GoldenCase{"TraTppCustomImageRTTI", &descriptorOf<TraTppCustomImageRTTI>, "TppCustomImage", "image",
                    {
                            "Center boolean rw",
                            "DirectDraw boolean rw",
                            "MaintainAspectRatio boolean rw",
                            "Stretch boolean rw",
                            "Transparent boolean rw"}},
-        GoldenCase{"TraTppDBImageRTTI", &descriptorOf<TraTppDBImageRTTI>, "TppDBImage",
+        GoldenCase{"TraTppDBImageRTTI", &descriptorOf<TraTppDBImageRTTI>, "TppDBImage", "dbImage",
                    {
                            "OnGetPicture method r event69(aPicture:class/TPicture)"}},
-        GoldenCase{"TraTppCustomGraphicRTTI", &descriptorOf<TraTppCustomGraphicRTTI>, "TppCustomGraphic",
+        GoldenCase{"TraTppCustomGraphicRTTI", &descriptorOf<TraTppCustomGraphicRTTI>, "TppCustomGraphic", "shape",
                    {
                            "Brush class/TBrush rw",
                            "Pen class/TPen rw"}},
-        GoldenCase{"TraTppLineRTTI", &descriptorOf<TraTppLineRTTI>, "TppLine",
+        GoldenCase{"TraTppLineRTTI", &descriptorOf<TraTppLineRTTI>, "TppLine", "line",
                    {
                            "Position enum/TppLinePositionType rw",
                            "Style enum/TppLineStyleType rw"}},
-        GoldenCase{"TraTppShapeRTTI", &descriptorOf<TraTppShapeRTTI>, "TppShape",
+        GoldenCase{"TraTppShapeRTTI", &descriptorOf<TraTppShapeRTTI>, "TppShape", "shape",
                    {
                            "Shape enum/TShapeType rw"}},
-        GoldenCase{"TraTppDBCalcRTTI", &descriptorOf<TraTppDBCalcRTTI>, "TppDBCalc",
+        GoldenCase{"TraTppDBTextRTTI", &descriptorOf<TraTppDBTextRTTI>, "TppDBText", "dbText",
+                   {
+                           "AlreadyPrinted boolean r",
+                           "BlankWhenZero boolean rw",
+                           "FieldValue variant r",
+                           "FirstPage integer r",
+                           "PriorValue string r",
+                           "PriorValueSame boolean r",
+                           "ReprintOnSubsequent boolean rw",
+                           "SuppressRepeatedValues boolean rw"}},
+        GoldenCase{"TraTppDBCalcRTTI", &descriptorOf<TraTppDBCalcRTTI>, "TppDBCalc", "dbCalc",
                    {
                            "Clear method r",
                            "GetLookAheadKey method r",
                            "GetLookAheadValue method r",
                            "DBCalcType enum/TppDBCalcType rw",
                            "Divisor double rw",
-                           "Value variant r",
+                           "Value variant r+written",
                            "OnCalc method r event33"}},
-        GoldenCase{"TraTppVariableRTTI", &descriptorOf<TraTppVariableRTTI>, "TppVariable",
+        GoldenCase{"TraTppVariableRTTI", &descriptorOf<TraTppVariableRTTI>, "TppVariable", "variable",
                    {
                            "OnCalc method r event33(var Value:variant)",
                            "OnReset method r event34(var Value:variant)",
@@ -680,10 +850,24 @@ INSTANTIATE_TEST_SUITE_P(
                            "ResetComponent class/TppCommunicator rw",
                            "ResetType enum/TppVarEventType rw",
                            "Value variant rw"}},
-        GoldenCase{"TraTppSystemVariableRTTI", &descriptorOf<TraTppSystemVariableRTTI>, "TppSystemVariable",
+        GoldenCase{"TraTppSystemVariableRTTI", &descriptorOf<TraTppSystemVariableRTTI>, "TppSystemVariable", "systemVariable",
                    {
-                           "VarType enum/TppVarType r"}},
-        GoldenCase{"TraTppCustomRegionRTTI", &descriptorOf<TraTppCustomRegionRTTI>, "TppCustomRegion",
+                           "VarType enum/TppVarType r+written"}},
+        GoldenCase{"TraTppBarCodeRTTI", &descriptorOf<TraTppBarCodeRTTI>, "TppBarCode", "barCode",
+                   {
+                           "AddOnCode string rw",
+                           "AutoEncode boolean rw",
+                           "AutoSizeFont boolean rw",
+                           "BarCodeType enum/TppBarCodeType rw",
+                           "BarColor enum/TColor rw",
+                           "BarWidth single rw",
+                           "BearerBars boolean rw",
+                           "CalcCheckDigit boolean rw",
+                           "Data string rw",
+                           "Orientation enum/TppBarCodeOrientation rw",
+                           "PrintHumanReadable boolean rw",
+                           "WideBarRatio single rw"}},
+        GoldenCase{"TraTppCustomRegionRTTI", &descriptorOf<TraTppCustomRegionRTTI>, "TppCustomRegion", "region",
                    {
                            "Brush class/TBrush rw",
                            "ObjectCount integer r",
@@ -691,22 +875,22 @@ INSTANTIATE_TEST_SUITE_P(
                            "MaxStretchable class/TppStretchable r",
                            "ParentWidth boolean rw",
                            "Pen class/TPen rw"}},
-        GoldenCase{"TraTppCustomMemoRTTI", &descriptorOf<TraTppCustomMemoRTTI>, "TppCustomMemo",
+        GoldenCase{"TraTppCustomMemoRTTI", &descriptorOf<TraTppCustomMemoRTTI>, "TppCustomMemo", "memo",
                    {
                            "CharWrap boolean rw",
                            "Color enum/TColor rw",
                            "Leading single rw",
                            "Lines class/TStringList rw",
-                           "MemoStream class r",
+                           "MemoStream class/TMemoryStream r",
                            "mmLeading integer r",
                            "PrintLines class/TStringList r",
                            "spLeading integer r",
                            "TabStopPositions class/TStringList rw"}},
-        GoldenCase{"TraTppDBMemoRTTI", &descriptorOf<TraTppDBMemoRTTI>, "TppDBMemo",
+        GoldenCase{"TraTppDBMemoRTTI", &descriptorOf<TraTppDBMemoRTTI>, "TppDBMemo", "dbMemo",
                    {
                            "OnGetMemo method r event86(Lines:class/TStringList)",
                            "AutoDisplay boolean rw"}},
-        GoldenCase{"TraTppSubReportRTTI", &descriptorOf<TraTppSubReportRTTI>, "TppSubReport",
+        GoldenCase{"TraTppSubReportRTTI", &descriptorOf<TraTppSubReportRTTI>, "TppSubReport", "subReport",
                    {
                            "Count integer r",
                            "CreateReport method r(MasterReport:class/TppReport)",
@@ -715,14 +899,34 @@ INSTANTIATE_TEST_SUITE_P(
                            "DrillDownComponent class/TppComponent rw",
                            "DrillDownExpanded boolean r",
                            "ExpandAll boolean rw",
-                           "Expansions method r indexed(Index:integer, Result:string)",
-                           "ExpansionCount integer r",
                            "NewPrintJob boolean rw",
                            "ParentPrinterSetup boolean rw",
-                           "PrintBehavior enum/TppPrintBehaviorType rw",
-                           "Report class/TppCustomReport r",
                            "ResetPageNo boolean rw",
-                           "TraverseAllData boolean rw"}}),
+                           "TraverseAllData boolean rw",
+                           "Expansions method r indexed(Index:integer, Result:string)",
+                           "ExpansionCount integer r",
+                           "PrintBehavior enum/TppPrintBehaviorType rw",
+                           "Report class/TppCustomReport r"}},
+        GoldenCase{"TraTppCustomRichTextRTTI", &descriptorOf<TraTppCustomRichTextRTTI>, "TppCustomRichText", "richText",
+                   {
+                           "EndCharPos integer r",
+                           "StartCharPos integer r",
+                           "RichText string rw",
+                           "RichTextStream class/TMemoryStream r",
+                           "Paragraph class/TParaAttributes r",
+                           "PlainText string r",
+                           "SelAttributes class/TTextAttributes r",
+                           "SelLength integer rw",
+                           "SelStart integer rw",
+                           "SelText string rw",
+                           "FindText method r(const SearchStr:string, StartPos:integer, Length:integer, WholeWord:boolean, MatchCase:boolean, Result:integer)",
+                           "LoadFromFile method r(aFileName:string)",
+                           "SaveToFile method r(aFileName:string)",
+                           "LoadFromRTFStream method r(aStream:class/TStream)",
+                           "SaveToRTFStream method r(aStream:class/TStream)"}},
+        GoldenCase{"TraTppDBRichTextRTTI", &descriptorOf<TraTppDBRichTextRTTI>, "TppDBRichText", "dbRichText",
+                   {
+                           "AutoDisplay boolean rw"}}),
     [](const ::testing::TestParamInfo<GoldenCase> &i) { return std::string(i.param.name); });
 
 // ---- name lists -------------------------------------------------------------------------------
@@ -1056,7 +1260,7 @@ TEST_F(Script, MemosVariablesAndRegionsAreDescribedThroughTheirParents)
     TraPropertyRecord rec;
     const TraRTTI &dbMemo = TraTppDBMemoRTTI::instance();
     ASSERT_TRUE(dbMemo.GetPropRec(TppDBMemo::staticClassInfo(), "charwrap", rec));
-    EXPECT_EQ(rec.Name, "CharWrap");
+    EXPECT_EQ(rec.Name, "charwrap"); // as the script spelt it
     EXPECT_EQ(rec.DataKind, dkBoolean);
     ASSERT_TRUE(dbMemo.GetPropRec(TppDBMemo::staticClassInfo(), "Lines", rec));
     EXPECT_EQ(rec.ClassType, &vcl::StringList::staticClassInfo());
@@ -1101,6 +1305,137 @@ TEST_F(Script, MemosVariablesAndRegionsAreDescribedThroughTheirParents)
     auto *region = add<TppRegion>("ppRegion1");
     EXPECT_EQ(get(region, "ObjectCount").toInt(), 0);
     EXPECT_THROW(element(region, "Objects", int32_t(0)), vcl::EListError);
+}
+
+TEST_F(Script, AnEmptyMemberNameIsThePipelinesFieldValues)
+{
+    OrdersDatabase db(form);
+    TppDBPipeline *pipeline = db.pipeline("ppDBPipeline1");
+    pipeline->First();
+    TraPropertyRecord rec;
+    ASSERT_TRUE(rtti(pipeline).GetPropRec(pipeline->classInfo(), QString(), rec));
+    EXPECT_TRUE(rec.IsArray);
+    EXPECT_EQ(rec.Name, "FieldValues");
+    EXPECT_EQ(paramsText(rec.Params.get()), "(FieldName:string, Result:variant)");
+    ASSERT_NE(rtti(pipeline).GetParams(QString()), nullptr);
+    EXPECT_EQ(value(pipeline, QString(), "customer"), value(pipeline, "FieldValues", "customer"));
+    EXPECT_EQ(value(pipeline, QString(), "customer").toString(), "Acme");
+    // Other descriptors have no default member.
+    EXPECT_FALSE(rtti(report).GetPropRec(report->classInfo(), QString(), rec));
+    EXPECT_EQ(rtti(report).GetParams(QString()), nullptr);
+}
+
+TEST_F(Script, AnAutoSearchValueBeyondItsListReadsAsAnEmptyText)
+{
+    OrdersDatabase db(form);
+    db.pipeline("ppDBPipeline1");
+    TppAutoSearchField *field = report->CreateAutoSearchCriteria("ppDBPipeline1", "qty", soBetween, "10,20", false);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(get(field, "ValueCount").toInt(), 2);
+    const auto at = [&](int32_t aIndex) {
+        std::unique_ptr<TraParamList> p = rtti(field).GetParams("Values");
+        QVariant result;
+        p->SetParamData(0, &aIndex);
+        p->SetParamData(1, &result);
+        EXPECT_TRUE(rtti(field).CallMethod(field, "Values", p.get(), true));
+        return result;
+    };
+    EXPECT_EQ(at(1).toInt(), 20);
+    EXPECT_EQ(at(2), QVariant(QString()));
+    EXPECT_EQ(at(-1), QVariant(QString()));
+}
+
+TEST_F(Script, ADBCalcGoesOnFromTheDivisorAndValueAScriptSets)
+{
+    auto *calc = add<TppDBCalc>("ppDBCalc1");
+    auto *text = add<TppDBText>("ppDBText1");
+    EXPECT_TRUE(calc->IsCalcComponent());
+    EXPECT_FALSE(text->IsCalcComponent());
+    calc->SetDBCalcType(dcAverage);
+    EXPECT_TRUE(set(calc, "Divisor", 4.0));
+    EXPECT_TRUE(set(calc, "Value", QVariant(QStringLiteral("10"))));
+    EXPECT_DOUBLE_EQ(get(calc, "Divisor").toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(get(calc, "Value").toDouble(), 10.0);
+    // What prints is the average of what the script set.
+    EXPECT_EQ(calc->GetText(), "2.5");
+    // A maximum goes on from the value set.
+    calc->SetDBCalcType(dcMaximum);
+    EXPECT_TRUE(set(calc, "Value", 7.5));
+    EXPECT_EQ(calc->GetText(), "7.5");
+}
+
+TEST_F(Script, ATemplatesFileExtensionAndFilterAreWrittenDirectly)
+{
+    TppCustomTemplate *storage = report->Template();
+    EXPECT_EQ(get(storage, "FileExtension").toString(), "rtm");
+    EXPECT_TRUE(set(storage, "FileExtension", QStringLiteral("rpt")));
+    EXPECT_TRUE(set(storage, "FileFilter", QStringLiteral("Layouts (*.rpt)|*.rpt")));
+    auto *layout = dynamic_cast<TppTemplate *>(storage);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->FileExtension(), "rpt");
+    EXPECT_EQ(layout->FileFilter(), "Layouts (*.rpt)|*.rpt");
+    // A record's name is the name as the script spelt it.
+    TraPropertyRecord rec;
+    ASSERT_TRUE(rtti(storage).GetPropRec(storage->classInfo(), "loadfromDATABASE", rec));
+    EXPECT_EQ(rec.Name, "loadfromDATABASE");
+    EXPECT_EQ(rec.DataKind, dkMethod);
+}
+
+TEST_F(Script, StreamsNameListsPrinterAndPageDefinitionAreObjectsAScriptHolds)
+{
+    TppPrinterSetup *setup = report->PrinterSetup();
+    auto *printers = dynamic_cast<vcl::StringList *>(tra::cellObject(get(setup, "PrinterNames")));
+    ASSERT_NE(printers, nullptr);
+    EXPECT_EQ(printers->toStringList(), TppPrinterSetup::PrinterNames());
+    EXPECT_TRUE(printers->toStringList().contains("Screen"));
+    auto *papers = dynamic_cast<vcl::StringList *>(tra::cellObject(get(setup, "PaperNames")));
+    ASSERT_NE(papers, nullptr);
+    EXPECT_EQ(papers->toStringList(), setup->PaperNames());
+    auto *bins = dynamic_cast<vcl::StringList *>(tra::cellObject(get(setup, "BinNames")));
+    ASSERT_NE(bins, nullptr);
+    EXPECT_EQ(bins->toStringList(), setup->BinNames());
+    EXPECT_EQ(tra::cellObject(get(setup, "PageDef")), setup->PageDef());
+    EXPECT_EQ(tra::cellObject(get(setup, "PrinterInfo")), setup->PrinterInfo());
+    EXPECT_EQ(tra::cellObject(get(report, "Printer")), report->Printer());
+    EXPECT_EQ(tra::cellObject(get(report, "ActiveReport")), report);
+    EXPECT_EQ(tra::cellObject(get(report, "Icon")), report->Icon());
+    EXPECT_EQ(tra::cellObject(get(report, "ReportDesigner")), nullptr);
+
+    // A rich text's stream is its stored RTF, and a script's stream takes the text.
+    auto *rich = add<TppRichText>("ppRichText1");
+    rich->SetRichText(QStringLiteral("{\\rtf1 Hello}"));
+    auto *stored = dynamic_cast<vcl::MemoryStream *>(tra::cellObject(get(rich, "RichTextStream")));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored, &rich->GetRichTextStream());
+    vcl::MemoryStream out;
+    std::unique_ptr<TraParamList> p = rtti(rich).GetParams("SaveToRTFStream");
+    vcl::Object *stream = &out;
+    p->SetParamData(0, &stream);
+    ASSERT_TRUE(rtti(rich).CallMethod(rich, "SaveToRTFStream", p.get(), false));
+    EXPECT_TRUE(out.bytes().startsWith("{\\rtf1"));
+    EXPECT_TRUE(out.bytes().contains("Hello"));
+    vcl::Object *notAStream = report;
+    p->SetParamData(0, &notAStream);
+    EXPECT_THROW(rtti(rich).CallMethod(rich, "LoadFromRTFStream", p.get(), false), tra::ETraValueError);
+    EXPECT_EQ(rich->PlainText().trimmed(), "Hello");
+
+    // The selection's attributes are objects whose published values are the rich edit's.
+    rich->SetSelStart(0);
+    rich->SetSelLength(5);
+    vcl::Object *attributes = tra::cellObject(get(rich, "SelAttributes"));
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_TRUE(rtti(attributes).SetPropValue(attributes, "Size", 20));
+    EXPECT_DOUBLE_EQ(rich->SelAttributes().size, 20.0);
+    vcl::Object *paragraph = tra::cellObject(get(rich, "Paragraph"));
+    ASSERT_NE(paragraph, nullptr);
+    EXPECT_TRUE(rtti(paragraph).SetPropValue(paragraph, "Alignment", int(vcl::ParaAlignment::Center)));
+    EXPECT_EQ(rich->Paragraph().alignment, vcl::ParaAlignment::Center);
+    EXPECT_EQ(tra::cellObject(get(rich, "Paragraph")), paragraph);
+
+    // A memo's stream holds its lines; a band's page-state stream is the report's cache.
+    auto *memo = add<TppMemo>("ppMemo1");
+    EXPECT_EQ(tra::cellObject(get(memo, "MemoStream")), static_cast<vcl::Object *>(memo->GetMemoStream()));
+    EXPECT_EQ(tra::cellObject(get(band, "CacheStream")), static_cast<vcl::Object *>(band->CacheStream()));
 }
 
 TEST_F(Script, ADescriptorAnswersOnlyForObjectsOfItsClass)

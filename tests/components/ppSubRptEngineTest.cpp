@@ -317,6 +317,34 @@ TEST_F(SubReportRun, AChildSubreportPrintsWithoutItsReportsHeaderAndFooter)
     EXPECT_TRUE(childHeader->Visible());
 }
 
+TEST_F(SubReportRun, ACancelWhileAChildReportPrintsStopsTheChildToo)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id = 1"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders where customer_id = 1 and order_id < 300 "
+                                                    "order by order_id"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    TppSubReport *orderSub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    orderSub->SetmmTop(5000);
+    auto *childDetail =
+        addBand<TppDetailBand>(orderSub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
+    EXPECT_EQ(report->ActiveReport(), report);
+    QList<TppCustomReport *> active;
+    childDetail->BeforePrint.bind([&](vcl::Object *) {
+        active << report->ActiveReport();
+        report->Cancel();
+    });
+    printAll();
+    // The child report was the active one while it printed, and the cancel stopped it after its
+    // first order.
+    ASSERT_EQ(active.size(), 1);
+    EXPECT_EQ(active.first(), orderSub->Report());
+    EXPECT_EQ(report->ActiveReport(), report);
+}
+
 TEST_F(SubReportRun, AMemoOfThreeHundredLinesContinuesOverFivePagesOfTwoColumns)
 {
     TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
@@ -417,6 +445,73 @@ TEST_F(SubReportRun, AFixedSubreportShowsTheFirstPageOfItsChildInItsRectangle)
     addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
     printAll();
     EXPECT_EQ(pages, (QStringList{QStringLiteral("1:C1 O120 O240 O360 O480 C2 O119 O239 O359 O479")}));
+}
+
+TEST_F(SubReportRun, AFixedSubreportTraversingAllDataContinuesInItsRectangleOnEveryPage)
+{
+    // One record in the main report; the orders of customer 1 (twelve) run on in the subreport's
+    // 20 mm box, four 5 mm rows a page, always between 20 and 40 mm below the page top.
+    addBand<TppHeaderBand>(report, QStringLiteral("H"), kBand);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("D"), 30000);
+    TppDBPipeline *orders =
+        pipeline(QStringLiteral("plOrders"), QStringLiteral("select * from orders where customer_id = 1 order by order_id"));
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbFixed);
+    sub->SetmmBounds(0, 5000, 90000, 20000);
+    sub->SetTraverseAllData(true);
+    auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
+    auto *id = vcl::make<TppDBText>(form);
+    id->SetBand(orderBand);
+    id->SetDataPipeline(orders);
+    id->SetDataField(QStringLiteral("order_id"));
+    id->SetmmBounds(0, 0, 20000, 4000);
+    // The user keeps the band static: the subreport's box, not the band, runs over the pages.
+    detail->SetPrintHeight(phStatic);
+    QList<QStringList> rows;
+    report->Engine()->BeforeEndPage = [&](TppCustomEngine *e) {
+        QStringList tops;
+        for (int i = 0; i < e->Page()->GetDrawCommandCount(); ++i)
+            if (auto *text = dynamic_cast<TppDrawText *>(e->Page()->GetDrawCommand(i)))
+                tops.append(QString::number(text->Top() / 1000));
+        rows.append(tops);
+    };
+    printAll();
+    const QStringList box = {QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("30"), QStringLiteral("35")};
+    EXPECT_EQ(rows, (QList<QStringList>{box, box, box})) << pages.join(u'|').toStdString();
+    // Printing leaves the layout as the user made it.
+    EXPECT_EQ(detail->PrintHeight(), phStatic);
+}
+
+TEST_F(SubReportRun, ASectionCarryingTheReportsPageNumbersCountsWithTheGroupThatRestartsThem)
+{
+    // Each customer's group starts a new page and restarts the page numbers; its orders print
+    // as a section of two pages that carries the report's numbers: 1/2 and 2/2 per customer.
+    const auto [customers, orders] = customersAndTheirOrders();
+    auto *group = vcl::make<TppGroup>(form);
+    group->SetReport(report);
+    group->SetDataPipeline(customers);
+    group->SetBreakName(QStringLiteral("customer_id"));
+    group->SetNewPage(true);
+    group->SetResetPageNo(true);
+    auto *groupHeader = vcl::make<TppGroupHeaderBand>(form);
+    groupHeader->SetGroup(group);
+    auto *groupFooter = vcl::make<TppGroupFooterBand>(form);
+    groupFooter->SetGroup(group);
+    report->SetPassSetting(psTwoPass);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
+    sub->SetResetPageNo(false);
+    setPage(sub->Report());
+    auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 10000, orders, QStringLiteral("order_id"));
+    auto *label = vcl::make<TppLabel>(form);
+    label->SetBand(orderBand);
+    label->SetCaption(QStringLiteral("order"));
+    QStringList numbers;
+    report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
+        if (e->Page()->Final())
+            numbers.append(QStringLiteral("%1/%2").arg(e->Page()->PageNo()).arg(e->Page()->PageCount()));
+    };
+    printAll();
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("1/2"), QStringLiteral("2/2"), QStringLiteral("1/2"), QStringLiteral("2/2")}));
 }
 
 TEST_F(SubReportRun, SectionSubreportsPrintWholePagesWithTheirOwnPageNumbers)

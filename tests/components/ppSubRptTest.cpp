@@ -171,7 +171,32 @@ TEST_F(SubReports, TheRecordKeepsTheRunOfTheChildReport)
     sub->SetCacheCount(1);
     sub->Init();
     sub->SaveToCache(1);
-    EXPECT_EQ(cache.size(), 2 * 48);
+    ASSERT_EQ(cache.size(), 2 * 48);
+    auto field = [&cache](int aPage, int aOffset) {
+        qint32 value = 0;
+        std::memcpy(&value, cache.bytes().constData() + aPage * 48 + aOffset, sizeof value);
+        return value;
+    };
+    // A fresh run asks its child for page 1 and has printed it to the end no time yet.
+    EXPECT_EQ(field(1, 32), 1) << "page requested";
+    EXPECT_EQ(field(1, 12), 0) << "Count";
+    // A page whose record says the child ran to its end seven times, page 3 of 4 next, comes back
+    // with that run and keeps it when the next page is cached.
+    QByteArray bytes = cache.bytes();
+    const qint32 count = 7, requested = 3, childPages = 4;
+    std::memcpy(bytes.data() + 48 + 12, &count, sizeof count);
+    std::memcpy(bytes.data() + 48 + 32, &requested, sizeof requested);
+    std::memcpy(bytes.data() + 48 + 36, &childPages, sizeof childPages);
+    bytes[48 + 16] = 1; // in progress
+    cache.setBytes(bytes);
+    sub->RestoreFromCache(1);
+    EXPECT_EQ(sub->Count(), 7);
+    sub->SaveToCache(2);
+    ASSERT_EQ(cache.size(), 3 * 48);
+    EXPECT_EQ(field(2, 12), 7);
+    EXPECT_EQ(field(2, 32), 3);
+    EXPECT_EQ(field(2, 36), 4);
+    EXPECT_EQ(cache.bytes().at(2 * 48 + 16), 1);
     sub->SetCacheStream(nullptr);
 }
 

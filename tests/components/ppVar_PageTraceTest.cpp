@@ -12,6 +12,7 @@
 #include "core/ppDevice.h"
 #include "core/ppGroup.h"
 #include "core/ppPrintr.h"
+#include "core/ppRTTI.h"
 #include "core/ppReport.h"
 #include "output/ppDrwCmd.h"
 #include "output/ppEngine.h"
@@ -53,6 +54,8 @@ struct TracedPage
     QStringList texts;
     /// "component:kind" for every shape and line.
     QStringList graphics;
+    /// "component=data type" for every text, in page order.
+    QStringList types;
     QStringList valuesOf(const QString &aName) const
     {
         QStringList values;
@@ -167,6 +170,7 @@ protected:
             if (auto *text = dynamic_cast<TppDrawText *>(command)) {
                 const QString name = text->TextComponent() ? text->TextComponent()->name() : QStringLiteral("?");
                 p.texts.append(name + u'=' + text->Text());
+                p.types.append(name + u'=' + QString::number(int(text->DataType())));
             } else if (auto *shape = dynamic_cast<TppDrawShape *>(command))
                 p.graphics.append(QStringLiteral("shape:%1").arg(int(shape->ShapeType())));
             else if (auto *line = dynamic_cast<TppDrawLine *>(command))
@@ -254,6 +258,11 @@ TEST_F(PageTraces, GroupTotalsInTheHeadersEqualTheTotalsAtTheGroupsEnds)
     QStringList firstHeaders = ahead;
     firstHeaders.removeDuplicates();
     EXPECT_EQ(firstHeaders, totals);
+    // The report has ended: the look-ahead total keeps no value listening for a later one; only
+    // the command on the page still shown listens, and goes with that page.
+    auto *aheadCalc = dynamic_cast<TppDBCalc *>(form->findComponent(QStringLiteral("ppAhead")));
+    ASSERT_NE(aheadCalc, nullptr);
+    EXPECT_EQ(aheadCalc->GetEventSubscriberCount(), int(traced.last().valuesOf(QStringLiteral("ppAhead")).size()));
 }
 
 TEST_F(PageTraces, PageNOfMOnEveryPageAndPageTotalsOfItsOwnRecords)
@@ -276,6 +285,86 @@ TEST_F(PageTraces, PageNOfMOnEveryPageAndPageTotalsOfItsOwnRecords)
         EXPECT_NEAR(QString(total.first()).remove(QRegularExpression(QStringLiteral("[^0-9.-]"))).toDouble(), sum, 0.001) << "page " << i + 1 << ": " << p.texts.join(u' ').toStdString();
         EXPECT_TRUE(p.graphics.contains(QStringLiteral("shape:%1").arg(int(stRoundRect))));
     }
+}
+
+TEST_F(PageTraces, TextsOfNumbersCarryTheirKindToTheDevices)
+{
+    groupedReport(false);
+    addTo<TppSystemVariable>(footer, QStringLiteral("ppPageNo"), 30000)->SetVarType(vtPageNo);
+    addTo<TppSystemVariable>(footer, QStringLiteral("ppPageCount"), 50000)->SetVarType(vtPageCount);
+    auto *rows = addTo<TppVariable>(footer, QStringLiteral("ppRows"), 70000);
+    rows->SetDataType(dtInteger);
+    rows->OnCalc.bind([](vcl::Object *, QVariant &aValue) { aValue = aValue.toInt() + 1; });
+    printAll();
+    ASSERT_GE(traced.size(), 2);
+    for (const TracedPage &p : std::as_const(traced)) {
+        for (const char *name : {"ppPageNo", "ppPageCount", "ppRows"})
+            EXPECT_TRUE(p.types.contains(QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(int(dtInteger))))
+                << p.types.join(u' ').toStdString();
+        EXPECT_TRUE(p.types.contains(QStringLiteral("ppPageSet=%1").arg(int(dtString))));
+        EXPECT_TRUE(p.types.contains(QStringLiteral("ppPageTotal=%1").arg(int(dtCurrency))));
+        EXPECT_EQ(p.valuesOf(QStringLiteral("ppPageNo")), QStringList{QString::number(p.pageNo)});
+    }
+}
+
+TEST_F(PageTraces, ATextOnAPipelineOfItsOwnIsALookupForScripts)
+{
+    groupedReport(false);
+    // The name of the order's region, looked up in a table of its own.
+    QSqlQuery q(connection->database());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE regions (code TEXT, name TEXT)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO regions VALUES ('A', 'North')")));
+    TppDBPipeline *regions =
+        comptest::makePipeline(form, connection, QStringLiteral("plRegions"), QStringLiteral("SELECT * FROM regions"));
+    auto *regionName = addTo<TppDBText>(detail, QStringLiteral("ppRegionName"), 40000);
+    regionName->SetDataPipeline(regions);
+    regionName->SetDataField(QStringLiteral("name"));
+    auto lookupOf = [](TppComponent *aComponent) {
+        QVariant value;
+        EXPECT_TRUE(ppGetRTTI(aComponent->classInfo()).GetPropValue(aComponent, QStringLiteral("LookupPipeline"), value));
+        return value.toBool();
+    };
+    EXPECT_FALSE(lookupOf(regionName));
+    printAll();
+    ASSERT_GE(traced.size(), 2);
+    EXPECT_EQ(traced.first().valuesOf(QStringLiteral("ppRegionName")).value(0), QStringLiteral("North"));
+    EXPECT_TRUE(lookupOf(regionName));
+    auto *amount = dynamic_cast<TppComponent *>(form->findComponent(QStringLiteral("ppAmount")));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_FALSE(lookupOf(amount)) << "the report's own pipeline is no lookup";
+}
+
+TEST_F(PageTraces, AGroupBreaksOnTheTextOfATextComponentOnly)
+{
+    groupedReport(false);
+    auto *region = addTo<TppDBText>(detail, QStringLiteral("ppRegion"), 40000);
+    region->SetDataPipeline(pipeline);
+    region->SetDataField(QStringLiteral("region"));
+    auto *shape = addTo<TppShape>(detail, QStringLiteral("ppMark"), 70000);
+    group = vcl::make<TppGroup>(form);
+    group->setName(QStringLiteral("ppGroup1"));
+    group->SetReport(report);
+    group->SetBreakType(btCustomField);
+    // A shape has no text to break on: the name is refused.
+    group->SetBreakName(shape->name());
+    EXPECT_TRUE(group->BreakName().isEmpty());
+    group->SetBreakName(region->name());
+    EXPECT_EQ(group->BreakName(), QStringLiteral("ppRegion"));
+    auto *groupFooter = vcl::make<TppGroupFooterBand>(form);
+    groupFooter->setName(QStringLiteral("ppGroupFooterBand1"));
+    groupFooter->SetGroup(group);
+    groupFooter->SetmmHeight(kBand / 2);
+    auto *count = addTo<TppDBCalc>(groupFooter, QStringLiteral("ppCount"));
+    count->SetDataPipeline(pipeline);
+    count->SetDataField(QStringLiteral("amount"));
+    count->SetDBCalcType(dcCount);
+    count->SetResetGroup(group);
+    printAll();
+    QStringList counts;
+    for (const TracedPage &p : std::as_const(traced))
+        counts += p.valuesOf(QStringLiteral("ppCount"));
+    // Region A's three orders make the first group.
+    EXPECT_EQ(counts.value(0), QStringLiteral("3"));
 }
 
 TEST_F(PageTraces, PageTotalsStayOnTheirPageWhenAGroupBreakStartsTheNextPage)

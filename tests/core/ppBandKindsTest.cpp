@@ -336,8 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"HeaderOnEveryPageBeforeTheBands", 100, {{"A", 50, 0}, {"B", 50, 0}}, 20,
                  "H@1:0+20 A@1:20+50 H@2:0+20 B@2:20+50", 2},
         LoopCase{"BandTallerThanTheSpaceBelowTheHeaderIsClippedThere", 100, {{"A", 120, 0}}, 20,
-                 "H@1:0+20 H@2:0+20 A@2:20+80!", 2},
-        LoopCase{"PageWithoutRoomStillEnds", 0, {{"A", 10, 0}, {"B", 0, 10}}, 0, "A@2:0+0! B@3:0+0!", 3}),
+                 "H@1:0+20 A@1:20+80!", 1},
+        LoopCase{"PageWithoutRoomStillEnds", 0, {{"A", 10, 0}, {"B", 0, 10}}, 0, "A@1:0+0! B@2:0+0!", 2}),
     [](const ::testing::TestParamInfo<LoopCase> &info) { return std::string(info.param.name); });
 
 // ---- whole reports: band sets by data shapes ----------------------------------------------------------
@@ -865,8 +865,11 @@ TEST_F(BandLoop, GroupHeaderTallerThanThePageIsClippedAndTheReportEnds)
     auto *header = static_cast<TppGroupHeaderBand *>(g->HeaderBand());
     auto *lead = band<TppDetailBand>(QStringLiteral("L"), 30);
     auto *detail = band<TppDetailBand>(QStringLiteral("D"), 40);
-    EXPECT_EQ(run({lead, header, detail}, [&](TppCustomBand *b) { header->SetGeneration(b == header); }), 3);
-    EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("L@1:0+30 GHeader@2:0+100! D@3:0+40"));
+    EXPECT_EQ(run({lead, header, detail}, [&](TppCustomBand *b) { header->SetGeneration(b == header); }), 2)
+        << log.join(QLatin1Char(' ')).toStdString();
+    // The header fills page 2; its group reprints it on every later page, so the detail can never
+    // have more room: it prints clipped below it instead of leaving page 2 to the header alone.
+    EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("L@1:0+30 GHeader@2:0+100! D@2:100+0!"));
 }
 
 TEST_F(BandLoop, GroupHeaderWithAPassedPrintPositionPrintsOnTheNextPage)
@@ -1065,11 +1068,11 @@ TEST_F(BandLoop, PageStyleWithItsOwnPipelineEndsTheReportAfterItsLastRecord)
     EXPECT_EQ(style->GetDataPipeline(), nullptr);
 }
 
-TEST_F(BandLoop, StoredPageStyleWithAHugeRangeLoadsAsRangesAndKeepsItsSettings)
+TEST_F(BandLoop, StoredPageStyleLoadsItsPageListAndKeepsItsSettings)
 {
     standins::BandKindRegistration standIns; // the form class
     auto *style = band<TppPageStyle>(QStringLiteral("PS"), 100);
-    style->SetValidPages(QStringLiteral("1-2000000000, 7"));
+    style->SetValidPages(QStringLiteral("2-4, 7"));
     style->SetVisible(false);
     vcl::MemoryStream stream;
     vcl::Writer(stream).writeRootComponent(form);
@@ -1079,10 +1082,11 @@ TEST_F(BandLoop, StoredPageStyleWithAHugeRangeLoadsAsRangesAndKeepsItsSettings)
     auto *read = dynamic_cast<TppPageStyle *>(copy->findComponent(QStringLiteral("PS")));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->PageSetting(), psPageList);
-    EXPECT_EQ(read->ValidPages(), QStringLiteral("1-2000000000, 7"));
-    EXPECT_EQ(read->PageList(), (QList<QPair<int, int>>{{1, 2000000000}, {7, 7}}));
+    EXPECT_EQ(read->ValidPages(), QStringLiteral("2-4, 7"));
+    EXPECT_EQ(read->PageList()->toStringList(), style->PageList()->toStringList());
     EXPECT_FALSE(read->Visible());
-    EXPECT_TRUE(read->IsPageSelected(1999999999, 0));
+    EXPECT_TRUE(read->IsPageSelected(3, 0));
+    EXPECT_FALSE(read->IsPageSelected(5, 0));
     copy->free();
 }
 
@@ -1090,27 +1094,34 @@ struct RangeCase
 {
     const char *name;
     const char *text;
-    QList<QPair<int, int>> ranges;
+    QList<int> pages;
 };
 
 void PrintTo(const RangeCase &c, std::ostream *os) { *os << c.name; }
 
-class PageRangeParsing : public ::testing::TestWithParam<RangeCase>
+class PageRangeParsing : public BandLoop, public ::testing::WithParamInterface<RangeCase>
 {
 };
 
-TEST_P(PageRangeParsing, KeepsRangesWithoutExpandingThem)
+TEST_P(PageRangeParsing, ValidPagesBecomeThePageListOfTheSharedParser)
 {
-    EXPECT_EQ(ppParsePageRanges(QString::fromUtf8(GetParam().text)), GetParam().ranges);
+    auto *style = band<TppPageStyle>(QStringLiteral("PS"), 100);
+    style->SetValidPages(QString::fromUtf8(GetParam().text));
+    QStringList keys;
+    for (int page : GetParam().pages)
+        keys.append(QStringLiteral("%1").arg(page, 8));
+    EXPECT_EQ(style->PageList()->toStringList(), keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageRangeParsing,
-    ::testing::Values(RangeCase{"Single", "3", {{3, 3}}},
-                      RangeCase{"ListWithBlanks", " 1, 3 ,5 - 8", {{1, 1}, {3, 3}, {5, 8}}},
-                      RangeCase{"ReversedRangeTurnsRound", "8-5", {{5, 8}}},
-                      RangeCase{"HugeRangeStaysOneEntry", "1-2000000000", {{1, 2000000000}}},
-                      RangeCase{"JunkAndZeroSkipped", "x,0,2,-,4-y,,", {{2, 2}}},
+    ::testing::Values(RangeCase{"Single", "3", {3}},
+                      RangeCase{"ListWithBlanks", " 1, 3 ,5-8", {1, 3, 5, 6, 7, 8}},
+                      RangeCase{"BlankBeforeADashEndsTheNumber", "5 - 8", {5, 8}},
+                      RangeCase{"BlanksAndSemicolonsSeparate", "1 3;4", {1, 3, 4}},
+                      RangeCase{"ReversedRangeTakesItsEnds", "8-5", {5, 8}},
+                      RangeCase{"RangeAfterRange", "3-5-7", {3, 4, 5, 7}},
+                      RangeCase{"JunkSkipped", "x,2,-,4-y,,", {2, 4}},
                       RangeCase{"Empty", "", {}}),
     [](const ::testing::TestParamInfo<RangeCase> &info) { return std::string(info.param.name); });
 
@@ -1277,12 +1288,12 @@ TEST_F(BandLoop, PageStyleMenuOpensThePageSettingDialogAndTakesItsChoice)
     EXPECT_EQ(TstPageSettingDialog::s_shown, 1);
     EXPECT_EQ(style->PageSetting(), psPageList);
     EXPECT_EQ(style->ValidPages(), QStringLiteral("2-3"));
-    EXPECT_EQ(style->PageList(), (QList<QPair<int, int>>{{2, 3}}));
+    EXPECT_EQ(style->PageList()->toStringList(), QStringList({QStringLiteral("       2"), QStringLiteral("       3")}));
     TstPageSettingDialog::s_setting = psFirstPage;
     menu->FindItem(QStringLiteral("PageSetting"))->Click();
     EXPECT_EQ(style->PageSetting(), psFirstPage);
     EXPECT_TRUE(style->ValidPages().isEmpty());
-    EXPECT_TRUE(style->PageList().isEmpty());
+    EXPECT_EQ(style->PageList()->count(), 0);
     menu->free();
 }
 

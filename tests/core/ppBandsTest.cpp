@@ -570,24 +570,29 @@ protected:
     void SetUp() override
     {
         BandStreams::SetUp();
-        for (const vcl::ClassInfo *c : kCalcClasses)
-            if (vcl::ClassRegistry::getClass(c->name()))
-                GTEST_SKIP() << "the components layer registers " << c->name().toStdString() << " itself";
-        for (const vcl::ClassInfo *c : kCalcClasses)
+        // The stand-ins take the places of the classes of those names for the test, whoever
+        // registered them (the components layer does when it runs in this process).
+        for (const vcl::ClassInfo *c : kCalcClasses) {
+            const vcl::ClassInfo *previous = vcl::ClassRegistry::getClass(c->name());
+            if (previous && previous != c)
+                vcl::ClassRegistry::unregisterClass(*previous);
+            replaced.append(previous != c ? previous : nullptr);
             vcl::ClassRegistry::registerClass(*c);
-        registered = true;
+        }
     }
     void TearDown() override
     {
-        if (registered)
-            for (const vcl::ClassInfo *c : kCalcClasses)
-                vcl::ClassRegistry::unregisterClass(*c);
+        for (int i = 0; i < replaced.size(); ++i) {
+            vcl::ClassRegistry::unregisterClass(*kCalcClasses[i]);
+            if (replaced.at(i))
+                vcl::ClassRegistry::registerClass(*replaced.at(i));
+        }
         BandStreams::TearDown();
     }
     static inline const vcl::ClassInfo *const kCalcClasses[] = {&StandInCalc::staticClassInfo(),
                                                                   &StandInVariable::staticClassInfo(),
                                                                   &StandInSystemVariable::staticClassInfo()};
-    bool registered = false;
+    QList<const vcl::ClassInfo *> replaced;
 };
 
 TEST_F(CalcReplacement, CalcsAreReplacedWhenTheLoadEndsNotOnATimer)

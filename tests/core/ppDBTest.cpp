@@ -9,6 +9,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Filer.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Streams.h"
 #include "tests/support/TestSupport.h"
 
@@ -1038,6 +1039,34 @@ TEST_F(PipelineFixture, ListHoldsVisiblePipelinesOfTheOwnerThenOfTheMainWindow)
     EXPECT_EQ(list.FindByUserName(own->GetUserName()), own) << "the owner's pipeline comes first";
     EXPECT_EQ(list.GetPipeline(2), sameUserName);
     mainWindow->free();
+}
+
+TEST_F(PipelineFixture, ListTakesThePipelinesOfEveryDataModuleAndEveryOpenFormAfterTheOwners)
+{
+    TTestPipeline *own = pipeline("ppDBPipeline1", {});
+    // A form opened first, then a data module: data modules come before forms.
+    auto *form = vcl::make<vcl::Form>();
+    form->setName("frmOrders");
+    auto *onForm = vcl::make<TTestPipeline>(form);
+    onForm->setName("ppOnForm");
+    vcl::Component *module = vcl::make<vcl::Component>();
+    module->setName("dmData");
+    vcl::Application::addGlobalComponent(module);
+    auto *inModule = vcl::make<TTestPipeline>(module);
+    inModule->setName("ppInModule");
+
+    TppDataPipelineList list(own);
+    QStringList names;
+    for (int i = 0; i < list.count(); ++i)
+        if (list.GetPipeline(i) == own || list.GetPipeline(i) == onForm || list.GetPipeline(i) == inModule)
+            names.append(list.GetPipeline(i)->name());
+    EXPECT_EQ(names, QStringList({QStringLiteral("ppDBPipeline1"), QStringLiteral("ppInModule"), QStringLiteral("ppOnForm")}));
+    vcl::Application::removeGlobalComponent(module);
+    module->free();
+    form->free();
+    // A closed form's pipelines are gone from the next refresh.
+    list.Refresh();
+    EXPECT_EQ(list.FindByName("ppOnForm"), nullptr);
 }
 
 } // namespace

@@ -176,7 +176,12 @@ TEST_F(Groups, BreakEventsFireAndCountTheBreaks)
     group->DoAfterGroupBreak();
     EXPECT_EQ(fired, (QStringList{"before", "after"}));
     EXPECT_EQ(group->BreakNo(), 1);
+    EXPECT_TRUE(group->KeptTogether()) << "only the engine's keep-together group forgets its start";
+    report->Engine()->SetKeepTogetherGroup(group);
+    group->DoAfterGroupBreak();
+    EXPECT_EQ(group->BreakNo(), 2);
     EXPECT_FALSE(group->KeptTogether());
+    report->Engine()->SetKeepTogetherGroup(nullptr);
 }
 
 TEST_F(Groups, KeepTogetherExcludesNewPageAndNewColumn)

@@ -1131,4 +1131,15 @@ TEST_F(Streaming, OldTemplatesConvert)
     EXPECT_TRUE(read->Modified());
 }
 
+TEST_F(ReportFixture, TheTemplateTakesTheReportsLanguageForItsDialogs)
+{
+    // Templates name their report's template by class when they are read back.
+    EXPECT_EQ(vcl::ClassRegistry::getClass("TppReportTemplate"), &TppReportTemplate::staticClassInfo());
+    auto *storage = dynamic_cast<TppTemplate *>(report->Template());
+    ASSERT_NE(storage, nullptr);
+    report->setLanguageIndex(2);
+    report->LanguageChanged();
+    EXPECT_EQ(storage->LanguageIndex(), 2);
+}
+
 } // namespace

@@ -102,7 +102,8 @@ void makeReadOnlyFile(const QString &aPath, const QByteArray &aContent)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(aContent);
     f.close();
-    QFile::setPermissions(aPath, QFile::ReadOwner | QFile::ReadUser);
+    // Marked read-only for everyone (0444); root, too, must take it as read-only.
+    QFile::setPermissions(aPath, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
 }
 
 // ---- stream round trips --------------------------------------------------------------------------------
@@ -392,6 +393,37 @@ TEST_P(ReadErrorDialog, AComponentOfAnUnknownClassIsSkippedWithWhatItHolds)
     EXPECT_FALSE(saved(ftASCII).contains("Mystery"));
 }
 
+TEST_P(ReadErrorDialog, ABadFontSizeAfterAGoodLabelFailsOrSkipsOnlyThatValue)
+{
+    // The band holds a label read whole before the damaged one. When the load fails, the band
+    // goes with both labels while the report around it is still being read: nothing of them may
+    // be looked at again.
+    const ErrorAnswerCase &c = std::get<0>(GetParam());
+    auto *second = vcl::make<TstLabel>(form);
+    second->setName(QStringLiteral("ppLabel2"));
+    second->setCaption(QStringLiteral("金额"));
+    second->Font()->setSize(12);
+    second->SetBand(report->Bands(0));
+    QByteArray text = saved(ftASCII);
+    const qsizetype at = text.indexOf("object ppLabel2: TstLabel");
+    ASSERT_GE(at, 0);
+    const qsizetype size = text.indexOf("Font.Size = 12", at);
+    ASSERT_GT(size, at) << text.toStdString();
+    text.replace(size, qstrlen("Font.Size = 12"), "Font.Size = 'twelve'");
+    const QStringList before = content();
+
+    const QStringList asked = loadAnswering(text, c.answer, c.loads);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Invalid property value"))) << asked[0].toStdString();
+    EXPECT_EQ(content(), before);
+    if (c.loads) {
+        // Only the size was skipped: the label keeps a font size of its own.
+        auto *label = dynamic_cast<TstLabel *>(form->findComponent(QStringLiteral("ppLabel2")));
+        ASSERT_NE(label, nullptr);
+        EXPECT_NE(label->Font()->size(), 12);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Template, ReadErrorDialog, ::testing::Combine(::testing::ValuesIn(kErrorAnswers), ::testing::Bool()),
                          [](const auto &i) {
                              return std::string(std::get<0>(i.param).name) +
@@ -434,8 +466,7 @@ TEST_F(TemplateFixture, AReadOnlyFileIsNotOverwrittenAndTheReportStaysModified)
     const QString path = dir.filePath(QStringLiteral("locked.rtm"));
     makeReadOnlyFile(path, "old");
     tmpl()->SetFileName(path);
-    if (!tmpl()->ReadOnly())
-        GTEST_SKIP() << "this user may write read-only files";
+    ASSERT_TRUE(tmpl()->ReadOnly());
     report->SetModified(true);
     try {
         tmpl()->SaveToFile();
@@ -825,8 +856,7 @@ TEST_F(TemplateDialogs, TheSaveDialogAsksAgainForAReadOnlyFile)
     const QString locked = dir.filePath(QStringLiteral("locked.rtm"));
     makeReadOnlyFile(locked, "x");
     tmpl()->SetFileName(locked);
-    if (!tmpl()->ReadOnly())
-        GTEST_SKIP() << "this user may write read-only files";
+    ASSERT_TRUE(tmpl()->ReadOnly());
     QStringList warnings;
     vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
         warnings << r.text;

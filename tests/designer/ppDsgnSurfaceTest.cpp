@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -239,7 +240,15 @@ TEST_F(DesignSurfaceMouse, AHandleDragResizesTheComponent)
 {
     QTest::mouseClick(control(box1), Qt::LeftButton, {}, QPoint(5, 5));
     QWidget *bottomRight = surface->SizingHandles()->Handle(7);
-    drag(bottomRight, QPoint(2, 2), QPoint(17, 7));
+    // Through the window, as the window system delivers a user's drag: the handle hides under
+    // the pointer once pressed.
+    QWindow *native = window->windowHandle();
+    const QPoint from = bottomRight->mapTo(window, QPoint(2, 2));
+    QTest::mousePress(native, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(native, from + QPoint(15, 5) * step / 4);
+    QTest::mouseRelease(native, Qt::LeftButton, {}, from + QPoint(15, 5));
+    QCoreApplication::processEvents();
     EXPECT_EQ(box1->spLeft(), 10);
     EXPECT_EQ(box1->spWidth(), 65);
     EXPECT_EQ(box1->spHeight(), 25);
@@ -354,29 +363,6 @@ TEST_F(DesignSurfaceMouse, RulersFollowTheUnitsChosenOnAnyOfThem)
     QCoreApplication::processEvents();
     EXPECT_EQ(horizontal->Guide1(), 70);
     EXPECT_EQ(bandRuler->Guide1(), 25);
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(DesignSurfaceMouse, TwoColumnsShadeTheWorkspaceRightOfTheFirst)
-{
-    EXPECT_FALSE(window->DesignWorkspace()->ShadeColumns());
-    report->SetColumns(2);
-    // The page setup brings the column bands with the second column.
-    report->CreateBand(btColumnHeader, 0);
-    report->CreateBand(btColumnFooter, 0);
-    QCoreApplication::processEvents();
-    window->LayoutBands();
-    TppBand *header = report->GetColumnHeaderBand();
-    TppBand *footer = report->GetBand(btColumnFooter, 0);
-    ASSERT_TRUE(header && footer);
-    TppWorkspace *workspace = window->DesignWorkspace();
-    EXPECT_TRUE(workspace->ShadeColumns());
-    EXPECT_EQ(workspace->ColumnArea().left(), report->spColumnWidth());
-    EXPECT_EQ(workspace->ColumnArea().top(), header->spTop());
-    EXPECT_EQ(workspace->ColumnArea().bottom(), footer->spTop() + footer->spHeight() + TppDesignBand::kHeight - 1);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
+#include "designer/ppDsgnCt.h"
 #include "designer/ppDsgnSurface.h"
 #include "designer/ppDsgner.h"
 #include "designer/ppEndUsr.h"
@@ -804,8 +805,8 @@ TEST_F(DesignerWindowToolbars, PreferencesKeepTheDefaultFontAndClampTheGrid)
         storage->WriteInteger(QStringLiteral("Grid Options"), QStringLiteral("YGridSpace"), 0);
     }
     window->LoadPreferences();
-    EXPECT_EQ(window->XGridSpace(), 2);
-    EXPECT_EQ(window->YGridSpace(), 8);
+    EXPECT_EQ(window->DesignWorkspace()->XGridSpace(), 2) << "the workspace draws what was read";
+    EXPECT_EQ(window->DesignWorkspace()->YGridSpace(), 8);
     toolbars->SetDefaultFontSize(QStringLiteral("12"));
     window->SavePreferences();
     auto storage = settings.storage();

@@ -24,8 +24,10 @@
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/UdlFile.h"
+#include "tests/designer/FileDialogScript.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -355,8 +357,10 @@ TEST_P(EditedRow, SaveAsWritesOneNewRowAndLeavesTheOldOne)
     EXPECT_EQ(rows(), rowsBefore + 1);
     EXPECT_EQ(stored(kEdited), original) << "the old row is unchanged";
     EXPECT_EQ(storage(report)->DatabaseSettings()->Name(), QStringLiteral("另存的报表"));
-    ASSERT_FALSE(window->RecentReports().isEmpty());
-    EXPECT_EQ(window->RecentReports().first(), (QStringList{QStringLiteral("另存的报表"), QStringLiteral("0"), QStringLiteral("0")}));
+    ASSERT_GT(window->DocHistory()->Count(), 0);
+    EXPECT_EQ(window->DocHistory()->GetMenuItem(0)->text(), QStringLiteral("&1 另存的报表"));
+    EXPECT_EQ(window->DocHistory()->GetItemFields(window->DocHistory()->GetMenuItem(0)),
+              (QStringList{QStringLiteral("另存的报表"), QStringLiteral("0"), QStringLiteral("0")}));
     // The template keeps the name it is stored under.
     const QStringList changed = changedLines(reopened(kEdited), reopened(QStringLiteral("另存的报表")));
     EXPECT_EQ(changed, (QStringList{QStringLiteral("Template.DatabaseSettings.Name = '另存的报表'"),
@@ -400,23 +404,6 @@ INSTANTIATE_TEST_SUITE_P(Designer, EditedRow, ::testing::ValuesIn(kRowCases),
 } // namespace
 
 namespace {
-
-/// The file dialogs as a user answers them: each request is kept; `fileName` is chosen, or the
-/// dialog is cancelled when it is empty.
-class FileDialogScript : public vcl::ModalRunner
-{
-public:
-    bool fileDialog(const vcl::FileDialogRequest &aRequest, vcl::FileDialogResult &aResult) override
-    {
-        requests.append(aRequest);
-        if (fileName.isEmpty())
-            return false;
-        aResult.fileName = fileName;
-        return true;
-    }
-    QList<vcl::FileDialogRequest> requests;
-    QString fileName;
-};
 
 /// A report kept in a file, with a label in its header band, in the designer; message boxes and
 /// file dialogs answer from the script.
@@ -515,9 +502,7 @@ TEST_P(SavePrompt, AsksSavesOrGoesThroughSaveAs)
         QFile f(path(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.close();
-        QFile::setPermissions(path(name), QFile::ReadOwner);
-        if (QFileInfo(path(name)).isWritable())
-            GTEST_SKIP() << "this user may write read-only files";
+        QFile::setPermissions(path(name), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     report->SetSaveAsTemplate(c.saveAsTemplate);
     report->SetModified(c.modified);
@@ -554,7 +539,7 @@ TEST_F(FileFlows, SaveToFileWritesTheTextFormAndLeavesTheTemplateWhereItLives)
     EXPECT_EQ(storage()->GetDescription(), QStringLiteral("orders"));
     EXPECT_TRUE(storage()->FileName().isEmpty());
     EXPECT_TRUE(report->Modified()) << "a copy in a file does not save the report where it lives";
-    EXPECT_TRUE(window->RecentReports().isEmpty());
+    EXPECT_EQ(window->DocHistory()->Count(), 0);
 }
 
 TEST_F(FileFlows, ACancelledExportChangesNothing)
@@ -583,8 +568,9 @@ TEST_F(FileFlows, OpenLoadsTheChosenFileAndAFailedLoadKeepsTheName)
     auto *loaded = dynamic_cast<TppLabel *>(form->findComponent(QStringLiteral("ppLabel1")));
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->caption(), QStringLiteral("Orders"));
-    ASSERT_EQ(window->RecentReports().size(), 1);
-    EXPECT_EQ(window->RecentReports().first(), (QStringList{path(QStringLiteral("b.rtm")), QStringLiteral("1"), QStringLiteral("0")}));
+    ASSERT_EQ(window->DocHistory()->Count(), 1);
+    EXPECT_EQ(window->DocHistory()->GetItemFields(window->DocHistory()->GetMenuItem(0)),
+              (QStringList{path(QStringLiteral("b.rtm")), QStringLiteral("1"), QStringLiteral("0")}));
 
     QFile broken(path(QStringLiteral("broken.rtm")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
@@ -593,7 +579,7 @@ TEST_F(FileFlows, OpenLoadsTheChosenFileAndAFailedLoadKeepsTheName)
     script.fileName = broken.fileName();
     EXPECT_ANY_THROW(window->OpenTemplate(report));
     EXPECT_EQ(storage()->FileName(), path(QStringLiteral("b.rtm")));
-    EXPECT_EQ(window->RecentReports().size(), 1);
+    EXPECT_EQ(window->DocHistory()->Count(), 1);
 }
 
 TEST_F(FileFlows, TheRecentEntryOfTheOpenReportDoesNothingAndAnotherOpensWithItsPlace)
@@ -603,16 +589,15 @@ TEST_F(FileFlows, TheRecentEntryOfTheOpenReportDoesNothingAndAnotherOpensWithIts
     storage()->Save();
     storage()->SetFileName(path(QStringLiteral("a.rtm")));
     storage()->Save();
-    window->SetRecentReports({{path(QStringLiteral("a.rtm")), QStringLiteral("1"), QStringLiteral("0")},
-                              {path(QStringLiteral("b.rtm")), QStringLiteral("1"), QStringLiteral("0")},
-                              {path(QStringLiteral("gone.rtm")), QStringLiteral("1"), QStringLiteral("0")}});
-    window->OpenRecentReport(0);
+    const auto entry = [this](const char *aName) { return QStringList{path(QLatin1String(aName)), QStringLiteral("1"), QStringLiteral("0")}; };
+    window->OpenRecentReport(entry("a.rtm"));
     EXPECT_EQ(storage()->FileName(), path(QStringLiteral("a.rtm")));
-    window->OpenRecentReport(1);
+    EXPECT_EQ(window->DocHistory()->Count(), 0) << "the open report's entry opens nothing";
+    window->OpenRecentReport(entry("b.rtm"));
     EXPECT_EQ(storage()->FileName(), path(QStringLiteral("b.rtm")));
-    EXPECT_EQ(window->RecentReports().first().first(), path(QStringLiteral("b.rtm")));
+    EXPECT_EQ(window->DocHistory()->Name(0), path(QStringLiteral("b.rtm")));
     // A missing file: the report stays what and where it was.
-    EXPECT_ANY_THROW(window->OpenRecentReport(2));
+    EXPECT_ANY_THROW(window->OpenRecentReport(entry("gone.rtm")));
     EXPECT_EQ(storage()->FileName(), path(QStringLiteral("b.rtm")));
     EXPECT_EQ(storage()->SaveTo(), stFile);
 }

@@ -594,9 +594,7 @@ TEST_P(DesignerCaption, NamesTheTemplate)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     if (c.readOnlyFile) {
-        QFile::setPermissions(file, QFile::ReadOwner);
-        if (QFileInfo(file).isWritable())
-            GTEST_SKIP() << "the file stays writable for this user";
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     report->SetSaveAsTemplate(c.saveAsTemplate);
     report->Template()->SetSaveTo(c.saveTo);

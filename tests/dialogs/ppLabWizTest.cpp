@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -106,15 +107,70 @@ TEST_F(LabelWizardDialog, ChoosingAStockPreviewsAPageOfItsLabels)
     EXPECT_EQ(page->GetDrawCommandCount(), 30);
 }
 
-TEST_F(LabelWizardDialog, AStockWithoutKnownLayoutSaysSoAndCannotBeApplied)
+/// A mouse click on the list entry that starts with aCode.
+void clickStock(QListWidget *aList, const QString &aCode)
 {
-    dialog->lbxLabels->setCurrentRow(13);
-    dialog->lbxLabels->setCurrentRow(12); // 5097
+    QListWidgetItem *item = aList->findItems(aCode + QStringLiteral(" "), Qt::MatchStartsWith).value(0);
+    ASSERT_NE(item, nullptr) << aCode.toStdString();
+    aList->scrollToItem(item);
+    QTest::mouseClick(aList->viewport(), Qt::LeftButton, {}, aList->visualItemRect(item).center());
+}
+
+/// The label outlines the preview shows: dark pixels inside the page, off its frame.
+int outlinePixels(TppViewer *aViewer)
+{
+    TppScreenDevice *device = aViewer->ScreenDevice();
+    const QImage &bitmap = device->Bitmap();
+    int dark = 0;
+    for (int y = device->OriginY() + 3; y < device->OriginY() + device->PageHeight() - 3; ++y)
+        for (int x = device->OriginX() + 3; x < device->OriginX() + device->PageWidth() - 3; ++x)
+            dark += qGray(bitmap.pixel(x, y)) < 128 ? 1 : 0;
+    return dark;
+}
+
+TEST_F(LabelWizardDialog, AStockWithoutKnownLayoutSaysSoInChineseShowsNoPictureAndCannotBeApplied)
+{
+    dialog->show();
+    clickStock(dialog->lbxLabels, QStringLiteral("5160"));
+    ASSERT_GT(outlinePixels(dialog->Viewer()), 0);
+    // The first stock whose sheet is not known, if any is left.
+    int unknown = -1;
+    for (int i = 0; i < dialog->lbxLabels->count() && unknown < 0; ++i) {
+        QListWidgetItem *item = dialog->lbxLabels->item(i);
+        dialog->lbxLabels->scrollToItem(item);
+        QTest::mouseClick(dialog->lbxLabels->viewport(), Qt::LeftButton, {}, dialog->lbxLabels->visualItemRect(item).center());
+        if (!dialog->btnOK->isEnabled())
+            unknown = i;
+    }
+    if (unknown < 0)
+        GTEST_SKIP() << "every standard laser stock is known";
+    const QString code = dialog->lbxLabels->item(unknown)->text().section(QLatin1Char(' '), 0, 0);
     EXPECT_FALSE(dialog->HasDefinition());
-    EXPECT_FALSE(dialog->btnOK->isEnabled());
-    EXPECT_TRUE(dialog->lblType->text().contains(QStringLiteral("5097"))) << dialog->lblType->text().toStdString();
+    const QString message = dialog->lblType->text();
+    EXPECT_TRUE(message.contains(code)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("未知"))) << message.toStdString();
+    EXPECT_EQ(outlinePixels(dialog->Viewer()), 0);
+    EXPECT_TRUE(dialog->lblWidth->text().isEmpty());
+}
+
+TEST_F(LabelWizardDialog, AStockChosenWhileThePreviewDrawsIsShownAndApplied)
+{
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    dialog->lbxLabels->setFocus();
+    // "5160" typed into the list reaches it while the page of the clicked stock is still drawing.
+    for (QChar ch : QStringLiteral("5160"))
+        QCoreApplication::postEvent(dialog->lbxLabels,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_0 + ch.digitValue(), Qt::NoModifier, QString(ch)));
+    clickStock(dialog->lbxLabels, QStringLiteral("5066"));
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(dialog->lbxLabels->currentItem()->text().startsWith(QStringLiteral("5160 ")))
+        << dialog->lbxLabels->currentItem()->text().toStdString();
     EXPECT_EQ(dialog->Definition().Code, QStringLiteral("5160"));
+    EXPECT_EQ(dialog->lblWidth->text(), QStringLiteral("2.625\""));
     EXPECT_EQ(dialog->PreviewReport()->Columns(), 3);
+    EXPECT_EQ(dialog->Viewer()->ScreenDevice()->GetPage()->GetDrawCommandCount(), 30);
 }
 
 TEST_F(LabelWizardDialog, ATypedUnknownProductEmptiesTheListAndKeepsTheStock)
@@ -190,7 +246,7 @@ protected:
         report->setName(QStringLiteral("ppReport1"));
         report->CreateDefaultBands();
         report->SetDataPipeline(pipeline);
-        report->PrinterSetup()->setPrinterName(m_backend->name());
+        // The report prints on "Default", as a new report does.
     }
     void TearDown() override
     {
@@ -207,7 +263,7 @@ protected:
     TppReport *report = nullptr;
 };
 
-/// A sheet as the label templates give it, in points: the paper, the label, the grid's first
+/// A sheet as the label tables give it, in points: the paper, the label, the grid's first
 /// label and its pitch across and down.
 struct SheetCase
 {
@@ -219,6 +275,7 @@ struct SheetCase
     int nx, ny;
     double x0, y0, dx, dy;
     int pages; // for the sample's 120 customers
+    const char *startPaper; // the report's paper before the wizard runs
 };
 
 class LabelSheet : public LabelWizardEndToEnd, public ::testing::WithParamInterface<SheetCase>
@@ -228,6 +285,9 @@ class LabelSheet : public LabelWizardEndToEnd, public ::testing::WithParamInterf
 TEST_P(LabelSheet, PutsEveryCustomerInsideALabelOnTheStocksPaper)
 {
     const SheetCase &c = GetParam();
+    // The stock's paper replaces the report's, name and all: the printer takes the name.
+    report->PrinterSetup()->setPaperName(QString::fromLatin1(c.startPaper));
+    ASSERT_EQ(report->PrinterSetup()->PaperName(), QString::fromLatin1(c.startPaper));
     // File | New offers the label wizard third.
     auto *names = vcl::make<vcl::StringList>();
     ppGetReportWizardNames(names);
@@ -336,15 +396,18 @@ TEST_P(LabelSheet, PutsEveryCustomerInsideALabelOnTheStocksPaper)
     EXPECT_TRUE(seen.contains(QStringLiteral("北京华夏商贸有限公司")));
 }
 
-// The sheets in points, as the label templates give them.
+// The sheets in points, as the label tables give them.
 INSTANTIATE_TEST_SUITE_P(
     Stocks, LabelSheet,
     ::testing::Values(
         // Letter, three across and ten down: 0.15625 in from the left at a pitch of 2.78125 in,
         // 2.625 x 1 in labels from 0.5 in down
-        SheetCase{"Avery5160", "Avery Standard", "5160 - Address", 612, 792, 189, 72, 3, 10, 11.25, 36, 200.25, 72, 4},
+        SheetCase{"Avery5160", "Avery Standard", "5160 - Address", 612, 792, 189, 72, 3, 10, 11.25, 36, 200.25, 72, 4, "A4"},
         // A4, two across and seven down
-        SheetCase{"AveryL7163", "Avery A4 and A5 sizes", "L7163 - Address", 595.276, 841.89, 280.9, 108, 2, 7, 9.5, 43, 292, 108, 9}),
+        SheetCase{"AveryL7163", "Avery A4 and A5 sizes", "L7163 - Address", 595.276, 841.89, 280.9, 108, 2, 7, 9.5, 43, 292, 108, 9, "Letter"},
+        // A4, two across and five down, as LibreOffice's labels.xml gives it (the templates lack it):
+        // S;10160;5700;9906;5700;467;600;2;5;21000;29700 in 1/100 mm
+        SheetCase{"AveryL7173", "Avery A4 and A5 sizes", "L7173 - Shipping", 595.276, 841.89, 280.806, 161.575, 2, 5, 13.238, 17.008, 288, 161.575, 12, "A4"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -64,9 +64,9 @@ TEST_P(LabelSetContents, CountFirstAndLastCode)
 
 INSTANTIATE_TEST_SUITE_P(
     All, LabelSetContents,
-    ::testing::Values(SetCase{"StdLaser", TppAveryStdLaserJetLabels(), 158, "2160 - Mini", "Work Saver Inserts One Fifth Cut", 84},
-                      SetCase{"StdDotMatrix", TppAveryStdDotMatrixLabels(), 40, "4010", "4612", 2},
-                      SetCase{"A4A5", TppAveryA4A5LaserJetLabels(), 102, "L2160", "J400VS", 18},
+    ::testing::Values(SetCase{"StdLaser", TppAveryStdLaserJetLabels(), 158, "2160 - Mini", "Work Saver Inserts One Fifth Cut", 127},
+                      SetCase{"StdDotMatrix", TppAveryStdDotMatrixLabels(), 40, "4010", "4612", 12},
+                      SetCase{"A4A5", TppAveryA4A5LaserJetLabels(), 102, "L2160", "J400VS", 89},
                       SetCase{"UK", TppAveryUKDotMatrixLabels(), 10, "EAL04", "OML203", 1},
                       SetCase{"France", TppAveryFranceDotMatrixLabels(), 12, "EXPE 120.74", "Tab2 107.23", 1}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -86,6 +86,12 @@ TEST(LabelSets, DescriptionsAreCodeThenKind)
     EXPECT_EQ(list->string(13), QStringLiteral("5160 - Address"));
     ppGetLabelNames(QStringLiteral("Avery Standard"), true, list);
     EXPECT_EQ(list->string(0), QStringLiteral("4010 - Address"));
+    // A stock whose sheet is not known shows its kind where a source names one, else that its
+    // size is unknown.
+    ppGetLabelNames(QStringLiteral("Avery A4 and A5 sizes"), false, list);
+    EXPECT_EQ(list->string(96), QStringLiteral("J40063 - Address"));
+    ppGetLabelNames(QStringLiteral("Avery International (UK)"), true, list);
+    EXPECT_EQ(list->string(2), QStringLiteral("OML099 - 尺寸未知"));
     ppGetLabelNames(QStringLiteral("No such set"), true, list);
     EXPECT_EQ(list->count(), 0);
     list->free();
@@ -97,10 +103,18 @@ TEST(LabelSets, IndexOutOfRangeAndUnknownStocksRaiseAndLeaveTheDefinition)
     d.Code = QStringLiteral("kept");
     EXPECT_THROW(ppParseLabelDefinition(TppAveryStdLaserJetLabels(), -1, d), EppLabelDefinitionError);
     EXPECT_THROW(ppParseLabelDefinition(TppAveryStdLaserJetLabels(), 158, d), EppLabelDefinitionError);
-    // 5097 is listed, but its sheet layout is not known.
+    // 5097 is listed, but its sheet layout is not known: the user is told so in Chinese.
     EXPECT_FALSE(TppAveryStdLaserJetLabels()->IsKnown(12));
-    EXPECT_THROW(ppParseLabelDefinition(TppAveryStdLaserJetLabels(), 12, d), EppLabelDefinitionError);
+    try {
+        ppParseLabelDefinition(TppAveryStdLaserJetLabels(), 12, d);
+        ADD_FAILURE() << "5097 parsed";
+    } catch (const EppLabelDefinitionError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("标签 5097 (Avery Standard) 的尺寸未知, 请另选一种标签."));
+    }
     EXPECT_EQ(d.Code, QStringLiteral("kept"));
+    // Another maker's A4 sheets carry the numbers 5097 and 4612 too: they are other products.
+    EXPECT_FALSE(TppAveryStdDotMatrixLabels()->IsKnown(39));
+    EXPECT_EQ(TppAveryStdDotMatrixLabels()->GetCode(39), QStringLiteral("4612"));
 }
 
 // Every known stock parses, fits its paper (labels within the margins, columns increasing and
@@ -140,7 +154,7 @@ TEST(LabelSets, EveryKnownStockFitsItsPaper)
             EXPECT_NO_THROW(ppApplyLabelDefinition(d, report));
             EXPECT_EQ(report->Columns(), std::max(d.ColumnCount, 1));
         }
-    EXPECT_EQ(known, 106);
+    EXPECT_EQ(known, 230);
     report->free();
 }
 
@@ -159,13 +173,14 @@ struct SourcedCase
     double width, height;
     int nx, ny;
     double x0, y0, dx, dy;
+    bool continuous = false; // a form one row long: dy is its length
 };
 
 class SourcedStock : public ::testing::TestWithParam<SourcedCase>
 {
 };
 
-TEST_P(SourcedStock, CarriesTheTemplatesNumbers)
+TEST_P(SourcedStock, CarriesItsSourcesNumbers)
 {
     const SourcedCase &c = GetParam();
     int index = -1;
@@ -180,13 +195,13 @@ TEST_P(SourcedStock, CarriesTheTemplatesNumbers)
     // A one-row sheet gives no pitch; a pitch a hair below the label (the templates' rounding)
     // wins over the label's size.
     const double pitchX = c.nx > 1 ? c.dx * k : c.width * k;
-    const double pitchY = c.ny > 1 ? c.dy * k : c.height * k;
+    const double pitchY = c.ny > 1 || c.continuous ? c.dy * k : c.height * k;
     const double width = std::min(c.width * k, pitchX);
     const double height = std::min(c.height * k, pitchY);
     EXPECT_EQ(d.Kind, QString::fromUtf8(c.kind));
     EXPECT_EQ(d.Code, c.set->GetCode(index));
     EXPECT_EQ(d.Units, utInches);
-    EXPECT_EQ(d.Orientation, 0);
+    EXPECT_EQ(d.Orientation, c.paperWidth > c.paperHeight ? 1 : 0);
     EXPECT_NEAR(d.PaperWidth, c.paperWidth, eps);
     EXPECT_NEAR(d.PaperHeight, c.paperHeight, eps);
     EXPECT_NEAR(d.LabelWidth, width, eps);
@@ -230,6 +245,33 @@ INSTANTIATE_TEST_SUITE_P(
         SourcedCase{"A4L7161", TppAveryA4A5LaserJetLabels(), "L7161", "Address", kPt, kA4W, kA4H, 180.2, 132.6, 3, 6, 21, 23, 186.9, 132.5},
         SourcedCase{"A4MillimetresL7664", TppAveryA4A5LaserJetLabels(), "L7664", "Diskette", kMm, kA4W, kA4H, 70, 71.9, 2, 4, 17, 5, 104.5, 72},
         SourcedCase{"A4FiveAcrossJ8651", TppAveryA4A5LaserJetLabels(), "J8651", "Mini-Address", kPt, kA4W, kA4H, 108, 60.09, 5, 13, 13.32, 30.90, 115.09, 60.09}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- stocks the templates lack, carried over from LibreOffice's labels.xml: its measure in
+// 1/100 mm ("C|S;pitch across;pitch down;width;height;left;top;columns;rows;paper width;height")
+
+constexpr double kHmm = 1.0 / 2540;
+
+INSTANTIATE_TEST_SUITE_P(
+    LabelsXml, SourcedStock,
+    ::testing::Values(
+        // continuous dot-matrix forms, one row of labels each: C;8890;2540;8890;2381;953;0;1;1;10796;2540
+        SourcedCase{"Continuous4013", TppAveryStdDotMatrixLabels(), "4013", "Address", kHmm, 10796 * kHmm, 1, 8890, 2381, 1, 1, 953, 0, 8890, 2540, true},
+        // C;6604;2540;6350;2381;2159;0;3;1;23876;2540
+        SourcedCase{"ContinuousThreeAcross4144", TppAveryStdDotMatrixLabels(), "4144", "Address", kHmm, 9.4, 1, 6350, 2381, 3, 1, 2159, 0, 6604, 2540, true},
+        // C;10160;7620;10160;7461;953;0;1;1;12066;7620
+        SourcedCase{"ContinuousShipping4161", TppAveryStdDotMatrixLabels(), "4161", "Shipping", kHmm, 12066 * kHmm, 3, 10160, 7461, 1, 1, 953, 0, 10160, 7620, true},
+        // Letter: the templates' tent card sheet runs off the paper; labels.xml's fits
+        SourcedCase{"TentCards5305", TppAveryStdLaserJetLabels(), "5305", "Tent Card", kHmm, 8.5, 11, 19685, 10795, 1, 2, 953, 2223, 21590, 12700},
+        // a product named rather than numbered: "Hidden Tab 5 Tab"
+        SourcedCase{"NamedHiddenTab5", TppAveryStdLaserJetLabels(), "Hidden Tab 5", "Tabs", kHmm, 8.5, 11, 7620, 4763, 1, 5, 12700, 1588, 7620, 5080},
+        // the divider among the two stocks numbered 5836
+        SourcedCase{"Divider5836D", TppAveryStdLaserJetLabels(), "5836-D", "Divider - Mtg.Creator", kHmm, 8.5, 11, 4445, 1270, 4, 20, 762, 1270, 5207, 1270},
+        // A4 and A5
+        SourcedCase{"A4L7173", TppAveryA4A5LaserJetLabels(), "L7173", "Shipping", kHmm, kA4W, kA4H, 9906, 5700, 2, 5, 467, 600, 10160, 5700},
+        SourcedCase{"A4IndexMakerLabelsL7410", TppAveryA4A5LaserJetLabels(), "L7410-5M_C - Index Maker Labels", "Tabs", kHmm, kA4W, kA4H, 5502, 1270, 2, 10, 2540, 4690, 10419, 2117},
+        SourcedCase{"A4LandscapeJ8171", TppAveryA4A5LaserJetLabels(), "J8171", "Lever Arch", kHmm, kA4H, kA4W, 6000, 20000, 4, 1, 2850, 500, 6000, 20000},
+        SourcedCase{"A5LandscapeL30065", TppAveryA4A5LaserJetLabels(), "L30065", "Parcel", kHmm, kA4W, 148 * kMm, 9910, 6770, 2, 1, 590, 4040, 9910, 6770}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct ParseCase

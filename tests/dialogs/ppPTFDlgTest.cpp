@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -198,7 +199,6 @@ struct LengthCase
 {
     const char *name;
     const char *typed;
-    bool accepted;
     int stored;
 };
 
@@ -206,41 +206,53 @@ class SaveLength : public PrintToFileSetup, public ::testing::WithParamInterface
 {
 };
 
-TEST_P(SaveLength, IsAWholeNumberOrRefused)
+TEST_P(SaveLength, IsTheTypedWholeNumberOrZeroWithoutAMessage)
 {
     const LengthCase &c = GetParam();
     TppLabel *a = label(QStringLiteral("A"), detail);
     a->SetSaveLength(7);
     report->setTextFileType(ftFixedLength);
     open();
-    dialog->ShowBand(1);
-    dialog->SelectItem();
-    EXPECT_EQ(dialog->edtSaveLength->text(), QStringLiteral("7"));
-    dialog->edtSaveLength->setText(QString::fromLatin1(c.typed));
-    EXPECT_EQ(dialog->edtSaveLengthExit(), c.accepted);
-    EXPECT_EQ(runner.messages.size(), c.accepted ? 0 : 1);
-    if (!c.accepted)
-        EXPECT_EQ(dialog->edtSaveLength->text(), QStringLiteral("7"));
-    dialog->btnOKClick();
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QApplication::setActiveWindow(dialog);
+                           QListWidget *bands = dialog->lbxBands;
+                           QTest::mouseClick(bands->viewport(), Qt::LeftButton, {}, bands->visualItemRect(bands->item(1)).center());
+                           QListWidget *available = dialog->lbxItemsAvailable;
+                           ASSERT_EQ(available->count(), 1);
+                           QTest::mouseClick(available->viewport(), Qt::LeftButton, {},
+                                             available->visualItemRect(available->item(0)).center());
+                           QTest::mouseClick(dialog->spbSelectItem, Qt::LeftButton);
+                           EXPECT_EQ(dialog->edtSaveLength->text(), QStringLiteral("7"));
+                           dialog->edtSaveLength->setFocus();
+                           dialog->edtSaveLength->selectAll();
+                           QTest::keyClick(dialog->edtSaveLength, Qt::Key_Delete);
+                           QTest::keyClicks(dialog->edtSaveLength, QString::fromLatin1(c.typed));
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    EXPECT_TRUE(runner.messages.isEmpty()) << runner.messages.join(u'|').toStdString();
     EXPECT_EQ(a->SaveLength(), c.stored);
+    EXPECT_TRUE(a->Save());
     EXPECT_EQ(report->TextFileType(), ftFixedLength);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, SaveLength,
-                         ::testing::Values(LengthCase{"Whole", "12", true, 12}, LengthCase{"Zero", "0", true, 0},
-                                           LengthCase{"Fraction", "1.5", false, 7}, LengthCase{"Letters", "ab", false, 7},
-                                           LengthCase{"Negative", "-3", false, 7}, LengthCase{"Empty", "", false, 7}));
+                         ::testing::Values(LengthCase{"Whole", "12", 12}, LengthCase{"Zero", "0", 0},
+                                           LengthCase{"Fraction", "1.5", 0}, LengthCase{"Letters", "ab", 0},
+                                           LengthCase{"Negative", "-3", -3}, LengthCase{"Empty", "", 0}));
 
 TEST_F(PrintToFileSetup, NoSelectedTextTakesNoLength)
 {
-    label(QStringLiteral("A"), detail);
+    TppLabel *a = label(QStringLiteral("A"), detail);
+    a->SetSaveLength(4);
     report->setTextFileType(ftFixedLength);
     open();
     dialog->ShowBand(1);
     EXPECT_FALSE(dialog->edtSaveLength->isEnabled());
     dialog->edtSaveLength->setText(QStringLiteral("5"));
-    EXPECT_TRUE(dialog->edtSaveLengthExit());
     EXPECT_TRUE(runner.messages.isEmpty());
+    EXPECT_EQ(a->SaveLength(), 4);
 }
 
 TEST_F(PrintToFileSetup, ACustomFileTypeStaysUnlessOneIsChosen)

@@ -231,26 +231,60 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionsCase{"TwoColumnsFiveStoredCut", 2, {"0.25", "1", "2", "3", "4"}, 2},
                       PositionsCase{"TwoColumnsTwoStoredKept", 2, {"0.25", "4"}, 2}));
 
-TEST_F(PageSetupDialog, ALetterInAMarginWarnsAndKeepsTheDialogOpenOnOK)
+struct RefusedCase
 {
+    const char *name;
+    const char *edit;  // object name of the edit typed into
+    int sheet;         // the tab sheet that holds it
+    bool enter;        // OK by Enter in the edit, else a mouse click on OK
+};
+
+class PageSetupRefused : public PageSetupDialog, public ::testing::WithParamInterface<RefusedCase>
+{};
+
+TEST_P(PageSetupRefused, ALetterWarnsAndKeepsTheDialogOpenUntilANumberIsTyped)
+{
+    const RefusedCase &c = GetParam();
     open();
-    const float top = report->PrinterSetup()->MarginTop();
-    dialog->edtMarginTop->setText(QStringLiteral("x"));
-    dialog->pgcPageSetup->setCurrentIndex(4);
-    dialog->show();
-    QApplication::setActiveWindow(dialog);
-    dialog->edtMarginTop->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), dialog->edtMarginTop);
-    dialog->btnOKClick();
-    EXPECT_EQ(runner.messages, QStringList{ppLoadStr(377)});
-    EXPECT_NE(dialog->modalResult(), vcl::mrOk);
-    EXPECT_FLOAT_EQ(report->PrinterSetup()->MarginTop(), top);
-    dialog->edtMarginTop->setText(QStringLiteral("0.5"));
-    dialog->btnOKClick();
-    EXPECT_EQ(dialog->modalResult(), vcl::mrOk);
-    EXPECT_FLOAT_EQ(report->PrinterSetup()->MarginTop(), 0.5f);
+    TppPrinterSetup *setup = report->PrinterSetup();
+    const float top = setup->MarginTop();
+    const int copies = setup->Copies();
+    auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(c.edit));
+    ASSERT_NE(edit, nullptr);
+    const bool margin = edit == dialog->edtMarginTop;
+    auto typeInto = [&](const QString &aText) {
+        dialog->pgcPageSetup->setCurrentIndex(c.sheet);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, aText);
+        if (c.enter)
+            QTest::keyClick(edit, Qt::Key_Return);
+        QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+    };
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QApplication::setActiveWindow(dialog);
+                           typeInto(QStringLiteral("x"));
+                           EXPECT_EQ(runner.messages, QStringList{ppLoadStr(377)});
+                           EXPECT_EQ(dialog->modalResult(), vcl::mrNone);
+                           EXPECT_FLOAT_EQ(setup->MarginTop(), top);
+                           EXPECT_EQ(setup->Copies(), copies);
+                           // A second click on OK with the letter still there does not close either.
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                           EXPECT_EQ(dialog->modalResult(), vcl::mrNone);
+                           typeInto(margin ? QStringLiteral("0.5") : QStringLiteral("3"));
+                       }),
+              vcl::mrOk);
+    EXPECT_FALSE(runner.messages.isEmpty());
+    EXPECT_FLOAT_EQ(setup->MarginTop(), margin ? 0.5f : top);
+    EXPECT_EQ(setup->Copies(), margin ? copies : 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, PageSetupRefused,
+                         ::testing::Values(RefusedCase{"MarginByMouse", "edtMarginTop", 4, false},
+                                           RefusedCase{"MarginByEnter", "edtMarginTop", 4, true},
+                                           RefusedCase{"CopiesByMouse", "edtCopies", 0, false}),
+                         [](const auto &aInfo) { return std::string(aInfo.param.name); });
 
 struct AbandonCase
 {

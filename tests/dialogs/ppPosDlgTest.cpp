@@ -2,6 +2,7 @@
 // The position and band position dialogs: arrow steps and limits per unit, the rows a component or
 // band shows, refused typing, and Apply, OK and Cancel against the component or band.
 #include "components/ppMemo.h"
+#include "core/ppForms.h"
 #include "core/ppUtils.h"
 #include "dialogs/ppBPosDlg.h"
 #include "dialogs/ppPosDlg.h"
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArrowCase{"WidthUpInThousandths", utMMThousandths, 2000, +1, TppArrowLimit::FloorZero, 3000},
         ArrowCase{"WidthDownInScreenPixels", utScreenPixels, 10, -1, TppArrowLimit::FloorZero, 9},
         ArrowCase{"WidthDownBelowZeroInInches", utInches, 0.05, -1, TppArrowLimit::FloorZero, 0},
-        ArrowCase{"OffsetDownAtZeroInMillimetres", utMillimeters, 0, -1, TppArrowLimit::FloorZero, 0},
+        ArrowCase{"TopDownAtZeroInMillimetres", utMillimeters, 0, -1, TppArrowLimit::FloorZero, 0},
+        ArrowCase{"OffsetDownAtZeroInMillimetres", utMillimeters, 0, -1, TppArrowLimit::None, -1},
         // A Single's 0.3 stepped down three times lands on 0, not on a few billionths.
         ArrowCase{"SingleNoiseRoundedAway", utInches, double(0.1f), -1, TppArrowLimit::StopAtZero, 0},
         ArrowCase{"PrintPositionDownFromHalfAStep", utInches, 0.05, -1, TppArrowLimit::StopAtZero, -0.05},
@@ -63,6 +65,23 @@ TEST(ArrowCounts, BandsPerRecordAndRatio)
 }
 
 // ---- the position dialog
+
+/// A mouse click on the upper (aDirection +1) or lower arrow of a number row.
+void clickArrow(const TppNumberRow &aRow, int aDirection)
+{
+    TppUpDown *arrows = aRow.Arrows;
+    QTest::mouseClick(arrows, Qt::LeftButton, {}, QPoint(arrows->width() / 2, aDirection > 0 ? 1 : arrows->height() - 2));
+}
+
+/// Types aText over the text of the row's edit and leaves the edit with Tab.
+void typeInto(const TppNumberRow &aRow, const QString &aText)
+{
+    aRow.Edit->setFocus();
+    aRow.Edit->selectAll();
+    QTest::keyClick(aRow.Edit, Qt::Key_Delete);
+    QTest::keyClicks(aRow.Edit, aText);
+    QTest::keyClick(aRow.Edit, Qt::Key_Tab);
+}
 
 class PositionDialog : public dlgtest::DialogFixture
 {
@@ -104,23 +123,51 @@ TEST_F(PositionDialog, MemoShowsItsOffsetsAndTakesThem)
     auto *memo = vcl::make<TppMemo>(form);
     memo->setName(QStringLiteral("ppMemo1"));
     memo->SetBand(detail);
+    memo->SetmmBounds(0, 0, 30000, 10000);
     TppPositionDialog *dialog = openFor(memo);
     EXPECT_EQ(runModal(dialog,
                        [&] {
+                           QApplication::setActiveWindow(dialog);
                            EXPECT_FALSE(dialog->Row(TppPositionDialog::pfBottomOffset).Edit->isHidden());
                            EXPECT_FALSE(dialog->Row(TppPositionDialog::pfOverFlowOffset).Edit->isHidden());
                            EXPECT_TRUE(dialog->Row(TppPositionDialog::pfStopPosition).Edit->isHidden());
-                           // No offset goes below 0, not even by the arrows.
-                           dialog->Arrow(TppPositionDialog::pfBottomOffset, -1);
-                           EXPECT_EQ(dialog->BottomOffset, 0);
-                           dialog->Arrow(TppPositionDialog::pfOverFlowOffset, +1);
-                           dialog->Arrow(TppPositionDialog::pfOverFlowOffset, +1);
+                           // The bounds stop at 0; the offsets step below it.
+                           clickArrow(dialog->Row(TppPositionDialog::pfTop), -1);
+                           EXPECT_EQ(dialog->Row(TppPositionDialog::pfTop).Edit->text(), QStringLiteral("0"));
+                           clickArrow(dialog->Row(TppPositionDialog::pfBottomOffset), -1);
+                           EXPECT_EQ(dialog->Row(TppPositionDialog::pfBottomOffset).Edit->text(), QStringLiteral("-1"));
+                           clickArrow(dialog->Row(TppPositionDialog::pfOverFlowOffset), +1);
+                           clickArrow(dialog->Row(TppPositionDialog::pfOverFlowOffset), +1);
                            QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
                        }),
               vcl::mrOk);
     dialog->free();
+    EXPECT_TRUE(runner.messages.isEmpty());
+    EXPECT_EQ(memo->mmTop(), 0);
     EXPECT_EQ(memo->mmOverFlowOffset(), 2000);
-    EXPECT_EQ(memo->mmBottomOffset(), 0);
+    EXPECT_EQ(memo->mmBottomOffset(), -1000);
+}
+
+TEST_F(PositionDialog, TypedNegativesAreTakenWithoutAWarning)
+{
+    auto *memo = vcl::make<TppMemo>(form);
+    memo->setName(QStringLiteral("ppMemo1"));
+    memo->SetBand(detail);
+    memo->SetmmBounds(5000, 0, 30000, 10000);
+    TppPositionDialog *dialog = openFor(memo);
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QApplication::setActiveWindow(dialog);
+                           typeInto(dialog->Row(TppPositionDialog::pfBottomOffset), QStringLiteral("-2.5"));
+                           typeInto(dialog->Row(TppPositionDialog::pfOverFlowOffset), QStringLiteral("-4"));
+                           typeInto(dialog->Row(TppPositionDialog::pfLeft), QStringLiteral("-3"));
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    dialog->free();
+    EXPECT_TRUE(runner.messages.isEmpty()) << runner.messages.join(u'|').toStdString();
+    EXPECT_EQ(memo->mmBottomOffset(), -2500);
+    EXPECT_EQ(memo->mmOverFlowOffset(), -4000);
 }
 
 TEST_F(PositionDialog, ParentWidthAndHeightDisableTheirRows)
@@ -165,7 +212,7 @@ TEST_F(PositionDialog, RefusedTextWarnsAndKeepsTheValue)
     auto *dialog = openFor(text);
     dialog->ShowValues();
     const double width = dialog->Width;
-    for (const char *typed : {"abc", "", "-5"}) {
+    for (const char *typed : {"abc", ""}) {
         runner.messages.clear();
         dialog->Row(TppPositionDialog::pfWidth).Edit->setText(QLatin1String(typed));
         EXPECT_FALSE(dialog->CommitEdit(TppPositionDialog::pfWidth)) << typed;
@@ -326,7 +373,7 @@ TEST_F(BandPositionDialog, ArrowsAndTypedCounts)
     EXPECT_EQ(dialog->BandsPerRecord(), 1);
     dialog->Arrow(TppBandPositionDialog::bpBandsPerRecord, +1);
     EXPECT_EQ(dialog->Row(TppBandPositionDialog::bpBandsPerRecord).Edit->text(), QStringLiteral("2"));
-    for (const char *typed : {"1.5", "x", "-1"}) {
+    for (const char *typed : {"1.5", "x"}) {
         runner.messages.clear();
         dialog->Row(TppBandPositionDialog::bpPrintCount).Edit->setText(QLatin1String(typed));
         EXPECT_FALSE(dialog->CommitEdit(TppBandPositionDialog::bpPrintCount)) << typed;
@@ -334,6 +381,29 @@ TEST_F(BandPositionDialog, ArrowsAndTypedCounts)
     }
     EXPECT_EQ(dialog->PrintCount, 1);
     dialog->free();
+}
+
+TEST_F(BandPositionDialog, HeightAndBottomOffsetStepAndTypeBelowZero)
+{
+    detail->SetmmBottomOffset(0);
+    auto *dialog = openFor(detail);
+    dialog->Height = 0.5;
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QApplication::setActiveWindow(dialog);
+                           clickArrow(dialog->Row(TppBandPositionDialog::bpHeight), -1);
+                           EXPECT_EQ(dialog->Row(TppBandPositionDialog::bpHeight).Edit->text(), QStringLiteral("-0.5"));
+                           clickArrow(dialog->Row(TppBandPositionDialog::bpBottomOffset), -1);
+                           EXPECT_EQ(dialog->Row(TppBandPositionDialog::bpBottomOffset).Edit->text(), QStringLiteral("-1"));
+                           typeInto(dialog->Row(TppBandPositionDialog::bpBottomOffset), QStringLiteral("-3"));
+                           typeInto(dialog->Row(TppBandPositionDialog::bpHeight), QStringLiteral("20"));
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    dialog->free();
+    EXPECT_TRUE(runner.messages.isEmpty()) << runner.messages.join(u'|').toStdString();
+    EXPECT_EQ(detail->mmBottomOffset(), -3000);
+    EXPECT_NEAR(detail->Height(), 20, 0.01);
 }
 
 TEST_F(BandPositionDialog, ApplyThenCancelKeepsTheAppliedHeight)

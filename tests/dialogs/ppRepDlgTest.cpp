@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cmath>
 
 namespace {
 
@@ -115,11 +118,58 @@ TEST_F(ReportDialogs, GridDialogRefusedSpaceKeepsOkFromClosing)
 
 // ---- about
 
-TEST_F(ReportDialogs, AboutBoxClosesWithOk)
+/// The about box on a screen of 120 pixels per inch.
+class TstAboutAt120 : public TppAboutDialog
+{
+    VCL_CLASS(TstAboutAt120, TppAboutDialog)
+protected:
+    int metric(PaintDeviceMetric aMetric) const override
+    {
+        if (aMetric == PdmDpiX || aMetric == PdmDpiY)
+            return 120;
+        return TppAboutDialog::metric(aMetric);
+    }
+};
+
+} // namespace
+
+VCL_DEFINE_CLASS(TstAboutAt120)
+
+namespace {
+
+int rightOfArial8(QLabel *aText, QPaintDevice *aDevice)
+{
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSize(8);
+    return aText->x() + int(std::ceil(QFontMetricsF(arial, aDevice).horizontalAdvance(aText->text())));
+}
+
+TEST_F(ReportDialogs, AboutBoxClosesWithOkAndKeepsItsSignsAt96Dpi)
 {
     auto *dialog = make<TppAboutDialog, TppCustomAboutDialog>();
+    const QPoint company = dialog->lblCompanySign->pos();
+    const QPoint edition = dialog->lblEditionSign->pos();
+    const QPoint noticeEnd = dialog->lblNoticeEnd->pos();
     EXPECT_EQ(runModal(dialog, [&] { QTest::mouseClick(dialog->btnOK, Qt::LeftButton); }), vcl::mrOk);
     EXPECT_EQ(dialog->caption(), QStringLiteral("About Folionex"));
+    EXPECT_EQ(dialog->lblCompanySign->text(), QStringLiteral("\u00AE"));
+    EXPECT_EQ(dialog->lblCompanySign->pos(), company);
+    EXPECT_EQ(dialog->lblEditionSign->pos(), edition);
+    EXPECT_EQ(dialog->lblNoticeEnd->pos(), noticeEnd);
+    EXPECT_GT(dialog->lblCompanySign->x(), dialog->lblCompany->x());
+    EXPECT_LE(dialog->lblNoticeEnd->geometry().right(), dialog->width());
+    EXPECT_GT(dialog->height(), dialog->lblNoticeEnd->geometry().bottom());
+    dialog->free();
+}
+
+TEST_F(ReportDialogs, AboutBoxAt120DpiPlacesItsSignsAfterTheMeasuredTexts)
+{
+    auto *dialog = vcl::make<TstAboutAt120>(nullptr);
+    const int companyAt96 = dialog->lblCompanySign->x();
+    EXPECT_EQ(runModal(dialog, [&] { QTest::mouseClick(dialog->btnOK, Qt::LeftButton); }), vcl::mrOk);
+    EXPECT_EQ(dialog->lblCompanySign->x(), rightOfArial8(dialog->lblCompany, dialog));
+    EXPECT_EQ(dialog->lblEditionSign->x(), rightOfArial8(dialog->lblEdition, dialog));
+    EXPECT_GT(dialog->lblCompanySign->x(), companyAt96);
     EXPECT_GT(dialog->height(), dialog->lblNoticeEnd->geometry().bottom());
     dialog->free();
 }
@@ -283,7 +333,7 @@ struct CloseCase
 class CalcOrderClose : public CalcOrder, public ::testing::WithParamInterface<CloseCase>
 {};
 
-TEST_P(CalcOrderClose, OnlyOkKeepsTheMovedOrders)
+TEST_P(CalcOrderClose, CancelAndEscapeGiveTheOrdersBack)
 {
     const CloseCase &c = GetParam();
     TppCalcOrderDialog *dialog = open(detail);
@@ -298,7 +348,11 @@ TEST_P(CalcOrderClose, OnlyOkKeepsTheMovedOrders)
         case 0: QTest::mouseClick(dialog->btnOK, Qt::LeftButton); break;
         case 1: QTest::mouseClick(dialog->btnCancel, Qt::LeftButton); break;
         case 2: QTest::keyClick(dialog, Qt::Key_Escape); break;
-        default: dialog->close(); break;
+        default: {
+            QCloseEvent closeBox;
+            QApplication::sendEvent(dialog, &closeBox);
+            break;
+        }
         }
     });
     dialog->free();
@@ -308,7 +362,7 @@ TEST_P(CalcOrderClose, OnlyOkKeepsTheMovedOrders)
 
 INSTANTIATE_TEST_SUITE_P(Ways, CalcOrderClose,
                          ::testing::Values(CloseCase{"OK", 0, true}, CloseCase{"Cancel", 1, false},
-                                           CloseCase{"Escape", 2, false}, CloseCase{"CloseBox", 3, false}),
+                                           CloseCase{"Escape", 2, false}, CloseCase{"CloseBoxKeeps", 3, true}),
                          [](const auto &aInfo) { return std::string(aInfo.param.name); });
 
 // ---- page setting
@@ -319,6 +373,7 @@ struct PageSettingCase
     TppPageSettingType setting;
     const char *pages;
     const char *checked; // the button checked on opening, empty for none
+    TppPageSettingType afterOk;
 };
 
 class PageSetting : public ReportDialogs, public ::testing::WithParamInterface<PageSettingCase>
@@ -335,7 +390,7 @@ protected:
     }
 };
 
-TEST_P(PageSetting, OkUntouchedKeepsTheSetting)
+TEST_P(PageSetting, OkUntouchedGivesTheCheckedButtonsSetting)
 {
     const PageSettingCase &c = GetParam();
     TppPageSettingDialog *dialog = open(c.setting, QLatin1String(c.pages));
@@ -349,18 +404,19 @@ TEST_P(PageSetting, OkUntouchedKeepsTheSetting)
                            QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
                        }),
               vcl::mrOk);
-    EXPECT_EQ(dialog->PageSetting, c.setting);
+    EXPECT_EQ(dialog->PageSetting, c.afterOk);
     EXPECT_EQ(dialog->ValidPages, QLatin1String(c.pages));
     dialog->free();
 }
 
+// A single page or a page range has no button: OK with none checked gives all pages.
 INSTANTIATE_TEST_SUITE_P(Settings, PageSetting,
-                         ::testing::Values(PageSettingCase{"All", psAll, "", "rdbAll"},
-                                           PageSettingCase{"PageList", psPageList, "1,3,5-12", "rdbPages"},
-                                           PageSettingCase{"SinglePage", psSinglePage, "", ""},
-                                           PageSettingCase{"FirstPage", psFirstPage, "", "rdbFirstPage"},
-                                           PageSettingCase{"LastPage", psLastPage, "", "rdbLastPage"},
-                                           PageSettingCase{"PageRange", psPageRange, "", ""}),
+                         ::testing::Values(PageSettingCase{"All", psAll, "", "rdbAll", psAll},
+                                           PageSettingCase{"PageList", psPageList, "1,3,5-12", "rdbPages", psPageList},
+                                           PageSettingCase{"SinglePage", psSinglePage, "", "", psAll},
+                                           PageSettingCase{"FirstPage", psFirstPage, "", "rdbFirstPage", psFirstPage},
+                                           PageSettingCase{"LastPage", psLastPage, "", "rdbLastPage", psLastPage},
+                                           PageSettingCase{"PageRange", psPageRange, "", "", psAll}),
                          [](const auto &aInfo) { return std::string(aInfo.param.name); });
 
 TEST_F(PageSetting, TypedPagesAndAnEmptyList)
@@ -440,9 +496,9 @@ TEST_F(ReportDialogs, CalcOrderOfVariablesThroughTheBand)
 
 namespace {
 
-/// The page style's PageSetting item: OK without a choice leaves a single page or a page range as
-/// it was; Pages typed there switch it to the list.
-TEST_F(ReportDialogs, PageStyleKeepsWhatTheUserDidNotChange)
+/// The page style's PageSetting item: OK on a page range, which no button stands for, prints the
+/// style on all pages; Pages typed there switch it to the list.
+TEST_F(ReportDialogs, PageStyleOkOnAPageRangeGivesAllAndTypedPagesAList)
 {
     auto *style = vcl::make<TppPageStyle>(form);
     style->setName(QStringLiteral("ppPageStyle1"));
@@ -453,9 +509,9 @@ TEST_F(ReportDialogs, PageStyleKeepsWhatTheUserDidNotChange)
     style->SetEndPage(4);
     answer([](TppPageSettingDialog *aDialog) { QTest::mouseClick(aDialog->btnOK, Qt::LeftButton); });
     style->ShowPageSettingDialog();
-    EXPECT_EQ(style->PageSetting(), psPageRange);
+    EXPECT_EQ(style->PageSetting(), psAll);
     EXPECT_TRUE(style->IsPageSelected(3, 10));
-    EXPECT_FALSE(style->IsPageSelected(5, 10));
+    EXPECT_TRUE(style->IsPageSelected(5, 10));
     answer([](TppPageSettingDialog *aDialog) {
         QTest::mouseClick(aDialog->edtPages, Qt::LeftButton);
         EXPECT_TRUE(aDialog->rdbPages->isChecked());

@@ -148,7 +148,7 @@ TEST_F(WizardEndToEnd, CustomersGroupedByCityPreviewEveryRowAndRoundTripTheTempl
         clickItem(d->lbxGroupFieldsAvailable, QStringLiteral("City"));
         QTest::mouseClick(d->spbAddGroup, Qt::LeftButton);
         EXPECT_EQ(d->lbxGroupFields->count(), 1);
-        // Finish on the groups page: tabular, portrait, Corporate, preview.
+        // Finish on the groups page: tabular, portrait, Corporate, design.
         QTest::mouseClick(d->btnFinish, Qt::LeftButton);
     });
     window->RunWizard(TppWizardClass::Of<TppReportWizard>());
@@ -176,7 +176,7 @@ TEST_F(WizardEndToEnd, CustomersGroupedByCityPreviewEveryRowAndRoundTripTheTempl
     EXPECT_EQ(order, (QStringList{QStringLiteral("City"), QStringLiteral("Company"), QStringLiteral("Phone")}));
     EXPECT_EQ(captions, fields);
     ASSERT_NE(report->GetTitleBand(), nullptr);
-    EXPECT_EQ(window->ActivePage(), 1);
+    EXPECT_EQ(window->ActivePage(), 0); // Design is checked unless the user picks Preview
 
     // Every page: one group header per city, every customer once.
     QSet<QString> headerCities;

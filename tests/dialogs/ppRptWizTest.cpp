@@ -23,7 +23,9 @@
 #include "tests/dialogs/DialogFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -535,9 +537,66 @@ TEST_F(WizardPages, GroupsSkipTheSimpleLayoutsAndGoingBackResetsTheLayout)
     for (int i = 0; i < report->GetHeaderBand()->ObjectCount(); ++i)
         labels += dynamic_cast<TppLabel *>(report->GetHeaderBand()->Objects(i)) ? 1 : 0;
     EXPECT_EQ(labels, 3);
-    EXPECT_EQ(wizard->ResultCode, 2);
+    EXPECT_EQ(wizard->ResultCode, 1); // Design is checked until the user picks Preview
     EXPECT_EQ(report->GetDetailBand()->ObjectCount(), 3);
 }
+
+struct FinishCase
+{
+    const char *name;
+    bool group;          // finish from the group layouts page, else from the simple layouts page
+    bool clickPreview;   // go on to the last page and click Preview
+    int labelClicks;     // clicks on the adjust-field caption
+    uint8_t resultCode;
+};
+
+class WizardFinish : public WizardPages, public ::testing::WithParamInterface<FinishCase>
+{};
+
+TEST_P(WizardFinish, DesignIsTheDefaultAndTheAdjustCaptionTogglesItsBox)
+{
+    const FinishCase &c = GetParam();
+    EXPECT_TRUE(run([&c](TppReportWizardDialog *d, TppReportWizard *w) {
+        QTest::mouseClick(d->spbSelectAllFields, Qt::LeftButton);
+        QTest::mouseClick(d->btnNext, Qt::LeftButton);
+        ASSERT_EQ(d->nbkWizard->currentIndex(), 1);
+        if (c.group) {
+            QListWidget *available = d->lbxGroupFieldsAvailable;
+            QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(available->item(0)).center());
+            QTest::mouseClick(d->spbAddGroup, Qt::LeftButton);
+        }
+        QTest::mouseClick(d->btnNext, Qt::LeftButton);
+        ASSERT_EQ(d->nbkWizard->currentIndex(), c.group ? 3 : 2);
+        QCheckBox *box = c.group ? d->cbxGroupAdjustField : d->cbxSimpleAdjustField;
+        QLabel *caption = c.group ? d->lblGroupFieldAdjust : d->lblSimpleAdjustField;
+        ASSERT_TRUE(caption->isVisible());
+        bool expected = true;
+        for (int i = 0; i < c.labelClicks; ++i) {
+            QTest::mouseClick(caption, Qt::LeftButton);
+            expected = !expected;
+            EXPECT_EQ(box->isChecked(), expected);
+            EXPECT_EQ(w->AdjustFieldWidth, expected);
+        }
+        if (c.clickPreview) {
+            while (d->nbkWizard->currentIndex() < 5)
+                QTest::mouseClick(d->btnNext, Qt::LeftButton);
+            EXPECT_TRUE(d->rdbDesign->isChecked());
+            QTest::mouseClick(d->rdbPreview, Qt::LeftButton, {}, QPoint(8, d->rdbPreview->height() / 2));
+            EXPECT_TRUE(d->rdbPreview->isChecked());
+        }
+        QTest::mouseClick(d->btnFinish, Qt::LeftButton);
+    }));
+    EXPECT_EQ(wizard->ResultCode, c.resultCode);
+    EXPECT_EQ(wizard->AdjustFieldWidth, c.labelClicks % 2 == 0);
+    EXPECT_EQ(report->GroupCount(), c.group ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, WizardFinish,
+                         ::testing::Values(FinishCase{"SimpleLayoutCaptionOff", false, false, 1, 1},
+                                           FinishCase{"SimpleLayoutCaptionTwiceThenPreview", false, true, 2, 2},
+                                           FinishCase{"GroupLayoutCaptionOff", true, false, 1, 1},
+                                           FinishCase{"GroupLayoutUntouchedPreview", true, true, 0, 2}),
+                         [](const auto &aInfo) { return std::string(aInfo.param.name); });
 
 TEST_F(WizardPages, AFieldMovedBackLeavesTheGroupsAndThreeGroupsAtMost)
 {

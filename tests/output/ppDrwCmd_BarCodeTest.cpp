@@ -178,6 +178,21 @@ TEST_F(BarCodeFixture, AddOnOfThreeDigitsDrawsNoSupplement)
     EXPECT_EQ(command->SymbolWidth(), plain + 20 + 9);
 }
 
+TEST_F(BarCodeFixture, AnAddOnOfLettersIsRefusedWithTheSymbolsNumericText)
+{
+    // As a template stores it: the component's setter never saw it.
+    set(bcEAN_13, "590123412345");
+    command->SetAddOnCode("abcde");
+    const QImage image = renderBarCode(command, 96, 2);
+    EXPECT_FALSE(command->CodeOK());
+    EXPECT_TRUE(command->Pattern().empty());
+    EXPECT_TRUE(command->SupplementPattern().empty());
+    EXPECT_EQ(messages, QStringList{ppLoadStr(433)});
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_NE(image.pixelColor(x, y), QColor(Qt::black)) << x << "," << y;
+}
+
 TEST_F(BarCodeFixture, ThinBarsAtScreenResolutionStillDraw)
 {
     // 0.1 mm is less than half a pixel at 96 dpi.

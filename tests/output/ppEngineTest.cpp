@@ -11,22 +11,35 @@
 #include "core/ppForms.h"
 #include "core/ppGroup.h"
 #include "core/ppPrintr.h"
+#include "core/ppRTTI.h"
 #include "core/ppReport.h"
+#include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "output/ppDrwCmd.h"
+#include "output/ppFilDev.h"
 #include "output/ppPDlg.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/TypInfo.h"
 #include "platform/vcl/UdlFile.h"
 #include "tests/support/TestSupport.h"
 
+#include <QColor>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -38,12 +51,15 @@ class TstNoDataDialog : public TppCustomNoDataDialog
     VCL_CLASS(TstNoDataDialog, TppCustomNoDataDialog)
 public:
     static inline int shown = 0;
+    /// The title bar's icon when the dialog last showed.
+    static inline QImage icon;
 
 protected:
     void doShow() override
     {
         inherited::doShow();
         ++shown;
+        icon = windowIcon().isNull() ? QImage() : windowIcon().pixmap(2, 2).toImage();
         QTimer::singleShot(0, this, [this] { setModalResult(vcl::mrOk); });
     }
 };
@@ -108,6 +124,8 @@ protected:
         engine()->AfterEndPage = [this](TppCustomEngine *e) {
             pages.append(QStringLiteral("%1%2:%3").arg(e->AbsolutePageNo()).arg(e->DrawPage() ? "*" : "").arg(m_current));
             m_current.clear();
+            if (e->Page()->Final())
+                numbers.append(QStringLiteral("%1/%2").arg(e->Page()->PageNo()).arg(e->Page()->PageCount()));
         };
     }
     void TearDown() override { form->free(); }
@@ -116,6 +134,7 @@ protected:
     void clearTrace()
     {
         pages.clear();
+        numbers.clear();
         m_current.clear();
     }
 
@@ -225,6 +244,8 @@ protected:
     TppDBPipeline *pipeline = nullptr;
     /// One entry per page generated: "number[*]:bands", * when the page was drawn.
     QStringList pages;
+    /// "PageNo/PageCount" of every final page, as the page carries them to the devices.
+    QStringList numbers;
 
 private:
     QTemporaryDir m_folder;
@@ -238,8 +259,26 @@ const QString kPage2 = QStringLiteral("2*:H@5 D8@15 D9@25 D10@35 F");
 
 TEST_F(EngineRun, ReportsGenerateWithThePageEngine)
 {
-    ASSERT_NE(engine(), nullptr);
-    EXPECT_EQ(engine()->CacheRecordSize(), TppEngine::kCacheRecordSize);
+    // A report made the ordinary way generates its pages with the page engine: the pages come,
+    // and the report's cache holds the engine's state of every page it made.
+    auto *fresh = vcl::make<TppReport>(form);
+    auto *engine = dynamic_cast<TppEngine *>(fresh->Engine());
+    ASSERT_NE(engine, nullptr);
+    usePipeline();
+    fresh->SetDataPipeline(pipeline);
+    for (TppBand *band : {static_cast<TppBand *>(vcl::make<TppHeaderBand>(form)), static_cast<TppBand *>(vcl::make<TppDetailBand>(form))})
+        band->SetReport(fresh);
+    QList<int> made;
+    engine->AfterEndPage = [&](TppCustomEngine *e) { made.append(e->AbsolutePageNo()); };
+    auto *request = vcl::make<TppPageRequest>();
+    fresh->PageRequest(fresh->Publisher(), request);
+    request->free();
+    // Ten 13.229 mm details on A4 with the default header: one page.
+    EXPECT_EQ(made, QList<int>({1}));
+    EXPECT_TRUE(engine->LastPage());
+    ASSERT_NE(engine->CacheStream(), nullptr);
+    EXPECT_EQ(engine->CacheStream()->size() % TppEngine::kCacheRecordSize, 0);
+    EXPECT_GE(engine->CacheStream()->size() / TppEngine::kCacheRecordSize, 2) << "run start and page 1";
 }
 
 TEST_F(EngineRun, DetailOnlyFillsPagesInOrder)
@@ -267,6 +306,45 @@ TEST_F(EngineRun, GroupFootersPrintWithTheLastRecordOfTheirGroup)
                          QStringLiteral("1*:H@5 GHA@15 D1@20 D2@30 D3@40 GFA@50 GHB@55 D4@60 D5@70 F"),
                          QStringLiteral("2*:H@5 GHB@15 D6@20 D7@30 GFB@40 GHC@45 D8@50 D9@60 D10@70 GFC@80 F"),
                      }));
+}
+
+/// Answers the groups' break-value notice by name, as a script does: region C reads as B.
+class TstBreakValueRewriter : public TppCommunicator
+{
+    VCL_CLASS(TstBreakValueRewriter, TppCommunicator)
+public:
+    void create(vcl::Component *aOwner) override
+    {
+        inherited::create(aOwner);
+        EventSet().set(ciGroupGetBreakValue);
+    }
+    void EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams) override
+    {
+        inherited::EventNotify(aCommunicator, aEventID, aParams);
+        const int index = aParams && aEventID == ciGroupGetBreakValue ? aParams->IndexOf(QStringLiteral("BreakValue")) : -1;
+        QString value;
+        if (index >= 0 && aParams->GetParamValue(index, value) && value == QStringLiteral("C"))
+            aParams->SetParamValue(index, QStringLiteral("B"));
+    }
+};
+VCL_DEFINE_CLASS(TstBreakValueRewriter)
+
+TEST_F(EngineRun, ASubscriberChangesTheBreakValueByItsName)
+{
+    usePipeline();
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"));
+    addBand<TppFooterBand>(QStringLiteral("F"));
+    TppGroup *group = addRegionGroup();
+    auto *rewriter = vcl::make<TstBreakValueRewriter>(form);
+    group->AddEventNotify(rewriter);
+    request(psAll);
+    // B and C make one group: no break between records 7 and 8.
+    EXPECT_EQ(pages, QStringList({
+                         QStringLiteral("1*:H@5 GHA@15 D1@20 D2@30 D3@40 GFA@50 GHB@55 D4@60 D5@70 F"),
+                         QStringLiteral("2*:H@5 GHB@15 D6@20 D7@30 D8@40 D9@50 D10@60 GFC@70 F"),
+                     }));
+    group->RemoveEventNotify(rewriter);
 }
 
 TEST_F(EngineRun, GroupHeaderWithoutReprintPrintsOnlyAtItsBreaks)
@@ -487,7 +565,277 @@ TEST_F(EngineRun, ClosingThePipelineDropsItsBookmarksWithoutError)
     report->Reset();
 }
 
+// ---- the page style --------------------------------------------------------------------------------
+
+struct PageStyleCase
+{
+    const char *name;
+    TppPageSettingType setting;
+    const char *validPages;
+    int single, start, end;
+    QList<int> pages;
+};
+const PageStyleCase kPageStyles[] = {
+    {"ListWithBlanks", psPageList, "1 3", 0, 0, 0, {1, 3}},
+    {"ListWithSemicolons", psPageList, "1;3", 0, 0, 0, {1, 3}},
+    {"RangeAfterRange", psPageList, "1-3-5", 0, 0, 0, {1, 2, 3, 5}},
+    {"RangeDownwardsTakesItsEnds", psPageList, "5-2", 0, 0, 0, {2, 5}},
+    {"SingleByDefaultNone", psSinglePage, "", 0, 0, 0, {}},
+    {"Single", psSinglePage, "", 4, 0, 0, {4}},
+    {"Range", psPageRange, "", 0, 2, 3, {2, 3}},
+    {"Last", psLastPage, "", 0, 0, 0, {5}},
+};
+class PageStyles : public EngineRun, public ::testing::WithParamInterface<PageStyleCase> {};
+
+TEST_P(PageStyles, PrintBehindTheChosenPages)
+{
+    // Two 30 mm details a page: five pages.
+    usePipeline();
+    auto *style = addBand<TppPageStyle>(QStringLiteral("PS"), 5000);
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"), 30000);
+    const PageStyleCase &c = GetParam();
+    EXPECT_EQ(style->SinglePage(), 0);
+    EXPECT_EQ(style->StartPage(), 0);
+    EXPECT_EQ(style->EndPage(), 0);
+    if (c.setting == psPageList)
+        style->SetValidPages(QString::fromUtf8(c.validPages));
+    else
+        style->SetPageSetting(c.setting);
+    EXPECT_EQ(style->PageSetting(), c.setting);
+    style->SetSinglePage(c.single);
+    style->SetStartPage(c.start);
+    style->SetEndPage(c.end);
+    // Changes made while the report prints are ignored.
+    report->GetDetailBand()->BeforePrint.bind([style](vcl::Object *) {
+        style->SetPageSetting(psAll);
+        style->SetValidPages(QStringLiteral("1-5"));
+    });
+    report->SetPassSetting(psTwoPass);
+    request(psAll);
+    QList<int> printed;
+    for (const QString &page : std::as_const(pages))
+        if (page.contains(QLatin1Char('*')) && page.contains(QStringLiteral("PS@5")))
+            printed.append(page.section(QLatin1Char('*'), 0, 0).toInt());
+    EXPECT_EQ(printed, c.pages) << pages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(style->PageSetting(), c.setting);
+}
+INSTANTIATE_TEST_SUITE_P(Engine, PageStyles, ::testing::ValuesIn(kPageStyles),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(EngineRun, APageStyleReadFromATemplateKeepsItsPageList)
+{
+    usePipeline();
+    auto *style = addBand<TppPageStyle>(QStringLiteral("PS"), 5000);
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"), 30000);
+    addBand<TppFooterBand>(QStringLiteral("F"));
+    style->SetValidPages(QStringLiteral("2,4"));
+    auto *storage = static_cast<TppTemplate *>(report->Template());
+    storage->SetFormat(ftASCII);
+    vcl::MemoryStream saved;
+    storage->SaveToStream(saved);
+    EXPECT_TRUE(saved.bytes().contains("PageList.Strings = (")) << saved.bytes().toStdString();
+    EXPECT_FALSE(saved.bytes().contains("SinglePage")) << "0 is the default";
+    vcl::MemoryStream again(saved.bytes());
+    storage->LoadFromStream(again);
+    auto *read = dynamic_cast<TppPageStyle *>(report->GetBand(btPageStyle, 0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->PageList()->toStringList(), QStringList({QStringLiteral("       2"), QStringLiteral("       4")}));
+    EXPECT_EQ(read->PageSetting(), psPageList);
+    trace(read, QStringLiteral("PS"));
+    request(psAll);
+    QList<int> printed;
+    for (const QString &page : std::as_const(pages))
+        if (page.contains(QStringLiteral("PS@5")))
+            printed.append(page.section(QLatin1Char('*'), 0, 0).toInt());
+    EXPECT_EQ(printed, QList<int>({2, 4}));
+}
+
+// ---- forced page and column breaks ---------------------------------------------------------------
+
+TEST_F(EngineRun, AGroupStartingANewPageBreaksOnceWhenItsHeaderFoundNoRoom)
+{
+    // 19 mm details: the footer of A ends at 82 mm, where the 5 mm header of B no longer fits. The
+    // page that header could not have is its new page: the next one holds it, not an empty page.
+    usePipeline();
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"), 19000);
+    addBand<TppFooterBand>(QStringLiteral("F"));
+    TppGroup *group = addRegionGroup();
+    group->SetNewPage(true);
+    group->SetResetPageNo(true);
+    report->SetPassSetting(psTwoPass);
+    request(psAll);
+    const QStringList expected = {
+        QStringLiteral("H@5 GHA@15 D1@20 D2@39 D3@58 GFA@77 F"),
+        QStringLiteral("H@5 GHB@15 D4@20 D5@39 D6@58 F"),
+        QStringLiteral("H@5 GHB@15 D7@20 GFB@39 F"),
+        QStringLiteral("H@5 GHC@15 D8@20 D9@39 D10@58 GFC@77 F"),
+    };
+    ASSERT_EQ(pages.size(), 2 * expected.size()) << pages.join(QLatin1Char('|')).toStdString();
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(pages.at(expected.size() + i), QStringLiteral("%1*:").arg(i + 1) + expected.at(i));
+    // Page numbers restart with each group: B spans two pages.
+    EXPECT_EQ(numbers, QStringList({QStringLiteral("1/1"), QStringLiteral("1/2"), QStringLiteral("2/2"), QStringLiteral("1/1")}));
+}
+
+TEST_F(EngineRun, AGroupStartingANewColumnBreaksOnceWhenItsHeaderFoundNoRoom)
+{
+    usePipeline();
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"), 19000);
+    addBand<TppFooterBand>(QStringLiteral("F"));
+    report->SetColumns(2);
+    report->SetmmColumnWidth(40000);
+    report->GetBand(btColumnHeader, 0)->SetmmHeight(0);
+    report->GetBand(btColumnFooter, 0)->SetmmHeight(0);
+    addRegionGroup()->SetNewColumn(true);
+    QList<int> columns;
+    report->GetDetailBand()->AfterGenerate.bind([&](vcl::Object *) { columns.append(engine()->CurrentColumn()); });
+    request(psAll);
+    // A fills the first column; B, which found no room below A's footer, starts the second column
+    // and goes on in the first column of page 2; C starts the next column.
+    EXPECT_EQ(pages, QStringList({QStringLiteral("1*:H@5 GHA@15 D1@20 D2@39 D3@58 GFA@77 GHB@15 D4@20 D5@39 D6@58 F"),
+                                  QStringLiteral("2*:H@5 GHB@15 D7@20 GFB@39 GHC@15 D8@20 D9@39 D10@58 GFC@77 F")}));
+    EXPECT_EQ(columns, QList<int>({1, 1, 1, 2, 2, 2, 1, 2, 2, 2}));
+}
+
 // ---- bands taller than the page ------------------------------------------------------------------
+
+/// A layout with one band taller than the room a page gives it; heights in mm, 0 for no band.
+struct TallBandCase
+{
+    const char *name;
+    int rows;
+    int title;
+    int header;
+    int groupHeader;
+    int detail;
+    int footer;
+    std::vector<const char *> pages;
+};
+const TallBandCase kTallBands[] = {
+    {"Detail", 5, 0, 10, 0, 150, 10,
+     {"1*:H@5 D1@15 F", "2*:H@5 D2@15 F", "3*:H@5 D3@15 F", "4*:H@5 D4@15 F", "5*:H@5 D5@15 F"}},
+    {"Header", 3, 0, 120, 0, 10, 10, {"1*:H@5 D1@85 F", "2*:H@5 D2@85 F", "3*:H@5 D3@85 F"}},
+    {"HeaderAndFooterHalfAPageEach", 3, 0, 50, 0, 10, 50, {"1*:H@5 D1@45 F", "2*:H@5 D2@45 F", "3*:H@5 D3@45 F"}},
+    {"Title", 3, 150, 10, 0, 10, 10, {"1*:T@5 F", "2*:H@5 D1@15 D2@25 D3@35 F"}},
+    {"GroupHeader", 4, 0, 10, 150, 10, 10,
+     {"1*:H@5 GHA@15 D1@85 F", "2*:H@5 GHA@15 D2@85 F", "3*:H@5 GHA@15 D3@85 F", "4*:H@5 GHA@15 GFA@85 F",
+      "5*:H@5 GHB@15 D4@85 F", "6*:H@5 GHB@15 GFB@85 F"}},
+};
+class TallBands : public EngineRun, public ::testing::WithParamInterface<TallBandCase> {};
+
+TEST_P(TallBands, PrintClippedWithoutAnEmptyPageBeforeThem)
+{
+    const TallBandCase &c = GetParam();
+    // The designer refuses a static band taller than the page: the page shrinks after the layout.
+    report->PrinterSetup()->PageDef()->setmmHeight(10 * kPage);
+    usePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= %1 ORDER BY id").arg(c.rows));
+    if (c.title)
+        addBand<TppTitleBand>(QStringLiteral("T"), c.title * 1000);
+    addBand<TppHeaderBand>(QStringLiteral("H"), c.header * 1000);
+    addBand<TppDetailBand>(QStringLiteral("D#"), c.detail * 1000);
+    addBand<TppFooterBand>(QStringLiteral("F"), c.footer * 1000);
+    if (c.groupHeader)
+        addRegionGroup()->HeaderBand()->SetmmHeight(c.groupHeader * 1000);
+    report->PrinterSetup()->PageDef()->setmmHeight(kPage);
+    request(psAll);
+    QStringList expected;
+    for (const char *page : c.pages)
+        expected.append(QString::fromUtf8(page));
+    EXPECT_EQ(pages, expected);
+    EXPECT_TRUE(engine()->LastPage());
+}
+INSTANTIATE_TEST_SUITE_P(Engine, TallBands, ::testing::ValuesIn(kTallBands),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+/// The standard list report saved as a template, changed as a text (each pair: what, by what),
+/// read back and traced again.
+void reloadListReport(TppReport *aReport, const QList<std::pair<QString, QString>> &aChanges,
+                      const std::function<void(TppBand *, const QString &)> &aTrace,
+                      const std::function<void()> &aBeforeLoad = {})
+{
+    auto *storage = static_cast<TppTemplate *>(aReport->Template());
+    storage->SetFormat(ftASCII);
+    vcl::MemoryStream saved;
+    storage->SaveToStream(saved);
+    QByteArray text = saved.bytes();
+    for (const auto &[from, to] : aChanges) {
+        ASSERT_TRUE(text.contains(from.toLatin1())) << from.toStdString() << " in\n" << text.toStdString();
+        text.replace(from.toLatin1(), to.toLatin1());
+    }
+    if (aBeforeLoad)
+        aBeforeLoad();
+    vcl::MemoryStream changed(text);
+    storage->LoadFromStream(changed);
+    aTrace(aReport->GetBand(btHeader, 0), QStringLiteral("H"));
+    aTrace(aReport->GetDetailBand(), QStringLiteral("D#"));
+    aTrace(aReport->GetBand(btFooter, 0), QStringLiteral("F"));
+}
+
+TEST_F(EngineRun, ATemplateWhosePipelineIsMissingPrintsItsDetailOnce)
+{
+    listReport();
+    // Read into a report of the program that has no pipeline yet.
+    reloadListReport(
+        report, {{QStringLiteral("plCustomers"), QStringLiteral("plMissing")}},
+        [this](TppBand *b, const QString &l) { trace(b, l); }, [this] { report->SetDataPipeline(nullptr); });
+    ASSERT_EQ(report->DataPipeline(), nullptr);
+    pipeline = nullptr;
+    request(psAll);
+    // Without data to traverse the report prints its detail once, as a report without pipeline.
+    EXPECT_EQ(pages, QStringList({QStringLiteral("1*:H@5 D#@15 F")}));
+}
+
+TEST_F(EngineRun, RepeatsOfOneRecordAreProgress)
+{
+    usePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= 2 ORDER BY id"));
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    auto *detail = addBand<TppDetailBand>(QStringLiteral("D#"));
+    addBand<TppFooterBand>(QStringLiteral("F"));
+    detail->SetBandsPerRecord(40);
+    request(psAll);
+    // Seven prints a page: 80 prints on twelve pages, record 1 for the first forty.
+    ASSERT_EQ(pages.size(), 12);
+    EXPECT_EQ(pages.first(), QStringLiteral("1*:H@5 D1@15 D1@25 D1@35 D1@45 D1@55 D1@65 D1@75 F"));
+    EXPECT_EQ(pages.at(5), QStringLiteral("6*:H@5 D1@15 D1@25 D1@35 D1@45 D1@55 D2@65 D2@75 F"));
+    EXPECT_EQ(pages.last(), QStringLiteral("12*:H@5 D2@15 D2@25 D2@35 F"));
+}
+
+struct StoredHeightCase
+{
+    const char *name;
+    const char *height;
+    std::vector<const char *> pages;
+};
+const StoredHeightCase kStoredHeights[] = {
+    // Taken as 0: the details stand where the page header ends, never above it.
+    {"Negative", "-6000", {"1*:H@5 D1@15 D2@15 D3@15 F"}},
+    // Taken as the page's height: one record a page, clipped to it.
+    {"Huge", "2147483647", {"1*:H@5 D1@15 F", "2*:H@5 D2@15 F", "3*:H@5 D3@15 F"}},
+};
+class StoredHeights : public EngineRun, public ::testing::WithParamInterface<StoredHeightCase> {};
+
+TEST_P(StoredHeights, AreBoundedToWhatThePageHolds)
+{
+    usePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= 3 ORDER BY id"));
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"), 12345);
+    addBand<TppFooterBand>(QStringLiteral("F"));
+    reloadListReport(report, {{QStringLiteral("mmHeight = 12345"), QStringLiteral("mmHeight = ") + QLatin1String(GetParam().height)}},
+                     [this](TppBand *b, const QString &l) { trace(b, l); });
+    pipeline = dynamic_cast<TppDBPipeline *>(report->DataPipeline());
+    ASSERT_NE(pipeline, nullptr);
+    request(psAll);
+    QStringList expected;
+    for (const char *page : GetParam().pages)
+        expected.append(QString::fromUtf8(page));
+    EXPECT_EQ(pages, expected);
+}
+INSTANTIATE_TEST_SUITE_P(Engine, StoredHeights, ::testing::ValuesIn(kStoredHeights),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(EngineRun, BandTallerThanThePageEnds)
 {
@@ -504,7 +852,8 @@ TEST_F(EngineRun, BandTallerThanThePageEnds)
             if (band.startsWith(QLatin1Char('D')))
                 details.append(band.section(QLatin1Char('@'), 0, 0));
     EXPECT_EQ(details, QStringList({QStringLiteral("D1"), QStringLiteral("D2"), QStringLiteral("D3")}));
-    EXPECT_LE(pages.size(), 6);
+    // One page a record: none is left holding the header alone.
+    EXPECT_EQ(pages.size(), 3) << pages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(engine()->LastPage());
     EXPECT_FALSE(engine()->Busy());
 }
@@ -571,7 +920,10 @@ TEST_P(NoData, FollowsTheReportsBehaviours)
             if (auto *draw = dynamic_cast<TppDrawText *>(e->Page()->GetDrawCommand(i))) {
                 text = draw->Text();
                 ++texts;
-                EXPECT_GE(draw->Left(), 0);
+                // Centred in the printable width (90 mm): as far from the right as from the left.
+                EXPECT_GT(draw->Left(), 0);
+                EXPECT_LE(std::abs(draw->Left() - (kPage - 2 * kMargin - draw->Left() - draw->Width())), 1)
+                    << "left " << draw->Left() << ", width " << draw->Width();
             }
     };
     request(psAll);
@@ -585,6 +937,25 @@ TEST_P(NoData, FollowsTheReportsBehaviours)
 }
 INSTANTIATE_TEST_SUITE_P(Engine, NoData, ::testing::ValuesIn(kNoData),
                          [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(EngineRun, TheNoDataDialogShowsTheReportsIcon)
+{
+    NoDataDialogInjection dialog;
+    usePipeline(QStringLiteral("SELECT * FROM customers WHERE id < 0"));
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"));
+    report->SetNoDataBehaviors({ndBlankReport, ndMessageDialog});
+    vcl::MemoryStream bytes(testsupport::readData(QStringLiteral("output/two-by-two-red.ico")));
+    auto *icon = vcl::make<vcl::Icon>();
+    icon->loadFromStream(bytes);
+    report->setIcon(icon);
+    icon->free();
+    TstNoDataDialog::icon = QImage();
+    request(psAll);
+    ASSERT_EQ(TstNoDataDialog::shown, 1);
+    ASSERT_FALSE(TstNoDataDialog::icon.isNull());
+    EXPECT_EQ(QColor(TstNoDataDialog::icon.pixel(0, 0)), QColor(Qt::red));
+}
 
 TEST_F(EngineRun, CancelledRunIsNotANoDataRun)
 {
@@ -698,6 +1069,123 @@ TEST_F(EngineRun, AFailingRequestLeavesTheEngineReady)
     request(psAll);
     EXPECT_EQ(pages, QStringList({kPage1, kPage2}));
 }
+
+// ---- a temporary folder that cannot take the cache ----------------------------------------------------
+
+struct CacheFolderCase
+{
+    const char *name;
+    bool records;   // the page-state records move to files at once
+    bool rows;      // the rows' bytes move to files at once
+    bool cachePages;
+    bool fillsUp;   // the folder takes the files but runs full after a hundred bytes
+};
+const CacheFolderCase kCacheFolders[] = {
+    {"RecordsAndRows", true, true, true, false},
+    {"RecordsAndRowsWithoutCachedPages", true, true, false, false},
+    {"RecordsOnly", true, false, true, false},
+    {"RowsOnly", false, true, true, false},
+    {"RecordsAndRowsFillUp", true, true, true, true},
+    {"RecordsFillUp", true, false, true, true},
+};
+
+/// Files this process writes take no byte past `aLimit` while it lives, as on a full disk (the
+/// write fails instead of the process being stopped).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t aLimit)
+    {
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = aLimit;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int) = nullptr;
+};
+
+/// The report when the temporary folder can take no file (here a plain file stands where the
+/// folder should be, which refuses a file inside as a full or read-only folder does).
+class CacheFolderFailure : public EngineRun, public ::testing::WithParamInterface<CacheFolderCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_temp.isValid());
+        m_oldTmp = qgetenv("TMPDIR");
+        if (GetParam().fillsUp) {
+            qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+        } else {
+            QFile notAFolder(m_temp.filePath(QStringLiteral("full")));
+            ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+            qputenv("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+        }
+        EngineRun::SetUp();
+        if (GetParam().records)
+            report->CacheManager()->SetMemoryLimit(1);
+        if (GetParam().rows)
+            engine()->BookmarkData().SetMemoryLimit(1);
+        report->SetCachePages(GetParam().cachePages);
+    }
+    void TearDown() override
+    {
+        EngineRun::TearDown();
+        if (m_oldTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_oldTmp);
+    }
+
+    QTemporaryDir m_temp;
+
+private:
+    QByteArray m_oldTmp;
+};
+
+TEST_P(CacheFolderFailure, EndsTheRunWithTheDiskSpaceText)
+{
+    listReport();
+    // Once as a page request, once printed to a file as the user prints.
+    for (bool toDevice : {false, true}) {
+        SCOPED_TRACE(toDevice ? "printed to a file" : "page request");
+        report->Reset();
+        clearTrace();
+        TppTextFileDevice *device = nullptr;
+        if (toDevice) {
+            device = vcl::make<TppTextFileDevice>(form);
+            device->SetFileName(m_temp.filePath(QStringLiteral("out.txt")));
+            device->SetPublisher(report->Publisher());
+        }
+        try {
+            std::optional<FileSizeLimit> full;
+            if (GetParam().fillsUp)
+                full.emplace(100);
+            if (device)
+                report->PrintToDevices();
+            else
+                request(psAll);
+            ADD_FAILURE() << "the run ended as if the cache had kept its pages";
+        } catch (const EPrintError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("没有足够的磁盘空间打印报表"))) << e.message().toStdString();
+        }
+        if (device)
+            device->free();
+        EXPECT_FALSE(engine()->Busy());
+        EXPECT_LE(pages.size(), 1) << "pages went on after the cache failed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, CacheFolderFailure, ::testing::ValuesIn(kCacheFolders),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---- page-state records that name their rows as bytes ----------------------------------------------
 

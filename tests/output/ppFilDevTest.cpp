@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <limits>
 
 using outputtest::addSavedText;
 using outputtest::addText;
@@ -399,6 +400,51 @@ TEST_F(ReportTextFile, AChineseCharacterTakesTwoColumnsAndIsNeverHalved)
     EXPECT_EQ(readFile(path()), grid({" x", gbk(QStringLiteral("东多"))}));
 }
 
+TEST_F(ReportTextFile, ALineBreakInAValueStaysInsideItsCell)
+{
+    // Two pages of two rows: a memo-like value with every kind of line break, and the row below
+    // it must stay where the grid puts it.
+    pageOf(
+        [](TppPage *aPage) {
+            addText(aPage, 0, 0, 80000, 4000, QStringLiteral("one\r\ntwo\nthree\rfour\u2028five"));
+            addText(aPage, 100000, 0, 20000, 4000, QStringLiteral("next\r\n"));
+            addText(aPage, 0, 4000, 40000, 4000, QStringLiteral("second row"));
+        },
+        2);
+    makeGrid();
+    print();
+    const QByteArray page = grid({"one two three four five" + QByteArray(17, ' ') + "next", "second row"});
+    const QByteArray bytes = readFile(path());
+    EXPECT_EQ(bytes, page + "\r\n" + page);
+    EXPECT_EQ(bytes.count("\r\n"), 2 * 66 - 1);
+}
+
+TEST_F(ReportTextFile, AGridLargerThanAFileCanHoldIsAnErrorAndAWideTextIsCutAtTheLongestLine)
+{
+    pageOf([](TppPage *aPage) { addText(aPage, 0, 0, std::numeric_limits<int>::max(), 4000, QStringLiteral("wide")); });
+    auto *d = make<TppReportTextFileDevice>();
+    d->SetAutoGrid(false);
+    d->SetAutoFontSize(false);
+    d->SetCharsPerLine(100000);
+    device->SetPublisher(report->Publisher());
+    try {
+        report->PrintToDevices();
+        ADD_FAILURE() << "a grid of 100000 characters a line was accepted";
+    } catch (const EPrintError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("100000 characters by 66 lines"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("at most 32767 characters a line"))) << e.message().toStdString();
+    }
+    vcl::freeAndNil(device);
+
+    // The widest grid a file holds takes the text; its field ends at the longest line.
+    auto *widest = make<TppReportTextFileDevice>();
+    widest->SetAutoGrid(false);
+    widest->SetAutoFontSize(false);
+    widest->SetCharsPerLine(32767);
+    print();
+    EXPECT_EQ(readFile(path()), grid({"wide"}));
+}
+
 TEST_F(ReportTextFile, PagesFollowEachOtherWithoutALineEndAtTheEnd)
 {
     pageOf([](TppPage *aPage) { addText(aPage, 0, 0, 10000, 4000, QStringLiteral("p%1").arg(aPage->AbsolutePageNo())); },
@@ -550,6 +596,134 @@ TEST_F(Archive, ACancelledJobKeepsAValidArchiveOfThePagesSoFar)
     EXPECT_EQ(index.dataStart, 20);
     EXPECT_EQ(index.entries.size(), 2);
 }
+
+// ---- archives when the temporary folder fails ----------------------------------------------------------
+
+/// The pages' temporary file on a disk that fills up: writes take `room` bytes and then fail, as
+/// a full disk refuses them; reads give back only `kept` bytes, as a file whose cached tail never
+/// reached the disk.
+class FullDiskStream : public vcl::FileStream
+{
+public:
+    FullDiskStream(const QString &aName, qint64 aRoom, qint64 aKept)
+        : vcl::FileStream(aName, fmOpenReadWrite), m_room(aRoom), m_kept(aKept)
+    {
+    }
+    qint64 write(const void *aBuffer, qint64 aCount) override
+    {
+        if (position() + aCount > m_room)
+            return 0;
+        return vcl::FileStream::write(aBuffer, aCount);
+    }
+    qint64 read(void *aBuffer, qint64 aCount) override
+    {
+        return vcl::FileStream::read(aBuffer, std::max<qint64>(0, std::min(aCount, m_kept - position())));
+    }
+
+private:
+    qint64 m_room;
+    qint64 m_kept;
+};
+
+enum class TempFolder { Usable, Missing, AFile };
+
+struct TempFailureCase
+{
+    const char *name;
+    TempFolder folder; // what TMPDIR names
+    qint64 room;       // bytes the temporary file takes
+    qint64 kept;       // bytes it gives back
+};
+const TempFailureCase kTempFailures[] = {
+    {"FolderIsMissing", TempFolder::Missing, 0, 0},
+    // As a read-only folder refuses it for any user but root, who runs the tests here.
+    {"FolderCannotHoldAFile", TempFolder::AFile, 0, 0},
+    {"FullAtTheFirstPage", TempFolder::Usable, 10, 10},
+    {"FullAtTheSecondPage", TempFolder::Usable, 300, 300},
+    {"PagesLostBeforeTheyReachedTheDisk", TempFolder::Usable, 1 << 30, 100},
+};
+
+qint64 g_room = 0;
+qint64 g_kept = 0;
+
+class TFullDiskArchiveDevice : public TppArchiveDevice
+{
+    VCL_CLASS(TFullDiskArchiveDevice, TppArchiveDevice)
+protected:
+    std::unique_ptr<vcl::Stream> NewDataStream(const QString &aFileName) override
+    {
+        return std::make_unique<FullDiskStream>(aFileName, g_room, g_kept);
+    }
+};
+VCL_DEFINE_CLASS(TFullDiskArchiveDevice)
+
+class ArchiveTempFailure : public Archive, public ::testing::WithParamInterface<TempFailureCase>
+{
+protected:
+    void SetUp() override
+    {
+        Archive::SetUp();
+        ASSERT_TRUE(temp.isValid());
+        oldTmp = qgetenv("TMPDIR");
+        tempFolder = temp.path();
+        if (GetParam().folder == TempFolder::Missing)
+            tempFolder = temp.filePath(QStringLiteral("gone"));
+        if (GetParam().folder == TempFolder::AFile) {
+            tempFolder = temp.filePath(QStringLiteral("a-file"));
+            QFile f(tempFolder);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        qputenv("TMPDIR", QFile::encodeName(tempFolder));
+    }
+    void TearDown() override
+    {
+        if (oldTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTmp);
+        Archive::TearDown();
+    }
+    QTemporaryDir temp;
+    QString tempFolder;
+    QByteArray oldTmp;
+};
+
+TEST_P(ArchiveTempFailure, KeepsTheOldArchiveAndNamesTheFile)
+{
+    const QByteArray old = "the archive of last month";
+    {
+        QFile f(path(QStringLiteral("pages.raf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    g_room = GetParam().room;
+    g_kept = GetParam().kept;
+    report->fill = [](int aPageNo, TppPage *aPage) {
+        addText(aPage, 1000, 2000, 30000, 4000, QStringLiteral("第%1页").arg(aPageNo));
+    };
+    auto *d = vcl::make<TFullDiskArchiveDevice>(report);
+    d->SetFileName(path(QStringLiteral("pages.raf")));
+    device = d;
+    QString message;
+    try {
+        print();
+        ADD_FAILURE() << "the archive was taken for written";
+    } catch (const vcl::Exception &e) {
+        message = e.message();
+    }
+    vcl::freeAndNil(device);
+    // The file is named: the folder where the temporary file was to be made, or the file itself.
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(tempFolder) + QLatin1Char('/'))) << message.toStdString();
+    EXPECT_EQ(readFile(path(QStringLiteral("pages.raf"))), old);
+    // Neither the temporary file nor a half-written archive stays behind.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("pages.raf")});
+    if (GetParam().folder == TempFolder::Usable) {
+        EXPECT_TRUE(QDir(tempFolder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ArchiveDevice, ArchiveTempFailure, ::testing::ValuesIn(kTempFailures),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---- the classes the print dialog offers ----------------------------------------------------------------
 

@@ -17,11 +17,13 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -139,6 +141,41 @@ TEST_F(PrintDialogFixture, TakesItsCaptionsFromTheUiTexts)
     ASSERT_EQ(dialog->cbxPrintWhat()->count(), 3);
     EXPECT_EQ(dialog->cbxPrintWhat()->itemText(1), QStringLiteral("奇数页"));
     EXPECT_EQ(dialog->cbxPrintWhat()->itemText(2), QStringLiteral("偶数页"));
+}
+
+TEST_F(PrintDialogFixture, EveryTextItShowsIsChineseAndWhole)
+{
+    run([](TppPrintDialog *d) {
+        d->SetLanguageIndex(0);
+        const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
+        // Captions of the dialog's own; the printer's name and port, the type list and the file
+        // name are data.
+        const QStringList data{QStringLiteral("cbxPrinters"), QStringLiteral("lblPrinterType"),
+                               QStringLiteral("lblPrinterWhere"), QStringLiteral("cbxPrintToFileTypes"),
+                               QStringLiteral("edtPrintToFileName")};
+        for (QLabel *l : d->findChildren<QLabel *>()) {
+            if (data.contains(l->objectName()) || l->text().isEmpty())
+                continue;
+            EXPECT_FALSE(l->text().contains(latin)) << l->text().toStdString();
+            if (!l->wordWrap()) {
+                EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
+            } else {
+                EXPECT_LE(l->heightForWidth(l->width()), l->height()) << l->text().toStdString();
+                // Nothing below the description overlaps it.
+                EXPECT_LE(l->geometry().bottom(), d->cbxPrintWhat()->y()) << l->text().toStdString();
+            }
+        }
+        for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+            EXPECT_FALSE(b->text().contains(latin)) << b->text().toStdString();
+        for (QGroupBox *g : d->findChildren<QGroupBox *>()) {
+            EXPECT_FALSE(g->title().contains(latin)) << g->title().toStdString();
+            for (QWidget *w : g->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (w->isVisibleTo(d))
+                    EXPECT_TRUE(g->rect().contains(w->geometry())) << w->objectName().toStdString();
+        }
+        EXPECT_FALSE(d->caption().contains(latin));
+        EXPECT_GE(d->height(), d->btnOK()->geometry().bottom());
+    });
 }
 
 // ---- pages ---------------------------------------------------------------------------------------
@@ -476,6 +513,23 @@ TEST_F(ProducerPrint, TwoUncollatedCopiesOnThePrinter)
     ASSERT_EQ(backend->jobs.size(), 1);
     EXPECT_EQ(backend->jobs[0].pages.size(), 6);
     EXPECT_TRUE(backend->jobs[0].ended);
+}
+
+TEST_F(ProducerPrint, AJobThePrintingSystemRefusesIsAnErrorThatSaysWhy)
+{
+    for (vcl::FakePrinterBackend::Printer &printer : backend->table)
+        printer.refuseJobs = QStringLiteral("the queue takes no jobs (out of paper)");
+    user = [](TppPrintDialog *d) { d->btnOK()->click(); };
+    try {
+        report->Print();
+        ADD_FAILURE() << "the refused job looked printed";
+    } catch (const EPrintError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The printer Office did not take the print job: the queue takes no jobs "
+                                              "(out of paper)"));
+    }
+    ASSERT_EQ(backend->jobs.size(), 1);
+    EXPECT_TRUE(backend->jobs[0].ended);
+    EXPECT_FALSE(report->Printing()) << "the run is over";
 }
 
 TEST_F(ProducerPrint, ToAnExistingFileChosenInTheDialogAfterAsking)

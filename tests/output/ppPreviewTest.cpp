@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -147,6 +148,24 @@ TEST_F(PreviewFixture, TypingAZoomRaisesTheZoomButtonsAndShowsTheZoom)
     p->ZoomEdit()->clear();
     sendKey(p->ZoomEdit(), Qt::Key_Enter);
     EXPECT_EQ(preview->Viewer()->ZoomPercentage(), 100) << "no number is 100 %";
+}
+
+TEST_F(PreviewFixture, TheZoomEditShowsAWholeZoom)
+{
+    begin();
+    TppPreview *p = toolbar();
+    for (const char *typed : {"250", "100"}) {
+        QTest::mouseClick(p->ZoomEdit(), Qt::LeftButton);
+        p->ZoomEdit()->selectAll();
+        QTest::keyClicks(p->ZoomEdit(), QString::fromLatin1(typed));
+        sendKey(p->ZoomEdit(), Qt::Key_Return);
+        ASSERT_EQ(p->ZoomEdit()->text(), QString::fromLatin1(typed) + QStringLiteral(" %"));
+        // Painted with the cursor at its end, the edit still shows the zoom's first digit.
+        p->ZoomEdit()->end(false);
+        p->ZoomEdit()->grab();
+        EXPECT_EQ(p->ZoomEdit()->cursorPositionAt(QPoint(4, p->ZoomEdit()->height() / 2)), 0) << typed;
+    }
+    EXPECT_LE(p->ZoomEdit()->geometry().right(), p->FirstButton()->x());
 }
 
 TEST_F(PreviewFixture, CancelClosesWhenNoJobRunsAndNamesItselfClose)

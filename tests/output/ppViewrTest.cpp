@@ -23,9 +23,15 @@
 #include "tests/support/RichTextSamples.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,19 +99,24 @@ TEST(ScreenDevice, OldBitmapFacesAreDrawnInTrueTypeFaces)
         EXPECT_EQ(TppScreenDevice::GetScreenFontName(QString::fromUtf8(from)), QString::fromUtf8(to)) << from;
 }
 
-TEST(Viewer, IsReadFromAFormWithItsZoomAndMakesItsWindowWhenLoaded)
+/// A viewer read from a form description in text form.
+TppViewer *readViewer(const QByteArray &aText)
 {
-    const QByteArray text = "object ppViewer1: TppViewer\r\n"
-                            "  PageColor = clYellow\r\n"
-                            "  ZoomPercentage = 75\r\n"
-                            "  ZoomSetting = zsPercentage\r\n"
-                            "end\r\n";
-    vcl::MemoryStream in(text);
+    vcl::MemoryStream in(aText);
     vcl::MemoryStream bin;
     vcl::objectTextToBinary(in, bin);
     bin.setPosition(0);
     vcl::Reader reader(bin);
-    auto *viewer = dynamic_cast<TppViewer *>(reader.readRootComponent(nullptr));
+    return dynamic_cast<TppViewer *>(reader.readRootComponent(nullptr));
+}
+
+TEST(Viewer, IsReadFromAFormWithItsZoomAndMakesItsWindowWhenLoaded)
+{
+    auto *viewer = readViewer("object ppViewer1: TppViewer\r\n"
+                              "  PageColor = clYellow\r\n"
+                              "  ZoomPercentage = 75\r\n"
+                              "  ZoomSetting = zsPercentage\r\n"
+                              "end\r\n");
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->ZoomPercentage(), 75);
     EXPECT_EQ(viewer->ZoomSetting(), zsPercentage);
@@ -669,6 +680,148 @@ TEST_F(ViewerFixture, AMouseClickOnThePaintBoxIsADrillDownClick)
     QCoreApplication::sendEvent(viewer->PaintBox(), &release);
     EXPECT_EQ(g.clicks, 1);
     EXPECT_EQ(viewerClicks, 1);
+}
+
+TEST_F(ViewerFixture, ThePanelsMouseEventsFireFromTheMouseOnThePage)
+{
+    preview();
+    QStringList events;
+    viewer->OnMouseDown.bind([&](vcl::Object *aSender, vcl::MouseButton aButton, vcl::ShiftState aShift, int aX, int aY) {
+        EXPECT_EQ(aSender, viewer);
+        events << QStringLiteral("down %1 %2 %3,%4").arg(int(aButton)).arg(aShift.contains(vcl::ssShift)).arg(aX).arg(aY);
+    });
+    viewer->OnMouseUp.bind([&](vcl::Object *, vcl::MouseButton aButton, vcl::ShiftState, int aX, int aY) {
+        events << QStringLiteral("up %1 %2,%3").arg(int(aButton)).arg(aX).arg(aY);
+    });
+    viewer->OnMouseMove.bind([&](vcl::Object *, vcl::ShiftState aShift, int aX, int aY) {
+        events << QStringLiteral("move %1 %2,%3").arg(aShift.contains(vcl::ssCtrl)).arg(aX).arg(aY);
+    });
+    viewer->OnDblClick.bind([&](vcl::Object *) { events << QStringLiteral("double"); });
+    viewer->OnClick.bind([&](vcl::Object *) { events << QStringLiteral("click"); });
+    QWidget *box = viewer->PaintBox();
+    QMouseEvent move(QEvent::MouseMove, QPointF(30, 40), box->mapToGlobal(QPointF(30, 40)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &move);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+    QTest::mouseClick(box, Qt::RightButton, {}, QPoint(11, 21));
+    QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(12, 22));
+    ASSERT_GE(events.size(), 8) << events.join(u'|').toStdString();
+    EXPECT_TRUE(events.contains(QStringLiteral("down 0 1 10,20"))) << events.join(u'|').toStdString();
+    EXPECT_TRUE(events.contains(QStringLiteral("up 0 10,20")));
+    EXPECT_TRUE(events.contains(QStringLiteral("down 1 0 11,21")));
+    EXPECT_TRUE(events.contains(QStringLiteral("up 1 11,21")));
+    EXPECT_TRUE(events.contains(QStringLiteral("double")));
+    EXPECT_EQ(events.count(QStringLiteral("click")), 1) << "a left click only";
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const QString &e) { return e.startsWith(QStringLiteral("move 0 ")); }));
+}
+
+TEST_F(ViewerFixture, ADragOverThePageAsksTheHandlerAndADropFires)
+{
+    preview();
+    QWidget *box = viewer->PaintBox();
+    QMimeData data;
+    data.setText(QStringLiteral("x"));
+    QDragEnterEvent enter(QPoint(5, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &enter);
+    EXPECT_FALSE(enter.isAccepted()) << "nothing may be dropped without a handler";
+    QList<int> states;
+    bool answer = false;
+    viewer->OnDragOver.bind([&](vcl::Object *, vcl::Object *aSource, int aX, int aY, vcl::DragState aState, bool &aAccept) {
+        EXPECT_EQ(aSource, nullptr);
+        EXPECT_EQ(QPoint(aX, aY), QPoint(5, 6));
+        states << int(aState);
+        aAccept = answer;
+    });
+    QPoint dropped;
+    viewer->OnDragDrop.bind([&](vcl::Object *, vcl::Object *, int aX, int aY) { dropped = QPoint(aX, aY); });
+    QDragEnterEvent refused(QPoint(5, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    answer = true;
+    QDragEnterEvent accepted(QPoint(5, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &accepted);
+    EXPECT_TRUE(accepted.isAccepted());
+    QDragMoveEvent move(QPoint(5, 6), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &move);
+    EXPECT_TRUE(move.isAccepted());
+    QDropEvent drop(QPointF(7, 8), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &drop);
+    EXPECT_EQ(states, (QList<int>{vcl::dsDragEnter, vcl::dsDragEnter, vcl::dsDragMove}));
+    EXPECT_EQ(dropped, QPoint(7, 8));
+}
+
+TEST_F(ViewerFixture, AlignedToItsParentTheViewerFollowsItAndSaysItWasResized)
+{
+    QWidget host;
+    host.resize(600, 400);
+    host.show();
+    int resizes = 0;
+    viewer->OnResize.bind([&](vcl::Object *) { ++resizes; });
+    viewer->Control()->setParent(&host);
+    viewer->Control()->show();
+    viewer->SetAlign(vcl::alClient);
+    EXPECT_EQ(viewer->Control()->geometry(), QRect(0, 0, 600, 400));
+    host.resize(640, 420);
+    EXPECT_EQ(viewer->Control()->geometry(), QRect(0, 0, 640, 420));
+    viewer->SetAlign(vcl::alBottom);
+    viewer->Control()->resize(640, 100);
+    host.resize(700, 500);
+    EXPECT_EQ(viewer->Control()->geometry(), QRect(0, 400, 700, 100));
+    EXPECT_GE(resizes, 3);
+    viewer->Control()->setParent(nullptr);
+}
+
+TEST_F(ViewerFixture, ABevelAndABorderFrameThePageInside)
+{
+    preview();
+    EXPECT_EQ(viewer->ScrollBox()->geometry(), QRect(0, 0, 400, 300)) << "no frame by default";
+    viewer->SetBorderStyle(vcl::pbsSingle);
+    viewer->SetBevelOuter(vcl::bvRaised);
+    viewer->SetBevelInner(vcl::bvLowered);
+    viewer->SetBevelWidth(2);
+    viewer->SetBorderWidth(3);
+    QApplication::processEvents();
+    EXPECT_EQ(viewer->FrameWidth(), 1 + 2 + 3 + 2);
+    EXPECT_EQ(viewer->ScrollBox()->geometry(), QRect(8, 8, 384, 284));
+    const QImage shot = viewer->Control()->grab().toImage();
+    const QPalette palette = viewer->Control()->palette();
+    EXPECT_EQ(QColor(shot.pixel(0, 150)).rgb(), palette.color(QPalette::WindowText).rgb()) << "the border line";
+    EXPECT_EQ(QColor(shot.pixel(1, 150)).rgb(), palette.color(QPalette::Light).rgb()) << "the raised bevel's lit side";
+    EXPECT_EQ(QColor(shot.pixel(398, 150)).rgb(), palette.color(QPalette::Dark).rgb()) << "its shaded side";
+    EXPECT_EQ(QColor(shot.pixel(6, 150)).rgb(), palette.color(QPalette::Dark).rgb()) << "the lowered bevel's shaded side";
+}
+
+TEST(Viewer, WritesAndReadsItsPanelProperties)
+{
+    auto *viewer = readViewer("object ppViewer1: TppViewer\r\n"
+                              "  Align = alClient\r\n"
+                              "  BevelInner = bvLowered\r\n"
+                              "  BevelOuter = bvRaised\r\n"
+                              "  BevelWidth = 2\r\n"
+                              "  BorderStyle = bsSingle\r\n"
+                              "  BorderWidth = 4\r\n"
+                              "  ShowHint = True\r\n"
+                              "end\r\n");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->Align(), vcl::alClient);
+    EXPECT_EQ(viewer->BevelInner(), vcl::bvLowered);
+    EXPECT_EQ(viewer->BevelOuter(), vcl::bvRaised);
+    EXPECT_EQ(viewer->BevelWidth(), 2);
+    EXPECT_EQ(viewer->BorderStyle(), vcl::pbsSingle);
+    EXPECT_EQ(viewer->BorderWidth(), 4);
+    EXPECT_TRUE(viewer->ShowHint());
+    vcl::MemoryStream out;
+    {
+        vcl::Writer writer(out);
+        writer.writeRootComponent(viewer);
+    }
+    out.setPosition(0);
+    vcl::MemoryStream back;
+    vcl::objectBinaryToText(out, back);
+    const QString written = QString::fromLatin1(back.bytes());
+    for (const char *line : {"Align = alClient", "BevelInner = bvLowered", "BorderStyle = bsSingle", "ShowHint = True"})
+        EXPECT_TRUE(written.contains(QLatin1String(line))) << line << "\n" << written.toStdString();
+    viewer->free();
 }
 
 TEST_F(ViewerFixture, AClickThatChangesThePageRegeneratesThePageOnShow)

@@ -8,6 +8,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTranslator>
 #include <QDir>
 #include <QFontDialog>
 #include <QScreen>
@@ -249,6 +255,57 @@ TEST(FontDialog, OffersTheColoursAndAnswersFaceSizeAndColour)
     EXPECT_EQ(result.font.family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(result.font.pointSize(), 15);
     EXPECT_EQ(at, QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(7, 9));
+}
+
+} // namespace
+
+namespace {
+
+/// Qt's Chinese translations, installed as the program does at start-up on a Chinese system, and
+/// removed again afterwards.
+class ChineseQt : public ::testing::Test
+{
+protected:
+    void SetUp() override { translator = vcl::Application::installQtTranslations(QLocale(QLocale::Chinese, QLocale::China)); }
+    void TearDown() override
+    {
+        if (translator) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
+    QTranslator *translator = nullptr;
+};
+
+TEST_F(ChineseQt, QtsButtonsAndTheMessageBoxesSpeakTheSystemsLanguage)
+{
+    ASSERT_NE(translator, nullptr) << "Qt's Chinese translations are not installed";
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+    QFileDialog files(nullptr, QString(), QDir::tempPath());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    auto *lookIn = files.findChild<QLabel *>(QStringLiteral("lookInLabel"));
+    ASSERT_NE(lookIn, nullptr);
+    EXPECT_FALSE(lookIn->text().contains(QStringLiteral("Look in"))) << lookIn->text().toStdString();
+
+    ScriptedRunner runner;
+    vcl::ModalRunner::setCurrent(&runner);
+    vcl::messageDlg(QStringLiteral("t"), vcl::mtConfirmation, vcl::MsgDlgButtons{vcl::mbYes, vcl::mbNo, vcl::mbCancel});
+    ASSERT_EQ(runner.boxes.size(), 1);
+    vcl::ModalRunner::setCurrent(nullptr);
+    EXPECT_EQ(runner.boxes[0].captions, (QStringList{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)"), QStringLiteral("取消")}));
+}
+
+TEST(QtTranslations, AnEnglishSystemKeepsQtsEnglishTexts)
+{
+    QTranslator *translator = vcl::Application::installQtTranslations(QLocale(QLocale::English, QLocale::UnitedStates));
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(vcl::msgDlgButtonCaption(vcl::mbYes), QStringLiteral("&Yes"));
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
 }
 
 } // namespace

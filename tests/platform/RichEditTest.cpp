@@ -13,6 +13,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -190,6 +191,94 @@ TEST_P(RtfRead, EveryPrefixReadsWithoutCrashing)
 
 INSTANTIATE_TEST_SUITE_P(RichEdit, RtfRead, ::testing::ValuesIn(kReads),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// ---- RTF that LibreOffice writes -------------------------------------------------------------------
+// The fixtures were written by LibreOffice 7.4 from the .fodt files beside them:
+//   soffice --headless --convert-to rtf libreoffice-*.fodt
+
+QByteArray rtfFixture(const char *aName)
+{
+    QFile f(testsupport::dataPath(QStringLiteral("rtf/") + QLatin1String(aName)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct RunCase
+{
+    QString text; // a run of the fixture's text
+    double size;
+    vcl::TFontStyles style;
+    QString font;
+};
+
+TEST(RtfFromLibreOffice, ChineseTextKeepsTheBoldSizeAndFontGivenAsAssociatedProperties)
+{
+    // LibreOffice gives Chinese runs their bold and size only as associated properties after
+    // \dbch (\afs40\ab), and Latin runs the plain ones: both must come out alike.
+    const QString serif = QStringLiteral("Liberation Serif");
+    const QString cjk = QStringLiteral("Noto Sans CJK SC");
+    const RunCase kRuns[] = {
+        {QStringLiteral("Plain 宋体 text"), 12, {}, serif},
+        {QStringLiteral("Bold "), 20, {vcl::fsBold}, serif},
+        {QStringLiteral("粗体二十磅"), 20, {vcl::fsBold}, cjk},
+        {QStringLiteral(" big"), 20, {vcl::fsBold}, serif},
+        {QStringLiteral("Small "), 9, {vcl::fsItalic}, serif},
+        {QStringLiteral("斜体九磅"), 9, {vcl::fsItalic}, cjk},
+        {QStringLiteral(" italic"), 9, {vcl::fsItalic}, serif},
+        {QStringLiteral(" plain 普通"), 12, {}, serif},
+    };
+    vcl::RichEdit edit;
+    edit.setRtf(rtfFixture("libreoffice-chinese-bold-20pt-italic-9pt.rtf"));
+    const QString text = edit.plainText();
+    ASSERT_EQ(text, QStringLiteral("Plain 宋体 text\rBold 粗体二十磅 big\rSmall 斜体九磅 italic plain 普通\r"));
+    for (const RunCase &run : kRuns) {
+        const qsizetype at = text.indexOf(run.text);
+        ASSERT_GE(at, 0) << run.text.toStdString();
+        for (qsizetype i = at; i < at + run.text.size(); ++i) {
+            if (text[i] == u' ')
+                continue; // a blank between runs takes either side's font
+            const vcl::TextAttributes a = edit.attributes(int(i), 1);
+            EXPECT_EQ(a.size, run.size) << run.text.toStdString() << " at " << i;
+            EXPECT_EQ(a.style, run.style) << run.text.toStdString() << " at " << i;
+            EXPECT_EQ(a.name, run.font) << run.text.toStdString() << " at " << i;
+        }
+    }
+}
+
+TEST(RtfFromLibreOffice, ATableComesThroughAsOneParagraphPerRowWithTabsBetweenCells)
+{
+    vcl::RichEdit edit;
+    edit.setRtf(rtfFixture("libreoffice-table-of-two-rows.rtf"));
+    EXPECT_EQ(edit.plainText(), QStringLiteral("Before 表格\r名称\tQty\t金额\t\r螺栓 bolt\t12\t3.50\t\rAfter 之后\r"));
+}
+
+TEST(RtfAssociatedProperties, ApplyAfterDbchAndAreLeftOutForOtherScripts)
+{
+    // \ab \ai \afs \af format double-byte runs; for right-to-left and complex text (\rtlch, and
+    // the \hich and \loch runs they follow) they are no property of the Chinese or Latin text.
+    const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset134 SimSun;}}"
+                           "\\f0\\fs20 {\\rtlch\\ab\\ai\\afs48\\af1 \\ltrch\\loch a}"
+                           "{\\loch\\afs48\\ab b}"
+                           "{\\dbch\\af1\\afs32\\ab\\ai \\'c4\\'e3}"
+                           "{\\dbch\\af1\\afs32\\ab\\ai\\loch c}"
+                           "{\\dbch\\af7\\afs32 \\u20320?}"
+                           "{\\dbch\\afs32\\plain \\u20320?}\\par}";
+    vcl::RichEdit edit;
+    edit.setRtf(rtf);
+    ASSERT_EQ(edit.plainText(), QStringLiteral("ab你c你你\r"));
+    const auto check = [&](int aAt, double aSize, vcl::TFontStyles aStyle, const QString &aFont) {
+        const vcl::TextAttributes a = edit.attributes(aAt, 1);
+        EXPECT_EQ(a.size, aSize) << aAt;
+        EXPECT_EQ(a.style, aStyle) << aAt;
+        EXPECT_EQ(a.name, aFont) << aAt;
+    };
+    const QString arial = QStringLiteral("Arial");
+    check(0, 10, {}, arial);
+    check(1, 10, {}, arial);
+    check(2, 16, {vcl::fsBold, vcl::fsItalic}, QStringLiteral("SimSun"));
+    check(3, 16, {vcl::fsBold, vcl::fsItalic}, arial); // a Latin run after it keeps the Latin font
+    check(4, 16, {}, arial);                           // an East Asian font the table lacks
+    check(5, 12, {}, arial);                           // \plain ends it all
+}
 
 // ---- Hostile input -------------------------------------------------------------------------------
 

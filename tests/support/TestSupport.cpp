@@ -60,10 +60,7 @@ QString postgresInitString()
         init.set(QStringLiteral("Port"), pg.value(QStringLiteral("port")));
     init.set(QStringLiteral("User ID"), pg.value(QStringLiteral("user")));
     init.set(QStringLiteral("Initial Catalog"), pg.value(QStringLiteral("dbname")));
-    QStringList pairs;
-    for (const auto &[key, value] : init.pairs())
-        pairs.append(key + u'=' + vcl::db::InitString::quote(value));
-    return pairs.join(u';');
+    return init.toString();
 }
 
 } // namespace testsupport

@@ -1,9 +1,9 @@
 // tools/designer-shots/main.cpp
-// Opens the designer from the main window on the bundled sample's order report, as a user does
-// (connect, open "order_totals", select the row holding "客户订单汇总", press the design button),
-// and saves a screenshot of its Design and Preview pages, its File menu open and its Save As
-// dialog, one and two selected components (handles and corner marks), and the rulers in
-// millimetres. Then it loads the customer list from "customers" the same way and shoots the
+// Shoots the data link dialog that "设置连接" opens on the bundled sample's sql.udl. Then opens the
+// designer from the main window on the sample's order report, as a user does (connect, open
+// "order_totals", select the row holding "客户订单汇总", press the design button), and saves a
+// screenshot of its Design and Preview pages, its File menu open and its Save As dialog, one and
+// two selected components (handles and corner marks), and the rulers in millimetres. Then it loads the customer list from "customers" the same way and shoots the
 // print preview of its first page:
 //   designer-shots OUTDIR
 // Run it beside the sample (build/bin) under a display server:
@@ -24,6 +24,7 @@
 #include "designer/ppTBMgr.h"
 #include "designer/ppTmplDlg.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/DataLinkDialog.h"
 #include "tools/shots/Shots.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SqlQuery.h"
@@ -101,6 +102,17 @@ int main(int argc, char **argv)
     {
         auto *form = vcl::make<TForm1>(nullptr);
         form->show();
+        // "设置连接": the data link dialog on the sample's sql.udl, left with Cancel.
+        QTimer::singleShot(0, [&] {
+            vcl::db::DataLinkDialog *dialog = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<vcl::db::DataLinkDialog *>(w); d && d->isVisible())
+                    dialog = d;
+            ok &= dialog != nullptr && shoot(folder, QStringLiteral("main-data-link"));
+            if (dialog)
+                dialog->setModalResult(vcl::mrCancel);
+        });
+        form->Button1->click();
         form->Button2->click();
         // Selects the row holding the layout aName in aTable and presses the design button.
         auto design = [&](const QString &aTable, const QString &aName) {

@@ -32,6 +32,9 @@
 #include "dialogs/ppShfDlg.h"
 #include "dialogs/ppPTFDlg.h"
 #include "dialogs/ppPgSDlg.h"
+#include "core/ppPrintr.h"
+#include "core/ppDevice.h"
+#include "output/ppPDlg.h"
 #include "platform/vcl/Application.h"
 #include "tools/shots/Shots.h"
 #include "platform/vcl/DB.h"
@@ -305,6 +308,22 @@ int main(int argc, char **argv)
                 d->PageSetting = psPageList;
                 d->ValidPages = QStringLiteral("1,3,5-12");
             });
+        }
+        {
+            // The print dialog as the producer fills it, with print to file allowed.
+            TppPrinter printer;
+            auto *request = vcl::make<TppPageRequest>();
+            auto *d = static_cast<TppPrintDialog *>(ppMakeForm<TppCustomPrintDialog>(nullptr));
+            shot(d, "print", [&] {
+                d->Printer = &printer;
+                d->SetPageRequest(request);
+                d->AllowPrintToFile = true;
+                d->TextFileName = QStringLiteral("export.txt");
+                d->DeviceType = QStringLiteral("Printer");
+                d->SetLanguageIndex(0);
+                d->Init();
+            });
+            request->free();
         }
         form->free();
     }

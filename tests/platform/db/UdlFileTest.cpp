@@ -48,10 +48,12 @@ const UdlCase kUdls[] = {
     {"QuotedValuesWithSemicolons",
      utf16File(kWindowsHeader + "Provider=PostgreSQL.1;Password=\"p;w\"\"d\";User ID='报表;用户';"
                                 "Data Source=db.example:5433;Initial Catalog=sales\r\n"),
-     "QPSQL", "sales", "db.example", 5433, "报表;用户", "p;w\"d", ""},
+     "QPSQL", "sales", "db.example", 5433, "报表;用户", "p;w\"d", "connect_timeout=15"},
     {"PostgresPortAndTimeout",
      QByteArray("Provider=PostgreSQL OLE DB Provider;Server=127.0.0.1;Port=6543;Database=x;Connect Timeout=3"),
      "QPSQL", "x", "127.0.0.1", 6543, "", "", "connect_timeout=3"},
+    {"PostgresWithoutATimeoutWaitsFifteenSeconds", QByteArray("Provider=PostgreSQL;Server=h;Connect Timeout=0"),
+     "QPSQL", "", "h", -1, "", "", "connect_timeout=15"},
     {"NestedExtendedProperties",
      utf16File(kWindowsHeader + "Provider=MSDASQL.1;Persist Security Info=False;"
                                 "Extended Properties=\"UID=rep;PWD={a;b};DSN=folnex;DATABASE=sales\"\r\n"),
@@ -246,7 +248,7 @@ TEST(UdlFile, TheLockTimeoutIsASettingOfTheDataLink)
 }
 
 // A database's error text with the password taken out where it really stands, never a letter run
-// that merely equals a short password.
+// that merely equals a short password or a word of the text.
 struct MaskCase
 {
     const char *name;
@@ -268,6 +270,16 @@ const MaskCase kMasks[] = {
     {"OdbcPasswordInBraces", "could not use top;secret here", "", "DRIVER={x};UID=u;PWD={top;secret}",
      "could not use **** here"},
     {"NoPassword", "server closed the connection", "", "", "server closed the connection"},
+    // Masking a word of the server's own text would tell the reader the password.
+    {"PasswordIsAWordOfTheMessage", "database \"nosuchdb\" does not exist", "database", "",
+     "Cannot connect to the database"},
+    {"PasswordIsPartOfAWord", "password authentication failed for user \"u\"", "authentic", "",
+     "Cannot connect to the database"},
+    {"PasswordIsTheNameOfTheDatabase", "database \"nosuchdb\" does not exist", "nosuchdb", "",
+     "Cannot connect to the database"},
+    {"PasswordOfWordsInTheMessage", "could not connect: no route to host", "no route to", "",
+     "Cannot connect to the database"},
+    {"PasswordOfChineseLetters", "数据库连接失败: 密码错误", "数据库连接失败", "", "Cannot connect to the database"},
 };
 class HidePasswords : public ::testing::TestWithParam<MaskCase> {};
 TEST_P(HidePasswords, MasksOnlyWhereThePasswordStands)
@@ -279,5 +291,61 @@ TEST_P(HidePasswords, MasksOnlyWhereThePasswordStands)
 }
 INSTANTIATE_TEST_SUITE_P(UdlFile, HidePasswords, ::testing::ValuesIn(kMasks),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// ---- writing a new connection string into the file
+
+struct RewriteCase
+{
+    const char *name;
+    QByteArray before; // empty: no file
+    QByteArray after;
+};
+const QString kNewInit = QStringLiteral("Provider=PostgreSQL;Data Source=h;Password='p;\"w'");
+const RewriteCase kRewrites[] = {
+    {"WindowsFileKeepsItsEncodingAndLines",
+     utf16File(kWindowsHeader + "Provider=SQLite;Data Source=folnex.db\r\n"), utf16File(kWindowsHeader + kNewInit + "\r\n")},
+    {"Utf8WithBomKeepsItsLineFeeds", utf8BomFile("[oledb]\n; 报表\n  Provider=SQLite;Data Source=a.db  \n; after\n"),
+     utf8BomFile("[oledb]\n; 报表\n  " + kNewInit + "  \n; after\n")},
+    {"PlainUtf8WithoutALineBreak", QByteArray("Provider=SQLite;Data Source=a.db"), kNewInit.toUtf8()},
+    {"NoConnectionStringYetGetsOneLast", QByteArray("[oledb]\n; comment only"),
+     ("[oledb]\n; comment only\n" + kNewInit + "\n").toUtf8()},
+    {"MissingFileIsMadeAsWindowsMakesIt", QByteArray(), utf16File(kWindowsHeader + kNewInit + "\r\n")},
+};
+class UdlFileRewrite : public ::testing::TestWithParam<RewriteCase> {};
+TEST_P(UdlFileRewrite, ChangesOnlyTheConnectionString)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sql.udl"));
+    if (!GetParam().before.isEmpty()) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().before);
+    }
+    UdlFile::write(path, kNewInit);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), GetParam().after);
+    EXPECT_EQ(UdlFile::read(path), kNewInit);
+    EXPECT_EQ(InitString::parse(UdlFile::read(path)).value(QStringLiteral("Password")), QStringLiteral("p;\"w"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("sql.udl")}) << "no file left behind";
+}
+INSTANTIATE_TEST_SUITE_P(UdlFile, UdlFileRewrite, ::testing::ValuesIn(kRewrites),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST(UdlFile, AFileThatCannotBeDecodedIsNotRewritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sql.udl"));
+    const QByteArray broken = QByteArrayLiteral("\xFF\xFEP\x00r\x00o"); // cut inside a UTF-16 character
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+    }
+    EXPECT_THROW(UdlFile::write(path, kNewInit), EDatabaseError);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), broken);
+}
 
 } // namespace

@@ -1,0 +1,1002 @@
+// tests/designer/ppDsgnerUserTest.cpp
+// The designer window as a user drives it: mouse and key events go to the shown window's native
+// window (as the window system delivers them, so a widget that hides under the pointer loses them
+// as it would for a user), and what is checked is what the user sees: the tool windows' nodes, the
+// outlines and handles on the surface, the status bar, the menus' items and the stored geometry.
+#include "core/ppBandKinds.h"
+#include "core/ppBands.h"
+#include "core/ppClass.h"
+#include "core/ppGroup.h"
+#include "core/ppPopupMenus.h"
+#include "core/ppReport.h"
+#include "core/ppTmplat.h"
+#include "core/ppUtils.h"
+#include "components/ppCtrls.h"
+#include "components/ppCtrls_Graphic.h"
+#include "components/ppRegion.h"
+#include "components/ppSubRpt.h"
+#include "components/ppVar.h"
+#include "designer/ppDataTree.h"
+#include "designer/ppDsgnCt.h"
+#include "designer/ppDsgnSurface.h"
+#include "designer/ppDsgner.h"
+#include "designer/ppEndUsr.h"
+#include "designer/ppIniStorage.h"
+#include "designer/ppRptTree.h"
+#include "designer/ppTBMgr.h"
+#include "designer/ppToolWn.h"
+#include "platform/vcl/ConfigFolder.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Streams.h"
+#include "platform/vcl/TypInfo.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAction>
+#include <QImage>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A plain report component: a rectangle on the design surface.
+class TstUserBox : public TppComponent
+{
+    VCL_CLASS(TstUserBox, TppComponent)
+public:
+    void Generate() override {}
+};
+
+/// Counts the list-view notices of the objects it subscribes to.
+class TstListListener : public TppCommunicator
+{
+    VCL_CLASS(TstListListener, TppCommunicator)
+public:
+    void create(vcl::Component *aOwner) override
+    {
+        inherited::create(aOwner);
+        EventSet().set(ciDesignerListViewChange);
+    }
+    void EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams) override
+    {
+        inherited::EventNotify(aCommunicator, aEventID, aParams);
+        if (aEventID == ciDesignerListViewChange)
+            ++notices;
+    }
+    int notices = 0;
+};
+
+} // namespace
+
+VCL_DEFINE_CLASS(TstUserBox)
+VCL_DEFINE_CLASS(TstListListener)
+
+namespace {
+
+/// A shown designer window on a report with two boxes in its detail band: Box1 at (10, 10) 50 × 20
+/// and Box2 at (100, 10) 40 × 20, pixels of the band's area. The report outline and the data tree
+/// are the windows the toolbar manager made.
+class UserFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_settings.isValid());
+        m_previousFolder = vcl::configFolder();
+        m_previousStorage = TppIniStoragePlugIn::GetPlugInClass();
+        vcl::setConfigFolder(m_settings.path());
+        vcl::setMessagePresenter([](const vcl::MessageRequest &) { return int(vcl::mrNo); });
+        if (!vcl::ClassRegistry::getClass(QStringLiteral("TstUserBox"))) {
+            vcl::ClassRegistry::registerClass(TstUserBox::staticClassInfo());
+            m_registered = true;
+        }
+        form = vcl::make<vcl::Component>(nullptr);
+        report = vcl::make<TppReport>(form);
+        report->setName(QStringLiteral("ppReport1"));
+        report->CreateDefaultBands();
+        detail = report->GetDetailBand();
+        box1 = box(QStringLiteral("Box1"), 10, 10, 50, 20);
+        box2 = box(QStringLiteral("Box2"), 100, 10, 40, 20);
+        designer = vcl::make<TppDesigner>(form);
+        designer->SetReport(report);
+        window = designer->DesignerWindow();
+        window->resize(900, 650);
+        window->show();
+        QCoreApplication::processEvents();
+        surface = window->Surface();
+        TppToolbarManager *manager = window->Toolbars()->Manager();
+        outline = dynamic_cast<TppReportTreeWindow *>(manager->FindWindow(QStringLiteral("ReportOutline")));
+        dataTree = dynamic_cast<TppDataTreeWindow *>(manager->FindWindow(QStringLiteral("DataTree")));
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->hide();
+        form->free();
+        QCoreApplication::sendPostedEvents();
+        if (m_registered)
+            vcl::ClassRegistry::unregisterClass(TstUserBox::staticClassInfo());
+        vcl::setMessagePresenter(nullptr);
+        TppIniStoragePlugIn::Register(m_previousStorage);
+        vcl::setConfigFolder(m_previousFolder);
+    }
+
+    TstUserBox *box(const QString &aName, int aLeft, int aTop, int aWidth, int aHeight, TppBand *aBand = nullptr)
+    {
+        auto *c = vcl::make<TstUserBox>(form);
+        c->setName(aName);
+        c->SetUserName(aName);
+        c->SetBand(aBand ? aBand : detail);
+        c->SetspBounds(aLeft, aTop, aWidth, aHeight);
+        return c;
+    }
+    /// A group with its header and footer band on the report.
+    TppGroup *group(const QString &aName)
+    {
+        auto *g = vcl::make<TppGroup>(form);
+        g->setName(aName);
+        auto *header = vcl::make<TppGroupHeaderBand>(form);
+        header->setName(aName + QStringLiteral("Header"));
+        header->SetGroup(g);
+        auto *footer = vcl::make<TppGroupFooterBand>(form);
+        footer->setName(aName + QStringLiteral("Footer"));
+        footer->SetGroup(g);
+        g->SetReport(report);
+        QCoreApplication::sendPostedEvents();
+        return g;
+    }
+    TppTemplate *storage() const { return static_cast<TppTemplate *>(report->Template()); }
+    QByteArray saved()
+    {
+        storage()->SetFormat(ftASCII);
+        vcl::MemoryStream stream;
+        storage()->SaveToStream(stream);
+        return stream.bytes();
+    }
+    void load(const QByteArray &aLayout)
+    {
+        vcl::MemoryStream stream;
+        stream.write(aLayout.constData(), aLayout.size());
+        stream.setPosition(0);
+        storage()->LoadFromStream(stream);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    static TppDesignControl *control(TppComponent *aComponent)
+    {
+        return dynamic_cast<TppDesignControl *>(aComponent->DesignControl());
+    }
+    QWidget *workspace() const { return window->Workspace(); }
+    QString status(int aPanel) const { return window->StatusPanels().at(aPanel)->text(); }
+
+    /// The native window under aWidget and aPoint of aWidget in its coordinates.
+    static QWindow *nativeOf(QWidget *aWidget) { return aWidget->window()->windowHandle(); }
+    static QPoint inNative(QWidget *aWidget, QPoint aPoint) { return aWidget->mapTo(aWidget->window(), aPoint); }
+    /// A press at aFrom of aWidget, moves in steps and a release at aTo, all sent to the native
+    /// window as the window system sends them.
+    static void drag(QWidget *aWidget, QPoint aFrom, QPoint aTo, Qt::KeyboardModifiers aModifiers = {})
+    {
+        QWindow *native = nativeOf(aWidget);
+        const QPoint from = inNative(aWidget, aFrom);
+        const QPoint to = inNative(aWidget, aTo);
+        QTest::mouseMove(native, from);
+        QTest::mousePress(native, Qt::LeftButton, aModifiers, from);
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(native, from + (to - from) * step / 4);
+        QTest::mouseRelease(native, Qt::LeftButton, aModifiers, to);
+        QCoreApplication::processEvents();
+    }
+    static void click(QWidget *aWidget, QPoint aAt, Qt::MouseButton aButton = Qt::LeftButton, Qt::KeyboardModifiers aModifiers = {})
+    {
+        QTest::mouseClick(nativeOf(aWidget), aButton, aModifiers, inNative(aWidget, aAt));
+        QCoreApplication::processEvents();
+    }
+    /// Clicks every node of aTree, as a user walks a tree.
+    static void clickEveryNode(QTreeWidget *aTree)
+    {
+        for (QTreeWidgetItem *node : ppTreeNodes(aTree)) {
+            aTree->scrollToItem(node);
+            QCoreApplication::processEvents();
+            const QRect r = aTree->visualItemRect(node);
+            QTest::mouseClick(aTree->viewport(), Qt::LeftButton, {}, r.center());
+            QCoreApplication::processEvents();
+        }
+    }
+    QStringList nodeTexts(QTreeWidget *aTree) const
+    {
+        QStringList texts;
+        for (QTreeWidgetItem *node : ppTreeNodes(aTree))
+            texts << node->text(0);
+        return texts;
+    }
+    /// Opens a menu of the main menu as its title's click does; the caller closes it.
+    QMenu *openMenu(const char *aName)
+    {
+        QMenu *menu = window->MenuItem(QLatin1String(aName))->menu();
+        menu->popup(window->mapToGlobal(QPoint(40, 40)));
+        QCoreApplication::processEvents();
+        return menu;
+    }
+    /// Clicks an item of an open menu.
+    static void choose(QMenu *aMenu, QAction *aItem)
+    {
+        ASSERT_TRUE(aMenu->isVisible());
+        QTest::mouseClick(aMenu, Qt::LeftButton, {}, aMenu->actionGeometry(aItem).center());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    /// Opens the main menu aMenu and clicks its item aItem.
+    void chooseMenuItem(const char *aMenu, const char *aItem)
+    {
+        QMenu *menu = openMenu(aMenu);
+        choose(menu, window->MenuItem(QLatin1String(aItem)));
+        menu->close();
+    }
+    /// Whether the main menu's item is enabled when its menu opens.
+    bool enabledWhenOpened(const char *aMenu, const char *aItem)
+    {
+        QMenu *menu = openMenu(aMenu);
+        const bool enabled = window->MenuItem(QLatin1String(aItem))->isEnabled();
+        menu->close();
+        return enabled;
+    }
+    /// The visible handles' frame: the rectangle the eight handles surround.
+    QRect handlesFrame() const
+    {
+        QRect r;
+        for (int i = 0; i < 8; ++i)
+            r = r.united(surface->SizingHandles()->Handle(i)->geometry());
+        return r;
+    }
+
+    QTemporaryDir m_settings;
+    QString m_previousFolder;
+    const TppIniStorageClass *m_previousStorage = nullptr;
+    bool m_registered = false;
+    vcl::Component *form = nullptr;
+    TppReport *report = nullptr;
+    TppBand *detail = nullptr;
+    TstUserBox *box1 = nullptr;
+    TstUserBox *box2 = nullptr;
+    TppDesigner *designer = nullptr;
+    TppDesignerWindow *window = nullptr;
+    TppDesignSurface *surface = nullptr;
+    TppReportTreeWindow *outline = nullptr;
+    TppDataTreeWindow *dataTree = nullptr;
+};
+
+// ---- the report outline follows what the designer shows ------------------------------------------
+
+using DesignerOutline = UserFixture;
+
+TEST_F(DesignerOutline, AnotherLayoutReadIntoTheReportRebuildsTheOutlineAndEveryNodeCanBeClicked)
+{
+    ASSERT_TRUE(outline && dataTree);
+    const QByteArray plain = saved();
+    group(QStringLiteral("ppGroup1"));
+    const QByteArray grouped = saved();
+    outline->show();
+    dataTree->show();
+    // The grouped layout is designed and closed, then the plain one is read into the same report
+    // and designed: the outline lists its bands only.
+    load(grouped);
+    ASSERT_EQ(report->GroupCount(), 1);
+    EXPECT_EQ(nodeTexts(outline->ObjectTree()).size(), 3 + 2 + 2) << nodeTexts(outline->ObjectTree()).join(u'|').toStdString();
+    window->closeForm();
+    QCoreApplication::processEvents();
+    load(plain);
+    window->show();
+    outline->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(report->GroupCount(), 0);
+    QStringList expected;
+    for (int i = 0; i < report->BandCount(); ++i) {
+        TppBand *band = report->Bands(i);
+        expected << (band->GetUserName().isEmpty() ? band->Caption() : band->GetUserName());
+        for (int j = 0; j < band->ObjectCount(); ++j)
+            expected << band->Objects(j)->GetUserName();
+    }
+    EXPECT_EQ(nodeTexts(outline->ObjectTree()), expected);
+    // The view shows each node in its own row (it heard of the rebuild).
+    for (QTreeWidgetItem *node : ppTreeNodes(outline->ObjectTree())) {
+        outline->ObjectTree()->scrollToItem(node);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(outline->ObjectTree()->itemAt(outline->ObjectTree()->visualItemRect(node).center()), node)
+            << node->text(0).toStdString();
+    }
+    // Clicking a node selects its component on the surface (the address sanitizer watches the
+    // nodes' objects).
+    clickEveryNode(outline->ObjectTree());
+    clickEveryNode(outline->ReportTree());
+}
+
+TEST_F(DesignerOutline, ComponentsAddedRemovedAndReorderedMoveTheirNodes)
+{
+    outline->show();
+    QCoreApplication::processEvents();
+    QTreeWidgetItem *detailNode = outline->ObjectTree()->FindNode(detail);
+    ASSERT_TRUE(detailNode);
+    auto children = [&] {
+        QStringList texts;
+        for (int i = 0; i < detailNode->childCount(); ++i)
+            texts << detailNode->child(i)->text(0);
+        return texts;
+    };
+    EXPECT_EQ(children(), (QStringList{QStringLiteral("Box1"), QStringLiteral("Box2")}));
+    // Bring to Front from the Edit menu on Box1: it is drawn last and listed last.
+    click(control(box1), QPoint(5, 5));
+    chooseMenuItem("mniEdit", "mniEditBringToFront");
+    EXPECT_EQ(children(), (QStringList{QStringLiteral("Box2"), QStringLiteral("Box1")}));
+    chooseMenuItem("mniEdit", "mniEditSendToBack");
+    EXPECT_EQ(children(), (QStringList{QStringLiteral("Box1"), QStringLiteral("Box2")}));
+    EXPECT_EQ(outline->GetSelectedObject(), box1);
+    // A component that leaves the band leaves the outline.
+    box2->SetBand(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(children(), (QStringList{QStringLiteral("Box1")}));
+    box2->SetBand(detail);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(children(), (QStringList{QStringLiteral("Box1"), QStringLiteral("Box2")}));
+}
+
+TEST_F(DesignerOutline, APlacedSubreportJoinsTheReportOutlineAndLeavesItAgain)
+{
+    outline->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(outline->ReportPane()->isHidden()) << "no subreport: the object outline only";
+    auto *sub = vcl::make<TppSubReport>(form);
+    sub->setName(QStringLiteral("ppSubReport1"));
+    sub->SetBand(detail);
+    auto *child = vcl::make<TppChildReport>(form);
+    child->setName(QStringLiteral("ppChildReport1"));
+    child->SetParent(sub);
+    child->SetParentReport(report);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(outline->FindReportNode(child));
+    EXPECT_FALSE(outline->ReportPane()->isHidden());
+    EXPECT_EQ(ppTreeNodes(outline->ReportTree()).size(), 2);
+    sub->free();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ppTreeNodes(outline->ReportTree()).size(), 1);
+    EXPECT_TRUE(outline->ReportPane()->isHidden());
+    clickEveryNode(outline->ReportTree());
+    clickEveryNode(outline->ObjectTree());
+}
+
+
+TEST_F(DesignerOutline, ANewReportMadeWithTheTreesShownLeavesNoNodeOfTheOldOne)
+{
+    outline->show();
+    dataTree->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(outline->ObjectTree()->FindNode(box1));
+    // File | New Report: the blank report wizard empties the report to its default bands.
+    chooseMenuItem("mniFile", "mniFileNewReport");
+    ASSERT_EQ(detail = report->GetDetailBand(), report->GetDetailBand());
+    for (QTreeWidgetItem *node : ppTreeNodes(outline->ObjectTree()))
+        EXPECT_NE(node->text(0), QStringLiteral("Box1"));
+    clickEveryNode(outline->ObjectTree());
+    clickEveryNode(outline->ReportTree());
+    EXPECT_EQ(ppTreeNodes(outline->ObjectTree()).size(), report->BandCount());
+}
+
+// ---- sizing with the handles ---------------------------------------------------------------------
+
+struct HandleCase
+{
+    int handle;
+    bool left, top, right, bottom; // the edges the handle moves
+};
+
+const HandleCase kHandles[] = {
+    {0, true, true, false, false},  {1, false, true, false, false}, {2, false, true, true, false},
+    {3, true, false, false, false}, {4, false, false, true, false}, {5, true, false, false, true},
+    {6, false, false, false, true}, {7, false, false, true, true},
+};
+
+class HandleSizing : public UserFixture, public ::testing::WithParamInterface<std::tuple<HandleCase, bool>> {};
+
+TEST_P(HandleSizing, PressDragAndReleaseSizeTheComponentAndTheOutlineFollows)
+{
+    const auto [c, snap] = GetParam();
+    surface->SetSnapToGrid(snap);
+    click(control(box1), QPoint(5, 5));
+    ASSERT_TRUE(surface->SizingHandles()->Showing());
+    QWidget *handle = surface->SizingHandles()->Handle(c.handle);
+    ASSERT_TRUE(handle->isVisible());
+    const QRect before(10, 10, 50, 20);
+    const QPoint delta(13, 6);
+    QWindow *native = nativeOf(handle);
+    const QPoint from = inNative(handle, QPoint(2, 2));
+    QTest::mouseMove(native, from);
+    QTest::mousePress(native, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(native, from + delta * step / 4);
+    QCoreApplication::processEvents();
+    // While dragging the outline shows the new size; the component keeps its own.
+    auto *selection = dynamic_cast<TppSelectionObject *>(box1->SelectionObject());
+    ASSERT_TRUE(selection);
+    const QRect expected(before.left() + (c.left ? delta.x() : 0), before.top() + (c.top ? delta.y() : 0),
+                         before.width() + (c.left ? -delta.x() : c.right ? delta.x() : 0),
+                         before.height() + (c.top ? -delta.y() : c.bottom ? delta.y() : 0));
+    EXPECT_TRUE(selection->Outline()->isVisible());
+    EXPECT_EQ(selection->Outline()->geometry(), expected.translated(0, detail->spTop()));
+    EXPECT_EQ(QRect(box1->spLeft(), box1->spTop(), box1->spWidth(), box1->spHeight()), before);
+    QTest::mouseRelease(native, Qt::LeftButton, {}, from + delta);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QRect(box1->spLeft(), box1->spTop(), box1->spWidth(), box1->spHeight()), expected);
+    EXPECT_TRUE(surface->SizingHandles()->Showing());
+    EXPECT_EQ(handlesFrame(), control(box1)->geometry().adjusted(-2, -2, 3, 3));
+    // The pointer moving on afterwards drags nothing.
+    QTest::mouseMove(native, from + delta + QPoint(30, 20));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(selection->Outline()->isVisible());
+    EXPECT_EQ(QRect(box1->spLeft(), box1->spTop(), box1->spWidth(), box1->spHeight()), expected);
+    EXPECT_EQ(box2->spWidth(), 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, HandleSizing, ::testing::Combine(::testing::ValuesIn(kHandles), ::testing::Bool()),
+                         [](const auto &aInfo) {
+                             return QStringLiteral("Handle%1_Snap%2")
+                                 .arg(std::get<0>(aInfo.param).handle)
+                                 .arg(std::get<1>(aInfo.param) ? QStringLiteral("On") : QStringLiteral("Off"))
+                                 .toStdString();
+                         });
+
+TEST_F(UserFixture, SeveralSelectedShowNoHandlesAndTheOneLeftSizesByHis)
+{
+    click(control(box1), QPoint(5, 5));
+    click(control(box2), QPoint(5, 5), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(surface->SelectionCount(), 2);
+    EXPECT_FALSE(surface->SizingHandles()->Showing());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(surface->SizingHandles()->Handle(i)->isVisible());
+    click(control(box1), QPoint(5, 5), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(surface->Selection(), QList<TppComponent *>{box2});
+    QWidget *right = surface->SizingHandles()->Handle(4);
+    ASSERT_TRUE(right->isVisible());
+    drag(right, QPoint(2, 2), QPoint(22, 2));
+    EXPECT_EQ(box2->spWidth(), 60);
+    EXPECT_EQ(box1->spWidth(), 50);
+}
+
+
+// ---- popup menus --------------------------------------------------------------------------------
+
+using DesignPopupMenus = UserFixture;
+
+/// Runs aCheck on the modal dialog once one shows (looked for every 50 ms, for 5 s at most).
+void whenModalShows(QObject *aContext, std::function<void(QWidget *)> aCheck)
+{
+    auto *poll = new QTimer(aContext);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, aContext, [poll, tries, aCheck] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog && ++*tries < 100)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (dialog)
+            aCheck(dialog);
+    });
+    poll->start(50);
+}
+
+/// Closes a modal dialog as its Cancel does.
+void closeModal(QWidget *aDialog)
+{
+    if (auto *cancel = aDialog->findChild<QPushButton *>(QStringLiteral("btnCancel")); cancel && cancel->isVisible())
+        cancel->click();
+    else if (auto *form = dynamic_cast<vcl::Form *>(aDialog))
+        form->closeForm();
+    else
+        aDialog->close();
+}
+
+/// The popup menu that shows; null when none.
+QMenu *shownPopup()
+{
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+QAction *actionNamed(QMenu *aMenu, const QString &aName)
+{
+    for (QAction *action : aMenu->actions())
+        if (action->objectName() == aName)
+            return action;
+    return nullptr;
+}
+
+TEST_F(DesignPopupMenus, ARightClickOnAComponentOpensItsMenuAloneWithCheckBoxesAndPlainSeparators)
+{
+    auto *shape = vcl::make<TppShape>(form);
+    shape->setName(QStringLiteral("ppShape1"));
+    shape->SetBand(detail);
+    shape->SetspBounds(200, 10, 40, 20);
+    QCoreApplication::processEvents();
+    click(control(shape), QPoint(5, 5), Qt::RightButton);
+    QMenu *menu = shownPopup();
+    ASSERT_TRUE(menu);
+    EXPECT_NE(menu, window->Toolbars()->Manager()->ToolbarMenu());
+    EXPECT_FALSE(window->Toolbars()->Manager()->ToolbarMenu()->isVisible()) << "no toolbar menu over a component";
+    QAction *visible = actionNamed(menu, QStringLiteral("Visible"));
+    ASSERT_TRUE(visible);
+    EXPECT_TRUE(visible->isCheckable());
+    EXPECT_TRUE(visible->isChecked());
+    // Every on/off item shows its box the first time, also those that are off.
+    int off = 0;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator()) {
+            EXPECT_TRUE(action->text().isEmpty()) << "a separator draws no caption";
+            continue;
+        }
+        const vcl::PropInfo *prop = vcl::rtti::findProperty(shape, action->objectName());
+        if (!prop || !prop->type || prop->type->name != QLatin1String("Boolean"))
+            continue;
+        EXPECT_TRUE(action->isCheckable()) << action->objectName().toStdString();
+        EXPECT_EQ(action->isChecked(), prop->getOrd(shape) != 0) << action->objectName().toStdString();
+        off += prop->getOrd(shape) == 0;
+    }
+    EXPECT_GT(off, 0);
+    choose(menu, visible);
+    EXPECT_FALSE(shape->Visible());
+}
+
+TEST_F(DesignPopupMenus, BringToFrontAndSendToBackInTheComponentsMenuAct)
+{
+    ASSERT_EQ(detail->Objects(0), box1);
+    click(control(box1), QPoint(5, 5), Qt::RightButton);
+    QMenu *menu = shownPopup();
+    ASSERT_TRUE(menu);
+    choose(menu, actionNamed(menu, QStringLiteral("BringToFront")));
+    EXPECT_EQ(detail->Objects(detail->ObjectCount() - 1), box1);
+    click(control(box1), QPoint(5, 5), Qt::RightButton);
+    menu = shownPopup();
+    ASSERT_TRUE(menu);
+    choose(menu, actionNamed(menu, QStringLiteral("SendToBack")));
+    EXPECT_EQ(detail->Objects(0), box1);
+}
+
+TEST_F(DesignPopupMenus, PositionOpensThePositionDialogForTheClickedComponent)
+{
+    QString shown;
+    whenModalShows(window, [&](QWidget *dialog) {
+        shown = dialog->objectName();
+        closeModal(dialog);
+    });
+    click(control(box2), QPoint(5, 5), Qt::RightButton);
+    QMenu *menu = shownPopup();
+    ASSERT_TRUE(menu);
+    choose(menu, actionNamed(menu, QStringLiteral("Position")));
+    EXPECT_EQ(shown, QStringLiteral("ppPositionDialog"));
+}
+
+TEST_F(DesignPopupMenus, TheBandMenuTicksItsHeightKindAndChangesIt)
+{
+    auto *bar = dynamic_cast<QWidget *>(detail->DesignBand());
+    ASSERT_TRUE(bar);
+    click(bar, QPoint(30, 5), Qt::RightButton);
+    QMenu *menu = shownPopup();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(window->Toolbars()->Manager()->ToolbarMenu()->isVisible());
+    QAction *dynamicHeight = actionNamed(menu, QStringLiteral("DynamicHeight"));
+    QAction *staticHeight = actionNamed(menu, QStringLiteral("StaticHeight"));
+    ASSERT_TRUE(dynamicHeight && staticHeight);
+    EXPECT_TRUE(dynamicHeight->isCheckable() && staticHeight->isCheckable());
+    EXPECT_NE(dynamicHeight->isChecked(), staticHeight->isChecked());
+    QAction *other = dynamicHeight->isChecked() ? staticHeight : dynamicHeight;
+    const TppPrintHeightType wanted = other == staticHeight ? phStatic : phDynamic;
+    choose(menu, other);
+    EXPECT_EQ(detail->PrintHeight(), wanted);
+    click(bar, QPoint(30, 5), Qt::RightButton);
+    menu = shownPopup();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(actionNamed(menu, other->objectName())->isChecked());
+    menu->close();
+}
+
+
+// ---- pages --------------------------------------------------------------------------------------
+
+TEST_F(UserFixture, ThePreviewPageHidesTheToolbarsAndToolWindowsAndTheDesignPageShowsThemAgain)
+{
+    outline->show();
+    dataTree->show();
+    TppToolbarManager *manager = window->Toolbars()->Manager();
+    QWidget *palette = manager->FindWindow(QStringLiteral("StandardComponents"));
+    QWidget *format = manager->FindWindow(QStringLiteral("Format"));
+    ASSERT_TRUE(palette && format);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(palette->isVisible() && format->isVisible());
+    QTabBar *pages = window->PageControl()->tabBar();
+    click(pages, pages->tabRect(1).center());
+    QTest::qWait(200);
+    ASSERT_EQ(window->ActivePage(), 1);
+    EXPECT_FALSE(outline->isVisible());
+    EXPECT_FALSE(dataTree->isVisible());
+    EXPECT_FALSE(palette->isVisible()) << "no palette tool can be armed on the preview";
+    EXPECT_FALSE(format->isVisible());
+    click(pages, pages->tabRect(0).center());
+    ASSERT_EQ(window->ActivePage(), 0);
+    EXPECT_TRUE(outline->isVisible());
+    EXPECT_TRUE(dataTree->isVisible());
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_TRUE(format->isVisible());
+    // A window the user hid stays hidden across the pages.
+    outline->hide();
+    click(pages, pages->tabRect(1).center());
+    QTest::qWait(200);
+    click(pages, pages->tabRect(0).center());
+    EXPECT_FALSE(outline->isVisible());
+    EXPECT_TRUE(dataTree->isVisible());
+}
+
+
+TEST_F(UserFixture, ToolWindowsOpenApartAndDialogsWithoutAPlaceCentreOnTheDesigner)
+{
+    window->move(40, 30);
+    QCoreApplication::processEvents();
+    outline->show();
+    dataTree->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(outline->frameGeometry().intersects(dataTree->frameGeometry()))
+        << "the two tree windows lie apart";
+    EXPECT_NE(outline->pos(), QPoint(0, 0));
+    // File | Page Setup... opens centred on the designer.
+    QRect dialogGeometry;
+    whenModalShows(window, [&](QWidget *dialog) {
+        dialogGeometry = dialog->frameGeometry();
+        closeModal(dialog);
+    });
+    chooseMenuItem("mniFile", "mniFilePageSetup");
+    ASSERT_TRUE(dialogGeometry.isValid());
+    const QPoint offset = dialogGeometry.center() - window->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << "dialog at " << dialogGeometry.x() << "," << dialogGeometry.y();
+}
+
+
+// ---- the Format and Draw toolbars and new components ---------------------------------------------
+
+class ToolbarEditing : public UserFixture
+{
+protected:
+    template <class T>
+    T *add(const QString &aName, int aLeft, int aTop, int aWidth, int aHeight)
+    {
+        auto *c = vcl::make<T>(form);
+        c->setName(aName);
+        c->SetUserName(aName);
+        c->SetBand(detail);
+        c->SetspBounds(aLeft, aTop, aWidth, aHeight);
+        QCoreApplication::processEvents();
+        return c;
+    }
+    TppToolbarButton *formatButton(const char *aName) const
+    {
+        return window->Toolbars()->Format()->findChild<TppToolbarButton *>(QLatin1String(aName));
+    }
+    /// A label made from the palette where the user clicks in the detail band.
+    TppLabel *labelFromPalette(QPoint aAt)
+    {
+        TppToolbarButton *button = nullptr;
+        for (TppToolbar *t : window->Toolbars()->Manager()->PaletteToolbars())
+            if (!button)
+                button = t->findChild<TppToolbarButton *>(QStringLiteral("TppLabel"), Qt::FindDirectChildrenOnly);
+        if (!button)
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        const int count = detail->ObjectCount();
+        click(workspace(), QPoint(aAt.x(), detail->spTop() + aAt.y()));
+        return detail->ObjectCount() == count + 1 ? dynamic_cast<TppLabel *>(detail->Objects(count)) : nullptr;
+    }
+    /// Opens the colour button's palette by its arrow, as the user does.
+    static TppColorPalette *openPalette(TppColorButton *aButton)
+    {
+        QTest::mouseClick(aButton, Qt::LeftButton, {}, QPoint(aButton->width() - 5, 5));
+        QCoreApplication::processEvents();
+        return aButton->ColorPalette();
+    }
+};
+
+TEST_F(ToolbarEditing, ANewLabelTakesTheStyleColourAndAlignmentSetOnTheFormatToolbar)
+{
+    TppFormatToolbar *format = window->Toolbars()->Format();
+    QTest::mouseClick(formatButton("BoldButton"), Qt::LeftButton);
+    QTest::mouseClick(formatButton("ItalicButton"), Qt::LeftButton);
+    QTest::mouseClick(formatButton("AlignCenterButton"), Qt::LeftButton);
+    TppLabel *label = labelFromPalette(QPoint(200, 5));
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->Font()->style().contains(vcl::fsBold));
+    EXPECT_TRUE(label->Font()->style().contains(vcl::fsItalic));
+    EXPECT_EQ(label->TextAlignment(), taCentered);
+    (void)format;
+}
+
+TEST_F(ToolbarEditing, ANewLabelTakesTheFontOfTheLabelSelectedLast)
+{
+    auto *styled = add<TppLabel>(QStringLiteral("Styled"), 10, 40, 80, 20);
+    styled->Font()->setName(QStringLiteral("Courier New"));
+    styled->Font()->setSize(14);
+    styled->Font()->setStyle({vcl::fsUnderline});
+    click(control(styled), QPoint(3, 3));
+    // Red from the font colour palette while it is selected.
+    TppColorPalette *palette = openPalette(window->Toolbars()->Format()->FontColorButton());
+    ASSERT_TRUE(palette && palette->isVisible());
+    QTest::mouseClick(palette->ColorBoxes()[10], Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(styled->Font()->color(), TppColorPalette::BoxColors()[10]);
+    click(workspace(), QPoint(400, detail->spTop() + 2)); // away: nothing selected
+    ASSERT_TRUE(surface->Selection().isEmpty());
+    TppLabel *label = labelFromPalette(QPoint(250, 5));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->Font()->name(), QStringLiteral("Courier New"));
+    EXPECT_EQ(label->Font()->size(), 14);
+    EXPECT_TRUE(label->Font()->style().contains(vcl::fsUnderline));
+    EXPECT_EQ(label->Font()->color(), TppColorPalette::BoxColors()[10]);
+}
+
+TEST_F(ToolbarEditing, TheThicknessButtonShowsTheSelectedLinesWeight)
+{
+    auto *line = add<TppLine>(QStringLiteral("Line1"), 10, 40, 80, 10);
+    line->SetWeight(3.0f);
+    click(control(line), QPoint(3, 3));
+    ASSERT_EQ(surface->Selection(), QList<TppComponent *>{line});
+    EXPECT_FLOAT_EQ(window->Toolbars()->Draw()->LineThicknessButton()->LineThickness(), 3.0f);
+}
+
+TEST_F(ToolbarEditing, LineColourNoneClearsTheLineOfShapesLinesAndRegionsAndAColourGivesItBack)
+{
+    auto *shape = add<TppShape>(QStringLiteral("Shape1"), 10, 40, 40, 20);
+    auto *line = add<TppLine>(QStringLiteral("Line1"), 60, 40, 40, 10);
+    auto *region = add<TppRegion>(QStringLiteral("Region1"), 110, 40, 60, 30);
+    TppColorButton *lineColor = window->Toolbars()->Draw()->LineColorButton();
+    const vcl::TColor red = TppColorPalette::BoxColors()[10];
+    struct Case
+    {
+        TppComponent *component;
+        std::function<vcl::PenObject *()> pen;
+    };
+    for (const Case &c : {Case{shape, [&] { return shape->Pen(); }}, Case{line, [&] { return line->Pen(); }},
+                          Case{region, [&] { return region->Pen(); }}}) {
+        SCOPED_TRACE(c.component->name().toStdString());
+        click(control(c.component), QPoint(3, 3));
+        ASSERT_EQ(surface->Selection(), QList<TppComponent *>{c.component});
+        TppColorPalette *palette = openPalette(lineColor);
+        ASSERT_TRUE(palette && palette->isVisible());
+        QTest::mouseClick(palette->DefaultButton(), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(c.pen()->style(), vcl::psClear) << "no line";
+        palette = openPalette(lineColor);
+        QTest::mouseClick(palette->ColorBoxes()[10], Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(c.pen()->style(), vcl::psSolid);
+        EXPECT_EQ(c.pen()->color(), red);
+    }
+}
+
+
+
+TEST_F(DesignPopupMenus, TheOldCalcsMenuOpensTheDisplayFormatDialog)
+{
+    auto *calc = vcl::make<TppCalc>(form);
+    calc->setName(QStringLiteral("ppCalc1"));
+    calc->SetBand(detail);
+    calc->SetspBounds(200, 40, 60, 16);
+    QCoreApplication::processEvents();
+    QString shown;
+    whenModalShows(window, [&](QWidget *dialog) {
+        shown = dialog->objectName();
+        closeModal(dialog);
+    });
+    click(control(calc), QPoint(3, 3), Qt::RightButton);
+    QMenu *menu = shownPopup();
+    ASSERT_TRUE(menu);
+    QAction *format = actionNamed(menu, QStringLiteral("DisplayFormat"));
+    ASSERT_TRUE(format);
+    choose(menu, format);
+    EXPECT_EQ(shown, QStringLiteral("ppFormatDialog"));
+}
+
+
+TEST_F(DesignPopupMenus, TheDBImagesGraphicTypesAreASubmenuTickingTheCurrentOne)
+{
+    auto *image = vcl::make<TppDBImage>(form);
+    image->setName(QStringLiteral("ppDBImage1"));
+    image->SetBand(detail);
+    image->SetspBounds(200, 10, 50, 40);
+    QCoreApplication::processEvents();
+    click(control(image), QPoint(5, 5), Qt::RightButton);
+    QMenu *menu = shownPopup();
+    ASSERT_TRUE(menu);
+    QAction *graphicType = actionNamed(menu, QStringLiteral("GraphicType"));
+    ASSERT_TRUE(graphicType);
+    QMenu *formats = graphicType->menu();
+    ASSERT_TRUE(formats) << "the formats are a submenu";
+    for (QAction *a : menu->actions())
+        EXPECT_FALSE(a->objectName().startsWith(QStringLiteral("GraphicType0"))) << "no format item in the menu itself";
+    ASSERT_GE(formats->actions().size(), 2);
+    QAction *current = nullptr;
+    QAction *other = nullptr;
+    for (QAction *a : formats->actions()) {
+        EXPECT_TRUE(a->isCheckable());
+        if (a->text() == image->GraphicType())
+            current = a;
+        else if (!other)
+            other = a;
+    }
+    ASSERT_TRUE(current && other);
+    EXPECT_TRUE(current->isChecked());
+    EXPECT_FALSE(other->isChecked());
+    // Through the submenu, as a user goes.
+    menu->setActiveAction(graphicType);
+    QTest::keyClick(menu, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(formats->isVisible());
+    const QString wanted = other->text();
+    QTest::mouseClick(formats, Qt::LeftButton, {}, formats->actionGeometry(other).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(image->GraphicType(), wanted);
+}
+
+// ---- lists ----------------------------------------------------------------------------------------
+
+TEST_F(DesignPopupMenus, CalcOrderFromTheBandMenuReordersByDraggingAndTellsTheBandOfEachChange)
+{
+    QList<TppVariable *> variables;
+    for (const char *name : {"Total", "Count", "Mean"}) {
+        auto *v = vcl::make<TppVariable>(form);
+        v->setName(QLatin1String(name));
+        v->SetUserName(QLatin1String(name));
+        v->SetBand(detail);
+        v->SetspBounds(200 + 60 * int(variables.size()), 40, 50, 16);
+        variables << v;
+    }
+    auto *listener = vcl::make<TstListListener>(form);
+    detail->AddEventNotify(listener);
+    QCoreApplication::processEvents();
+    auto order = [&] {
+        QStringList names;
+        for (int i = 0; i < detail->VariableCount(); ++i)
+            names << detail->Variables(i)->GetUserName();
+        return names;
+    };
+    ASSERT_EQ(order(), (QStringList{QStringLiteral("Total"), QStringLiteral("Count"), QStringLiteral("Mean")}));
+    bool dialogShown = false;
+    QStringList listed;
+    whenModalShows(window, [&](QWidget *dialog) {
+        dialogShown = true;
+        auto *list = dialog->findChild<TppReportListView *>(QStringLiteral("lvVariables"));
+        if (list) {
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                listed << list->topLevelItem(i)->text(0);
+            const int before = listener->notices;
+            // A click on the second item: the list's change reaches the band's listeners.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
+            EXPECT_GT(listener->notices, before);
+            // A right press changes nothing.
+            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+            EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
+            // Drag the first onto the last.
+            const QPoint from = list->visualItemRect(list->topLevelItem(0)).center();
+            const QPoint to = list->visualItemRect(list->topLevelItem(2)).center();
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
+            for (int step = 1; step <= 4; ++step)
+                QTest::mouseMove(list->viewport(), from + (to - from) * step / 4);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, to);
+            QCoreApplication::processEvents();
+        }
+        if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("btnOK")))
+            ok->click();
+        else
+            dialog->close();
+    });
+    auto *bar = dynamic_cast<QWidget *>(detail->DesignBand());
+    ASSERT_TRUE(bar);
+    click(bar, QPoint(30, 5), Qt::RightButton);
+    QMenu *menu = shownPopup();
+    ASSERT_TRUE(menu);
+    choose(menu, actionNamed(menu, QStringLiteral("CalcOrder")));
+    ASSERT_TRUE(dialogShown);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Total"), QStringLiteral("Count"), QStringLiteral("Mean")}));
+    EXPECT_EQ(order(), (QStringList{QStringLiteral("Count"), QStringLiteral("Mean"), QStringLiteral("Total")}));
+}
+
+
+
+TEST_F(UserFixture, ThePreviewCutsOffWhatSticksOutPastThePaperAsPrintingDoes)
+{
+    // A red box reaching far past the paper's right edge.
+    auto *shape = vcl::make<TppShape>(form);
+    shape->setName(QStringLiteral("ppShape1"));
+    shape->SetBand(detail);
+    shape->Brush()->setColor(vcl::clRed);
+    shape->SetspBounds(600, 2, 400, 12);
+    QCoreApplication::processEvents();
+    ASSERT_GT(shape->spLeft() + shape->spWidth(), 750);
+    QTabBar *pages = window->PageControl()->tabBar();
+    click(pages, pages->tabRect(1).center());
+    QTest::qWait(500);
+    ASSERT_EQ(window->ActivePage(), 1);
+    const QImage shot = window->PreviewPage()->grab().toImage();
+    // The paper's right edge: the last white pixel of the row that holds the most white.
+    int bestRow = 0;
+    int bestCount = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        int count = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            count += shot.pixelColor(x, y) == Qt::white;
+        if (count > bestCount)
+            bestCount = count, bestRow = y;
+    }
+    ASSERT_GT(bestCount, 100) << "no paper in the preview";
+    int paperRight = 0;
+    for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixelColor(x, bestRow) == Qt::white)
+            paperRight = x;
+    int redInside = 0;
+    int redOutside = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixelColor(x, y) == Qt::red)
+                (x <= paperRight ? redInside : redOutside)++;
+    EXPECT_GT(redInside, 0) << "the box shows on the paper";
+    EXPECT_EQ(redOutside, 0) << "nothing of it on the desk";
+    click(pages, pages->tabRect(0).center());
+}
+
+// ---- notices ------------------------------------------------------------------------------------
+
+TEST_F(UserFixture, AddingAGroupMovesTheHandlesWithTheirComponent)
+{
+    click(control(box1), QPoint(5, 5));
+    const QRect before = handlesFrame();
+    group(QStringLiteral("ppGroup1"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(control(box1)->y(), before.y() + 2) << "the group's header band lies above the detail band";
+    EXPECT_EQ(handlesFrame(), control(box1)->geometry().adjusted(-2, -2, 3, 3));
+}
+
+TEST_F(UserFixture, APropertyChangeRenewsTheStatusBarFromTheSelectionsNewBounds)
+{
+    click(control(box1), QPoint(5, 5));
+    const QString width = status(3);
+    box1->SetspBounds(10, 10, 150, 20);
+    QCoreApplication::processEvents();
+    EXPECT_NE(status(3), width) << "the width panel follows the component";
+    // A move by the keyboard is limited by the selection's present bounds, not the old ones.
+    const QPoint before(box1->spLeft(), box1->spTop());
+    QTest::keyClick(workspace(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(QPoint(box1->spLeft(), box1->spTop()), before + QPoint(1, 0));
+}
+
+TEST_F(UserFixture, RemovingTheSelectionsBandClearsTheSelectionAndTheEditMenu)
+{
+    ASSERT_FALSE(report->GetBand(btTitle, 0));
+    chooseMenuItem("mniReport", "mniReportTitle");
+    TppBand *title = report->GetBand(btTitle, 0);
+    ASSERT_TRUE(title);
+    TstUserBox *onTitle = box(QStringLiteral("TitleBox"), 5, 5, 30, 10, title);
+    QCoreApplication::processEvents();
+    click(control(onTitle), QPoint(3, 3));
+    ASSERT_EQ(surface->Selection(), QList<TppComponent *>{onTitle});
+    ASSERT_TRUE(enabledWhenOpened("mniEdit", "mniEditCopy"));
+    // Report | Title again frees the band with its box.
+    chooseMenuItem("mniReport", "mniReportTitle");
+    ASSERT_FALSE(report->GetBand(btTitle, 0));
+    EXPECT_TRUE(surface->Selection().isEmpty());
+    EXPECT_FALSE(status(0).contains(QStringLiteral("TitleBox")));
+    EXPECT_FALSE(enabledWhenOpened("mniEdit", "mniEditCopy"));
+}
+
+} // namespace

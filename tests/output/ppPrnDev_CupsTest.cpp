@@ -1,0 +1,173 @@
+// tests/output/ppPrnDev_CupsTest.cpp
+// Reports printed to a real CUPS queue of the test run's own print server (./test.sh starts it;
+// the tests skip when it does not run): the pages and paper that come out of cups-pdf, a queue
+// that refuses jobs, and a paused queue that holds them.
+#include "core/ppPrintr.h"
+#include "core/ppTypes.h"
+#include "output/ppPrnDev.h"
+#include "platform/vcl/Printers.h"
+#include "tests/output/OutputTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+using outputtest::addText;
+using outputtest::TOutputTestReport;
+
+namespace {
+
+/// Runs one of CUPS's administration programs against the test server; false when it fails.
+bool cupsTool(const QString &tool, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool, {"/usr/sbin", "/usr/bin"});
+    if (program.isEmpty())
+        return false;
+    QProcess p;
+    p.start(program, QStringList{"-h", qEnvironmentVariable("FOLIONEX_TEST_CUPS")} + arguments);
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+/// A cups-pdf queue of its own for each test, on the test run's print server, and a report of three
+/// pages printed to it through the printer device, as the print button does.
+class CupsPrinting : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = qEnvironmentVariable("FOLIONEX_TEST_CUPS");
+        if (server.isEmpty())
+            GTEST_SKIP() << "no CUPS test server (./test.sh starts one)";
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        queue = QStringLiteral("Folionex%1%2").arg(QString::fromLatin1(info->name())).arg(QCoreApplication::applicationPid());
+        docName = queue + QStringLiteral("Job");
+        cupsSetServer(server.toLocal8Bit().constData());
+        ASSERT_TRUE(cupsTool("lpadmin", {"-p", queue, "-v", "cups-pdf:/", "-P", qEnvironmentVariable("FOLIONEX_TEST_CUPS_PPD"),
+                                         "-E"}))
+            << "cannot add the queue " << queue.toStdString();
+        queueMade = true;
+        vcl::setPrinterBackend(std::make_unique<vcl::QtPrinterBackend>());
+        ppPrinterList()->Refresh();
+        report = vcl::make<TOutputTestReport>();
+        report->documentName = docName;
+        report->PrinterSetup()->setPrinterName(queue);
+        report->PrinterSetup()->setDocumentName(docName);
+        report->PrinterSetup()->setPaperName(QStringLiteral("A5"));
+        report->fill = [](int aPageNo, TppPage *aPage) {
+            addText(aPage, 20000, 20000, 100000, 6000, QStringLiteral("Page %1").arg(aPageNo));
+        };
+        report->setShowPrintDialog(false);
+        report->setShowCancelDialog(false);
+        report->SetDeviceType(QStringLiteral("Printer"));
+    }
+    void TearDown() override
+    {
+        if (report)
+            report->free();
+        vcl::setPrinterBackend(nullptr);
+        ppPrinterList()->Refresh();
+        if (queueMade)
+            cupsTool("lpadmin", {"-x", queue});
+        for (const QString &file : outputFiles())
+            QFile::remove(file);
+        cupsSetServer(nullptr);
+    }
+
+    /// What cups-pdf wrote for this test's jobs.
+    QStringList outputFiles() const
+    {
+        QStringList files;
+        const QDir folder(qEnvironmentVariable("FOLIONEX_TEST_CUPS_PDF"));
+        for (const QString &name : folder.entryList({"*.pdf"}, QDir::Files))
+            if (name.startsWith(docName, Qt::CaseInsensitive))
+                files << folder.filePath(name);
+        return files;
+    }
+    /// The PDF of the job once cups-pdf has written it whole; empty after a minute without one.
+    QString waitForOutput() const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000) {
+            const QStringList files = outputFiles();
+            if (!files.isEmpty() && !queueBusy() &&
+                outputtest::runTool(QStringLiteral("pdfinfo"), {files.first()}).contains(QStringLiteral("Pages:")))
+                return files.first();
+            QThread::msleep(200);
+        }
+        return QString();
+    }
+    /// The jobs of this test's queue that wait or print.
+    int activeJobs() const
+    {
+        cups_job_t *jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+        int ours = 0;
+        for (int i = 0; i < count; ++i)
+            if (QString::fromUtf8(jobs[i].title) == docName)
+                ++ours;
+        cupsFreeJobs(count, jobs);
+        return ours;
+    }
+    bool queueBusy() const { return activeJobs() > 0; }
+    QString printAndTellTheUser()
+    {
+        try {
+            report->Print();
+        } catch (const EPrintError &e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+    QString server;
+    QString queue;
+    QString docName;
+    bool queueMade = false;
+    TOutputTestReport *report = nullptr;
+};
+
+TEST_F(CupsPrinting, ThePagesComeOutOnThePaperOfThePrinterSetup)
+{
+    EXPECT_EQ(printAndTellTheUser(), QString());
+    const QString file = waitForOutput();
+    ASSERT_FALSE(file.isEmpty()) << "cups-pdf wrote nothing into " << qPrintable(qEnvironmentVariable("FOLIONEX_TEST_CUPS_PDF"));
+    const QString info = outputtest::runTool(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
+    // A5 is 419.5 x 595.3 points; the queue's driver rounds it to 421 x 595.
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+4(19|20|21)(\\.\\d+)? x 595(\\.\\d+)? pts"))))
+        << info.toStdString();
+}
+
+TEST_F(CupsPrinting, AJobTheQueueRefusesIsAnErrorWithThePrintersReason)
+{
+    ASSERT_TRUE(cupsTool("cupsreject", {"-r", "Tray 2 is jammed", queue}));
+    const QString shown = printAndTellTheUser();
+    EXPECT_TRUE(shown.contains(QStringLiteral("The printer %1 did not take the print job").arg(queue))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("not accepting jobs"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Tray 2 is jammed"))) << shown.toStdString();
+    EXPECT_EQ(activeJobs(), 0);
+    EXPECT_TRUE(outputFiles().isEmpty());
+}
+
+TEST_F(CupsPrinting, APausedQueueHoldsTheJobUntilItGoesOn)
+{
+    ASSERT_TRUE(cupsTool("cupsdisable", {"-r", "Paused for new toner", queue}));
+    EXPECT_EQ(printAndTellTheUser(), QString()) << "a paused queue takes the job";
+    EXPECT_EQ(activeJobs(), 1) << "the job waits in the queue";
+    QThread::msleep(500);
+    EXPECT_TRUE(outputFiles().isEmpty()) << "nothing printed while the queue is paused";
+    ASSERT_TRUE(cupsTool("cupsenable", {queue}));
+    const QString file = waitForOutput();
+    ASSERT_FALSE(file.isEmpty()) << "the held job never printed";
+    EXPECT_TRUE(outputtest::runTool(QStringLiteral("pdfinfo"), {file}).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
+}
+
+} // namespace
