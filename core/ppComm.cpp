@@ -5,6 +5,7 @@
 #include "platform/vcl/ClassBuilder.h"
 
 #include <QCollator>
+#include <QMultiHash>
 #include <algorithm>
 #include <vector>
 
@@ -16,7 +17,22 @@ TppCommunicator *parentCommunicator(const vcl::Component *c)
 {
     return dynamic_cast<TppCommunicator *>(c->getParentComponent());
 }
+
+// User names are identifiers of ASCII letters, digits and underscores; folding them keys them the
+// way the case-insensitive comparison of user names compares them.
+QMultiHash<QString, TppCommunicator *> &userNameIndex()
+{
+    static QMultiHash<QString, TppCommunicator *> index;
+    return index;
+}
 } // namespace
+
+QList<TppCommunicator *> ppUserNameHolders(const QString &aUserName)
+{
+    if (aUserName.isEmpty())
+        return {};
+    return userNameIndex().values(aUserName.toCaseFolded());
+}
 
 int ppVarEventToEventID(TppVarEventType aVarEvent)
 {
@@ -39,6 +55,19 @@ int ppVarEventToEventID(TppVarEventType aVarEvent)
 
 // ---- life ----------------------------------------------------------------------------------------
 
+TppCommunicator::~TppCommunicator()
+{
+    // Normally gone from the index at the end of destroy; an object deleted without it must not
+    // stay there as a dangling entry.
+    unindexUserName();
+}
+
+void TppCommunicator::create(vcl::Component *aOwner)
+{
+    inherited::create(aOwner);
+    indexUserName();
+}
+
 void TppCommunicator::destroy()
 {
     SendNotify(this, ppopRemove);
@@ -48,6 +77,33 @@ void TppCommunicator::destroy()
     m_notifyLinks.clear();
     m_eventSubscribers.clear();
     inherited::destroy();
+    unindexUserName();
+}
+
+void TppCommunicator::indexUserName()
+{
+    const QString name = GetUserName();
+    if (name == m_indexedUserName)
+        return;
+    unindexUserName();
+    if (name.isEmpty())
+        return;
+    userNameIndex().insert(name.toCaseFolded(), this);
+    m_indexedUserName = name;
+}
+
+void TppCommunicator::unindexUserName()
+{
+    if (m_indexedUserName.isEmpty())
+        return;
+    userNameIndex().remove(m_indexedUserName.toCaseFolded(), this);
+    m_indexedUserName.clear();
+}
+
+void TppCommunicator::storeUserName(const QString &aUserName)
+{
+    m_userName = aUserName;
+    indexUserName();
 }
 
 // ---- notify links --------------------------------------------------------------------------------
@@ -222,7 +278,7 @@ void TppCommunicator::SetUserName(const QString &aUserName)
     if (!vcl::isValidIdent(aUserName))
         return;
     if (IsValidUserName(aUserName)) {
-        m_userName = aUserName;
+        storeUserName(aUserName);
         SendNotify(this, ppopUserNameChange);
         return;
     }
@@ -235,7 +291,7 @@ void TppCommunicator::SetUserName(const QString &aUserName)
         const QString candidate = aUserName + QString::number(n);
         TppCommunicator *holder = FindUserName(candidate);
         if (!holder || holder == this) {
-            m_userName = candidate;
+            storeUserName(candidate);
             SendNotify(this, ppopUserNameChange);
             return;
         }
@@ -254,12 +310,27 @@ TppCommunicator *TppCommunicator::FindUserName(const QString &aUserName) const
 {
     if (TppCommunicator *parent = parentCommunicator(this))
         return parent->FindUserName(aUserName);
-    if (!owner())
+    vcl::Component *scope = owner();
+    if (!scope)
         return nullptr;
-    for (vcl::Component *c : owner()->components())
-        if (auto *comm = dynamic_cast<TppCommunicator *>(c); comm && ppTextEqual(comm->GetUserName(), aUserName))
-            return comm;
-    return nullptr;
+    // The first holder among the owner's components, in their order.
+    TppCommunicator *found = nullptr;
+    qsizetype foundAt = -1;
+    for (TppCommunicator *holder : ppUserNameHolders(aUserName)) {
+        if (holder->owner() != scope || !ppTextEqual(holder->GetUserName(), aUserName))
+            continue;
+        if (!found) {
+            found = holder;
+            continue;
+        }
+        if (foundAt < 0)
+            foundAt = scope->components().indexOf(found);
+        if (const qsizetype at = scope->components().indexOf(holder); at < foundAt) {
+            found = holder;
+            foundAt = at;
+        }
+    }
+    return found;
 }
 
 void TppCommunicator::GetNewUserName(vcl::Component *aComponent, QString &aName) const
@@ -347,10 +418,9 @@ void TppCommunicator::ChangeOwner(vcl::Component *aNewOwner)
         oldOwner->removeComponent(this);
     if (!aNewOwner)
         return;
-    for (vcl::Component *c : aNewOwner->components()) {
-        auto *comm = dynamic_cast<TppCommunicator *>(c);
-        if (comm && comm != this && ppTextEqual(comm->GetUserName(), m_userName)) {
-            m_userName = newUserNameIn(aNewOwner);
+    for (TppCommunicator *comm : ppUserNameHolders(m_userName)) {
+        if (comm != this && comm->owner() == aNewOwner && ppTextEqual(comm->GetUserName(), m_userName)) {
+            storeUserName(newUserNameIn(aNewOwner));
             break;
         }
     }
@@ -358,7 +428,7 @@ void TppCommunicator::ChangeOwner(vcl::Component *aNewOwner)
         aNewOwner->insertComponent(this);
     } catch (...) {
         // A component name that clashes in the new owner: stay where the object was.
-        m_userName = oldUserName;
+        storeUserName(oldUserName);
         if (oldOwner)
             oldOwner->insertComponent(this);
         throw;

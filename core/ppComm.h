@@ -141,6 +141,9 @@ public:
     using EventNotifyHook = std::function<void(TppCommunicator *aSender, TppCommunicator *aCommunicator,
                                                int aEventID, TraParamList *aParams)>;
 
+    ~TppCommunicator() override;
+    /// Joins the index of user names under the name it answers (a report answers "Report").
+    void create(vcl::Component *aOwner) override;
     /// Announces ppopRemove to every link, last link first, then leaves the platform's part.
     void destroy() override;
 
@@ -235,6 +238,11 @@ public:
 private:
     void forget(TppCommunicator *aCommunicator);
     QString newUserNameIn(vcl::Component *aOwner) const;
+    /// Stores aUserName and files this object under it in the index of user names.
+    void storeUserName(const QString &aUserName);
+    /// Files this object under the name GetUserName answers now (none when empty).
+    void indexUserName();
+    void unindexUserName();
 
     TppComponentDesigner *m_componentDesigner = nullptr;
     uint16_t m_state = 0;
@@ -244,7 +252,14 @@ private:
     uint64_t m_removals = 0;
     TppEventSet m_eventSet;
     QString m_userName;
+    // The name this object is filed under in the index of user names; empty when not filed.
+    QString m_indexedUserName;
 };
+
+/// The live communicators whose user name is aUserName (ignoring case), of any owner, in no
+/// particular order. Scope checks look a name up here instead of walking every component: a label
+/// sheet brings thousands of components, each checking its name on arrival.
+QList<TppCommunicator *> ppUserNameHolders(const QString &aUserName);
 
 /// The communicators of one class that a communicator can reach, by user name: the components of
 /// the communicator's owner of that class, in their order. Each entry's object is the component.

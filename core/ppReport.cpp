@@ -544,21 +544,39 @@ void TppCustomReport::renameByPrefix(const QString &aOldName, const QString &aNe
 
 TppCommunicator *TppCustomReport::FindUserName(const QString &aUserName) const
 {
-    auto same = [&aUserName](const TppCommunicator *c) {
-        return c->GetUserName().compare(aUserName, Qt::CaseInsensitive) == 0;
-    };
-    if (same(this))
-        return const_cast<TppCustomReport *>(this);
-    for (TppBand *band : m_bands) {
-        if (same(band))
-            return band;
-        for (int i = 0; i < band->ObjectCount(); ++i)
-            if (same(band->Objects(i)))
-                return band->Objects(i);
+    // This report, its bands, their components and its groups answer first, then whatever else the
+    // owner holds. Most names have no holder or one: the index of user names answers those without
+    // walking the bands; several holders keep the walk, which decides who comes first.
+    const QList<TppCommunicator *> holders = ppUserNameHolders(aUserName);
+    if (holders.isEmpty())
+        return nullptr;
+    if (holders.size() == 1) {
+        TppCommunicator *holder = holders.first();
+        if (holder == this)
+            return holder;
+        if (auto *band = dynamic_cast<TppBand *>(holder); band && m_bands.contains(band))
+            return holder;
+        if (auto *component = dynamic_cast<TppComponent *>(holder); component && m_bands.contains(component->Band()))
+            return holder;
+        if (auto *group = dynamic_cast<TppGroup *>(holder); group && m_groups.contains(group))
+            return holder;
+    } else {
+        auto same = [&aUserName](const TppCommunicator *c) {
+            return c->GetUserName().compare(aUserName, Qt::CaseInsensitive) == 0;
+        };
+        if (same(this))
+            return const_cast<TppCustomReport *>(this);
+        for (TppBand *band : m_bands) {
+            if (same(band))
+                return band;
+            for (int i = 0; i < band->ObjectCount(); ++i)
+                if (same(band->Objects(i)))
+                    return band->Objects(i);
+        }
+        for (TppGroup *group : m_groups)
+            if (same(group))
+                return group;
     }
-    for (TppGroup *group : m_groups)
-        if (same(group))
-            return group;
     TppCommunicator *found = inherited::FindUserName(aUserName);
     if (dynamic_cast<TppBand *>(found) || dynamic_cast<TppComponent *>(found) || dynamic_cast<TppGroup *>(found))
         return nullptr;
