@@ -29,6 +29,8 @@ public:
     LabelSheet &operator=(const LabelSheet &) = delete;
 
     TppReport *report() const { return m_report; }
+    /// The report's template, which stores to files.
+    TppTemplate *storage() const { return static_cast<TppTemplate *>(m_report->Template()); }
 
     /// A detail band with `aLabels` labels in rows, named as the designer names them.
     void fill(int aLabels)
@@ -49,8 +51,8 @@ public:
 
     void save(TppFormatType aFormat)
     {
-        m_report->Template()->SetFormat(aFormat);
-        m_report->Template()->SaveToFile();
+        storage()->SetFormat(aFormat);
+        storage()->SaveToFile();
     }
 
 private:
@@ -78,7 +80,7 @@ void loadBench(benchmark::State &state, TppFormatType aFormat)
         source.save(aFormat);
     }
     for (auto _ : state)
-        sheet.report()->Template()->LoadFromFile();
+        sheet.storage()->LoadFromFile();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
