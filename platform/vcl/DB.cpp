@@ -154,9 +154,16 @@ QVariant Field::normalized(const QVariant &value, bool strict) const
             // A database that keeps each value in its own storage class (SQLite) can hold bytes in a
             // text column: they stay bytes, so that a binary template written there comes back and
             // goes back byte for byte. Text given as bytes by a caller is code-page text.
+            // Bytes that are no code-page text (a template in its binary form) stay bytes as well:
+            // decoding would turn every byte the code page has no character for into '?', and the
+            // template could never be read again. A server that takes no bytes in a text column
+            // refuses the row when it is posted, and the old row stays.
             if (!strict)
                 return value;
-            return AnsiCodec::current().decode(value.toByteArray());
+            const QString text = AnsiCodec::current().decode(value.toByteArray());
+            if (AnsiCodec::current().encode(text) != value.toByteArray())
+                return value;
+            return text;
         }
         // Text read as text, the common case, is kept as it is (shared, not copied).
         if (id == QMetaType::QString)
@@ -365,11 +372,9 @@ void BlobField::loadFromStream(Stream &stream)
 
 void BlobField::setBytes(const QByteArray &bytes)
 {
-    // A text column whose value is stored as bytes keeps it as bytes (see DataSet::setFieldValue).
-    if (isTextType(dataType()) && value().metaType().id() != QMetaType::QByteArray)
-        setValue(AnsiCodec::current().decode(bytes));
-    else
-        setValue(bytes);
+    // A text column takes them as code-page text, or as bytes where they are no such text or the
+    // column already holds bytes (see normalized and DataSet::setFieldValue).
+    setValue(bytes);
 }
 
 // ---- DataSet -------------------------------------------------------------------------------------

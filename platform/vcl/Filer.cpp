@@ -1003,7 +1003,19 @@ void Reader::readPropValue(Persistent *instance, const PropInfo &prop)
     }
     case TypeKind::Set: prop.setOrd(instance, readSet(type)); return;
     case TypeKind::Int64: prop.setOrd(instance, readInt64()); return;
-    case TypeKind::Float: prop.setFloat(instance, readFloat()); return;
+    case TypeKind::Float: {
+        // An infinity or a NaN, or a value that becomes one in the property's type (only a
+        // damaged binary stream holds such) is no value of any property, and the text form could
+        // not carry it back: refused like any invalid value.
+        const long double v = readFloat();
+        const bool fits = type.floatType == FloatType::Single ? std::isfinite(float(v))
+                          : type.floatType == FloatType::Extended ? std::isfinite(v)
+                                                                   : std::isfinite(double(v));
+        if (!fits)
+            invalidValue();
+        prop.setFloat(instance, v);
+        return;
+    }
     case TypeKind::String:
     case TypeKind::LString:
     case TypeKind::WString:
@@ -1027,7 +1039,13 @@ void Reader::readPropValue(Persistent *instance, const PropInfo &prop)
         case vaExtended:
         case vaSingle:
         case vaCurrency:
-        case vaDate: v = double(readFloat()); break;
+        case vaDate: {
+            const long double f = readFloat();
+            if (!std::isfinite(double(f)))
+                invalidValue();
+            v = double(f);
+            break;
+        }
         default: v = readString();
         }
         prop.setVariant(instance, v);

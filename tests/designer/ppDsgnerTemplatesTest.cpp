@@ -336,6 +336,19 @@ TEST_P(EditedRow, SavedBackHoldsTheChangeAndNothingElse)
         << changed.join(u'|').toStdString();
 }
 
+TEST_P(EditedRow, TheRowGivesBackTheLayoutAsItWasSaved)
+{
+    // Every value comes back, in either form: a binary template holds bytes no code page has a
+    // character for (the paper's size in its float form), and the text column must keep them.
+    vcl::MemoryStream own;
+    storage(report)->SaveToStream(own);
+    const QStringList saved = vcl::AnsiCodec::current().decode(own.bytes()).split(QStringLiteral("\r\n"));
+    // The other window names the pipeline by its form, where the report's own needs no prefix.
+    const QStringList back = reopened(kEdited).replaceInStrings(QStringLiteral(" = Form1."), QStringLiteral(" = "));
+    const QStringList changed = changedLines(saved, back);
+    EXPECT_TRUE(changed.isEmpty()) << changed.join(u'|').toStdString();
+}
+
 TEST_P(EditedRow, SaveAsWritesOneNewRowAndLeavesTheOldOne)
 {
     TppDesignerWindow *window = openInDesigner();

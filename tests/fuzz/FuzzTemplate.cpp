@@ -53,13 +53,15 @@ QByteArray textOf(TppReport *report)
 }
 
 /// Loads `bytes`, answering every read error with `answer`; the number of errors asked, or -1 when
-/// the load failed.
-int load(TppReport *report, const QByteArray &bytes, int answer)
+/// the load failed. `why` gets the first error.
+int load(TppReport *report, const QByteArray &bytes, int answer, QString *why = nullptr)
 {
     int asked = 0;
     vcl::setMessagePresenter([&](const vcl::MessageRequest &request) -> int {
         if (request.title != QStringLiteral("读模板错误"))
             return vcl::mrOk;
+        if (why && asked == 0)
+            *why = request.text;
         ++asked;
         return answer;
     });
@@ -67,8 +69,10 @@ int load(TppReport *report, const QByteArray &bytes, int answer)
     bool failed = false;
     try {
         static_cast<TppTemplate *>(report->Template())->LoadFromStream(stream);
-    } catch (const vcl::Exception &) {
+    } catch (const vcl::Exception &e) {
         failed = true;
+        if (why && why->isEmpty())
+            *why = e.message();
     }
     vcl::setMessagePresenter(nullptr);
     if (answer == vcl::mrAll && asked > 1)
@@ -91,8 +95,9 @@ void run(const QByteArray &input, int answer)
             fault("a failed load changed the report", input);
     } else {
         const QByteArray saved = textOf(report);
-        if (load(report, saved, vcl::mrCancel) != 0)
-            fault("what a loaded report saves does not load again", saved);
+        QString why;
+        if (load(report, saved, vcl::mrCancel, &why) != 0)
+            fault("what a loaded report saves does not load again", why.toUtf8() + "\n" + saved);
     }
     window->free();
 }
