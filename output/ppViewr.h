@@ -258,7 +258,8 @@ public:
     bool ParentCtl3D() const { return m_parentCtl3D; }
     /// On: Ctl3D is the parent window's, now and whenever the parent's changes.
     void SetParentCtl3D(bool aValue);
-    /// Shown where the user right-clicks the viewer (or presses the menu key in it).
+    /// Shown where the user asks for a context menu in the viewer (a right click on the page or
+    /// its frame).
     TppPopupMenu *PopupMenu() const { return m_popupMenu; }
     void SetPopupMenu(TppPopupMenu *aMenu);
     /// Shows the popup menu at aGlobalPos; false, and nothing shown, without one.
