@@ -3,6 +3,7 @@
 // ppViewr), and the unit's start-up.
 #include "output/ppViewr.h"
 
+#include "core/ppPopupMenus.h"
 #include "core/ppPrintr.h"
 #include "core/ppProd.h"
 #include "output/OutputUnits.h"
@@ -10,8 +11,11 @@
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/TypInfo.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
+#include <QDynamicPropertyChangeEvent>
+#include <QMenu>
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -52,14 +56,25 @@ protected:
             m_viewer->PaintFrame(painter);
         });
     }
+    void contextMenuEvent(QContextMenuEvent *aEvent) override
+    {
+        // A right click anywhere on the page or its surround ends here: the page and the scroll
+        // box pass it on.
+        bool shown = false;
+        vcl::guarded([&] { shown = m_viewer->ShowPopupMenu(aEvent->globalPos()); });
+        if (shown)
+            aEvent->accept();
+        else
+            aEvent->ignore();
+    }
     bool event(QEvent *aEvent) override
     {
-        // An aligned panel follows its parent's size.
+        // An aligned or anchored panel follows its parent's size, and takes the parent's settings.
         if (aEvent->type() == QEvent::ParentAboutToChange && parentWidget())
             parentWidget()->removeEventFilter(this);
         if (aEvent->type() == QEvent::ParentChange && parentWidget()) {
             parentWidget()->installEventFilter(this);
-            vcl::guarded([this] { m_viewer->AlignToParent(); });
+            vcl::guarded([this] { m_viewer->ParentChanged(); });
         }
         if (aEvent->type() == QEvent::ToolTip && !m_viewer->ShowHint())
             return true;
@@ -67,8 +82,15 @@ protected:
     }
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override
     {
-        if (aWatched == parentWidget() && aEvent->type() == QEvent::Resize)
-            vcl::guarded([this] { m_viewer->AlignToParent(); });
+        if (aWatched == parentWidget() && aEvent->type() == QEvent::Resize) {
+            const QSize before = static_cast<QResizeEvent *>(aEvent)->oldSize();
+            vcl::guarded([this, before] { m_viewer->ParentResized(before); });
+        }
+        if (aWatched == parentWidget() && aEvent->type() == QEvent::DynamicPropertyChange) {
+            const QByteArray name = static_cast<QDynamicPropertyChangeEvent *>(aEvent)->propertyName();
+            if (name == "ShowHint" || name == "Ctl3D")
+                vcl::guarded([this] { m_viewer->TakeParentSettings(); });
+        }
         return QWidget::eventFilter(aWatched, aEvent);
     }
 
@@ -176,12 +198,20 @@ void TppViewer::describe(vcl::ClassBuilder<TppViewer> &b)
     b.event(QStringLiteral("OnStatusChange"), &TppViewer::OnStatusChange);
     // The panel's.
     b.prop("Align", &TppViewer::Align, &TppViewer::SetAlign).defaultValue(vcl::alNone);
+    b.prop("Alignment", &TppViewer::Alignment, &TppViewer::SetAlignment).defaultValue(taCenter);
+    b.prop("Anchors", &TppViewer::Anchors, &TppViewer::SetAnchors).defaultValue(vcl::Anchors{vcl::akLeft, vcl::akTop});
     b.prop("BevelInner", &TppViewer::BevelInner, &TppViewer::SetBevelInner).defaultValue(vcl::bvNone);
     b.prop("BevelOuter", &TppViewer::BevelOuter, &TppViewer::SetBevelOuter).defaultValue(vcl::bvNone);
     b.prop("BevelWidth", &TppViewer::BevelWidth, &TppViewer::SetBevelWidth).defaultValue(1);
     b.prop("BorderStyle", &TppViewer::BorderStyle, &TppViewer::SetBorderStyle).defaultValue(vcl::pbsNone);
     b.prop("BorderWidth", &TppViewer::BorderWidth, &TppViewer::SetBorderWidth).defaultValue(0);
-    b.prop("ShowHint", &TppViewer::ShowHint, &TppViewer::SetShowHint).defaultValue(false);
+    // Ctl3D and ShowHint are written only where the viewer does not take them from its parent, and
+    // then always, so that a False reads back as False.
+    b.prop("Ctl3D", &TppViewer::Ctl3D, &TppViewer::SetCtl3D).stored(&TppViewer::IsCtl3DStored);
+    b.prop("ParentCtl3D", &TppViewer::ParentCtl3D, &TppViewer::SetParentCtl3D).defaultValue(true);
+    b.prop("ParentShowHint", &TppViewer::ParentShowHint, &TppViewer::SetParentShowHint).defaultValue(true);
+    b.prop("PopupMenu", &TppViewer::PopupMenu, &TppViewer::SetPopupMenu);
+    b.prop("ShowHint", &TppViewer::ShowHint, &TppViewer::SetShowHint).stored(&TppViewer::IsShowHintStored);
     b.prop("Visible", &TppViewer::Visible, &TppViewer::SetVisible).defaultValue(true);
     b.event(QStringLiteral("OnClick"), &TppViewer::OnClick);
     b.event(QStringLiteral("OnDblClick"), &TppViewer::OnDblClick);
@@ -219,6 +249,9 @@ void TppViewer::destroy()
         removeFreeNotification(m_report);
         m_report = nullptr;
     }
+    if (m_popupMenu)
+        removeFreeNotification(m_popupMenu);
+    m_popupMenu = nullptr;
     QWidget *panel = m_panel;
     m_panel = nullptr;
     m_scrollBox = nullptr;
@@ -246,6 +279,8 @@ void TppViewer::notification(vcl::Component *aComponent, vcl::Operation aOperati
     inherited::notification(aComponent, aOperation);
     if (aOperation == vcl::Operation::opRemove && aComponent && aComponent == m_report)
         m_report = nullptr;
+    if (aOperation == vcl::Operation::opRemove && aComponent && aComponent == m_popupMenu)
+        m_popupMenu = nullptr;
 }
 
 // ---- report and settings ------------------------------------------------------------------------
@@ -571,6 +606,102 @@ void TppViewer::AlignToParent()
     m_panel->setGeometry(r);
 }
 
+void TppViewer::SetAnchors(vcl::Anchors aValue)
+{
+    m_anchors = aValue;
+    // Counted afresh from where the panel is now.
+    m_anchoredRect = QRect();
+}
+
+void TppViewer::ParentResized(QSize aParentBefore)
+{
+    if (m_align != vcl::alNone) {
+        AlignToParent();
+        return;
+    }
+    // Held at the top left, the panel stays where its host (or the host's layout) puts it.
+    if (m_anchors == vcl::Anchors{vcl::akLeft, vcl::akTop} || !m_panel || !m_panel->parentWidget() ||
+        !aParentBefore.isValid())
+        return;
+    const QSize now = m_panel->parentWidget()->size();
+    // A panel its host has moved or sized since the anchors last placed it is counted from there.
+    if (m_panel->geometry() != m_anchoredRect || !m_anchorParentSize.isValid()) {
+        m_anchorRules = m_panel->geometry();
+        m_anchorParentSize = aParentBefore;
+    }
+    m_anchoredRect = vcl::anchoredRect(m_anchorRules, m_anchorParentSize, now, m_anchors);
+    m_panel->setGeometry(m_anchoredRect);
+}
+
+void TppViewer::ParentChanged()
+{
+    m_anchoredRect = QRect();
+    m_anchorParentSize = QSize();
+    AlignToParent();
+    TakeParentSettings();
+}
+
+void TppViewer::TakeParentSettings()
+{
+    if (!m_panel || !m_panel->parentWidget())
+        return;
+    if (m_parentShowHint)
+        if (const std::optional<bool> parent = vcl::inheritedControlFlag(m_panel->parentWidget(), "ShowHint"))
+            m_showHint = *parent;
+    if (m_parentCtl3D)
+        if (const std::optional<bool> parent = vcl::inheritedControlFlag(m_panel->parentWidget(), "Ctl3D");
+            parent && *parent != m_ctl3D) {
+            m_ctl3D = *parent;
+            frameChanged();
+        }
+}
+
+void TppViewer::SetShowHint(bool aValue)
+{
+    m_showHint = aValue;
+    m_parentShowHint = false;
+}
+
+void TppViewer::SetParentShowHint(bool aValue)
+{
+    m_parentShowHint = aValue;
+    if (aValue)
+        TakeParentSettings();
+}
+
+void TppViewer::SetCtl3D(bool aValue)
+{
+    m_ctl3D = aValue;
+    m_parentCtl3D = false;
+    frameChanged();
+}
+
+void TppViewer::SetParentCtl3D(bool aValue)
+{
+    m_parentCtl3D = aValue;
+    if (aValue)
+        TakeParentSettings();
+}
+
+void TppViewer::SetPopupMenu(TppPopupMenu *aMenu)
+{
+    if (m_popupMenu == aMenu)
+        return;
+    if (m_popupMenu)
+        removeFreeNotification(m_popupMenu);
+    m_popupMenu = aMenu;
+    if (m_popupMenu)
+        freeNotification(m_popupMenu);
+}
+
+bool TppViewer::ShowPopupMenu(QPoint aGlobalPos)
+{
+    if (!m_popupMenu)
+        return false;
+    m_popupMenu->Menu()->popup(aGlobalPos);
+    return true;
+}
+
 void TppViewer::SetBevelInner(vcl::BevelCut aValue)
 {
     m_bevelInner = aValue;
@@ -611,7 +742,7 @@ void TppViewer::SetVisible(bool aValue)
 
 int TppViewer::FrameWidth() const
 {
-    return vcl::panelFrameWidth(m_bevelOuter, m_bevelInner, m_bevelWidth, m_borderWidth, m_borderStyle);
+    return vcl::panelFrameWidth(m_bevelOuter, m_bevelInner, m_bevelWidth, m_borderWidth, m_borderStyle, m_ctl3D);
 }
 
 void TppViewer::frameChanged()
@@ -629,7 +760,7 @@ void TppViewer::PaintFrame(QPainter &aPainter)
 {
     if (m_panel)
         vcl::paintPanelFrame(aPainter, m_panel->rect(), m_panel->palette(), m_bevelOuter, m_bevelInner, m_bevelWidth,
-                             m_borderWidth, m_borderStyle);
+                             m_borderWidth, m_borderStyle, m_ctl3D);
 }
 
 void TppViewer::PaintBoxMouseDown(QMouseEvent *aEvent)

@@ -1,6 +1,7 @@
 // output/ppViewr.h
 #pragma once
 #include "core/ppDevice.h"
+#include "core/ppTypes.h"
 #include "core/ppUtils_Units.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Controls.h"
@@ -18,6 +19,7 @@ class TppDrawImage;
 class TppDrawLine;
 class TppDrawShape;
 class TppDrawText;
+class TppPopupMenu;
 class TppProducer;
 class TppViewer;
 
@@ -147,10 +149,12 @@ private:
 /// commands to them (drill-down).
 ///
 /// The viewer is a panel: a component (its owner frees it) whose window is Control(), which the
-/// host puts where the viewer shows. It publishes the panel's placement (Align), frame (bevels,
-/// border), ShowHint and Visible, and its mouse, drag and resize events, which fire from the real
-/// events of the page under the mouse (coordinates in page-bitmap pixels). Freeing the viewer
-/// deletes the window; a window deleted by its Qt parent frees the viewer. The report is not owned.
+/// host puts where the viewer shows. It publishes the panel's placement (Align, Anchors), frame
+/// (bevels, border, Ctl3D), hints, popup menu and Visible, and its mouse, drag and resize events,
+/// which fire from the real events of the page under the mouse (coordinates in page-bitmap
+/// pixels). ParentShowHint and ParentCtl3D take the setting of the window the panel is put in, where
+/// that window has one (see vcl::inheritedControlFlag). Freeing the viewer deletes the window; a
+/// window deleted by its Qt parent frees the viewer. Neither the report nor the popup menu is owned.
 class TppViewer : public vcl::Component
 {
     VCL_CLASS(TppViewer, vcl::Component)
@@ -220,6 +224,14 @@ public:
     vcl::Align Align() const { return m_align; }
     /// Places the panel in its parent now and whenever the parent is resized.
     void SetAlign(vcl::Align aValue);
+    /// Where the panel's caption would sit across it. The viewer shows no caption (the page fills
+    /// the panel), so the value is only kept and stored.
+    TAlignment Alignment() const { return m_alignment; }
+    void SetAlignment(TAlignment aValue) { m_alignment = aValue; }
+    vcl::Anchors Anchors() const { return m_anchors; }
+    /// The edges of its parent whose distances the panel keeps when the parent is resized; counted
+    /// from where the panel is now. Align, when set, goes first.
+    void SetAnchors(vcl::Anchors aValue);
     vcl::BevelCut BevelInner() const { return m_bevelInner; }
     void SetBevelInner(vcl::BevelCut aValue);
     vcl::BevelCut BevelOuter() const { return m_bevelOuter; }
@@ -234,11 +246,36 @@ public:
     void SetBorderStyle(vcl::PanelBorderStyle aValue);
     /// Off: the panel and the page show no tooltips.
     bool ShowHint() const { return m_showHint; }
-    void SetShowHint(bool aValue) { m_showHint = aValue; }
+    /// The viewer's own setting from now on: it no longer follows its parent's.
+    void SetShowHint(bool aValue);
+    bool ParentShowHint() const { return m_parentShowHint; }
+    /// On: ShowHint is the parent window's, now and whenever the parent's changes.
+    void SetParentShowHint(bool aValue);
+    /// On (the default): a single border is a sunken edge; off: a flat line.
+    bool Ctl3D() const { return m_ctl3D; }
+    /// The viewer's own setting from now on: it no longer follows its parent's.
+    void SetCtl3D(bool aValue);
+    bool ParentCtl3D() const { return m_parentCtl3D; }
+    /// On: Ctl3D is the parent window's, now and whenever the parent's changes.
+    void SetParentCtl3D(bool aValue);
+    /// Shown where the user asks for a context menu in the viewer (a right click on the page or
+    /// its frame).
+    TppPopupMenu *PopupMenu() const { return m_popupMenu; }
+    void SetPopupMenu(TppPopupMenu *aMenu);
+    /// Shows the popup menu at aGlobalPos; false, and nothing shown, without one.
+    bool ShowPopupMenu(QPoint aGlobalPos);
     bool Visible() const { return m_visible; }
     void SetVisible(bool aValue);
     /// Moves the panel to the place Align gives it in its parent's client area.
     void AlignToParent();
+    /// The parent was resized from aParentBefore (its old size): the panel follows Align, or
+    /// else its anchors.
+    void ParentResized(QSize aParentBefore);
+    /// The panel was put into another window: it aligns itself there and takes the window's
+    /// ShowHint and Ctl3D where it follows them.
+    void ParentChanged();
+    /// Takes the parent window's ShowHint and Ctl3D where the viewer follows them.
+    void TakeParentSettings();
     /// The width the bevels and the border take on each side.
     int FrameWidth() const;
     /// Paints the bevels and the border.
@@ -311,8 +348,22 @@ private:
     int m_bevelWidth = 1;
     int m_borderWidth = 0;
     vcl::PanelBorderStyle m_borderStyle = vcl::pbsNone;
+    TAlignment m_alignment = taCenter;
+    vcl::Anchors m_anchors{vcl::akLeft, vcl::akTop};
+    /// Where the panel was, and its parent's size then, when the anchors last took over: what
+    /// anchoring is counted from. m_anchoredRect is where anchoring put it last; a panel found
+    /// anywhere else was moved by its host and is counted from there.
+    QRect m_anchorRules;
+    QSize m_anchorParentSize;
+    QRect m_anchoredRect;
     bool m_showHint = false;
+    bool m_parentShowHint = true;
+    bool m_ctl3D = true;
+    bool m_parentCtl3D = true;
+    TppPopupMenu *m_popupMenu = nullptr;
     bool m_visible = true;
+    bool IsShowHintStored() const { return !m_parentShowHint; }
+    bool IsCtl3DStored() const { return !m_parentCtl3D; }
     /// The frame changed: the page's area inside it follows.
     void frameChanged();
 };

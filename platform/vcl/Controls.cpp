@@ -2,6 +2,9 @@
 #include "platform/vcl/Controls.h"
 
 #include <QPalette>
+#include <QVariant>
+#include <QWidget>
+#include <algorithm>
 
 namespace vcl {
 
@@ -34,9 +37,47 @@ ShiftState shiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons button
     return state;
 }
 
-int panelFrameWidth(BevelCut outer, BevelCut inner, int bevelWidth, int borderWidth, PanelBorderStyle border)
+namespace {
+
+/// One axis of anchoredRect: the start and length of the control along it.
+std::pair<int, int> anchoredSpan(int start, int length, int before, int now, bool nearEdge, bool farEdge)
 {
-    int width = border == pbsSingle ? 1 : 0;
+    const int grown = now - before;
+    if (nearEdge && farEdge)
+        return {start, std::max(0, length + grown)};
+    if (farEdge)
+        return {start + grown, length};
+    if (nearEdge || before <= 0)
+        return {start, length};
+    const int centre = start + length / 2;
+    return {int(qint64(centre) * now / before) - length / 2, length};
+}
+
+} // namespace
+
+QRect anchoredRect(QRect rules, QSize parentBefore, QSize parentNow, Anchors anchors)
+{
+    const auto [x, w] = anchoredSpan(rules.x(), rules.width(), parentBefore.width(), parentNow.width(),
+                                     anchors.contains(akLeft), anchors.contains(akRight));
+    const auto [y, h] = anchoredSpan(rules.y(), rules.height(), parentBefore.height(), parentNow.height(),
+                                     anchors.contains(akTop), anchors.contains(akBottom));
+    return QRect(x, y, w, h);
+}
+
+std::optional<bool> inheritedControlFlag(const QWidget *parent, const char *name)
+{
+    for (const QWidget *w = parent; w; w = w->parentWidget()) {
+        const QVariant value = w->property(name);
+        if (value.isValid())
+            return value.toBool();
+    }
+    return std::nullopt;
+}
+
+int panelFrameWidth(BevelCut outer, BevelCut inner, int bevelWidth, int borderWidth, PanelBorderStyle border,
+                    bool ctl3D)
+{
+    int width = border == pbsSingle ? (ctl3D ? 2 : 1) : 0;
     width += outer != bvNone ? bevelWidth : 0;
     width += borderWidth;
     width += inner != bvNone ? bevelWidth : 0;
@@ -72,9 +113,23 @@ QRect paintBevel(QPainter &aPainter, QRect aRect, const QPalette &aPalette, Beve
 } // namespace
 
 void paintPanelFrame(QPainter &painter, QRect rect, const QPalette &palette, BevelCut outer, BevelCut inner,
-                     int bevelWidth, int borderWidth, PanelBorderStyle border)
+                     int bevelWidth, int borderWidth, PanelBorderStyle border, bool ctl3D)
 {
-    if (border == pbsSingle) {
+    if (border == pbsSingle && ctl3D) {
+        // The sunken edge of a 3D control: shadow over highlight outside, dark shadow over the
+        // light face inside.
+        const QColor sides[2][2] = {{palette.color(QPalette::Dark), palette.color(QPalette::Light)},
+                                    {palette.color(QPalette::Shadow), palette.color(QPalette::Midlight)}};
+        for (const auto &side : sides) {
+            painter.setPen(side[0]);
+            painter.drawLine(rect.topLeft(), rect.topRight());
+            painter.drawLine(rect.topLeft(), rect.bottomLeft());
+            painter.setPen(side[1]);
+            painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+            painter.drawLine(rect.topRight(), rect.bottomRight());
+            rect.adjust(1, 1, -1, -1);
+        }
+    } else if (border == pbsSingle) {
         painter.setPen(palette.color(QPalette::WindowText));
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
         rect.adjust(1, 1, -1, -1);
@@ -87,6 +142,8 @@ void paintPanelFrame(QPainter &painter, QRect rect, const QPalette &palette, Bev
 QList<const TypeInfo *> defineControlTypes()
 {
     return {&defineEnum<Align>(QStringLiteral("TAlign"), {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}),
+            &defineEnum<AnchorKind>(QStringLiteral("TAnchorKind"), {"akLeft", "akTop", "akRight", "akBottom"}),
+            &defineSet<AnchorKind>(QStringLiteral("TAnchors")),
             &defineEnum<BevelCut>(QStringLiteral("TBevelCut"), {"bvNone", "bvLowered", "bvRaised", "bvSpace"}),
             &defineEnum<PanelBorderStyle>(QStringLiteral("TBorderStyle"), {"bsNone", "bsSingle"}),
             &defineEnum<MouseButton>(QStringLiteral("TMouseButton"), {"mbLeft", "mbRight", "mbMiddle"}),

@@ -8,8 +8,13 @@
 #include <QPainter>
 #include <QRect>
 
+#include <optional>
+
+class QWidget;
+
 // What windowed controls publish beside their own properties: how they sit in their parent, the
-// bevels and border of a panel, and the mouse and drag events with their buttons and shift state.
+// bevels and border of a panel, the settings they may take from their parent, and the mouse and
+// drag events with their buttons and shift state.
 
 namespace vcl {
 
@@ -18,6 +23,9 @@ class Object;
 /// Where a control sits in its parent: nowhere in particular, along one edge (the whole width or
 /// height of the parent's free area), or filling it.
 enum Align { alNone, alTop, alBottom, alLeft, alRight, alClient };
+/// An edge of its parent whose distance a control keeps when the parent is resized.
+enum AnchorKind { akLeft, akTop, akRight, akBottom };
+using Anchors = Set<AnchorKind>;
 /// One bevel of a panel.
 enum BevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 /// A panel's border: none or a single line.
@@ -40,15 +48,30 @@ MouseButton mouseButtonOf(Qt::MouseButton button);
 /// The keys and buttons held during a Qt mouse event; aDouble for a double click.
 ShiftState shiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, bool aDouble = false);
 
-/// The width a panel's frame takes on each side: the outer bevel, the border width, the inner
-/// bevel (each bevel BevelWidth wide unless bvNone) and a single border line.
-int panelFrameWidth(BevelCut outer, BevelCut inner, int bevelWidth, int borderWidth, PanelBorderStyle border);
+/// Where an anchored control goes when its parent's client area changes size. `rules` is the
+/// control's rectangle when that area was `parentBefore`, `parentNow` the area's size now. Across
+/// (and likewise down): anchored at both edges the control stretches, at the far edge alone it
+/// moves with it, at the near edge alone it stays; anchored at neither its centre keeps its share
+/// of the width. A stretched control never gets a negative size.
+QRect anchoredRect(QRect rules, QSize parentBefore, QSize parentNow, Anchors anchors);
+
+/// The width a panel's frame takes on each side: the single border (a sunken edge two pixels
+/// wide for a 3D control, a line otherwise), the outer bevel, the border width and the inner bevel
+/// (each bevel BevelWidth wide unless bvNone).
+int panelFrameWidth(BevelCut outer, BevelCut inner, int bevelWidth, int borderWidth, PanelBorderStyle border,
+                    bool ctl3D);
 /// Paints a panel's frame inside `rect` with the palette's light and dark shades.
 void paintPanelFrame(QPainter &painter, QRect rect, const QPalette &palette, BevelCut outer, BevelCut inner,
-                     int bevelWidth, int borderWidth, PanelBorderStyle border);
+                     int bevelWidth, int borderWidth, PanelBorderStyle border, bool ctl3D);
 
-/// Describes the enumerations and the shift set under their stored names ("TAlign", "TBevelCut",
-/// "TBorderStyle", "TShiftState" ...) for the unit that publishes them, which unregisters the
+/// What a control that follows its parent (ParentShowHint, ParentCtl3D) takes from it: the
+/// Boolean Qt property `name` ("ShowHint", "Ctl3D") of `parent` or, where it does not set one, of
+/// its nearest ancestor that does. Empty when none does (no window has such a setting of its own):
+/// the control then keeps its value.
+std::optional<bool> inheritedControlFlag(const QWidget *parent, const char *name);
+
+/// Describes the enumerations and the sets under their stored names ("TAlign", "TAnchors",
+/// "TBevelCut", "TBorderStyle", "TShiftState" ...) for the unit that publishes them, which unregisters the
 /// answered types at its shut-down.
 QList<const TypeInfo *> defineControlTypes();
 

@@ -19,10 +19,13 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UdlFile.h"
 #include "tests/dialogs/DialogFixture.h"
+#include "tests/output/OutputTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,8 +36,10 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QXmlStreamReader>
+#include <cups/cups.h>
 
 namespace {
 
@@ -216,6 +221,41 @@ QString runTool(const QString &aProgram, const QStringList &aArguments)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+/// Runs the label wizard on aReport as the user does: chooses aProduct and aLabel in its dialog
+/// with the mouse and clicks OK. True when the wizard finished with the report to be designed.
+bool runLabelWizard(vcl::Component *aOwner, TppReport *aReport, const QString &aProduct, const QString &aLabel)
+{
+    auto *wizard = static_cast<TppLabelTemplateWizard *>(TppWizardClass::Of<TppLabelTemplateWizard>()->Create(aOwner));
+    wizard->OnCreateReport.bind([aReport](vcl::Object *, const QString &, vcl::Object *&aCreated) { aCreated = aReport; });
+    wizard->OnDialogShown = [aProduct, aLabel](TppLabelTemplateWizardDialog *aDialog) {
+        QTimer::singleShot(0, [aDialog, aProduct, aLabel] {
+            auto *d = aDialog;
+            const int product = d->cbxLabelProducts->findText(aProduct);
+            if (product != d->cbxLabelProducts->currentIndex()) {
+                d->cbxLabelProducts->setCurrentIndex(product);
+                emit d->cbxLabelProducts->activated(product);
+            }
+            QListWidgetItem *item = d->lbxLabels->findItems(aLabel, Qt::MatchExactly).value(0);
+            if (!item) {
+                ADD_FAILURE() << "no " << aLabel.toStdString();
+                d->setModalResult(vcl::mrCancel);
+                return;
+            }
+            d->lbxLabels->scrollToItem(item);
+            QTest::mouseClick(d->lbxLabels->viewport(), Qt::LeftButton, {}, d->lbxLabels->visualItemRect(item).center());
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            if (d->modalResult() == vcl::mrNone) {
+                ADD_FAILURE() << "the wizard stayed open";
+                d->setModalResult(vcl::mrCancel);
+            }
+        });
+    };
+    const bool finished = wizard->Execute();
+    const int resultCode = wizard->ResultCode;
+    wizard->free();
+    return finished && resultCode == 1;
+}
+
 class LabelWizardEndToEnd : public ::testing::Test
 {
 protected:
@@ -295,34 +335,7 @@ TEST_P(LabelSheet, PutsEveryCustomerInsideALabelOnTheStocksPaper)
     EXPECT_EQ(names->string(2), QStringLiteral("标签模板"));
     names->free();
 
-    auto *wizard = static_cast<TppLabelTemplateWizard *>(TppWizardClass::Of<TppLabelTemplateWizard>()->Create(form));
-    wizard->OnCreateReport.bind([this](vcl::Object *, const QString &, vcl::Object *&aReport) { aReport = report; });
-    wizard->OnDialogShown = [&c](TppLabelTemplateWizardDialog *aDialog) {
-        QTimer::singleShot(0, [aDialog, &c] {
-            auto *d = aDialog;
-            const int product = d->cbxLabelProducts->findText(QString::fromUtf8(c.product));
-            if (product != d->cbxLabelProducts->currentIndex()) {
-                d->cbxLabelProducts->setCurrentIndex(product);
-                emit d->cbxLabelProducts->activated(product);
-            }
-            QListWidgetItem *item =
-                d->lbxLabels->findItems(QString::fromUtf8(c.label), Qt::MatchExactly).value(0);
-            if (!item) {
-                ADD_FAILURE() << "no " << c.label;
-                d->setModalResult(vcl::mrCancel);
-                return;
-            }
-            d->lbxLabels->scrollToItem(item);
-            QTest::mouseClick(d->lbxLabels->viewport(), Qt::LeftButton, {}, d->lbxLabels->visualItemRect(item).center());
-            QTest::mouseClick(d->btnOK, Qt::LeftButton);
-            if (d->modalResult() == vcl::mrNone) {
-                ADD_FAILURE() << "the wizard stayed open";
-                d->setModalResult(vcl::mrCancel);
-            }
-        });
-    };
-    ASSERT_TRUE(wizard->Execute());
-    EXPECT_EQ(wizard->ResultCode, 1);
+    ASSERT_TRUE(runLabelWizard(form, report, QString::fromUtf8(c.product), QString::fromUtf8(c.label)));
     EXPECT_FALSE(report->GetHeaderBand());
     EXPECT_FALSE(report->GetFooterBand());
     EXPECT_EQ(report->Columns(), c.nx);
@@ -409,5 +422,133 @@ INSTANTIATE_TEST_SUITE_P(
         // S;10160;5700;9906;5700;467;600;2;5;21000;29700 in 1/100 mm
         SheetCase{"AveryL7173", "Avery A4 and A5 sizes", "L7173 - Shipping", 595.276, 841.89, 280.806, 161.575, 2, 5, 13.238, 17.008, 288, 161.575, 12, "A4"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// ---- the same sheet on a real print queue
+
+/// The label wizard's report printed on a cups-pdf queue of the test run's own print server
+/// (./test.sh starts it; skipped without it), whose driver's default paper is A4.
+class LabelWizardOnCups : public LabelWizardEndToEnd
+{
+protected:
+    void SetUp() override
+    {
+        server = qEnvironmentVariable("FOLIONEX_TEST_CUPS");
+        if (server.isEmpty())
+            GTEST_SKIP() << "no CUPS test server (./test.sh starts one)";
+        LabelWizardEndToEnd::SetUp();
+        queue = QStringLiteral("FolionexLabels%1").arg(QCoreApplication::applicationPid());
+        docName = queue + QStringLiteral("Job");
+        cupsSetServer(server.toLocal8Bit().constData());
+        ASSERT_TRUE(outputtest::cupsTool("lpadmin", {"-p", queue, "-v", "cups-pdf:/", "-P",
+                                                     qEnvironmentVariable("FOLIONEX_TEST_CUPS_PPD"), "-o", "PageSize=A4", "-E"}))
+            << "cannot add the queue " << queue.toStdString();
+        queueMade = true;
+        vcl::setPrinterBackend(std::make_unique<vcl::QtPrinterBackend>());
+        ppPrinterList()->Refresh();
+        report->PrinterSetup()->setPrinterName(queue);
+        report->PrinterSetup()->setDocumentName(docName);
+        report->setShowPrintDialog(false);
+        report->setShowCancelDialog(false);
+        report->SetDeviceType(QStringLiteral("Printer"));
+    }
+    void TearDown() override
+    {
+        if (server.isEmpty())
+            return;
+        LabelWizardEndToEnd::TearDown();
+        if (queueMade)
+            outputtest::cupsTool("lpadmin", {"-x", queue});
+        for (const QString &file : outputFiles())
+            QFile::remove(file);
+        cupsSetServer(nullptr);
+    }
+    QStringList outputFiles() const
+    {
+        QStringList files;
+        const QDir folder(qEnvironmentVariable("FOLIONEX_TEST_CUPS_PDF"));
+        for (const QString &name : folder.entryList({"*.pdf"}, QDir::Files))
+            if (name.startsWith(docName, Qt::CaseInsensitive))
+                files << folder.filePath(name);
+        return files;
+    }
+    /// The PDF of the job once the queue is done with it; empty after a minute without one.
+    QString waitForOutput() const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 60000) {
+            const QStringList files = outputFiles();
+            if (!files.isEmpty() && !queueBusy() && runTool(QStringLiteral("pdfinfo"), {files.first()}).contains(QStringLiteral("Pages:")))
+                return files.first();
+            QThread::msleep(200);
+        }
+        return QString();
+    }
+    bool queueBusy() const
+    {
+        cups_job_t *jobs = nullptr;
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+        cupsFreeJobs(count, jobs);
+        return count > 0;
+    }
+
+    QString server;
+    QString queue;
+    QString docName;
+    bool queueMade = false;
+};
+
+TEST_F(LabelWizardOnCups, A5160SheetComesOutOnLetterWithAllThreeColumns)
+{
+    report->PrinterSetup()->setPaperName(QStringLiteral("A4"));
+    ASSERT_EQ(report->PrinterSetup()->PaperName(), QStringLiteral("A4"));
+    ASSERT_TRUE(runLabelWizard(form, report, QStringLiteral("Avery Standard"), QStringLiteral("5160 - Address")));
+    // The setup names the queue's paper of that size, not A4 (cups-pdf lists the same sheet as
+    // "ANSI A" before "US Letter").
+    const QString paper = report->PrinterSetup()->PaperName();
+    EXPECT_TRUE(paper == QStringLiteral("ANSI A") || paper == QStringLiteral("Letter")) << paper.toStdString();
+    auto *text = vcl::make<TppDBText>(form);
+    text->setName(QStringLiteral("ppDBText1"));
+    text->SetDataPipeline(pipeline);
+    text->SetDataField(QStringLiteral("Company"));
+    text->SetBand(report->GetDetailBand());
+    text->SetmmBounds(2540, 2540, 60000, 5000);
+    report->Print();
+
+    const QString file = waitForOutput();
+    ASSERT_FALSE(file.isEmpty()) << "cups-pdf wrote nothing into " << qPrintable(qEnvironmentVariable("FOLIONEX_TEST_CUPS_PDF"));
+    const QString info = runTool(QStringLiteral("pdfinfo"), {file});
+    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble(), 612, 1) << info.toStdString();
+    EXPECT_NEAR(size.captured(2).toDouble(), 792, 1) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n")))) << info.toStdString();
+    // The third column starts 5.71875 in (411.75 pt) in: every sheet has names there, and none
+    // runs off the paper.
+    const QString xml = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    QXmlStreamReader reader(xml);
+    int page = -1;
+    QList<int> thirdColumn;
+    while (!reader.atEnd()) {
+        if (!reader.readNextStartElement())
+            continue;
+        if (reader.name() == QLatin1String("page")) {
+            thirdColumn << 0;
+            ++page;
+            continue;
+        }
+        if (reader.name() != QLatin1String("word") || page < 0)
+            continue;
+        const double xMin = reader.attributes().value(QLatin1String("xMin")).toDouble();
+        const double xMax = reader.attributes().value(QLatin1String("xMax")).toDouble();
+        const QString word = reader.readElementText();
+        if (xMin >= 411)
+            ++thirdColumn[page];
+        EXPECT_LE(xMax, 612) << word.toStdString() << " runs off the paper";
+    }
+    ASSERT_EQ(thirdColumn.size(), 4);
+    for (int n : std::as_const(thirdColumn))
+        EXPECT_GE(n, 10) << "a sheet without its third column of ten labels";
+}
 
 } // namespace

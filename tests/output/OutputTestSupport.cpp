@@ -9,6 +9,7 @@
 #include "platform/vcl/Streams.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace outputtest {
 
@@ -150,6 +151,16 @@ QString runTool(const QString &aProgram, const QStringList &aArguments)
     if (!process.waitForFinished(60000))
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool cupsTool(const QString &aTool, const QStringList &aArguments)
+{
+    const QString program = QStandardPaths::findExecutable(aTool, {"/usr/sbin", "/usr/bin"});
+    if (program.isEmpty())
+        return false;
+    QProcess p;
+    p.start(program, QStringList{"-h", qEnvironmentVariable("FOLIONEX_TEST_CUPS")} + aArguments);
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 } // namespace outputtest

@@ -53,4 +53,8 @@ QList<QStringList> readCsv(const QString &aText, QChar aSeparator);
 /// The standard output of a program, or an empty text when it cannot run.
 QString runTool(const QString &aProgram, const QStringList &aArguments);
 
+/// Runs one of CUPS's administration programs (lpadmin, cupsreject ...) against the test run's own
+/// print server (FOLIONEX_TEST_CUPS, which ./test.sh sets); false when it fails.
+bool cupsTool(const QString &aTool, const QStringList &aArguments);
+
 } // namespace outputtest

@@ -12,28 +12,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QThread>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
 using outputtest::addText;
+using outputtest::cupsTool;
 using outputtest::TOutputTestReport;
 
 namespace {
-
-/// Runs one of CUPS's administration programs against the test server; false when it fails.
-bool cupsTool(const QString &tool, const QStringList &arguments)
-{
-    const QString program = QStandardPaths::findExecutable(tool, {"/usr/sbin", "/usr/bin"});
-    if (program.isEmpty())
-        return false;
-    QProcess p;
-    p.start(program, QStringList{"-h", qEnvironmentVariable("FOLIONEX_TEST_CUPS")} + arguments);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 /// A cups-pdf queue of its own for each test, on the test run's print server, and a report of three
 /// pages printed to it through the printer device, as the print button does.

@@ -5,6 +5,7 @@
 #include "output/ppViewr.h"
 #include "tests/output/PreviewStandIns.h"
 
+#include "core/ppPopupMenus.h"
 #include "core/ppPrintr.h"
 #include "core/ppProd.h"
 #include "core/ppUtils.h"
@@ -16,6 +17,7 @@
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Filer.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/Printers.h"
@@ -26,11 +28,14 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
+#include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -781,10 +786,23 @@ TEST_F(ViewerFixture, ABevelAndABorderFrameThePageInside)
     viewer->SetBevelWidth(2);
     viewer->SetBorderWidth(3);
     QApplication::processEvents();
+    const QPalette palette = viewer->Control()->palette();
+    // A 3D viewer's single border is a sunken edge two pixels wide.
+    ASSERT_TRUE(viewer->Ctl3D());
+    EXPECT_EQ(viewer->FrameWidth(), 2 + 2 + 3 + 2);
+    EXPECT_EQ(viewer->ScrollBox()->geometry(), QRect(9, 9, 382, 282));
+    const QImage sunken = viewer->Control()->grab().toImage();
+    EXPECT_EQ(QColor(sunken.pixel(0, 150)).rgb(), palette.color(QPalette::Dark).rgb()) << "the edge's shaded outside";
+    EXPECT_EQ(QColor(sunken.pixel(1, 150)).rgb(), palette.color(QPalette::Shadow).rgb()) << "its dark inside";
+    EXPECT_EQ(QColor(sunken.pixel(399, 150)).rgb(), palette.color(QPalette::Light).rgb()) << "its lit far side";
+    EXPECT_EQ(QColor(sunken.pixel(2, 150)).rgb(), palette.color(QPalette::Light).rgb()) << "the raised bevel inside it";
+
+    // A flat one draws a line.
+    viewer->SetCtl3D(false);
+    QApplication::processEvents();
     EXPECT_EQ(viewer->FrameWidth(), 1 + 2 + 3 + 2);
     EXPECT_EQ(viewer->ScrollBox()->geometry(), QRect(8, 8, 384, 284));
     const QImage shot = viewer->Control()->grab().toImage();
-    const QPalette palette = viewer->Control()->palette();
     EXPECT_EQ(QColor(shot.pixel(0, 150)).rgb(), palette.color(QPalette::WindowText).rgb()) << "the border line";
     EXPECT_EQ(QColor(shot.pixel(1, 150)).rgb(), palette.color(QPalette::Light).rgb()) << "the raised bevel's lit side";
     EXPECT_EQ(QColor(shot.pixel(398, 150)).rgb(), palette.color(QPalette::Dark).rgb()) << "its shaded side";
@@ -795,21 +813,30 @@ TEST(Viewer, WritesAndReadsItsPanelProperties)
 {
     auto *viewer = readViewer("object ppViewer1: TppViewer\r\n"
                               "  Align = alClient\r\n"
+                              "  Alignment = taLeftJustify\r\n"
+                              "  Anchors = [akLeft, akRight, akBottom]\r\n"
                               "  BevelInner = bvLowered\r\n"
                               "  BevelOuter = bvRaised\r\n"
                               "  BevelWidth = 2\r\n"
                               "  BorderStyle = bsSingle\r\n"
                               "  BorderWidth = 4\r\n"
+                              "  Ctl3D = False\r\n"
                               "  ShowHint = True\r\n"
                               "end\r\n");
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->Align(), vcl::alClient);
+    EXPECT_EQ(viewer->Alignment(), taLeftJustify);
+    EXPECT_EQ(viewer->Anchors(), (vcl::Anchors{vcl::akLeft, vcl::akRight, vcl::akBottom}));
     EXPECT_EQ(viewer->BevelInner(), vcl::bvLowered);
     EXPECT_EQ(viewer->BevelOuter(), vcl::bvRaised);
     EXPECT_EQ(viewer->BevelWidth(), 2);
     EXPECT_EQ(viewer->BorderStyle(), vcl::pbsSingle);
     EXPECT_EQ(viewer->BorderWidth(), 4);
+    // A viewer's own settings no longer follow its parent's.
+    EXPECT_FALSE(viewer->Ctl3D());
+    EXPECT_FALSE(viewer->ParentCtl3D());
     EXPECT_TRUE(viewer->ShowHint());
+    EXPECT_FALSE(viewer->ParentShowHint());
     vcl::MemoryStream out;
     {
         vcl::Writer writer(out);
@@ -819,9 +846,238 @@ TEST(Viewer, WritesAndReadsItsPanelProperties)
     vcl::MemoryStream back;
     vcl::objectBinaryToText(out, back);
     const QString written = QString::fromLatin1(back.bytes());
-    for (const char *line : {"Align = alClient", "BevelInner = bvLowered", "BorderStyle = bsSingle", "ShowHint = True"})
+    for (const char *line : {"Align = alClient", "Alignment = taLeftJustify", "Anchors = [akLeft, akRight, akBottom]",
+                             "BevelInner = bvLowered", "BorderStyle = bsSingle", "Ctl3D = False", "ParentCtl3D = False",
+                             "ParentShowHint = False", "ShowHint = True"})
         EXPECT_TRUE(written.contains(QLatin1String(line))) << line << "\n" << written.toStdString();
     viewer->free();
+}
+
+TEST(Viewer, OwnHintAndCtl3DSettingsAreWrittenAlsoAtTheUsualValues)
+{
+    auto *viewer = readViewer("object ppViewer1: TppViewer\r\n"
+                              "  Ctl3D = True\r\n"
+                              "  ShowHint = False\r\n"
+                              "end\r\n");
+    ASSERT_NE(viewer, nullptr);
+    vcl::MemoryStream out;
+    vcl::Writer(out).writeRootComponent(viewer);
+    out.setPosition(0);
+    vcl::MemoryStream back;
+    vcl::objectBinaryToText(out, back);
+    const QString written = QString::fromLatin1(back.bytes());
+    // Own settings are written even at the value a parent would give, or they would follow the
+    // parent again once read.
+    for (const char *line : {"Ctl3D = True", "ParentCtl3D = False", "ShowHint = False", "ParentShowHint = False"})
+        EXPECT_TRUE(written.contains(QLatin1String(line))) << line << "\n" << written.toStdString();
+    viewer->SetParentCtl3D(true);
+    viewer->SetParentShowHint(true);
+    vcl::MemoryStream again;
+    vcl::Writer(again).writeRootComponent(viewer);
+    again.setPosition(0);
+    vcl::MemoryStream text;
+    vcl::objectBinaryToText(again, text);
+    const QString followed = QString::fromLatin1(text.bytes());
+    for (const char *name : {"Alignment", "Anchors", "Ctl3D", "ShowHint", "PopupMenu"})
+        EXPECT_FALSE(followed.contains(QLatin1String(name))) << name << "\n" << followed.toStdString();
+    viewer->free();
+}
+
+TEST(Viewer, NamesItsPopupMenuInItsForm)
+{
+    auto *form = vcl::make<vcl::Form>(nullptr);
+    auto *menu = vcl::make<TppPopupMenu>(form);
+    menu->setName(QStringLiteral("ppPopupMenu1"));
+    vcl::MemoryStream text("object ppViewer1: TppViewer\r\n"
+                           "  PopupMenu = ppPopupMenu1\r\n"
+                           "end\r\n");
+    vcl::MemoryStream binary;
+    vcl::objectTextToBinary(text, binary);
+    const char end = 0;
+    binary.write(&end, 1);
+    binary.setPosition(0);
+    TppViewer *viewer = nullptr;
+    vcl::Reader(binary).readComponents(form, nullptr, [&viewer](vcl::Component *c) {
+        if (!viewer)
+            viewer = dynamic_cast<TppViewer *>(c);
+    });
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->PopupMenu(), menu);
+    vcl::MemoryStream out;
+    {
+        vcl::Writer writer(out);
+        writer.setRoot(form);
+        writer.writeSignature();
+        writer.writeComponent(viewer);
+    }
+    out.setPosition(0);
+    vcl::MemoryStream back;
+    vcl::objectBinaryToText(out, back);
+    EXPECT_TRUE(QString::fromLatin1(back.bytes()).contains(QLatin1String("PopupMenu = ppPopupMenu1")))
+        << back.bytes().toStdString();
+    // A menu that goes leaves no dangling reference behind.
+    menu->free();
+    EXPECT_EQ(viewer->PopupMenu(), nullptr);
+    form->free();
+}
+
+// ---- the panel in its parent window --------------------------------------------------------------
+
+struct AnchorCase
+{
+    const char *name;
+    vcl::Anchors anchors;
+    QRect after; // the panel at (100, 50, 200 x 100) once its 600 x 400 parent becomes 700 x 460
+};
+
+const AnchorCase kAnchors[] = {
+    {"TopLeftStays", {vcl::akLeft, vcl::akTop}, QRect(100, 50, 200, 100)},
+    {"AllFourStretch", {vcl::akLeft, vcl::akTop, vcl::akRight, vcl::akBottom}, QRect(100, 50, 300, 160)},
+    {"BottomRightMoves", {vcl::akRight, vcl::akBottom}, QRect(200, 110, 200, 100)},
+    {"LeftRightStretchAcross", {vcl::akLeft, vcl::akTop, vcl::akRight}, QRect(100, 50, 300, 100)},
+    // The centre keeps its share: 200 of 600 becomes 233 of 700, 100 of 400 becomes 115 of 460.
+    {"NoneKeepsTheCentresShare", {}, QRect(133, 65, 200, 100)},
+};
+
+class ViewerAnchors : public ViewerFixture, public ::testing::WithParamInterface<AnchorCase> {};
+
+TEST_P(ViewerAnchors, KeepTheAnchoredEdgesWhenTheParentIsResized)
+{
+    QWidget host;
+    host.resize(600, 400);
+    host.show();
+    viewer->Control()->setParent(&host);
+    viewer->Control()->setGeometry(100, 50, 200, 100);
+    viewer->Control()->show();
+    viewer->SetAnchors(GetParam().anchors);
+    host.resize(700, 460);
+    EXPECT_EQ(viewer->Control()->geometry(), GetParam().after);
+    // Back to the old size, back to the old place: nothing creeps on the way.
+    host.resize(650, 430);
+    host.resize(600, 400);
+    EXPECT_EQ(viewer->Control()->geometry(), QRect(100, 50, 200, 100));
+    viewer->Control()->setParent(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, ViewerAnchors, ::testing::ValuesIn(kAnchors),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(ViewerFixture, AnAnchoredViewerTheHostMovesIsAnchoredFromItsNewPlace)
+{
+    QWidget host;
+    host.resize(600, 400);
+    host.show();
+    viewer->Control()->setParent(&host);
+    viewer->Control()->setGeometry(100, 50, 200, 100);
+    viewer->Control()->show();
+    viewer->SetAnchors({vcl::akTop, vcl::akRight});
+    host.resize(700, 400);
+    EXPECT_EQ(viewer->Control()->geometry(), QRect(200, 50, 200, 100));
+    viewer->Control()->move(10, 20);
+    host.resize(750, 400);
+    EXPECT_EQ(viewer->Control()->geometry(), QRect(60, 20, 200, 100));
+    // Align wins over the anchors.
+    viewer->SetAlign(vcl::alClient);
+    host.resize(760, 410);
+    EXPECT_EQ(viewer->Control()->geometry(), QRect(0, 0, 760, 410));
+    viewer->Control()->setParent(nullptr);
+}
+
+TEST_F(ViewerFixture, ARightClickOnThePageOrItsFrameShowsThePopupMenu)
+{
+    preview();
+    viewer->SetBorderWidth(6);
+    QApplication::processEvents();
+    QWindow *window = viewer->Control()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    // Through the window, as the user's click comes: the right press asks for the context menu.
+    const auto rightClick = [&](QWidget *aWidget, QPoint aAt) {
+        QTest::mouseClick(window, Qt::RightButton, {}, aWidget->mapTo(viewer->Control(), aAt));
+        QCoreApplication::processEvents();
+    };
+    rightClick(viewer->PaintBox(), QPoint(30, 40));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu without a popup menu";
+
+    auto *menu = vcl::make<TppPopupMenu>();
+    menu->AddItem(0, QStringLiteral("Zoom"), 0, QStringLiteral("Zoom"));
+    viewer->SetPopupMenu(menu);
+    int downs = 0;
+    viewer->OnMouseDown.bind([&](vcl::Object *, vcl::MouseButton aButton, vcl::ShiftState, int, int) {
+        downs += aButton == vcl::mbRight;
+    });
+    const std::pair<QWidget *, QPoint> places[] = {{viewer->PaintBox(), QPoint(30, 40)}, {viewer->Control(), QPoint(2, 2)}};
+    for (const auto &[where, at] : places) {
+        rightClick(where, at);
+        QWidget *shown = QApplication::activePopupWidget();
+        ASSERT_EQ(shown, static_cast<QWidget *>(menu->Menu())) << where->objectName().toStdString();
+        EXPECT_EQ(shown->pos(), where->mapToGlobal(at)) << "at the mouse";
+        shown->close();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(downs, 1) << "the page's mouse event fires as well";
+    viewer->SetPopupMenu(nullptr);
+    menu->free();
+}
+
+TEST_F(ViewerFixture, FollowingItsParentTheViewerShowsHintsWhenTheParentDoes)
+{
+    preview();
+    QWidget host;
+    host.resize(600, 400);
+    host.show();
+    viewer->Control()->setParent(&host);
+    viewer->Control()->show();
+    // Each hover asks for a hint of its own, so that one still fading out does not count.
+    int hovers = 0;
+    const auto hintShows = [&] {
+        const QString hint = QStringLiteral("第 %1 页").arg(++hovers);
+        viewer->Control()->setToolTip(hint);
+        const QPoint at(30, 40);
+        QHelpEvent help(QEvent::ToolTip, at, viewer->PaintBox()->mapToGlobal(at));
+        QApplication::sendEvent(viewer->PaintBox(), &help);
+        return QToolTip::isVisible() && QToolTip::text() == hint;
+    };
+    ASSERT_TRUE(viewer->ParentShowHint());
+    EXPECT_FALSE(hintShows()) << "a window without a hint setting leaves the viewer's own: off";
+    host.setProperty("ShowHint", true);
+    EXPECT_TRUE(hintShows());
+    host.setProperty("ShowHint", false);
+    EXPECT_FALSE(hintShows());
+    // Its own setting ends the following.
+    viewer->SetShowHint(true);
+    EXPECT_FALSE(viewer->ParentShowHint());
+    host.setProperty("ShowHint", QVariant());
+    host.setProperty("ShowHint", false);
+    EXPECT_TRUE(hintShows());
+    viewer->SetParentShowHint(true);
+    EXPECT_FALSE(hintShows());
+    QToolTip::hideText();
+    viewer->Control()->setParent(nullptr);
+}
+
+TEST_F(ViewerFixture, FollowingItsParentTheViewersBorderIsFlatWhereTheParentsIs)
+{
+    preview();
+    viewer->SetBorderStyle(vcl::pbsSingle);
+    QWidget host;
+    host.setProperty("Ctl3D", false);
+    host.resize(600, 400);
+    QWidget frame(&host); // the parent's parent says it
+    frame.resize(500, 350);
+    host.show();
+    viewer->Control()->setParent(&frame);
+    viewer->Control()->resize(400, 300);
+    viewer->Control()->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(viewer->Ctl3D());
+    EXPECT_EQ(viewer->ScrollBox()->geometry(), QRect(1, 1, 398, 298));
+    frame.setProperty("Ctl3D", true);
+    QApplication::processEvents();
+    EXPECT_TRUE(viewer->Ctl3D());
+    EXPECT_EQ(viewer->ScrollBox()->geometry(), QRect(2, 2, 396, 296));
+    const QImage shot = viewer->Control()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(0, 150)).rgb(), viewer->Control()->palette().color(QPalette::Dark).rgb());
+    viewer->Control()->setParent(nullptr);
 }
 
 TEST_F(ViewerFixture, AClickThatChangesThePageRegeneratesThePageOnShow)
