@@ -609,6 +609,11 @@ void TppDBPipeline::SetFieldFromStream(const QString &aFieldName, vcl::Stream &a
         fieldNotFound(aFieldName);
     if (auto *blob = dynamic_cast<BlobField *>(f)) {
         blob->loadFromStream(aStream);
+        // A template in its binary form is no text: a text column of a server database would
+        // take its bytes as some other text, and the row could never be read back as a template.
+        if (vcl::db::isTextType(f->dataType()) && f->value().metaType().id() == QMetaType::QByteArray &&
+            !f->dataSet()->keepsBytesInTextFields())
+            throw ETemplateSaveError(ppLoadStr(53));
         return;
     }
     // Binary columns pass as blobs in the type check, so they must really take the bytes.

@@ -62,35 +62,60 @@ void AnsiCodec::setCurrent(const QString &codePageName)
 }
 
 // Every code page the program accepts keeps ASCII as it is, so plain ASCII skips the converter.
+// A converter keeps an error through resetState, and one that has met an unconvertible character
+// would make every later text look unconvertible: it is replaced by a fresh one after an error.
 QByteArray AnsiCodec::encode(const QString &text) const
 {
+    bool failed = false;
+    return encode(text, failed);
+}
+
+QByteArray AnsiCodec::encode(const QString &text, bool &failed) const
+{
+    failed = false;
     if (isAscii(text))
         return text.toLatin1();
     m_encoder.resetState();
-    return m_encoder.encode(text);
+    QByteArray bytes = m_encoder.encode(text);
+    if (m_encoder.hasError()) {
+        failed = true;
+        m_encoder = QStringEncoder(m_name.toLatin1().constData());
+    }
+    return bytes;
 }
 
 QString AnsiCodec::decode(const QByteArray &bytes) const
 {
+    bool failed = false;
+    return decode(bytes, failed);
+}
+
+QString AnsiCodec::decode(const QByteArray &bytes, bool &failed) const
+{
+    failed = false;
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
     m_decoder.resetState();
-    return m_decoder.decode(bytes);
+    QString text = m_decoder.decode(bytes);
+    if (m_decoder.hasError()) {
+        failed = true;
+        m_decoder = QStringDecoder(m_name.toLatin1().constData());
+    }
+    return text;
 }
 
 bool AnsiCodec::canEncode(const QString &text) const
 {
-    if (isAscii(text))
-        return true;
-    m_encoder.resetState();
-    const QByteArray bytes = m_encoder.encode(text);
-    if (m_encoder.hasError()) {
-        // The converter keeps its error through resetState, which would make every later text
-        // look unencodable and be stored in the wide form: start again with a fresh one.
-        m_encoder = QStringEncoder(m_name.toLatin1().constData());
-        return false;
-    }
-    return decode(bytes) == text;
+    bool failed = false;
+    const QByteArray bytes = encode(text, failed);
+    return !failed && decode(bytes) == text;
+}
+
+bool AnsiCodec::isText(const QByteArray &bytes) const
+{
+    bool failed = false;
+    const QString text = decode(bytes, failed);
+    return !failed && encode(text) == bytes;
 }
 
 bool AnsiCodec::isLeadByte(unsigned char byte) const { return m_doubleByte && byte >= 0x81 && byte <= 0xFE; }

@@ -25,6 +25,9 @@ public:
     /// True when `text` survives encode → decode unchanged. The encoder substitutes silently, so
     /// this is how a stream writer decides to fall back to a wide string.
     bool canEncode(const QString &text) const;
+    /// True when `bytes` are code-page text: they decode without a substitution and encode back
+    /// to themselves (a binary template's bytes are not).
+    bool isText(const QByteArray &bytes) const;
     /// True for a byte that opens a double-byte character (CP936: 0x81..0xFE; single-byte code
     /// pages: never).
     bool isLeadByte(unsigned char byte) const;
@@ -32,6 +35,8 @@ public:
 
 private:
     explicit AnsiCodec(const QString &name);
+    QByteArray encode(const QString &text, bool &failed) const;
+    QString decode(const QByteArray &bytes, bool &failed) const;
     QString m_name;
     bool m_doubleByte = false;
     // Opening a converter is costly and templates decode thousands of short names, so one of each

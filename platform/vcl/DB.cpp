@@ -25,11 +25,6 @@ const char *const kFieldTypeNames[] = {
     "OraBlob", "OraClob", "Variant", "Interface", "IDispatch", "Guid"};
 static_assert(std::size(kFieldTypeNames) == ftGuid + 1);
 
-bool isTextType(FieldType t)
-{
-    return t == ftString || t == ftFixedChar || t == ftWideString || t == ftMemo || t == ftFmtMemo || t == ftOraClob ||
-           t == ftGuid;
-}
 bool isIntegerType(FieldType t)
 {
     return t == ftSmallint || t == ftInteger || t == ftWord || t == ftAutoInc || t == ftLargeint;
@@ -73,6 +68,12 @@ QDateTime toDateTime(const QVariant &v)
 }
 
 } // namespace
+
+bool isTextType(FieldType t)
+{
+    return t == ftString || t == ftFixedChar || t == ftWideString || t == ftMemo || t == ftFmtMemo || t == ftOraClob ||
+           t == ftGuid;
+}
 
 bool isBlobType(FieldType type)
 {
@@ -160,10 +161,9 @@ QVariant Field::normalized(const QVariant &value, bool strict) const
             // refuses the row when it is posted, and the old row stays.
             if (!strict)
                 return value;
-            const QString text = AnsiCodec::current().decode(value.toByteArray());
-            if (AnsiCodec::current().encode(text) != value.toByteArray())
+            if (!AnsiCodec::current().isText(value.toByteArray()))
                 return value;
-            return text;
+            return AnsiCodec::current().decode(value.toByteArray());
         }
         // Text read as text, the common case, is kept as it is (shared, not copied).
         if (id == QMetaType::QString)

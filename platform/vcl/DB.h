@@ -57,6 +57,8 @@ enum Alignment { taLeftJustify, taRightJustify, taCenter };
 
 /// True for the types whose values are kept as a whole and streamed (blob, memo, graphic ...).
 bool isBlobType(FieldType type);
+/// True for the types whose values are text (strings, memos, GUIDs).
+bool isTextType(FieldType type);
 /// The platform's name of a field type ("Memo", "Blob", "Graphic" ...), as grids show it.
 QString fieldTypeName(FieldType type);
 
@@ -245,6 +247,9 @@ public:
     bool modified() const { return m_modified; }
     /// Whether post() can write rows back.
     virtual bool canModify() const { return true; }
+    /// Whether a text field can hold bytes that are no code-page text (SQLite keeps each value in
+    /// its own storage class; a server with typed columns refuses them or stores them otherwise).
+    virtual bool keepsBytesInTextFields() const { return true; }
 
     /// While disabled, no events reach the data sources; enabling sends the state change and one
     /// data-set change (or layout change) in their place.

@@ -123,6 +123,7 @@ public:
     void setTableName(const QString &table) { m_tableName = table; }
 
     bool canModify() const override;
+    bool keepsBytesInTextFields() const override { return m_sqlite; }
 
 protected:
     void internalOpen(std::vector<FieldDef> &defs, std::vector<RowData> &rows) override;

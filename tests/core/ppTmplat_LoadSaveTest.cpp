@@ -506,6 +506,8 @@ struct RowCase
 };
 const RowCase kRows[] = {
     {"SQLite_Memo_Text", Backend::SQLite, false, ftASCII, 0},
+    // SQLite keeps bytes that are no text in a text column as they are.
+    {"SQLite_Memo_Binary", Backend::SQLite, false, ftBinary, 0},
     {"SQLite_Blob_Binary", Backend::SQLite, true, ftBinary, 0},
     {"SQLite_Blob_Text_Offset", Backend::SQLite, true, ftASCII, 6},
     {"SQLite_Blob_Binary_Offset", Backend::SQLite, true, ftBinary, 6},
@@ -668,6 +670,27 @@ TEST_P(RowRoundTrip, IncompleteSettingsAreAFailureAndAMissingRowNamesItself)
 }
 
 INSTANTIATE_TEST_SUITE_P(Template, RowRoundTrip, ::testing::ValuesIn(kRows),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+/// A server's text column cannot keep a binary template's bytes as they are.
+class RefusedRow : public RowRoundTrip {};
+
+TEST_P(RefusedRow, ABinaryTemplateIsRefusedAndNothingIsWritten)
+{
+    report->SetModified(true);
+    try {
+        tmpl()->SaveToDatabase();
+        FAIL() << "saved";
+    } catch (const ETemplateSaveError &e) {
+        EXPECT_EQ(e.message(), ppLoadStr(53));
+    }
+    EXPECT_EQ(rows(), 1);
+    EXPECT_TRUE(report->Modified());
+    EXPECT_NE(pipeline->DataSet()->state(), vcl::db::dsInsert) << "the failed row is dropped";
+}
+
+const RowCase kRefusedRows[] = {{"PostgreSQL_Memo_Binary", Backend::PostgreSQL, false, ftBinary, 0}};
+INSTANTIATE_TEST_SUITE_P(Template, RefusedRow, ::testing::ValuesIn(kRefusedRows),
                          [](const auto &i) { return std::string(i.param.name); });
 
 // ---- a new report --------------------------------------------------------------------------------------
