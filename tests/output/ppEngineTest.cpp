@@ -875,7 +875,8 @@ TEST_F(EngineRun, ABandThatNeverFitsStopsTheRunWithAnError)
 {
     usePipeline();
     addBand<TppHeaderBand>(QStringLiteral("H"));
-    addBand<TstNeverFitsBand>(QStringLiteral("Stubborn"));
+    // Without a user name, as bands read from a template are: the error names it by its name.
+    addBand<TstNeverFitsBand>(QStringLiteral("Stubborn"))->SetUserName(QString());
     try {
         request(psAll);
         ADD_FAILURE() << "the run went on";
