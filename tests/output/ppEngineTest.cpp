@@ -875,8 +875,16 @@ TEST_F(EngineRun, ABandThatNeverFitsStopsTheRunWithAnError)
 {
     usePipeline();
     addBand<TppHeaderBand>(QStringLiteral("H"));
-    // Without a user name, as bands read from a template are: the error names it by its name.
-    addBand<TstNeverFitsBand>(QStringLiteral("Stubborn"))->SetUserName(QString());
+    addBand<TstNeverFitsBand>(QStringLiteral("Stubborn"));
+    // Read back from its template, as a user's layout is: bands read so have no user name, and
+    // the error names the band by the name the template gives it.
+    struct Registered
+    {
+        Registered() { vcl::ClassRegistry::registerClass(TstNeverFitsBand::staticClassInfo()); }
+        ~Registered() { vcl::ClassRegistry::unregisterClass(TstNeverFitsBand::staticClassInfo()); }
+    } registered;
+    reloadListReport(report, {}, [](TppBand *, const QString &) {});
+    ASSERT_NE(form->findComponent(QStringLiteral("ppStubborn")), nullptr);
     try {
         request(psAll);
         ADD_FAILURE() << "the run went on";
