@@ -276,11 +276,17 @@ void TppEngine::generatePages()
         // A band that placed something made progress, however alike its pages look: a memo or a
         // subreport continuing over many pages of one record. So do the repeats of one record
         // (BandsPerRecord), counted in the fingerprint.
-        const bool progressed = band && band->SpaceUsed() > 0;
+        // A run with a page limit ends by itself: pages of details printed again and again before
+        // it (a sheet of one outline repeated, AutoStop off and no data) are what was asked for.
+        const bool progressed = (band && band->SpaceUsed() > 0) || (Report()->PageLimit() > 0 && DetailOnPage());
         stalled = (fingerprint == lastFingerprint && !LastPage() && !progressed) ? stalled + 1 : 0;
         lastFingerprint = fingerprint;
         if (stalled >= kMaxStalledPages) {
-            const QString name = band ? band->GetUserName() : QString();
+            // Bands read from a template carry no user name: the error names the band as the
+            // template does.
+            QString name = band ? band->GetUserName() : QString();
+            if (name.isEmpty() && band)
+                name = band->name();
             throw EPrintError(ppLoadStrFmt(kBandNeverFits, {name, QString::number(AbsolutePageNo())},
                                            {QStringLiteral("<name>"), QStringLiteral("<page>")}));
         }

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 class TppBand;
 class TppCustomNoDataDialog;
@@ -217,6 +218,10 @@ private:
     void dropCachedBookmark(quint8 aKind, quint32 aId);
     void releasePipelines(bool aClose);
     TppDataPipeline *detailPipeline() const;
+    /// The pipelines traversed: the report's, and the detail band's own as its detail. A detail
+    /// band with records of its own in a report without a pipeline has no master to follow: its
+    /// records are the ones traversed, as the report's would be.
+    std::pair<TppDataPipeline *, TppDataPipeline *> traversedPipelines() const;
 
     std::array<QList<TppBand *>, kBandListCount> m_lists;
     int m_currentBandList = blTitle;

@@ -84,8 +84,8 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
     if (m_pageRequest->PageSetting() == psPageRange)
         m_pageRequest->setPageSetting(psAll);
 
-    TppDataPipeline *detail = detailPipeline();
-    m_requestPositions = {recordPosition(report->DataPipeline()), recordPosition(detail)};
+    const auto [master, detail] = traversedPipelines();
+    m_requestPositions = {recordPosition(master), recordPosition(detail)};
     // Whatever happens, the pipelines go back where the caller had them and the noted bookmarks
     // are let go.
     struct PutBack
@@ -103,10 +103,10 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
             }
             engine->m_requestPositions = {};
         }
-    } putBack{this, report->DataPipeline(), detail};
+    } putBack{this, master, detail};
 
     if (report->PrintingAsSubReport() && m_positionsSaved) {
-        applyPosition(report->DataPipeline(), m_pageEndPositions[0]);
+        applyPosition(master, m_pageEndPositions[0]);
         applyPosition(detail, m_pageEndPositions[1]);
         m_pageEndPositions = {};
         m_positionsSaved = false;
@@ -129,7 +129,7 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
         generatePages();
     }
     if (report->PrintingAsSubReport() && !m_positionsSaved) {
-        m_pageEndPositions = {recordPosition(report->DataPipeline()), recordPosition(detail)};
+        m_pageEndPositions = {recordPosition(master), recordPosition(detail)};
         m_positionsSaved = true;
     }
 }

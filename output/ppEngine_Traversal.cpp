@@ -12,6 +12,7 @@
 #include "platform/vcl/DB.h"
 
 #include <cstring>
+#include <tuple>
 
 namespace {
 // UI text of a pipeline that cannot be opened.
@@ -75,6 +76,16 @@ TppDataPipeline *TppEngine::detailPipeline() const
     return pipeline && pipeline != report->DataPipeline() ? pipeline : nullptr;
 }
 
+std::pair<TppDataPipeline *, TppDataPipeline *> TppEngine::traversedPipelines() const
+{
+    TppCustomReport *report = Report();
+    TppDataPipeline *master = report ? report->DataPipeline() : nullptr;
+    TppDataPipeline *detail = detailPipeline();
+    if (!master)
+        return {detail, nullptr};
+    return {master, detail};
+}
+
 // ---- opening and closing ---------------------------------------------------------------------------------
 
 void TppEngine::openPipeline(TppDataPipeline *aPipeline)
@@ -98,8 +109,7 @@ void TppEngine::openPipelines()
 {
     TppCustomReport *report = Report();
     m_positionsRestorePending = false;
-    m_reportPipeline = report->DataPipeline();
-    m_detailPipeline = detailPipeline();
+    std::tie(m_reportPipeline, m_detailPipeline) = traversedPipelines();
     m_startBookmark.reset();
     // The components' own pipelines open first: a subreport's detail pipeline must be open before
     // its master moves to its first record, or the master, skipping records without details,

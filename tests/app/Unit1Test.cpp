@@ -5,13 +5,17 @@
 #include "app/Unit1.h"
 #include "components/ppCtrls.h"
 #include "components/ppVar.h"
+#include "core/ppBandKinds.h"
 #include "core/ppBands.h"
 #include "core/ppDB.h"
 #include "core/ppGroup.h"
 #include "core/ppDesignCtrlIntf.h"
+#include "core/ppDevice.h"
+#include "core/ppEngine.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
+#include "output/ppDrwCmd.h"
 #include "output/ppPrnDev.h"
 #include "designer/ppDataSettings.h"
 #include "designer/ppEndUsr.h"
@@ -1077,4 +1081,136 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, SampleLayout,
                                            SampleLayoutCase{"AddressLabels", "客户地址标签", "customers", true}),
                          [](const auto &i) { return std::string(i.param.test); });
 
+
+/// The sample's customer list with its row's text changed (each pair: what, by what), so that it
+/// names a pipeline the window does not have, opened by the design action and previewed whole.
+struct MissingPipelineCase
+{
+    const char *test;
+    std::vector<std::pair<const char *, const char *>> edits;
+    /// "PageNo/PageCount" of each drawn page.
+    QStringList numbers;
+    /// Detail prints of the run's drawn pages; -1: one per customer, each name once, in order.
+    int details;
+};
+
+const std::pair<const char *, const char *> kReportOnMissing = {"  AutoStop = False\r\n  DataPipeline = ppDBPipeline1\r\n",
+                                                                "  AutoStop = False\r\n  DataPipeline = plMissing\r\n"};
+const std::pair<const char *, const char *> kReportNameOfMissing = {"  DataPipelineName = 'ppDBPipeline1'\r\n  object ppHeaderBand1",
+                                                                    "  DataPipelineName = 'plMissing'\r\n  object ppHeaderBand1"};
+const std::pair<const char *, const char *> kTextsOnMissing = {"      DataPipeline = ppDBPipeline1\r\n",
+                                                               "      DataPipeline = plMissing\r\n"};
+const std::pair<const char *, const char *> kTextNamesOfMissing = {"      DataPipelineName = 'ppDBPipeline1'\r\n",
+                                                                   "      DataPipelineName = 'plMissing'\r\n"};
+
+QStringList pageNumbers(int aCount)
+{
+    QStringList numbers;
+    for (int i = 1; i <= aCount; ++i)
+        numbers << QStringLiteral("%1/%2").arg(i).arg(aCount);
+    return numbers;
+}
+
+class MissingPipeline : public MainWindow, public ::testing::WithParamInterface<MissingPipelineCase> {};
+
+TEST_P(MissingPipeline, TheLayoutPrintsWhatItHasAndEnds)
+{
+    const MissingPipelineCase &c = GetParam();
+    ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/folnex.db", folder.filePath("folnex.db")));
+    QFile::setPermissions(folder.filePath("folnex.db"), QFile::ReadOwner | QFile::WriteOwner);
+    writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(folder.filePath("folnex.db")));
+    QStringList customers;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "missing");
+        db.setDatabaseName(folder.filePath("folnex.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("SELECT format_body FROM customers WHERE format_name = '客户清单'"));
+        ASSERT_TRUE(q.next());
+        QString body = q.value(0).toString();
+        for (const auto &[from, to] : c.edits) {
+            ASSERT_TRUE(body.contains(QString::fromUtf8(from))) << from;
+            body.replace(QString::fromUtf8(from), QString::fromUtf8(to));
+        }
+        QSqlQuery update(db);
+        update.prepare("UPDATE customers SET format_body = ? WHERE format_name = '客户清单'");
+        update.addBindValue(body);
+        ASSERT_TRUE(update.exec());
+        ASSERT_TRUE(q.exec("SELECT customer_name FROM customers"));
+        while (q.next())
+            customers << q.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase("missing");
+    TemplateErrorAnswers readErrors(vcl::mrIgnore);
+    connectAndOpen("customers");
+    ASSERT_TRUE(form->ADOQuery1->locate("format_name", QStringLiteral("客户清单"), {}));
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    form->Button4->click();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    auto *report = dynamic_cast<TppReport *>(form->findComponent("ppReport1"));
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(report->DataPipeline(), form->findComponent("ppDBPipeline1")) << "the layout names another pipeline";
+
+    QStringList numbers;
+    QStringList names;
+    int details = 0;
+    int detailsOnPage = 0;
+    report->GetDetailBand()->BeforeGenerate.bind([&](vcl::Object *) { ++detailsOnPage; });
+    report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
+        if (e->Page()->Final()) {
+            numbers << QStringLiteral("%1/%2").arg(e->Page()->PageNo()).arg(e->Page()->PageCount());
+            details += detailsOnPage;
+            for (int i = 0; i < e->Page()->GetDrawCommandCount(); ++i)
+                if (auto *text = dynamic_cast<TppDrawText *>(e->Page()->GetDrawCommand(i));
+                    text && text->TextComponent() && text->TextComponent()->name() == QLatin1String("ppDBText1"))
+                    names << text->Text();
+        }
+        detailsOnPage = 0;
+    };
+    auto *request = vcl::make<TppPageRequest>();
+    std::unique_ptr<TppPageRequest, void (*)(TppPageRequest *)> owner(request, [](TppPageRequest *r) { r->free(); });
+    request->setPageSetting(psAll);
+    try {
+        report->PageRequest(report->Publisher(), request);
+    } catch (const vcl::Exception &e) {
+        ADD_FAILURE() << e.message().toStdString() << " after " << numbers.join(u' ').toStdString();
+    }
+    EXPECT_EQ(numbers, c.numbers);
+    if (c.details < 0)
+        EXPECT_EQ(names, customers);
+    else
+        EXPECT_EQ(details, c.details);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, MissingPipeline,
+    ::testing::Values(
+        // Without data to traverse the detail prints once, AutoStop or not.
+        MissingPipelineCase{"NamedEverywhere", {kReportOnMissing, kReportNameOfMissing, kTextsOnMissing, kTextNamesOfMissing}, pageNumbers(1), 1},
+        MissingPipelineCase{"NamedByTheReportWithAutoStop",
+                            {{"  AutoStop = False\r\n  DataPipeline = ppDBPipeline1\r\n", "  DataPipeline = plMissing\r\n"}, kReportNameOfMissing},
+                            pageNumbers(1),
+                            1},
+        // The detail band's own pipeline has no master to follow: its records are traversed.
+        MissingPipelineCase{"NamedByTheReportWhileTheDetailHasItsOwn",
+                            {kReportOnMissing, kReportNameOfMissing,
+                             {"object ppDetailBand1: TppDetailBand\r\n", "object ppDetailBand1: TppDetailBand\r\n    DataPipeline = ppDBPipeline1\r\n"}},
+                            pageNumbers(3),
+                            -1},
+        // Repeats of the one outline up to the page limit: 40 a page.
+        MissingPipelineCase{"PageLimitWithoutAutoStop",
+                            {{"  AutoStop = False\r\n  DataPipeline = ppDBPipeline1\r\n", "  AutoStop = False\r\n  DataPipeline = plMissing\r\n  PageLimit = 10\r\n"},
+                             kReportNameOfMissing, kTextsOnMissing, kTextNamesOfMissing},
+                            pageNumbers(10),
+                            400},
+        // A thousand prints of the one record.
+        MissingPipelineCase{"ThousandBandsPerRecord",
+                            {kReportOnMissing, kReportNameOfMissing,
+                             {"object ppDetailBand1: TppDetailBand\r\n", "object ppDetailBand1: TppDetailBand\r\n    BandsPerRecord = 1000\r\n"}},
+                            pageNumbers(25),
+                            1000}),
+    [](const auto &i) { return std::string(i.param.test); });
+
 } // namespace
+

@@ -514,6 +514,50 @@ TEST_F(SubReportRun, ASectionCarryingTheReportsPageNumbersCountsWithTheGroupThat
     EXPECT_EQ(numbers, (QStringList{QStringLiteral("1/2"), QStringLiteral("2/2"), QStringLiteral("1/2"), QStringLiteral("2/2")}));
 }
 
+/// A subreport whose pipeline is not there (its template named one the form lacks), printed
+/// inside or as sections, with the child report's AutoStop on or off.
+struct ChildWithoutPipelineCase
+{
+    const char *name;
+    TppPrintBehaviorType behavior;
+    bool autoStop;
+    /// Pages of the run: the three customers on one, or a section's page each.
+    int pages;
+};
+const ChildWithoutPipelineCase kChildrenWithoutPipeline[] = {
+    {"Child", pbChild, true, 1},
+    {"ChildWithoutAutoStop", pbChild, false, 1},
+    {"Section", pbSection, true, 3},
+    {"SectionWithoutAutoStop", pbSection, false, 3},
+};
+class ChildWithoutPipeline : public SubReportRun, public ::testing::WithParamInterface<ChildWithoutPipelineCase> {};
+
+TEST_P(ChildWithoutPipeline, PrintsItsDetailOncePerRecordOfTheMaster)
+{
+    const ChildWithoutPipelineCase &c = GetParam();
+    TppDBPipeline *customers =
+        pipeline(QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), nullptr, c.behavior);
+    addBand<TppDetailBand>(sub->Report(), QStringLiteral("O"), 5000);
+    static_cast<TppCustomReport *>(sub->Report())->SetAutoStop(c.autoStop);
+    printAll();
+    ASSERT_EQ(pages.size(), c.pages) << pages.join(u'|').toStdString();
+    // The child's detail once below each customer, the customers in order (a customer's band
+    // that goes on over a section's page is traced again there).
+    QStringList sequence;
+    for (const QString &page : std::as_const(pages))
+        for (const QString &band : page.section(u':', 1).split(u' '))
+            if (sequence.isEmpty() || sequence.last() != band)
+                sequence << band;
+    EXPECT_EQ(sequence, (QStringList{QStringLiteral("C1"), QStringLiteral("O"), QStringLiteral("C2"), QStringLiteral("O"),
+                                     QStringLiteral("C3"), QStringLiteral("O")}))
+        << pages.join(u'|').toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, ChildWithoutPipeline, ::testing::ValuesIn(kChildrenWithoutPipeline),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 TEST_F(SubReportRun, SectionSubreportsPrintWholePagesWithTheirOwnPageNumbers)
 {
     const auto [customers, orders] = customersAndTheirOrders();

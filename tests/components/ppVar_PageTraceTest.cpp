@@ -367,6 +367,83 @@ TEST_F(PageTraces, AGroupBreaksOnTheTextOfATextComponentOnly)
     EXPECT_EQ(counts.value(0), QStringLiteral("3"));
 }
 
+/// Where the DB text that a group breaks on stands, and how the report runs.
+struct TextBreakCase
+{
+    const char *name;
+    /// The break text stands in the group header rather than in the detail band.
+    bool inHeader;
+    TppPassSettingType passes;
+    /// Each group starts a new page.
+    bool newPage;
+    /// The statement and the rows the dataset holds at a time (0: all of them).
+    const char *sql;
+    int window;
+};
+const TextBreakCase kTextBreaks[] = {
+    {"InTheDetail", false, psOnePass, false, "SELECT * FROM orders ORDER BY id", 0},
+    {"InTheGroupHeader", true, psOnePass, false, "SELECT * FROM orders ORDER BY id", 0},
+    {"TwoPassesNewPage", false, psTwoPass, true, "SELECT * FROM orders ORDER BY id", 0},
+    // Larger than the dataset's window: rows are read a piece at a time, in order or by key.
+    {"ReadInPieces", true, psTwoPass, false, "SELECT * FROM orders ORDER BY id", 4},
+    {"ReadByKey", false, psTwoPass, true, "select * from orders", 4},
+};
+class TextBreaks : public PageTraces, public ::testing::WithParamInterface<TextBreakCase> {};
+
+TEST_P(TextBreaks, AGroupOnADBTextBreaksAsTheGroupOnItsField)
+{
+    const TextBreakCase &c = GetParam();
+    pipeline = comptest::makePipeline(form, connection, QStringLiteral("plWindowed"), QString::fromUtf8(c.sql));
+    if (c.window) {
+        vcl::db::DataSet *rows = pipeline->DataSource()->dataSet();
+        rows->close();
+        rows->setWindowSize(c.window);
+        rows->open();
+    }
+    report->SetDataPipeline(pipeline);
+    groupedReport(false);
+    report->SetPassSetting(c.passes);
+    const auto [groupHeader, groupFooter] = addGroup(QStringLiteral("region"));
+    group->SetNewPage(c.newPage);
+    auto *region = addTo<TppDBText>(c.inHeader ? groupHeader : detail, QStringLiteral("ppRegion"), 40000);
+    region->SetDataPipeline(pipeline);
+    region->SetDataField(QStringLiteral("region"));
+    auto *detailRegion = addTo<TppDBText>(detail, QStringLiteral("ppDetailRegion"), 65000);
+    detailRegion->SetDataPipeline(pipeline);
+    detailRegion->SetDataField(QStringLiteral("region"));
+    auto *count = addTo<TppDBCalc>(groupFooter, QStringLiteral("ppCount"));
+    count->SetDataPipeline(pipeline);
+    count->SetDataField(QStringLiteral("amount"));
+    count->SetDBCalcType(dcCount);
+    count->SetResetGroup(group);
+
+    // The texts of each printed page, in the order the page holds them.
+    auto pagesOf = [this] {
+        QStringList pages;
+        for (const TracedPage &p : std::as_const(traced))
+            pages.append(p.texts.filter(QRegularExpression(QStringLiteral("^pp(Region|DetailRegion|Count|Amount)="))).join(u' '));
+        traced.clear();
+        return pages;
+    };
+    printAll();
+    const QStringList onField = pagesOf();
+    // The group on the pipeline's field: A's three orders, B's two, C's eight.
+    QStringList counts;
+    for (const QString &page : onField)
+        for (const QString &text : page.split(u' '))
+            if (text.startsWith(QStringLiteral("ppCount=")))
+                counts.append(text.mid(8));
+    ASSERT_EQ(counts, (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("8")})) << onField.join(u'\n').toStdString();
+
+    group->SetBreakType(btCustomField);
+    group->SetBreakName(region->name());
+    ASSERT_EQ(group->BreakName(), region->name());
+    printAll();
+    EXPECT_EQ(pagesOf(), onField);
+}
+INSTANTIATE_TEST_SUITE_P(PageTraces, TextBreaks, ::testing::ValuesIn(kTextBreaks),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 TEST_F(PageTraces, PageTotalsStayOnTheirPageWhenAGroupBreakStartsTheNextPage)
 {
     groupedReport();

@@ -876,6 +876,15 @@ TEST_F(EngineRun, ABandThatNeverFitsStopsTheRunWithAnError)
     usePipeline();
     addBand<TppHeaderBand>(QStringLiteral("H"));
     addBand<TstNeverFitsBand>(QStringLiteral("Stubborn"));
+    // Read back from its template, as a user's layout is: bands read so have no user name, and
+    // the error names the band by the name the template gives it.
+    struct Registered
+    {
+        Registered() { vcl::ClassRegistry::registerClass(TstNeverFitsBand::staticClassInfo()); }
+        ~Registered() { vcl::ClassRegistry::unregisterClass(TstNeverFitsBand::staticClassInfo()); }
+    } registered;
+    reloadListReport(report, {}, [](TppBand *, const QString &) {});
+    ASSERT_NE(form->findComponent(QStringLiteral("ppStubborn")), nullptr);
     try {
         request(psAll);
         ADD_FAILURE() << "the run went on";
