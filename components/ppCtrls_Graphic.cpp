@@ -149,8 +149,12 @@ void TppCustomGraphic::GetFontColor(vcl::TColor &aColor, bool &aTransparent) con
     aTransparent = m_pen->style() == vcl::psClear;
 }
 
-void TppCustomGraphic::SetFontColor(vcl::TColor aColor)
+void TppCustomGraphic::SetFontColor(vcl::TColor aColor, bool aClear)
 {
+    if (aClear) {
+        ClearFontColor();
+        return;
+    }
     m_pen->setColor(aColor);
     if (m_pen->style() == vcl::psClear)
         m_pen->setStyle(vcl::psSolid);

@@ -37,8 +37,9 @@ public:
     void SetBackgroundColor(vcl::TColor aColor, bool aTransparent) override;
     /// The pen colour; transparent when the pen is clear.
     void GetFontColor(vcl::TColor &aColor, bool &aTransparent) const override;
-    /// The pen takes the colour; a clear pen becomes solid.
-    void SetFontColor(vcl::TColor aColor) override;
+    /// The line colour: aClear clears the pen (ClearFontColor); otherwise the pen takes the
+    /// colour and a clear pen becomes solid.
+    void SetFontColor(vcl::TColor aColor, bool aClear) override;
     /// The pen's style clear (the "no line" of the colour button).
     void ClearFontColor();
     bool HasFontColor() const override { return false; }

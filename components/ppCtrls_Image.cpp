@@ -102,8 +102,17 @@ vcl::Bitmap *qtPictureAsBitmap(const QByteArray &aBytes)
     QImage image = reader.read();
     if (image.isNull())
         return nullptr;
+    // A picture that is partly see-through is laid on white: the bitmap keeps no alpha, and a
+    // plain conversion would leave those parts the colour they happen to hide (mostly black).
+    // White is what a transparent image lets the band show through, in the designer and in print.
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+    }
     auto *bitmap = vcl::make<vcl::Bitmap>();
-    bitmap->setImage(image.convertToFormat(QImage::Format_RGB32));
+    bitmap->setImage(flat);
     return bitmap;
 }
 

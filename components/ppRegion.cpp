@@ -310,6 +310,8 @@ void TppCustomRegion::SetLineColor(vcl::TColor aColor, bool aNone)
         m_pen->setStyle(vcl::psSolid);
 }
 
+void TppCustomRegion::SetFontColor(vcl::TColor aColor, bool aClear) { SetLineColor(aColor, aClear); }
+
 void TppCustomRegion::SetLineWidth(int aWidth) { m_pen->setWidth(aWidth); }
 
 // ---- geometry --------------------------------------------------------------------------------------------

@@ -73,6 +73,8 @@ public:
     void SetBackgroundColor(vcl::TColor aColor, bool aTransparent) override;
     /// The designer's line colour: aNone makes the pen clear.
     void SetLineColor(vcl::TColor aColor, bool aNone);
+    /// The Draw toolbar's line colour reaches a region as its font colour: SetLineColor.
+    void SetFontColor(vcl::TColor aColor, bool aClear) override;
     void SetLineWidth(int aWidth) override;
 
     // ---- geometry ----------------------------------------------------------------------------------------

@@ -431,8 +431,9 @@ void TppPrintable::GetFontColor(vcl::TColor &aColor, bool &aTransparent) const
         aTransparent = true;
 }
 
-void TppPrintable::SetFontColor(vcl::TColor aColor)
+void TppPrintable::SetFontColor(vcl::TColor aColor, bool aClear)
 {
+    Q_UNUSED(aClear);
     if (HasFontColor())
         m_font->setColor(aColor);
 }

@@ -163,7 +163,10 @@ public:
     virtual void GetBackgroundColor(vcl::TColor &aColor, bool &aTransparent) const;
     virtual void SetBackgroundColor(vcl::TColor aColor, bool aTransparent);
     virtual void GetFontColor(vcl::TColor &aColor, bool &aTransparent) const;
-    virtual void SetFontColor(vcl::TColor aColor);
+    /// The designer's font colour (the Format toolbar's, or the Draw toolbar's line colour for
+    /// components without a font). aClear is the colour button's "none", which clears the line of
+    /// shapes, lines and regions; a font has no "none" (the font palette's default is automatic).
+    virtual void SetFontColor(vcl::TColor aColor, bool aClear = false);
     virtual bool HasColor() const { return true; }
     virtual bool HasFontColor() const { return true; }
     virtual void SetLineWidth(int aWidth) {}

@@ -54,19 +54,6 @@ vcl::PenObject *penOf(TppComponent *c)
     return prop && prop->getObject ? dynamic_cast<vcl::PenObject *>(prop->getObject(c)) : nullptr;
 }
 
-/// The line colour of a shape, line or region: "none" clears its pen, a colour makes a cleared pen
-/// solid again.
-void applyLineColor(vcl::PenObject *aPen, vcl::TColor aColor, bool aNone)
-{
-    if (aNone) {
-        aPen->setStyle(vcl::psClear);
-        return;
-    }
-    aPen->setColor(aColor);
-    if (aPen->style() == vcl::psClear)
-        aPen->setStyle(vcl::psSolid);
-}
-
 } // namespace
 
 TppDesignerToolbars::TppDesignerToolbars(TppDesignerWindow *aWindow) : m_window(aWindow), m_defaultFont(vcl::make<vcl::Font>())
@@ -382,10 +369,8 @@ void TppDesignerToolbars::ApplyColor(vcl::TColor aColor, bool aIsClear, bool aWi
     for (TppComponent *c : sel) {
         if (c->HasFontColor() != aWithFontColor)
             continue;
-        if (aAsFont && !aWithFontColor && penOf(c))
-            applyLineColor(penOf(c), aColor, aIsClear);
-        else if (aAsFont)
-            c->SetFontColor(aColor);
+        if (aAsFont)
+            c->SetFontColor(aColor, aIsClear);
         else
             c->SetBackgroundColor(aColor, aIsClear);
         changed = true;

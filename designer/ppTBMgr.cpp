@@ -535,9 +535,11 @@ void TppToolbarManager::FloatWindow(QWidget *aWindow, const QPoint &aPos)
     if (auto *dock = qobject_cast<QDockWidget *>(aWindow)) {
         dock->setFloating(true);
     } else if (!aWindow->isWindow()) {
+        // The toolbar floats as one the user dragged off its dock: it stays an item of the main
+        // window's toolbar layout, so that the window's own dragging can dock it again. Taken out
+        // of the layout it would float for good (the window would find no place to put it back).
         auto *toolbar = static_cast<TppToolbar *>(aWindow);
-        m_frame->removeToolBar(toolbar);
-        toolbar->setParent(m_frame, Qt::Tool | Qt::FramelessWindowHint);
+        toolbar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
         if (auto *format = qobject_cast<TppFormatToolbar *>(toolbar))
             format->ShowControlPairs(false);
     }

@@ -22,6 +22,16 @@ void chainSelectionChanged(TppDesignSurface *aSurface, std::function<void()> aFo
         aFollow();
     };
 }
+/// F1 in a tree window asks the designer for help as the window's own F1 does: the designer's
+/// EnableHelp, HelpFile and OnHelp may change the file and keyword or refuse the help.
+void linkHelp(TppDesignerWindow *aWindow, TppToolWindow *aTree)
+{
+    QPointer<TppDesignerWindow> window(aWindow);
+    aTree->OnHelp = [window](TppToolWindow *, QString &aHelpFile, QString &aKeyPhrase, bool &aCallHelp) {
+        if (window)
+            window->DoHelp(window.data(), aHelpFile, aKeyPhrase, aCallHelp);
+    };
+}
 } // namespace
 
 void ppLinkReportTree(TppDesignerWindow *aWindow, TppReportTreeWindow *aTree)
@@ -38,6 +48,7 @@ void ppLinkReportTree(TppDesignerWindow *aWindow, TppReportTreeWindow *aTree)
         tree->SelectObject(surface->Selection().isEmpty() ? nullptr : surface->Selection().first());
     };
     chainSelectionChanged(surface, follow);
+    linkHelp(aWindow, aTree);
     aTree->OnObjectSelected = [surface, tree](QObject *) {
         auto *component = dynamic_cast<TppComponent *>(tree->GetSelectedObject());
         surface->BeginSelectionUpdate();
@@ -88,6 +99,7 @@ void ppLinkDataTree(TppDesignerWindow *aWindow, TppDataTreeWindow *aTree)
             tree->SetReport(aWindow->CurrentReport());
     };
     chainSelectionChanged(surface, follow);
+    linkHelp(aWindow, aTree);
     // Dropped components pass the application's creation and validation events as palette ones do.
     aTree->OnValidateComponent = [aWindow](TppComponent *aComponent) {
         aWindow->OnCreateComponent(aWindow, aComponent);

@@ -154,6 +154,25 @@ TEST_F(Graphics, AClearBrushMakesAShapeTransparent)
     EXPECT_EQ(shape->Brush()->style(), vcl::bsSolid);
 }
 
+TEST_F(Graphics, TheLineColoursNoneClearsThePenOfShapesAndLinesAndAColourMakesItSolid)
+{
+    for (TppCustomGraphic *graphic :
+         {static_cast<TppCustomGraphic *>(add<TppShape>(QStringLiteral("ppShape1"))),
+          static_cast<TppCustomGraphic *>(add<TppLine>(QStringLiteral("ppLine1")))}) {
+        SCOPED_TRACE(graphic->name().toStdString());
+        graphic->Pen()->setColor(vcl::clBlue);
+        graphic->SetFontColor(vcl::clRed, true);
+        EXPECT_EQ(graphic->Pen()->style(), vcl::psClear);
+        vcl::TColor color;
+        bool clear = false;
+        graphic->GetFontColor(color, clear);
+        EXPECT_TRUE(clear);
+        graphic->SetFontColor(vcl::clRed, false);
+        EXPECT_EQ(graphic->Pen()->style(), vcl::psSolid);
+        EXPECT_EQ(graphic->Pen()->color(), vcl::clRed);
+    }
+}
+
 struct ShapeCase
 {
     const char *name;

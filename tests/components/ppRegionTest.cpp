@@ -140,6 +140,12 @@ TEST_F(Regions, AClearBrushIsTransparentAndTransparentOffMakesTheBrushSolid)
     EXPECT_EQ(region->Brush()->color(), vcl::clRed);
     region->SetLineColor(vcl::clBlue, true);
     EXPECT_EQ(region->Pen()->style(), vcl::psClear);
+    // The Draw toolbar's line colour reaches the region as a font colour.
+    static_cast<TppPrintable *>(region)->SetFontColor(vcl::clGreen, false);
+    EXPECT_EQ(region->Pen()->style(), vcl::psSolid);
+    EXPECT_EQ(region->Pen()->color(), vcl::clGreen);
+    static_cast<TppPrintable *>(region)->SetFontColor(vcl::clGreen, true);
+    EXPECT_EQ(region->Pen()->style(), vcl::psClear);
 }
 
 TEST_F(Regions, TheDrawCommandIsTheRectangleInsideThePenWithRoundedCorners)

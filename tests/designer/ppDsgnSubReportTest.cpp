@@ -18,6 +18,7 @@
 #include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Streams.h"
+#include "tests/designer/DesignerFixture.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -27,38 +28,9 @@
 namespace {
 
 /// A shown designer window on a report with its default bands and nothing on them.
-class PlacedSubReport : public ::testing::Test
+class PlacedSubReport : public dsgtest::DesignerFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_settings.isValid());
-        m_previousFolder = vcl::configFolder();
-        m_previousStorage = TppIniStoragePlugIn::GetPlugInClass();
-        vcl::setConfigFolder(m_settings.path());
-        vcl::setMessagePresenter([](const vcl::MessageRequest &) { return int(vcl::mrNo); });
-        form = vcl::make<vcl::Component>(nullptr);
-        report = vcl::make<TppReport>(form);
-        report->setName(QStringLiteral("ppReport1"));
-        report->CreateDefaultBands();
-        designer = vcl::make<TppDesigner>(form);
-        designer->SetReport(report);
-        window = designer->DesignerWindow();
-        window->resize(800, 600);
-        window->show();
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        if (window)
-            window->hide();
-        form->free();
-        QCoreApplication::sendPostedEvents();
-        vcl::setMessagePresenter(nullptr);
-        TppIniStoragePlugIn::Register(m_previousStorage);
-        vcl::setConfigFolder(m_previousFolder);
-    }
-
     /// Picks the subreport on the palette and clicks into the main report's detail band.
     TppSubReport *placeFromPalette()
     {
@@ -110,13 +82,6 @@ protected:
         EXPECT_TRUE(report->State() & ppcsDesignControls) << "the main report's bands stay on the surface";
     }
 
-    QTemporaryDir m_settings;
-    QString m_previousFolder;
-    const TppIniStorageClass *m_previousStorage = nullptr;
-    vcl::Component *form = nullptr;
-    TppReport *report = nullptr;
-    TppDesigner *designer = nullptr;
-    TppDesignerWindow *window = nullptr;
 };
 
 TEST_F(PlacedSubReport, GetsAChildReportAndATabWhileTheMainReportStaysInFront)

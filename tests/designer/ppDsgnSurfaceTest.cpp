@@ -22,6 +22,7 @@
 #include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Streams.h"
+#include "tests/designer/DesignerFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -72,46 +73,27 @@ namespace {
 
 /// A shown designer window on a report with two boxes in its detail band: Box1 at (10, 10) 50 × 20
 /// and Box2 at (100, 10) 40 × 20, pixels of the band's area.
-class SurfaceFixture : public ::testing::Test
+class SurfaceFixture : public dsgtest::DesignerFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_settings.isValid());
-        m_previousFolder = vcl::configFolder();
-        m_previousStorage = TppIniStoragePlugIn::GetPlugInClass();
-        vcl::setConfigFolder(m_settings.path());
-        vcl::setMessagePresenter([](const vcl::MessageRequest &) { return int(vcl::mrNo); });
         if (!vcl::ClassRegistry::getClass(QStringLiteral("TstSurfaceBox"))) {
             vcl::ClassRegistry::registerClass(TstSurfaceBox::staticClassInfo());
             m_registered = true;
         }
-        form = vcl::make<vcl::Component>(nullptr);
-        report = vcl::make<TppReport>(form);
-        report->setName(QStringLiteral("ppReport1"));
-        report->CreateDefaultBands();
-        detail = report->GetDetailBand();
+        DesignerFixture::SetUp();
+    }
+    void BeforeDesigning() override
+    {
         box1 = box(QStringLiteral("Box1"), 10, 10, 50, 20);
         box2 = box(QStringLiteral("Box2"), 100, 10, 40, 20);
-        designer = vcl::make<TppDesigner>(form);
-        designer->SetReport(report);
-        window = designer->DesignerWindow();
-        window->resize(800, 600);
-        window->show();
-        QCoreApplication::processEvents();
-        surface = window->Surface();
     }
     void TearDown() override
     {
-        if (window)
-            window->hide();
-        form->free();
-        QCoreApplication::sendPostedEvents();
+        DesignerFixture::TearDown();
         if (m_registered)
             vcl::ClassRegistry::unregisterClass(TstSurfaceBox::staticClassInfo());
-        vcl::setMessagePresenter(nullptr);
-        TppIniStoragePlugIn::Register(m_previousStorage);
-        vcl::setConfigFolder(m_previousFolder);
     }
 
     TstSurfaceBox *box(const QString &aName, int aLeft, int aTop, int aWidth, int aHeight)
@@ -123,11 +105,6 @@ protected:
         c->SetspBounds(aLeft, aTop, aWidth, aHeight);
         return c;
     }
-    static TppDesignControl *control(TppComponent *aComponent)
-    {
-        return dynamic_cast<TppDesignControl *>(aComponent->DesignControl());
-    }
-    QWidget *workspace() const { return window->Workspace(); }
     /// A point of the detail band's area in workspace pixels.
     QPoint inDetail(int x, int y) const { return QPoint(x, detail->spTop() + y); }
     /// A press at aFrom in aWidget, moves in steps and a release at aTo (both in aWidget).
@@ -140,14 +117,7 @@ protected:
         QCoreApplication::processEvents();
     }
     QString status(int aPanel) const { return window->StatusPanels().at(aPanel)->text(); }
-    QString templateText()
-    {
-        auto *storage = static_cast<TppTemplate *>(report->Template());
-        storage->SetFormat(ftASCII);
-        vcl::MemoryStream stream;
-        storage->SaveToStream(stream);
-        return QString::fromUtf8(stream.bytes());
-    }
+    QString templateText() { return QString::fromUtf8(templateBytes()); }
     /// The lines of aAfter that are not in aBefore.
     static QStringList changedLines(const QString &aBefore, const QString &aAfter)
     {
@@ -159,18 +129,9 @@ protected:
         return changed;
     }
 
-    QTemporaryDir m_settings;
-    QString m_previousFolder;
-    const TppIniStorageClass *m_previousStorage = nullptr;
     bool m_registered = false;
-    vcl::Component *form = nullptr;
-    TppReport *report = nullptr;
-    TppBand *detail = nullptr;
     TstSurfaceBox *box1 = nullptr;
     TstSurfaceBox *box2 = nullptr;
-    TppDesigner *designer = nullptr;
-    TppDesignerWindow *window = nullptr;
-    TppDesignSurface *surface = nullptr;
 };
 
 using DesignSurfaceMouse = SurfaceFixture;

@@ -24,7 +24,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLayout>
 #include <QMainWindow>
+#include <QToolBar>
+#include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 #include <QTemporaryDir>
 #include <QTest>
@@ -447,6 +450,64 @@ TEST_F(ToolbarManager, AFloatOutsideTheWorkAreaComesBackAndAnOverlapOfOnePixelSt
     manager->SaveLayout(*settings.storage());
     EXPECT_EQ(settings.storage()->ReadString(QStringLiteral("Nudge"), QStringLiteral("DockedTo"), QString()), QStringLiteral("+"));
     EXPECT_EQ(settings.storage()->ReadInteger(QStringLiteral("Nudge"), QStringLiteral("FloatLeft"), -1), 0);
+}
+
+/// Drags aToolbar by its handle until the pointer is at aTarget (global), as a user's mouse does:
+/// every event goes to the native window the toolbar stands in, which moves under the pointer.
+void dragByHandle(QToolBar *aToolbar, QPoint aTarget)
+{
+    QWindow *native = aToolbar->window()->windowHandle();
+    ASSERT_TRUE(native);
+    const QPoint handle(aToolbar->layout()->contentsMargins().left() + 2, aToolbar->height() / 2);
+    const QPoint grip = aToolbar->mapTo(aToolbar->window(), handle);
+    const QPoint from = native->mapToGlobal(grip);
+    QTest::mouseMove(native, grip);
+    QTest::mousePress(native, Qt::LeftButton, {}, grip);
+    for (int step = 1; step <= 8; ++step)
+        QTest::mouseMove(native, native->mapFromGlobal(from + (aTarget - from) * step / 8));
+    QTest::mouseRelease(native, Qt::LeftButton, {}, native->mapFromGlobal(aTarget));
+    QCoreApplication::processEvents();
+}
+
+TEST_F(ToolbarManager, AToolbarFloatedByTheStoredLayoutDocksWhereItsHandleIsDraggedAndIsSavedSo)
+{
+    {
+        auto storage = settings.storage();
+        storage->WriteInteger(QStringLiteral("Nudge"), QStringLiteral("Rev"), 2);
+        storage->WriteInteger(QStringLiteral("Nudge"), QStringLiteral("Visible"), 1);
+        storage->WriteString(QStringLiteral("Nudge"), QStringLiteral("DockedTo"), QStringLiteral("+"));
+        storage->WriteInteger(QStringLiteral("Nudge"), QStringLiteral("FloatLeft"), 300);
+        storage->WriteInteger(QStringLiteral("Nudge"), QStringLiteral("FloatTop"), 400);
+    }
+    manager->LoadLayout(*settings.storage());
+    auto *nudge = manager->Find<TppToolbar>("Nudge");
+    ASSERT_TRUE(TppToolbarManager::IsFloating(nudge));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(nudge));
+    // Onto the top dock's first row, right of the palettes' buttons (the row's last toolbar
+    // stretches to the window's edge; its buttons end where its size hint does).
+    frame.resize(1600, 600);
+    QCoreApplication::processEvents();
+    int right = 0;
+    int middle = 0;
+    for (TppToolbar *t : docks[ppdpTop]->Toolbars())
+        if (docks[ppdpTop]->DockRow(t) == 0) {
+            right = std::max(right, t->x() + t->sizeHint().width());
+            middle = t->geometry().center().y();
+        }
+    ASSERT_LT(right + 40, frame.width());
+    dragByHandle(nudge, frame.mapToGlobal(QPoint(right + 30, middle)));
+    EXPECT_TRUE(QTest::qWaitFor([nudge] { return !nudge->isWindow(); }, 2000)) << "still floating";
+    EXPECT_EQ(nudge->DockedTo(), std::optional(ppdpTop));
+    EXPECT_EQ(docks[ppdpTop]->DockRow(nudge), 0);
+    manager->SaveLayout(*settings.storage());
+    EXPECT_EQ(settings.storage()->ReadString(QStringLiteral("Nudge"), QStringLiteral("DockedTo"), QString()),
+              QStringLiteral("dckDesignTop"));
+    EXPECT_EQ(settings.storage()->ReadInteger(QStringLiteral("Nudge"), QStringLiteral("DockRow"), -1), 0);
+    // And off again: dragged into the open, it floats where it was let go.
+    dragByHandle(nudge, frame.mapToGlobal(QPoint(frame.width() / 2, frame.height() / 2)));
+    EXPECT_TRUE(QTest::qWaitFor([nudge] { return nudge->isWindow(); }, 2000)) << "still docked";
+    manager->SaveLayout(*settings.storage());
+    EXPECT_EQ(settings.storage()->ReadString(QStringLiteral("Nudge"), QStringLiteral("DockedTo"), QString()), QStringLiteral("+"));
 }
 
 /// Sends the application's state as the platform does, and puts the state found back after.

@@ -30,11 +30,14 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TypInfo.h"
+#include "tests/designer/DesignerFixture.h"
+#include "tests/designer/FileDialogScript.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
 #include <QImage>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -88,49 +91,33 @@ namespace {
 /// A shown designer window on a report with two boxes in its detail band: Box1 at (10, 10) 50 × 20
 /// and Box2 at (100, 10) 40 × 20, pixels of the band's area. The report outline and the data tree
 /// are the windows the toolbar manager made.
-class UserFixture : public ::testing::Test
+class UserFixture : public dsgtest::DesignerFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_settings.isValid());
-        m_previousFolder = vcl::configFolder();
-        m_previousStorage = TppIniStoragePlugIn::GetPlugInClass();
-        vcl::setConfigFolder(m_settings.path());
-        vcl::setMessagePresenter([](const vcl::MessageRequest &) { return int(vcl::mrNo); });
         if (!vcl::ClassRegistry::getClass(QStringLiteral("TstUserBox"))) {
             vcl::ClassRegistry::registerClass(TstUserBox::staticClassInfo());
             m_registered = true;
         }
-        form = vcl::make<vcl::Component>(nullptr);
-        report = vcl::make<TppReport>(form);
-        report->setName(QStringLiteral("ppReport1"));
-        report->CreateDefaultBands();
-        detail = report->GetDetailBand();
-        box1 = box(QStringLiteral("Box1"), 10, 10, 50, 20);
-        box2 = box(QStringLiteral("Box2"), 100, 10, 40, 20);
-        designer = vcl::make<TppDesigner>(form);
-        designer->SetReport(report);
-        window = designer->DesignerWindow();
-        window->resize(900, 650);
-        window->show();
-        QCoreApplication::processEvents();
-        surface = window->Surface();
+        DesignerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         TppToolbarManager *manager = window->Toolbars()->Manager();
         outline = dynamic_cast<TppReportTreeWindow *>(manager->FindWindow(QStringLiteral("ReportOutline")));
         dataTree = dynamic_cast<TppDataTreeWindow *>(manager->FindWindow(QStringLiteral("DataTree")));
     }
+    void BeforeDesigning() override
+    {
+        box1 = box(QStringLiteral("Box1"), 10, 10, 50, 20);
+        box2 = box(QStringLiteral("Box2"), 100, 10, 40, 20);
+    }
+    QSize WindowSize() const override { return QSize(900, 650); }
     void TearDown() override
     {
-        if (window)
-            window->hide();
-        form->free();
-        QCoreApplication::sendPostedEvents();
+        DesignerFixture::TearDown();
         if (m_registered)
             vcl::ClassRegistry::unregisterClass(TstUserBox::staticClassInfo());
-        vcl::setMessagePresenter(nullptr);
-        TppIniStoragePlugIn::Register(m_previousStorage);
-        vcl::setConfigFolder(m_previousFolder);
     }
 
     TstUserBox *box(const QString &aName, int aLeft, int aTop, int aWidth, int aHeight, TppBand *aBand = nullptr)
@@ -158,13 +145,7 @@ protected:
         return g;
     }
     TppTemplate *storage() const { return static_cast<TppTemplate *>(report->Template()); }
-    QByteArray saved()
-    {
-        storage()->SetFormat(ftASCII);
-        vcl::MemoryStream stream;
-        storage()->SaveToStream(stream);
-        return stream.bytes();
-    }
+    QByteArray saved() { return templateBytes(); }
     void load(const QByteArray &aLayout)
     {
         vcl::MemoryStream stream;
@@ -174,11 +155,6 @@ protected:
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-    static TppDesignControl *control(TppComponent *aComponent)
-    {
-        return dynamic_cast<TppDesignControl *>(aComponent->DesignControl());
-    }
-    QWidget *workspace() const { return window->Workspace(); }
     QString status(int aPanel) const { return window->StatusPanels().at(aPanel)->text(); }
 
     /// The native window under aWidget and aPoint of aWidget in its coordinates.
@@ -261,18 +237,9 @@ protected:
         return r;
     }
 
-    QTemporaryDir m_settings;
-    QString m_previousFolder;
-    const TppIniStorageClass *m_previousStorage = nullptr;
     bool m_registered = false;
-    vcl::Component *form = nullptr;
-    TppReport *report = nullptr;
-    TppBand *detail = nullptr;
     TstUserBox *box1 = nullptr;
     TstUserBox *box2 = nullptr;
-    TppDesigner *designer = nullptr;
-    TppDesignerWindow *window = nullptr;
-    TppDesignSurface *surface = nullptr;
     TppReportTreeWindow *outline = nullptr;
     TppDataTreeWindow *dataTree = nullptr;
 };
@@ -392,6 +359,37 @@ TEST_F(DesignerOutline, ANewReportMadeWithTheTreesShownLeavesNoNodeOfTheOldOne)
     clickEveryNode(outline->ObjectTree());
     clickEveryNode(outline->ReportTree());
     EXPECT_EQ(ppTreeNodes(outline->ObjectTree()).size(), report->BandCount());
+}
+
+TEST_F(DesignerOutline, F1InEitherTreeWindowAsksTheDesignerForHelp)
+{
+    outline->show();
+    dataTree->show();
+    QCoreApplication::processEvents();
+    QStringList asked;
+    QStringList shown;
+    designer->OnHelp.bind([&](vcl::Object *aSender, QString &, QString &aKeyphrase, bool &) {
+        asked << aKeyphrase;
+        EXPECT_EQ(aSender, window);
+    });
+    designer->SetHelpFile(QStringLiteral("Ours.hlp"));
+    ppSetHelpHandler([&](const QString &, const QString &aFile, const QString &) { shown << aFile; });
+    // The object outline with the detail band's node current, then the data tree's fields.
+    TppReportTreeView *objects = outline->ObjectTree();
+    QTreeWidgetItem *detailNode = objects->FindNode(detail);
+    ASSERT_TRUE(detailNode);
+    QTest::mouseClick(objects->viewport(), Qt::LeftButton, {}, objects->visualItemRect(detailNode).center());
+    QTest::keyClick(objects, Qt::Key_F1);
+    ASSERT_EQ(asked.size(), 1) << "the designer heard the outline's help request";
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Ours.hlp")}) << "the designer's help file replaced the tree's";
+    QTest::keyClick(dataTree->Explorer()->TreeView(), Qt::Key_F1);
+    EXPECT_EQ(asked.size(), 2) << "the data tree's too";
+    // The designer's EnableHelp off: asked, not shown.
+    designer->SetEnableHelp(false);
+    QTest::keyClick(objects, Qt::Key_F1);
+    EXPECT_EQ(asked.size(), 3);
+    EXPECT_EQ(shown.size(), 2);
+    ppSetHelpHandler(nullptr);
 }
 
 // ---- sizing with the handles ---------------------------------------------------------------------
@@ -850,6 +848,75 @@ TEST_F(DesignPopupMenus, TheDBImagesGraphicTypesAreASubmenuTickingTheCurrentOne)
 }
 
 // ---- lists ----------------------------------------------------------------------------------------
+
+struct PictureCase
+{
+    const char *name;
+    const char *file;
+    bool transparent;
+    QRgb corner; // what the surface shows at the picture's see-through corner
+};
+
+void PrintTo(const PictureCase &c, std::ostream *os) { *os << c.name; }
+
+class TransparentPictures : public UserFixture, public ::testing::WithParamInterface<PictureCase> {};
+
+/// A magenta shape under a 40 x 40 picture with a blue 20 x 20 square in its middle: the picture's
+/// corners are see-through (a PNG's alpha) or white (a bitmap). A transparent picture is ANDed
+/// onto what lies below, so its blue stays blue over magenta.
+TEST_P(TransparentPictures, LetWhatLiesBelowShowThroughOnTheDesignSurface)
+{
+    const PictureCase &c = GetParam();
+    const QString file = QDir(settingsPath()).filePath(QLatin1String(c.file));
+    {
+        const bool png = file.endsWith(QLatin1String(".png"));
+        QImage picture(40, 40, png ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        picture.fill(png ? QColor(Qt::transparent) : QColor(Qt::white));
+        for (int y = 10; y < 30; ++y)
+            for (int x = 10; x < 30; ++x)
+                picture.setPixel(x, y, qRgb(0, 0, 255));
+        ASSERT_TRUE(picture.save(file));
+    }
+    auto *shape = vcl::make<TppShape>(form);
+    shape->setName(QStringLiteral("ppShape1"));
+    shape->SetBand(detail);
+    shape->SetspBounds(200, 10, 40, 40);
+    shape->Brush()->setColor(vcl::clFuchsia);
+    shape->Pen()->setStyle(vcl::psClear);
+    auto *image = vcl::make<TppImage>(form);
+    image->setName(QStringLiteral("ppImage1"));
+    image->SetBand(detail);
+    image->SetspBounds(200, 10, 40, 40);
+    image->SetCenter(false);
+    image->SetTransparent(c.transparent);
+    QCoreApplication::processEvents();
+    // Picture... from the image's menu, the file chosen in the open dialog.
+    FileDialogScript files;
+    files.fileName = file;
+    vcl::ModalRunner::setCurrent(&files);
+    click(control(image), QPoint(5, 5), Qt::RightButton);
+    QMenu *menu = shownPopup();
+    ASSERT_TRUE(menu);
+    QAction *pictureItem = actionNamed(menu, QStringLiteral("Picture"));
+    ASSERT_TRUE(pictureItem);
+    choose(menu, pictureItem);
+    vcl::ModalRunner::setCurrent(nullptr);
+    ASSERT_EQ(files.requests.size(), 1);
+    ASSERT_EQ(image->GetPicture()->width(), 40);
+    click(workspace(), QPoint(400, detail->spTop() + 2)); // nothing selected: no handles over it
+    QCoreApplication::processEvents();
+    const QImage shown = workspace()->grab().toImage();
+    const QPoint topLeft = control(image)->mapTo(workspace(), QPoint(0, 0));
+    EXPECT_EQ(shown.pixel(topLeft + QPoint(20, 20)) & 0xFFFFFF, qRgb(0, 0, 255) & 0xFFFFFF) << "the picture's middle";
+    EXPECT_EQ(shown.pixel(topLeft + QPoint(4, 4)) & 0xFFFFFF, c.corner & 0xFFFFFF) << "the picture's corner";
+    EXPECT_EQ(shown.pixel(topLeft + QPoint(35, 35)) & 0xFFFFFF, c.corner & 0xFFFFFF);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TransparentPictures,
+                         ::testing::Values(PictureCase{"PngWithAlpha", "seethrough.png", true, qRgb(255, 0, 255)},
+                                           PictureCase{"WhiteBitmap", "white.bmp", true, qRgb(255, 0, 255)},
+                                           PictureCase{"PngWithAlphaOpaque", "opaque.png", false, qRgb(255, 255, 255)}),
+                         [](const auto &aInfo) { return std::string(aInfo.param.name); });
 
 TEST_F(DesignPopupMenus, CalcOrderFromTheBandMenuReordersByDraggingAndTellsTheBandOfEachChange)
 {

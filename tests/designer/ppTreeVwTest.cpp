@@ -26,6 +26,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/UdlFile.h"
+#include "tests/designer/DesignerFixture.h"
 
 #include <QFile>
 #include <QCheckBox>
@@ -635,20 +636,12 @@ TEST_F(SampleData, FieldListSortsByHeaderClicksAndDroppedFieldsPrint)
 
 namespace {
 
-class TreeBesideDesigner : public ::testing::Test
+/// A shown designer window on a report whose detail band holds the labels Company and City.
+class TreeBesideDesigner : public dsgtest::DesignerFixture
 {
 protected:
-    void SetUp() override
+    void BeforeDesigning() override
     {
-        ASSERT_TRUE(m_settings.isValid());
-        m_previousFolder = vcl::configFolder();
-        m_previousStorage = TppIniStoragePlugIn::GetPlugInClass();
-        vcl::setConfigFolder(m_settings.path());
-        vcl::setMessagePresenter([](const vcl::MessageRequest &) { return int(vcl::mrNo); });
-        form = vcl::make<vcl::Component>(nullptr);
-        report = vcl::make<TppReport>(form);
-        report->setName(QStringLiteral("ppReport1"));
-        report->CreateDefaultBands();
         for (const char *name : {"Company", "City"}) {
             auto *label = vcl::make<TppLabel>(form);
             label->setName(QString::fromLatin1(name));
@@ -656,36 +649,15 @@ protected:
             label->SetBand(report->GetDetailBand());
             labels.append(label);
         }
-        designer = vcl::make<TppDesigner>(form);
-        designer->SetReport(report);
-        window = designer->DesignerWindow();
-        window->resize(800, 600);
-        window->show();
-        QCoreApplication::processEvents();
     }
     void TearDown() override
     {
         tree.reset();
-        if (window)
-            window->hide();
-        form->free();
-        QCoreApplication::sendPostedEvents();
-        vcl::setMessagePresenter(nullptr);
-        TppIniStoragePlugIn::Register(m_previousStorage);
-        vcl::setConfigFolder(m_previousFolder);
+        DesignerFixture::TearDown();
     }
 
-    vcl::Component *form = nullptr;
-    TppReport *report = nullptr;
-    TppDesigner *designer = nullptr;
-    TppDesignerWindow *window = nullptr;
     QList<TppLabel *> labels;
     std::unique_ptr<TppReportTreeWindow> tree;
-
-private:
-    QTemporaryDir m_settings;
-    QString m_previousFolder;
-    const TppIniStorageClass *m_previousStorage = nullptr;
 };
 
 TEST_F(TreeBesideDesigner, SelectionsGoBothWays)

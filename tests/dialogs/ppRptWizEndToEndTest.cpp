@@ -9,9 +9,14 @@
 #include "core/ppDevice.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
+#include "designer/ppDataTree.h"
 #include "designer/ppDsgner.h"
 #include "designer/ppEndUsr.h"
+#include "designer/ppRptTree.h"
+#include "designer/ppTBMgr.h"
+#include "designer/ppTreeVw.h"
 #include "designer/ppWizard.h"
+#include "dialogs/ppLabWiz.h"
 #include "dialogs/ppNewDlg.h"
 #include "dialogs/ppRptWiz.h"
 #include "output/ppDrwCmd.h"
@@ -29,6 +34,7 @@
 #include <QToolButton>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <map>
@@ -268,4 +274,165 @@ TEST_F(WizardEndToEnd, NewItemsOKWithoutAChosenEntryStaysOpen)
     // A wizard picture that is not 32 × 32 leaves the entry without one.
     EXPECT_TRUE(ppNewDialogPicture(QStringLiteral("TNoSuchWizard"), QPixmap(16, 16)).isNull());
     EXPECT_EQ(ppNewDialogPicture(QStringLiteral("TppReportWizard"), {}).size(), QSize(32, 32));
+}
+
+// ---- the wizards run from File | New with the report outline and the data tree shown
+
+namespace {
+
+/// Runs aScript on the first modal dialog of class T that shows within 5 s; a dialog the script
+/// leaves open is cancelled, so that a failing step cannot hang the test.
+template <class T>
+void whenShows(std::function<void(T *)> aScript)
+{
+    auto *poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, aScript] {
+        auto *dialog = dynamic_cast<T *>(QApplication::activeModalWidget());
+        if (!dialog && ++*tries < 100)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (!dialog) {
+            ADD_FAILURE() << "no " << T::staticClassInfo().name().toStdString();
+            return;
+        }
+        aScript(dialog);
+        if (dialog->isModal() && dialog->modalResult() == vcl::mrNone) {
+            ADD_FAILURE() << "the dialog stayed open";
+            dialog->setModalResult(vcl::mrCancel);
+        }
+    });
+    poll->start(50);
+}
+
+/// The designer shown on the customers report, grouped by city, with both tree windows shown:
+/// the outline lists the group's bands, which a wizard frees.
+class WizardsBesideTrees : public WizardEndToEnd
+{
+protected:
+    void SetUp() override
+    {
+        WizardEndToEnd::SetUp();
+        if (HasFatalFailure())
+            return;
+        report->SetDataPipeline(pipeline);
+        auto *group = vcl::make<TppGroup>(form);
+        group->setName(QStringLiteral("ppGroup1"));
+        group->SetBreakName(QStringLiteral("City"));
+        auto *header = vcl::make<TppGroupHeaderBand>(form);
+        header->setName(QStringLiteral("ppGroupHeaderBand1"));
+        header->SetGroup(group);
+        auto *footer = vcl::make<TppGroupFooterBand>(form);
+        footer->setName(QStringLiteral("ppGroupFooterBand1"));
+        footer->SetGroup(group);
+        group->SetReport(report);
+        auto *city = vcl::make<TppDBText>(form);
+        city->setName(QStringLiteral("ppDBText1"));
+        city->SetDataPipeline(pipeline);
+        city->SetDataField(QStringLiteral("City"));
+        city->SetBand(header);
+        window->resize(900, 650);
+        window->show();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        TppToolbarManager *manager = window->Toolbars()->Manager();
+        outline = dynamic_cast<TppReportTreeWindow *>(manager->FindWindow(QStringLiteral("ReportOutline")));
+        dataTree = dynamic_cast<TppDataTreeWindow *>(manager->FindWindow(QStringLiteral("DataTree")));
+        ASSERT_TRUE(outline && dataTree);
+        outline->show();
+        dataTree->show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(outline->ObjectTree()->FindNode(header)) << "the outline lists the group's bands";
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->hide();
+        WizardEndToEnd::TearDown();
+    }
+    /// File | New... from the menu, and the wizard at aRow of the new items chosen by a double-click.
+    void runFromFileNew(int aRow)
+    {
+        whenShows<TppNewDialog>([aRow](TppNewDialog *d) {
+            QTest::qWaitFor([d] { return d->lvwWizards->count() > 0; }, 2000);
+            QListWidgetItem *item = d->lvwWizards->item(aRow);
+            ASSERT_NE(item, nullptr);
+            const QPoint at = d->lvwWizards->visualItemRect(item).center();
+            QTest::mouseClick(d->lvwWizards->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(d->lvwWizards->viewport(), Qt::LeftButton, {}, at);
+        });
+        QMenu *file = window->MenuItem(QStringLiteral("mniFile"))->menu();
+        file->popup(window->mapToGlobal(QPoint(40, 40)));
+        QCoreApplication::processEvents();
+        QAction *item = window->MenuItem(QStringLiteral("mniFileNew"));
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(item).center());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    /// Both tree windows painted, then every node of every tree clicked, as a user looks and walks
+    /// through them; the outline lists exactly the report's bands and their components.
+    void walkTheTrees()
+    {
+        QStringList expected;
+        for (int i = 0; i < report->BandCount(); ++i) {
+            TppBand *band = report->Bands(i);
+            expected << (band->GetUserName().isEmpty() ? band->Caption() : band->GetUserName());
+            for (int j = 0; j < band->ObjectCount(); ++j)
+                expected << band->Objects(j)->GetUserName();
+        }
+        QStringList listed;
+        for (QTreeWidgetItem *node : ppTreeNodes(outline->ObjectTree()))
+            listed << node->text(0);
+        EXPECT_EQ(listed, expected);
+        for (QTreeWidget *tree : std::initializer_list<QTreeWidget *>{outline->ObjectTree(), outline->ReportTree(),
+                                                                      dataTree->Explorer()->TreeView(),
+                                                                      dataTree->Explorer()->ListView()}) {
+            EXPECT_FALSE(outline->grab().isNull());
+            EXPECT_FALSE(dataTree->grab().isNull());
+            for (QTreeWidgetItem *node : ppTreeNodes(tree)) {
+                tree->scrollToItem(node);
+                QCoreApplication::processEvents();
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+                QCoreApplication::processEvents();
+            }
+        }
+    }
+
+    TppReportTreeWindow *outline = nullptr;
+    TppDataTreeWindow *dataTree = nullptr;
+};
+
+} // namespace
+
+TEST_F(WizardsBesideTrees, TheLabelWizardsOKLeavesTheTreesOnTheLabelsBands)
+{
+    whenShows<TppLabelTemplateWizardDialog>([](TppLabelTemplateWizardDialog *d) {
+        QListWidgetItem *stock = d->lbxLabels->item(0);
+        ASSERT_NE(stock, nullptr);
+        QTest::mouseClick(d->lbxLabels->viewport(), Qt::LeftButton, {}, d->lbxLabels->visualItemRect(stock).center());
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    runFromFileNew(2);
+    EXPECT_EQ(report->GroupCount(), 0) << "the label wizard ran";
+    walkTheTrees();
+}
+
+TEST_F(WizardsBesideTrees, TheReportWizardsFinishLeavesTheTreesOnTheNewReport)
+{
+    whenShows<TppReportWizardDialog>([](TppReportWizardDialog *d) {
+        for (const char *field : {"Company", "Phone"}) {
+            QListWidgetItem *item = d->lbxFieldsAvailable->findItems(QLatin1String(field), Qt::MatchExactly).value(0);
+            ASSERT_NE(item, nullptr) << field;
+            QTest::mouseClick(d->lbxFieldsAvailable->viewport(), Qt::LeftButton, {},
+                              d->lbxFieldsAvailable->visualItemRect(item).center());
+            QTest::mouseClick(d->spbSelectField, Qt::LeftButton);
+        }
+        QTest::mouseClick(d->btnFinish, Qt::LeftButton);
+    });
+    runFromFileNew(0);
+    EXPECT_EQ(report->GroupCount(), 0) << "the report wizard made a report without groups";
+    ASSERT_TRUE(report->GetDetailBand());
+    EXPECT_GE(report->GetDetailBand()->ObjectCount(), 2);
+    walkTheTrees();
 }

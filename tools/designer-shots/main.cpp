@@ -25,6 +25,7 @@
 #include "designer/ppTmplDlg.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DataLinkDialog.h"
+#include "tools/designer-start/DesignerStart.h"
 #include "tools/shots/Shots.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SqlQuery.h"
@@ -82,18 +83,9 @@ int main(int argc, char **argv)
         return 2;
     }
     vcl::GuardedApplication app(argc, argv);
-    vcl::initializeUnits(folionex::unitTable());
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
-    // Layouts may name components this build lacks: skip them all, and tell every other message.
-    // The read-error question goes through the message box, which answers without a window.
-    ppUnRegisterFormClass(&TppCustomTemplateErrorDialog::staticClassInfo());
-    vcl::setMessagePresenter([](const vcl::MessageRequest &r) {
-        if (r.title == QStringLiteral("读模板错误"))
-            return int(vcl::mrAll);
-        std::fprintf(stderr, "designer-shots: message: %s\n", qPrintable(r.text));
-        return int(vcl::mrOk);
-    });
+    designerstart::startUnits(vcl::mrOk);
     bool ok = true;
     bool shown = false;
     bool previewShown = false;
@@ -115,23 +107,7 @@ int main(int argc, char **argv)
         form->Button1->click();
         form->Button2->click();
         // Selects the row holding the layout aName in aTable and presses the design button.
-        auto design = [&](const QString &aTable, const QString &aName) {
-            const auto found = form->CheckListBox1->findItems(aTable, Qt::MatchExactly);
-            if (found.isEmpty()) {
-                std::fputs("designer-shots: the sample database is not beside the program\n", stderr);
-                return false;
-            }
-            form->CheckListBox1->setCurrentItem(found.first());
-            form->Button3->click();
-            form->Edit1->setText(QStringLiteral("format_name"));
-            form->Edit2->setText(QStringLiteral("format_body"));
-            if (!form->ADOQuery1->locate(QStringLiteral("format_name"), aName, {})) {
-                std::fprintf(stderr, "designer-shots: no layout %s in %s\n", qPrintable(aName), qPrintable(aTable));
-                return false;
-            }
-            form->Button4->click();
-            return true;
-        };
+        auto design = [&](const QString &aTable, const QString &aName) { return designerstart::designRow(form, aTable, aName); };
         auto *designer = dynamic_cast<TppDesigner *>(form->findComponent(QStringLiteral("ppDesigner1")));
         designer->OnShow.bind([&](vcl::Object *sender) {
             auto *window = static_cast<TppDesignerWindow *>(sender);
@@ -273,8 +249,7 @@ int main(int argc, char **argv)
         form->free();
         ok &= found && previewShown;
     }
-    vcl::setMessagePresenter(nullptr);
-    vcl::finalizeUnits();
+    designerstart::stopUnits();
     if (!shown)
         std::fputs("designer-shots: the designer did not open\n", stderr);
     return ok && shown ? 0 : 1;

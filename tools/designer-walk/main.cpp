@@ -26,6 +26,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SqlQuery.h"
+#include "tools/designer-start/DesignerStart.h"
 #include "tools/shots/Shots.h"
 
 #include <QApplication>
@@ -244,39 +245,20 @@ int main(int argc, char **argv)
         return 2;
     }
     vcl::GuardedApplication app(argc, argv);
-    vcl::initializeUnits(folionex::unitTable());
     g_folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(g_folder);
-    ppUnRegisterFormClass(&TppCustomTemplateErrorDialog::staticClassInfo());
-    // Layout read errors skip the component; every save question is answered No (the walk changes
-    // nothing in the sample); other messages are told.
-    vcl::setMessagePresenter([](const vcl::MessageRequest &r) {
-        if (r.title == QStringLiteral("读模板错误"))
-            return int(vcl::mrAll);
-        std::fprintf(stderr, "designer-walk: message: %s\n", qPrintable(r.text));
-        return int(vcl::mrNo);
-    });
+    // Every save question is answered No: the walk changes nothing in the sample.
+    designerstart::startUnits(vcl::mrNo);
     int shown = 0;
     {
         auto *form = vcl::make<TForm1>(nullptr);
         form->show();
         form->Button2->click();
         auto design = [&](const QString &aName) {
-            const auto found = form->CheckListBox1->findItems(QStringLiteral("report_formats"), Qt::MatchExactly);
-            if (found.isEmpty()) {
-                fail(QStringLiteral("the sample database is not beside the program"));
-                return false;
-            }
-            form->CheckListBox1->setCurrentItem(found.first());
-            form->Button3->click();
-            form->Edit1->setText(QStringLiteral("format_name"));
-            form->Edit2->setText(QStringLiteral("format_body"));
-            if (!form->ADOQuery1->locate(QStringLiteral("format_name"), aName, {})) {
-                fail(QStringLiteral("no layout %1 in report_formats").arg(aName));
-                return false;
-            }
-            form->Button4->click();
-            return true;
+            if (designerstart::designRow(form, QStringLiteral("report_formats"), aName))
+                return true;
+            g_ok = false;
+            return false;
         };
         auto *designer = dynamic_cast<TppDesigner *>(form->findComponent(QStringLiteral("ppDesigner1")));
         designer->OnShow.bind([&](vcl::Object *sender) {
@@ -304,8 +286,7 @@ int main(int argc, char **argv)
             design(QStringLiteral("格式清单"));
         form->free();
     }
-    vcl::setMessagePresenter(nullptr);
-    vcl::finalizeUnits();
+    designerstart::stopUnits();
     if (shown != 2)
         fail(QStringLiteral("the designer opened %1 times instead of 2").arg(shown));
     std::printf("designer-walk: %s\n", g_ok ? "all steps did what was asked" : "FAILED");
