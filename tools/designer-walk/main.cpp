@@ -120,6 +120,10 @@ void walkSecondLayout(TppDesignerWindow *window)
     }
     outline->show();
     data->show();
+    // The virtual display has no window manager, so nothing keeps the tool windows above the
+    // designer they belong to, as a desktop does: they are raised by hand for the pictures.
+    outline->raise();
+    data->raise();
     shoot(QStringLiteral("second-layout-with-trees"));
     // The outline lists this layout's bands only.
     TppCustomReport *report = window->CurrentReport();
