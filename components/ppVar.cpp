@@ -612,6 +612,37 @@ void TppVariable::Calculate()
         m_lookAheadList->Update(LookAheadKey(), LookAheadTraversalCount(), GetText());
 }
 
+QString TppVariable::GetTextOfComingRecord()
+{
+    // Only a variable computed at every traversal lags behind the record the engine moved to; at
+    // any other timing its value is the one the record prints with.
+    if (m_calcType != veTraversal || !IsReportPrinting())
+        return GetText();
+    const TppDataType dataType = m_dataType;
+    const bool boolean = m_boolean;
+    const QChar character = m_char;
+    const qint64 currency = m_currency;
+    const double dateTime = m_dateTime;
+    const double number = m_double;
+    const long double extended = m_extended;
+    const int integer = m_integer;
+    const float single = m_single;
+    const QString string = m_string;
+    run(false);
+    const QString text = GetText();
+    m_dataType = dataType;
+    m_boolean = boolean;
+    m_char = character;
+    m_currency = currency;
+    m_dateTime = dateTime;
+    m_double = number;
+    m_extended = extended;
+    m_integer = integer;
+    m_single = single;
+    m_string = string;
+    return text;
+}
+
 void TppVariable::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)
 {
     inherited::EventNotify(aCommunicator, aEventID, aParams);

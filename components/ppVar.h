@@ -195,7 +195,7 @@ public:
 /// (ten-thousandths, 64 bits), Integer (32 bits), 4 reserved, date-time, Double, Extended (10
 /// bytes), 2 reserved, Single. The String value has no room there; it is kept per page beside the
 /// record, so a page made again from the cache shows the text it had, not the latest one.
-class TppVariable : public TppCustomVariable, public TppCalcOrderIntf
+class TppVariable : public TppCustomVariable, public TppCalcOrderIntf, public TppBreakTextIntf
 {
     VCL_CLASS(TppVariable, TppCustomVariable)
 public:
@@ -278,6 +278,10 @@ public:
     QString LookAheadKey() const;
     int LookAheadTraversalCount() const;
     TppLookAheadList *LookAheadList() const { return m_lookAheadList; }
+    /// For a group breaking on the variable: computed at each traversal, the text OnCalc gives
+    /// for the record the engine has just moved to, worked out on a copy of the value (the
+    /// variable keeps its own until that record's traversal computes it); otherwise GetText.
+    QString GetTextOfComingRecord() override;
 
     // ---- text --------------------------------------------------------------------------------------------------
     QString GetDisplayText() const override;

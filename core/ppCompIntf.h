@@ -1,5 +1,6 @@
 // core/ppCompIntf.h
 #pragma once
+#include <QString>
 #include <QtGlobal>
 
 namespace vcl {
@@ -28,6 +29,19 @@ public:
     /// Only with Save on: puts the text at aIndex in its band's save list (a negative index becomes
     /// 0, one beyond the list its last index).
     virtual void MoveToSaveOrder(int aIndex) = 0;
+};
+
+/// A text whose value follows the record only when the record's traversal events fire (a variable
+/// computed at each traversal), as a group that breaks on it sees it. The engine checks for breaks
+/// as it moves to the next record, before that record is traversed: the text then still shows the
+/// record before, so the group asks for the coming record's text instead.
+class TppBreakTextIntf
+{
+public:
+    virtual ~TppBreakTextIntf() = default;
+    /// The text the component will show once the record the engine has just moved to is
+    /// traversed. Its own value, and everything it prints, stay as they are.
+    virtual QString GetTextOfComingRecord() = 0;
 };
 
 /// A variable as its band sees it: its place in the band's calculation order.

@@ -293,23 +293,34 @@ TppComponent *TppGroup::BreakComponent() const
     return m_breakComponent;
 }
 
-QString TppGroup::GetBreakValue()
+namespace {
+/// The group's break value. With aComingRecord (while the engine moves to the next record and
+/// checks for breaks), a break component that computes its value only when the record is
+/// traversed gives the value it will have for that record.
+QString readBreakValue(TppGroup &aGroup, bool aComingRecord)
 {
-    QString value = m_breakValue;
-    if (m_breakType == btDataField) {
-        if (m_dataPipeline && !m_breakName.isEmpty())
-            value = m_dataPipeline->GetFieldAsString(m_breakName);
-    } else if (TppComponent *component = BreakComponent()) {
-        value = component->GetText();
+    QString value = aGroup.BreakValue();
+    if (aGroup.BreakType() == btDataField) {
+        if (aGroup.DataPipeline() && !aGroup.BreakName().isEmpty())
+            value = aGroup.DataPipeline()->GetFieldAsString(aGroup.BreakName());
+    } else if (TppComponent *component = aGroup.BreakComponent()) {
+        // A field is read at the record the pipeline stands on; a variable computed at each
+        // traversal has not seen that record yet, and comparing its value would compare the
+        // record before with itself: the group would never break.
+        auto *ahead = aComingRecord ? dynamic_cast<TppBreakTextIntf *>(component) : nullptr;
+        value = ahead ? ahead->GetTextOfComingRecord() : component->GetText();
     }
-    if (OnGetBreakValue)
-        OnGetBreakValue(this, value);
+    if (aGroup.OnGetBreakValue)
+        aGroup.OnGetBreakValue(&aGroup, value);
     TraParamList params;
     params.AddParam(QStringLiteral("BreakValue"), dkString, nullptr, QString(), false, true);
     params.SetParamData(0, &value);
-    SendEventNotify(this, ciGroupGetBreakValue, &params);
+    aGroup.SendEventNotify(&aGroup, ciGroupGetBreakValue, &params);
     return value;
 }
+} // namespace
+
+QString TppGroup::GetBreakValue() { return readBreakValue(*this, false); }
 
 void TppGroup::Init()
 {
@@ -325,8 +336,9 @@ void TppGroup::Init()
 
 void TppGroup::CheckForBreak()
 {
+    // The engine asks as it moves to the next record, before that record is traversed.
     m_priorValue = m_breakValue;
-    m_breakValue = GetBreakValue();
+    m_breakValue = readBreakValue(*this, true);
     if (m_breakValue != m_priorValue || (m_dataPipeline && m_dataPipeline->NoRecords()))
         DoBreak();
 }

@@ -2,8 +2,9 @@
 // Reports over a small SQLite table run through the page engine, traced page by page as the
 // components print them: group totals printed in the group headers through look-ahead equal the
 // totals at the groups' ends, counts and averages per group, page totals of a variable reset at
-// each page start, "page N of M" on every page, the shape and lines of each page, and order totals
-// over the bundled sample database checked against its own SQL sums.
+// each page start, "page N of M" on every page, the shape and lines of each page, groups on a DB
+// text or a variable breaking as the group on the field, and order totals over the bundled sample
+// database checked against its own SQL sums.
 #include "components/ppCtrls_Graphic.h"
 #include "components/ppVar.h"
 
@@ -442,6 +443,84 @@ TEST_P(TextBreaks, AGroupOnADBTextBreaksAsTheGroupOnItsField)
     EXPECT_EQ(pagesOf(), onField);
 }
 INSTANTIATE_TEST_SUITE_P(PageTraces, TextBreaks, ::testing::ValuesIn(kTextBreaks),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+/// How a report whose group breaks on a variable runs.
+struct VariableBreakCase
+{
+    const char *name;
+    TppPassSettingType passes;
+    /// Each group starts a new page.
+    bool newPage;
+};
+const VariableBreakCase kVariableBreaks[] = {
+    {"OnePass", psOnePass, false},
+    {"TwoPasses", psTwoPass, false},
+    {"TwoPassesNewPage", psTwoPass, true},
+};
+class VariableBreaks : public PageTraces, public ::testing::WithParamInterface<VariableBreakCase> {};
+
+TEST_P(VariableBreaks, AGroupOnAVariableBreaksAsTheGroupOnItsField)
+{
+    const VariableBreakCase &c = GetParam();
+    groupedReport(false);
+    report->SetPassSetting(c.passes);
+    const auto [groupHeader, groupFooter] = addGroup(QStringLiteral("region"));
+    group->SetNewPage(c.newPage);
+    // The detail's variable gives each order's region as the record is traversed.
+    auto *region = addTo<TppVariable>(detail, QStringLiteral("ppRegionVar"), 40000);
+    region->OnCalc.bind([this](vcl::Object *, QVariant &aValue) {
+        aValue = pipeline->GetFieldValue(QStringLiteral("region")).toString();
+    });
+    // The group header and footer show the variable's value as their print begins: the new
+    // group's region above it, the ending group's below.
+    auto *heading = addTo<TppLabel>(groupHeader, QStringLiteral("ppHeading"));
+    groupHeader->BeforePrint.bind([region, heading](vcl::Object *) { heading->SetCaption(region->Value().toString()); });
+    auto *closing = addTo<TppLabel>(groupFooter, QStringLiteral("ppClosing"), 50000);
+    groupFooter->BeforePrint.bind([region, closing](vcl::Object *) { closing->SetCaption(region->Value().toString()); });
+    auto *count = addTo<TppDBCalc>(groupFooter, QStringLiteral("ppCount"));
+    count->SetDataPipeline(pipeline);
+    count->SetDataField(QStringLiteral("amount"));
+    count->SetDBCalcType(dcCount);
+    count->SetResetGroup(group);
+
+    // The texts of each printed page, in the order the page holds them.
+    auto pagesOf = [this] {
+        const QRegularExpression shown(QStringLiteral("^pp(RegionVar|Heading|Closing|Count|Amount|PageTotal)="));
+        QStringList pages;
+        for (const TracedPage &p : std::as_const(traced))
+            pages.append(QStringLiteral("%1/%2: ").arg(p.pageNo).arg(p.pageCount) + p.texts.filter(shown).join(u' '));
+        traced.clear();
+        return pages;
+    };
+    auto valuesOf = [](const QStringList &aPages, const QString &aName) {
+        QStringList values;
+        for (const QString &page : aPages)
+            for (const QString &text : page.split(u' '))
+                if (text.startsWith(aName + u'='))
+                    values.append(text.mid(aName.size() + 1));
+        return values;
+    };
+    printAll();
+    const QStringList onField = pagesOf();
+    ASSERT_EQ(valuesOf(onField, QStringLiteral("ppCount")),
+              (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("8")}))
+        << onField.join(u'\n').toStdString();
+    QStringList headings = valuesOf(onField, QStringLiteral("ppHeading"));
+    headings.removeDuplicates();
+    ASSERT_EQ(headings, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}))
+        << "each group's header shows its own region: " << onField.join(u'\n').toStdString();
+    ASSERT_EQ(valuesOf(onField, QStringLiteral("ppClosing")),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+
+    group->SetBreakType(btCustomField);
+    group->SetBreakName(region->name());
+    ASSERT_EQ(group->BreakName(), region->name());
+    printAll();
+    const QStringList onVariable = pagesOf();
+    EXPECT_EQ(onVariable, onField) << onVariable.join(u'\n').toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(PageTraces, VariableBreaks, ::testing::ValuesIn(kVariableBreaks),
                          [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(PageTraces, PageTotalsStayOnTheirPageWhenAGroupBreakStartsTheNextPage)
