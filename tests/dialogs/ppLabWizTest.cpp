@@ -213,13 +213,7 @@ TEST_F(LabelWizardDialog, OkKeepsOnlyTheDetailBandWithoutGroups)
 
 // ---- the whole run: File | New's label wizard on the sample database, printed to PDF
 
-QString runTool(const QString &aProgram, const QStringList &aArguments)
-{
-    QProcess p;
-    p.start(aProgram, aArguments);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using outputtest::runTool;
 
 /// Runs the label wizard on aReport as the user does: chooses aProduct and aLabel in its dialog
 /// with the mouse and clicks OK. True when the wizard finished with the report to be designed.
@@ -462,35 +456,8 @@ protected:
             QFile::remove(file);
         cupsSetServer(nullptr);
     }
-    QStringList outputFiles() const
-    {
-        QStringList files;
-        const QDir folder(qEnvironmentVariable("FOLIONEX_TEST_CUPS_PDF"));
-        for (const QString &name : folder.entryList({"*.pdf"}, QDir::Files))
-            if (name.startsWith(docName, Qt::CaseInsensitive))
-                files << folder.filePath(name);
-        return files;
-    }
-    /// The PDF of the job once the queue is done with it; empty after a minute without one.
-    QString waitForOutput() const
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 60000) {
-            const QStringList files = outputFiles();
-            if (!files.isEmpty() && !queueBusy() && runTool(QStringLiteral("pdfinfo"), {files.first()}).contains(QStringLiteral("Pages:")))
-                return files.first();
-            QThread::msleep(200);
-        }
-        return QString();
-    }
-    bool queueBusy() const
-    {
-        cups_job_t *jobs = nullptr;
-        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
-        cupsFreeJobs(count, jobs);
-        return count > 0;
-    }
+    QStringList outputFiles() const { return outputtest::cupsPdfFiles(docName); }
+    QString waitForOutput() const { return outputtest::waitForCupsPdf(queue, docName); }
 
     QString server;
     QString queue;

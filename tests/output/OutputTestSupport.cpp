@@ -8,8 +8,13 @@
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/Streams.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <cups/cups.h>
 
 namespace outputtest {
 
@@ -161,6 +166,42 @@ bool cupsTool(const QString &aTool, const QStringList &aArguments)
     QProcess p;
     p.start(program, QStringList{"-h", qEnvironmentVariable("FOLIONEX_TEST_CUPS")} + aArguments);
     return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+int cupsActiveJobs(const QString &aQueue, const QString &aDocName)
+{
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, aQueue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    int active = 0;
+    for (int i = 0; i < count; ++i)
+        if (aDocName.isEmpty() || QString::fromUtf8(jobs[i].title) == aDocName)
+            ++active;
+    cupsFreeJobs(count, jobs);
+    return active;
+}
+
+QStringList cupsPdfFiles(const QString &aDocName)
+{
+    QStringList files;
+    const QDir folder(qEnvironmentVariable("FOLIONEX_TEST_CUPS_PDF"));
+    for (const QString &name : folder.entryList({"*.pdf"}, QDir::Files))
+        if (name.startsWith(aDocName, Qt::CaseInsensitive))
+            files << folder.filePath(name);
+    return files;
+}
+
+QString waitForCupsPdf(const QString &aQueue, const QString &aDocName)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        const QStringList files = cupsPdfFiles(aDocName);
+        if (!files.isEmpty() && cupsActiveJobs(aQueue, aDocName) == 0 &&
+            runTool(QStringLiteral("pdfinfo"), {files.first()}).contains(QStringLiteral("Pages:")))
+            return files.first();
+        QThread::msleep(200);
+    }
+    return QString();
 }
 
 } // namespace outputtest

@@ -56,5 +56,13 @@ QString runTool(const QString &aProgram, const QStringList &aArguments);
 /// Runs one of CUPS's administration programs (lpadmin, cupsreject ...) against the test run's own
 /// print server (FOLIONEX_TEST_CUPS, which ./test.sh sets); false when it fails.
 bool cupsTool(const QString &aTool, const QStringList &aArguments);
+/// The jobs of `aQueue` on the test run's print server that wait or print; only those titled
+/// `aDocName` when it is given.
+int cupsActiveJobs(const QString &aQueue, const QString &aDocName = QString());
+/// What the test server's cups-pdf queue wrote for jobs titled `aDocName` (FOLIONEX_TEST_CUPS_PDF).
+QStringList cupsPdfFiles(const QString &aDocName);
+/// The PDF cups-pdf wrote for the job titled `aDocName` once `aQueue` is done with it and the file
+/// reads whole; empty after a minute without one.
+QString waitForCupsPdf(const QString &aQueue, const QString &aDocName);
 
 } // namespace outputtest

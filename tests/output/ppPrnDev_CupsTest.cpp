@@ -68,43 +68,9 @@ protected:
         cupsSetServer(nullptr);
     }
 
-    /// What cups-pdf wrote for this test's jobs.
-    QStringList outputFiles() const
-    {
-        QStringList files;
-        const QDir folder(qEnvironmentVariable("FOLIONEX_TEST_CUPS_PDF"));
-        for (const QString &name : folder.entryList({"*.pdf"}, QDir::Files))
-            if (name.startsWith(docName, Qt::CaseInsensitive))
-                files << folder.filePath(name);
-        return files;
-    }
-    /// The PDF of the job once cups-pdf has written it whole; empty after a minute without one.
-    QString waitForOutput() const
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 60000) {
-            const QStringList files = outputFiles();
-            if (!files.isEmpty() && !queueBusy() &&
-                outputtest::runTool(QStringLiteral("pdfinfo"), {files.first()}).contains(QStringLiteral("Pages:")))
-                return files.first();
-            QThread::msleep(200);
-        }
-        return QString();
-    }
-    /// The jobs of this test's queue that wait or print.
-    int activeJobs() const
-    {
-        cups_job_t *jobs = nullptr;
-        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toLocal8Bit().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
-        int ours = 0;
-        for (int i = 0; i < count; ++i)
-            if (QString::fromUtf8(jobs[i].title) == docName)
-                ++ours;
-        cupsFreeJobs(count, jobs);
-        return ours;
-    }
-    bool queueBusy() const { return activeJobs() > 0; }
+    QStringList outputFiles() const { return outputtest::cupsPdfFiles(docName); }
+    QString waitForOutput() const { return outputtest::waitForCupsPdf(queue, docName); }
+    int activeJobs() const { return outputtest::cupsActiveJobs(queue, docName); }
     QString printAndTellTheUser()
     {
         try {
