@@ -14,6 +14,7 @@
 #include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Streams.h"
+#include "tests/designer/SettingsFolder.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -29,9 +30,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_settings.isValid());
-        m_previousFolder = vcl::configFolder();
-        m_previousStorage = TppIniStoragePlugIn::GetPlugInClass();
-        vcl::setConfigFolder(m_settings.path());
         vcl::setMessagePresenter([](const vcl::MessageRequest &) { return int(vcl::mrNo); });
         form = vcl::make<vcl::Component>(nullptr);
         report = vcl::make<TppReport>(form);
@@ -55,8 +53,6 @@ protected:
             form->free();
         QCoreApplication::sendPostedEvents();
         vcl::setMessagePresenter(nullptr);
-        TppIniStoragePlugIn::Register(m_previousStorage);
-        vcl::setConfigFolder(m_previousFolder);
     }
     /// Runs after the report is made and before the designer opens on it.
     virtual void BeforeDesigning() {}
@@ -87,9 +83,7 @@ protected:
     TppDesignSurface *surface = nullptr;
 
 private:
-    QTemporaryDir m_settings;
-    QString m_previousFolder;
-    const TppIniStorageClass *m_previousStorage = nullptr;
+    SettingsFolder m_settings;
 };
 
 } // namespace dsgtest

@@ -17,6 +17,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/UdlFile.h"
+#include "tests/designer/SettingsFolder.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -37,9 +38,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_settings.isValid());
-        m_previousFolder = vcl::configFolder();
-        m_previousStorage = TppIniStoragePlugIn::GetPlugInClass();
-        vcl::setConfigFolder(m_settings.path());
         vcl::setMessagePresenter([](const vcl::MessageRequest &) { return int(vcl::mrNo); });
         form = vcl::make<vcl::Component>(nullptr);
         auto *connection = vcl::make<vcl::db::SqlConnection>(form);
@@ -84,8 +82,6 @@ protected:
         form->free();
         QCoreApplication::sendPostedEvents();
         vcl::setMessagePresenter(nullptr);
-        TppIniStoragePlugIn::Register(m_previousStorage);
-        vcl::setConfigFolder(m_previousFolder);
     }
     void select(const QStringList &aNames)
     {
@@ -125,9 +121,7 @@ protected:
     TppDataTreeWindow *tree = nullptr;
 
 private:
-    QTemporaryDir m_settings;
-    QString m_previousFolder;
-    const TppIniStorageClass *m_previousStorage = nullptr;
+    dsgtest::SettingsFolder m_settings;
 };
 
 TEST_F(DataTreeDrop, TheDragDataNamesThePipelineAndTheSelectableFieldsInSelectionOrder)

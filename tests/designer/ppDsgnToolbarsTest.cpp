@@ -21,6 +21,7 @@
 #include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Streams.h"
+#include "tests/designer/SettingsFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,28 +117,7 @@ VCL_DEFINE_CLASS(TstPaletteBox)
 
 namespace {
 
-/// A settings folder of the test's own, put back afterwards.
-class SettingsFolder
-{
-public:
-    SettingsFolder()
-    {
-        m_previousFolder = vcl::configFolder();
-        m_previousStorage = TppIniStoragePlugIn::GetPlugInClass();
-        vcl::setConfigFolder(m_dir.path());
-    }
-    ~SettingsFolder()
-    {
-        TppIniStoragePlugIn::Register(m_previousStorage);
-        vcl::setConfigFolder(m_previousFolder);
-    }
-    std::unique_ptr<TppIniStorage> storage() const { return TppIniStoragePlugIn::CreateInstance(); }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_previousFolder;
-    const TppIniStorageClass *m_previousStorage = nullptr;
-};
+using dsgtest::SettingsFolder;
 
 /// What a toolbar shows, control by control: "-" for a separator, else name|hint|tag.
 QStringList controls(QToolBar *aToolbar)

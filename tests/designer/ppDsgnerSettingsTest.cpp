@@ -29,6 +29,7 @@
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/Streams.h"
 #include "tests/designer/FileDialogScript.h"
+#include "tests/designer/SettingsFolder.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -74,9 +75,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_previousFolder = vcl::configFolder();
-        m_previousStorage = TppIniStoragePlugIn::GetPlugInClass();
-        vcl::setConfigFolder(m_dir.path());
         vcl::setMessagePresenter([this](const vcl::MessageRequest &r) {
             messages << r.text;
             return int(vcl::mrNo);
@@ -104,8 +102,6 @@ protected:
         vcl::ModalRunner::setCurrent(nullptr);
         vcl::Application::setExceptionPresenter(nullptr);
         vcl::setMessagePresenter(nullptr);
-        TppIniStoragePlugIn::Register(m_previousStorage);
-        vcl::setConfigFolder(m_previousFolder);
     }
 
     /// The designer's window made (reading the settings) and shown.
@@ -183,9 +179,7 @@ protected:
         return nullptr;
     }
 
-    QTemporaryDir m_dir;
-    QString m_previousFolder;
-    const TppIniStorageClass *m_previousStorage = nullptr;
+    dsgtest::SettingsFolder m_dir;
     RecordingDesktop desktop;
     FileDialogScript files;
     vcl::Form *form = nullptr;

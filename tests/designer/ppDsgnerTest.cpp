@@ -27,6 +27,7 @@
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/StringList.h"
 #include "tests/support/TestSupport.h"
+#include "tests/designer/SettingsFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,10 +110,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_settings.isValid());
-        m_previousFolder = vcl::configFolder();
-        m_previousStorage = TppIniStoragePlugIn::GetPlugInClass();
-        m_previousStorageName = TppIniStoragePlugIn::StorageName();
-        vcl::setConfigFolder(m_settings.path());
         vcl::setMessagePresenter([this](const vcl::MessageRequest &r) {
             messages << r.text;
             messageTypes << r.type;
@@ -133,9 +130,6 @@ protected:
         QCoreApplication::sendPostedEvents();
         vcl::setMessagePresenter(nullptr);
         vcl::Application::setExceptionPresenter(nullptr);
-        TppIniStoragePlugIn::Register(m_previousStorage);
-        TppIniStoragePlugIn::SetStorageName(m_previousStorageName);
-        vcl::setConfigFolder(m_previousFolder);
     }
 
     TstBox *box(TppBand *aBand, const QString &aName)
@@ -183,10 +177,7 @@ protected:
         return !*refused;
     }
 
-    QTemporaryDir m_settings;
-    QString m_previousFolder;
-    const TppIniStorageClass *m_previousStorage = nullptr;
-    QString m_previousStorageName;
+    dsgtest::SettingsFolder m_settings;
     vcl::Component *form = nullptr;
     TstFailingReport *report = nullptr;
     TppDesigner *designer = nullptr;
