@@ -927,7 +927,7 @@ QList<TppSubReportIntf *> TppCustomReport::SubReports() const
     QList<TppSubReportIntf *> list;
     for (TppBand *band : m_bands)
         for (int i = 0; i < band->ObjectCount(); ++i)
-            if (TppSubReportIntf *sub = asSubReport(band->Objects(i)))
+            if (TppSubReportIntf *sub = band->Objects(i)->AsSubReport())
                 list.append(sub);
     return list;
 }
@@ -1276,7 +1276,7 @@ void TppCustomReport::Transfer(TppRelative *aSource)
             if (owner() && band->owner() != owner())
                 band->ChangeOwner(owner());
             for (int i = 0; i < band->ObjectCount(); ++i)
-                if (TppSubReportIntf *sub = asSubReport(band->Objects(i)))
+                if (TppSubReportIntf *sub = band->Objects(i)->AsSubReport())
                     if (TppCustomReport *child = sub->ChildReport())
                         child->SetParentReport(this);
         }
