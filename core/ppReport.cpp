@@ -848,6 +848,7 @@ void TppCustomReport::Activate()
         m_active = true;
         SendEventNotify(this, ciReportBeforePrint, nullptr);
     }
+    m_childrenActivated = true;
     QList<TppChildReportEntry> children;
     GetChildReports(children);
     for (const TppChildReportEntry &child : std::as_const(children))
@@ -856,10 +857,13 @@ void TppCustomReport::Activate()
 
 void TppCustomReport::Deactivate()
 {
-    QList<TppChildReportEntry> children;
-    GetChildReports(children);
-    for (const TppChildReportEntry &child : std::as_const(children))
-        child.Report->Deactivate();
+    if (m_childrenActivated) {
+        m_childrenActivated = false;
+        QList<TppChildReportEntry> children;
+        GetChildReports(children);
+        for (const TppChildReportEntry &child : std::as_const(children))
+            child.Report->Deactivate();
+    }
     if (m_active) {
         m_active = false;
         SendEventNotify(this, ciReportAfterPrint, nullptr);

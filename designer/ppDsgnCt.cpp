@@ -568,6 +568,8 @@ void TppSelectionLayer::Release(TppSelectionLayer *aLayer)
 
 void TppSelectionLayer::ShowMarks(const TppSelectionHandles *aOwner, const std::array<QPoint, 4> &aPositions)
 {
+    // Marks shown again after the components changed places in z-order stay in front of them.
+    BringToFront();
     auto it = m_marks.find(aOwner);
     if (it != m_marks.end()) {
         if (*it == aPositions)
@@ -578,7 +580,6 @@ void TppSelectionLayer::ShowMarks(const TppSelectionHandles *aOwner, const std::
         m_marks.insert(aOwner, aPositions);
     }
     invalidate(aPositions);
-    BringToFront();
 }
 
 void TppSelectionLayer::HideMarks(const TppSelectionHandles *aOwner)
