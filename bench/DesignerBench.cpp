@@ -197,10 +197,10 @@ void BM_DesignerMoveSelection(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_DesignerOpen)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DesignerClose)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DesignerFree)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DesignerSelectAll)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DesignerMoveSelection)->Arg(600)->Arg(6000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DesignerOpen)->Arg(600)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DesignerClose)->Arg(600)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DesignerFree)->Arg(600)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DesignerSelectAll)->Arg(600)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DesignerMoveSelection)->Arg(600)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
