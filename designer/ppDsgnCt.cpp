@@ -610,7 +610,7 @@ void TppSelectionLayer::invalidate(const std::array<QPoint, 4> &aPositions)
 bool TppSelectionLayer::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
     if (aWatched == parentWidget() && aEvent->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
+        vcl::guarded([this] { setGeometry(parentWidget()->rect()); });
     return false;
 }
 

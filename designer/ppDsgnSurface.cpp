@@ -157,7 +157,10 @@ void TppDesignSurface::DeselectAll(bool aNotify)
     const QList<TppComponent *> selected = m_selection;
     m_selection.clear();
     m_selected.clear();
-    for (TppComponent *component : selected) {
+    // Last selected first: each outline then leaves the end of its layer's children, where taking
+    // thousands out from the front would move all the others each time.
+    for (auto it = selected.crbegin(); it != selected.crend(); ++it) {
+        TppComponent *component = *it;
         TppSelectionObject *selection = selectionOf(component);
         component->SetSelectionObject(nullptr);
         if (selection) {
