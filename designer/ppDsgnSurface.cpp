@@ -157,8 +157,8 @@ void TppDesignSurface::DeselectAll(bool aNotify)
     const QList<TppComponent *> selected = m_selection;
     m_selection.clear();
     m_selected.clear();
-    // Last selected first: each outline then leaves the end of its layer's children, where taking
-    // thousands out from the front would move all the others each time.
+    // Last selected first: each outline then leaves from the end of its layer's children, so the
+    // outlines after it need not move down each time.
     for (auto it = selected.crbegin(); it != selected.crend(); ++it) {
         TppComponent *component = *it;
         TppSelectionObject *selection = selectionOf(component);
