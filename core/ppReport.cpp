@@ -848,6 +848,7 @@ void TppCustomReport::Activate()
         m_active = true;
         SendEventNotify(this, ciReportBeforePrint, nullptr);
     }
+    m_childrenActivated = true;
     QList<TppChildReportEntry> children;
     GetChildReports(children);
     for (const TppChildReportEntry &child : std::as_const(children))
@@ -856,10 +857,13 @@ void TppCustomReport::Activate()
 
 void TppCustomReport::Deactivate()
 {
-    QList<TppChildReportEntry> children;
-    GetChildReports(children);
-    for (const TppChildReportEntry &child : std::as_const(children))
-        child.Report->Deactivate();
+    if (m_childrenActivated) {
+        m_childrenActivated = false;
+        QList<TppChildReportEntry> children;
+        GetChildReports(children);
+        for (const TppChildReportEntry &child : std::as_const(children))
+            child.Report->Deactivate();
+    }
     if (m_active) {
         m_active = false;
         SendEventNotify(this, ciReportAfterPrint, nullptr);
@@ -927,7 +931,7 @@ QList<TppSubReportIntf *> TppCustomReport::SubReports() const
     QList<TppSubReportIntf *> list;
     for (TppBand *band : m_bands)
         for (int i = 0; i < band->ObjectCount(); ++i)
-            if (TppSubReportIntf *sub = asSubReport(band->Objects(i)))
+            if (TppSubReportIntf *sub = band->Objects(i)->AsSubReport())
                 list.append(sub);
     return list;
 }
@@ -1276,7 +1280,7 @@ void TppCustomReport::Transfer(TppRelative *aSource)
             if (owner() && band->owner() != owner())
                 band->ChangeOwner(owner());
             for (int i = 0; i < band->ObjectCount(); ++i)
-                if (TppSubReportIntf *sub = asSubReport(band->Objects(i)))
+                if (TppSubReportIntf *sub = band->Objects(i)->AsSubReport())
                     if (TppCustomReport *child = sub->ChildReport())
                         child->SetParentReport(this);
         }

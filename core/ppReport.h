@@ -300,6 +300,10 @@ private:
     void refreshColumnPositions() const;
 
     bool m_active = false;
+    // Whether the child reports were activated since the last deactivation: every layout change
+    // of a component deactivates the report, which need not look for child reports among
+    // thousands of components when none can be active.
+    bool m_childrenActivated = false;
     bool m_autoStop = true;
     QList<TppBand *> m_bands;
     QList<TppCacheManager *> m_cacheManagers;

@@ -498,58 +498,139 @@ TppSelectionHandles::TppSelectionHandles(QWidget *aWorkspace)
 
 TppSelectionHandles::~TppSelectionHandles()
 {
-    for (QPointer<QWidget> &mark : m_marks)
-        delete mark.data();
+    Hide();
+    TppSelectionLayer::Release(m_layer);
 }
 
 void TppSelectionHandles::SetWorkspace(QWidget *aWorkspace)
 {
-    if (aWorkspace == m_workspace)
+    if (m_layer && m_layer->parentWidget() == aWorkspace)
         return;
-    m_workspace = aWorkspace;
-    if (!aWorkspace)
-        return;
-    for (int i = 0; i < 4; ++i) {
-        if (!m_marks[size_t(i)]) {
-            m_marks[size_t(i)] = makeSquare(aWorkspace, QColor(0xC0, 0xC0, 0xC0), i);
-            m_marks[size_t(i)]->setObjectName(QStringLiteral("CornerMark%1").arg(i));
-            m_marks[size_t(i)]->setAttribute(Qt::WA_TransparentForMouseEvents);
-        } else {
-            m_marks[size_t(i)]->setParent(aWorkspace);
-        }
-    }
+    Hide();
+    TppSelectionLayer::Release(m_layer);
+    m_layer = TppSelectionLayer::Acquire(aWorkspace);
 }
 
 void TppSelectionHandles::ShowOn(const QWidget *aOutline)
 {
-    if (!aOutline || !m_marks[0])
+    if (!aOutline || !m_layer)
         return;
-    const auto positions = ppCornerMarkPositions(aOutline->geometry());
-    for (size_t i = 0; i < 4; ++i) {
-        if (!m_marks[i])
-            continue;
-        m_marks[i]->move(positions[i]);
-        m_marks[i]->raise();
-        m_marks[i]->show();
-    }
+    m_layer->ShowMarks(this, ppCornerMarkPositions(aOutline->geometry()));
+    m_showing = true;
 }
 
 void TppSelectionHandles::Hide()
 {
-    for (QWidget *mark : m_marks)
-        if (mark)
-            mark->hide();
+    if (!m_showing)
+        return;
+    m_showing = false;
+    if (m_layer)
+        m_layer->HideMarks(this);
 }
 
-bool TppSelectionHandles::Showing() const
+bool TppSelectionHandles::Showing() const { return m_showing && m_layer; }
+
+// ---- TppSelectionLayer
+
+TppSelectionLayer::TppSelectionLayer(QWidget *aWorkspace) : QWidget(aWorkspace)
 {
-    return m_marks[0] && !m_marks[0]->isHidden();
+    setObjectName(QStringLiteral("SelectionLayer"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(aWorkspace->rect());
+    aWorkspace->installEventFilter(this);
+    show();
+}
+
+TppSelectionLayer *TppSelectionLayer::Acquire(QWidget *aWorkspace)
+{
+    if (!aWorkspace)
+        return nullptr;
+    // The workspace keeps its layer as a property: a search of its children would walk every
+    // design control for every selected component.
+    auto *layer = qobject_cast<TppSelectionLayer *>(aWorkspace->property("SelectionLayer").value<QObject *>());
+    if (!layer) {
+        layer = new TppSelectionLayer(aWorkspace);
+        aWorkspace->setProperty("SelectionLayer", QVariant::fromValue<QObject *>(layer));
+    }
+    ++layer->m_users;
+    return layer;
+}
+
+void TppSelectionLayer::Release(TppSelectionLayer *aLayer)
+{
+    if (!aLayer || --aLayer->m_users > 0)
+        return;
+    // The last selection object went: nothing of the selection stays on the workspace.
+    if (QWidget *workspace = aLayer->parentWidget())
+        workspace->setProperty("SelectionLayer", QVariant());
+    delete aLayer;
+}
+
+void TppSelectionLayer::ShowMarks(const TppSelectionHandles *aOwner, const std::array<QPoint, 4> &aPositions)
+{
+    // Marks shown again after the components changed places in z-order stay in front of them.
+    BringToFront();
+    auto it = m_marks.find(aOwner);
+    if (it != m_marks.end()) {
+        if (*it == aPositions)
+            return;
+        invalidate(*it);
+        *it = aPositions;
+    } else {
+        m_marks.insert(aOwner, aPositions);
+    }
+    invalidate(aPositions);
+}
+
+void TppSelectionLayer::HideMarks(const TppSelectionHandles *aOwner)
+{
+    auto it = m_marks.find(aOwner);
+    if (it == m_marks.end())
+        return;
+    invalidate(*it);
+    m_marks.erase(it);
+}
+
+void TppSelectionLayer::BringToFront()
+{
+    const QWidget *workspace = parentWidget();
+    if (workspace && workspace->children().constLast() != this)
+        raise();
+}
+
+void TppSelectionLayer::invalidate(const std::array<QPoint, 4> &aPositions)
+{
+    QRect r;
+    for (const QPoint &p : aPositions)
+        r |= QRect(p, QSize(kppHandleSize, kppHandleSize));
+    m_dirty |= r;
+    update(m_dirty);
+}
+
+bool TppSelectionLayer::eventFilter(QObject *aWatched, QEvent *aEvent)
+{
+    if (aWatched == parentWidget() && aEvent->type() == QEvent::Resize)
+        vcl::guarded([this] { setGeometry(parentWidget()->rect()); });
+    return false;
+}
+
+void TppSelectionLayer::paintEvent(QPaintEvent *aEvent)
+{
+    m_dirty = QRect();
+    QPainter painter(this);
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    const QRect area = aEvent->rect();
+    for (const std::array<QPoint, 4> &marks : std::as_const(m_marks))
+        for (const QPoint &p : marks)
+            if (const QRect square(p, QSize(kppHandleSize, kppHandleSize)); square.intersects(area))
+                painter.fillRect(square, silver);
 }
 
 // ---- TppSelectionObject
 
 TppSelectionObject::TppSelectionObject(QWidget *aWorkspace)
-    : m_workspace(aWorkspace), m_outline(new TppBoundsRect(aWorkspace)),
+    : m_workspace(aWorkspace), m_layer(TppSelectionLayer::Acquire(aWorkspace)),
+      m_outline(new TppBoundsRect(m_layer ? static_cast<QWidget *>(m_layer) : aWorkspace)),
       m_cornerMarks(std::make_unique<TppSelectionHandles>(aWorkspace))
 {
 }
@@ -561,6 +642,8 @@ TppSelectionObject::~TppSelectionObject()
     if (OnDestroyed)
         OnDestroyed(this);
     delete m_outline.data();
+    m_cornerMarks.reset();
+    TppSelectionLayer::Release(m_layer);
 }
 
 TppDesignControl *TppSelectionObject::DesignControl() const
@@ -614,6 +697,8 @@ void TppSelectionObject::ShowOutline(bool aShow)
             m_sizingHandles->Hide();
         else
             m_cornerMarks->Hide();
+        if (m_layer)
+            m_layer->BringToFront();
         m_outline->raise();
         m_outline->show();
     } else {

@@ -2,6 +2,7 @@
 #pragma once
 #include "core/ppDesignCtrlIntf.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QRect>
@@ -231,8 +232,11 @@ private:
     std::array<QPointer<QWidget>, 8> m_handles{};
 };
 
-/// The four silver corner marks of a component in a multiple selection. The marks belong to this
-/// object and go with it (a selection leaves nothing behind on the workspace).
+class TppSelectionLayer;
+
+/// The four silver corner marks of a component in a multiple selection. The marks are drawn by the
+/// workspace's selection layer while they show; they go with this object (a selection leaves
+/// nothing behind on the workspace).
 class TppSelectionHandles
 {
 public:
@@ -244,12 +248,44 @@ public:
     void SetWorkspace(QWidget *aWorkspace);
     void ShowOn(const QWidget *aOutline);
     void Hide();
-    QWidget *Mark(int aIndex) const { return m_marks[size_t(aIndex)]; }
     bool Showing() const;
 
 private:
-    QPointer<QWidget> m_workspace;
-    std::array<QPointer<QWidget>, 4> m_marks{};
+    QPointer<TppSelectionLayer> m_layer;
+    bool m_showing = false;
+};
+
+/// The layer over the workspace's design controls that holds every selected component's outline
+/// and draws their corner marks: a label sheet selected whole marks thousands of components, and
+/// one layer that paints them is repainted once, where a widget per mark would each be laid over
+/// all the others. It covers the workspace, takes no mouse events, and lives while any selection
+/// object of the workspace uses it.
+class TppSelectionLayer : public QWidget
+{
+    Q_OBJECT
+public:
+    /// The workspace's layer, made on first use; every Acquire is matched by a Release.
+    static TppSelectionLayer *Acquire(QWidget *aWorkspace);
+    static void Release(TppSelectionLayer *aLayer);
+
+    void ShowMarks(const TppSelectionHandles *aOwner, const std::array<QPoint, 4> &aPositions);
+    void HideMarks(const TppSelectionHandles *aOwner);
+    /// In front of the design controls, which are made and raised after it.
+    void BringToFront();
+
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+    void paintEvent(QPaintEvent *aEvent) override;
+
+private:
+    explicit TppSelectionLayer(QWidget *aWorkspace);
+    void invalidate(const std::array<QPoint, 4> &aPositions);
+
+    int m_users = 0;
+    QHash<const TppSelectionHandles *, std::array<QPoint, 4>> m_marks;
+    // What changed since the last paint, as one rectangle: a region of thousands of small
+    // squares would cost more to gather than the marks do to draw.
+    QRect m_dirty;
 };
 
 /// Ties one selected component to its outline, its corner marks and, while it is the only one
@@ -289,6 +325,8 @@ public:
 
 private:
     QPointer<QWidget> m_workspace;
+    // Guarded: a workspace freed first takes its layer, and the outline in it, with it.
+    QPointer<TppSelectionLayer> m_layer;
     QPointer<TppBoundsRect> m_outline;
     std::unique_ptr<TppSelectionHandles> m_cornerMarks;
     TppSizingHandles *m_sizingHandles = nullptr;

@@ -104,6 +104,7 @@ void TppDesignSurface::SelectComponent(TppComponent *aComponent)
         OnCommitPendingEdit();
     m_anchor = nullptr;
     m_selection.append(aComponent);
+    m_selected.insert(aComponent);
     auto *selection = new TppSelectionObject(m_workspace);
     selection->OnDestroyed = [this](TppSelectionObject *aGone) { forgetSelection(aGone); };
     selection->SetComponent(aComponent);
@@ -134,6 +135,7 @@ void TppDesignSurface::DeselectComponent(TppComponent *aComponent)
     TppSelectionObject *selection = selectionOf(aComponent);
     aComponent->SetSelectionObject(nullptr);
     m_selection.removeOne(aComponent);
+    m_selected.remove(aComponent);
     if (selection) {
         selection->OnDestroyed = nullptr;
         delete selection;
@@ -154,7 +156,11 @@ void TppDesignSurface::DeselectAll(bool aNotify)
     m_anchor = nullptr;
     const QList<TppComponent *> selected = m_selection;
     m_selection.clear();
-    for (TppComponent *component : selected) {
+    m_selected.clear();
+    // Last selected first: each outline then leaves from the end of its layer's children, so the
+    // outlines after it need not move down each time.
+    for (auto it = selected.crbegin(); it != selected.crend(); ++it) {
+        TppComponent *component = *it;
         TppSelectionObject *selection = selectionOf(component);
         component->SetSelectionObject(nullptr);
         if (selection) {
@@ -176,6 +182,7 @@ void TppDesignSurface::forgetSelection(TppSelectionObject *aSelection)
         if (m_selection.at(i)->SelectionObject() == aSelection) {
             if (m_anchor == m_selection.at(i))
                 m_anchor = nullptr;
+            m_selected.remove(m_selection.at(i));
             m_selection.removeAt(i);
             break;
         }
@@ -185,13 +192,26 @@ void TppDesignSurface::forgetSelection(TppSelectionObject *aSelection)
 
 bool TppDesignSurface::IsSelected(const TppComponent *aComponent) const
 {
-    return aComponent && m_selection.contains(const_cast<TppComponent *>(aComponent));
+    return aComponent && m_selected.contains(aComponent);
 }
 
 void TppDesignSurface::EndSelectionUpdate()
 {
-    if (m_updateLock > 0 && --m_updateLock == 0)
+    if (m_updateLock > 0 && --m_updateLock == 0) {
+        if (m_propertiesChanged) {
+            m_propertiesChanged = false;
+            recalcSelectionBounds();
+        }
         selectionChanged();
+    }
+}
+
+bool TppDesignSurface::DeferPropertyChange()
+{
+    if (m_updateLock == 0)
+        return false;
+    m_propertiesChanged = true;
+    return true;
 }
 
 void TppDesignSurface::selectionChanged()

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -62,6 +63,10 @@ public:
     void SetSelection(TppDesignerSelectionList *aList);
     void BeginSelectionUpdate() override { ++m_updateLock; }
     void EndSelectionUpdate() override;
+    /// A component's property changed (designer message 1131). Inside an update the union of the
+    /// selection and what follows the selection are renewed once, at its end: a command on
+    /// thousands of selected components changes each of them. Returns whether it waits for the end.
+    bool DeferPropertyChange();
     /// The union of the selection (thousandths of a millimetre, top counted from the workspace's)
     /// and the OR of its locks.
     TppBoundsRect *SelectionBounds() const { return m_selectionBounds.get(); }
@@ -160,6 +165,9 @@ private:
     std::unique_ptr<TppBoundsRect> m_bandResizeOutline;
     std::unique_ptr<TppSizingHandles> m_sizingHandles;
     QList<TppComponent *> m_selection;
+    // The same components for the question "is it selected?", asked for each of them when
+    // thousands are selected together.
+    QSet<const TppComponent *> m_selected;
     TppComponent *m_anchor = nullptr;
     // Bands may go while the surface remembers them (a report read, a band removed): both are
     // used only while their serial says they are alive.
@@ -168,6 +176,7 @@ private:
     TppBand *m_resizingBand = nullptr;
     uint64_t m_resizingBandSerial = 0;
     int m_updateLock = 0;
+    bool m_propertiesChanged = false;
     Drag m_drag = Drag::None;
     bool m_marqueeAdds = false;
     QRect m_marquee;

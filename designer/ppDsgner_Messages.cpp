@@ -117,7 +117,10 @@ void TppDesignerWindow::registerMessages()
     onMessage(PPM_PROPERTYCHANGE, [this](vcl::Message &m) {
         if (isVisible() && !HasState(ppdsPreviewing) && !hasState(vcl::csReading)) {
             Modified();
-            // Moves and the status bar work from the selection's union: it follows the change.
+            // Moves and the status bar work from the selection's union: it follows the change,
+            // once at the end of a command on the whole selection.
+            if (m_surface && m_surface->DeferPropertyChange())
+                return;
             if (m_surface)
                 m_surface->RecalcSelectionBounds();
             if (m_toolbars)

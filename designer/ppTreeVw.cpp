@@ -177,6 +177,7 @@ void TppTreeBuilder::Build()
         m_treeView->clear();
     m_objects.clear();
     m_nodes.clear();
+    m_nodeOf.clear();
 }
 
 QString TppTreeBuilder::GetHelpTopic() const
@@ -200,6 +201,7 @@ QTreeWidgetItem *TppTreeBuilder::addNode(QTreeWidgetItem *aParent, vcl::Componen
         m_treeView->addTopLevelItem(node);
     m_objects.append(aObject);
     m_nodes.append(node);
+    m_nodeOf.insert(aObject, m_nodeOf.value(aObject, node));
     return node;
 }
 
@@ -222,6 +224,10 @@ void TppTreeBuilder::RemoveObject(vcl::Component *aObject)
     const int index = int(m_objects.indexOf(aObject));
     m_objects.removeAt(index);
     m_nodes.removeAt(index);
+    if (const qsizetype other = m_objects.indexOf(aObject); other >= 0)
+        m_nodeOf.insert(aObject, m_nodes.at(other));
+    else
+        m_nodeOf.remove(aObject);
     delete node;
 }
 
@@ -229,8 +235,7 @@ QTreeWidgetItem *TppTreeBuilder::FindNode(const vcl::Component *aObject) const
 {
     if (!aObject)
         return nullptr;
-    const qsizetype index = m_objects.indexOf(const_cast<vcl::Component *>(aObject));
-    return index < 0 ? nullptr : m_nodes.at(index);
+    return m_nodeOf.value(aObject);
 }
 
 vcl::Component *TppTreeBuilder::GetNodeObject(const QTreeWidgetItem *aNode) const
@@ -343,8 +348,11 @@ void TppReportObjectTreeBuilder::AddBand(QTreeWidgetItem *aParentNode, TppBand *
             tree()->insertTopLevelItem(0, node);
     }
     for (int i = 0; i < aBand->ObjectCount(); ++i)
-        if (TppComponent *component = aBand->Objects(i); !component->Region())
+        if (TppComponent *component = aBand->Objects(i); !component->Region()) {
+            m_bandIndexHint = i;
             AddComponent(node, component);
+        }
+    m_bandIndexHint = -1;
     node->setExpanded(true);
 }
 
@@ -354,8 +362,10 @@ void TppReportObjectTreeBuilder::AddComponent(QTreeWidgetItem *aParentNode, TppC
         return;
     // The component after it in its band's z-order with the same parent fixes its place.
     QTreeWidgetItem *nextNode = nullptr;
+    const int hint = std::exchange(m_bandIndexHint, -1);
     if (TppBand *band = aComponent->Band()) {
-        for (int i = 0; i + 1 < band->ObjectCount(); ++i)
+        const bool hinted = hint >= 0 && hint < band->ObjectCount() && band->Objects(hint) == aComponent;
+        for (int i = hinted ? hint : 0; i + 1 < band->ObjectCount(); ++i)
             if (band->Objects(i) == aComponent) {
                 TppComponent *next = band->Objects(i + 1);
                 if (parentOf(next) == parentOf(aComponent))

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
 #include <QIcon>
 #include <QStringList>
 #include <QTreeWidget>
@@ -114,6 +115,9 @@ protected:
     TppReportTreeView *m_treeView = nullptr;
     QList<vcl::Component *> m_objects;
     QList<QTreeWidgetItem *> m_nodes;
+    // The node of each object (its first, should it be listed twice): a layout of thousands of
+    // components looks up a node for each component it adds.
+    QHash<const vcl::Component *, QTreeWidgetItem *> m_nodeOf;
 };
 
 /// Bands in band-list order with their components (regions with their children) beneath.
@@ -126,6 +130,11 @@ public:
     virtual void AddGroup(QTreeWidgetItem *aParentNode, TppGroup *aGroup);
     virtual void AddBand(QTreeWidgetItem *aParentNode, TppBand *aBand);
     virtual void AddComponent(QTreeWidgetItem *aParentNode, TppComponent *aComponent);
+
+private:
+    // The place in its band of the component AddBand adds, which it knows: found otherwise by a
+    // walk over the band.
+    int m_bandIndexHint = -1;
 };
 
 /// Bands only (the calc order dialog).

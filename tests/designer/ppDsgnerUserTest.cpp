@@ -473,6 +473,63 @@ TEST_F(UserFixture, SeveralSelectedShowNoHandlesAndTheOneLeftSizesByHis)
 }
 
 
+// ---- the whole layout selected ------------------------------------------------------------------
+
+/// The silver corner marks seen on the workspace: for each component, whether all four show
+/// inside the corners of its design control.
+QList<bool> cornerMarksShown(QWidget *aWorkspace, const QList<TppComponent *> &aComponents)
+{
+    const QImage shot = aWorkspace->grab().toImage();
+    const QRgb silver = qRgb(0xC0, 0xC0, 0xC0);
+    QList<bool> shown;
+    for (TppComponent *c : aComponents) {
+        const QRect control = dynamic_cast<TppDesignControl *>(c->DesignControl())->geometry();
+        bool all = true;
+        for (const QPoint &p : ppCornerMarkPositions(control))
+            all = all && shot.pixel(p + QPoint(2, 2)) == silver;
+        shown << all;
+    }
+    return shown;
+}
+
+TEST_F(UserFixture, SelectAllByItsShortcutMarksEveryComponentAndTheKeyboardMovesThemAndTheirMarks)
+{
+    QList<TppComponent *> all{box1, box2};
+    for (int i = 0; i < 6; ++i)
+        all << box(QStringLiteral("Row%1").arg(i), 10 + i * 60, 40, 40, 15);
+    QCoreApplication::processEvents();
+    QTest::keyClick(workspace(), Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(surface->Selection(), all);
+    EXPECT_EQ(cornerMarksShown(workspace(), all), QList<bool>(all.size(), true));
+    EXPECT_EQ(status(0), ppLoadStr(270) + QStringLiteral(": 8"));
+    // Brought to the front, the components keep their marks in front of them.
+    chooseMenuItem("mniEdit", "mniEditBringToFront");
+    EXPECT_EQ(cornerMarksShown(workspace(), all), QList<bool>(all.size(), true));
+
+    // Every component moves a pixel, the marks go with them, and the status bar shows the
+    // selection's new left edge.
+    QList<int> lefts;
+    for (TppComponent *c : all)
+        lefts << c->spLeft() + 1;
+    const QString left = status(1);
+    QTest::keyClick(workspace(), Qt::Key_Right, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QList<int> moved;
+    for (TppComponent *c : all)
+        moved << c->spLeft();
+    EXPECT_EQ(moved, lefts);
+    EXPECT_EQ(cornerMarksShown(workspace(), all), QList<bool>(all.size(), true));
+    EXPECT_NE(status(1), left);
+
+    // A click on the empty band takes the selection and every mark away.
+    click(workspace(), QPoint(600, detail->spTop() + 2));
+    EXPECT_TRUE(surface->Selection().isEmpty());
+    EXPECT_EQ(cornerMarksShown(workspace(), all), QList<bool>(all.size(), false));
+    EXPECT_TRUE(workspace()->findChildren<QWidget *>(QStringLiteral("SelectionLayer")).isEmpty())
+        << "nothing of the selection stays on the workspace";
+}
+
 // ---- popup menus --------------------------------------------------------------------------------
 
 using DesignPopupMenus = UserFixture;
