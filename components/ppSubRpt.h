@@ -59,6 +59,7 @@ public:
 
     // ---- TppSubReportIntf -----------------------------------------------------------------------------------
     TppComponent *SubReportComponent() override { return this; }
+    TppSubReportIntf *AsSubReport() override { return this; }
     TppCustomReport *ChildReport() const override;
     void SetChildReport(TppCustomReport *aReport) override;
     bool ParentPrinterSetup() const override { return m_parentPrinterSetup; }

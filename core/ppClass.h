@@ -7,6 +7,7 @@ class TppCustomPositionDialog;
 class TppRegionIntf;
 class TppReportIntf;
 class TppStretchable;
+class TppSubReportIntf;
 
 /// The number that stored templates give each kind of band (a component's BandType).
 enum TppBandTypeNo : uint8_t {
@@ -51,6 +52,9 @@ public:
     /// The component as a stretchable one, null when it is not: the bands ask for every
     /// component of every record, where a failed cast down the hierarchy costs.
     virtual TppStretchable *AsStretchable() { return nullptr; }
+    /// The component as a subreport, null when it is not (asked for every component whenever the
+    /// report looks for its child reports).
+    virtual TppSubReportIntf *AsSubReport() { return nullptr; }
     /// The region that contains the component; null when none.
     TppStretchable *Region() const;
     TppRegionIntf *RegionIntf() const { return m_region; }

@@ -17,6 +17,7 @@ class TstSubReportComponent : public TppComponent, public TppSubReportIntf
 public:
     void Generate() override {}
     TppComponent *SubReportComponent() override { return this; }
+    TppSubReportIntf *AsSubReport() override { return this; }
     TppCustomReport *ChildReport() const override { return child; }
     void SetChildReport(TppCustomReport *aReport) override { child = aReport; }
     bool ParentPrinterSetup() const override { return parentPrinterSetup; }
