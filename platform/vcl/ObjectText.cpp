@@ -901,7 +901,7 @@ public:
     QByteArray convert()
     {
         // The text takes about three times the bytes of the binary form: room for it once.
-        m_out.reserve(qsizetype(std::min<qint64>(m_in.left(), qint64(1) << 28) * 3));
+        m_out.reserve(qsizetype(std::min<qint64>(m_in.left() * 3, qint64(1) << 26)));
         const qint64 at = m_in.offset();
         const QByteArray signature = m_in.readBytes(sizeof kFilerSignature, "the signature \"TPF0\"");
         if (signature != QByteArray(kFilerSignature, sizeof kFilerSignature))
