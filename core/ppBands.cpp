@@ -123,6 +123,7 @@ void TppBand::destroy()
         // The component leaves the list itself; taking it out first keeps the loop finite whatever
         // its destruction does.
         TppComponent *component = m_objects.takeLast();
+        forgetObject(component);
         component->free();
     }
     m_saves.clear();
@@ -247,9 +248,12 @@ void TppBand::addControlBottom(TppComponent *aComponent)
 void TppBand::AddObject(vcl::Component *aComponent)
 {
     auto *component = dynamic_cast<TppComponent *>(aComponent);
-    if (!component || m_objects.contains(component))
+    if (!component || m_objectSet.contains(component))
         return;
     m_objects.append(component);
+    m_objectSet.insert(component);
+    if (component->AsSubReport())
+        ++m_subReportCount;
     addControlBottom(component);
     if (owner() && component->owner() != owner())
         component->ChangeOwner(owner());
@@ -271,11 +275,21 @@ void TppBand::AddObject(vcl::Component *aComponent)
     SendDesignerMessage(PPM_COMPONENTADDED, component);
 }
 
+void TppBand::forgetObject(TppComponent *aComponent)
+{
+    m_objectSet.remove(aComponent);
+    if (aComponent->AsSubReport())
+        --m_subReportCount;
+}
+
 void TppBand::RemoveObject(vcl::Component *aComponent)
 {
     auto *component = dynamic_cast<TppComponent *>(aComponent);
-    if (!component || !m_objects.removeOne(component))
+    if (!component || !m_objectSet.contains(component))
         return;
+    // Components mostly leave last-listed first (their owner frees them in reverse order).
+    m_objects.removeAt(m_objects.lastIndexOf(component));
+    forgetObject(component);
     if (TppDesignControlIntf *control = controlOf(component))
         m_controlBottoms.remove(control);
     // Whatever its Save says now, a component that left the band is no longer written or

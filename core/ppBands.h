@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class TppBandLayoutIntf;
@@ -67,6 +68,9 @@ public:
     int ObjectCount() const { return int(m_objects.size()); }
     TppComponent *Objects(int aIndex) const { return m_objects.at(aIndex); }
     int IndexOfObject(const TppComponent *aComponent) const;
+    /// Whether any of the components is a subreport: the report looks for its child reports after
+    /// every change of layout, and a band of plain components need not be walked for them.
+    bool HasSubReports() const { return m_subReportCount > 0; }
     /// The first component whose Name is aName exactly; aIndex its position (-1 when none).
     TppComponent *FindObjectByName(const QString &aName, int &aIndex) const;
     /// Lists a component (its SetBand calls it); anything that is not a TppComponent is ignored.
@@ -240,6 +244,8 @@ private:
     void rebuildSaveList();
     void rebuildVariableOrder();
     void addControlBottom(TppComponent *aComponent);
+    /// Drops a component taken out of m_objects from the set and the subreport count.
+    void forgetObject(TppComponent *aComponent);
     void bringControlsToFront(int aFromIndex);
     TppDesignControlIntf *controlOf(TppComponent *aComponent) const;
 
@@ -254,6 +260,10 @@ private:
     bool m_drawPage = false;
     int m_mmHeight = 13229;
     QList<TppComponent *> m_objects;
+    // The same components as a set: a label sheet adds and removes thousands of them, and asking
+    // the list whether it holds one would walk it each time.
+    QSet<const TppComponent *> m_objectSet;
+    int m_subReportCount = 0;
     int m_printCount = 0;
     TppPrintHeightType m_printHeight = phStatic;
     int m_mmPrintPosition = 0;

@@ -928,11 +928,16 @@ void TppCustomReport::EventNotify(TppCommunicator *aCommunicator, int aEventID, 
 
 QList<TppSubReportIntf *> TppCustomReport::SubReports() const
 {
+    // Asked after every change of layout (the engine's reset deactivates the child reports): a band
+    // without subreports is not walked.
     QList<TppSubReportIntf *> list;
-    for (TppBand *band : m_bands)
+    for (TppBand *band : m_bands) {
+        if (!band->HasSubReports())
+            continue;
         for (int i = 0; i < band->ObjectCount(); ++i)
             if (TppSubReportIntf *sub = band->Objects(i)->AsSubReport())
                 list.append(sub);
+    }
     return list;
 }
 

@@ -28,7 +28,8 @@ class StringList;
 
 /// What a report needs of a subreport component on one of its bands: the child report it holds,
 /// whether that child takes its parent's printer setup, its caption and its pipeline. The subreport
-/// component implements it.
+/// component implements it, and answers TppComponent::AsSubReport with itself: the report finds its
+/// child reports through that answer.
 class TppSubReportIntf
 {
 public:

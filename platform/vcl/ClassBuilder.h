@@ -5,6 +5,8 @@
 #include <concepts>
 #include <cstring>
 #include <functional>
+#include <type_traits>
+#include <typeinfo>
 
 namespace vcl {
 
@@ -12,11 +14,20 @@ namespace vcl {
 #define VCL_DEFINE_CLASS(T) VCL_DEFINE_CLASS_NAMED(T, #T)
 /// The same for a platform class whose stored name differs from its C++ name
 /// (vcl::StringList is stored as "TStringList").
+/// Whether T overrides Component::notification is asked inside T's own member, where an override
+/// declared protected is visible.
 #define VCL_DEFINE_CLASS_NAMED(T, storedName)                                                     \
     vcl::ClassInfo &T::staticClassInfo()                                                          \
     {                                                                                             \
-        static vcl::ClassInfo info(QStringLiteral(storedName), &T::inherited::staticClassInfo(),  \
-                                   vcl::detail::factoryFor<T>(), vcl::detail::describerFor<T>()); \
+        static vcl::ClassInfo info(                                                               \
+            QStringLiteral(storedName), &T::inherited::staticClassInfo(), vcl::detail::factoryFor<T>(), \
+            vcl::detail::describerFor<T>(), &typeid(T), [](auto type) {                          \
+                using U = typename decltype(type)::type;                                          \
+                if constexpr (std::is_base_of_v<vcl::Component, U>)                               \
+                    return vcl::detail::replacesNotification(&U::notification);                   \
+                else                                                                              \
+                    return false;                                                                 \
+            }(std::type_identity<T>{}));                                                          \
         return info;                                                                              \
     }
 
@@ -24,6 +35,13 @@ template <class T>
 class ClassBuilder;
 
 namespace detail {
+/// True when the notification named is not Component's own.
+template <class C>
+constexpr bool replacesNotification(void (C::*)(Component *, Operation))
+{
+    return !std::is_same_v<C, Component>;
+}
+
 template <class T>
 ClassInfo::Factory factoryFor()
 {

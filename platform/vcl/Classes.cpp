@@ -4,6 +4,7 @@
 #include "platform/vcl/Exceptions.h"
 
 #include <QHash>
+#include <typeinfo>
 
 namespace vcl {
 
@@ -162,6 +163,8 @@ void Component::setComponentIndex(int index)
         return;
     index = qBound(0, index, int(list.size()) - 1);
     list.move(current, index);
+    if (m_listening)
+        m_owner->rebuildListeners();
 }
 
 Component *Component::findComponent(const QString &name) const
@@ -213,6 +216,7 @@ void Component::freeNotification(Component *other)
     if (!m_owner || other->m_owner != m_owner) {
         if (!m_freeNotifies.contains(other)) {
             m_freeNotifies.append(other);
+            joinListeners();
             other->freeNotification(this);
         }
     }
@@ -230,13 +234,43 @@ void Component::notification(Component *component, Operation operation)
     if (operation == Operation::opRemove && component)
         removeFreeNotification(component);
     // Walk down from the end; a receiver may free siblings, so clamp the index after each call.
-    int i = int(m_components.size()) - 1;
+    int i = int(m_listeners.size()) - 1;
     while (i >= 0) {
-        m_components[i]->notification(component, operation);
+        m_listeners[i]->notification(component, operation);
         --i;
-        if (i >= m_components.size())
-            i = int(m_components.size()) - 1;
+        if (i >= m_listeners.size())
+            i = int(m_listeners.size()) - 1;
     }
+}
+
+bool Component::hearsNotices() const
+{
+    const ClassInfo &info = classInfo();
+    if (info.replacesNotification() || !m_listeners.isEmpty() || !m_freeNotifies.isEmpty())
+        return true;
+    return !info.cppType() || *info.cppType() != typeid(*this);
+}
+
+void Component::joinListeners()
+{
+    if (m_listening || !m_owner)
+        return;
+    m_listening = true;
+    // Mostly the newest component of its owner, whose place is the end.
+    if (m_owner->m_components.last() == this)
+        m_owner->m_listeners.append(this);
+    else
+        m_owner->rebuildListeners();
+    // The owner now has someone to pass notices on to.
+    m_owner->joinListeners();
+}
+
+void Component::rebuildListeners()
+{
+    m_listeners.clear();
+    for (Component *c : std::as_const(m_components))
+        if (c->m_listening)
+            m_listeners.append(c);
 }
 
 void Component::insertComponent(Component *component)
@@ -258,6 +292,8 @@ void Component::insert(Component *component)
     component->m_owner = this;
     if (!component->m_name.isEmpty())
         m_nameIndex.insert(component->m_name.toCaseFolded(), component);
+    if (component->hearsNotices())
+        component->joinListeners();
 }
 
 void Component::remove(Component *component)
@@ -266,6 +302,10 @@ void Component::remove(Component *component)
     const qsizetype i = m_components.lastIndexOf(component);
     if (i >= 0)
         m_components.removeAt(i);
+    if (component->m_listening) {
+        m_listeners.removeAt(m_listeners.lastIndexOf(component));
+        component->m_listening = false;
+    }
     component->m_owner = nullptr;
     const QString key = component->m_name.toCaseFolded();
     if (!component->m_name.isEmpty() && m_nameIndex.value(key) == component)

@@ -172,8 +172,13 @@ public:
     void freeNotification(Component *other);
     void removeFreeNotification(Component *other);
     /// Told when `component` is inserted into or removed from the owner tree or freed. The default
-    /// forwards the notice to every owned component.
+    /// forwards the notice to every owned component that hears notices (see hearsNotices), last
+    /// first; to the others the default would do nothing.
     virtual void notification(Component *component, Operation operation);
+    /// Whether a notice to the owner must reach this component: its class overrides notification
+    /// (or has no VCL_CLASS of its own, so that an override cannot be ruled out), it owns
+    /// components that hear notices, or it keeps free-notification links that a removal drops.
+    bool hearsNotices() const;
 
     void insertComponent(Component *component);
     void removeComponent(Component *component);
@@ -213,9 +218,17 @@ protected:
 private:
     void insert(Component *component);
     void remove(Component *component);
+    /// Puts this component among its owner's listeners once it hears notices.
+    void joinListeners();
+    void rebuildListeners();
 
     Component *m_owner = nullptr;
     QList<Component *> m_components;
+    // The owned components that hear notices, in the order of m_components. A form of thousands of
+    // labels tells each arrival and departure to the few that listen instead of to every label.
+    // Once in, a component stays until it leaves the owner.
+    QList<Component *> m_listeners;
+    bool m_listening = false;
     // Owned components by case-folded name: a template with thousands of components checks every
     // name it reads for a clash.
     QHash<QString, Component *> m_nameIndex;

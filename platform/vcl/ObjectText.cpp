@@ -7,6 +7,7 @@
 #include "platform/vcl/Streams.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -153,6 +154,9 @@ public:
 
     QByteArray convert()
     {
+        // The binary form is shorter than its text: room for it once instead of growing it by
+        // copies through a template of thousands of components.
+        m_out.reserve(m_end);
         m_out.append(kFilerSignature, sizeof kFilerSignature);
         next();
         if (!isSymbol("object") && !isSymbol("inherited") && !isSymbol("inline"))
@@ -896,6 +900,8 @@ public:
 
     QByteArray convert()
     {
+        // The text takes about three times the bytes of the binary form: room for it once.
+        m_out.reserve(qsizetype(std::min<qint64>(m_in.left() * 3, qint64(1) << 26)));
         const qint64 at = m_in.offset();
         const QByteArray signature = m_in.readBytes(sizeof kFilerSignature, "the signature \"TPF0\"");
         if (signature != QByteArray(kFilerSignature, sizeof kFilerSignature))
@@ -1230,6 +1236,7 @@ private:
 QByteArray readRest(Stream &in)
 {
     QByteArray bytes;
+    bytes.reserve(qsizetype(std::clamp<qint64>(in.remaining(), 0, qint64(1) << 30)));
     char buffer[16 * 1024];
     for (;;) {
         const qint64 got = in.read(buffer, sizeof buffer);

@@ -44,8 +44,10 @@ QString TypeInfo::enumName(int value) const
 
 // ---- ClassInfo -------------------------------------------------------------------------------
 
-ClassInfo::ClassInfo(const QString &name, ClassInfo *parent, Factory factory, std::function<void(ClassInfo &)> describer)
-    : m_name(name), m_parent(parent), m_factory(factory), m_describer(std::move(describer))
+ClassInfo::ClassInfo(const QString &name, ClassInfo *parent, Factory factory, std::function<void(ClassInfo &)> describer,
+                     const std::type_info *cppType, bool replacesNotification)
+    : m_name(name), m_parent(parent), m_factory(factory), m_describer(std::move(describer)), m_cppType(cppType),
+      m_replacesNotification(replacesNotification)
 {
     m_typeInfo.kind = TypeKind::Class;
     m_typeInfo.name = name;

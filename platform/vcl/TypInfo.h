@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace vcl {
@@ -183,7 +184,10 @@ class ClassInfo
 {
 public:
     using Factory = Object *(*)();
-    ClassInfo(const QString &name, ClassInfo *parent, Factory factory, std::function<void(ClassInfo &)> describer);
+    /// `cppType` is the C++ class described (VCL_DEFINE_CLASS gives it); `replacesNotification`
+    /// tells whether that class or an ancestor overrides Component::notification.
+    ClassInfo(const QString &name, ClassInfo *parent, Factory factory, std::function<void(ClassInfo &)> describer,
+              const std::type_info *cppType = nullptr, bool replacesNotification = false);
     ClassInfo(const ClassInfo &) = delete;
     ClassInfo &operator=(const ClassInfo &) = delete;
 
@@ -194,6 +198,11 @@ public:
     bool isComponent() const;
     /// The type description used by class-typed properties of this class.
     const TypeInfo &typeInfo() const { return m_typeInfo; }
+    /// The C++ class described; null when not given. A C++ class without a VCL_CLASS of its own
+    /// answers its ancestor's description, whose C++ class is then not its own.
+    const std::type_info *cppType() const { return m_cppType; }
+    /// Whether the C++ class described overrides Component::notification (itself or an ancestor).
+    bool replacesNotification() const { return m_replacesNotification; }
 
     /// Two-phase creation: the C++ object with zeroed members, then the virtual create chain, then
     /// afterConstruction. If any step throws, the destroy chain runs, the memory goes and the
@@ -221,6 +230,8 @@ private:
     ClassInfo *m_parent;
     Factory m_factory;
     std::function<void(ClassInfo &)> m_describer;
+    const std::type_info *m_cppType = nullptr;
+    bool m_replacesNotification = false;
     TypeInfo m_typeInfo;
     mutable bool m_described = false;
     mutable bool m_describing = false;

@@ -164,6 +164,98 @@ TEST_F(ObjectModel, LivenessRegistryForgetsFreedComponents)
     EXPECT_FALSE(vcl::Component::isAlive(c, serial));
 }
 
+/// Overrides notification without a class declaration of its own: it answers its ancestor's class
+/// description, so nothing there tells that it listens.
+class TUndeclaredListener : public vcl::Component
+{
+public:
+    void notification(vcl::Component *c, vcl::Operation op) override
+    {
+        if (op == vcl::Operation::opRemove)
+            g_log.push_back("undeclared hears " + c->name().toStdString() + " go");
+        vcl::Component::notification(c, op);
+    }
+};
+
+/// A form of many plain components, as a label sheet is, among which a few listen.
+class CrowdedOwner : public ObjectModel
+{
+protected:
+    void SetUp() override
+    {
+        ObjectModel::SetUp();
+        form = named(nullptr, "Form");
+        for (int i = 0; i < 50; ++i)
+            vcl::make<vcl::Component>(form)->setName(QStringLiteral("Plain%1").arg(i));
+    }
+    void TearDown() override { form->free(); }
+    /// Takes `c` out of the form the way a change of owner does, then frees it.
+    void removeAndFree(vcl::Component *c)
+    {
+        g_log.clear();
+        form->removeComponent(c);
+        c->free();
+    }
+    TLogComponent *form = nullptr;
+};
+
+TEST_F(CrowdedOwner, ListenersAmongPlainSiblingsHearRemovalsLastFirstInComponentOrder)
+{
+    auto *first = named(form, "First");
+    named(form, "Second");
+    auto *gone = vcl::make<vcl::Component>(form);
+    gone->setName("Gone");
+    removeAndFree(gone);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Form hears Gone go", "Second hears Gone go", "First hears Gone go"}));
+
+    // Moved to the end of the form's components, First is told first.
+    first->setComponentIndex(form->componentCount() - 1);
+    gone = vcl::make<vcl::Component>(form);
+    gone->setName("Gone");
+    removeAndFree(gone);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Form hears Gone go", "First hears Gone go", "Second hears Gone go"}));
+}
+
+TEST_F(CrowdedOwner, PlainComponentPassesRemovalsOnOnceItOwnsAListener)
+{
+    auto *panel = vcl::make<vcl::Component>(form);
+    panel->setName("Panel");
+    auto *gone = vcl::make<vcl::Component>(form);
+    gone->setName("Gone");
+    named(panel, "Inner"); // the panel heard nothing until now
+    removeAndFree(gone);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Form hears Gone go", "Inner hears Gone go"}));
+}
+
+TEST_F(CrowdedOwner, OverrideWithoutOwnClassDeclarationIsTold)
+{
+    auto *listener = new TUndeclaredListener;
+    listener->create(form);
+    auto *gone = vcl::make<vcl::Component>(form);
+    gone->setName("Gone");
+    removeAndFree(gone);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Form hears Gone go", "undeclared hears Gone go"}));
+}
+
+TEST_F(CrowdedOwner, PlainComponentDropsFreeNotificationWhenTheOtherLeavesItsOwner)
+{
+    // A plain component linked with one of another form; that one joins this form and leaves it
+    // again: the link goes with it, so freeing the plain component tells it nothing.
+    auto *plain = vcl::make<vcl::Component>(form);
+    auto *elsewhere = named(nullptr, "Elsewhere");
+    auto *other = named(elsewhere, "Other");
+    plain->freeNotification(other);
+    elsewhere->removeComponent(other);
+    form->insertComponent(other);
+    form->removeComponent(other);
+    g_log.clear();
+    plain->free();
+    for (const auto &line : g_log)
+        EXPECT_EQ(line.find("Other hears"), std::string::npos) << line;
+    other->free();
+    elsewhere->free();
+}
+
 struct NameCase
 {
     const char *label;
