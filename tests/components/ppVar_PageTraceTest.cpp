@@ -231,6 +231,28 @@ protected:
     TppVariable *pageTotal = nullptr;
     QList<TracedPage> traced;
 
+    /// The traced pages' texts whose names `aShown` matches, a line a page in the order the page
+    /// holds them (with "N/M: " before them when `aNumbered`); the trace starts afresh.
+    QStringList takePages(const QRegularExpression &aShown, bool aNumbered = false)
+    {
+        QStringList pages;
+        for (const TracedPage &p : std::as_const(traced))
+            pages.append((aNumbered ? QStringLiteral("%1/%2: ").arg(p.pageNo).arg(p.pageCount) : QString()) +
+                         p.texts.filter(aShown).join(u' '));
+        traced.clear();
+        return pages;
+    }
+    /// The values of `aName`'s texts on such pages, in print order.
+    static QStringList valuesOn(const QStringList &aPages, const QString &aName)
+    {
+        QStringList values;
+        for (const QString &page : aPages)
+            for (const QString &text : page.split(u' '))
+                if (text.startsWith(aName + u'='))
+                    values.append(text.mid(aName.size() + 1));
+        return values;
+    }
+
 private:
     QTemporaryDir m_folder;
 };
@@ -418,29 +440,18 @@ TEST_P(TextBreaks, AGroupOnADBTextBreaksAsTheGroupOnItsField)
     count->SetDBCalcType(dcCount);
     count->SetResetGroup(group);
 
-    // The texts of each printed page, in the order the page holds them.
-    auto pagesOf = [this] {
-        QStringList pages;
-        for (const TracedPage &p : std::as_const(traced))
-            pages.append(p.texts.filter(QRegularExpression(QStringLiteral("^pp(Region|DetailRegion|Count|Amount)="))).join(u' '));
-        traced.clear();
-        return pages;
-    };
+    const QRegularExpression shown(QStringLiteral("^pp(Region|DetailRegion|Count|Amount)="));
     printAll();
-    const QStringList onField = pagesOf();
+    const QStringList onField = takePages(shown);
     // The group on the pipeline's field: A's three orders, B's two, C's eight.
-    QStringList counts;
-    for (const QString &page : onField)
-        for (const QString &text : page.split(u' '))
-            if (text.startsWith(QStringLiteral("ppCount=")))
-                counts.append(text.mid(8));
-    ASSERT_EQ(counts, (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("8")})) << onField.join(u'\n').toStdString();
+    ASSERT_EQ(valuesOn(onField, QStringLiteral("ppCount")), (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("8")}))
+        << onField.join(u'\n').toStdString();
 
     group->SetBreakType(btCustomField);
     group->SetBreakName(region->name());
     ASSERT_EQ(group->BreakName(), region->name());
     printAll();
-    EXPECT_EQ(pagesOf(), onField);
+    EXPECT_EQ(takePages(shown), onField);
 }
 INSTANTIATE_TEST_SUITE_P(PageTraces, TextBreaks, ::testing::ValuesIn(kTextBreaks),
                          [](const auto &i) { return std::string(i.param.name); });
@@ -484,40 +495,24 @@ TEST_P(VariableBreaks, AGroupOnAVariableBreaksAsTheGroupOnItsField)
     count->SetDBCalcType(dcCount);
     count->SetResetGroup(group);
 
-    // The texts of each printed page, in the order the page holds them.
-    auto pagesOf = [this] {
-        const QRegularExpression shown(QStringLiteral("^pp(RegionVar|Heading|Closing|Count|Amount|PageTotal)="));
-        QStringList pages;
-        for (const TracedPage &p : std::as_const(traced))
-            pages.append(QStringLiteral("%1/%2: ").arg(p.pageNo).arg(p.pageCount) + p.texts.filter(shown).join(u' '));
-        traced.clear();
-        return pages;
-    };
-    auto valuesOf = [](const QStringList &aPages, const QString &aName) {
-        QStringList values;
-        for (const QString &page : aPages)
-            for (const QString &text : page.split(u' '))
-                if (text.startsWith(aName + u'='))
-                    values.append(text.mid(aName.size() + 1));
-        return values;
-    };
+    const QRegularExpression shown(QStringLiteral("^pp(RegionVar|Heading|Closing|Count|Amount|PageTotal)="));
     printAll();
-    const QStringList onField = pagesOf();
-    ASSERT_EQ(valuesOf(onField, QStringLiteral("ppCount")),
+    const QStringList onField = takePages(shown, true);
+    ASSERT_EQ(valuesOn(onField, QStringLiteral("ppCount")),
               (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("8")}))
         << onField.join(u'\n').toStdString();
-    QStringList headings = valuesOf(onField, QStringLiteral("ppHeading"));
+    QStringList headings = valuesOn(onField, QStringLiteral("ppHeading"));
     headings.removeDuplicates();
     ASSERT_EQ(headings, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}))
         << "each group's header shows its own region: " << onField.join(u'\n').toStdString();
-    ASSERT_EQ(valuesOf(onField, QStringLiteral("ppClosing")),
+    ASSERT_EQ(valuesOn(onField, QStringLiteral("ppClosing")),
               (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
 
     group->SetBreakType(btCustomField);
     group->SetBreakName(region->name());
     ASSERT_EQ(group->BreakName(), region->name());
     printAll();
-    const QStringList onVariable = pagesOf();
+    const QStringList onVariable = takePages(shown, true);
     EXPECT_EQ(onVariable, onField) << onVariable.join(u'\n').toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(PageTraces, VariableBreaks, ::testing::ValuesIn(kVariableBreaks),
