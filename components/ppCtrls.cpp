@@ -249,19 +249,21 @@ void TppCustomComponent::PaintDesignControl(vcl::Canvas &aCanvas)
 void TppCustomComponent::defineProperties(vcl::Filer &aFiler)
 {
     inherited::defineProperties(aFiler);
-    // Older templates: read, never written.
-    auto obsolete = [&aFiler](const char *aName, const std::function<void(bool)> &aSet) {
-        aFiler.defineProperty(
-            QLatin1String(aName),
-            [aSet](vcl::Reader &r) {
-                const vcl::ValueType type = r.nextValue();
-                if (type == vcl::vaTrue || type == vcl::vaFalse)
-                    aSet(r.readBoolean());
-                else
-                    r.skipValue();
-            },
-            nullptr, false);
+    // Older templates: read, never written. This runs for every stored value that is not
+    // published, so the readers hold no more than the component (nothing to allocate).
+    using Setter = void (TppCustomComponent::*)(bool);
+    auto obsolete = [&aFiler](const QString &aName, const std::function<void(vcl::Reader &)> &aRead) {
+        aFiler.defineProperty(aName, aRead, nullptr, false);
     };
-    obsolete("ShiftWithBand", [this](bool aValue) { SetShiftWithParent(aValue); });
-    obsolete("StretchWithBand", [this](bool aValue) { SetStretchWithParent(aValue); });
+    static constexpr auto readFlag = [](vcl::Reader &r, TppCustomComponent *aComponent, Setter aSet) {
+        const vcl::ValueType type = r.nextValue();
+        if (type == vcl::vaTrue || type == vcl::vaFalse)
+            (aComponent->*aSet)(r.readBoolean());
+        else
+            r.skipValue();
+    };
+    obsolete(QStringLiteral("ShiftWithBand"),
+             [this](vcl::Reader &r) { readFlag(r, this, &TppCustomComponent::SetShiftWithParent); });
+    obsolete(QStringLiteral("StretchWithBand"),
+             [this](vcl::Reader &r) { readFlag(r, this, &TppCustomComponent::SetStretchWithParent); });
 }

@@ -20,6 +20,20 @@ TppCommunicator *parentCommunicator(const vcl::Component *c)
 
 // User names are identifiers of ASCII letters, digits and underscores; folding them keys them the
 // way the case-insensitive comparison of user names compares them.
+/// The key of a user name in the index: its case-folded form. Names are nearly always ASCII, whose
+/// folding is the lower case of the letters, found without the Unicode tables.
+QString userNameKey(const QString &aUserName)
+{
+    for (QChar c : aUserName)
+        if (c.unicode() >= 0x80)
+            return aUserName.toCaseFolded();
+    QString key = aUserName;
+    for (QChar &c : key)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return key;
+}
+
 QMultiHash<QString, TppCommunicator *> &userNameIndex()
 {
     static QMultiHash<QString, TppCommunicator *> index;
@@ -31,7 +45,7 @@ QList<TppCommunicator *> ppUserNameHolders(const QString &aUserName)
 {
     if (aUserName.isEmpty())
         return {};
-    return userNameIndex().values(aUserName.toCaseFolded());
+    return userNameIndex().values(userNameKey(aUserName));
 }
 
 int ppVarEventToEventID(TppVarEventType aVarEvent)
@@ -88,7 +102,7 @@ void TppCommunicator::indexUserName()
     unindexUserName();
     if (name.isEmpty())
         return;
-    userNameIndex().insert(name.toCaseFolded(), this);
+    userNameIndex().insert(userNameKey(name), this);
     m_indexedUserName = name;
 }
 
@@ -96,7 +110,7 @@ void TppCommunicator::unindexUserName()
 {
     if (m_indexedUserName.isEmpty())
         return;
-    userNameIndex().remove(m_indexedUserName.toCaseFolded(), this);
+    userNameIndex().remove(userNameKey(m_indexedUserName), this);
     m_indexedUserName.clear();
 }
 

@@ -830,15 +830,15 @@ void TppPrintable::defineProperties(vcl::Filer &aFiler)
         QStringLiteral("DataPipelineName"), [this](vcl::Reader &r) { m_dataPipelineName = r.readString(); },
         [this](vcl::Writer &w) { w.writeString(m_dataPipeline ? m_dataPipeline->name() : QString()); },
         m_dataPipeline != nullptr);
-    auto integer = [&aFiler](const char *aName, int &aField) {
+    auto integer = [&aFiler](const QString &aName, int &aField) {
         aFiler.defineProperty(
-            QLatin1String(aName), [&aField](vcl::Reader &r) { aField = ppReadIntegerValue(r); },
+            aName, [&aField](vcl::Reader &r) { aField = ppReadIntegerValue(r); },
             [&aField](vcl::Writer &w) { w.writeInteger(aField); }, true);
     };
-    integer("mmHeight", m_mmHeight);
-    integer("mmLeft", m_mmLeft);
-    integer("mmTop", m_mmTop);
-    integer("mmWidth", m_mmWidth);
+    integer(QStringLiteral("mmHeight"), m_mmHeight);
+    integer(QStringLiteral("mmLeft"), m_mmLeft);
+    integer(QStringLiteral("mmTop"), m_mmTop);
+    integer(QStringLiteral("mmWidth"), m_mmWidth);
 
     // Properties of older versions: read, never written.
     aFiler.defineProperty(
@@ -850,15 +850,15 @@ void TppPrintable::defineProperties(vcl::Filer &aFiler)
                 r.skipValue();
         },
         nullptr, false);
-    auto discarded = [&aFiler](const char *aName) {
-        aFiler.defineProperty(QLatin1String(aName), [](vcl::Reader &r) { r.skipValue(); }, nullptr, false);
+    auto discarded = [&aFiler](const QString &aName) {
+        aFiler.defineProperty(aName, [](vcl::Reader &r) { r.skipValue(); }, nullptr, false);
     };
-    discarded("OnFormatText");
-    discarded("Region");
+    discarded(QStringLiteral("OnFormatText"));
+    discarded(QStringLiteral("Region"));
     aFiler.defineProperty(
         QStringLiteral("ReportField"), [this](vcl::Reader &r) { m_legacyReportField = r.readString(); }, nullptr,
         false);
-    discarded("ParentDataSource");
+    discarded(QStringLiteral("ParentDataSource"));
     if (!classInfo().findProperty(QStringLiteral("Alignment")))
         ppDefineLegacyAlignment(aFiler, [this](TAlignment aValue) { SetAlignment(aValue); });
 }

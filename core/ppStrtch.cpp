@@ -585,12 +585,12 @@ void TppStretchable::ApplyPositionDialog(vcl::Object *aDialog)
 void TppStretchable::defineProperties(vcl::Filer &aFiler)
 {
     inherited::defineProperties(aFiler);
-    auto integer = [&aFiler](const char *aName, int &aField) {
+    auto integer = [&aFiler](const QString &aName, int &aField) {
         aFiler.defineProperty(
-            QLatin1String(aName), [&aField](vcl::Reader &r) { aField = ppReadIntegerValue(r); },
+            aName, [&aField](vcl::Reader &r) { aField = ppReadIntegerValue(r); },
             [&aField](vcl::Writer &w) { w.writeInteger(aField); }, true);
     };
-    integer("mmBottomOffset", m_mmBottomOffset);
-    integer("mmOverFlowOffset", m_mmOverFlowOffset);
-    integer("mmStopPosition", m_mmStopPosition);
+    integer(QStringLiteral("mmBottomOffset"), m_mmBottomOffset);
+    integer(QStringLiteral("mmOverFlowOffset"), m_mmOverFlowOffset);
+    integer(QStringLiteral("mmStopPosition"), m_mmStopPosition);
 }

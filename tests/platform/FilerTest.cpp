@@ -510,6 +510,21 @@ TEST_F(FilerFixture, UnknownPropertyGoesThroughErrorHook)
                  vcl::EReadError);
 }
 
+TEST_F(FilerFixture, StoredNamesInAnotherCaseReadThePublishedProperties)
+{
+    auto *l = label("Label1");
+    l->setTag2(42);
+    l->setCaption("kept");
+    const QByteArray bytes = renamed(renamed(write({l}), "Tag2", "TAG2"), "Caption", "cAPTION");
+
+    TTestForm *copy = read(bytes);
+    auto *rl = static_cast<TTestLabel *>(copy->findComponent("Label1"));
+    ASSERT_TRUE(rl);
+    EXPECT_EQ(rl->tag2(), 42);
+    EXPECT_EQ(rl->caption(), "kept");
+    copy->free();
+}
+
 TEST_F(FilerFixture, InvalidEnumerationValueIsSkippedWhenHandled)
 {
     auto *l = label("Label1");
