@@ -2,6 +2,7 @@
 #include "core/ppComm.h"
 
 #include "core/ppUtils.h"
+#include "platform/vcl/CaseKey.h"
 #include "platform/vcl/ClassBuilder.h"
 
 #include <QCollator>
@@ -18,22 +19,8 @@ TppCommunicator *parentCommunicator(const vcl::Component *c)
     return dynamic_cast<TppCommunicator *>(c->getParentComponent());
 }
 
-// User names are identifiers of ASCII letters, digits and underscores; folding them keys them the
-// way the case-insensitive comparison of user names compares them.
-/// The key of a user name in the index: its case-folded form. Names are nearly always ASCII, whose
-/// folding is the lower case of the letters, found without the Unicode tables.
-QString userNameKey(const QString &aUserName)
-{
-    for (QChar c : aUserName)
-        if (c.unicode() >= 0x80)
-            return aUserName.toCaseFolded();
-    QString key = aUserName;
-    for (QChar &c : key)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return key;
-}
-
+// User names are keyed by their case-folded form (vcl::caseKey), the way the case-insensitive
+// comparison of user names compares them.
 QMultiHash<QString, TppCommunicator *> &userNameIndex()
 {
     static QMultiHash<QString, TppCommunicator *> index;
@@ -45,7 +32,7 @@ QList<TppCommunicator *> ppUserNameHolders(const QString &aUserName)
 {
     if (aUserName.isEmpty())
         return {};
-    return userNameIndex().values(userNameKey(aUserName));
+    return userNameIndex().values(vcl::caseKey(aUserName));
 }
 
 int ppVarEventToEventID(TppVarEventType aVarEvent)
@@ -102,7 +89,7 @@ void TppCommunicator::indexUserName()
     unindexUserName();
     if (name.isEmpty())
         return;
-    userNameIndex().insert(userNameKey(name), this);
+    userNameIndex().insert(vcl::caseKey(name), this);
     m_indexedUserName = name;
 }
 
@@ -110,7 +97,7 @@ void TppCommunicator::unindexUserName()
 {
     if (m_indexedUserName.isEmpty())
         return;
-    userNameIndex().remove(userNameKey(m_indexedUserName), this);
+    userNameIndex().remove(vcl::caseKey(m_indexedUserName), this);
     m_indexedUserName.clear();
 }
 

@@ -2,6 +2,7 @@
 // The publisher: job broadcasts, merged page requests, the page cache and page delivery.
 #include "core/ppDevice.h"
 
+#include "platform/vcl/CaseKey.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/StringList.h"
 
@@ -10,7 +11,7 @@ VCL_DEFINE_CLASS(TppPublisher)
 namespace {
 QString groupKey(const QString &aName)
 {
-    return aName.toCaseFolded();
+    return vcl::caseKey(aName);
 }
 
 /// The devices a broadcast reaches: taken before it starts, since a device may leave meanwhile.

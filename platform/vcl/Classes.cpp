@@ -1,6 +1,7 @@
 // platform/vcl/Classes.cpp
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/CaseKey.h"
 #include "platform/vcl/Exceptions.h"
 
 #include <QHash>
@@ -171,17 +172,17 @@ Component *Component::findComponent(const QString &name) const
 {
     if (name.isEmpty())
         return nullptr;
-    return m_nameIndex.value(name.toCaseFolded(), nullptr);
+    return m_nameIndex.value(caseKey(name), nullptr);
 }
 
 void Component::changeName(const QString &newName)
 {
     if (m_owner) {
-        const QString oldKey = m_name.toCaseFolded();
+        const QString oldKey = caseKey(m_name);
         if (!m_name.isEmpty() && m_owner->m_nameIndex.value(oldKey) == this)
             m_owner->m_nameIndex.remove(oldKey);
         if (!newName.isEmpty())
-            m_owner->m_nameIndex.insert(newName.toCaseFolded(), this);
+            m_owner->m_nameIndex.insert(caseKey(newName), this);
     }
     m_name = newName;
 }
@@ -291,7 +292,7 @@ void Component::insert(Component *component)
     m_components.append(component);
     component->m_owner = this;
     if (!component->m_name.isEmpty())
-        m_nameIndex.insert(component->m_name.toCaseFolded(), component);
+        m_nameIndex.insert(caseKey(component->m_name), component);
     if (component->hearsNotices())
         component->joinListeners();
 }
@@ -307,7 +308,7 @@ void Component::remove(Component *component)
         component->m_listening = false;
     }
     component->m_owner = nullptr;
-    const QString key = component->m_name.toCaseFolded();
+    const QString key = caseKey(component->m_name);
     if (!component->m_name.isEmpty() && m_nameIndex.value(key) == component)
         m_nameIndex.remove(key);
 }

@@ -1,12 +1,10 @@
 // platform/vcl/TypInfo.cpp
 #include "platform/vcl/TypInfo.h"
+#include "platform/vcl/CaseKey.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Exceptions.h"
 
 #include <QHash>
-
-#include <optional>
-#include <unordered_map>
 
 namespace vcl {
 
@@ -123,34 +121,18 @@ const std::vector<const PropInfo *> &ClassInfo::properties() const
 }
 
 namespace {
-/// A hash of a name that is the same for names equal but for the case of ASCII letters; none for
-/// a name with a character outside ASCII.
-std::optional<size_t> asciiNameHash(const QString &name)
-{
-    size_t h = 14695981039346656037ull;
-    for (QChar c : name) {
-        char16_t u = c.unicode();
-        if (u >= 0x80)
-            return std::nullopt;
-        if (u >= u'A' && u <= u'Z')
-            u = char16_t(u + (u'a' - u'A'));
-        h = (h ^ u) * 1099511628211ull;
-    }
-    return h;
-}
-
-/// The published properties of a class by name: those named in ASCII by their hash, the others
-/// (never seen in practice) apart.
+/// The published properties of a class by name: those named in ASCII by their case key, the
+/// others (never seen in practice) apart.
 struct PropertyIndex
 {
-    std::unordered_multimap<size_t, const PropInfo *> ascii;
+    QHash<QString, const PropInfo *> ascii;
     std::vector<const PropInfo *> others;
 };
 } // namespace
 
 const PropInfo *ClassInfo::findProperty(const QString &name) const
 {
-    // Every stored value of every component is looked up here, so the names are hashed once per
+    // Every stored value of every component is looked up here, so the names are keyed once per
     // class. Class descriptions live as long as the program, and so does their index (never
     // freed, as it may be asked while the program ends).
     static auto *indexes = new QHash<const ClassInfo *, PropertyIndex>;
@@ -158,15 +140,14 @@ const PropInfo *ClassInfo::findProperty(const QString &name) const
     if (index == indexes->end()) {
         PropertyIndex byName;
         for (const PropInfo *p : properties()) {
-            if (const auto h = asciiNameHash(p->name))
-                byName.ascii.emplace(*h, p);
+            if (isAsciiName(p->name))
+                byName.ascii.insert(caseKey(p->name), p);
             else
                 byName.others.push_back(p);
         }
         index = indexes->insert(this, std::move(byName));
     }
-    const auto h = asciiNameHash(name);
-    if (!h) {
+    if (!isAsciiName(name)) {
         // A name outside ASCII may still equal a published name without folding to the same text
         // (a sign that folds to a Latin letter): compared one by one.
         for (const PropInfo *p : properties())
@@ -174,11 +155,10 @@ const PropInfo *ClassInfo::findProperty(const QString &name) const
                 return p;
         return nullptr;
     }
-    // Published names are unique regardless of case, so the one that compares equal is the one.
-    const auto [first, last] = index->ascii.equal_range(*h);
-    for (auto it = first; it != last; ++it)
-        if (it->second->name.compare(name, Qt::CaseInsensitive) == 0)
-            return it->second;
+    // Published names are unique regardless of case, and ASCII names equal regardless of case
+    // have one key.
+    if (const PropInfo *p = index->ascii.value(caseKey(name)))
+        return p;
     for (const PropInfo *p : index->others)
         if (p->name.compare(name, Qt::CaseInsensitive) == 0)
             return p;
