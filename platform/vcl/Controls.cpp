@@ -86,6 +86,19 @@ int panelFrameWidth(BevelCut outer, BevelCut inner, int bevelWidth, int borderWi
 
 namespace {
 
+/// One ring of lines just inside aRect: aTopLeft along the top and left, aBottomRight along the
+/// bottom and right. Answers the rectangle inside it.
+QRect paintRing(QPainter &aPainter, QRect aRect, const QColor &aTopLeft, const QColor &aBottomRight)
+{
+    aPainter.setPen(aTopLeft);
+    aPainter.drawLine(aRect.topLeft(), aRect.topRight());
+    aPainter.drawLine(aRect.topLeft(), aRect.bottomLeft());
+    aPainter.setPen(aBottomRight);
+    aPainter.drawLine(aRect.bottomLeft(), aRect.bottomRight());
+    aPainter.drawLine(aRect.topRight(), aRect.bottomRight());
+    return aRect.adjusted(1, 1, -1, -1);
+}
+
 /// One bevel of aWidth lines inside aRect: light top-left and dark bottom-right when raised, the
 /// other way round when lowered, nothing but space for bvSpace. Answers the rectangle inside it.
 QRect paintBevel(QPainter &aPainter, QRect aRect, const QPalette &aPalette, BevelCut aCut, int aWidth)
@@ -95,17 +108,10 @@ QRect paintBevel(QPainter &aPainter, QRect aRect, const QPalette &aPalette, Beve
     const QColor light = aPalette.color(QPalette::Light);
     const QColor dark = aPalette.color(QPalette::Dark);
     for (int i = 0; i < aWidth; ++i) {
-        if (aCut != bvSpace) {
-            const QColor topLeft = aCut == bvRaised ? light : dark;
-            const QColor bottomRight = aCut == bvRaised ? dark : light;
-            aPainter.setPen(topLeft);
-            aPainter.drawLine(aRect.topLeft(), aRect.topRight());
-            aPainter.drawLine(aRect.topLeft(), aRect.bottomLeft());
-            aPainter.setPen(bottomRight);
-            aPainter.drawLine(aRect.bottomLeft(), aRect.bottomRight());
-            aPainter.drawLine(aRect.topRight(), aRect.bottomRight());
-        }
-        aRect.adjust(1, 1, -1, -1);
+        if (aCut == bvSpace)
+            aRect.adjust(1, 1, -1, -1);
+        else
+            aRect = aCut == bvRaised ? paintRing(aPainter, aRect, light, dark) : paintRing(aPainter, aRect, dark, light);
     }
     return aRect;
 }
@@ -118,17 +124,8 @@ void paintPanelFrame(QPainter &painter, QRect rect, const QPalette &palette, Bev
     if (border == pbsSingle && ctl3D) {
         // The sunken edge of a 3D control: shadow over highlight outside, dark shadow over the
         // light face inside.
-        const QColor sides[2][2] = {{palette.color(QPalette::Dark), palette.color(QPalette::Light)},
-                                    {palette.color(QPalette::Shadow), palette.color(QPalette::Midlight)}};
-        for (const auto &side : sides) {
-            painter.setPen(side[0]);
-            painter.drawLine(rect.topLeft(), rect.topRight());
-            painter.drawLine(rect.topLeft(), rect.bottomLeft());
-            painter.setPen(side[1]);
-            painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-            painter.drawLine(rect.topRight(), rect.bottomRight());
-            rect.adjust(1, 1, -1, -1);
-        }
+        rect = paintRing(painter, rect, palette.color(QPalette::Dark), palette.color(QPalette::Light));
+        rect = paintRing(painter, rect, palette.color(QPalette::Shadow), palette.color(QPalette::Midlight));
     } else if (border == pbsSingle) {
         painter.setPen(palette.color(QPalette::WindowText));
         painter.drawRect(rect.adjusted(0, 0, -1, -1));
