@@ -18,8 +18,17 @@ enum class TraMemberKind : uint8_t { Property, Indexed, Method, Event };
 /// that only a published property of the object's actual class can take).
 enum class TraAccess : uint8_t { R, RW, RWritten, RWNotWritten };
 
+/// One parameter of a method or event as scripts see it. The tables list most parameters by name,
+/// kind and class only, so the constructor gives the rest their usual values.
 struct TraParamSpec
 {
+    TraParamSpec() = default;
+    TraParamSpec(QString aName, TraDataKind aKind = dkUnsupported, const vcl::ClassInfo *aClass = nullptr,
+                 QString aTypeName = QString(), bool aConst = false, bool aVar = false)
+        : name(std::move(aName)), kind(aKind), classType(aClass), typeName(std::move(aTypeName)),
+          isConst(aConst), isVar(aVar)
+    {
+    }
     QString name;
     TraDataKind kind = dkUnsupported;
     const vcl::ClassInfo *classType = nullptr;

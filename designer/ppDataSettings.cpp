@@ -231,7 +231,6 @@ void TppFieldNameMap::assign(vcl::Persistent *aSource)
 namespace {
 const TppFieldNameMap &deref(const TppFieldNameMap &m) { return m; }
 const TppFieldNameMap &deref(const TppFieldNameMap *m) { return *m; }
-TppFieldNameMap &deref(TppFieldNameMap &m) { return m; }
 TppFieldNameMap &deref(TppFieldNameMap *m) { return *m; }
 
 template <class T>

@@ -300,8 +300,9 @@ TEST_P(ImagePlacements, PutThePictureWhereTheOptionsSay)
     const QRect r = drawRect(0);
     EXPECT_NEAR(r.width(), 100, 1);
     EXPECT_TRUE(isRed(bitmap.pixel(r.topLeft() + c.red)));
-    if (c.white.x() >= 0)
+    if (c.white.x() >= 0) {
         EXPECT_TRUE(isWhite(bitmap.pixel(r.topLeft() + c.white)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Components, ImagePlacements, ::testing::ValuesIn(kPlacements));

@@ -1187,9 +1187,10 @@ TEST_F(Script, CreateMakesAWholeComponentOwnedByTheGivenOwner)
     abstractRec.Params->SetParamData(0, &owner);
     abstractRec.Params->SetParamData(1, &classArg);
     abstractRec.Params->SetParamData(2, &created);
-    if (TppCustomText::staticClassInfo().isAbstract())
+    if (TppCustomText::staticClassInfo().isAbstract()) {
         EXPECT_THROW(TraTppComponentRTTI::instance().CallMethod(nullptr, "Create", abstractRec.Params.get(), false),
                      vcl::EInvalidOperation);
+    }
     // Other members need an object.
     EXPECT_FALSE(TraTppCustomTextRTTI::instance().CallMethod(nullptr, "ClassName", nullptr, false));
 }

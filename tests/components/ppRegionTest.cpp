@@ -100,7 +100,7 @@ TEST_F(Regions, OrderKeepsTheChildrenInFrontOfTheRegion)
     auto *behind = add<TppLabel>(QStringLiteral("Other"));
     band->MoveObject(band->IndexOfObject(behind), 0);
     auto *a = child<TppLabel>(QStringLiteral("A"));
-    auto *b = child<TppLabel>(QStringLiteral("B"));
+    child<TppLabel>(QStringLiteral("B"));
     EXPECT_EQ(bandOrder(), (QStringList{"Other", "ppRegion1", "A", "B"}));
     region->SendToBack();
     EXPECT_EQ(bandOrder(), (QStringList{"ppRegion1", "A", "B", "Other"}));

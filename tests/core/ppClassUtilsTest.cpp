@@ -32,8 +32,9 @@ TEST_F(Walking, ComponentMadeInCodeJoinsTheReportsFormWithFreshNames)
     EXPECT_FALSE(made->GetUserName().isEmpty());
     EXPECT_EQ(made->Band(), nullptr); // the caller puts it on a band
     for (vcl::Component *other : form->components())
-        if (auto *c = dynamic_cast<TppCommunicator *>(other); c && c != made)
+        if (auto *c = dynamic_cast<TppCommunicator *>(other); c && c != made) {
             EXPECT_NE(c->GetUserName(), made->GetUserName());
+        }
 }
 
 TEST_F(Walking, NothingIsMadeForWhatIsNotAReport)

@@ -256,7 +256,7 @@ TEST_F(PrinterFixture, PapersWithoutATableCodeGoWithTheirSizeAndComeBackByIt)
     pdf.caps.paperCodes = {9, 0, 0};
     pdf.caps.paperSizes = {{2100, 2970}, {1760, 2500}, {1905, 2540}};
     install({pdf}, "Writer");
-    for (const QString paper : {QStringLiteral("B5"), QStringLiteral("Executive (7.5 x 10 in)")}) {
+    for (const QString &paper : {QStringLiteral("B5"), QStringLiteral("Executive (7.5 x 10 in)")}) {
         TppPrinter printer;
         TppPrinterSetup *setup = printer.PrinterSetup();
         setup->setPrinterName("Writer");

@@ -715,13 +715,15 @@ TEST_P(ProducerPrint, PrintsToTheChosenDeviceAndFreesTheRun)
     report->Print();
     EXPECT_EQ(g.printed, c.printed) << g.log.join(" / ").toStdString();
     EXPECT_EQ(g.filed, c.filed);
-    if (c.dialogToFile)
+    if (c.dialogToFile) {
         EXPECT_EQ(g.fileName, QStringLiteral("chosen.txt"));
+    }
     EXPECT_EQ(report->PrinterSetup()->Copies(), c.showPrintDialog && c.dialogAnswer == vcl::mrOk ? c.copiesAfter : 1);
     // The user's copies reached the report through the setter, and going back did too, so that
     // nothing stays keyed to the print-time setup.
-    if (c.showPrintDialog && c.dialogAnswer == vcl::mrOk && !c.dialogToFile)
+    if (c.showPrintDialog && c.dialogAnswer == vcl::mrOk && !c.dialogToFile) {
         EXPECT_EQ(report->setupChanges + report->pageDefChanges, c.savePrinterSetup ? 1 : 2);
+    }
     EXPECT_EQ(g.live, 0);
     EXPECT_EQ(report->PrinterDevice(), nullptr);
     EXPECT_EQ(report->FileDevice(), nullptr);

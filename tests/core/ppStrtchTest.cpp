@@ -92,10 +92,12 @@ TEST_P(ShiftRelativeTo, RefusesEveryCycleAndKeepsTheOldTarget)
     if (sc.accepted) {
         component->SetShiftRelativeTo(target);
         EXPECT_EQ(component->ShiftRelativeTo(), target);
-        if (before && before != target)
+        if (before && before != target) {
             EXPECT_EQ(before->ShifterCount(), 0);
-        if (target)
+        }
+        if (target) {
             EXPECT_EQ(target->Shifter(target->ShifterCount() - 1), component);
+        }
     } else {
         try {
             component->SetShiftRelativeTo(target);

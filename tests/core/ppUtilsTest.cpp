@@ -245,8 +245,9 @@ TEST_P(PadString, FitsTheTextToTheWidthInBytes)
     const PadCase &c = GetParam();
     const QString padded = ppPadString(c.text, c.width, c.alignment);
     EXPECT_EQ(padded, c.expected);
-    if (c.width > 0)
+    if (c.width > 0) {
         EXPECT_EQ(vcl::AnsiString(padded).byteLength(), c.width);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Utils, PadString, ::testing::ValuesIn(kPads),

@@ -434,8 +434,9 @@ TEST_P(PastedCaption, OnlyADefaultCaptionTakesTheUserName)
     ASSERT_EQ(window->Selection()->SelectedComponents().size(), 1);
     auto *restored = dynamic_cast<TppLabel *>(window->Selection()->SelectedComponents().first());
     ASSERT_NE(restored, nullptr);
-    if (!GetParam().becomesUserName)
+    if (!GetParam().becomesUserName) {
         EXPECT_EQ(restored->caption(), QString::fromUtf8(GetParam().caption));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Clipboard, PastedCaption, ::testing::ValuesIn(kCaptions),
@@ -824,8 +825,9 @@ TEST_P(MenuDialogs, ShowTheRegisteredFormOnTheReport)
     item(c.item)->trigger();
     EXPECT_EQ(g_seen.shown, 1);
     EXPECT_EQ(g_seen.report, c.getsReport ? static_cast<TppProducer *>(report) : nullptr);
-    if (QString::fromLatin1(c.name) == QLatin1String("PrintToFileSetup"))
+    if (QString::fromLatin1(c.name) == QLatin1String("PrintToFileSetup")) {
         EXPECT_EQ(g_seen.exportReport, report);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuDialogs, ::testing::ValuesIn(kDialogs),

@@ -524,8 +524,9 @@ TEST_P(SavePrompt, AsksSavesOrGoesThroughSaveAs)
     const QString description = name.isEmpty() ? QStringLiteral("新建报表") : storage()->GetDescription();
     EXPECT_EQ(window->QuerySaveTemplate(report), c.result);
     EXPECT_EQ(messages.size(), c.prompts) << messages.join(u'|').toStdString();
-    if (c.prompts > 0 && c.saveAsTemplate)
+    if (c.prompts > 0 && c.saveAsTemplate) {
         EXPECT_EQ(messages.first(), QStringLiteral("保存改变到文件 ") + description + QStringLiteral(" ?"));
+    }
     EXPECT_EQ(script.requests.size(), c.fileDialogs);
     if (*c.written) {
         EXPECT_TRUE(file(QString::fromUtf8(c.written)).startsWith("TPF0")) << "saved in the template's form";

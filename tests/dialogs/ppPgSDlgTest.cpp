@@ -71,8 +71,9 @@ TEST_P(PagePicture, FitsTheControlAndDrawsOneDashPerColumnAndLine)
         EXPECT_LT(dash.y1(), picture.textArea.bottom() + 1);
         perLine += dash.y1() == firstY;
     }
-    if (c.dashesPerLine >= 0)
+    if (c.dashesPerLine >= 0) {
         EXPECT_EQ(perLine, c.dashesPerLine);
+    }
     // Lines every 5 pixels, every 8 with row spacing.
     const int secondY = std::find_if(picture.dashes.begin(), picture.dashes.end(),
                                      [&](const QLine &d) { return d.y1() != firstY; })->y1();

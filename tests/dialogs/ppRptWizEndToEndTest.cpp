@@ -227,7 +227,7 @@ TEST_F(WizardEndToEnd, NewItemsListsTheWizardsAndRunsTheChosenOne)
         auto *dialog = dynamic_cast<TppNewDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         // The lists fill on the first activation.
-        QTest::qWaitFor([dialog] { return dialog->lvwWizards->count() > 0; }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->lvwWizards->count() > 0; }, 2000));
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("新的项目"));
         ASSERT_EQ(dialog->lvwWizards->count(), 3);
         EXPECT_EQ(dialog->lvwWizards->item(0)->text(), QStringLiteral("报表向导"));
@@ -355,7 +355,7 @@ protected:
     void runFromFileNew(int aRow)
     {
         whenShows<TppNewDialog>([aRow](TppNewDialog *d) {
-            QTest::qWaitFor([d] { return d->lvwWizards->count() > 0; }, 2000);
+            EXPECT_TRUE(QTest::qWaitFor([d] { return d->lvwWizards->count() > 0; }, 2000));
             QListWidgetItem *item = d->lvwWizards->item(aRow);
             ASSERT_NE(item, nullptr);
             const QPoint at = d->lvwWizards->visualItemRect(item).center();

@@ -644,8 +644,9 @@ TEST_F(WizardPages, GenerationMakesTheBandsAReportLacksAndShrinksWideFieldsToThe
     for (int i = 0; i < detailBand->ObjectCount(); ++i) {
         TppComponent *c = detailBand->Objects(i);
         right = std::max(right, c->spLeft() + c->spWidth());
-        if (top >= 0)
+        if (top >= 0) {
             EXPECT_EQ(c->spTop(), top) << "one row";
+        }
         top = c->spTop();
     }
     EXPECT_LE(right, detailBand->spWidth());
@@ -681,8 +682,9 @@ TEST_F(WizardPages, SoftGrayPutsASilverShapeBehindTheTitleAndFooterAndTheTemplat
         EXPECT_EQ(back->spWidth(), band->spWidth());
         EXPECT_EQ(back->spHeight(), band->spHeight());
         for (int i = 1; i < band->ObjectCount(); ++i)
-            if (ppIsClassNamed(band->Objects(i), "TppCustomText"))
+            if (ppIsClassNamed(band->Objects(i), "TppCustomText")) {
                 EXPECT_TRUE(band->Objects(i)->Transparent());
+            }
     }
     auto *storage = static_cast<TppTemplate *>(report->Template());
     vcl::MemoryStream first;
@@ -777,6 +779,7 @@ TEST_F(WizardPages, SteppedIndentsGroupFieldsInTheirHeadersWithoutLabelsVertical
     ASSERT_EQ(textTops.size(), 2);
     EXPECT_EQ(textTops[0], 10);
     for (int i = 0; i < d->ObjectCount(); ++i)
-        if (dynamic_cast<TppDBText *>(d->Objects(i)))
+        if (dynamic_cast<TppDBText *>(d->Objects(i))) {
             EXPECT_EQ(d->Objects(i)->spLeft(), labelWidth + 10);
+        }
 }

@@ -373,8 +373,9 @@ TEST_P(DrawImagePicture, KeepsTheBytesAndAnswersABitmapOnlyForBitmaps)
     EXPECT_EQ(again->Picture()->graphicClass(), QLatin1String(GetParam().graphicClass));
     EXPECT_EQ(again->Picture()->graphicData(), stored);
     EXPECT_EQ(again->GetAsBitmap() != nullptr, GetParam().givesBitmap);
-    if (GetParam().givesBitmap)
+    if (GetParam().givesBitmap) {
         EXPECT_EQ(again->GetAsBitmap()->width(), 3);
+    }
     back->free();
     page->free();
 }

@@ -382,8 +382,9 @@ TEST_P(StoredBarCodeData, ComesBackByteForByte)
     page->free();
 
     // Bytes are written as they are, as stored pages hold them.
-    if (std::all_of(GetParam().data.begin(), GetParam().data.end(), [](QChar c) { return c.unicode() <= 0xFF; }))
+    if (std::all_of(GetParam().data.begin(), GetParam().data.end(), [](QChar c) { return c.unicode() <= 0xFF; })) {
         EXPECT_TRUE(stored.contains(GetParam().data.toLatin1()));
+    }
 
     for (bool viaText : {false, true}) {
         QByteArray binary = stored;

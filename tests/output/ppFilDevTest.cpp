@@ -577,8 +577,9 @@ TEST_P(ArchiveRequests, TheIndexHoldsTheDeliveredPages)
     for (const auto &e : index.entries)
         numbers << e.second;
     EXPECT_EQ(numbers, GetParam().archived);
-    if (GetParam().archived.isEmpty())
+    if (GetParam().archived.isEmpty()) {
         EXPECT_EQ(bytes.size(), 4);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ArchiveDevice, ArchiveRequests, ::testing::ValuesIn(kArchiveRequests),

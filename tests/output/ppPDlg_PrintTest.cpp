@@ -170,8 +170,9 @@ TEST_F(PrintDialogFixture, EveryTextItShowsIsChineseAndWhole)
         for (QGroupBox *g : d->findChildren<QGroupBox *>()) {
             EXPECT_FALSE(g->title().contains(latin)) << g->title().toStdString();
             for (QWidget *w : g->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-                if (w->isVisibleTo(d))
+                if (w->isVisibleTo(d)) {
                     EXPECT_TRUE(g->rect().contains(w->geometry())) << w->objectName().toStdString();
+                }
         }
         EXPECT_FALSE(d->caption().contains(latin));
         EXPECT_GE(d->height(), d->btnOK()->geometry().bottom());
@@ -214,8 +215,9 @@ TEST_P(PrintDialogPages, OkWritesThePageChoiceIntoTheRequest)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
     EXPECT_EQ(request->PageSetting(), c.setting);
     EXPECT_EQ(request->PageRange(), prEvenPages);
-    if (c.setting == psPageList)
+    if (c.setting == psPageList) {
         EXPECT_EQ(request->PageList()->toStringList(), c.pages);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PrintDialog, PrintDialogPages, ::testing::ValuesIn(kPages),

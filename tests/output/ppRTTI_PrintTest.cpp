@@ -60,8 +60,9 @@ TEST_F(ScriptedPrint, CancelCalledByNameStopsTheJobAfterThePagesAlreadyOut)
         QVariant v;
         rtti().GetPropValue(report, "Printing", v);
         printing << v.toBool();
-        if (aPageNo == 2)
+        if (aPageNo == 2) {
             EXPECT_TRUE(rtti().CallMethod(report, "Cancel", nullptr, false));
+        }
     };
     print();
     EXPECT_EQ(printed, QList<int>{1});

@@ -412,8 +412,9 @@ TEST(Fonts, WidthInPartsIsTheWholeWidthOnceMeasuredAndCloseToItBefore)
         const int whole = canvas.textWidth(c.word);
         EXPECT_EQ(joins, c.joins) << c.word.toStdString();
         EXPECT_EQ(paired, c.pairedJoins) << c.word.toStdString();
-        if (joins + paired == 0)
+        if (joins + paired == 0) {
             EXPECT_EQ(parts, whole) << c.word.toStdString();
+        }
         // A corrected join differs from the whole by rounding only.
         EXPECT_LE(std::abs(parts - whole), joins * slack + paired) << c.word.toStdString();
         // Measured whole now: from memory, exactly.

@@ -108,8 +108,9 @@ TEST_P(MessageBoxes, ShowThePlatformsTitlesAndCaptions)
     EXPECT_EQ(runner.boxes[0].title, GetParam().title);
     EXPECT_EQ(runner.boxes[0].type, GetParam().type);
     EXPECT_EQ(runner.boxes[0].captions, GetParam().captions);
-    if (GetParam().captions.size() > 1)
+    if (GetParam().captions.size() > 1) {
         EXPECT_EQ(answer, vcl::mrNo); // mrNo and IDNO are the same answer
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, MessageBoxes, ::testing::ValuesIn(kBoxes),

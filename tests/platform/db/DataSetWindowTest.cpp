@@ -713,8 +713,9 @@ TEST_P(WindowedLocate, FindsTheFirstMatchAsLocateInMemoryDoes)
     ASSERT_FALSE(whole->windowed());
     const bool inMemory = whole->locate(QString::fromLatin1(c.fields), c.value, c.options);
     const qint64 expected = inMemory ? whole->fieldByName("id")->asInteger() : 900;
-    if (c.expectedId >= 0)
+    if (c.expectedId >= 0) {
         ASSERT_EQ(expected, c.expectedId != 0 ? c.expectedId : 900);
+    }
 
     SqlQuery *q = open(kWindow);
     ASSERT_EQ(q->fieldByName("id")->asInteger(), 900);

@@ -231,9 +231,10 @@ TEST(UdlFile, AFileCutInsideAQuotedValueIsAnErrorNeverAShorterValue)
                 continue;
             }
             for (const char *key : {"Data Source", "Extended Properties", "Password"})
-                if (read.contains(key))
+                if (read.contains(key)) {
                     EXPECT_TRUE(read.value(key) == full.value(key) || read.value(key).isEmpty())
                         << key << " read shortened from a file cut at byte " << cut;
+                }
         }
     }
 }
