@@ -872,6 +872,9 @@ void TppSubReport::sectionStep()
             mainEngine->Page()->setPageNo(sectionPageNo);
             mainEngine->Page()->setPageCount(qMax(sectionPageNo, engine->AbsolutePageCount()));
         }
+        // The child's page-number texts were written with the child engine's numbers: they now
+        // read the numbers of the page they print on.
+        mainEngine->Page()->UpdateDeferredCommands(nullptr);
         // The counting pass of a two-pass report sends no page anywhere: a job started then would
         // reach the printer empty.
         const bool outputPass = main->PassSetting() == psOnePass || main->SecondPass();
