@@ -16,6 +16,7 @@
 #include "core/ppPlainText.h"
 #include "core/ppUtils.h"
 #include "core/ppPrintr.h"
+#include "core/ppRTTI.h"
 #include "core/ppReport.h"
 #include "output/ppDrwCmd.h"
 #include "output/ppEngine.h"
@@ -882,5 +883,58 @@ TEST_F(SubReportRun, AClickOnACollapsedSubreportsDrillDownExpandsItOnTheRegenera
     EXPECT_EQ(shownTexts(viewer), (QStringList{"customer", "customer", "customer"}));
     viewer->free();
 }
+
+/// What scripts read of a subreport while its child report prints: without a drill-down component
+/// there is no instance to expand, ExpandAll or not; with one and ExpandAll, every instance is.
+struct DrillDownReadCase
+{
+    const char *name;
+    bool drillDown;
+    bool expandAll;
+    bool expanded;
+};
+const DrillDownReadCase kDrillDownReads[] = {
+    {"WithoutDrillDown", false, false, false},
+    {"WithoutDrillDownExpandAll", false, true, false},
+    {"DrillDownExpandAll", true, true, true},
+};
+class DrillDownRead : public SubReportRun, public ::testing::WithParamInterface<DrillDownReadCase> {};
+
+TEST_P(DrillDownRead, DrillDownExpandedAsEveryInstancePrints)
+{
+    const DrillDownReadCase &c = GetParam();
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id <= 2 order by customer_id"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders where customer_id <= 2 and order_id < 300 "
+                                                    "order by customer_id, order_id"));
+    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    auto *customer = vcl::make<TppLabel>(form);
+    customer->setName(QStringLiteral("ppCustomer"));
+    customer->SetBand(detail);
+    customer->SetCaption(QStringLiteral("customer"));
+    customer->SetmmBounds(0, 0, 30000, 4000);
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    sub->SetmmTop(5000);
+    if (c.drillDown)
+        sub->SetDrillDownComponent(customer);
+    sub->SetExpandAll(c.expandAll);
+    auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
+    QList<bool> read;
+    orderBand->BeforePrint.bind([&](vcl::Object *) {
+        QVariant value;
+        EXPECT_TRUE(ppGetRTTI(sub->classInfo()).GetPropValue(sub, QStringLiteral("DrillDownExpanded"), value));
+        read << value.toBool();
+    });
+    printAll();
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("1:C1 O120 O240 C2 O119 O239")})) << "every instance prints";
+    EXPECT_EQ(read, QList<bool>(4, c.expanded));
+    EXPECT_EQ(sub->DrillDownExpanded(), c.expanded);
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, DrillDownRead, ::testing::ValuesIn(kDrillDownReads),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace
