@@ -579,13 +579,13 @@ void TppDBImage::LoadPicture()
     } else if (IsFieldDataAvailable()) {
         try {
             readField();
-        } catch (const vcl::Exception &e) {
-            // One record's broken picture is no reason to lose the whole report: the image prints
-            // empty and the log says why.
+        } catch (const vcl::Exception &) {
             picture()->clear();
-            qWarning("%s: %s (%s, record %d): %s", qPrintable(name()), qPrintable(ppLoadStr(kInvalidImageText)),
-                     qPrintable(DataField()), DataPipeline() ? DataPipeline()->RecordNo() : -1,
-                     qPrintable(e.message()));
+            // A print does not go on with a picture it cannot show: it stops and says why. In the
+            // designer, or between prints, the image just stays empty.
+            TppCustomReport *report = customReportOf(GetReport());
+            if (report && IsReportPrinting() && report->Engine() && report->Engine()->Busy())
+                report->PrintError(EPrintError(ppLoadStr(kInvalidImageText)));
         }
     }
     InvalidateDesignControl();

@@ -483,10 +483,18 @@ QString TppSubReport::CurrentExpansionKey() const
     return CurrentReportKey() + QStringLiteral("%1").arg(m_count, 8);
 }
 
+bool TppSubReport::HasDrillDown() const { return m_drillDownComponent && m_printBehavior != pbSection; }
+
 bool TppSubReport::DrillDownExpanded() const
 {
-    return m_expandAll || !m_drillDownComponent || m_expansions->indexOf(CurrentExpansionKey()) >= 0;
+    // Without a drill-down there is nothing to expand: scripts asking an instance whether it was
+    // expanded get no.
+    if (!HasDrillDown())
+        return false;
+    return m_expandAll || m_expansions->indexOf(CurrentExpansionKey()) >= 0;
 }
+
+bool TppSubReport::Collapsed() const { return HasDrillDown() && !DrillDownExpanded(); }
 
 int TppSubReport::ExpansionCount() const { return m_expansions->count(); }
 
@@ -681,7 +689,7 @@ void TppSubReport::childStep()
     TppCustomEngine *engine = childEngine();
     if (!m_inProgress && OverFlow() && !KeptTogether())
         return;
-    if (m_drillDownComponent && !DrillDownExpanded()) {
+    if (Collapsed()) {
         resetChildEngine();
         m_complete = true;
         SetOverFlow(false);
@@ -872,6 +880,9 @@ void TppSubReport::sectionStep()
             mainEngine->Page()->setPageNo(sectionPageNo);
             mainEngine->Page()->setPageCount(qMax(sectionPageNo, engine->AbsolutePageCount()));
         }
+        // The child's page-number texts were written with the child engine's numbers: they now
+        // read the numbers of the page they print on.
+        mainEngine->Page()->UpdateDeferredCommands(nullptr);
         // The counting pass of a two-pass report sends no page anywhere: a job started then would
         // reach the printer empty.
         const bool outputPass = main->PassSetting() == psOnePass || main->SecondPass();
@@ -949,7 +960,7 @@ void TppSubReport::updateSectionRecords()
 
 void TppSubReport::CreateDrawCommand(TppPage *aPage)
 {
-    if (!m_report || m_printBehavior == pbSection || (m_drillDownComponent && !DrillDownExpanded()))
+    if (!m_report || m_printBehavior == pbSection || Collapsed())
         return;
     TppPage *childPage = childEngine()->Page();
     const QRect box = PrintRect();

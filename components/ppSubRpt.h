@@ -98,7 +98,13 @@ public:
     QString CurrentReportKey() const;
     /// CurrentReportKey followed by Count as "%8d".
     QString CurrentExpansionKey() const;
+    /// A drill-down component is set and the subreport is no section.
+    bool HasDrillDown() const;
+    /// False without a drill-down; with one, whether this printing (CurrentExpansionKey) is
+    /// expanded: always with ExpandAll, else once its draw command was clicked.
     bool DrillDownExpanded() const;
+    /// Has a drill-down and this printing is not expanded: it prints nothing.
+    bool Collapsed() const;
     int ExpansionCount() const;
 
     // ---- component -----------------------------------------------------------------------------------------

@@ -261,8 +261,9 @@ void TppEngine::generatePages()
         SetUsedHeight(0);
         startPass();
         generatePage();
-        TppCustomBand *band = customBand(m_currentBandList <= blGroupFooter &&
-                                                 m_currentBandIndex < m_lists[m_currentBandList].size()
+        // The band the loop stopped at: the summary's too, whose child report may go on over
+        // many pages once the data has ended.
+        TppCustomBand *band = customBand(m_currentBandList >= 0 && m_currentBandList < kBandListCount
                                              ? m_lists[m_currentBandList].value(m_currentBandIndex)
                                              : nullptr);
         const QList<int> fingerprint = {m_currentBandList,

@@ -6,6 +6,7 @@
 #include "output/ppViewr.h"
 
 #include "core/ppPlainText.h"
+#include "core/ppPrintr.h"
 #include "core/ppUtils.h"
 #include "core/ppUtils_Units.h"
 #include "output/ppDevCanvas.h"
@@ -54,16 +55,29 @@ bool TppScreenDevice::Draw(TppDrawCommand *aCommand)
 
 void TppScreenDevice::drawBarCode(TppDrawBarCode *aBarCode)
 {
-    // The symbol is encoded and drawn at the screen's resolution into a bitmap of its own size,
-    // which is stretched into the zoomed rectangle: bars keep their proportions at every zoom.
-    // The command takes the symbol's size.
+    // The command takes the size the symbol has on paper: its modules are whole printer pixels,
+    // wider than the screen's rounding of the same bar width, so the shared printer measures it
+    // when there is one. The symbol is then encoded and drawn at the screen's resolution into a
+    // bitmap of its own size, which is stretched into the zoomed rectangle: the preview shows it
+    // as wide as it prints, and its bars keep their proportions at every zoom.
     const int ppi = vcl::Application::screenPixelsPerInch();
+    TppPrinter *printer = ppPrinter();
+    const bool onPrinter = printer && printer->GetDC();
     QImage symbol(1, 1, QImage::Format_RGB32);
     QSize size;
     {
         vcl::Canvas measure;
         measure.setDevice(&symbol, vcl::imageDeviceCaps(symbol));
-        size = aBarCode->SizeForDevice(&measure, QPoint(ppi, ppi), utScreenPixels, nullptr);
+        if (onPrinter) {
+            const QSize resolution = printer->GetPixelsPerInch();
+            aBarCode->SizeForDevice(printer->GetCanvas(), QPoint(resolution.width(), resolution.height()),
+                                    utPrinterPixels, printer);
+            aBarCode->Encode(ppi);
+            aBarCode->Render(&measure, 0, 0, QPoint(ppi, ppi), false);
+            size = aBarCode->CanvasSize();
+        } else {
+            size = aBarCode->SizeForDevice(&measure, QPoint(ppi, ppi), utScreenPixels, nullptr);
+        }
         measure.releaseDevice();
     }
     CalcDrawRect(aBarCode);

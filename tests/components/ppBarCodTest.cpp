@@ -2,20 +2,30 @@
 // The bar code components: construction and registration, what a new symbology brings, the
 // refusals of the setters as a table, the data rules as the designer shows them, sizing to the
 // symbol, the stored form (both template forms, data as code-page bytes), the DB bar code over a
-// small table, and a printed component read back by zbarimg.
+// small table, a printed component read back by zbarimg, and a symbol as wide in the preview as
+// on paper.
 #include "components/ppBarCod.h"
 
 #include "core/ppForms.h"
 #include "core/ppPopupMenus.h"
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
+#include "core/ppBandKinds.h"
+#include "core/ppPrintr.h"
+#include "core/ppUtils_Units.h"
 #include "output/ppDrwCmd_BarCode.h"
+#include "output/ppPrnDev.h"
+#include "output/ppViewr.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Streams.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/BarCodeOracles.h"
 #include "tests/support/TestSupport.h"
 
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -661,5 +671,98 @@ TEST_P(BarCodeScans, APrintedComponentReadsBackAsItsData)
 }
 
 INSTANTIATE_TEST_SUITE_P(BarCode, BarCodeScans, ::testing::ValuesIn(kScans));
+
+// ---- preview and paper ---------------------------------------------------------------------------------------
+
+/// The leftmost and rightmost dark columns of aImage inside aArea.
+std::pair<int, int> inkedColumns(const QImage &aImage, const QRect &aArea)
+{
+    const QRect area = aArea.intersected(aImage.rect());
+    int left = -1;
+    int right = -1;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (qGray(aImage.pixel(x, y)) < 128) {
+                if (left < 0)
+                    left = x;
+                right = x;
+                break;
+            }
+    return {left, right};
+}
+
+/// A Code 39 "ABC123" with 0.33 mm bars (no text) on a report for the "Folionex PDF" printer, whose
+/// 1200 dpi make every module 16 printer pixels: the preview at 100 % shows the symbol as wide as
+/// the paper has it, both drawn by the real page engine.
+TEST(BarCodeOnThePage, IsAsWideInThePreviewAsOnPaper)
+{
+    QTemporaryDir out;
+    auto pdf = std::make_unique<vcl::PdfPrinterBackend>(out.path());
+    const QString printerName = pdf->name();
+    vcl::setPrinterBackend(std::move(pdf));
+    ppPrinterList()->Refresh();
+    auto *form = vcl::make<vcl::Component>();
+    auto *report = vcl::make<TppReport>(form);
+    report->setName(QStringLiteral("ppReport1"));
+    report->PrinterSetup()->setPrinterName(printerName);
+    report->PrinterSetup()->setPaperName(QStringLiteral("A4"));
+    auto *detail = vcl::make<TppDetailBand>(form);
+    detail->SetReport(report);
+    detail->SetmmHeight(30000);
+    auto *barCode = vcl::make<TppBarCode>(form);
+    barCode->setName(QStringLiteral("ppBarCode1"));
+    barCode->SetBand(detail);
+    barCode->SetUnits(utMillimeters);
+    barCode->SetBarCodeType(bcCode39);
+    barCode->SetData(QStringLiteral("ABC123"));
+    barCode->SetBarWidth(0.33f);
+    barCode->SetPrintHumanReadable(false);
+    barCode->SetmmBounds(20000, 5000, 80000, 15000);
+    ASSERT_EQ(barCode->mmBarWidth(), 330);
+
+    // The preview at 100 %, between the band's top and bottom on the first page.
+    auto *viewer = vcl::make<TppViewer>();
+    viewer->Control()->resize(1000, 1300);
+    viewer->Control()->show();
+    viewer->CreateControls();
+    viewer->SetZoomSetting(zs100Percent);
+    viewer->SetReport(report);
+    report->PrintToDevices();
+    TppScreenDevice *screen = viewer->ScreenDevice();
+    ASSERT_EQ(screen->CalculatedZoom(), 100);
+    const int ppi = vcl::Application::screenPixelsPerInch();
+    const int marginTop = ppUnitsToScreenPixels(utMMThousandths, axVertical, nullptr,
+                                                float(report->PrinterSetup()->PageDef()->mmMarginTop()));
+    // The band's 30 mm below the top margin, inside the page's frame.
+    const QRect band(0, marginTop, ppi * 180 / 25, ppi * 30 / 25);
+    const auto [shownLeft, shownRight] = inkedColumns(screen->Bitmap(), band.translated(screen->OriginX() + 2, screen->OriginY()));
+    viewer->free();
+    ASSERT_GE(shownLeft, 0) << "the preview shows the symbol";
+
+    // The paper: the PDF the printer wrote, rendered at the screen's resolution.
+    auto *device = vcl::make<TppPrinterDevice>(nullptr);
+    device->SetPublisher(report->Publisher());
+    device->Printer()->SetPrinterSetup(report->PrinterSetup());
+    const QString file = out.filePath(QStringLiteral("barcode.pdf"));
+    device->Printer()->OutputFileName = file;
+    report->PrintToDevices();
+    device->free();
+    form->free();
+    vcl::setPrinterBackend(nullptr);
+    ppPrinterList()->Refresh();
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(ppi), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), file, out.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    const QImage paper(out.filePath(QStringLiteral("page.png")));
+    ASSERT_FALSE(paper.isNull()) << "pdftoppm rendered the page";
+    const auto [printedLeft, printedRight] = inkedColumns(paper, band);
+    ASSERT_GE(printedLeft, 0) << "the paper shows the symbol";
+
+    // About 170 pixels of bars at 96 dpi; measured at the screen's own resolution the preview
+    // showed 158.
+    EXPECT_NEAR(shownRight - shownLeft, printedRight - printedLeft, 1)
+        << "shown " << shownRight - shownLeft + 1 << " pixels, printed " << printedRight - printedLeft + 1;
+}
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "components/ppCtrls_Graphic.h"
 #include "components/ppVar.h"
 
+#include "core/ppBandKinds.h"
 #include "core/ppComm.h"
 #include "core/ppRTTI.h"
 #include "core/ppTmplat.h"
+#include "output/ppEngine.h"
 #include "output/ppViewr.h"
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Canvas.h"
@@ -471,16 +473,37 @@ TEST_F(DBImages, GoodPicturesLoadAndBadOnesLeaveTheImageEmpty)
     }
 }
 
-TEST_F(DBImages, ABadPicturePrintsNothingAndThePrintGoesOn)
+// A print does not go on past a picture it cannot show: the page engine stops at the garbage of
+// record 3 and the print error says why. (Read outside a print, the same record leaves the image
+// empty: above.)
+TEST_F(DBImages, ABadPictureStopsThePrintWithItsReason)
 {
-    moveTo(3);
-    const QImage &bitmap = render();
-    ASSERT_EQ(device->GetPage()->GetDrawCommandCount(), 1);
-    auto *command = dynamic_cast<TppDrawImage *>(device->GetPage()->GetDrawCommand(0));
-    ASSERT_NE(command, nullptr);
-    EXPECT_TRUE(command->Picture()->isEmpty());
-    EXPECT_EQ(command->ImageName(), QStringLiteral("ppDBImage1ppPicspic2"));
-    EXPECT_TRUE(isWhite(bitmap.pixel(drawRect(0).center())));
+    // A report on the real page engine, as the preview and the printer run it.
+    ppRegisterEngineClass(&TppEngine::staticClassInfo());
+    auto *printed = vcl::make<TppReport>(form);
+    ppRegisterEngineClass(&ScriptEngine::staticClassInfo());
+    printed->setName(QStringLiteral("ppReport2"));
+    printed->SetDataPipeline(pipeline);
+    auto *detail = vcl::make<TppDetailBand>(form);
+    detail->setName(QStringLiteral("ppDetailBand2"));
+    detail->SetReport(printed);
+    detail->SetmmHeight(20000);
+    image->SetBand(detail);
+    image->SetmmBounds(0, 0, 20000, 20000);
+    QList<int> records;
+    detail->BeforePrint.bind([&](vcl::Object *) { records << pipeline->RecordNo(); });
+    auto *request = vcl::make<TppPageRequest>();
+    request->setPageSetting(psAll);
+    try {
+        printed->PageRequest(printed->Publisher(), request);
+        ADD_FAILURE() << "the print went on";
+    } catch (const EPrintError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("无法产生报表.\r\n\r\n图像非法"));
+    }
+    request->free();
+    EXPECT_EQ(records, (QList<int>{0, 1, 2})) << "the records before it printed, none after it";
+    EXPECT_FALSE(printed->Printing());
+    EXPECT_FALSE(printed->Engine()->Busy());
 }
 
 TEST_F(DBImages, TheGraphicTypeIsChosenFromTheFormatList)

@@ -8,6 +8,7 @@
 #include "components/ppMemo.h"
 #include "components/ppRegion.h"
 #include "components/ppSubRpt.h"
+#include "components/ppVar.h"
 
 #include "core/ppBandKinds.h"
 #include "core/ppDBPipe.h"
@@ -15,9 +16,11 @@
 #include "core/ppPlainText.h"
 #include "core/ppUtils.h"
 #include "core/ppPrintr.h"
+#include "core/ppRTTI.h"
 #include "core/ppReport.h"
 #include "output/ppDrwCmd.h"
 #include "output/ppEngine.h"
+#include "output/ppPrnDev.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Printers.h"
@@ -25,12 +28,16 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
+
+FOLIONEX_PRINT_CASES_BY_NAME
 
 // A 100 mm square page with 5 mm margins.
 constexpr int kPage = 100000;
@@ -174,6 +181,46 @@ protected:
         request->setPageSetting(psAll);
         std::unique_ptr<TppPageRequest, void (*)(TppPageRequest *)> owner(request, [](TppPageRequest *r) { r->free(); });
         report->PageRequest(report->Publisher(), request);
+    }
+    /// Prints the report to the PDF printer and answers the text of each printed page.
+    QStringList printedPages()
+    {
+        QTemporaryDir out;
+        auto pdf = std::make_unique<vcl::PdfPrinterBackend>(out.path());
+        const QString printer = pdf->name();
+        vcl::setPrinterBackend(std::move(pdf));
+        ppPrinterList()->Refresh();
+        report->PrinterSetup()->setPrinterName(printer);
+        setPage(report);
+        auto *device = vcl::make<TppPrinterDevice>(nullptr);
+        device->SetPublisher(report->Publisher());
+        device->Printer()->SetPrinterSetup(report->PrinterSetup());
+        const QString file = out.filePath(QStringLiteral("report.pdf"));
+        device->Printer()->OutputFileName = file;
+        try {
+            report->PrintToDevices();
+        } catch (const vcl::Exception &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        device->free();
+        vcl::setPrinterBackend(nullptr);
+        ppPrinterList()->Refresh();
+        QProcess tool;
+        tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        EXPECT_TRUE(tool.waitForFinished(60000)) << "pdftotext";
+        QStringList printed = QString::fromUtf8(tool.readAllStandardOutput()).split(u'\f');
+        if (!printed.isEmpty() && printed.last().trimmed().isEmpty())
+            printed.removeLast();
+        return printed;
+    }
+    /// A text on aBand that prints the page number ("页数：当前页 n", with "/ count" for vtPageSetDesc).
+    TppSystemVariable *pageNumberText(TppBand *aBand, TppVarType aType = vtPageNoDesc)
+    {
+        auto *number = vcl::make<TppSystemVariable>(form);
+        number->SetBand(aBand);
+        number->SetVarType(aType);
+        number->SetmmBounds(0, 0, 60000, 4000);
+        return number;
     }
 
     vcl::Component *form = nullptr;
@@ -505,13 +552,21 @@ TEST_F(SubReportRun, ASectionCarryingTheReportsPageNumbersCountsWithTheGroupThat
     auto *label = vcl::make<TppLabel>(form);
     label->SetBand(orderBand);
     label->SetCaption(QStringLiteral("order"));
+    auto *orderFooter = addBand<TppFooterBand>(sub->Report(), QStringLiteral("OF"), 5000);
+    pageNumberText(orderFooter, vtPageSetDesc);
     QStringList numbers;
     report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
         if (e->Page()->Final())
             numbers.append(QStringLiteral("%1/%2").arg(e->Page()->PageNo()).arg(e->Page()->PageCount()));
     };
-    printAll();
+    const QStringList printed = printedPages();
     EXPECT_EQ(numbers, (QStringList{QStringLiteral("1/2"), QStringLiteral("2/2"), QStringLiteral("1/2"), QStringLiteral("2/2")}));
+    // And the pages say so.
+    const QStringList expected = {QStringLiteral("页数：当前页 1 / 2"), QStringLiteral("页数：当前页 2 / 2"),
+                                  QStringLiteral("页数：当前页 1 / 2"), QStringLiteral("页数：当前页 2 / 2")};
+    ASSERT_EQ(printed.size(), expected.size()) << printed.join(u'|').toStdString();
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(printed[i].contains(expected[i])) << i + 1 << ": " << printed[i].toStdString();
 }
 
 /// A subreport whose pipeline is not there (its template named one the form lacks), printed
@@ -558,22 +613,48 @@ TEST_P(ChildWithoutPipeline, PrintsItsDetailOncePerRecordOfTheMaster)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, ChildWithoutPipeline, ::testing::ValuesIn(kChildrenWithoutPipeline),
                          [](const auto &i) { return std::string(i.param.name); });
 
-TEST_F(SubReportRun, SectionSubreportsPrintWholePagesWithTheirOwnPageNumbers)
+/// Sections of two pages for each of two customers, their pages numbered by the section or by
+/// the report: what each page object says and what each printed page reads.
+struct SectionNumbersCase
 {
+    const char *name;
+    bool resetPageNo;
+    QList<int> numbers;
+};
+const SectionNumbersCase kSectionNumbers[] = {
+    {"TheirOwn", true, {1, 2, 1, 2}},
+    {"TheReports", false, {1, 2, 3, 4}},
+};
+class SectionPageNumbers : public SubReportRun, public ::testing::WithParamInterface<SectionNumbersCase> {};
+
+TEST_P(SectionPageNumbers, PrintWholePagesWithTheirNumbers)
+{
+    const SectionNumbersCase &c = GetParam();
     const auto [customers, orders] = customersAndTheirOrders();
     auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
     TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
     ASSERT_TRUE(sub->ResetPageNo());
+    sub->SetResetPageNo(c.resetPageNo);
     setPage(sub->Report());
     auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 10000, orders, QStringLiteral("order_id"));
     auto *label = vcl::make<TppLabel>(form);
     label->SetBand(orderBand);
     label->SetCaption(QStringLiteral("order"));
-    printAll();
-    // Twelve orders a customer, nine 10 mm bands a 90 mm page: two pages each, numbered 1 and 2.
+    // The section's own page footer prints the number of the page it is on.
+    pageNumberText(addBand<TppFooterBand>(sub->Report(), QStringLiteral("OF"), 5000));
+    const QStringList printed = printedPages();
+    // Twelve orders a customer, eight 10 mm bands above the footer of a 90 mm page: two pages each.
     EXPECT_EQ(pages.size(), 4) << pages.join(u'\n').toStdString();
-    EXPECT_EQ(pageNumbers, (QList<int>{1, 2, 1, 2})) << pages.join(u"\n").toStdString();
+    EXPECT_EQ(pageNumbers, c.numbers) << pages.join(u"\n").toStdString();
+    ASSERT_EQ(printed.size(), c.numbers.size()) << printed.join(u'|').toStdString();
+    for (int i = 0; i < printed.size(); ++i) {
+        const QString number = QStringLiteral("页数：当前页 %1").arg(c.numbers[i]);
+        EXPECT_TRUE(printed[i].contains(QRegularExpression(QRegularExpression::escape(number) + QStringLiteral("\\s*$"))))
+            << "page " << i + 1 << ": " << printed[i].toStdString();
+    }
 }
+INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionPageNumbers, ::testing::ValuesIn(kSectionNumbers),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 /// The texts a page prints, top to bottom, joined by blanks.
 QString pageTexts(TppPage *aPage)
@@ -802,5 +883,58 @@ TEST_F(SubReportRun, AClickOnACollapsedSubreportsDrillDownExpandsItOnTheRegenera
     EXPECT_EQ(shownTexts(viewer), (QStringList{"customer", "customer", "customer"}));
     viewer->free();
 }
+
+/// What scripts read of a subreport while its child report prints: without a drill-down component
+/// there is no instance to expand, ExpandAll or not; with one and ExpandAll, every instance is.
+struct DrillDownReadCase
+{
+    const char *name;
+    bool drillDown;
+    bool expandAll;
+    bool expanded;
+};
+const DrillDownReadCase kDrillDownReads[] = {
+    {"WithoutDrillDown", false, false, false},
+    {"WithoutDrillDownExpandAll", false, true, false},
+    {"DrillDownExpandAll", true, true, true},
+};
+class DrillDownRead : public SubReportRun, public ::testing::WithParamInterface<DrillDownReadCase> {};
+
+TEST_P(DrillDownRead, DrillDownExpandedAsEveryInstancePrints)
+{
+    const DrillDownReadCase &c = GetParam();
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id <= 2 order by customer_id"));
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders where customer_id <= 2 and order_id < 300 "
+                                                    "order by customer_id, order_id"));
+    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    auto *customer = vcl::make<TppLabel>(form);
+    customer->setName(QStringLiteral("ppCustomer"));
+    customer->SetBand(detail);
+    customer->SetCaption(QStringLiteral("customer"));
+    customer->SetmmBounds(0, 0, 30000, 4000);
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    sub->SetmmTop(5000);
+    if (c.drillDown)
+        sub->SetDrillDownComponent(customer);
+    sub->SetExpandAll(c.expandAll);
+    auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
+    QList<bool> read;
+    orderBand->BeforePrint.bind([&](vcl::Object *) {
+        QVariant value;
+        EXPECT_TRUE(ppGetRTTI(sub->classInfo()).GetPropValue(sub, QStringLiteral("DrillDownExpanded"), value));
+        read << value.toBool();
+    });
+    printAll();
+    EXPECT_EQ(pages, (QStringList{QStringLiteral("1:C1 O120 O240 C2 O119 O239")})) << "every instance prints";
+    EXPECT_EQ(read, QList<bool>(4, c.expanded));
+    EXPECT_EQ(sub->DrillDownExpanded(), c.expanded);
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, DrillDownRead, ::testing::ValuesIn(kDrillDownReads),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

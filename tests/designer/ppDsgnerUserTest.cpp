@@ -16,6 +16,11 @@
 #include "components/ppRegion.h"
 #include "components/ppSubRpt.h"
 #include "components/ppVar.h"
+#include "core/ppDBPipe.h"
+#include "output/ppDrwCmd.h"
+#include "output/ppViewr.h"
+#include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/UdlFile.h"
 #include "designer/ppDataTree.h"
 #include "designer/ppDsgnCt.h"
 #include "designer/ppDsgnSurface.h"
@@ -38,6 +43,9 @@
 #include <QImage>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QSqlQuery>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -196,6 +204,22 @@ protected:
         for (QTreeWidgetItem *node : ppTreeNodes(aTree))
             texts << node->text(0);
         return texts;
+    }
+    /// A component of class T made from its palette button where the user clicks in aBand (of the
+    /// report on show); null when none was placed there.
+    template <class T>
+    T *fromPalette(TppBand *aBand, QPoint aAt)
+    {
+        TppToolbarButton *button = nullptr;
+        for (TppToolbar *t : window->Toolbars()->Manager()->PaletteToolbars())
+            if (!button)
+                button = t->findChild<TppToolbarButton *>(T::staticClassInfo().name(), Qt::FindDirectChildrenOnly);
+        if (!button)
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        const int count = aBand->ObjectCount();
+        click(workspace(), QPoint(aAt.x(), aBand->spTop() + aAt.y()));
+        return aBand->ObjectCount() == count + 1 ? dynamic_cast<T *>(aBand->Objects(count)) : nullptr;
     }
     /// Opens a menu of the main menu as its title's click does; the caller closes it.
     QMenu *openMenu(const char *aName)
@@ -745,19 +769,7 @@ protected:
         return window->Toolbars()->Format()->findChild<TppToolbarButton *>(QLatin1String(aName));
     }
     /// A label made from the palette where the user clicks in the detail band.
-    TppLabel *labelFromPalette(QPoint aAt)
-    {
-        TppToolbarButton *button = nullptr;
-        for (TppToolbar *t : window->Toolbars()->Manager()->PaletteToolbars())
-            if (!button)
-                button = t->findChild<TppToolbarButton *>(QStringLiteral("TppLabel"), Qt::FindDirectChildrenOnly);
-        if (!button)
-            return nullptr;
-        QTest::mouseClick(button, Qt::LeftButton);
-        const int count = detail->ObjectCount();
-        click(workspace(), QPoint(aAt.x(), detail->spTop() + aAt.y()));
-        return detail->ObjectCount() == count + 1 ? dynamic_cast<TppLabel *>(detail->Objects(count)) : nullptr;
-    }
+    TppLabel *labelFromPalette(QPoint aAt) { return fromPalette<TppLabel>(detail, aAt); }
     /// Opens the colour button's palette by its arrow, as the user does.
     static TppColorPalette *openPalette(TppColorButton *aButton)
     {
@@ -1121,6 +1133,133 @@ TEST_F(UserFixture, RemovingTheSelectionsBandClearsTheSelectionAndTheEditMenu)
     EXPECT_TRUE(surface->Selection().isEmpty());
     EXPECT_FALSE(status(0).contains(QStringLiteral("TitleBox")));
     EXPECT_FALSE(enabledWhenOpened("mniEdit", "mniEditCopy"));
+}
+
+// ---- the sample's customer list -----------------------------------------------------------------
+
+/// The sample database's layout "客户清单" (row 1 of its customers table) in the shown designer,
+/// loaded as the shell loads it: the report's pipeline "ppDBPipeline1" runs over the whole table.
+class SampleCustomerList : public UserFixture
+{
+protected:
+    void BeforeDesigning() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        const QString file = m_folder.filePath(QStringLiteral("folnex.db"));
+        ASSERT_TRUE(QFile::copy(testsupport::binDir() + QStringLiteral("/folnex.db"), file));
+        auto *connection = vcl::make<vcl::db::SqlConnection>(form);
+        connection->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + vcl::db::InitString::quote(file));
+        connection->open();
+        auto *query = vcl::make<vcl::db::SqlQuery>(form);
+        query->setConnection(connection);
+        query->sql()->setText(QStringLiteral("select * from customers"));
+        auto *source = vcl::make<vcl::db::DataSource>(form);
+        source->setDataSet(query);
+        pipeline = vcl::make<TppDBPipeline>(form);
+        pipeline->setName(QStringLiteral("ppDBPipeline1"));
+        pipeline->SetDataSource(source);
+        TppTemplateDBSettings *row = report->Template()->DatabaseSettings();
+        report->Template()->SetSaveTo(stDatabase);
+        row->SetDataPipeline(pipeline);
+        row->SetNameField(QStringLiteral("format_name"));
+        row->SetTemplateField(QStringLiteral("format_body"));
+        row->SetName(QStringLiteral("客户清单"));
+        static_cast<TppTemplate *>(report->Template())->LoadFromDatabase();
+        detail = report->GetDetailBand();
+        QSqlQuery count(connection->database());
+        ASSERT_TRUE(count.exec(QStringLiteral("select count(*) from customers")) && count.next());
+        customers = count.value(0).toInt();
+    }
+    void clickTab(QTabBar *aTabs, int aIndex)
+    {
+        click(aTabs, aTabs->tabRect(aIndex).center());
+        QCoreApplication::sendPostedEvents();
+    }
+    /// The preview's screen device.
+    TppScreenDevice *screen() const
+    {
+        for (int i = 0; i < report->Publisher()->DeviceCount(); ++i)
+            if (auto *device = dynamic_cast<TppScreenDevice *>(report->Publisher()->Device(i)))
+                return device;
+        return nullptr;
+    }
+
+    TppDBPipeline *pipeline = nullptr;
+    int customers = 0;
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// The child report traverses the report's own pipeline again once the list has ended: the list's
+// customers, then a row of the child for each of them, with nothing stopping the preview.
+TEST_F(SampleCustomerList, ASubreportOnTheReportsPipelineInANewSummaryPrintsItsRowsAfterTheList)
+{
+    ASSERT_GT(customers, 40) << "the list runs over pages";
+    QStringList shown;
+    vcl::setMessagePresenter([&shown](const vcl::MessageRequest &aRequest) {
+        shown << aRequest.text;
+        return int(vcl::mrOk);
+    });
+    // Report | Summary, and a subreport from the palette in the new band.
+    chooseMenuItem("mniReport", "mniReportSummary");
+    TppBand *summary = report->GetBand(btSummary, 0);
+    ASSERT_TRUE(summary);
+    QCoreApplication::processEvents();
+    auto *sub = fromPalette<TppSubReport>(summary, QPoint(20, 4));
+    ASSERT_TRUE(sub);
+    // On the child report's tab: Report | Data gives it the report's pipeline (the only one there
+    // is), and a label from the palette goes into its detail band.
+    clickTab(window->ReportTabs(), 1);
+    TppChildReport *child = sub->Report();
+    ASSERT_EQ(window->CurrentReport(), child);
+    whenModalShows(window, [](QWidget *aDialog) {
+        auto *list = aDialog->findChild<QListWidget *>(QStringLiteral("lbxMasterData"));
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->count(), 2) << "<None> and the report's pipeline";
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        aDialog->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+    });
+    chooseMenuItem("mniReport", "mniReportData");
+    ASSERT_EQ(child->DataPipeline(), pipeline);
+    TppBand *childDetail = child->GetDetailBand();
+    ASSERT_TRUE(childDetail);
+    auto *rowLabel = fromPalette<TppLabel>(childDetail, QPoint(20, 2));
+    ASSERT_TRUE(rowLabel);
+    clickTab(window->ReportTabs(), 0);
+
+    clickTab(window->PageControl()->tabBar(), 1);
+    QTest::qWait(100);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+    ASSERT_EQ(window->ActivePage(), 1) << "the preview stays";
+
+    // Page by page, top to bottom: "C" a customer of the list, "R" a row of the child report.
+    TppScreenDevice *device = screen();
+    ASSERT_TRUE(device);
+    auto *next = window->findChild<QAbstractButton *>(QStringLiteral("NextButton"));
+    ASSERT_TRUE(next);
+    QString printed;
+    int lastPage = 0;
+    for (int page = 0; page < 60 && device->GetPage() && device->GetPage()->AbsolutePageNo() != lastPage; ++page) {
+        TppPage *onShow = device->GetPage();
+        lastPage = onShow->AbsolutePageNo();
+        QList<QPair<int, QChar>> marks;
+        for (int i = 0; i < onShow->GetDrawCommandCount(); ++i)
+            if (auto *text = dynamic_cast<TppDrawText *>(onShow->GetDrawCommand(i))) {
+                auto *field = dynamic_cast<TppDBText *>(text->TextComponent());
+                if (field && field->DataField() == QLatin1String("customer_name"))
+                    marks.append({text->Top(), u'C'});
+                else if (text->TextComponent() == rowLabel)
+                    marks.append({text->Top(), u'R'});
+            }
+        std::stable_sort(marks.begin(), marks.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &mark : marks)
+            printed += mark.second;
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTest::qWait(20);
+    }
+    EXPECT_EQ(printed, QString(customers, u'C') + QString(customers, u'R'));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
 }
 
 } // namespace

@@ -896,6 +896,31 @@ TEST_F(EngineRun, ABandThatNeverFitsStopsTheRunWithAnError)
     EXPECT_FALSE(engine()->Busy());
 }
 
+/// The same kind as a summary band: it comes after the data has ended.
+class TstNeverFitsSummaryBand : public TstNeverFitsBand
+{
+    VCL_CLASS(TstNeverFitsSummaryBand, TstNeverFitsBand)
+public:
+    QString GetRank() const override { return QStringLiteral("%1").arg(9, 8); }
+    int GetPrintOccasions() const override { return 2; }
+};
+VCL_DEFINE_CLASS(TstNeverFitsSummaryBand)
+
+TEST_F(EngineRun, ASummaryThatNeverFitsIsNamedWhenTheRunStops)
+{
+    usePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= 2 ORDER BY id"));
+    addBand<TppDetailBand>(QStringLiteral("D#"));
+    addBand<TstNeverFitsSummaryBand>(QStringLiteral("StubbornSummary"));
+    try {
+        request(psAll);
+        ADD_FAILURE() << "the run went on";
+    } catch (const EPrintError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("带区ppStubbornSummary在页面上永远放不下"))) << e.message().toStdString();
+    }
+    EXPECT_LE(pages.size(), 4) << pages.join(u'|').toStdString();
+    EXPECT_FALSE(engine()->Busy());
+}
+
 // ---- no data ---------------------------------------------------------------------------------------------
 
 struct NoDataCase
