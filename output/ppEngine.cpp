@@ -272,7 +272,8 @@ void TppEngine::generatePages()
                                         DataDone(),
                                         band ? band->PartialAdjustment() : 0,
                                         GetPageHasContent(),
-                                        bandsPerRecordCount()};
+                                        bandsPerRecordCount(),
+                                        pageStylePipeline() ? pageStylePipeline()->TraversalCount() : 0};
         // A band that placed something made progress, however alike its pages look: a memo or a
         // subreport continuing over many pages of one record. So do the repeats of one record
         // (BandsPerRecord), counted in the fingerprint.
@@ -425,6 +426,22 @@ int TppEngine::bandsPerRecordCount() const
     return 0;
 }
 
+TppDataPipeline *TppEngine::pageStylePipeline() const
+{
+    // Asked before the run starts too (a request notes the pipelines' places first): the rule
+    // the page style applies when the run starts, not its flag of the last run.
+    TppCustomReport *report = Report();
+    if (!report || report->DataPipeline())
+        return nullptr;
+    auto *style = dynamic_cast<TppPageStyle *>(report->GetBand(btPageStyle, 0));
+    return style ? style->GetDataPipeline() : nullptr;
+}
+
+bool TppEngine::detailListAwaitsNoRecord() const
+{
+    return m_currentBandList == blDetail && m_lists[blDetail].isEmpty() && !DataDone();
+}
+
 bool TppEngine::subReportKeepsPageNumbers() const
 {
     // The subreport that prints stands on the band the loop stopped at.
@@ -454,6 +471,15 @@ void TppEngine::workBandLists(int aList, int aIndex)
                 m_currentBandList = blDetail;
                 m_currentBandIndex = 0;
             }
+        }
+        if (detailListAwaitsNoRecord()) {
+            // Without a detail band nothing moves the data on. The page style's own records turn
+            // the pages: this page has printed its record, the next page style moves on to the
+            // next. Otherwise the report ends as one without data to traverse does, its bands
+            // printed once.
+            if (pageStylePipeline())
+                break;
+            Stop();
         }
         if (!(m_multiColumn && m_columnBreakPending)) {
             workList(m_currentBandList, m_currentBandIndex, true);

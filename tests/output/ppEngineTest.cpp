@@ -145,8 +145,8 @@ protected:
             ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
     }
 
-    /// The report's pipeline over aSql.
-    TppDBPipeline *usePipeline(const QString &aSql = QStringLiteral("SELECT * FROM customers ORDER BY id"))
+    /// A pipeline over aSql, the one the traces read.
+    TppDBPipeline *makePipeline(const QString &aSql, const QString &aName = QStringLiteral("plCustomers"))
     {
         auto *query = vcl::make<vcl::db::SqlQuery>(form);
         query->setConnection(connection);
@@ -154,9 +154,14 @@ protected:
         auto *source = vcl::make<vcl::db::DataSource>(form);
         source->setDataSet(query);
         pipeline = vcl::make<TppDBPipeline>(form);
-        pipeline->setName(QStringLiteral("plCustomers"));
+        pipeline->setName(aName);
         pipeline->SetDataSource(source);
-        report->SetDataPipeline(pipeline);
+        return pipeline;
+    }
+    /// The report's pipeline over aSql.
+    TppDBPipeline *usePipeline(const QString &aSql = QStringLiteral("SELECT * FROM customers ORDER BY id"))
+    {
+        report->SetDataPipeline(makePipeline(aSql));
         return pipeline;
     }
 
@@ -650,6 +655,115 @@ TEST_F(EngineRun, APageStyleReadFromATemplateKeepsItsPageList)
         if (page.contains(QStringLiteral("PS@5")))
             printed.append(page.section(QLatin1Char('*'), 0, 0).toInt());
     EXPECT_EQ(printed, QList<int>({2, 4}));
+}
+
+// ---- reports without a detail band, pages turned by the page style -----------------------------------
+
+/// A layout whose data no detail band traverses: nothing at all, or the page style's own records.
+struct UntraversedCase
+{
+    const char *name;
+    /// -1: no page style; 0: a page style without a pipeline; n: a page style with a pipeline of
+    /// its own over the first n customers.
+    int styleRecords;
+    bool header;
+    /// A 40 mm detail: two a page.
+    bool detail;
+    bool autoStop;
+    int pageLimit;
+    std::vector<const char *> pages;
+};
+const UntraversedCase kUntraversed[] = {
+    {"PageStyleAlone", 0, false, false, true, 0, {"1*:PS@5 S@5"}},
+    {"HeaderAlone", -1, true, false, true, 0, {"1*:H@5 S@15"}},
+    {"PageStyleAndHeader", 0, true, false, true, 0, {"1*:PS@5 H@5 S@15"}},
+    {"PageStyleWithItsPipeline", 3, false, false, true, 0, {"1*:PS1@5", "2*:PS2@5", "3*:PS3@5 S@5"}},
+    {"PageStyleWithItsPipelineAndAHeader",
+     3,
+     true,
+     false,
+     true,
+     0,
+     {"1*:PS1@5 H@5", "2*:PS2@5 H@5", "3*:PS3@5 H@5 S@15"}},
+    // The detail repeats (AutoStop off) until its page is full; the page style's records turn the
+    // pages and end the report, with or without a page limit.
+    {"PageStyleWithItsPipelineTurnsThePagesOfARepeatedDetail",
+     3,
+     true,
+     true,
+     false,
+     0,
+     {"1*:PS1@5 H@5 D@15 D@55", "2*:PS2@5 H@5 D@15 D@55", "3*:PS3@5 H@5 S@15"}},
+    {"PageStyleWithItsPipelineEndsARepeatedDetailBeforeThePageLimit",
+     3,
+     true,
+     true,
+     false,
+     30,
+     {"1*:PS1@5 H@5 D@15 D@55", "2*:PS2@5 H@5 D@15 D@55", "3*:PS3@5 H@5 S@15"}},
+};
+class UntraversedReports : public EngineRun, public ::testing::WithParamInterface<UntraversedCase> {};
+
+TEST_P(UntraversedReports, EndAfterTheirBandsOrThePageStylesLastRecord)
+{
+    const UntraversedCase &c = GetParam();
+    if (c.styleRecords >= 0) {
+        auto *style = addBand<TppPageStyle>(c.styleRecords ? QStringLiteral("PS#") : QStringLiteral("PS"), 5000);
+        if (c.styleRecords) {
+            style->SetDataPipeline(
+                makePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= %1 ORDER BY id").arg(c.styleRecords)));
+            pipeline->Open();
+        }
+    }
+    if (c.header)
+        addBand<TppHeaderBand>(QStringLiteral("H"));
+    if (c.detail)
+        addBand<TppDetailBand>(QStringLiteral("D"), 40000);
+    addBand<TppSummaryBand>(QStringLiteral("S"), 5000);
+    ASSERT_EQ(report->DataPipeline(), nullptr);
+    report->SetAutoStop(c.autoStop);
+    report->SetPageLimit(c.pageLimit);
+    // A run that never ends is cancelled, and fails, rather than hanging.
+    bool endless = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        endless = true;
+        engine()->SetCancelled(true);
+    });
+    watchdog.start(10000);
+    request(psAll);
+    EXPECT_FALSE(endless) << "the run never ended";
+    QStringList expected;
+    for (const char *page : c.pages)
+        expected.append(QString::fromUtf8(page));
+    EXPECT_EQ(pages, expected);
+    EXPECT_TRUE(engine()->LastPage());
+    // Again in two passes: the run starts from the page style's first record again, and the
+    // drawing pass finds each page's record where the counting pass left it.
+    clearTrace();
+    report->SetPassSetting(psTwoPass);
+    request(psAll);
+    EXPECT_EQ(pages.filter(QStringLiteral("*:")), expected);
+}
+INSTANTIATE_TEST_SUITE_P(Engine, UntraversedReports, ::testing::ValuesIn(kUntraversed),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(EngineRun, APageStyleWithItsPipelineLeavesThePagesToTheReportsPipeline)
+{
+    listReport();
+    TppDBPipeline *reportPipeline = pipeline;
+    auto *style = addBand<TppPageStyle>(QStringLiteral("PS"), 5000);
+    style->SetDataPipeline(
+        makePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= 5 ORDER BY id"), QStringLiteral("plStyle")));
+    pipeline->Open();
+    TppDBPipeline *stylePipeline = pipeline;
+    pipeline = reportPipeline;
+    request(psAll);
+    EXPECT_EQ(pages, QStringList({QStringLiteral("1*:PS@5 ") + kPage1.mid(3), QStringLiteral("2*:PS@5 ") + kPage2.mid(3)}));
+    // A pipeline that goes away leaves the page style without one.
+    stylePipeline->free();
+    EXPECT_EQ(style->GetDataPipeline(), nullptr);
 }
 
 // ---- forced page and column breaks ---------------------------------------------------------------
