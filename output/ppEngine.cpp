@@ -141,7 +141,7 @@ void TppEngine::SetPageHasContent(bool aValue)
         return;
     TppCustomEngine *parentEngine = parent->Engine();
     const int list = parentEngine->GetCurrentBandList();
-    if (list == blHeader || list == blTitle || list == blColumnHeader)
+    if (list == blPageStyle || list == blHeader || list == blTitle || list == blColumnHeader)
         return;
     if (list == blGroupHeader && groupReprintsOnPage(parentEngine->GetCurrentBand()))
         return;
@@ -340,8 +340,12 @@ void TppEngine::pageTop()
     const int savedIndex = m_currentBandIndex;
     pageStart();
     if (!m_pageEnded) {
+        // The page style is worked as the list it is: it lies behind the page and puts no content
+        // on it, or a band taller than the page would never find the empty page it prints on.
         IncludePrintingBands(pbPageHeader);
+        m_currentBandList = blPageStyle;
         workList(blPageStyle, 0, false);
+        m_currentBandList = savedList;
         ExcludePrintingBands(pbPageHeader);
     }
     if (PrintingBands() & pbTitle) {
@@ -545,8 +549,8 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         for (int i = commandsBefore; i < Page()->GetDrawCommandCount(); ++i)
             m_commandBands.insert(Page()->GetDrawCommand(i), band);
         if (!GetPageHasContent()) {
-            const bool frame = aList == blHeader || aList == blTitle || aList == blColumnHeader ||
-                               (aList == blGroupHeader && groupReprintsOnPage(band));
+            const bool frame = aList == blPageStyle || aList == blHeader || aList == blTitle ||
+                               aList == blColumnHeader || (aList == blGroupHeader && groupReprintsOnPage(band));
             if (!frame)
                 SetPageHasContent(true);
         }
