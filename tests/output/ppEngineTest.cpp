@@ -672,6 +672,8 @@ struct UntraversedCase
     bool autoStop;
     int pageLimit;
     std::vector<const char *> pages;
+    /// The pages the page style prints on.
+    TppPageSettingType setting = psAll;
 };
 const UntraversedCase kUntraversed[] = {
     {"PageStyleAlone", 0, false, false, true, 0, {"1*:PS@5 S@5"}},
@@ -685,6 +687,15 @@ const UntraversedCase kUntraversed[] = {
      true,
      0,
      {"1*:PS1@5 H@5", "2*:PS2@5 H@5", "3*:PS3@5 H@5 S@15"}},
+    // Printed on the first page only, its records still turn the pages.
+    {"PageStyleWithItsPipelineOnTheFirstPage",
+     3,
+     true,
+     false,
+     true,
+     0,
+     {"1*:PS1@5 H@5", "2*:H@5", "3*:H@5 S@15"},
+     psFirstPage},
     // The detail repeats (AutoStop off) until its page is full; the page style's records turn the
     // pages and end the report, with or without a page limit.
     {"PageStyleWithItsPipelineTurnsThePagesOfARepeatedDetail",
@@ -714,6 +725,7 @@ TEST_P(UntraversedReports, EndAfterTheirBandsOrThePageStylesLastRecord)
                 makePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= %1 ORDER BY id").arg(c.styleRecords)));
             pipeline->Open();
         }
+        style->SetPageSetting(c.setting);
     }
     if (c.header)
         addBand<TppHeaderBand>(QStringLiteral("H"));
