@@ -536,8 +536,9 @@ TEST_P(VariableBreaks, AGroupOnAVariableBreaksAsTheGroupOnItsField)
     // one pass (a pipeline also traverses the record it is put back on as a page starts).
     EXPECT_EQ(calls, callsOnField);
     EXPECT_EQ(resets, resetsOnField);
-    if (c.passes == psOnePass && c.calcType == veTraversal)
+    if (c.passes == psOnePass && c.calcType == veTraversal) {
         EXPECT_EQ(calls, int(std::size(kOrders)));
+    }
 }
 INSTANTIATE_TEST_SUITE_P(PageTraces, VariableBreaks, ::testing::ValuesIn(kVariableBreaks),
                          [](const auto &i) { return std::string(i.param.name); });

@@ -1102,12 +1102,14 @@ TEST_P(NoData, FollowsTheReportsBehaviours)
     };
     request(psAll);
     EXPECT_EQ(pages.size(), GetParam().pages);
-    if (GetParam().pages > 0)
+    if (GetParam().pages > 0) {
         EXPECT_EQ(pages.at(0), QStringLiteral("1*:H@5"));
+    }
     EXPECT_EQ(TstNoDataDialog::shown, GetParam().dialogs);
     EXPECT_EQ(texts, GetParam().message ? 1 : 0);
-    if (GetParam().message)
+    if (GetParam().message) {
         EXPECT_EQ(text, QStringLiteral("没有发现数据"));
+    }
 }
 INSTANTIATE_TEST_SUITE_P(Engine, NoData, ::testing::ValuesIn(kNoData),
                          [](const auto &i) { return std::string(i.param.name); });
