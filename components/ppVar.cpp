@@ -554,7 +554,9 @@ void TppVariable::Init()
     updateEvents();
     defaultComponents();
     clearValues();
-    m_cachedStrings.clear();
+    m_computedAt.reset();
+    m_coming.reset();
+    m_pageExtras.clear();
 }
 
 void TppVariable::run(bool aReset)
@@ -600,6 +602,8 @@ void TppVariable::Reset()
     inherited::Reset();
     clearValues();
     run(true);
+    // A value worked out ahead from the value before the reset is not the coming record's.
+    m_coming.reset();
 }
 
 void TppVariable::Calculate()
@@ -607,48 +611,129 @@ void TppVariable::Calculate()
     if (!IsReportPrinting())
         return;
     run(false);
+    calculated();
+}
+
+void TppVariable::calculated()
+{
     SetResetOnCompute(false);
+    if (const QList<TppDataPipeline *> pipelines = traversalPipelines(); !pipelines.isEmpty())
+        m_computedAt = markOf(pipelines);
     if (m_lookAheadList && TppLookAheadHelper::IsFirstPass(this))
         m_lookAheadList->Update(LookAheadKey(), LookAheadTraversalCount(), GetText());
 }
 
+TppVariable::Snapshot TppVariable::snapshot() const
+{
+    return {m_dataType, m_boolean, m_char, m_currency, m_dateTime, m_double, m_extended, m_integer, m_single, m_string};
+}
+
+void TppVariable::restore(const Snapshot &aSnapshot)
+{
+    m_dataType = aSnapshot.dataType;
+    m_boolean = aSnapshot.boolean;
+    m_char = aSnapshot.character;
+    m_currency = aSnapshot.currency;
+    m_dateTime = aSnapshot.dateTime;
+    m_double = aSnapshot.number;
+    m_extended = aSnapshot.extended;
+    m_integer = aSnapshot.integer;
+    m_single = aSnapshot.single;
+    m_string = aSnapshot.string;
+}
+
+QList<TppDataPipeline *> TppVariable::traversalPipelines() const
+{
+    QList<TppDataPipeline *> pipelines;
+    if (m_calcType == veDataPipelineTraversal) {
+        if (auto *pipeline = dynamic_cast<TppDataPipeline *>(m_calcComponent))
+            pipelines.append(pipeline);
+    } else if (m_calcType == veTraversal) {
+        // The records the engine traverses: the report's and, under them, the detail band's own.
+        if (TppCustomReport *report = ppReportOf(this)) {
+            TppDataPipeline *master = report->DataPipeline();
+            TppBand *detail = report->GetDetailBand();
+            TppDataPipeline *own = detail ? detail->GetDataPipeline() : nullptr;
+            for (TppDataPipeline *pipeline : {master, own != master ? own : nullptr})
+                if (pipeline)
+                    pipelines.append(pipeline);
+        }
+    }
+    return pipelines;
+}
+
+TppVariable::TraversalMark TppVariable::markOf(const QList<TppDataPipeline *> &aPipelines)
+{
+    return {aPipelines.value(0) ? aPipelines.value(0)->TraversalCount() : 0,
+            aPipelines.value(1) ? aPipelines.value(1)->TraversalCount() : 0};
+}
+
+bool TppVariable::resetsWithCalculation() const
+{
+    return m_resetComponent && m_resetComponent == m_calcComponent && m_resetEvent == m_calcEvent;
+}
+
 QString TppVariable::GetTextOfComingRecord()
 {
-    // Only a variable computed at every traversal lags behind the record the engine moved to; at
-    // any other timing its value is the one the record prints with.
-    if (m_calcType != veTraversal || !IsReportPrinting())
+    // Only a variable computed on traversal lags behind the record the engine moved to; at any
+    // other timing its value is the one the record prints with.
+    const QList<TppDataPipeline *> pipelines = traversalPipelines();
+    if (pipelines.isEmpty() || !IsReportPrinting())
         return GetText();
-    const TppDataType dataType = m_dataType;
-    const bool boolean = m_boolean;
-    const QChar character = m_char;
-    const qint64 currency = m_currency;
-    const double dateTime = m_dateTime;
-    const double number = m_double;
-    const long double extended = m_extended;
-    const int integer = m_integer;
-    const float single = m_single;
-    const QString string = m_string;
-    run(false);
+    // Past the end no record comes: the data ends with the value the last record gave. A detail
+    // at its end waits for its master's next record, which is looked ahead for once it is there.
+    for (const TppDataPipeline *pipeline : pipelines)
+        if (pipeline->LastRecord() || pipeline->NoRecords())
+            return GetText();
+    const TraversalMark mark = markOf(pipelines);
+    // Nothing moved since the value was computed: the coming record is this one.
+    if (m_computedAt == mark)
+        return GetText();
+    const Snapshot current = snapshot();
+    if (!m_coming || m_coming->mark != mark) {
+        // What the record's traversal will do, once: the reset first when it comes with it.
+        if (resetsWithCalculation()) {
+            clearValues();
+            run(true);
+        }
+        run(false);
+        m_coming = ComingValue{snapshot(), mark};
+    } else {
+        restore(m_coming->value);
+    }
     const QString text = GetText();
-    m_dataType = dataType;
-    m_boolean = boolean;
-    m_char = character;
-    m_currency = currency;
-    m_dateTime = dateTime;
-    m_double = number;
-    m_extended = extended;
-    m_integer = integer;
-    m_single = single;
-    m_string = string;
+    restore(current);
     return text;
+}
+
+bool TppVariable::takeComingValue()
+{
+    // The pipeline may also traverse a record as it is put back where a page began: the value
+    // stays aside for the record it was worked out for.
+    if (!m_coming || !IsReportPrinting() || m_coming->mark != markOf(traversalPipelines()))
+        return false;
+    const Snapshot coming = std::exchange(m_coming, std::nullopt)->value;
+    const TppDataType type = m_dataType;
+    const QVariant before = Value();
+    restore(coming);
+    if (m_dataType != type || Value() != before)
+        changed();
+    calculated();
+    return true;
 }
 
 void TppVariable::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)
 {
     inherited::EventNotify(aCommunicator, aEventID, aParams);
-    if (aCommunicator && aCommunicator == m_resetComponent && aEventID == m_resetEvent)
+    const bool resets = aCommunicator && aCommunicator == m_resetComponent && aEventID == m_resetEvent;
+    const bool calculates = aCommunicator && aCommunicator == m_calcComponent && aEventID == m_calcEvent;
+    // A group looked ahead for this record: its handlers have run for it already (the reset too,
+    // when it comes with the calculation).
+    if (calculates && takeComingValue())
+        return;
+    if (resets)
         Reset();
-    if (aCommunicator && aCommunicator == m_calcComponent && aEventID == m_calcEvent)
+    if (calculates)
         Calculate();
 }
 
@@ -771,7 +856,7 @@ void TppVariable::SaveToCache(int aPageNo)
     record.Single = m_single;
     WriteCacheRecord(aPageNo, &record);
     // The text and a character beyond one byte have no room in the record.
-    m_cachedStrings.insert(aPageNo, {m_string, m_char});
+    m_pageExtras.insert(aPageNo, {m_string, m_char, m_computedAt, m_coming});
     m_saved = true;
 }
 
@@ -798,17 +883,19 @@ void TppVariable::RestoreFromCache(int aPageNo)
     m_double = record.Double;
     m_extended = bytesToExtended(record.Extended);
     m_single = record.Single;
-    const auto cached = m_cachedStrings.constFind(aPageNo);
-    if (cached != m_cachedStrings.constEnd()) {
-        m_string = cached->first;
-        m_char = cached->second;
+    const auto cached = m_pageExtras.constFind(aPageNo);
+    if (cached != m_pageExtras.constEnd()) {
+        m_string = cached->string;
+        m_char = cached->character;
+        m_computedAt = cached->computedAt;
+        m_coming = cached->coming;
     }
 }
 
 void TppVariable::ResetCache(int aPageNo)
 {
     inherited::ResetCache(aPageNo);
-    m_cachedStrings.erase(m_cachedStrings.lowerBound(aPageNo), m_cachedStrings.end());
+    m_pageExtras.erase(m_pageExtras.lowerBound(aPageNo), m_pageExtras.end());
 }
 
 void TppVariable::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)

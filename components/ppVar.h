@@ -8,6 +8,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+#include <utility>
+
 class TppDrawVariable;
 class TraParamList;
 
@@ -278,9 +281,11 @@ public:
     QString LookAheadKey() const;
     int LookAheadTraversalCount() const;
     TppLookAheadList *LookAheadList() const { return m_lookAheadList; }
-    /// For a group breaking on the variable: computed at each traversal, the text OnCalc gives
-    /// for the record the engine has just moved to, worked out on a copy of the value (the
-    /// variable keeps its own until that record's traversal computes it); otherwise GetText.
+    /// For a group breaking on the variable: computed at each traversal (of the records or of a
+    /// pipeline), the text it will have for the record the engine has just moved to; otherwise,
+    /// and past the end of the data, GetText. The value is worked out once, aside (the variable
+    /// keeps its own until that record is traversed), and that record's traversal then takes it
+    /// instead of running OnCalc a second time.
     QString GetTextOfComingRecord() override;
 
     // ---- text --------------------------------------------------------------------------------------------------
@@ -301,7 +306,52 @@ public:
     vcl::NotifyEvent OldOnCalc;
 
 private:
+    /// Every field of the value, as the look-ahead for a group keeps it aside.
+    struct Snapshot
+    {
+        TppDataType dataType = dtString;
+        bool boolean = false;
+        QChar character;
+        qint64 currency = 0;
+        double dateTime = 0;
+        double number = 0;
+        long double extended = 0;
+        int integer = 0;
+        float single = 0;
+        QString string;
+    };
+    /// Where the data stood for a calculation on traversal: the traversal counts of the pipelines
+    /// whose moves bring the next one.
+    using TraversalMark = std::pair<int, int>;
+    /// The value worked out ahead for the coming record, and where the data stood then.
+    struct ComingValue
+    {
+        Snapshot value;
+        TraversalMark mark;
+    };
+    /// What a page keeps beside its record.
+    struct PageExtras
+    {
+        QString string;
+        QChar character;
+        std::optional<TraversalMark> computedAt;
+        std::optional<ComingValue> coming;
+    };
+
     void clearValues();
+    Snapshot snapshot() const;
+    void restore(const Snapshot &aSnapshot);
+    /// The pipelines whose moves bring the next calculation when the variable computes on
+    /// traversal (the report's and its detail's, or the calculating pipeline); none otherwise.
+    QList<TppDataPipeline *> traversalPipelines() const;
+    static TraversalMark markOf(const QList<TppDataPipeline *> &aPipelines);
+    /// Whether the reset runs on the same event as the calculation (it comes first).
+    bool resetsWithCalculation() const;
+    /// The record's traversal takes the value worked out ahead for it; false when there is none
+    /// for where the data stands.
+    bool takeComingValue();
+    /// After the value is computed for a record: the flags, the mark and the look-ahead list.
+    void calculated();
     void updateEvents();
     void defaultComponents();
     void run(bool aReset);
@@ -331,8 +381,12 @@ private:
     bool m_lookAhead = false;
     TppLookAheadList *m_lookAheadList = nullptr;
     bool m_saved = false;
-    /// Per page: the text and the character, which the record has no room for.
-    QMap<int, std::pair<QString, QChar>> m_cachedStrings;
+    /// Where the data stood when the value was last computed on traversal.
+    std::optional<TraversalMark> m_computedAt;
+    std::optional<ComingValue> m_coming;
+    /// Per page: the text and the character, which the record has no room for, and the state of
+    /// the look-ahead for a group.
+    QMap<int, PageExtras> m_pageExtras;
 };
 
 // ---- TppSystemVariable --------------------------------------------------------------------------------------

@@ -592,6 +592,8 @@ private:
     /// Whether a write of a page-choice property takes effect now (not while printing).
     bool pageChoiceWritable() const;
     void pageChoiceChanged();
+    /// When its own records turn the pages: the next record, or the end of the data after the last.
+    void nextPage();
 
     TppPageSettingType m_pageSetting = psAll;
     QString m_validPages;

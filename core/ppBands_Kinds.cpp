@@ -986,8 +986,22 @@ void TppPageStyle::StartGenerate()
     if (pageCount == 0 && engine->LastPage())
         pageCount = engine->AbsolutePageNo();
     m_printOnThisPage = IsPageSelected(engine->AbsolutePageNo(), pageCount);
-    if (!m_printOnThisPage)
+    if (!m_printOnThisPage) {
         SetGenerationComplete(true);
+        // Its records turn the pages also where it does not print.
+        nextPage();
+    }
+}
+
+void TppPageStyle::nextPage()
+{
+    // One page per record of the own pipeline: past its last record the data ends.
+    TppCustomEngine *engine = Engine();
+    if (!engine || !m_pagesFollowPipeline || !m_dataPipeline)
+        return;
+    m_dataPipeline->Next();
+    if (m_dataPipeline->GetEOF())
+        engine->Stop();
 }
 
 void TppPageStyle::CheckSpace()
@@ -1012,12 +1026,7 @@ void TppPageStyle::EndPrint()
         return;
     if (!OverFlow()) {
         SetGenerationComplete(true);
-        // One page per record of the own pipeline: past its last record the data ends.
-        if (m_pagesFollowPipeline && m_dataPipeline) {
-            m_dataPipeline->Next();
-            if (m_dataPipeline->GetEOF())
-                engine->Stop();
-        }
+        nextPage();
     }
     // The page style takes no space from the bands that follow it.
     engine->SetUsedHeight(PrintRect().top() + PrintRect().height());

@@ -141,7 +141,7 @@ void TppEngine::SetPageHasContent(bool aValue)
         return;
     TppCustomEngine *parentEngine = parent->Engine();
     const int list = parentEngine->GetCurrentBandList();
-    if (list == blHeader || list == blTitle || list == blColumnHeader)
+    if (list == blPageStyle || list == blHeader || list == blTitle || list == blColumnHeader)
         return;
     if (list == blGroupHeader && groupReprintsOnPage(parentEngine->GetCurrentBand()))
         return;
@@ -273,7 +273,8 @@ void TppEngine::generatePages()
                                         DataDone(),
                                         band ? band->PartialAdjustment() : 0,
                                         GetPageHasContent(),
-                                        bandsPerRecordCount()};
+                                        bandsPerRecordCount(),
+                                        pageStylePipeline() ? pageStylePipeline()->TraversalCount() : 0};
         // A band that placed something made progress, however alike its pages look: a memo or a
         // subreport continuing over many pages of one record. So do the repeats of one record
         // (BandsPerRecord), counted in the fingerprint.
@@ -340,8 +341,12 @@ void TppEngine::pageTop()
     const int savedIndex = m_currentBandIndex;
     pageStart();
     if (!m_pageEnded) {
+        // The page style is worked as the list it is: it lies behind the page and puts no content
+        // on it, or a band taller than the page would never find the empty page it prints on.
         IncludePrintingBands(pbPageHeader);
+        m_currentBandList = blPageStyle;
         workList(blPageStyle, 0, false);
+        m_currentBandList = savedList;
         ExcludePrintingBands(pbPageHeader);
     }
     if (PrintingBands() & pbTitle) {
@@ -426,6 +431,22 @@ int TppEngine::bandsPerRecordCount() const
     return 0;
 }
 
+TppDataPipeline *TppEngine::pageStylePipeline() const
+{
+    // Asked before the run starts too (a request notes the pipelines' places first): the rule
+    // the page style applies when the run starts, not its flag of the last run.
+    TppCustomReport *report = Report();
+    if (!report || report->DataPipeline())
+        return nullptr;
+    auto *style = dynamic_cast<TppPageStyle *>(report->GetBand(btPageStyle, 0));
+    return style ? style->GetDataPipeline() : nullptr;
+}
+
+bool TppEngine::detailListAwaitsNoRecord() const
+{
+    return m_currentBandList == blDetail && m_lists[blDetail].isEmpty() && !DataDone();
+}
+
 bool TppEngine::subReportKeepsPageNumbers() const
 {
     // The subreport that prints stands on the band the loop stopped at.
@@ -455,6 +476,15 @@ void TppEngine::workBandLists(int aList, int aIndex)
                 m_currentBandList = blDetail;
                 m_currentBandIndex = 0;
             }
+        }
+        if (detailListAwaitsNoRecord()) {
+            // Without a detail band nothing moves the data on. The page style's own records turn
+            // the pages: this page has printed its record, the next page style moves on to the
+            // next. Otherwise the report ends as one without data to traverse does, its bands
+            // printed once.
+            if (pageStylePipeline())
+                break;
+            Stop();
         }
         if (!(m_multiColumn && m_columnBreakPending)) {
             workList(m_currentBandList, m_currentBandIndex, true);
@@ -520,8 +550,8 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         for (int i = commandsBefore; i < Page()->GetDrawCommandCount(); ++i)
             m_commandBands.insert(Page()->GetDrawCommand(i), band);
         if (!GetPageHasContent()) {
-            const bool frame = aList == blHeader || aList == blTitle || aList == blColumnHeader ||
-                               (aList == blGroupHeader && groupReprintsOnPage(band));
+            const bool frame = aList == blPageStyle || aList == blHeader || aList == blTitle ||
+                               aList == blColumnHeader || (aList == blGroupHeader && groupReprintsOnPage(band));
             if (!frame)
                 SetPageHasContent(true);
         }

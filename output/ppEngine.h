@@ -163,6 +163,12 @@ private:
     bool subReportKeepsPageNumbers() const;
     /// Where the detail band is in the repeats of its record (0 without a detail band).
     int bandsPerRecordCount() const;
+    /// The page style's own pipeline when its records turn the pages (the report has no pipeline),
+    /// else nil.
+    TppDataPipeline *pageStylePipeline() const;
+    /// The loop stands at the detail list, there is no detail band and the data goes on: no band
+    /// will ever ask for the next record.
+    bool detailListAwaitsNoRecord() const;
     void workBandLists(int aList, int aIndex);
     /// Works one list; true when a band of it ran out of space.
     bool workList(int aList, int aFirstIndex, bool aStorePosition);
@@ -222,6 +228,14 @@ private:
     /// band with records of its own in a report without a pipeline has no master to follow: its
     /// records are the ones traversed, as the report's would be.
     std::pair<TppDataPipeline *, TppDataPipeline *> traversedPipelines() const;
+    /// The pipelines whose places a page-state record keeps: a traversed pair and, in the second
+    /// place when that is free, the page style's pipeline whose records turn the pages (a report
+    /// without a pipeline has no detail pipeline under it).
+    std::pair<TppDataPipeline *, TppDataPipeline *> withPageStyle(std::pair<TppDataPipeline *, TppDataPipeline *> aTraversed) const;
+    std::pair<TppDataPipeline *, TppDataPipeline *> positionedPipelines() const
+    {
+        return withPageStyle({m_reportPipeline, m_detailPipeline});
+    }
 
     std::array<QList<TppBand *>, kBandListCount> m_lists;
     int m_currentBandList = blTitle;

@@ -84,7 +84,7 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
     if (m_pageRequest->PageSetting() == psPageRange)
         m_pageRequest->setPageSetting(psAll);
 
-    const auto [master, detail] = traversedPipelines();
+    const auto [master, detail] = withPageStyle(traversedPipelines());
     m_requestPositions = {recordPosition(master), recordPosition(detail)};
     // Whatever happens, the pipelines go back where the caller had them and the noted bookmarks
     // are let go.
@@ -570,8 +570,10 @@ void TppEngine::endColumn()
     if (CurrentColumn() > 0 && positions && positions->count() > 0 && CurrentColumn() == positions->count())
         pageMustEnd = true;
     const bool nextFits = nextColumnFits();
+    // A page of the page style's record ends after its one pass over the lists.
     pageMustEnd = pageMustEnd || !nextFits || CurrentColumn() == report->Columns() ||
-                  (DataDone() && m_currentBandList > blGroupFooter);
+                  (DataDone() && m_currentBandList > blGroupFooter) ||
+                  (detailListAwaitsNoRecord() && pageStylePipeline());
     if (pageMustEnd)
         savePageEndPositions();
     if (m_recordEventPending) {

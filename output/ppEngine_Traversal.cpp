@@ -86,6 +86,15 @@ std::pair<TppDataPipeline *, TppDataPipeline *> TppEngine::traversedPipelines() 
     return {master, detail};
 }
 
+std::pair<TppDataPipeline *, TppDataPipeline *>
+TppEngine::withPageStyle(std::pair<TppDataPipeline *, TppDataPipeline *> aTraversed) const
+{
+    TppDataPipeline *style = pageStylePipeline();
+    if (!aTraversed.second && style != aTraversed.first)
+        aTraversed.second = style;
+    return aTraversed;
+}
+
 // ---- opening and closing ---------------------------------------------------------------------------------
 
 void TppEngine::openPipeline(TppDataPipeline *aPipeline)
@@ -142,6 +151,14 @@ void TppEngine::openPipelines()
         openPipeline(m_detailPipeline);
         m_detailPipeline->First();
         m_detailTraversed = true;
+    }
+    // The page style whose records turn the pages starts each run at its first record.
+    if (TppDataPipeline *style = pageStylePipeline(); style && style != m_detailPipeline && style != m_reportPipeline) {
+        if (!m_extraPipelines.contains(style)) {
+            openPipeline(style);
+            m_extraPipelines.append(style);
+        }
+        style->First();
     }
     if (NoData())
         IncludeEngineState(esNoData);
@@ -238,9 +255,11 @@ void TppEngine::NextRecord()
             m_reportPipeline->Last();
         else
             m_reportPipeline->Prior();
-    } else if (!m_reportPipeline && !m_detailPipeline && (Report()->AutoStop() || Report()->PageLimit() <= 0)) {
+    } else if (!m_reportPipeline && !m_detailPipeline &&
+               (Report()->AutoStop() || (Report()->PageLimit() <= 0 && !pageStylePipeline()))) {
         // Nothing to traverse: the report has printed its one record. Only a report that turned
-        // the automatic stop off and limits its pages (a sheet of repeated outlines) goes on.
+        // the automatic stop off goes on (a sheet of repeated outlines), when something ends it:
+        // its page limit, or the page style whose own records turn the pages.
         SetDataDone(true);
         IncludePrintingBands(pbGroupFooter | pbSummary);
     } else if (PrintingBands() & pbGroupFooter) {
@@ -446,7 +465,8 @@ void TppEngine::savePageEndPositions()
     TppEngine *main = mainEngine();
     if (isMainReportEngine() ? PageCountKnown() : (main && main->PageCountKnown()))
         return;
-    m_pageEndPositions = {recordPosition(m_reportPipeline), recordPosition(m_detailPipeline)};
+    const auto [first, second] = positionedPipelines();
+    m_pageEndPositions = {recordPosition(first), recordPosition(second)};
     m_positionsSaved = true;
     if (main ? main->PageNotCached() : PageNotCached())
         DoSavePageState();
@@ -456,8 +476,9 @@ void TppEngine::RestorePipelinePositions()
 {
     if (!m_positionsRestorePending)
         return;
-    applyPosition(m_reportPipeline, m_pageEndPositions[0]);
-    applyPosition(m_detailPipeline, m_pageEndPositions[1]);
+    const auto [first, second] = positionedPipelines();
+    applyPosition(first, m_pageEndPositions[0]);
+    applyPosition(second, m_pageEndPositions[1]);
     m_positionsRestorePending = false;
 }
 
@@ -484,7 +505,8 @@ void TppEngine::SaveToCache(int aPageNo)
         positions = m_pageEndPositions;
         m_positionsSaved = false;
     } else {
-        positions = {recordPosition(m_reportPipeline), recordPosition(m_detailPipeline)};
+        const auto [first, second] = positionedPipelines();
+        positions = {recordPosition(first), recordPosition(second)};
     }
     for (int i = 0; i < 2; ++i) {
         PositionRecord &out = record.positions[i];

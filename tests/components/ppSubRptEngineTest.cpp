@@ -483,6 +483,61 @@ TEST_F(SubReportRun, ARegionStretchesWithItsMemoAndKeepsItTogether)
     }
 }
 
+/// The layouts of memos and subreports that print at once on a page holding nothing else, with and
+/// without a page style behind the main report's pages: the page style is no content of its page.
+class UnderAPageStyle : public SubReportRun, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        SubReportRun::SetUp();
+        if (GetParam())
+            addBand<TppPageStyle>(report, QStringLiteral("PS"), 5000);
+    }
+};
+
+TEST_P(UnderAPageStyle, AMemoKeptTogetherThatNoPageHoldsSplitsFromTheFirstPage)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id = 1"));
+    report->SetDataPipeline(customers);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("D"), 5000);
+    detail->SetPrintHeight(phDynamic);
+    auto *memo = vcl::make<TppMemo>(form);
+    memo->setName(QStringLiteral("ppMemo1"));
+    memo->SetBand(detail);
+    memo->SetmmBounds(0, 0, 40000, 5000);
+    memo->SetStretch(true);
+    memo->SetKeepTogether(true);
+    memo->SetText(numberedLines(40));
+    QStringList memoPages;
+    auto previous = report->Engine()->AfterEndPage;
+    report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
+        memoPages.append(memoParts(e->Page()).join(u' '));
+        previous(e);
+    };
+    printAll();
+    // The text is longer than a page: waiting for a later page gains nothing.
+    ASSERT_GE(memoPages.size(), 2) << pages.join(u'\n').toStdString();
+    EXPECT_TRUE(memoPages.first().startsWith(QStringLiteral("5:000.."))) << memoPages.join(u'|').toStdString();
+    EXPECT_TRUE(memoPages.last().endsWith(QStringLiteral("..039"))) << memoPages.join(u'|').toStdString();
+}
+
+TEST_P(UnderAPageStyle, SectionsStartOnTheFirstPage)
+{
+    const auto [customers, orders] = customersAndTheirOrders();
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
+    setPage(sub->Report());
+    addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 10000, orders, QStringLiteral("order_id"));
+    printAll();
+    // Two pages of orders a customer, the first from page 1 on.
+    ASSERT_EQ(pages.size(), 4) << pages.join(u'\n').toStdString();
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("O120"))) << pages.join(u'\n').toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, UnderAPageStyle, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "WithPageStyle" : "Plain"); });
+
 TEST_F(SubReportRun, AFixedSubreportShowsTheFirstPageOfItsChildInItsRectangle)
 {
     const auto [customers, orders] = customersAndTheirOrders();

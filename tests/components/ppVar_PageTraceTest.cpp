@@ -463,11 +463,18 @@ struct VariableBreakCase
     TppPassSettingType passes;
     /// Each group starts a new page.
     bool newPage;
+    /// When the variable computes: at each record's traversal, or at its pipeline's.
+    TppVarEventType calcType;
+    /// When it restarts.
+    TppVarEventType resetType = veReportEnd;
 };
 const VariableBreakCase kVariableBreaks[] = {
-    {"OnePass", psOnePass, false},
-    {"TwoPasses", psTwoPass, false},
-    {"TwoPassesNewPage", psTwoPass, true},
+    {"OnePass", psOnePass, false, veTraversal},
+    {"TwoPasses", psTwoPass, false, veTraversal},
+    {"TwoPassesNewPage", psTwoPass, true, veTraversal},
+    {"RestartedAtEachRecord", psOnePass, false, veTraversal, veTraversal},
+    {"OnThePipelinesTraversal", psOnePass, false, veDataPipelineTraversal},
+    {"OnThePipelinesTraversalTwoPassesNewPage", psTwoPass, true, veDataPipelineTraversal},
 };
 class VariableBreaks : public PageTraces, public ::testing::WithParamInterface<VariableBreakCase> {};
 
@@ -478,11 +485,20 @@ TEST_P(VariableBreaks, AGroupOnAVariableBreaksAsTheGroupOnItsField)
     report->SetPassSetting(c.passes);
     const auto [groupHeader, groupFooter] = addGroup(QStringLiteral("region"));
     group->SetNewPage(c.newPage);
-    // The detail's variable gives each order's region as the record is traversed.
+    // The detail's variable gives each order's region as the record is traversed; its handler
+    // counts its calls.
     auto *region = addTo<TppVariable>(detail, QStringLiteral("ppRegionVar"), 40000);
-    region->OnCalc.bind([this](vcl::Object *, QVariant &aValue) {
+    int calls = 0;
+    region->OnCalc.bind([this, &calls](vcl::Object *, QVariant &aValue) {
+        ++calls;
         aValue = pipeline->GetFieldValue(QStringLiteral("region")).toString();
     });
+    int resets = 0;
+    region->OnReset.bind([&resets](vcl::Object *, QVariant &) { ++resets; });
+    region->SetCalcType(c.calcType);
+    region->SetResetType(c.resetType);
+    if (c.calcType == veDataPipelineTraversal)
+        region->SetCalcComponent(pipeline);
     // The group header and footer show the variable's value as their print begins: the new
     // group's region above it, the ending group's below.
     auto *heading = addTo<TppLabel>(groupHeader, QStringLiteral("ppHeading"));
@@ -498,6 +514,8 @@ TEST_P(VariableBreaks, AGroupOnAVariableBreaksAsTheGroupOnItsField)
     const QRegularExpression shown(QStringLiteral("^pp(RegionVar|Heading|Closing|Count|Amount|PageTotal)="));
     printAll();
     const QStringList onField = takePages(shown, true);
+    const int callsOnField = std::exchange(calls, 0);
+    const int resetsOnField = std::exchange(resets, 0);
     ASSERT_EQ(valuesOn(onField, QStringLiteral("ppCount")),
               (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("8")}))
         << onField.join(u'\n').toStdString();
@@ -514,6 +532,13 @@ TEST_P(VariableBreaks, AGroupOnAVariableBreaksAsTheGroupOnItsField)
     printAll();
     const QStringList onVariable = takePages(shown, true);
     EXPECT_EQ(onVariable, onField) << onVariable.join(u'\n').toStdString();
+    // Looking ahead for the break runs no handler a second time for a record: once a record in
+    // one pass (a pipeline also traverses the record it is put back on as a page starts).
+    EXPECT_EQ(calls, callsOnField);
+    EXPECT_EQ(resets, resetsOnField);
+    if (c.passes == psOnePass && c.calcType == veTraversal) {
+        EXPECT_EQ(calls, int(std::size(kOrders)));
+    }
 }
 INSTANTIATE_TEST_SUITE_P(PageTraces, VariableBreaks, ::testing::ValuesIn(kVariableBreaks),
                          [](const auto &i) { return std::string(i.param.name); });

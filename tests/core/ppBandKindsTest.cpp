@@ -1022,52 +1022,6 @@ TEST_F(BandLoop, PageStyleHiddenByTheUserStaysHiddenAndSwitchingBackShowsIt)
     EXPECT_FALSE(style->Visible());
 }
 
-/// A pipeline over aCount records.
-class CountingPipeline : public standins::TstPipeline
-{
-    VCL_CLASS(CountingPipeline, standins::TstPipeline)
-public:
-    bool GetDataBOF() override { return position <= 0; }
-    bool GetDataEOF() override { return position >= count; }
-    int DataMoveBy(int aDistance) override
-    {
-        position += aDistance;
-        return aDistance;
-    }
-    int position = 0;
-    int count = 0;
-};
-VCL_DEFINE_CLASS_NAMED(CountingPipeline, "CountingPipeline")
-
-TEST_F(BandLoop, PageStyleWithItsOwnPipelineEndsTheReportAfterItsLastRecord)
-{
-    auto *pipeline = vcl::make<CountingPipeline>(form);
-    pipeline->count = 5;
-    auto *style = band<TppPageStyle>(QStringLiteral("PS"), 30);
-    style->SetDataPipeline(pipeline);
-    style->Init();
-    ASSERT_TRUE(style->PagesFollowPipeline());
-    pageBands << style;
-    auto *header = band<TppHeaderBand>(QStringLiteral("H"), 10);
-    pageBands << header;
-    int pages = 0;
-    while (!engine()->DataDone() && pages < 20)
-        startPage(++pages);
-    EXPECT_EQ(pages, 5);
-    EXPECT_EQ(engine()->stops, 1);
-    const int topMargin = report->GetPageDef()->mmMarginTop();
-    EXPECT_TRUE(log.join(QLatin1Char(' ')).startsWith(QStringLiteral("PS@1:%1+30 H@1:0+10 PS@2:").arg(topMargin)))
-        << "the page style prints from the top margin and takes no space from the header: "
-        << log.join(QLatin1Char(' ')).toStdString();
-    // With a pipeline of its own the report drives the pages, not the page style.
-    report->SetDataPipeline(vcl::make<standins::TstPipeline>(form));
-    style->Init();
-    EXPECT_FALSE(style->PagesFollowPipeline());
-    report->SetDataPipeline(nullptr);
-    pipeline->free();
-    EXPECT_EQ(style->GetDataPipeline(), nullptr);
-}
-
 TEST_F(BandLoop, StoredPageStyleLoadsItsPageListAndKeepsItsSettings)
 {
     standins::BandKindRegistration standIns; // the form class

@@ -145,8 +145,8 @@ protected:
             ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
     }
 
-    /// The report's pipeline over aSql.
-    TppDBPipeline *usePipeline(const QString &aSql = QStringLiteral("SELECT * FROM customers ORDER BY id"))
+    /// A pipeline over aSql, the one the traces read.
+    TppDBPipeline *makePipeline(const QString &aSql, const QString &aName = QStringLiteral("plCustomers"))
     {
         auto *query = vcl::make<vcl::db::SqlQuery>(form);
         query->setConnection(connection);
@@ -154,9 +154,14 @@ protected:
         auto *source = vcl::make<vcl::db::DataSource>(form);
         source->setDataSet(query);
         pipeline = vcl::make<TppDBPipeline>(form);
-        pipeline->setName(QStringLiteral("plCustomers"));
+        pipeline->setName(aName);
         pipeline->SetDataSource(source);
-        report->SetDataPipeline(pipeline);
+        return pipeline;
+    }
+    /// The report's pipeline over aSql.
+    TppDBPipeline *usePipeline(const QString &aSql = QStringLiteral("SELECT * FROM customers ORDER BY id"))
+    {
+        report->SetDataPipeline(makePipeline(aSql));
         return pipeline;
     }
 
@@ -652,17 +657,157 @@ TEST_F(EngineRun, APageStyleReadFromATemplateKeepsItsPageList)
     EXPECT_EQ(printed, QList<int>({2, 4}));
 }
 
+// ---- reports without a detail band, pages turned by the page style -----------------------------------
+
+/// A layout whose data no detail band traverses: nothing at all, or the page style's own records.
+struct UntraversedCase
+{
+    const char *name;
+    /// -1: no page style; 0: a page style without a pipeline; n: a page style with a pipeline of
+    /// its own over the first n customers.
+    int styleRecords;
+    bool header;
+    /// A 40 mm detail: two a page.
+    bool detail;
+    bool autoStop;
+    int pageLimit;
+    std::vector<const char *> pages;
+    /// The pages the page style prints on.
+    TppPageSettingType setting = psAll;
+};
+const UntraversedCase kUntraversed[] = {
+    {"PageStyleAlone", 0, false, false, true, 0, {"1*:PS@5 S@5"}},
+    {"HeaderAlone", -1, true, false, true, 0, {"1*:H@5 S@15"}},
+    {"PageStyleAndHeader", 0, true, false, true, 0, {"1*:PS@5 H@5 S@15"}},
+    {"PageStyleWithItsPipeline", 3, false, false, true, 0, {"1*:PS1@5", "2*:PS2@5", "3*:PS3@5 S@5"}},
+    {"PageStyleWithItsPipelineAndAHeader",
+     3,
+     true,
+     false,
+     true,
+     0,
+     {"1*:PS1@5 H@5", "2*:PS2@5 H@5", "3*:PS3@5 H@5 S@15"}},
+    // Printed on the first page only, its records still turn the pages.
+    {"PageStyleWithItsPipelineOnTheFirstPage",
+     3,
+     true,
+     false,
+     true,
+     0,
+     {"1*:PS1@5 H@5", "2*:H@5", "3*:H@5 S@15"},
+     psFirstPage},
+    // The detail repeats (AutoStop off) until its page is full; the page style's records turn the
+    // pages and end the report, with or without a page limit.
+    {"PageStyleWithItsPipelineTurnsThePagesOfARepeatedDetail",
+     3,
+     true,
+     true,
+     false,
+     0,
+     {"1*:PS1@5 H@5 D@15 D@55", "2*:PS2@5 H@5 D@15 D@55", "3*:PS3@5 H@5 S@15"}},
+    {"PageStyleWithItsPipelineEndsARepeatedDetailBeforeThePageLimit",
+     3,
+     true,
+     true,
+     false,
+     30,
+     {"1*:PS1@5 H@5 D@15 D@55", "2*:PS2@5 H@5 D@15 D@55", "3*:PS3@5 H@5 S@15"}},
+};
+class UntraversedReports : public EngineRun, public ::testing::WithParamInterface<UntraversedCase> {};
+
+TEST_P(UntraversedReports, EndAfterTheirBandsOrThePageStylesLastRecord)
+{
+    const UntraversedCase &c = GetParam();
+    if (c.styleRecords >= 0) {
+        auto *style = addBand<TppPageStyle>(c.styleRecords ? QStringLiteral("PS#") : QStringLiteral("PS"), 5000);
+        if (c.styleRecords) {
+            style->SetDataPipeline(
+                makePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= %1 ORDER BY id").arg(c.styleRecords)));
+            pipeline->Open();
+        }
+        style->SetPageSetting(c.setting);
+    }
+    if (c.header)
+        addBand<TppHeaderBand>(QStringLiteral("H"));
+    if (c.detail)
+        addBand<TppDetailBand>(QStringLiteral("D"), 40000);
+    addBand<TppSummaryBand>(QStringLiteral("S"), 5000);
+    ASSERT_EQ(report->DataPipeline(), nullptr);
+    report->SetAutoStop(c.autoStop);
+    report->SetPageLimit(c.pageLimit);
+    // A run that never ends is cancelled, and fails, rather than hanging.
+    bool endless = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        endless = true;
+        engine()->SetCancelled(true);
+    });
+    watchdog.start(10000);
+    request(psAll);
+    EXPECT_FALSE(endless) << "the run never ended";
+    QStringList expected;
+    for (const char *page : c.pages)
+        expected.append(QString::fromUtf8(page));
+    EXPECT_EQ(pages, expected);
+    EXPECT_TRUE(engine()->LastPage());
+    // Again in two passes: the run starts from the page style's first record again, and the
+    // drawing pass finds each page's record where the counting pass left it.
+    clearTrace();
+    report->SetPassSetting(psTwoPass);
+    request(psAll);
+    EXPECT_EQ(pages.filter(QStringLiteral("*:")), expected);
+}
+INSTANTIATE_TEST_SUITE_P(Engine, UntraversedReports, ::testing::ValuesIn(kUntraversed),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(EngineRun, APageStyleWithItsPipelineLeavesThePagesToTheReportsPipeline)
+{
+    listReport();
+    TppDBPipeline *reportPipeline = pipeline;
+    auto *style = addBand<TppPageStyle>(QStringLiteral("PS"), 5000);
+    style->SetDataPipeline(
+        makePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= 5 ORDER BY id"), QStringLiteral("plStyle")));
+    pipeline->Open();
+    TppDBPipeline *stylePipeline = pipeline;
+    pipeline = reportPipeline;
+    request(psAll);
+    EXPECT_EQ(pages, QStringList({QStringLiteral("1*:PS@5 ") + kPage1.mid(3), QStringLiteral("2*:PS@5 ") + kPage2.mid(3)}));
+    // A pipeline that goes away leaves the page style without one.
+    stylePipeline->free();
+    EXPECT_EQ(style->GetDataPipeline(), nullptr);
+}
+
 // ---- forced page and column breaks ---------------------------------------------------------------
 
-TEST_F(EngineRun, AGroupStartingANewPageBreaksOnceWhenItsHeaderFoundNoRoom)
+/// Each layout with and without a page style behind every page.
+class ForcedBreaks : public EngineRun, public ::testing::WithParamInterface<bool>
+{
+protected:
+    /// The group on the region over 19 mm details below a header, with a footer (and the page
+    /// style when asked).
+    TppGroup *groupedLayout()
+    {
+        usePipeline();
+        if (GetParam())
+            addBand<TppPageStyle>(QStringLiteral("PS"), 5000);
+        addBand<TppHeaderBand>(QStringLiteral("H"));
+        addBand<TppDetailBand>(QStringLiteral("D#"), 19000);
+        addBand<TppFooterBand>(QStringLiteral("F"));
+        return addRegionGroup();
+    }
+    /// "N*:" and aBands, with the page style first when there is one.
+    QString page(int aPageNo, const QString &aBands) const
+    {
+        return QStringLiteral("%1*:%2").arg(aPageNo).arg(GetParam() ? QStringLiteral("PS@5 ") + aBands : aBands);
+    }
+};
+
+TEST_P(ForcedBreaks, AGroupStartingANewPageBreaksOnceWhenItsHeaderFoundNoRoom)
 {
     // 19 mm details: the footer of A ends at 82 mm, where the 5 mm header of B no longer fits. The
     // page that header could not have is its new page: the next one holds it, not an empty page.
-    usePipeline();
-    addBand<TppHeaderBand>(QStringLiteral("H"));
-    addBand<TppDetailBand>(QStringLiteral("D#"), 19000);
-    addBand<TppFooterBand>(QStringLiteral("F"));
-    TppGroup *group = addRegionGroup();
+    TppGroup *group = groupedLayout();
     group->SetNewPage(true);
     group->SetResetPageNo(true);
     report->SetPassSetting(psTwoPass);
@@ -675,31 +820,45 @@ TEST_F(EngineRun, AGroupStartingANewPageBreaksOnceWhenItsHeaderFoundNoRoom)
     };
     ASSERT_EQ(pages.size(), 2 * expected.size()) << pages.join(QLatin1Char('|')).toStdString();
     for (int i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(pages.at(expected.size() + i), QStringLiteral("%1*:").arg(i + 1) + expected.at(i));
+        EXPECT_EQ(pages.at(expected.size() + i), page(i + 1, expected.at(i)));
     // Page numbers restart with each group: B spans two pages.
     EXPECT_EQ(numbers, QStringList({QStringLiteral("1/1"), QStringLiteral("1/2"), QStringLiteral("2/2"), QStringLiteral("1/1")}));
 }
 
-TEST_F(EngineRun, AGroupStartingANewColumnBreaksOnceWhenItsHeaderFoundNoRoom)
+TEST_P(ForcedBreaks, AGroupStartingANewColumnBreaksOnceWhenItsHeaderFoundNoRoom)
 {
-    usePipeline();
-    addBand<TppHeaderBand>(QStringLiteral("H"));
-    addBand<TppDetailBand>(QStringLiteral("D#"), 19000);
-    addBand<TppFooterBand>(QStringLiteral("F"));
+    groupedLayout()->SetNewColumn(true);
     report->SetColumns(2);
     report->SetmmColumnWidth(40000);
     report->GetBand(btColumnHeader, 0)->SetmmHeight(0);
     report->GetBand(btColumnFooter, 0)->SetmmHeight(0);
-    addRegionGroup()->SetNewColumn(true);
     QList<int> columns;
     report->GetDetailBand()->AfterGenerate.bind([&](vcl::Object *) { columns.append(engine()->CurrentColumn()); });
     request(psAll);
     // A fills the first column; B, which found no room below A's footer, starts the second column
     // and goes on in the first column of page 2; C starts the next column.
-    EXPECT_EQ(pages, QStringList({QStringLiteral("1*:H@5 GHA@15 D1@20 D2@39 D3@58 GFA@77 GHB@15 D4@20 D5@39 D6@58 F"),
-                                  QStringLiteral("2*:H@5 GHB@15 D7@20 GFB@39 GHC@15 D8@20 D9@39 D10@58 GFC@77 F")}));
+    EXPECT_EQ(pages, QStringList({page(1, QStringLiteral("H@5 GHA@15 D1@20 D2@39 D3@58 GFA@77 GHB@15 D4@20 D5@39 D6@58 F")),
+                                  page(2, QStringLiteral("H@5 GHB@15 D7@20 GFB@39 GHC@15 D8@20 D9@39 D10@58 GFC@77 F"))}));
     EXPECT_EQ(columns, QList<int>({1, 1, 1, 2, 2, 2, 1, 2, 2, 2}));
 }
+TEST_P(ForcedBreaks, ASummaryStartingANewPageBreaksOnlyAPageWithContent)
+{
+    if (GetParam())
+        addBand<TppPageStyle>(QStringLiteral("PS"), 5000);
+    listReport();
+    addBand<TppSummaryBand>(QStringLiteral("S"))->SetNewPage(true);
+    report->SetNoDataBehaviors({ndBlankReport});
+    // After the records the summary takes a page of its own.
+    request(psAll);
+    EXPECT_EQ(pages, QStringList({page(1, kPage1.mid(3)), page(2, kPage2.mid(3)), page(3, QStringLiteral("H@5 S@15 F"))}));
+    // Without records the page holds nothing the summary could leave: it prints there.
+    clearTrace();
+    report->SetDataPipeline(makePipeline(QStringLiteral("SELECT * FROM customers WHERE id < 0"), QStringLiteral("plNone")));
+    request(psAll);
+    EXPECT_EQ(pages, QStringList({page(1, QStringLiteral("H@5 S@15 F"))}));
+}
+INSTANTIATE_TEST_SUITE_P(Engine, ForcedBreaks, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "UnderAPageStyle" : "Plain"); });
 
 // ---- bands taller than the page ------------------------------------------------------------------
 
@@ -725,14 +884,17 @@ const TallBandCase kTallBands[] = {
      {"1*:H@5 GHA@15 D1@85 F", "2*:H@5 GHA@15 D2@85 F", "3*:H@5 GHA@15 D3@85 F", "4*:H@5 GHA@15 GFA@85 F",
       "5*:H@5 GHB@15 D4@85 F", "6*:H@5 GHB@15 GFB@85 F"}},
 };
-class TallBands : public EngineRun, public ::testing::WithParamInterface<TallBandCase> {};
+/// Each layout also with a page style behind every page: it is no content of the page.
+class TallBands : public EngineRun, public ::testing::WithParamInterface<std::tuple<TallBandCase, bool>> {};
 
 TEST_P(TallBands, PrintClippedWithoutAnEmptyPageBeforeThem)
 {
-    const TallBandCase &c = GetParam();
+    const auto &[c, style] = GetParam();
     // The designer refuses a static band taller than the page: the page shrinks after the layout.
     report->PrinterSetup()->PageDef()->setmmHeight(10 * kPage);
     usePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= %1 ORDER BY id").arg(c.rows));
+    if (style)
+        addBand<TppPageStyle>(QStringLiteral("PS"), 5000);
     if (c.title)
         addBand<TppTitleBand>(QStringLiteral("T"), c.title * 1000);
     addBand<TppHeaderBand>(QStringLiteral("H"), c.header * 1000);
@@ -744,12 +906,15 @@ TEST_P(TallBands, PrintClippedWithoutAnEmptyPageBeforeThem)
     request(psAll);
     QStringList expected;
     for (const char *page : c.pages)
-        expected.append(QString::fromUtf8(page));
+        expected.append(QString::fromUtf8(page).replace(QStringLiteral("*:"), style ? QStringLiteral("*:PS@5 ") : QStringLiteral("*:")));
     EXPECT_EQ(pages, expected);
     EXPECT_TRUE(engine()->LastPage());
 }
-INSTANTIATE_TEST_SUITE_P(Engine, TallBands, ::testing::ValuesIn(kTallBands),
-                         [](const auto &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engine, TallBands, ::testing::Combine(::testing::ValuesIn(kTallBands), ::testing::Bool()),
+                         [](const auto &i) {
+                             return std::string(std::get<0>(i.param).name) +
+                                    (std::get<1>(i.param) ? "UnderAPageStyle" : "");
+                         });
 
 /// The standard list report saved as a template, changed as a text (each pair: what, by what),
 /// read back and traced again.
