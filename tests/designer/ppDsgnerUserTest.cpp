@@ -11,6 +11,7 @@
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
+#include "components/ppBarCod.h"
 #include "components/ppCtrls.h"
 #include "components/ppCtrls_Graphic.h"
 #include "components/ppRegion.h"
@@ -744,20 +745,23 @@ protected:
     {
         return window->Toolbars()->Format()->findChild<TppToolbarButton *>(QLatin1String(aName));
     }
-    /// A label made from the palette where the user clicks in the detail band.
-    TppLabel *labelFromPalette(QPoint aAt)
+    /// A component of class T made from its palette button where the user clicks in the detail band.
+    template <class T>
+    T *fromPalette(QPoint aAt)
     {
+        const QString className = T::staticClassInfo().name();
         TppToolbarButton *button = nullptr;
         for (TppToolbar *t : window->Toolbars()->Manager()->PaletteToolbars())
             if (!button)
-                button = t->findChild<TppToolbarButton *>(QStringLiteral("TppLabel"), Qt::FindDirectChildrenOnly);
+                button = t->findChild<TppToolbarButton *>(className, Qt::FindDirectChildrenOnly);
         if (!button)
             return nullptr;
         QTest::mouseClick(button, Qt::LeftButton);
         const int count = detail->ObjectCount();
         click(workspace(), QPoint(aAt.x(), detail->spTop() + aAt.y()));
-        return detail->ObjectCount() == count + 1 ? dynamic_cast<TppLabel *>(detail->Objects(count)) : nullptr;
+        return detail->ObjectCount() == count + 1 ? dynamic_cast<T *>(detail->Objects(count)) : nullptr;
     }
+    TppLabel *labelFromPalette(QPoint aAt) { return fromPalette<TppLabel>(aAt); }
     /// Opens the colour button's palette by its arrow, as the user does.
     static TppColorPalette *openPalette(TppColorButton *aButton)
     {
@@ -801,6 +805,22 @@ TEST_F(ToolbarEditing, ANewLabelTakesTheFontOfTheLabelSelectedLast)
     EXPECT_EQ(label->Font()->size(), 14);
     EXPECT_TRUE(label->Font()->style().contains(vcl::fsUnderline));
     EXPECT_EQ(label->Font()->color(), TppColorPalette::BoxColors()[10]);
+}
+
+TEST_F(ToolbarEditing, ANewBarCodeKeepsItsCourierNewWhateverFontTheFormatToolbarShows)
+{
+    ASSERT_EQ(window->Toolbars()->DefaultFontObject()->name(), QStringLiteral("Arial"));
+    TppBarCode *barCode = fromPalette<TppBarCode>(QPoint(200, 5));
+    ASSERT_TRUE(barCode);
+    EXPECT_EQ(barCode->Font()->name(), QStringLiteral("Courier New"));
+    // The layout saved to the row carries the bar code's own face.
+    const QString saved = QString::fromUtf8(templateBytes());
+    const qsizetype at = saved.indexOf(QStringLiteral(": TppBarCode"));
+    ASSERT_GE(at, 0) << saved.toStdString();
+    const qsizetype lineStart = saved.lastIndexOf(QLatin1Char('\n'), at) + 1;
+    const QString indent(saved.indexOf(QStringLiteral("object"), lineStart) - lineStart, QLatin1Char(' '));
+    const QString block = saved.mid(at, saved.indexOf(QLatin1Char('\n') + indent + QStringLiteral("end"), at) - at);
+    EXPECT_TRUE(block.contains(QStringLiteral("Font.Name = 'Courier New'"))) << block.toStdString();
 }
 
 TEST_F(ToolbarEditing, TheThicknessButtonShowsTheSelectedLinesWeight)
