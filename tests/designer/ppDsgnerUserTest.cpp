@@ -702,6 +702,18 @@ TEST_F(UserFixture, ThePreviewPageHidesTheToolbarsAndToolWindowsAndTheDesignPage
 }
 
 
+TEST_F(UserFixture, TheToolbarsAndToolWindowsTakeTheLanguageOfTheReportBeingDesigned)
+{
+    TppToolbarManager *manager = window->Toolbars()->Manager();
+    ASSERT_EQ(manager->LanguageIndex(), 0);
+    report->setLanguageIndex(2);
+    report->LanguageChanged(); // the report tells its designer that its language changed
+    EXPECT_EQ(manager->LanguageIndex(), 2);
+    EXPECT_EQ(window->Toolbars()->Format()->LanguageIndex(), 2);
+    EXPECT_EQ(outline->LanguageIndex(), 2);
+    EXPECT_EQ(dataTree->LanguageIndex(), 2);
+}
+
 TEST_F(UserFixture, ToolWindowsOpenApartAndDialogsWithoutAPlaceCentreOnTheDesigner)
 {
     window->move(40, 30);
