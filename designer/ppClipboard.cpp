@@ -160,6 +160,9 @@ void TppDesignClipboard::DeleteSelection()
     {
         FlagScope deleting(m_deleting);
         m_undoStream = WriteSelection();
+        // Deselected in one go before they go: a component freed while selected would leave the
+        // selection on its own, one notice per component.
+        m_window->Selection()->DeselectAll();
         // Freeing a region frees its children: each is freed only while still alive.
         QList<std::pair<TppComponent *, uint64_t>> doomed;
         for (TppComponent *c : selection)
@@ -167,7 +170,6 @@ void TppDesignClipboard::DeleteSelection()
         for (auto it = doomed.crbegin(); it != doomed.crend(); ++it)
             if (vcl::Component::isAlive(it->first, it->second))
                 it->first->free();
-        m_window->Selection()->DeselectAll();
     }
     SetUndoAvailable(true);
     m_window->Modified();

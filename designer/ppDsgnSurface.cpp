@@ -17,6 +17,7 @@
 #include "designer/ppRuler.h"
 #include "designer/ppTBMgr.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Graphics.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -24,6 +25,7 @@
 #include <QMimeData>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <cmath>
 
 namespace {
@@ -559,14 +561,20 @@ TppComponent *TppDesignSurface::CreateComponentAt(int x, int y)
         c->SetspTop(y - band->spTop());
         // Text takes the font, style, colour and alignment the Format toolbar shows: the ones set
         // there, or those of the text component selected last.
+        // The font goes through the component's setter: one that keeps a face of its own while it
+        // is dropped (a bar code's "Courier New") refuses it there.
         if (c->HasFontColor()) {
             if (c->Font()) {
                 if (TppDesignerToolbars *toolbars = m_window->Toolbars()) {
-                    c->Font()->assign(toolbars->DefaultFontObject());
+                    c->SetFont(toolbars->DefaultFontObject());
                     c->SetTextAlignment(toolbars->DefaultTextAlignment());
                 } else {
-                    c->Font()->setName(m_window->DefaultFontName());
-                    c->Font()->setSize(m_window->DefaultFontSize());
+                    auto *font = vcl::make<vcl::Font>();
+                    const auto freeFont = qScopeGuard([font] { font->free(); });
+                    font->assign(c->Font());
+                    font->setName(m_window->DefaultFontName());
+                    font->setSize(m_window->DefaultFontSize());
+                    c->SetFont(font);
                 }
             }
             c->SetTransparent(true);

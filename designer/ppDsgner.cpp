@@ -426,8 +426,10 @@ void TppDesignerWindow::applyLanguage()
     applyRulerLanguage();
     UpdateStatusBar();
     applyMenuLanguage();
+    // The toolbars and tool windows speak the language of the report being designed.
     if (m_toolbars)
-        m_toolbars->Manager()->SetLanguageIndex(m_toolbars->Manager()->LanguageIndex());
+        m_toolbars->Manager()->SetLanguageIndex(m_mainReport ? m_mainReport->LanguageIndex()
+                                                             : m_toolbars->Manager()->LanguageIndex());
     if (m_preview)
         m_preview->LanguageChanged();
 }

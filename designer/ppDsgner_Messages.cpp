@@ -7,6 +7,7 @@
 #include "designer/ppDsgner.h"
 
 #include "core/ppBands.h"
+#include "core/ppClass.h"
 #include "core/ppForms.h"
 #include "core/ppPrnabl.h"
 #include "core/ppReport.h"
@@ -105,6 +106,11 @@ void TppDesignerWindow::registerMessages()
         if (!isDestroying()) {
             if (vcl::messageObject(m) == m_popupComponent)
                 SetPopupComponent(nullptr);
+            // Deselected the way a click deselects, while the component is still whole: the status
+            // bar, the Edit items, the toolbars and OnSelectionChanged then follow the selection
+            // left, rather than the selection object quietly dropping out when it is freed.
+            if (auto *component = messageAs<TppComponent>(m); component && m_surface && m_surface->IsSelected(component))
+                m_surface->DeselectComponent(component);
             OnDestroyComponent(this, vcl::messageObject(m));
         }
     });

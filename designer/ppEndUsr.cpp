@@ -8,7 +8,11 @@
 #include "designer/ppIniStorage.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
+
+#include <QIcon>
+#include <QPixmap>
 
 VCL_DEFINE_CLASS(TppDesigner)
 
@@ -34,6 +38,7 @@ void TppDesigner::describe(vcl::ClassBuilder<TppDesigner> &b)
     b.subObject(QStringLiteral("DataSettings"), &TppDesigner::DataSettings, &TppDesigner::SetDataSettings);
     b.prop(QStringLiteral("EnableHelp"), &TppDesigner::EnableHelp, &TppDesigner::SetEnableHelp).defaultValue(true);
     b.prop(QStringLiteral("HelpFile"), &TppDesigner::HelpFile, &TppDesigner::SetHelpFile);
+    b.subObject(QStringLiteral("Icon"), &TppDesigner::Icon, &TppDesigner::SetIcon);
     b.prop(QStringLiteral("MergeMenu"), &TppDesigner::MergeMenu, &TppDesigner::SetMergeMenu);
     b.prop(QStringLiteral("Position"), &TppDesigner::Position, &TppDesigner::SetPosition);
     b.prop(QStringLiteral("ShowComponents"), &TppDesigner::ShowComponents, &TppDesigner::SetShowComponents)
@@ -85,6 +90,8 @@ void TppDesigner::create(vcl::Component *aOwner)
     m_caption = QStringLiteral("Folionex");
     m_dataSettings = vcl::make<TppDataSettings>();
     m_dataSettings->Init(this);
+    m_icon = vcl::make<vcl::Icon>();
+    m_icon->onChange.bind([this](vcl::Object *) { applyIcon(); });
     const TppIniStorageClass *storage = TppIniStoragePlugIn::GetPlugInClass();
     m_iniStorageType = storage->TypeName();
     m_iniStorageName = storage->DefaultStorageName();
@@ -98,6 +105,8 @@ void TppDesigner::destroy()
         m_window->SetDataSettings(nullptr);
     m_dataSettings->free();
     m_dataSettings = nullptr;
+    m_icon->free();
+    m_icon = nullptr;
     if (m_mergeMenu) {
         m_mergeMenu->removeFreeNotification(this);
         m_mergeMenu = nullptr;
@@ -194,8 +203,7 @@ void TppDesigner::CreateDesignerWindow()
     window->SetAllowSaveToFile(m_allowSaveToFile);
     window->SetDesignerCaption(m_caption);
     window->SetDataSettings(m_dataSettings);
-    if (!m_icon.isNull())
-        window->setWindowIcon(m_icon);
+    applyIcon();
     window->SetShowData(m_showData);
     window->setGeometry(m_windowLeft, m_windowTop, m_windowWidth, m_windowHeight);
     window->SetWindowState(m_windowState);
@@ -343,11 +351,17 @@ void TppDesigner::SetMergeMenu(vcl::MainMenu *aValue)
         m_window->SetMergeMenu(aValue);
 }
 
-void TppDesigner::SetIcon(const QIcon &aIcon)
+void TppDesigner::SetIcon(vcl::Icon *aIcon)
 {
-    m_icon = aIcon;
+    if (aIcon && aIcon != m_icon)
+        m_icon->assign(aIcon); // the icon's change reaches the window
+}
+
+void TppDesigner::applyIcon()
+{
+    // An empty icon gives the window back the program's own.
     if (m_window)
-        m_window->setWindowIcon(aIcon);
+        m_window->setWindowIcon(m_icon->empty() ? QIcon() : QIcon(QPixmap::fromImage(m_icon->image())));
 }
 
 void TppDesigner::SetPosition(vcl::Position aValue)

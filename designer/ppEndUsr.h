@@ -4,13 +4,13 @@
 #include "designer/ppDsgner.h"
 #include "platform/vcl/Forms.h"
 
-#include <QIcon>
 #include <QStringList>
 
 class TppDataSettings;
 namespace vcl {
+class Icon;
 class MainMenu;
-}
+} // namespace vcl
 class TppReport;
 
 /// All twenty TppShowComponent values (1048575) and all six script options.
@@ -65,8 +65,10 @@ public:
     void SetEnableHelp(bool aValue) { m_enableHelp = aValue; }
     QString HelpFile() const { return m_helpFile; }
     void SetHelpFile(const QString &aValue) { m_helpFile = aValue; }
-    const QIcon &Icon() const { return m_icon; }
-    void SetIcon(const QIcon &aIcon);
+    /// The window's icon; owned, empty at first (the program's icon shows). Setting copies the
+    /// given icon into it, and every change of it reaches the window.
+    vcl::Icon *Icon() const { return m_icon; }
+    void SetIcon(vcl::Icon *aIcon);
     /// The application's menu, merged into the window's menu bar by group index (File 10, Edit 20,
     /// View 30, Report 40, Help 50).
     vcl::MainMenu *MergeMenu() const { return m_mergeMenu; }
@@ -139,6 +141,7 @@ private:
     void DoWindowShow();
     void DoHelp(vcl::Object *aSender, QString &aHelpFile, QString &aKeyphrase, bool &aCallHelp);
     bool isReading() const { return hasState(vcl::csReading) || hasState(vcl::csLoading); }
+    void applyIcon();
 
     TppDesignerWindow *m_window = nullptr;
     TppReport *m_report = nullptr;
@@ -149,7 +152,7 @@ private:
     QString m_caption;
     bool m_enableHelp = true;
     QString m_helpFile;
-    QIcon m_icon;
+    vcl::Icon *m_icon = nullptr;
     vcl::Position m_position = vcl::poScreenCenter;
     TppShowComponents m_showComponents = TppShowComponents::fromBits(ppAllShowComponents);
     TppScriptInterfaceOptions m_scriptInterface{riDialog, riNotebookTab};

@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -907,13 +909,205 @@ void TppReportTreeView::keyPressEvent(QKeyEvent *aEvent)
     });
 }
 
-TppReportListView::TppReportListView(QWidget *aParent) : QTreeWidget(aParent)
+// ---- list views ------------------------------------------------------------------------------------------
+
+namespace {
+constexpr vcl::TColor kBtnShadow{int32_t(0x80000010)};
+constexpr vcl::TColor kBtnText{int32_t(0x80000012)};
+constexpr int kGripSize = 12;
+} // namespace
+
+TppGrippyBitmap::TppGrippyBitmap()
+{
+    SetSize(kGripSize, kGripSize);
+    SetBackgroundColor(vcl::clBtnFace);
+}
+
+void TppGrippyBitmap::Draw(vcl::Canvas *aCanvas)
+{
+    // Three columns of three dots, the middle column a pixel higher; each dot lit at its top left
+    // and shadowed at its bottom right, so that it stands out of the face.
+    for (const auto &[x, top] : {std::pair{1, 2}, std::pair{4, 1}, std::pair{7, 2}})
+        for (int y = top; y < top + 9; y += 3) {
+            ppMetaFillRect(aCanvas, x, y, x, y, vcl::clWhite);
+            ppMetaFillRect(aCanvas, x + 1, y + 1, x + 1, y + 1, vcl::clBlack);
+        }
+}
+
+TppListView::TppListView(QWidget *aParent) : QTreeWidget(aParent)
 {
     setRootIsDecorated(false);
     setSortingEnabled(false);
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     header()->setSectionsClickable(true);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int aColumn) { vcl::guarded([&] { ColumnClick(aColumn); }); });
+    connect(header(), &QHeaderView::sectionResized, this,
+            [this](int aColumn, int, int) { vcl::guarded([&] { DoColumnResize(aColumn); }); });
+    // A scroll bar's action (a click on it, a drag of its slider, a turn of the wheel) is told
+    // once the view has scrolled: the notice is queued behind the scroll itself.
+    connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] {
+        vcl::guarded([this] {
+            DoHScroll();
+            DoScroll();
+        });
+    }, Qt::QueuedConnection);
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] {
+        vcl::guarded([this] {
+            DoVScroll();
+            DoScroll();
+        });
+    }, Qt::QueuedConnection);
+}
+
+void TppListView::SetCustomDraw(bool aValue)
+{
+    m_customDraw = aValue;
+    viewport()->update();
+}
+
+void TppListView::SetOwnerDraw(bool aValue)
+{
+    m_ownerDraw = aValue;
+    viewport()->update();
+}
+
+void TppListView::SetSortState(int aValue)
+{
+    m_sortState = aValue;
+    Sort();
+}
+
+void TppListView::Sort()
+{
+    QList<QTreeWidgetItem *> items;
+    QTreeWidgetItem *current = currentItem();
+    QList<QTreeWidgetItem *> selected = selectedItems();
+    const QSignalBlocker blocker(this);
+    while (topLevelItemCount() > 0)
+        items.append(takeTopLevelItem(0));
+    if (m_customSort)
+        std::stable_sort(items.begin(), items.end(), [this](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+            int result = 0;
+            Compare(a, b, 0, result);
+            return result < 0;
+        });
+    else
+        std::stable_sort(items.begin(), items.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+            return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
+        });
+    addTopLevelItems(items);
+    for (QTreeWidgetItem *item : selected)
+        item->setSelected(true);
+    if (current)
+        setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    DoSort();
+}
+
+void TppListView::DoColumnResize(int aColumn)
+{
+    if (OnColumnResize)
+        OnColumnResize(this, aColumn);
+}
+
+void TppListView::DoVScroll()
+{
+    if (OnVScroll)
+        OnVScroll(this);
+}
+
+void TppListView::DoHScroll()
+{
+    if (OnHScroll)
+        OnHScroll(this);
+}
+
+void TppListView::DoScroll()
+{
+    if (OnScroll)
+        OnScroll(this);
+}
+
+void TppListView::DoSort()
+{
+    if (OnSort)
+        OnSort(this);
+}
+
+void TppListView::paintOffScreen(QPainter &aPainter, QImage &aPicture, const QRect &aRect,
+                                 const std::function<void(QPainter &aRowPainter)> &aPaint)
+{
+    if (aRect.isEmpty())
+        return;
+    if (aPicture.size() != aRect.size())
+        aPicture = QImage(aRect.size(), QImage::Format_RGB32);
+    {
+        QPainter row(&aPicture);
+        aPaint(row);
+    }
+    aPainter.drawImage(aRect.topLeft(), aPicture);
+}
+
+void TppListView::drawRow(QPainter *aPainter, const QStyleOptionViewItem &aOptions, const QModelIndex &aIndex) const
+{
+    if (!m_ownerDraw) {
+        QTreeWidget::drawRow(aPainter, aOptions, aIndex);
+        return;
+    }
+    QTreeWidgetItem *item = itemFromIndex(aIndex);
+    if (!item)
+        return;
+    QStyle::State state = QStyle::State_None;
+    if (item->flags() & Qt::ItemIsEnabled)
+        state |= QStyle::State_Enabled;
+    if (item->isSelected())
+        state |= QStyle::State_Selected;
+    if (item == currentItem() && hasFocus())
+        state |= QStyle::State_HasFocus;
+    // The whole row, across every column, as the header lays the columns out.
+    const QRect row(-horizontalOffset(), aOptions.rect.top(), header()->length(), aOptions.rect.height());
+    vcl::guarded([&] { DrawItem(*aPainter, item, row, state); });
+}
+
+void TppListView::DrawItem(QPainter &aPainter, QTreeWidgetItem *aItem, const QRect &aRect, QStyle::State aState) const
+{
+    if (m_customDraw)
+        DrawListItem(aPainter, aItem, aRect, aState);
+    else if (OnDrawItem)
+        OnDrawItem(const_cast<TppListView *>(this), aPainter, aItem, aRect, aState);
+}
+
+void TppListView::DrawListItem(QPainter &aPainter, QTreeWidgetItem *aItem, const QRect &aRect, QStyle::State aState) const
+{
+    bool enabled = true;
+    bool bold = false;
+    if (OnItemDrawState)
+        OnItemDrawState(const_cast<TppListView *>(this), aItem, enabled, bold);
+    const bool selected = aState & QStyle::State_Selected;
+    paintOffScreen(aPainter, m_rowBitmap, aRect, [&](QPainter &row) {
+        row.fillRect(QRect(QPoint(0, 0), aRect.size()), vcl::toQColor(selected ? vcl::clHighlight : vcl::clWindow));
+        QFont font = this->font();
+        font.setBold(bold);
+        row.setFont(font);
+        row.setPen(vcl::toQColor(!enabled ? vcl::clBtnFace : selected ? vcl::clHighlightText : vcl::clWindowText));
+        for (int column = 0; column < columnCount(); ++column) {
+            if (header()->isSectionHidden(column))
+                continue;
+            const QRect cell(header()->sectionPosition(column) + 2, 0, header()->sectionSize(column) - 4, aRect.height());
+            row.drawText(cell, int(aItem->textAlignment(column) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                         aItem->text(column));
+        }
+        if (aState & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = QRect(QPoint(0, 0), aRect.size());
+            focus.backgroundColor = vcl::toQColor(selected ? vcl::clHighlight : vcl::clWindow);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &row, this);
+        }
+    });
+}
+
+TppReportListView::TppReportListView(QWidget *aParent) : TppListView(aParent)
+{
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     // Whoever follows the list (the calc order dialog's component) hears of each change of its item.
     connect(this, &QTreeWidget::currentItemChanged, this, [this] {
         vcl::guarded([this] {
@@ -945,37 +1139,6 @@ void TppReportListView::SetListBuilder(TppListBuilder *aBuilder)
         m_builder->m_listView = this;
 }
 
-void TppReportListView::SetSortState(int aValue)
-{
-    m_sortState = aValue;
-    Sort();
-}
-
-void TppReportListView::Sort()
-{
-    QList<QTreeWidgetItem *> items;
-    QTreeWidgetItem *current = currentItem();
-    QList<QTreeWidgetItem *> selected = selectedItems();
-    const QSignalBlocker blocker(this);
-    while (topLevelItemCount() > 0)
-        items.append(takeTopLevelItem(0));
-    if (m_customSort && m_builder)
-        std::stable_sort(items.begin(), items.end(), [this](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-            return m_builder->Compare(a, b) < 0;
-        });
-    else
-        std::stable_sort(items.begin(), items.end(), [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-            return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
-        });
-    addTopLevelItems(items);
-    for (QTreeWidgetItem *item : selected)
-        item->setSelected(true);
-    if (current)
-        setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    if (OnSort)
-        OnSort(this);
-}
-
 void TppReportListView::Rebuild()
 {
     if (OnBuildStart)
@@ -1002,6 +1165,57 @@ void TppReportListView::ColumnClick(int aColumn)
 {
     if (m_builder)
         m_builder->ColumnClick(aColumn);
+}
+
+void TppReportListView::Compare(const QTreeWidgetItem *aItem1, const QTreeWidgetItem *aItem2, int, int &aResult) const
+{
+    if (m_builder)
+        aResult = m_builder->Compare(aItem1, aItem2);
+}
+
+void TppReportListView::DrawItem(QPainter &aPainter, QTreeWidgetItem *aItem, const QRect &aRect, QStyle::State aState) const
+{
+    if (OnDrawItem) {
+        OnDrawItem(const_cast<TppReportListView *>(this), aPainter, aItem, aRect, aState);
+        return;
+    }
+    if (m_grip.isNull())
+        m_grip = TppMetaBitmap::CreateBitmap<TppGrippyBitmap>();
+    const bool selected = aState & QStyle::State_Selected;
+    const QColor face = vcl::toQColor(vcl::clBtnFace);
+    paintOffScreen(aPainter, m_gripRowBitmap, aRect, [&](QPainter &row) {
+        const int height = aRect.height();
+        row.fillRect(QRect(QPoint(0, 0), aRect.size()), vcl::toQColor(selected ? vcl::clHighlight : vcl::clWindow));
+        // The raised box under the first column, shadowed on its bottom and right edges.
+        const QRect box(QPoint(1, 1), QPoint(header()->sectionSize(0) - 4, height - 3));
+        row.fillRect(box, face);
+        row.setPen(vcl::toQColor(kBtnShadow));
+        row.drawLine(box.bottomLeft(), box.bottomRight());
+        row.drawLine(box.topRight(), box.bottomRight());
+        row.drawImage(QPoint(3, 2), m_grip);
+        row.setFont(font());
+        for (int column = 0; column < columnCount(); ++column) {
+            if (header()->isSectionHidden(column))
+                continue;
+            const int left = header()->sectionPosition(column);
+            const int width = header()->sectionSize(column);
+            const int textLeft = column == 0 ? 3 + kGripSize + 4 + 2 : left + 4;
+            const QRect cell(textLeft, 0, qMax(0, left + width - 4 - textLeft), height);
+            const QString text = aItem->text(column);
+            // A right-aligned column keeps its alignment only for text that fits.
+            const bool right = (aItem->textAlignment(column) & Qt::AlignRight) &&
+                               row.fontMetrics().horizontalAdvance(text) <= cell.width();
+            row.setPen(vcl::toQColor(column > 0 && selected ? vcl::clHighlightText : kBtnText));
+            row.save();
+            row.setClipRect(cell);
+            row.drawText(cell, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
+            row.restore();
+            // Each cell ends in a button-face line on its right and bottom edges.
+            row.setPen(face);
+            row.drawLine(left + width - 1, 0, left + width - 1, height - 1);
+            row.drawLine(left, height - 1, left + width - 1, height - 1);
+        }
+    });
 }
 
 void TppReportListView::AddObject(vcl::Component *aObject)

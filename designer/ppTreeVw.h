@@ -6,9 +6,13 @@
 // components in place.
 #pragma once
 
+#include "output/ppMetaBitmap.h"
+
 #include <QFrame>
 #include <QHash>
 #include <QIcon>
+#include <QImage>
+#include <QStyle>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -16,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
 class QSplitter;
 class QWidget;
 class TppBand;
@@ -315,9 +320,88 @@ private:
     int m_updateCount = 0;
 };
 
-/// A list in report style over the contents of one object, filled by its builder; sorts through
-/// the builder's three-way comparison when CustomSort is on.
-class TppReportListView : public QTreeWidget
+/// The grip picture of list rows: 12 by 12 pixels on the button face, three columns of three
+/// raised dots.
+class TppGrippyBitmap : public TppMetaBitmap
+{
+public:
+    TppGrippyBitmap();
+    void Draw(vcl::Canvas *aCanvas) override;
+};
+
+/// A list in report style (columns under a header) with the designer's own notices: scrolling, a
+/// column being resized, sorting, and rows drawn by the view itself in owner-draw mode.
+class TppListView : public QTreeWidget
+{
+public:
+    /// Asked for each row drawn by DrawListItem: aEnabled starts true, aBold false.
+    using ItemDrawStateEvent = std::function<void(QObject *aSender, QTreeWidgetItem *aItem, bool &aEnabled, bool &aBold)>;
+    /// Paints one row in owner-draw mode, in place of the view; aRect is the whole row.
+    using DrawItemEvent =
+        std::function<void(QObject *aSender, QPainter &aPainter, QTreeWidgetItem *aItem, const QRect &aRect, QStyle::State aState)>;
+
+    explicit TppListView(QWidget *aParent = nullptr);
+
+    /// On: Sort orders through Compare; off: by caption, ignoring case.
+    bool CustomSort() const { return m_customSort; }
+    void SetCustomSort(bool aValue) { m_customSort = aValue; }
+    /// What the order follows; its meaning belongs to whoever fills the list.
+    int SortState() const { return m_sortState; }
+    /// Stores the state and sorts.
+    void SetSortState(int aValue);
+    /// In owner-draw mode: rows are painted by DrawListItem rather than by OnDrawItem.
+    bool CustomDraw() const { return m_customDraw; }
+    void SetCustomDraw(bool aValue);
+    /// The rows are drawn by the view's own code (DrawListItem or OnDrawItem) rather than the
+    /// style; off unless a caller turns it on.
+    bool OwnerDraw() const { return m_ownerDraw; }
+    void SetOwnerDraw(bool aValue);
+    void Sort();
+
+    /// Owner drawing of one row with CustomDraw on: caption and sub-items in the view's font (bold
+    /// when OnItemDrawState asks), on the highlight colour when selected, with a focus rectangle
+    /// on the focused row.
+    virtual void DrawListItem(QPainter &aPainter, QTreeWidgetItem *aItem, const QRect &aRect, QStyle::State aState) const;
+    virtual void DoColumnResize(int aColumn);
+    virtual void DoVScroll();
+    virtual void DoHScroll();
+    virtual void DoScroll();
+    virtual void DoSort();
+    /// A click on a column's header.
+    virtual void ColumnClick(int aColumn) {}
+    /// The order of two items for the custom sort: aResult negative, 0 or positive.
+    virtual void Compare(const QTreeWidgetItem *aItem1, const QTreeWidgetItem *aItem2, int aData, int &aResult) const {}
+
+    ItemDrawStateEvent OnItemDrawState;
+    std::function<void(QObject *aSender, int aColumn)> OnColumnResize;
+    TppNotifyEvent OnHScroll;
+    TppNotifyEvent OnVScroll;
+    TppNotifyEvent OnScroll;
+    TppNotifyEvent OnSort;
+    /// The owner's painting of a row in owner-draw mode.
+    DrawItemEvent OnDrawItem;
+
+protected:
+    /// A row in owner-draw mode: DrawListItem with CustomDraw on, else OnDrawItem.
+    virtual void DrawItem(QPainter &aPainter, QTreeWidgetItem *aItem, const QRect &aRect, QStyle::State aState) const;
+    void drawRow(QPainter *aPainter, const QStyleOptionViewItem &aOptions, const QModelIndex &aIndex) const override;
+    /// Paints a row through aPaint into aPicture, the off-screen picture sized to aRect with the
+    /// row's top-left corner at its origin, then copies the picture to aRect of aPainter.
+    static void paintOffScreen(QPainter &aPainter, QImage &aPicture, const QRect &aRect,
+                               const std::function<void(QPainter &aRowPainter)> &aPaint);
+
+private:
+    bool m_customSort = false;
+    bool m_customDraw = false;
+    bool m_ownerDraw = false;
+    int m_sortState = 0;
+    mutable QImage m_rowBitmap;
+};
+
+/// A list over the contents of one object, filled by its builder; sorts through the builder's
+/// three-way comparison when CustomSort is on. In owner-draw mode, without an OnDrawItem, each row
+/// is a raised box with the grip picture.
+class TppReportListView : public TppListView
 {
 public:
     explicit TppReportListView(QWidget *aParent = nullptr);
@@ -331,17 +415,14 @@ public:
     void SetListCaption(const QString &aText) { m_listCaption = aText; }
     TppClassImageList *Images() const { return m_images; }
     void SetImages(TppClassImageList *aImages) { m_images = aImages; }
-    bool CustomSort() const { return m_customSort; }
-    void SetCustomSort(bool aValue) { m_customSort = aValue; }
-    int SortState() const { return m_sortState; }
-    void SetSortState(int aValue);
     bool AllowDrag() const { return m_allowDrag; }
     void SetAllowDrag(bool aValue) { m_allowDrag = aValue; }
 
-    void Sort();
     virtual void Rebuild();
     void Refresh();
-    void ColumnClick(int aColumn);
+    /// The builder's column click and comparison.
+    void ColumnClick(int aColumn) override;
+    void Compare(const QTreeWidgetItem *aItem1, const QTreeWidgetItem *aItem2, int aData, int &aResult) const override;
     void AddObject(vcl::Component *aObject);
     void RemoveObject(vcl::Component *aObject);
     void UpdateObject(vcl::Component *aObject);
@@ -355,11 +436,11 @@ public:
 
     TppNotifyEvent OnBuildStart;
     TppNotifyEvent OnBuildDone;
-    TppNotifyEvent OnSort;
     TppTextEvent OnMessage;
     TppViewHelpEvent OnHelp;
 
 protected:
+    void DrawItem(QPainter &aPainter, QTreeWidgetItem *aItem, const QRect &aRect, QStyle::State aState) const override;
     void keyPressEvent(QKeyEvent *aEvent) override;
     /// With AllowDrag, an item dragged with the left button onto another is dropped on it
     /// (DropItem); presses of other buttons are passed by.
@@ -376,9 +457,9 @@ private:
     TppListBuilder *m_builder = nullptr;
     TppClassImageList *m_images = nullptr;
     QString m_listCaption;
-    bool m_customSort = false;
     bool m_allowDrag = false;
-    int m_sortState = 0;
+    mutable QImage m_grip; // made on the first row painted
+    mutable QImage m_gripRowBitmap;
 };
 
 /// Runs the help request of a view: the keyword and file of its builder, OnHelp's veto, the handler.

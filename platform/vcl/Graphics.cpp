@@ -357,6 +357,12 @@ void Graphic::readData(Stream &stream) { loadFromStream(stream); }
 
 void Graphic::writeData(Stream &stream) const { saveToStream(stream); }
 
+void Graphic::defineProperties(Filer &filer)
+{
+    filer.defineBinaryProperty(
+        QStringLiteral("Data"), [this](Stream &s) { readData(s); }, [this](Stream &s) { writeData(s); }, !empty());
+}
+
 void Graphic::setTransparent(bool transparent)
 {
     if (transparent != m_transparent) {

@@ -180,6 +180,9 @@ public:
     /// file, icons the file alone. Lengths are checked against the bytes that remain.
     virtual void readData(Stream &stream);
     virtual void writeData(Stream &stream) const;
+    /// A graphic held as a property of its own (a form's icon) is stored as "Data" in that same
+    /// form, written only when the graphic is not empty.
+    void defineProperties(Filer &filer) override;
     /// Draws the graphic scaled into `target` (device coordinates of `painter`).
     virtual void draw(QPainter &painter, const QRectF &target) const = 0;
 

@@ -23,6 +23,9 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -197,6 +200,36 @@ TEST_F(DataTreeDrop, ADropOutsideEveryBandOrOfAnotherKindCreatesNothing)
     EXPECT_EQ(dragTo(QPoint(30, report->GetDetailBand()->spTop() + 6), &text), (QList<bool>{false, false, false}));
     EXPECT_EQ(int(detailComponents().size()), before);
     EXPECT_TRUE(window->Surface()->Selection().isEmpty());
+}
+
+
+TEST_F(DataTreeDrop, ADockedDataTreeShowsTheDataAsItIsWhenTheDesignPageReturns)
+{
+    ASSERT_TRUE(window->Toolbars()->Manager()->Dock(ppdpLeft)->AddToolWindow(tree));
+    tree->setFloating(false);
+    tree->show();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(tree->isFloating());
+    TppReportListView *list = tree->Explorer()->ListView();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    QTabBar *pages = window->PageControl()->tabBar();
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(1).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->ActivePage(), 1);
+    // While the preview shows, the data gains a column.
+    auto *query = dynamic_cast<vcl::db::SqlQuery *>(pipeline->DataSource()->dataSet());
+    ASSERT_TRUE(query);
+    query->close();
+    query->sql()->setText(QStringLiteral("SELECT id, name, price, 2 AS qty FROM items"));
+    query->open();
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(0).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->ActivePage(), 0);
+    EXPECT_FALSE(tree->isFloating());
+    QStringList fields;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        fields << list->topLevelItem(i)->text(0);
+    EXPECT_EQ(fields, (QStringList{"id", "name", "price", "qty"}));
 }
 
 } // namespace

@@ -300,13 +300,39 @@ TEST_F(DesignSurfaceMouse, ARejectedComponentLeavesNoTraceAndThePaletteKeepsItsC
 
 TEST_F(DesignSurfaceMouse, AComponentFreedWhileSelectedLeavesTheSelection)
 {
+    QList<QStringList> heard; // the names OnSelectionChanged gives, notice by notice
+    window->OnSelectionChanged = [&heard](TppDesignerSelectionList *aList) {
+        QStringList names;
+        for (int i = 0; i < aList->Count(); ++i)
+            names << aList->GetItem(i)->name();
+        heard << names;
+    };
+    QAction *copy = window->MenuItem(QStringLiteral("mniEditCopy"));
     QTest::mouseClick(control(box1), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(control(box2), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+    ASSERT_EQ(status(0), ppLoadStr(270) + QStringLiteral(": 2"));
+    heard.clear();
+
+    // One of two freed by code: the one left is what the window names and acts on.
     box1->free();
     box1 = nullptr;
     EXPECT_EQ(surface->Selection(), (QList<TppComponent *>{box2}));
-    surface->DeselectAll(true);
-    EXPECT_EQ(box2->SelectionObject(), nullptr);
+    EXPECT_EQ(status(0), ppLoadStr(269) + QStringLiteral(": Box2"));
+    EXPECT_TRUE(surface->SizingHandles()->Showing()) << "the one left takes the handles";
+    EXPECT_TRUE(copy->isEnabled());
+    EXPECT_EQ(heard, (QList<QStringList>{{QStringLiteral("Box2")}}));
+
+    // The last one freed: nothing is selected, and Copy (and its Ctrl+C) is off.
+    heard.clear();
+    box2->free();
+    box2 = nullptr;
+    EXPECT_TRUE(surface->Selection().isEmpty());
+    EXPECT_EQ(status(0), ppLoadStr(180));
+    EXPECT_FALSE(surface->SizingHandles()->Showing());
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_FALSE(window->MenuItem(QStringLiteral("mniEditDelete"))->isEnabled());
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_FALSE(heard.first().contains(QStringLiteral("Box2")));
 }
 
 TEST_F(DesignSurfaceMouse, RulersFollowTheUnitsChosenOnAnyOfThem)
@@ -387,12 +413,17 @@ TEST_F(DesignSurfaceMouse, ComponentsDroppedOnARegionJoinItAndLeaveItWhenDragged
 
 TEST_F(DesignSurfaceMouse, TheDeleteKeyDeletesTheSelectionAndUndoBringsItBack)
 {
+    int notices = 0;
+    window->OnSelectionChanged = [&notices](TppDesignerSelectionList *) { ++notices; };
     QTest::mouseClick(control(box1), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(control(box2), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
     ASSERT_EQ(surface->SelectionCount(), 2);
+    notices = 0;
     QTest::keyClick(workspace(), Qt::Key_Delete);
     EXPECT_EQ(detail->ObjectCount(), 0);
     EXPECT_EQ(surface->SelectionCount(), 0);
+    EXPECT_EQ(notices, 1) << "the selection leaves at once, not component by component";
+    EXPECT_EQ(status(0), ppLoadStr(180));
     EXPECT_FALSE(window->MenuItem(QStringLiteral("mniEditCopy"))->isEnabled());
     QAction *undo = window->MenuItem(QStringLiteral("mniEditUndo"));
     EXPECT_TRUE(undo->isEnabled());

@@ -23,6 +23,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Filer.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/StringList.h"
@@ -35,7 +36,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -175,6 +178,37 @@ protected:
         designer->ShowModal();
         QCoreApplication::sendPostedEvents();
         return !*refused;
+    }
+
+    /// The first designer of a form's text form read into `form`.
+    TppDesigner *readForm(const QByteArray &aText)
+    {
+        vcl::MemoryStream text(aText);
+        vcl::MemoryStream binary;
+        vcl::objectTextToBinary(text, binary);
+        const char end = 0;
+        binary.write(&end, 1);
+        binary.setPosition(0);
+        vcl::Reader reader(binary);
+        TppDesigner *read = nullptr;
+        reader.readComponents(form, nullptr, [&read](vcl::Component *c) {
+            if (!read)
+                read = dynamic_cast<TppDesigner *>(c);
+        });
+        return read;
+    }
+    /// A designer's text form, as its form stores it.
+    QString storedForm(TppDesigner *aDesigner)
+    {
+        vcl::MemoryStream binary;
+        vcl::Writer writer(binary);
+        writer.setRoot(form);
+        writer.writeSignature();
+        writer.writeComponent(aDesigner);
+        binary.setPosition(0);
+        vcl::MemoryStream text;
+        vcl::objectBinaryToText(binary, text);
+        return QString::fromUtf8(text.bytes());
     }
 
     dsgtest::SettingsFolder m_settings;
@@ -329,18 +363,7 @@ TEST_F(DesignerLife, AFormHoldingADesignerReadsItsSettings)
                               "  ScriptInterface = [riDialog]\r\n"
                               "  WindowWidth = 700\r\n"
                               "end\r\n";
-    vcl::MemoryStream text(stored);
-    vcl::MemoryStream binary;
-    vcl::objectTextToBinary(text, binary);
-    const char end = 0;
-    binary.write(&end, 1);
-    binary.setPosition(0);
-    vcl::Reader reader(binary);
-    TppDesigner *read = nullptr;
-    reader.readComponents(form, nullptr, [&read](vcl::Component *c) {
-        if (!read)
-            read = dynamic_cast<TppDesigner *>(c);
-    });
+    TppDesigner *read = readForm(stored);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Caption(), QStringLiteral("Mine"));
     EXPECT_EQ(read->Report(), report);
@@ -350,24 +373,47 @@ TEST_F(DesignerLife, AFormHoldingADesignerReadsItsSettings)
     EXPECT_EQ(read->WindowWidth(), 700);
 }
 
+TEST_F(DesignerLife, AFormHoldingADesignersIconShowsItOnTheWindowAndWritesItBack)
+{
+    // A 2 × 2 icon, every pixel red.
+    const QByteArray icon = QByteArray::fromHex("00000100010002020000010020004000000016000000280000000200000004000000010020000000"
+                                                "000018000000000000000000000000000000000000000000ffff0000ffff0000ffff0000ffff0000"
+                                                "000000000000");
+    const QByteArray stored = "object ppDesigner2: TppDesigner\r\n"
+                              "  Caption = 'Mine'\r\n"
+                              "  Icon.Data = {\r\n    " + icon.toHex().toUpper() + "}\r\n"
+                              "end\r\n";
+    TppDesigner *read = readForm(stored);
+    ASSERT_NE(read, nullptr);
+    TppDesignerWindow *shown = read->DesignerWindow();
+    const QImage image = shown->windowIcon().pixmap(QSize(2, 2)).toImage();
+    ASSERT_FALSE(image.isNull()) << "the window shows the stored icon";
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::red));
+
+    // Written back with the same bytes.
+    QString again = storedForm(read);
+    again.remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(again.contains(QStringLiteral("Icon.Data={") + QString::fromLatin1(icon.toHex().toUpper()) + u'}'))
+        << again.toStdString();
+
+    // An empty icon set later gives the window the program's icon again.
+    auto *none = vcl::make<vcl::Icon>();
+    read->SetIcon(none);
+    none->free();
+    EXPECT_TRUE(shown->windowIcon().isNull());
+}
+
 TEST_F(DesignerLife, TheStoredFormWritesThePlaceAndSizeAndOnlyChangedSettings)
 {
     designer->SetShowData(false);
     designer->SetIniStorageType(QStringLiteral("Registry"));
-    vcl::MemoryStream binary;
-    vcl::Writer writer(binary);
-    writer.setRoot(form);
-    writer.writeSignature();
-    writer.writeComponent(designer);
-    binary.setPosition(0);
-    vcl::MemoryStream text;
-    vcl::objectBinaryToText(binary, text);
-    const QString stored = QString::fromUtf8(text.bytes());
+    const QString stored = storedForm(designer);
     for (const char *line : {"object ppDesigner1: TppDesigner", "Caption = 'Folionex'", "Position = poScreenCenter",
                              "Report = ppReport1", "ShowData = False", "IniStorageType = 'Registry'",
                              "WindowHeight = 400", "WindowLeft = 100", "WindowTop = 50", "WindowWidth = 600"})
         EXPECT_TRUE(stored.contains(QString::fromUtf8(line))) << line << "\n" << stored.toStdString();
-    for (const char *line : {"AllowSaveToFile", "TabsVisible", "ShowComponents", "WindowState"})
+    for (const char *line : {"AllowSaveToFile", "Icon", "TabsVisible", "ShowComponents", "WindowState"})
         EXPECT_FALSE(stored.contains(QString::fromUtf8(line))) << line << " is at its default";
 }
 

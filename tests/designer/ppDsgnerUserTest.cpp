@@ -11,6 +11,7 @@
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
+#include "components/ppBarCod.h"
 #include "components/ppCtrls.h"
 #include "components/ppCtrls_Graphic.h"
 #include "components/ppRegion.h"
@@ -725,6 +726,18 @@ TEST_F(UserFixture, ThePreviewPageHidesTheToolbarsAndToolWindowsAndTheDesignPage
 }
 
 
+TEST_F(UserFixture, TheToolbarsAndToolWindowsTakeTheLanguageOfTheReportBeingDesigned)
+{
+    TppToolbarManager *manager = window->Toolbars()->Manager();
+    ASSERT_EQ(manager->LanguageIndex(), 0);
+    report->setLanguageIndex(2);
+    report->LanguageChanged(); // the report tells its designer that its language changed
+    EXPECT_EQ(manager->LanguageIndex(), 2);
+    EXPECT_EQ(window->Toolbars()->Format()->LanguageIndex(), 2);
+    EXPECT_EQ(outline->LanguageIndex(), 2);
+    EXPECT_EQ(dataTree->LanguageIndex(), 2);
+}
+
 TEST_F(UserFixture, ToolWindowsOpenApartAndDialogsWithoutAPlaceCentreOnTheDesigner)
 {
     window->move(40, 30);
@@ -813,6 +826,22 @@ TEST_F(ToolbarEditing, ANewLabelTakesTheFontOfTheLabelSelectedLast)
     EXPECT_EQ(label->Font()->size(), 14);
     EXPECT_TRUE(label->Font()->style().contains(vcl::fsUnderline));
     EXPECT_EQ(label->Font()->color(), TppColorPalette::BoxColors()[10]);
+}
+
+TEST_F(ToolbarEditing, ANewBarCodeKeepsItsCourierNewWhateverFontTheFormatToolbarShows)
+{
+    ASSERT_EQ(window->Toolbars()->DefaultFontObject()->name(), QStringLiteral("Arial"));
+    TppBarCode *barCode = fromPalette<TppBarCode>(detail, QPoint(200, 5));
+    ASSERT_TRUE(barCode);
+    EXPECT_EQ(barCode->Font()->name(), QStringLiteral("Courier New"));
+    // The layout saved to the row carries the bar code's own face.
+    const QString saved = QString::fromUtf8(templateBytes());
+    const qsizetype at = saved.indexOf(QStringLiteral(": TppBarCode"));
+    ASSERT_GE(at, 0) << saved.toStdString();
+    const qsizetype lineStart = saved.lastIndexOf(QLatin1Char('\n'), at) + 1;
+    const QString indent(saved.indexOf(QStringLiteral("object"), lineStart) - lineStart, QLatin1Char(' '));
+    const QString block = saved.mid(at, saved.indexOf(QLatin1Char('\n') + indent + QStringLiteral("end"), at) - at);
+    EXPECT_TRUE(block.contains(QStringLiteral("Font.Name = 'Courier New'"))) << block.toStdString();
 }
 
 TEST_F(ToolbarEditing, TheThicknessButtonShowsTheSelectedLinesWeight)

@@ -24,6 +24,7 @@
 #include "output/ppDrwCmd.h"
 #include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/UdlFile.h"
 #include "tests/designer/DesignerFixture.h"
@@ -37,6 +38,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSplitter>
+#include <QPainter>
+#include <QImage>
+#include <QApplication>
+#include <QWheelEvent>
+#include <QTest>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -689,6 +697,187 @@ TEST_F(TreeBesideDesigner, ComponentsJoiningRenamedAndLeavingKeepTheirNodes)
     QCoreApplication::processEvents();
     EXPECT_FALSE(tree->ObjectTree()->FindNode(added));
     EXPECT_EQ(ppTreeNodes(tree->ObjectTree()).size(), 3 + labels.size());
+}
+
+
+// ---- list views: scroll and column notices, rows drawn by the view ----------------------------------------
+
+/// A shown list of 100 rows in three columns, 220 × 140 pixels, on its own, with every notice counted.
+template <class View>
+class ListFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        list = std::make_unique<View>();
+        list->setColumnCount(3);
+        list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Size")});
+        list->header()->resizeSection(0, 110);
+        list->header()->resizeSection(1, 70);
+        list->header()->resizeSection(2, 40);
+        for (int i = 0; i < 100; ++i) {
+            auto *item = new QTreeWidgetItem(list.get(), {QStringLiteral("Row%1").arg(i), QStringLiteral("String"), QString::number(i)});
+            item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        list->OnHScroll = [this](QObject *) { heard << QStringLiteral("H"); };
+        list->OnVScroll = [this](QObject *) {
+            heard << QStringLiteral("V");
+            scrolledAtNotice = list->verticalScrollBar()->value();
+        };
+        list->OnScroll = [this](QObject *) { heard << QStringLiteral("S"); };
+        list->OnColumnResize = [this](QObject *, int aColumn) { heard << QStringLiteral("C%1").arg(aColumn); };
+        list->resize(220, 140);
+        list->show();
+        QCoreApplication::processEvents();
+    }
+    /// What the view shows, as the screen gets it.
+    QImage shown() const { return list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    /// The row of aItem across the whole viewport.
+    QRect rowOf(QTreeWidgetItem *aItem) const
+    {
+        const QRect cell = list->visualItemRect(aItem);
+        return QRect(0, cell.top(), list->viewport()->width(), cell.height());
+    }
+
+    std::unique_ptr<View> list;
+    QStringList heard;
+    int scrolledAtNotice = -1;
+};
+
+using ListViewNotices = ListFixture<TppReportListView>;
+
+TEST_F(ListViewNotices, ScrollBarsAndTheWheelTellTheirScrollAfterTheListHasScrolled)
+{
+    QScrollBar *vertical = list->verticalScrollBar();
+    ASSERT_TRUE(vertical->isVisible());
+    // A click into the groove below the slider pages down.
+    QTest::mouseClick(vertical, Qt::LeftButton, {}, QPoint(vertical->width() / 2, vertical->height() - 25));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, (QStringList{"V", "S"}));
+    EXPECT_GT(scrolledAtNotice, 0) << "the notice comes once the list has scrolled";
+    EXPECT_EQ(scrolledAtNotice, vertical->value());
+
+    // A turn of the wheel over the rows.
+    heard.clear();
+    const int before = vertical->value();
+    const QPointF at(50, 50);
+    QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &wheel);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, (QStringList{"V", "S"}));
+    EXPECT_GT(vertical->value(), before);
+
+    // The horizontal bar of columns wider than the view.
+    heard.clear();
+    list->header()->resizeSection(1, 400);
+    QCoreApplication::processEvents();
+    heard.clear();
+    QScrollBar *horizontal = list->horizontalScrollBar();
+    ASSERT_TRUE(horizontal->isVisible());
+    QTest::mouseClick(horizontal, Qt::LeftButton, {}, QPoint(horizontal->width() - 25, horizontal->height() / 2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, (QStringList{"H", "S"}));
+    EXPECT_GT(horizontal->value(), 0);
+
+    // Rows brought into view by the keyboard are no scroll of the user's.
+    heard.clear();
+    list->setFocus();
+    QTest::keyClick(list.get(), Qt::Key_End);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(heard.isEmpty()) << heard.join(u',').toStdString();
+}
+
+TEST_F(ListViewNotices, AColumnDraggedWiderByItsEdgeTellsWhichColumn)
+{
+    QHeaderView *header = list->header();
+    const int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+    const int y = header->height() / 2;
+    heard.clear();
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    for (int step = 1; step <= 3; ++step)
+        QTest::mouseMove(header->viewport(), QPoint(edge + 10 * step, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 30, y));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(0), 140);
+    ASSERT_FALSE(heard.isEmpty());
+    heard.removeDuplicates();
+    EXPECT_EQ(heard, QStringList{"C0"}) << "every step of the drag names column 0";
+}
+
+using ListViewCustomDraw = ListFixture<TppListView>;
+
+TEST_F(ListViewCustomDraw, RowsPaintTheStateTheOwnerAsksForOnTheSelectionsColour)
+{
+    QTreeWidgetItem *plain = list->topLevelItem(0);
+    QTreeWidgetItem *bold = list->topLevelItem(1);
+    QTreeWidgetItem *disabled = list->topLevelItem(2);
+    QTreeWidgetItem *selected = list->topLevelItem(3);
+    for (QTreeWidgetItem *item : {plain, bold, disabled})
+        item->setText(0, QStringLiteral("Same text"));
+    list->OnItemDrawState = [&](QObject *, QTreeWidgetItem *aItem, bool &aEnabled, bool &aBold) {
+        aBold = aItem == bold;
+        aEnabled = aItem != disabled;
+    };
+    list->setCurrentItem(selected);
+    list->SetOwnerDraw(true);
+    list->SetCustomDraw(true);
+    QCoreApplication::processEvents();
+    const QImage image = shown();
+    auto count = [&](QTreeWidgetItem *aItem, QColor aColor) {
+        const QRect r = rowOf(aItem).intersected(QRect(0, 0, 110, image.height())); // the first column
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += image.pixelColor(x, y) == aColor;
+        return n;
+    };
+    const QColor window = vcl::toQColor(vcl::clWindow);
+    const QColor ink = vcl::toQColor(vcl::clWindowText);
+    const QColor grey = vcl::toQColor(vcl::clBtnFace);
+    const QColor highlight = vcl::toQColor(vcl::clHighlight);
+    EXPECT_GT(count(plain, ink), 0);
+    EXPECT_GT(count(bold, ink), count(plain, ink)) << "bold text lays down more ink";
+    EXPECT_EQ(count(disabled, ink), 0);
+    EXPECT_GT(count(disabled, grey), 0) << "disabled text is in the button face's grey";
+    EXPECT_EQ(image.pixelColor(rowOf(plain).right() - 2, rowOf(plain).center().y()), window);
+    EXPECT_EQ(image.pixelColor(200, rowOf(selected).center().y()), highlight);
+    EXPECT_GT(count(selected, vcl::toQColor(vcl::clHighlightText)), 0);
+
+    // Without CustomDraw the owner paints the rows itself.
+    list->SetCustomDraw(false);
+    list->OnDrawItem = [](QObject *, QPainter &aPainter, QTreeWidgetItem *, const QRect &aRect, QStyle::State) {
+        aPainter.fillRect(aRect, Qt::red);
+    };
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown().pixelColor(50, rowOf(plain).center().y()), QColor(Qt::red));
+}
+
+using ReportListViewOwnerDraw = ListFixture<TppReportListView>;
+
+TEST_F(ReportListViewOwnerDraw, RowsAreRaisedBoxesWithTheGripPicture)
+{
+    QTreeWidgetItem *first = list->topLevelItem(0);
+    list->setCurrentItem(list->topLevelItem(1));
+    list->SetOwnerDraw(true);
+    QCoreApplication::processEvents();
+    const QImage image = shown();
+    const QRect row = rowOf(first);
+    const QPoint grip = row.topLeft() + QPoint(3, 2);
+    // The grip's dots: lit at (1, 2), shadowed at (2, 3); the middle column a pixel higher.
+    EXPECT_EQ(image.pixelColor(grip + QPoint(1, 2)), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(grip + QPoint(2, 3)), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(grip + QPoint(4, 1)), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(grip + QPoint(7, 8)), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(grip + QPoint(0, 0)), vcl::toQColor(vcl::clBtnFace));
+    // The box under the first column, its bottom edge in the button shadow.
+    const QColor shadow = vcl::toQColor(vcl::TColor(int32_t(0x80000010)));
+    EXPECT_EQ(image.pixelColor(row.left() + 60, row.top() + row.height() - 3), shadow);
+    EXPECT_EQ(image.pixelColor(row.left() + 110 - 4, row.top() + 4), shadow);
+    // A selected row lies on the highlight colour beyond the box.
+    const QRect selectedRow = rowOf(list->topLevelItem(1));
+    EXPECT_EQ(image.pixelColor(110 + 70 + 20, selectedRow.top() + 1), vcl::toQColor(vcl::clHighlight));
+    EXPECT_EQ(image.pixelColor(110 + 70 + 20, row.top() + 1), vcl::toQColor(vcl::clWindow));
 }
 
 } // namespace
