@@ -11,6 +11,7 @@
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "dialogs/ppDlgUtils.h"
+#include "dialogs/ppRptWiz.h"
 #include "output/ppViewr.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StringList.h"
@@ -321,10 +322,7 @@ QString TppLabelTemplateWizard::DisplayName() { return ppLoadStr(1119); }
 
 QPixmap TppLabelTemplateWizard::BitmapHandle() { return ppLoadBitmap(QStringLiteral("TPPREPORTWIZARD")); }
 
-QString TppLabelTemplateWizard::Description() const
-{
-    return m_report ? m_report->Template()->GetDescription() : QString();
-}
+QString TppLabelTemplateWizard::Description() const { return ppReportTemplateDescription(m_report); }
 
 bool TppLabelTemplateWizard::Execute()
 {

@@ -13,6 +13,7 @@
 #include "designer/ppEndUsr.h"
 #include "designer/ppWizard.h"
 #include "dialogs/DialogUnits.h"
+#include "dialogs/ppLabWiz.h"
 #include "dialogs/ppNewDlg.h"
 #include "dialogs/ppRptWiz.h"
 #include "dialogs/ppRptWizBmps.h"
@@ -224,6 +225,42 @@ TEST_F(WizardRunner, NewReportRunsTheBlankWizardWhichEmptiesTheReport)
     window->NewReport();
     EXPECT_EQ(TstWizard::runs, 0);
 }
+
+/// A wizard that fills the report it obtains, run on a report kept in the database's row
+/// "客户清单"; the label wizard's dialog is closed with its OK button.
+struct DescriptionCase
+{
+    const char *name;
+    TppWizardClass *(*wizard)();
+};
+
+void PrintTo(const DescriptionCase &aCase, std::ostream *aOut) { *aOut << aCase.name; }
+
+class WizardDescription : public WizardRunner, public ::testing::WithParamInterface<DescriptionCase>
+{};
+
+TEST_P(WizardDescription, IsTheTemplatesDescriptionOnceTheReportIsObtained)
+{
+    TppCustomTemplate *storage = report->Template();
+    storage->SetSaveTo(stDatabase);
+    storage->SetDescription(QStringLiteral("客户清单"));
+    auto *wizard = static_cast<TppCustomReportWizard *>(GetParam().wizard()->Create(form));
+    EXPECT_EQ(wizard->Description(), QString()) << "no report yet";
+    wizard->OnCreateReport.bind([this](vcl::Object *, const QString &, vcl::Object *&aReport) { aReport = report; });
+    if (GetParam().wizard()->ShowsDialog())
+        dlgtest::whenShows<TppLabelTemplateWizardDialog>(
+            [](TppLabelTemplateWizardDialog *d) { QTest::mouseClick(d->btnOK, Qt::LeftButton); });
+    ASSERT_TRUE(wizard->Execute());
+    EXPECT_EQ(wizard->Report(), report);
+    EXPECT_EQ(wizard->Description(), QStringLiteral("客户清单"));
+    wizard->free();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wizards, WizardDescription,
+    ::testing::Values(DescriptionCase{"Blank", [] { return TppWizardClass::Of<TppBlankReportWizard>(); }},
+                      DescriptionCase{"Label", [] { return TppWizardClass::Of<TppLabelTemplateWizard>(); }}),
+    [](const auto &aInfo) { return std::string(aInfo.param.name); });
 
 // ---- styles and layouts
 
@@ -644,8 +681,9 @@ TEST_F(WizardPages, GenerationMakesTheBandsAReportLacksAndShrinksWideFieldsToThe
     for (int i = 0; i < detailBand->ObjectCount(); ++i) {
         TppComponent *c = detailBand->Objects(i);
         right = std::max(right, c->spLeft() + c->spWidth());
-        if (top >= 0)
+        if (top >= 0) {
             EXPECT_EQ(c->spTop(), top) << "one row";
+        }
         top = c->spTop();
     }
     EXPECT_LE(right, detailBand->spWidth());
@@ -681,8 +719,9 @@ TEST_F(WizardPages, SoftGrayPutsASilverShapeBehindTheTitleAndFooterAndTheTemplat
         EXPECT_EQ(back->spWidth(), band->spWidth());
         EXPECT_EQ(back->spHeight(), band->spHeight());
         for (int i = 1; i < band->ObjectCount(); ++i)
-            if (ppIsClassNamed(band->Objects(i), "TppCustomText"))
+            if (ppIsClassNamed(band->Objects(i), "TppCustomText")) {
                 EXPECT_TRUE(band->Objects(i)->Transparent());
+            }
     }
     auto *storage = static_cast<TppTemplate *>(report->Template());
     vcl::MemoryStream first;
@@ -777,6 +816,7 @@ TEST_F(WizardPages, SteppedIndentsGroupFieldsInTheirHeadersWithoutLabelsVertical
     ASSERT_EQ(textTops.size(), 2);
     EXPECT_EQ(textTops[0], 10);
     for (int i = 0; i < d->ObjectCount(); ++i)
-        if (dynamic_cast<TppDBText *>(d->Objects(i)))
+        if (dynamic_cast<TppDBText *>(d->Objects(i))) {
             EXPECT_EQ(d->Objects(i)->spLeft(), labelWidth + 10);
+        }
 }
