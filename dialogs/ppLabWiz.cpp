@@ -368,11 +368,9 @@ void TppLabelTemplateWizard::ApplyToReport(TppCustomReport *aReport, const TppLa
             band->free();
     }
     ppApplyLabelDefinition(aDefinition, aReport);
-    // The tray was listed from the default printer; a report printing elsewhere keeps its own bin
-    // unless its printer has a tray of that name.
-    TppPrinterSetup *setup = aReport->PrinterSetup();
-    if (aTray.isEmpty() || setup->BinNames().contains(aTray))
-        setup->setBinName(aTray);
+    // The tray as chosen, though it was listed from the default printer: a printer without a tray
+    // of that name prints from its own, and the report keeps the choice for a printer that has it.
+    aReport->PrinterSetup()->setBinName(aTray);
 }
 
 // ---- unit
