@@ -479,7 +479,10 @@ protected:
         settings->DatabaseSettings()->SetTemplateField(QStringLiteral("format_body"));
         settings->DatabaseSettings()->SetName(QStringLiteral("客户清单"));
         static_cast<TppTemplate *>(settings)->LoadFromDatabase();
-        ASSERT_EQ(report->PrinterSetup()->PaperName(), QStringLiteral("A4"));
+        // An A4 page. (Its paper's name is not asked for: the designer does not ask either, and the
+        // stored paper code is only looked up when it is.)
+        ASSERT_EQ(report->PrinterSetup()->PageDef()->mmWidth(), 210000);
+        ASSERT_EQ(report->PrinterSetup()->PageDef()->mmHeight(), 297000);
 
         auto *designer = vcl::make<TppDesigner>(form);
         designer->SetReport(report);
