@@ -1,7 +1,8 @@
 // tests/dialogs/ppLabWizTest.cpp
 // The label wizard: what its dialog shows on opening and for each choice, what OK leaves in a
 // report, and Avery sheets (5160 on Letter, L7163 on A4) of the sample database's customers printed
-// to PDF with every name inside its label.
+// to PDF with every name inside its label; then the wizard run from the designer's File | New on the
+// sample's own customer list: its paper in page setup and in the print, its tray.
 #include "components/ppCtrls.h"
 #include "components/ppCtrls_Graphic.h"
 #include "core/ppBandKinds.h"
