@@ -373,6 +373,9 @@ private:
     float toUnits(int aValue, TppAxis aAxis) const;
     int fromUnits(float aValue, TppAxis aAxis) const;
     QString paperNameOfSize() const;
+    /// Gives a paper code read with the template its paper's name now, before the paper changes:
+    /// looked up later, the stored code would name the paper the template was saved with.
+    void settlePendingPaperCode() const;
     bool driverSizeOfPaper(const QString &aName, TPrinterOrientation aOrientation, float &aWidth, float &aHeight) const;
     void setMargin(void (TppPageDef::*aSetter)(int), float aValue, TppAxis aAxis);
     const TppPrinterCapabilities *capabilities() const;

@@ -238,6 +238,7 @@ void TppPrinterSetup::setPaperWidth(float aValue)
     }
     if (aValue < 0)
         return;
+    settlePendingPaperCode();
     const int mm = fromUnits(aValue, axHorizontal);
     m_scratch->assign(m_pageDef);
     m_scratch->setmmWidth(mm);
@@ -257,6 +258,7 @@ void TppPrinterSetup::setPaperHeight(float aValue)
     }
     if (aValue < 0)
         return;
+    settlePendingPaperCode();
     const int mm = fromUnits(aValue, axVertical);
     m_scratch->assign(m_pageDef);
     m_scratch->setmmHeight(mm);
@@ -323,17 +325,22 @@ bool TppPrinterSetup::driverSizeOfPaper(const QString &aName, TPrinterOrientatio
     return true;
 }
 
+void TppPrinterSetup::settlePendingPaperCode() const
+{
+    if (m_pendingPaperCode == 0)
+        return;
+    if (PrinterInfo()) {
+        const TppPrinterCapabilities *caps = capabilities();
+        const qsizetype i = caps->PaperCodes.indexOf(QString::number(m_pendingPaperCode));
+        if (i >= 0 && i < caps->PaperNames.size())
+            m_paperName = caps->PaperNames[i];
+    }
+    m_pendingPaperCode = 0;
+}
+
 QString TppPrinterSetup::PaperName() const
 {
-    if (m_pendingPaperCode != 0) {
-        if (PrinterInfo()) {
-            const TppPrinterCapabilities *caps = capabilities();
-            const qsizetype i = caps->PaperCodes.indexOf(QString::number(m_pendingPaperCode));
-            if (i >= 0 && i < caps->PaperNames.size())
-                m_paperName = caps->PaperNames[i];
-        }
-        m_pendingPaperCode = 0;
-    }
+    settlePendingPaperCode();
     if (m_paperName == kCustom)
         m_paperName = paperNameOfSize();
     return m_paperName;
@@ -341,6 +348,9 @@ QString TppPrinterSetup::PaperName() const
 
 void TppPrinterSetup::setPaperName(const QString &aName)
 {
+    // A name given after the template was read replaces the one it was saved with.
+    if (!isReading())
+        m_pendingPaperCode = 0;
     if (!isActive() || aName == kCustom) {
         m_paperName = aName;
         return;

@@ -237,9 +237,14 @@ void TppBarCodeDialog::btnApplyClick() { DoApply(); }
 void TppBarCodeDialog::btnOKClick()
 {
     ExitActiveEdit();
-    // The caller applies the OK result itself; applying here too would show a refusal twice.
-    if (!m_refused)
-        setModalResult(vcl::mrOk);
+    // A refused entry keeps the dialog open for correcting it, but the values the user changed
+    // besides it reach the component now, as Apply would hand them over. Otherwise the caller
+    // applies the OK result itself; applying here too would show a refusal of the component twice.
+    if (m_refused) {
+        DoApply();
+        return;
+    }
+    setModalResult(vcl::mrOk);
 }
 
 void ppBarDlgInitialize()

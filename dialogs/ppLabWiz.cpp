@@ -11,6 +11,7 @@
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "dialogs/ppDlgUtils.h"
+#include "dialogs/ppRptWiz.h"
 #include "output/ppViewr.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/StringList.h"
@@ -321,10 +322,7 @@ QString TppLabelTemplateWizard::DisplayName() { return ppLoadStr(1119); }
 
 QPixmap TppLabelTemplateWizard::BitmapHandle() { return ppLoadBitmap(QStringLiteral("TPPREPORTWIZARD")); }
 
-QString TppLabelTemplateWizard::Description() const
-{
-    return m_report ? m_report->Template()->GetDescription() : QString();
-}
+QString TppLabelTemplateWizard::Description() const { return ppReportTemplateDescription(m_report); }
 
 bool TppLabelTemplateWizard::Execute()
 {
@@ -370,11 +368,9 @@ void TppLabelTemplateWizard::ApplyToReport(TppCustomReport *aReport, const TppLa
             band->free();
     }
     ppApplyLabelDefinition(aDefinition, aReport);
-    // The tray was listed from the default printer; a report printing elsewhere keeps its own bin
-    // unless its printer has a tray of that name.
-    TppPrinterSetup *setup = aReport->PrinterSetup();
-    if (aTray.isEmpty() || setup->BinNames().contains(aTray))
-        setup->setBinName(aTray);
+    // The tray as chosen, though it was listed from the default printer: a printer without a tray
+    // of that name prints from its own, and the report keeps the choice for a printer that has it.
+    aReport->PrinterSetup()->setBinName(aTray);
 }
 
 // ---- unit

@@ -113,7 +113,7 @@ public:
     std::function<void(TppLabelTemplateWizardDialog *)> OnDialogShown;
 
     /// Keeps only the report's detail band (making default bands first when it has none), frees
-    /// its groups, applies aDefinition and sets the bin to aTray when the report's printer has it.
+    /// its groups, applies aDefinition and makes aTray the bin (empty when no tray was chosen).
     static void ApplyToReport(TppCustomReport *aReport, const TppLabelDefinition &aDefinition, const QString &aTray);
 
 private:

@@ -5,6 +5,7 @@
 
 #include "core/ppDB.h"
 #include "core/ppReport.h"
+#include "core/ppTmplat.h"
 #include "core/ppUtils.h"
 #include "dialogs/ppDlgUtils.h"
 #include "dialogs/ppRptWizBmps.h"
@@ -818,6 +819,11 @@ void TppReportWizard::PaintGroups()
 }
 
 // ---- TppBlankReportWizard
+
+QString ppReportTemplateDescription(const TppCustomReport *aReport)
+{
+    return aReport ? aReport->Template()->GetDescription() : QString();
+}
 
 QString TppBlankReportWizard::DisplayName() { return ppLoadStr(579); }
 

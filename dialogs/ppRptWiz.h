@@ -221,6 +221,10 @@ private:
     QString m_description;
 };
 
+/// The description a wizard that fills a report it obtained gives: its template's description
+/// (the row's name or the file name), empty before it has a report.
+QString ppReportTemplateDescription(const TppCustomReport *aReport);
+
 /// Asks its runner for the report (an empty data name) and changes nothing in it.
 class TppBlankReportWizard : public TppCustomReportWizard
 {
@@ -231,7 +235,7 @@ public:
     static bool ShowsDialog() { return false; }
     bool Execute() override;
     TppCustomReport *Report() const override { return m_report; }
-    QString Description() const override { return QString(); }
+    QString Description() const override { return ppReportTemplateDescription(m_report); }
 
 private:
     TppCustomReport *m_report = nullptr;

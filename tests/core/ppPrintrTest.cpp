@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cctype>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -474,6 +475,49 @@ TEST_F(SetupRules, StoredTextFormCarriesThousandthsAndPaperCode)
     report->free();
     vcl::ClassRegistry::unregisterClass(TTestReport::staticClassInfo());
 }
+
+/// A paper chosen after a template is read, before anything asks for its paper's name.
+struct NewPaperCase
+{
+    const char *name;
+    std::function<void(TppPrinterSetup *)> choose;
+};
+
+class PaperAfterLoading : public SetupRules, public ::testing::WithParamInterface<NewPaperCase>
+{};
+
+TEST_P(PaperAfterLoading, ReplacesThePaperTheTemplateWasSavedWith)
+{
+    vcl::ClassRegistry::registerClass(TTestReport::staticClassInfo());
+    vcl::MemoryStream text(QByteArray("object ppReport1: TTestReport\r\n"
+                                      "  PrinterSetup.PaperName = 'A4'\r\n"
+                                      "  PrinterSetup.PrinterName = 'LaserJet'\r\n"
+                                      "  PrinterSetup.mmPaperHeight = 297000\r\n"
+                                      "  PrinterSetup.mmPaperWidth = 210000\r\n"
+                                      "  PrinterSetup.PaperSize = 9\r\n"
+                                      "end\r\n"));
+    vcl::MemoryStream binary;
+    vcl::objectTextToBinary(text, binary);
+    binary.setPosition(0);
+    auto *report = vcl::make<TTestReport>();
+    vcl::Reader(binary).readRootComponent(report);
+    TppPrinterSetup *s = report->printerSetup();
+    GetParam().choose(s);
+    EXPECT_EQ(s->PaperName(), "Letter");
+    EXPECT_EQ(s->GetPaperCode(), 1) << "the code written with the template and given to the driver";
+    report->free();
+    vcl::ClassRegistry::unregisterClass(TTestReport::staticClassInfo());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SetupRules, PaperAfterLoading,
+    ::testing::Values(NewPaperCase{"BySize",
+                                   [](TppPrinterSetup *s) {
+                                       s->setPaperWidth(8.5f);
+                                       s->setPaperHeight(11.0f);
+                                   }},
+                      NewPaperCase{"ByName", [](TppPrinterSetup *s) { s->setPaperName("Letter"); }}),
+    [](const auto &aInfo) { return std::string(aInfo.param.name); });
 
 // ---- Printer canvas -------------------------------------------------------------------------------
 

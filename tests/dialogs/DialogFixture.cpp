@@ -2,12 +2,15 @@
 #include "tests/dialogs/DialogFixture.h"
 
 #include "core/ppGroup.h"
+#include "designer/ppDsgner.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/UdlFile.h"
 
 #include <QSqlError>
+#include <QMenu>
 #include <QSqlQuery>
+#include <QTest>
 #include <QTimer>
 
 namespace dlgtest {
@@ -25,6 +28,17 @@ bool RecordingRunner::fileDialog(const vcl::FileDialogRequest &aRequest, vcl::Fi
         return false;
     aResult.fileName = fileName;
     return true;
+}
+
+void chooseMenuItem(TppDesignerWindow *aWindow, const char *aMenu, const char *aItem)
+{
+    QMenu *menu = aWindow->MenuItem(QLatin1String(aMenu))->menu();
+    menu->popup(aWindow->mapToGlobal(QPoint(40, 40)));
+    QCoreApplication::processEvents();
+    QAction *item = aWindow->MenuItem(QLatin1String(aItem));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 int DialogFixture::runModal(TppForm *aForm, const std::function<void()> &aScript)

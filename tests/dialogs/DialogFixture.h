@@ -15,10 +15,44 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <memory>
 #include <QTimer>
 #include <QTemporaryDir>
 
+class TppDesignerWindow;
+
 namespace dlgtest {
+
+/// Runs aScript on the first modal dialog of class T that shows within 5 s; a dialog the script
+/// leaves open is cancelled, so that a failing step cannot hang the test. Several may wait at
+/// once: each takes the first dialog of its class.
+template <class T>
+void whenShows(std::function<void(T *)> aScript)
+{
+    auto *poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, aScript] {
+        auto *dialog = dynamic_cast<T *>(QApplication::activeModalWidget());
+        if (!dialog && ++*tries < 100)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (!dialog) {
+            ADD_FAILURE() << "no " << T::staticClassInfo().name().toStdString();
+            return;
+        }
+        aScript(dialog);
+        if (dialog->isModal() && dialog->modalResult() == vcl::mrNone) {
+            ADD_FAILURE() << "the dialog stayed open";
+            dialog->setModalResult(vcl::mrCancel);
+        }
+    });
+    poll->start(50);
+}
+
+/// Opens the designer's main menu aMenu and clicks its item aItem with the mouse (the window is
+/// shown); returns once what the item started is over.
+void chooseMenuItem(TppDesignerWindow *aWindow, const char *aMenu, const char *aItem);
 
 /// Records message boxes (their texts) and answers mrOk; a file dialog answers fileName when set,
 /// else cancels.

@@ -202,6 +202,30 @@ TEST_F(ConfigureBarCode, ApplyThenCancelKeepsTheAppliedValues)
     EXPECT_EQ(code->Orientation(), orTopToBottom);
 }
 
+TEST_F(ConfigureBarCode, OkWithAWidthThatIsNoNumberWarnsStaysOpenAndAppliesTheOtherChoices)
+{
+    TppBarCode *code = barCode();
+    const float width = code->BarWidth();
+    bool stayedOpen = false;
+    configure(code, [&stayedOpen](TppBarCodeDialog *aDialog) {
+        QApplication::setActiveWindow(aDialog);
+        aDialog->cbxOrientation->setCurrentIndex(orTopToBottom);
+        emit aDialog->cbxOrientation->activated(orTopToBottom);
+        QLineEdit *edit = aDialog->BarWidthRow.Edit;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
+        stayedOpen = aDialog->isVisible() && aDialog->modalResult() == vcl::mrNone;
+        // The user gives up on the width: Cancel keeps what OK handed over.
+        QTest::mouseClick(aDialog->btnCancel, Qt::LeftButton);
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(runner.messages, QStringList{ppLoadStr(377)});
+    EXPECT_EQ(code->Orientation(), orTopToBottom);
+    EXPECT_FLOAT_EQ(code->BarWidth(), width);
+}
+
 TEST_F(ConfigureBarCode, ARefusedWidthIsReportedOnce)
 {
     TppBarCode *code = barCode();

@@ -1,7 +1,8 @@
 // tests/dialogs/ppLabWizTest.cpp
 // The label wizard: what its dialog shows on opening and for each choice, what OK leaves in a
 // report, and Avery sheets (5160 on Letter, L7163 on A4) of the sample database's customers printed
-// to PDF with every name inside its label.
+// to PDF with every name inside its label; then the wizard run from the designer's File | New on the
+// sample's own customer list: its paper in page setup and in the print, its tray.
 #include "components/ppCtrls.h"
 #include "components/ppCtrls_Graphic.h"
 #include "core/ppBandKinds.h"
@@ -9,11 +10,19 @@
 #include "core/ppGroup.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
+#include "core/ppTmplat.h"
+#include "designer/ppDsgner.h"
+#include "designer/ppEndUsr.h"
 #include "designer/ppWizard.h"
 #include "dialogs/ppLabWiz.h"
+#include "dialogs/ppNewDlg.h"
+#include "dialogs/ppPgSDlg.h"
+#include "output/ppPDlg.h"
 #include "output/ppPrnDev.h"
 #include "output/ppViewr.h"
+#include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/DB.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
@@ -194,7 +203,6 @@ TEST_F(LabelWizardDialog, OkKeepsOnlyTheDetailBandWithoutGroups)
     group(QStringLiteral("Name"));
     report->CreateBand(btTitle, 0);
     dialog->lbxLabels->setCurrentRow(34); // 5315, two note cards across
-    const QString bin = report->PrinterSetup()->BinName();
     TppLabelTemplateWizard::ApplyToReport(report, dialog->Definition(), QStringLiteral("No such tray"));
     EXPECT_EQ(report->GroupCount(), 0);
     // Only the detail band, and the column bands the report keeps for two columns.
@@ -207,8 +215,8 @@ TEST_F(LabelWizardDialog, OkKeepsOnlyTheDetailBandWithoutGroups)
     EXPECT_EQ(report->Columns(), 2);
     EXPECT_NEAR(report->ColumnWidth(), 5, 0.001);
     EXPECT_NEAR(report->PrinterSetup()->PaperWidth(), 11, 0.001);
-    // A tray the report's printer does not have leaves its bin as it was.
-    EXPECT_EQ(report->PrinterSetup()->BinName(), bin);
+    // The tray is taken as given, also one the report's printer does not have.
+    EXPECT_EQ(report->PrinterSetup()->BinName(), QStringLiteral("No such tray"));
 }
 
 // ---- the whole run: File | New's label wizard on the sample database, printed to PDF
@@ -416,6 +424,206 @@ INSTANTIATE_TEST_SUITE_P(
         // S;10160;5700;9906;5700;467;600;2;5;21000;29700 in 1/100 mm
         SheetCase{"AveryL7173", "Avery A4 and A5 sizes", "L7173 - Shipping", 595.276, 841.89, 280.806, 161.575, 2, 5, 13.238, 17.008, 288, 161.575, 12, "A4"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// ---- File | New's label wizard on the sample's customer list, in the designer
+
+using dlgtest::chooseMenuItem;
+using dlgtest::whenShows;
+
+/// The sample's customer list (an A4 layout) read from its row of the customers table into the
+/// report, as the main window's design action does, and the designer shown on it. The printers
+/// are the PDF printer, which writes into the test's folder, unless a case installs others.
+class LabelWizardOnTheSampleLayout : public ::testing::Test
+{
+protected:
+    virtual void installPrinters()
+    {
+        auto pdf = std::make_unique<vcl::PdfPrinterBackend>(m_dir.path());
+        m_backend = pdf.get();
+        vcl::setPrinterBackend(std::move(pdf));
+        ppPrinterList()->Refresh();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_previousFolder = vcl::configFolder();
+        vcl::setConfigFolder(m_dir.path());
+        vcl::setMessagePresenter([this](const vcl::MessageRequest &r) {
+            messages << r.text;
+            return int(vcl::mrOk);
+        });
+        const QString file = m_dir.filePath(QStringLiteral("folnex.db"));
+        ASSERT_TRUE(QFile::copy(testsupport::binDir() + QStringLiteral("/folnex.db"), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        installPrinters();
+
+        form = vcl::make<vcl::Form>(nullptr);
+        auto *connection = vcl::make<vcl::db::SqlConnection>(form);
+        connection->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + vcl::db::InitString::quote(file));
+        connection->open();
+        auto *query = vcl::make<vcl::db::SqlQuery>(form);
+        query->setConnection(connection);
+        query->sql()->setText(QStringLiteral("select * from customers"));
+        auto *source = vcl::make<vcl::db::DataSource>(form);
+        source->setDataSet(query);
+        query->open();
+        auto *pipeline = vcl::make<TppDBPipeline>(form);
+        pipeline->setName(QStringLiteral("ppDBPipeline1"));
+        pipeline->SetDataSource(source);
+        report = vcl::make<TppReport>(form);
+        report->setName(QStringLiteral("ppReport1"));
+        TppCustomTemplate *settings = report->Template();
+        settings->SetSaveTo(stDatabase);
+        settings->SetFormat(ftASCII);
+        settings->DatabaseSettings()->SetDataPipeline(pipeline);
+        settings->DatabaseSettings()->SetNameField(QStringLiteral("format_name"));
+        settings->DatabaseSettings()->SetTemplateField(QStringLiteral("format_body"));
+        settings->DatabaseSettings()->SetName(QStringLiteral("客户清单"));
+        static_cast<TppTemplate *>(settings)->LoadFromDatabase();
+        // An A4 page. (Its paper's name is not asked for: the designer does not ask either, and the
+        // stored paper code is only looked up when it is.)
+        ASSERT_EQ(report->PrinterSetup()->PageDef()->mmWidth(), 210000);
+        ASSERT_EQ(report->PrinterSetup()->PageDef()->mmHeight(), 297000);
+
+        auto *designer = vcl::make<TppDesigner>(form);
+        designer->SetReport(report);
+        window = designer->DesignerWindow();
+        window->resize(900, 650);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->hide();
+        if (form)
+            form->free();
+        QCoreApplication::sendPostedEvents();
+        vcl::setPrinterBackend(nullptr);
+        ppPrinterList()->Refresh();
+        vcl::setMessagePresenter(nullptr);
+        vcl::setConfigFolder(m_previousFolder);
+    }
+
+    /// File | New, the label wizard chosen by a double-click, aCode typed into its stock list,
+    /// aChoices made, and OK clicked.
+    void runLabelWizardFromFileNew(const QString &aCode,
+                                   const std::function<void(TppLabelTemplateWizardDialog *)> &aChoices = {})
+    {
+        whenShows<TppNewDialog>([](TppNewDialog *d) {
+            ASSERT_TRUE(QTest::qWaitFor([d] { return d->lvwWizards->count() > 0; }, 2000)) << "the new items stayed empty";
+            QListWidgetItem *item = d->lvwWizards->findItems(QStringLiteral("标签模板"), Qt::MatchExactly).value(0);
+            ASSERT_NE(item, nullptr);
+            const QPoint at = d->lvwWizards->visualItemRect(item).center();
+            QTest::mouseClick(d->lvwWizards->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(d->lvwWizards->viewport(), Qt::LeftButton, {}, at);
+        });
+        whenShows<TppLabelTemplateWizardDialog>([aCode, aChoices](TppLabelTemplateWizardDialog *d) {
+            d->lbxLabels->setFocus();
+            QTest::keyClicks(d->lbxLabels, aCode);
+            ASSERT_TRUE(d->lbxLabels->currentItem()->text().startsWith(aCode + QLatin1Char(' ')))
+                << d->lbxLabels->currentItem()->text().toStdString();
+            if (aChoices)
+                aChoices(d);
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        chooseMenuItem(window, "mniFile", "mniFileNew");
+    }
+
+    QTemporaryDir m_dir;
+    QString m_previousFolder;
+    vcl::PdfPrinterBackend *m_backend = nullptr;
+    QStringList messages;
+    vcl::Form *form = nullptr;
+    TppReport *report = nullptr;
+    TppDesignerWindow *window = nullptr;
+};
+
+TEST_F(LabelWizardOnTheSampleLayout, A5160SheetReplacesTheA4PaperInPageSetupAndInThePrint)
+{
+    runLabelWizardFromFileNew(QStringLiteral("5160"));
+
+    // File | Page Setup shows the stock's paper, by name and size.
+    QString paper, width, height;
+    whenShows<TppPageSetupDialog>([&](TppPageSetupDialog *d) {
+        paper = d->cbxPaperNames->currentText();
+        width = d->edtPaperWidth->text();
+        height = d->edtPaperHeight->text();
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    });
+    chooseMenuItem(window, "mniFile", "mniFilePageSetup");
+    EXPECT_TRUE(paper.startsWith(QStringLiteral("Letter"))) << paper.toStdString();
+    EXPECT_EQ(width, QStringLiteral("8.5"));
+    EXPECT_EQ(height, QStringLiteral("11"));
+
+    // File | Print to the PDF printer: the 120 customers on four Letter sheets.
+    whenShows<TppPrintDialog>([](TppPrintDialog *d) { QTest::mouseClick(d->btnOK(), Qt::LeftButton); });
+    chooseMenuItem(window, "mniFile", "mniFilePrint");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(m_backend->lastFile().isEmpty()) << "nothing printed";
+    const QString info = runTool(QStringLiteral("pdfinfo"), {m_backend->lastFile()});
+    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(size.captured(1).toDouble(), 612, 0.5) << info.toStdString();
+    EXPECT_NEAR(size.captured(2).toDouble(), 792, 0.5) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\n")))) << info.toStdString();
+}
+
+/// The trays are listed from the default printer, "Office"; the layout prints on "Annex", which
+/// lists none.
+class LabelWizardTray : public LabelWizardOnTheSampleLayout
+{
+protected:
+    void installPrinters() override
+    {
+        vcl::FakePrinterBackend::Printer office;
+        office.name = QStringLiteral("Office");
+        office.caps.paperNames = {QStringLiteral("Letter"), QStringLiteral("A4")};
+        office.caps.paperCodes = {1, 9};
+        office.caps.paperSizes = {{2159, 2794}, {2100, 2970}};
+        office.caps.binNames = {QStringLiteral("Upper tray"), QStringLiteral("Manual feed")};
+        office.caps.binCodes = {1, 4};
+        vcl::FakePrinterBackend::Printer annex = office;
+        annex.name = QStringLiteral("Annex");
+        annex.caps.binNames.clear();
+        annex.caps.binCodes.clear();
+        testsupport::installPrinters({office, annex}, office.name);
+    }
+    /// File | Page Setup with aPrinter chosen in its printer box: the entry of the paper source
+    /// list then chosen, none when empty.
+    QString choosePrinterInPageSetup(const QString &aPrinter)
+    {
+        QString bin;
+        whenShows<TppPageSetupDialog>([&bin, aPrinter](TppPageSetupDialog *d) {
+            const int i = d->cbxPrinterNames->findText(aPrinter);
+            ASSERT_GE(i, 0) << aPrinter.toStdString();
+            d->cbxPrinterNames->setCurrentIndex(i);
+            emit d->cbxPrinterNames->activated(i);
+            if (QListWidgetItem *item = d->lbxBinNames->currentItem())
+                bin = item->text();
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        chooseMenuItem(window, "mniFile", "mniFilePageSetup");
+        return bin;
+    }
+};
+
+TEST_F(LabelWizardTray, TheChosenTrayBecomesTheBinAlsoWhenTheLayoutsPrinterListsNoTrays)
+{
+    choosePrinterInPageSetup(QStringLiteral("Annex"));
+    ASSERT_EQ(report->PrinterSetup()->PrinterName(), QStringLiteral("Annex"));
+    QString tray;
+    runLabelWizardFromFileNew(QStringLiteral("5160"), [&tray](TppLabelTemplateWizardDialog *d) {
+        // The manual feed is preselected; the user takes the upper tray.
+        EXPECT_EQ(d->cbxPaperTrays->currentText(), QStringLiteral("Manual feed"));
+        d->cbxPaperTrays->setFocus();
+        QTest::keyClick(d->cbxPaperTrays, Qt::Key_Up);
+        tray = d->cbxPaperTrays->currentText();
+    });
+    EXPECT_EQ(tray, QStringLiteral("Upper tray"));
+    // Moved to the office printer, the layout takes the tray from there.
+    EXPECT_EQ(choosePrinterInPageSetup(QStringLiteral("Office")), QStringLiteral("Upper tray"));
+}
 
 // ---- the same sheet on a real print queue
 

@@ -27,6 +27,7 @@
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/UdlFile.h"
+#include "tests/dialogs/DialogFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -227,7 +228,7 @@ TEST_F(WizardEndToEnd, NewItemsListsTheWizardsAndRunsTheChosenOne)
         auto *dialog = dynamic_cast<TppNewDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         // The lists fill on the first activation.
-        EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->lvwWizards->count() > 0; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->lvwWizards->count() > 0; }, 2000)) << "the new items stayed empty";
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("新的项目"));
         ASSERT_EQ(dialog->lvwWizards->count(), 3);
         EXPECT_EQ(dialog->lvwWizards->item(0)->text(), QStringLiteral("报表向导"));
@@ -280,31 +281,7 @@ TEST_F(WizardEndToEnd, NewItemsOKWithoutAChosenEntryStaysOpen)
 
 namespace {
 
-/// Runs aScript on the first modal dialog of class T that shows within 5 s; a dialog the script
-/// leaves open is cancelled, so that a failing step cannot hang the test.
-template <class T>
-void whenShows(std::function<void(T *)> aScript)
-{
-    auto *poll = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, aScript] {
-        auto *dialog = dynamic_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 100)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        if (!dialog) {
-            ADD_FAILURE() << "no " << T::staticClassInfo().name().toStdString();
-            return;
-        }
-        aScript(dialog);
-        if (dialog->isModal() && dialog->modalResult() == vcl::mrNone) {
-            ADD_FAILURE() << "the dialog stayed open";
-            dialog->setModalResult(vcl::mrCancel);
-        }
-    });
-    poll->start(50);
-}
+using dlgtest::whenShows;
 
 /// The designer shown on the customers report, grouped by city, with both tree windows shown:
 /// the outline lists the group's bands, which a wizard frees.
@@ -355,20 +332,14 @@ protected:
     void runFromFileNew(int aRow)
     {
         whenShows<TppNewDialog>([aRow](TppNewDialog *d) {
-            EXPECT_TRUE(QTest::qWaitFor([d] { return d->lvwWizards->count() > 0; }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([d] { return d->lvwWizards->count() > 0; }, 2000)) << "the new items stayed empty";
             QListWidgetItem *item = d->lvwWizards->item(aRow);
             ASSERT_NE(item, nullptr);
             const QPoint at = d->lvwWizards->visualItemRect(item).center();
             QTest::mouseClick(d->lvwWizards->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(d->lvwWizards->viewport(), Qt::LeftButton, {}, at);
         });
-        QMenu *file = window->MenuItem(QStringLiteral("mniFile"))->menu();
-        file->popup(window->mapToGlobal(QPoint(40, 40)));
-        QCoreApplication::processEvents();
-        QAction *item = window->MenuItem(QStringLiteral("mniFileNew"));
-        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(item).center());
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        dlgtest::chooseMenuItem(window, "mniFile", "mniFileNew");
     }
     /// Both tree windows painted, then every node of every tree clicked, as a user looks and walks
     /// through them; the outline lists exactly the report's bands and their components.

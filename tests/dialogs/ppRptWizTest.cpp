@@ -13,6 +13,7 @@
 #include "designer/ppEndUsr.h"
 #include "designer/ppWizard.h"
 #include "dialogs/DialogUnits.h"
+#include "dialogs/ppLabWiz.h"
 #include "dialogs/ppNewDlg.h"
 #include "dialogs/ppRptWiz.h"
 #include "dialogs/ppRptWizBmps.h"
@@ -224,6 +225,42 @@ TEST_F(WizardRunner, NewReportRunsTheBlankWizardWhichEmptiesTheReport)
     window->NewReport();
     EXPECT_EQ(TstWizard::runs, 0);
 }
+
+/// A wizard that fills the report it obtains, run on a report kept in the database's row
+/// "客户清单"; the label wizard's dialog is closed with its OK button.
+struct DescriptionCase
+{
+    const char *name;
+    TppWizardClass *(*wizard)();
+};
+
+void PrintTo(const DescriptionCase &aCase, std::ostream *aOut) { *aOut << aCase.name; }
+
+class WizardDescription : public WizardRunner, public ::testing::WithParamInterface<DescriptionCase>
+{};
+
+TEST_P(WizardDescription, IsTheTemplatesDescriptionOnceTheReportIsObtained)
+{
+    TppCustomTemplate *storage = report->Template();
+    storage->SetSaveTo(stDatabase);
+    storage->SetDescription(QStringLiteral("客户清单"));
+    auto *wizard = static_cast<TppCustomReportWizard *>(GetParam().wizard()->Create(form));
+    EXPECT_EQ(wizard->Description(), QString()) << "no report yet";
+    wizard->OnCreateReport.bind([this](vcl::Object *, const QString &, vcl::Object *&aReport) { aReport = report; });
+    if (GetParam().wizard()->ShowsDialog())
+        dlgtest::whenShows<TppLabelTemplateWizardDialog>(
+            [](TppLabelTemplateWizardDialog *d) { QTest::mouseClick(d->btnOK, Qt::LeftButton); });
+    ASSERT_TRUE(wizard->Execute());
+    EXPECT_EQ(wizard->Report(), report);
+    EXPECT_EQ(wizard->Description(), QStringLiteral("客户清单"));
+    wizard->free();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wizards, WizardDescription,
+    ::testing::Values(DescriptionCase{"Blank", [] { return TppWizardClass::Of<TppBlankReportWizard>(); }},
+                      DescriptionCase{"Label", [] { return TppWizardClass::Of<TppLabelTemplateWizard>(); }}),
+    [](const auto &aInfo) { return std::string(aInfo.param.name); });
 
 // ---- styles and layouts
 
