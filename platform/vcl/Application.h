@@ -26,7 +26,16 @@ public:
     static QString exeFolder();
 
     static Component *mainForm();
+    /// A new main form also starts the program anew: terminated() is false again.
     static void setMainForm(Component *form);
+    /// Ends the program: the main form closed. Every running message loop ends, and a wait on
+    /// something outside the program gives up.
+    static void terminate();
+    /// True once terminate() has run for the current main form.
+    static bool terminated();
+    /// Registers a control that ends the program (the main window's exit button): it takes the
+    /// user's input even while a UserInputHold refuses all other input.
+    static void addExitControl(QWidget *control);
     /// Forms and data modules register here while they live.
     static void addGlobalComponent(Component *component);
     static void removeGlobalComponent(Component *component);
@@ -56,6 +65,21 @@ public:
     /// so that stored sizes convert the same on every machine.
     static int screenPixelsPerInch();
     static void setScreenPixelsPerInch(int ppi);
+};
+
+/// While it lives, the windows go on painting but the user's clicks, keys, wheel turns and shortcuts
+/// are refused, and so is closing a window from its title bar. A wait on something outside the
+/// program (a database server that does not answer) holds one, so that nothing acts on work half
+/// done. The way out stays open: the program's exit controls and the main form's close still work
+/// (see Application::terminate), and the wait gives up when the program ends.
+class UserInputHold : public QObject
+{
+public:
+    UserInputHold();
+    ~UserInputHold() override;
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override;
 };
 
 /// Runs `fn` and shows any exception that escapes it through Application::handleException. Every

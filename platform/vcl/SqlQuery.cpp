@@ -484,8 +484,8 @@ void SqlConnection::connectInBackground(const ConnectionParameters &p, const QSt
 {
     // The driver's own connect call blocks until the server answers. It runs on a thread of its
     // own, so that the windows keep painting while a server that took the connection and says
-    // nothing keeps it waiting; the user's input waits meanwhile, so that nothing can act on the
-    // connection half made. The wait is bounded: the driver's connect timeout, or ours shortly
+    // nothing keeps it waiting; the user's input is refused meanwhile, so that nothing can act on
+    // the connection half made, but ending the program is not. The wait is bounded: the driver's connect timeout, or ours shortly
     // after it where the driver has none or lets a lookup of the host name take longer.
     struct Attempt
     {
@@ -533,7 +533,9 @@ void SqlConnection::connectInBackground(const ConnectionParameters &p, const QSt
     tick.setInterval(100);
     QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
     tick.start();
+    UserInputHold hold;
     bool timedOut = false;
+    bool abandoned = false;
     QString failure;
     for (;;) {
         {
@@ -544,6 +546,12 @@ void SqlConnection::connectInBackground(const ConnectionParameters &p, const QSt
                 timedOut = !failure.isEmpty() && clock.elapsed() >= qint64(p.connectTimeout) * 1000 - 250;
                 break;
             }
+            // The user ended the program meanwhile: nobody waits for the answer any more.
+            if (Application::terminated()) {
+                attempt->givenUp = true;
+                abandoned = true;
+                break;
+            }
             if (clock.elapsed() >= limit) {
                 attempt->givenUp = true;
                 timedOut = true;
@@ -551,10 +559,12 @@ void SqlConnection::connectInBackground(const ConnectionParameters &p, const QSt
             }
         }
         if (QCoreApplication::instance())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            loop.exec();
         else
             QThread::msleep(20);
     }
+    if (abandoned)
+        throw EAbort(QStringLiteral("The program ended before the database server answered"));
     if (timedOut) {
         const QString server = p.hostName.isEmpty() ? QString()
                                : p.port > 0         ? QStringLiteral(" %1:%2").arg(p.hostName).arg(p.port)

@@ -51,6 +51,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -472,6 +474,18 @@ private:
     int m_port = 0;
 };
 
+/// A click as the window system delivers it: queued, and handed on when the program takes input.
+void clickThroughTheWindowSystem(QWidget *target)
+{
+    QWindow *window = target->window()->windowHandle();
+    const QPointF at = target->mapTo(target->window(), target->rect().center());
+    const QPointF global = target->mapToGlobal(target->rect().center());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, at, global, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+            type);
+}
+
 /// Counts the paint events a widget gets while `busy` says the click is still at work.
 class PaintCounter : public QObject
 {
@@ -505,6 +519,8 @@ TEST_F(MainWindow, ASilentServerIsGivenUpOnInTimeWhileTheWindowKeepsPainting)
     QTimer repaint;
     QObject::connect(&repaint, &QTimer::timeout, form, [this] { form->update(); });
     repaint.start(200);
+    // A click on 设计报表 meanwhile is refused: it would act on the connection half made.
+    QTimer::singleShot(500, form, [this] { clickThroughTheWindowSystem(form->Button4); });
     QElapsedTimer clock;
     clock.start();
     clicked = true;
@@ -512,6 +528,7 @@ TEST_F(MainWindow, ASilentServerIsGivenUpOnInTimeWhileTheWindowKeepsPainting)
     const qint64 waited = clock.elapsed();
     repaint.stop();
     form->removeEventFilter(&counter);
+    QTest::qWait(100);
     EXPECT_GE(waited, 1500);
     EXPECT_LT(waited, 10000) << "the connect timeout bounds the wait";
     EXPECT_GT(counter.paintedWhileBusy, 2) << "the window painted while it waited";
@@ -522,6 +539,61 @@ TEST_F(MainWindow, ASilentServerIsGivenUpOnInTimeWhileTheWindowKeepsPainting)
     EXPECT_EQ(listed(), QStringList{"kept"});
     EXPECT_FALSE(form->db_old->connected());
 }
+
+/// How the user ends the program while 连接数据 waits for the server: each goes through the window
+/// system's queue, as a real click or a click on the title bar's close does.
+struct LeaveCase
+{
+    const char *name;
+    std::function<void(TForm1 *)> leave;
+};
+
+const LeaveCase kLeaveCases[] = {
+    {"Exit", [](TForm1 *form) { clickThroughTheWindowSystem(form->Button5); }},
+    {"CloseTheWindow",
+     [](TForm1 *form) {
+         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(form->windowHandle());
+     }},
+};
+
+class LeaveWhileConnecting : public MainWindow, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveWhileConnecting, EndsTheWaitAndTheProgram)
+{
+    SilentServer server;
+    ASSERT_NE(server.port(), 0);
+    writeUdl(QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1:%1;Connect Timeout=6;User ID=u;Password=s3cret")
+                 .arg(server.port()));
+    // The program's own start: the window is the main form and the message loop runs until it ends.
+    vcl::Application::setMainForm(form);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        ASSERT_TRUE(w == form || !w->isVisible()) << "another window would keep the program running";
+    QElapsedTimer clock;
+    QTimer::singleShot(0, form, [this, &clock] {
+        clock.start();
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+    });
+    // Half a second into the wait the user has had enough.
+    QTimer::singleShot(500, form, [this] { GetParam().leave(form); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(20000);
+    const int rc = QApplication::exec();
+    const qint64 waited = clock.elapsed();
+    vcl::Application::setMainForm(nullptr);
+    EXPECT_EQ(rc, 0) << "the program ended";
+    EXPECT_LT(waited, 3000) << "the wait ended at the user's request, not at the connect timeout";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->db_old->connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, LeaveWhileConnecting, ::testing::ValuesIn(kLeaveCases),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(MainWindow, OpenDoesNothingWhileTheListIsEmpty)
 {
