@@ -18,6 +18,7 @@ QString g_title;
 Component *g_mainForm = nullptr;
 bool g_terminated = false;
 QList<QPointer<QWidget>> g_exitControls;
+Application::TextSource g_textSource;
 QList<Component *> g_globals;
 std::function<void(const QString &, const QString &)> g_presenter;
 int g_pixelsPerInch = 96;
@@ -123,6 +124,14 @@ void Application::handleUnknownException()
 void Application::setExceptionPresenter(std::function<void(const QString &, const QString &)> presenter)
 {
     g_presenter = std::move(presenter);
+}
+
+void Application::setTextSource(TextSource source) { g_textSource = std::move(source); }
+
+QString Application::text(int ident, const QStringList &values, const QStringList &tags, const QString &fallback)
+{
+    const QString found = g_textSource ? g_textSource(ident, values, tags) : QString();
+    return found.isEmpty() ? fallback : found;
 }
 
 void Application::processMessages() { QCoreApplication::processEvents(); }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 
@@ -52,6 +53,15 @@ public:
     static QString exceptionMessageText(const QString &message);
     /// Replaces the message box (tests record the text instead). Null restores the message box.
     static void setExceptionPresenter(std::function<void(const QString &title, const QString &text)> presenter);
+
+    /// Reads a text of the program's UI text table: text `ident` with its placeholder tags ("<name>")
+    /// filled, `values` in the order of `tags`.
+    using TextSource = std::function<QString(int ident, const QStringList &values, const QStringList &tags)>;
+    /// Installs the program's text table for the texts the platform shows (null removes it).
+    static void setTextSource(TextSource source);
+    /// Text `ident` of the program's table, filled; `fallback` (the platform's own words, already
+    /// filled) when no table is installed or it has no such text.
+    static QString text(int ident, const QStringList &values, const QStringList &tags, const QString &fallback);
 
     /// Lets queued window-system events run (long work calls it so the user can cancel).
     static void processMessages();

@@ -31,6 +31,10 @@ namespace {
 // How much longer than the connect timeout the program waits for the driver to give up itself.
 constexpr qint64 kConnectGraceMs = 1000;
 
+// The texts of the program's table for the messages a user meets here.
+constexpr int kConnectTimeoutText = 2005;
+constexpr int kCannotLocateText = 2007;
+
 const char kCannotLocate[] =
     "Row cannot be located for updating. Some values may have been changed since it was last read.";
 
@@ -567,11 +571,13 @@ void SqlConnection::connectInBackground(const ConnectionParameters &p, const QSt
         throw EAbort(QStringLiteral("The program ended before the database server answered"));
     if (timedOut) {
         const QString server = p.hostName.isEmpty() ? QString()
-                               : p.port > 0         ? QStringLiteral(" %1:%2").arg(p.hostName).arg(p.port)
-                                                    : u' ' + p.hostName;
-        throw EConnectTimeout(QStringLiteral("The database server%1 did not answer within %2 seconds")
-                                  .arg(server)
-                                  .arg(p.connectTimeout));
+                               : p.port > 0         ? QStringLiteral("%1:%2").arg(p.hostName).arg(p.port)
+                                                    : p.hostName;
+        const QString seconds = QString::number(p.connectTimeout);
+        throw EConnectTimeout(Application::text(
+            kConnectTimeoutText, {server, seconds}, {QStringLiteral("<name>"), QStringLiteral("<count>")},
+            QStringLiteral("The database server%1 did not answer within %2 seconds")
+                .arg(server.isEmpty() ? server : u' ' + server, seconds)));
     }
     if (!failure.isEmpty())
         throw EDatabaseError(failure);
@@ -1553,7 +1559,7 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
     const QString table = quoteParts(driver, m_baseTable);
     const QList<Field *> &all = fields();
     const int lockSeconds = m_connection->lockTimeout();
-    const auto cannotLocate = [] { return QString::fromLatin1(kCannotLocate); };
+    const auto cannotLocate = [] { return Application::text(kCannotLocateText, {}, {}, QString::fromLatin1(kCannotLocate)); };
     const QString noRowAdded = QStringLiteral("The database added no row (a trigger may have refused it); nothing was saved.");
 
     // The columns a write compares and reads back: the fields that are columns of the table.

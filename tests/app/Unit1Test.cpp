@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
@@ -532,8 +533,7 @@ TEST_F(MainWindow, ASilentServerIsGivenUpOnInTimeWhileTheWindowKeepsPainting)
     EXPECT_GE(waited, 1500);
     EXPECT_LT(waited, 10000) << "the connect timeout bounds the wait";
     EXPECT_GT(counter.paintedWhileBusy, 2) << "the window painted while it waited";
-    EXPECT_EQ(messages, QStringList{kConnectError + QStringLiteral("\n\nThe database server 127.0.0.1:%1 did not "
-                                                                   "answer within 2 seconds")
+    EXPECT_EQ(messages, QStringList{kConnectError + QStringLiteral("\n\n数据库服务器127.0.0.1:%1在2秒内没有应答.")
                                                         .arg(server.port())});
     EXPECT_TRUE(errors.isEmpty()) << errors.join(" ").toStdString();
     EXPECT_EQ(listed(), QStringList{"kept"});
@@ -971,6 +971,57 @@ TEST_P(SampleGroupedLayout, OpensCleanAndSavesBack)
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, SampleGroupedLayout, ::testing::Values("分组报表", "分组报表（二进制）"),
                          [](const auto &i) { return std::string(i.index == 0 ? "Text" : "Binary"); });
+
+TEST_F(MainWindow, SavingALayoutAnotherInstanceSavedMeanwhileSaysSoAndKeepsTheirs)
+{
+    ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/folnex.db", folder.filePath("folnex.db")));
+    QFile::setPermissions(folder.filePath("folnex.db"), QFile::ReadOwner | QFile::WriteOwner);
+    writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(folder.filePath("folnex.db")));
+    const QString theirs = QStringLiteral("object ppReport1: TppReport\r\n  UserName = 'Theirs'\r\nend\r\n");
+    onDesignerShown = [&](TppDesignerWindow *window) {
+        QTimer::singleShot(0, window, [&, window] {
+            // Another instance of the program saves the same layout first.
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other-instance");
+                db.setDatabaseName(folder.filePath("folnex.db"));
+                ASSERT_TRUE(db.open());
+                QSqlQuery q(db);
+                q.prepare("UPDATE report_formats SET format_body = ? WHERE format_name = ?");
+                q.addBindValue(theirs);
+                q.addBindValue(QStringLiteral("格式清单"));
+                ASSERT_TRUE(q.exec());
+            }
+            QSqlDatabase::removeDatabase("other-instance");
+            // 文件 > 保存
+            QMenu *file = window->MenuItem(QStringLiteral("mniFile"))->menu();
+            file->popup(window->mapToGlobal(QPoint(40, 40)));
+            QCoreApplication::processEvents();
+            QTest::mouseClick(file, Qt::LeftButton, {},
+                              file->actionGeometry(window->MenuItem(QStringLiteral("mniFileSave"))).center());
+            QCoreApplication::processEvents();
+            file->close();
+        });
+    };
+    form->Button2->click();
+    connectAndOpen("report_formats");
+    ASSERT_TRUE(form->ADOQuery1->locate("format_name", QStringLiteral("格式清单"), {}));
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    form->Button4->click();
+    ASSERT_EQ(designerShows.size(), 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(errors, QStringList{QStringLiteral("无法为更新定位行. 一些值可能已在最后一次读取后被更改.")});
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
+        db.setDatabaseName(folder.filePath("folnex.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT format_body FROM report_formats WHERE format_name = '格式清单'")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), theirs) << "the other instance's layout stays";
+    }
+    QSqlDatabase::removeDatabase("check");
+}
 
 /// The layouts in the bundled database are the ones the report classes build today: a change to
 /// how a report is written shows here until samples/layouts.sql is made again with sample-layouts.
