@@ -139,9 +139,28 @@ void Application::processMessages() { QCoreApplication::processEvents(); }
 int Application::screenPixelsPerInch() { return g_pixelsPerInch; }
 void Application::setScreenPixelsPerInch(int ppi) { g_pixelsPerInch = ppi > 0 ? ppi : 96; }
 
+namespace {
+
+/// Qt's translations for one language, and the platform's own dialog texts in it.
+class QtTranslator : public QTranslator
+{
+public:
+    QtTranslator(QLocale::Language language, QObject *parent) : QTranslator(parent), m_language(language) {}
+    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
+    {
+        const QString own = translateOwnDialogText(m_language, context, sourceText);
+        return own.isEmpty() ? QTranslator::translate(context, sourceText, disambiguation, n) : own;
+    }
+
+private:
+    QLocale::Language m_language;
+};
+
+} // namespace
+
 QTranslator *Application::installQtTranslations(const QLocale &locale)
 {
-    auto *translator = new QTranslator(QCoreApplication::instance());
+    auto *translator = new QtTranslator(locale.language(), QCoreApplication::instance());
     // The locale's languages in order of preference ("zh_CN", then "zh"); a language Qt does not
     // translate leaves its texts as they are.
     if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -67,8 +67,9 @@ public:
     static void processMessages();
 
     /// Installs Qt's own translations (file dialogs, message box buttons, the printer dialogs)
-    /// for the language of `locale` from Qt's translations folder. Answers the translator, owned by
-    /// the application, or null when Qt has none for that language (its texts stay English).
+    /// for the language of `locale` from Qt's translations folder, with the message boxes' titles
+    /// in that language. Answers the translator, owned by the application, or null when Qt has
+    /// none for that language (its texts stay English).
     static QTranslator *installQtTranslations(const QLocale &locale);
 
     /// Screen pixels per inch: a fixed setting, 96 unless configured, never read from the screen,

@@ -1,6 +1,7 @@
 // tests/app/Unit1Test.cpp
 // The main window's five actions, driven headless: message boxes answer from a script, the data
 // link dialog is worked through its widgets, and the report hand-over records what it is asked.
+#include "app/ProgramLanguage.h"
 #include "app/ReportHandOver.h"
 #include "app/Unit1.h"
 #include "components/ppCtrls.h"
@@ -37,6 +38,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QFileDialog>
+#include <QTranslator>
 #include <QMenu>
 #include <QLocale>
 #include <QProcess>
@@ -1022,6 +1026,117 @@ TEST_F(MainWindow, SavingALayoutAnotherInstanceSavedMeanwhileSaysSoAndKeepsTheir
     }
     QSqlDatabase::removeDatabase("check");
 }
+
+// ---- the program's language: Qt's boxes and dialogs read Chinese on any system
+
+/// A box or dialog the user brings up, what its title and buttons read, and the button that
+/// closes it again.
+struct LanguageCase
+{
+    const char *name;
+    bool inDesigner; // brought up in the designer opened on the sample's layout "格式清单"
+    std::function<void(TForm1 *, TppDesignerWindow *)> bringUp;
+    QString title; // empty: not looked at
+    QStringList buttons;
+    QString dismiss;
+};
+
+/// Opens the designer's main menu aMenu and clicks its item aItem.
+void chooseDesignerMenuItem(TppDesignerWindow *window, const char *aMenu, const char *aItem)
+{
+    QMenu *menu = window->MenuItem(QLatin1String(aMenu))->menu();
+    menu->popup(window->mapToGlobal(QPoint(40, 40)));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(window->MenuItem(QLatin1String(aItem))).center());
+}
+
+const LanguageCase kLanguageCases[] = {
+    {"NothingToDesign", false, [](TForm1 *form, TppDesignerWindow *) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
+     "", {QStringLiteral("确定")}, QStringLiteral("确定")},
+    {"HelpWithoutAHelpFile", true, [](TForm1 *, TppDesignerWindow *window) { QTest::keyClick(window, Qt::Key_F1); },
+     QStringLiteral("警告"), {QStringLiteral("确定")}, QStringLiteral("确定")},
+    {"SaveToFile", true,
+     [](TForm1 *, TppDesignerWindow *window) { chooseDesignerMenuItem(window, "mniFile", "mniFileSaveToFile"); }, "",
+     {QStringLiteral("取消")}, QStringLiteral("取消")},
+};
+
+class ProgramLanguage : public MainWindow, public ::testing::WithParamInterface<LanguageCase>
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        // The real boxes, in the language main gives the program.
+        vcl::setMessagePresenter(nullptr);
+        translator = folionex::installProgramLanguage();
+    }
+    void TearDown() override
+    {
+        if (translator) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        MainWindow::TearDown();
+    }
+    QTranslator *translator = nullptr;
+};
+
+TEST_P(ProgramLanguage, BoxesAndDialogsReadChineseOnAnySystem)
+{
+    ASSERT_NE(translator, nullptr) << "Qt's Chinese translations are not installed";
+    ASSERT_NE(QLocale::system().language(), QLocale::Chinese) << "the test runs on a system that is not Chinese";
+    const LanguageCase &c = GetParam();
+    QString title;
+    QStringList buttons;
+    // Watches for the box; reads it as the user sees it and clicks the button that closes it.
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!qobject_cast<QMessageBox *>(modal) && !qobject_cast<QFileDialog *>(modal))
+            return;
+        watcher.stop();
+        title = modal->windowTitle();
+        QAbstractButton *dismiss = nullptr;
+        for (QAbstractButton *button : modal->findChildren<QAbstractButton *>())
+            if (button->isVisible() && qobject_cast<QPushButton *>(button)) {
+                buttons << button->text();
+                if (button->text() == c.dismiss)
+                    dismiss = button;
+            }
+        if (dismiss)
+            QTest::mouseClick(dismiss, Qt::LeftButton);
+        else
+            modal->close();
+    });
+    watcher.start(50);
+    if (c.inDesigner) {
+        for (const char *name : {"folnex.db", "sql.udl"})
+            ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/" + name, folder.filePath(name)));
+        onDesignerShown = [&](TppDesignerWindow *window) {
+            QTimer::singleShot(0, window, [&, window] { c.bringUp(form, window); });
+        };
+        connectAndOpen("report_formats");
+        form->Edit1->setText("format_name");
+        form->Edit2->setText("format_body");
+        form->show();
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        EXPECT_EQ(designerShows.size(), 1);
+    } else {
+        form->show();
+        c.bringUp(form, nullptr);
+    }
+    EXPECT_FALSE(watcher.isActive()) << "the box came up";
+    if (!c.title.isEmpty())
+        EXPECT_EQ(title, c.title);
+    for (const QString &button : c.buttons)
+        EXPECT_TRUE(buttons.contains(button)) << buttons.join(u'|').toStdString();
+    EXPECT_FALSE(buttons.contains(QStringLiteral("OK")) || buttons.contains(QStringLiteral("Cancel")))
+        << buttons.join(u'|').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, ProgramLanguage, ::testing::ValuesIn(kLanguageCases),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 /// The layouts in the bundled database are the ones the report classes build today: a change to
 /// how a report is written shows here until samples/layouts.sql is made again with sample-layouts.
