@@ -36,6 +36,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -894,6 +896,32 @@ TEST_F(MainWindow, TheGridFollowsTheDataSetAndMovesIt)
     form->DBGrid1->setCurrentIndex(form->DBGrid1->model()->index(0, 0));
     EXPECT_EQ(form->ADOQuery1->fieldByName("format_name")->asString(), QStringLiteral("月报"));
     EXPECT_EQ(form->DBGrid1->model()->data(form->DBGrid1->model()->index(0, 2)).toString(), "(MEMO)");
+}
+
+TEST_F(MainWindow, TheCurrentColumnsBoldTitleFitsItsColumn)
+{
+    for (const char *name : {"folnex.db", "sql.udl"})
+        ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/" + name, folder.filePath(name)));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->Button2->click();
+    connectAndOpen("customers");
+    QHeaderView *header = form->DBGrid1->horizontalHeader();
+    ASSERT_GT(header->count(), 2);
+    // The grid marks the current column by drawing its title bold; whichever column the user
+    // clicks, its title keeps all its letters ("customer_name", not ":ustomer_nam").
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int column = 0; column < header->count(); ++column) {
+        QTest::mouseClick(form->DBGrid1->viewport(), Qt::LeftButton, {},
+                          form->DBGrid1->visualRect(form->DBGrid1->model()->index(0, column)).center());
+        ASSERT_EQ(form->DBGrid1->currentIndex().column(), column);
+        QFont bold = header->font();
+        bold.setBold(true);
+        const QString title = form->DBGrid1->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(column), QFontMetrics(bold).horizontalAdvance(title) + margins)
+            << title.toStdString();
+        form->DBGrid1->scrollTo(form->DBGrid1->model()->index(0, std::min(column + 1, header->count() - 1)));
+    }
 }
 
 TEST_F(MainWindow, ExitClosesTheWindow)
