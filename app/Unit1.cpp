@@ -95,6 +95,8 @@ void TForm1::create(vcl::Component *owner)
     Edit2->setGeometry(528, 10, 121, 20);
     Button4 = makeButton(this, QStringLiteral("设计报表"), 656, 8);
     Button5 = makeButton(this, QStringLiteral("退    出"), 736, 8);
+    // Exit is honoured even while the window waits for a database server.
+    vcl::Application::addExitControl(Button5);
 
     db_old = vcl::make<vcl::db::SqlConnection>(this);
     db_old->setName(QStringLiteral("db_old"));
@@ -146,6 +148,9 @@ void TForm1::Button2Click(vcl::Object *)
                                     vcl::db::InitString::quote(programFolder() + QStringLiteral("sql.udl")));
         ConnectingCursor cursor;
         db_old->open();
+    } catch (const vcl::EAbort &) {
+        // The user ended the program while the server kept it waiting.
+        return;
     } catch (const std::exception &e) {
         logCause("cannot connect", e.what());
         QString text = QStringLiteral("数据库连接错误！");

@@ -19,7 +19,7 @@ const vcl::UnitEntry kUnits[] = {
     {"vcl.Classes", vcl::unitClassesInitialize, vcl::unitClassesFinalize},
     {"vcl.Graphics", vcl::unitGraphicsInitialize, vcl::unitGraphicsFinalize},
     {"ppTypes", ppTypesInitialize, ppTypesFinalize},
-    {"ppUtils", nullptr, ppUtilsFinalize},
+    {"ppUtils", ppUtilsInitialize, ppUtilsFinalize},
     {"ppEnumTypes", ppEnumTypesInitialize, ppEnumTypesFinalize},
     {"ppRTTI", ppRTTIInitialize, ppRTTIFinalize},
     {"ppPrintr", ppPrintrInitialize, ppPrintrFinalize},

@@ -1,6 +1,7 @@
 // app/main.cpp
 // The program block: start the units, show the main window and run until it closes, then free the
 // window (controls first, then its components, last made first) before the units stop.
+#include "app/ProgramLanguage.h"
 #include "app/Unit1.h"
 #include "app/UnitTable.h"
 #include "platform/vcl/Application.h"
@@ -8,8 +9,7 @@
 int main(int argc, char **argv)
 {
     vcl::GuardedApplication app(argc, argv);
-    // Qt's own dialogs and buttons speak the system's language, as the program's windows do.
-    vcl::Application::installQtTranslations(QLocale::system());
+    folionex::installProgramLanguage();
     vcl::initializeUnits(folionex::unitTable());
     int rc = 0;
     {

@@ -7,7 +7,9 @@
 // ppTypes: the shared enumerations, sets and event types, by their stored names.
 void ppTypesInitialize();
 void ppTypesFinalize();
-// ppUtils: shut-down frees the shared UI-text manager and forgets the declared event handlers.
+// ppUtils: start-up lends the UI texts to the platform's messages; shut-down takes them back, frees
+// the shared UI-text manager and forgets the declared event handlers.
+void ppUtilsInitialize();
 void ppUtilsFinalize();
 // ppEnumTypes: the enumeration registry with the model's enumerations.
 void ppEnumTypesInitialize();

@@ -1,6 +1,7 @@
 // core/ppPrintr_Printer.cpp
 // The printer object, its canvas and its font dialog.
 #include "core/ppPrintr.h"
+#include "core/ppUtils.h"
 #include "platform/vcl/ClassBuilder.h"
 
 #include "platform/vcl/Application.h"
@@ -10,6 +11,11 @@
 #include <QFontDatabase>
 #include <QWidget>
 #include <cmath>
+
+namespace {
+/// "The printer <printername> did not take the print job: <message>".
+constexpr int kJobRefusedText = 2006;
+} // namespace
 
 // ---- Printer canvas -------------------------------------------------------------------------------
 
@@ -281,7 +287,8 @@ void TppCustomPrinter::EndDoc()
     releaseDC();
     // A job the printing system did not take is lost: the user must hear of it, with its reason.
     if (!failure.isEmpty())
-        throw EPrintError(QStringLiteral("The printer %1 did not take the print job: %2").arg(GetPrinterName(), failure));
+        throw EPrintError(ppLoadStrFmt(kJobRefusedText, {GetPrinterName(), failure},
+                                       {QStringLiteral("<printername>"), QStringLiteral("<message>")}));
 }
 
 bool TppCustomPrinter::ShowPropertiesDialog()

@@ -4,6 +4,7 @@
 
 #include "core/CoreUnits.h"
 #include "platform/vcl/AnsiCodec.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Filer.h"
@@ -484,8 +485,18 @@ void ppGetCalcText(TppCalcType aCalcType, int aPageNo, int aPageCount, QString &
 
 // ---- Unit start-up ----------------------------------------------------------------------------------
 
+void ppUtilsInitialize()
+{
+    // The platform's messages that reach the user (a server that does not answer, a row changed
+    // by someone else) read in the program's language, from the same table as every other text.
+    vcl::Application::setTextSource([](int aIdent, const QStringList &aValues, const QStringList &aTags) {
+        return ppLoadStr(aIdent).isEmpty() ? QString() : ppLoadStrFmt(aIdent, aValues, aTags);
+    });
+}
+
 void ppUtilsFinalize()
 {
+    vcl::Application::setTextSource(nullptr);
     ppFreeResourceManager();
     eventHandlers().clear();
     helpHandler() = nullptr;

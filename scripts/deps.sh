@@ -29,13 +29,24 @@ folionex_install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# folionex_build DIR [extra cmake arguments...]: configures DIR once, then builds it, with
-# FOLIONEX_JOBS jobs at once (all cores when unset).
+# folionex_build DIR [extra cmake arguments...] [-- TARGET...]: configures DIR once, then builds
+# the TARGETs (everything when none are given), with FOLIONEX_JOBS jobs at once (all cores when
+# unset).
 folionex_build() {
     local dir="$1"
     shift
+    local configure=() targets=()
+    while [ $# -gt 0 ]; do
+        if [ "$1" = "--" ]; then
+            shift
+            targets=("$@")
+            break
+        fi
+        configure+=("$1")
+        shift
+    done
     if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S . -B "$dir" -G Ninja "$@"
+        cmake -S . -B "$dir" -G Ninja "${configure[@]}"
     fi
-    cmake --build "$dir" --parallel "${FOLIONEX_JOBS:-$(nproc)}"
+    cmake --build "$dir" --parallel "${FOLIONEX_JOBS:-$(nproc)}" ${targets[@]:+--target "${targets[@]}"}
 }

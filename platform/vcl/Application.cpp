@@ -7,13 +7,18 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
+#include <QWindow>
 
 namespace vcl {
 
 namespace {
 QString g_title;
 Component *g_mainForm = nullptr;
+bool g_terminated = false;
+QList<QPointer<QWidget>> g_exitControls;
+Application::TextSource g_textSource;
 QList<Component *> g_globals;
 std::function<void(const QString &, const QString &)> g_presenter;
 int g_pixelsPerInch = 96;
@@ -36,7 +41,28 @@ QString Application::exeFolder()
 }
 
 Component *Application::mainForm() { return g_mainForm; }
-void Application::setMainForm(Component *form) { g_mainForm = form; }
+void Application::setMainForm(Component *form)
+{
+    g_mainForm = form;
+    g_terminated = false;
+}
+
+void Application::terminate()
+{
+    g_terminated = true;
+    // Ends the program's loop and every loop inside it (a no-op while no loop runs, as in tests
+    // that drive the windows themselves).
+    QCoreApplication::quit();
+}
+
+bool Application::terminated() { return g_terminated; }
+
+void Application::addExitControl(QWidget *control)
+{
+    g_exitControls.removeAll(nullptr);
+    if (control && !g_exitControls.contains(control))
+        g_exitControls.append(control);
+}
 
 void Application::addGlobalComponent(Component *component)
 {
@@ -100,14 +126,41 @@ void Application::setExceptionPresenter(std::function<void(const QString &, cons
     g_presenter = std::move(presenter);
 }
 
+void Application::setTextSource(TextSource source) { g_textSource = std::move(source); }
+
+QString Application::text(int ident, const QStringList &values, const QStringList &tags, const QString &fallback)
+{
+    const QString found = g_textSource ? g_textSource(ident, values, tags) : QString();
+    return found.isEmpty() ? fallback : found;
+}
+
 void Application::processMessages() { QCoreApplication::processEvents(); }
 
 int Application::screenPixelsPerInch() { return g_pixelsPerInch; }
 void Application::setScreenPixelsPerInch(int ppi) { g_pixelsPerInch = ppi > 0 ? ppi : 96; }
 
+namespace {
+
+/// Qt's translations for one language, and the platform's own dialog texts in it.
+class QtTranslator : public QTranslator
+{
+public:
+    QtTranslator(QLocale::Language language, QObject *parent) : QTranslator(parent), m_language(language) {}
+    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
+    {
+        const QString own = translateOwnDialogText(m_language, context, sourceText);
+        return own.isEmpty() ? QTranslator::translate(context, sourceText, disambiguation, n) : own;
+    }
+
+private:
+    QLocale::Language m_language;
+};
+
+} // namespace
+
 QTranslator *Application::installQtTranslations(const QLocale &locale)
 {
-    auto *translator = new QTranslator(QCoreApplication::instance());
+    auto *translator = new QtTranslator(locale.language(), QCoreApplication::instance());
     // The locale's languages in order of preference ("zh_CN", then "zh"); a language Qt does not
     // translate leaves its texts as they are.
     if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -117,6 +170,78 @@ QTranslator *Application::installQtTranslations(const QLocale &locale)
     }
     QCoreApplication::installTranslator(translator);
     return translator;
+}
+
+// ---- UserInputHold -------------------------------------------------------------------------------
+
+namespace {
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isExitControl(const QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (g_exitControls.contains(widget))
+            return true;
+    return false;
+}
+
+} // namespace
+
+UserInputHold::UserInputHold()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+UserInputHold::~UserInputHold()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+bool UserInputHold::eventFilter(QObject *receiver, QEvent *event)
+{
+    // A window hands what it gets on to its widgets, which are asked one by one below.
+    if (qobject_cast<QWindow *>(receiver))
+        return false;
+    if (event->type() == QEvent::Close) {
+        // The program closes windows itself as it likes; the user closes only the main form.
+        if (!event->spontaneous() || receiver == dynamic_cast<QWidget *>(g_mainForm))
+            return false;
+        event->ignore();
+        return true;
+    }
+    if (!isUserInput(event->type()))
+        return false;
+    return !isExitControl(qobject_cast<QWidget *>(receiver));
 }
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 
@@ -26,7 +27,16 @@ public:
     static QString exeFolder();
 
     static Component *mainForm();
+    /// A new main form also starts the program anew: terminated() is false again.
     static void setMainForm(Component *form);
+    /// Ends the program: the main form closed. Every running message loop ends, and a wait on
+    /// something outside the program gives up.
+    static void terminate();
+    /// True once terminate() has run for the current main form.
+    static bool terminated();
+    /// Registers a control that ends the program (the main window's exit button): it takes the
+    /// user's input even while a UserInputHold refuses all other input.
+    static void addExitControl(QWidget *control);
     /// Forms and data modules register here while they live.
     static void addGlobalComponent(Component *component);
     static void removeGlobalComponent(Component *component);
@@ -44,18 +54,43 @@ public:
     /// Replaces the message box (tests record the text instead). Null restores the message box.
     static void setExceptionPresenter(std::function<void(const QString &title, const QString &text)> presenter);
 
+    /// Reads a text of the program's UI text table: text `ident` with its placeholder tags ("<name>")
+    /// filled, `values` in the order of `tags`.
+    using TextSource = std::function<QString(int ident, const QStringList &values, const QStringList &tags)>;
+    /// Installs the program's text table for the texts the platform shows (null removes it).
+    static void setTextSource(TextSource source);
+    /// Text `ident` of the program's table, filled; `fallback` (the platform's own words, already
+    /// filled) when no table is installed or it has no such text.
+    static QString text(int ident, const QStringList &values, const QStringList &tags, const QString &fallback);
+
     /// Lets queued window-system events run (long work calls it so the user can cancel).
     static void processMessages();
 
     /// Installs Qt's own translations (file dialogs, message box buttons, the printer dialogs)
-    /// for the language of `locale` from Qt's translations folder. Answers the translator, owned by
-    /// the application, or null when Qt has none for that language (its texts stay English).
+    /// for the language of `locale` from Qt's translations folder, with the message boxes' titles
+    /// in that language. Answers the translator, owned by the application, or null when Qt has
+    /// none for that language (its texts stay English).
     static QTranslator *installQtTranslations(const QLocale &locale);
 
     /// Screen pixels per inch: a fixed setting, 96 unless configured, never read from the screen,
     /// so that stored sizes convert the same on every machine.
     static int screenPixelsPerInch();
     static void setScreenPixelsPerInch(int ppi);
+};
+
+/// While it lives, the windows go on painting but the user's clicks, keys, wheel turns and shortcuts
+/// are refused, and so is closing a window from its title bar. A wait on something outside the
+/// program (a database server that does not answer) holds one, so that nothing acts on work half
+/// done. The way out stays open: the program's exit controls and the main form's close still work
+/// (see Application::terminate), and the wait gives up when the program ends.
+class UserInputHold : public QObject
+{
+public:
+    UserInputHold();
+    ~UserInputHold() override;
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override;
 };
 
 /// Runs `fn` and shows any exception that escapes it through Application::handleException. Every

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <algorithm>
 
 namespace vcl::db {
 
@@ -130,6 +131,7 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(t
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumWidth(12);
     connect(m_model, &DataSetModel::activeRowChanged, this, &DBGrid::showActiveRow);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { guarded([this] { fitColumnsToTitles(); }); });
     fitRowHeight();
 }
 
@@ -146,6 +148,15 @@ void DBGrid::fitRowHeight()
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 
+void DBGrid::fitColumnsToTitles()
+{
+    // The current column's title is drawn bold. Qt's size hint of a title is measured in bold, so
+    // each column is at least that wide and the title keeps its letters whichever column is current.
+    QHeaderView *header = horizontalHeader();
+    for (int column = 0; column < header->count(); ++column)
+        header->resizeSection(column, std::max(header->defaultSectionSize(), header->sectionSizeHint(column)));
+}
+
 void DBGrid::setReadOnly(bool readOnly)
 {
     // Editing in the grid is not offered; the flag only records what the form asked for.
@@ -154,7 +165,11 @@ void DBGrid::setReadOnly(bool readOnly)
 
 QFont DBGrid::titleFont() const { return horizontalHeader()->font(); }
 
-void DBGrid::setTitleFont(const QFont &font) { horizontalHeader()->setFont(font); }
+void DBGrid::setTitleFont(const QFont &font)
+{
+    horizontalHeader()->setFont(font);
+    fitColumnsToTitles();
+}
 
 void DBGrid::showActiveRow(int row)
 {

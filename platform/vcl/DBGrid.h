@@ -68,6 +68,7 @@ protected:
 private:
     void showActiveRow(int row);
     void fitRowHeight();
+    void fitColumnsToTitles();
 
     DataSetModel *m_model;
     bool m_readOnly = true;

@@ -65,6 +65,20 @@ QString platformCaption(const char *aQtText, const char *aOwn)
     return translated == QLatin1String(aQtText) ? QString::fromLatin1(aOwn) : translated;
 }
 
+const char kOwnTextContext[] = "vcl::Dialogs";
+
+/// The words the message boxes of a Chinese system use.
+const struct
+{
+    const char *text;
+    const char16_t *chinese;
+} kOwnTexts[] = {
+    {"Warning", u"警告"}, {"Error", u"错误"}, {"Information", u"信息"}, {"Confirm", u"确认"}, {"&All", u"全部(&A)"},
+};
+
+/// A text of the platform's own that Qt does not have: translated along with Qt's texts.
+QString ownText(const char *aText) { return QCoreApplication::translate(kOwnTextContext, aText); }
+
 } // namespace
 
 QString msgDlgButtonCaption(MsgDlgBtn button)
@@ -77,7 +91,7 @@ QString msgDlgButtonCaption(MsgDlgBtn button)
     case mbAbort: return platformCaption("Abort", "&Abort");
     case mbRetry: return platformCaption("Retry", "&Retry");
     case mbIgnore: return platformCaption("Ignore", "&Ignore");
-    case mbAll: return QStringLiteral("&All");
+    case mbAll: return ownText("&All");
     case mbNoToAll: return platformCaption("N&o to All", "N&o to All");
     case mbYesToAll: return platformCaption("Yes to &All", "Yes to &All");
     case mbHelp: return platformCaption("Help", "&Help");
@@ -85,13 +99,23 @@ QString msgDlgButtonCaption(MsgDlgBtn button)
     return QString();
 }
 
+QString translateOwnDialogText(QLocale::Language language, const char *context, const char *text)
+{
+    if (language != QLocale::Chinese || qstrcmp(context, kOwnTextContext) != 0)
+        return QString();
+    for (const auto &own : kOwnTexts)
+        if (qstrcmp(text, own.text) == 0)
+            return QString::fromUtf16(own.chinese);
+    return QString();
+}
+
 QString msgDlgTitle(MsgDlgType type)
 {
     switch (type) {
-    case mtWarning: return QStringLiteral("Warning");
-    case mtError: return QStringLiteral("Error");
-    case mtInformation: return QStringLiteral("Information");
-    case mtConfirmation: return QStringLiteral("Confirm");
+    case mtWarning: return ownText("Warning");
+    case mtError: return ownText("Error");
+    case mtInformation: return ownText("Information");
+    case mtConfirmation: return ownText("Confirm");
     case mtCustom: break;
     }
     return QString();

@@ -7,6 +7,7 @@
 
 #include <QFileDialog>
 #include <QFont>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -35,11 +36,17 @@ struct MessageRequest
     QList<int> results;
 };
 
-/// The platform's English caption of a message box button ("OK", "Cancel", "&Yes", "&No" ...).
+/// The platform's caption of a message box button ("OK", "Cancel", "&Yes", "&No" ...), in the
+/// language of the installed Qt translations (Application::installQtTranslations), else English.
 QString msgDlgButtonCaption(MsgDlgBtn button);
-/// The platform's English title of a message box type ("Warning", "Error", "Information",
-/// "Confirm"); empty for mtCustom (the program's title is used then).
+/// The platform's title of a message box type ("Warning", "Error", "Information", "Confirm"), in
+/// the language of the installed Qt translations, else English; empty for mtCustom (the program's
+/// title is used then).
 QString msgDlgTitle(MsgDlgType type);
+/// The platform's own dialog texts (the titles above, "&All") in `language`, for the translator
+/// that Application::installQtTranslations installs: Qt's translations lack them. Empty when the
+/// text is not one of them or the language has no words for it (the text stays English then).
+QString translateOwnDialogText(QLocale::Language language, const char *context, const char *text);
 
 /// A file dialog's options as the platform named them.
 enum OpenOption {

@@ -236,6 +236,9 @@ void Form::closeEvent(QCloseEvent *e)
             return;
         CloseAction action = caHide;
         doClose(action);
+        // The main form that closes ends the program, whatever other windows are still open.
+        if ((action == caHide || action == caFree) && Application::mainForm() == this)
+            Application::terminate();
         switch (action) {
         case caNone:
             break;

@@ -31,6 +31,10 @@ namespace {
 // How much longer than the connect timeout the program waits for the driver to give up itself.
 constexpr qint64 kConnectGraceMs = 1000;
 
+// The texts of the program's table for the messages a user meets here.
+constexpr int kConnectTimeoutText = 2005;
+constexpr int kCannotLocateText = 2007;
+
 const char kCannotLocate[] =
     "Row cannot be located for updating. Some values may have been changed since it was last read.";
 
@@ -484,8 +488,8 @@ void SqlConnection::connectInBackground(const ConnectionParameters &p, const QSt
 {
     // The driver's own connect call blocks until the server answers. It runs on a thread of its
     // own, so that the windows keep painting while a server that took the connection and says
-    // nothing keeps it waiting; the user's input waits meanwhile, so that nothing can act on the
-    // connection half made. The wait is bounded: the driver's connect timeout, or ours shortly
+    // nothing keeps it waiting; the user's input is refused meanwhile, so that nothing can act on
+    // the connection half made, but ending the program is not. The wait is bounded: the driver's connect timeout, or ours shortly
     // after it where the driver has none or lets a lookup of the host name take longer.
     struct Attempt
     {
@@ -533,7 +537,9 @@ void SqlConnection::connectInBackground(const ConnectionParameters &p, const QSt
     tick.setInterval(100);
     QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
     tick.start();
+    UserInputHold hold;
     bool timedOut = false;
+    bool abandoned = false;
     QString failure;
     for (;;) {
         {
@@ -544,6 +550,12 @@ void SqlConnection::connectInBackground(const ConnectionParameters &p, const QSt
                 timedOut = !failure.isEmpty() && clock.elapsed() >= qint64(p.connectTimeout) * 1000 - 250;
                 break;
             }
+            // The user ended the program meanwhile: nobody waits for the answer any more.
+            if (Application::terminated()) {
+                attempt->givenUp = true;
+                abandoned = true;
+                break;
+            }
             if (clock.elapsed() >= limit) {
                 attempt->givenUp = true;
                 timedOut = true;
@@ -551,17 +563,21 @@ void SqlConnection::connectInBackground(const ConnectionParameters &p, const QSt
             }
         }
         if (QCoreApplication::instance())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
+            loop.exec();
         else
             QThread::msleep(20);
     }
+    if (abandoned)
+        throw EAbort(QStringLiteral("The program ended before the database server answered"));
     if (timedOut) {
         const QString server = p.hostName.isEmpty() ? QString()
-                               : p.port > 0         ? QStringLiteral(" %1:%2").arg(p.hostName).arg(p.port)
-                                                    : u' ' + p.hostName;
-        throw EConnectTimeout(QStringLiteral("The database server%1 did not answer within %2 seconds")
-                                  .arg(server)
-                                  .arg(p.connectTimeout));
+                               : p.port > 0         ? QStringLiteral("%1:%2").arg(p.hostName).arg(p.port)
+                                                    : p.hostName;
+        const QString seconds = QString::number(p.connectTimeout);
+        throw EConnectTimeout(Application::text(
+            kConnectTimeoutText, {server, seconds}, {QStringLiteral("<name>"), QStringLiteral("<count>")},
+            QStringLiteral("The database server%1 did not answer within %2 seconds")
+                .arg(server.isEmpty() ? server : u' ' + server, seconds)));
     }
     if (!failure.isEmpty())
         throw EDatabaseError(failure);
@@ -1543,7 +1559,7 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
     const QString table = quoteParts(driver, m_baseTable);
     const QList<Field *> &all = fields();
     const int lockSeconds = m_connection->lockTimeout();
-    const auto cannotLocate = [] { return QString::fromLatin1(kCannotLocate); };
+    const auto cannotLocate = [] { return Application::text(kCannotLocateText, {}, {}, QString::fromLatin1(kCannotLocate)); };
     const QString noRowAdded = QStringLiteral("The database added no row (a trigger may have refused it); nothing was saved.");
 
     // The columns a write compares and reads back: the fields that are columns of the table.

@@ -45,7 +45,8 @@ public:
     bool connected() const;
     void setConnected(bool connected);
     /// Raises EConnectTimeout when the server does not answer within the data link's "Connect
-    /// Timeout" (15 seconds when not given); the windows keep painting meanwhile.
+    /// Timeout" (15 seconds when not given); the windows keep painting meanwhile and the user's
+    /// input is held (UserInputHold). Raises EAbort when the program ends during the wait.
     void open();
     void close();
 

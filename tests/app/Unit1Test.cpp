@@ -1,6 +1,7 @@
 // tests/app/Unit1Test.cpp
 // The main window's five actions, driven headless: message boxes answer from a script, the data
 // link dialog is worked through its widgets, and the report hand-over records what it is asked.
+#include "app/ProgramLanguage.h"
 #include "app/ReportHandOver.h"
 #include "app/Unit1.h"
 #include "components/ppCtrls.h"
@@ -35,8 +36,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QFileDialog>
+#include <QTranslator>
+#include <QMenu>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
@@ -51,6 +58,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -472,6 +481,18 @@ private:
     int m_port = 0;
 };
 
+/// A click as the window system delivers it: queued, and handed on when the program takes input.
+void clickThroughTheWindowSystem(QWidget *target)
+{
+    QWindow *window = target->window()->windowHandle();
+    const QPointF at = target->mapTo(target->window(), target->rect().center());
+    const QPointF global = target->mapToGlobal(target->rect().center());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, at, global, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+            type);
+}
+
 /// Counts the paint events a widget gets while `busy` says the click is still at work.
 class PaintCounter : public QObject
 {
@@ -505,6 +526,8 @@ TEST_F(MainWindow, ASilentServerIsGivenUpOnInTimeWhileTheWindowKeepsPainting)
     QTimer repaint;
     QObject::connect(&repaint, &QTimer::timeout, form, [this] { form->update(); });
     repaint.start(200);
+    // A click on 设计报表 meanwhile is refused: it would act on the connection half made.
+    QTimer::singleShot(500, form, [this] { clickThroughTheWindowSystem(form->Button4); });
     QElapsedTimer clock;
     clock.start();
     clicked = true;
@@ -512,16 +535,71 @@ TEST_F(MainWindow, ASilentServerIsGivenUpOnInTimeWhileTheWindowKeepsPainting)
     const qint64 waited = clock.elapsed();
     repaint.stop();
     form->removeEventFilter(&counter);
+    QTest::qWait(100);
     EXPECT_GE(waited, 1500);
     EXPECT_LT(waited, 10000) << "the connect timeout bounds the wait";
     EXPECT_GT(counter.paintedWhileBusy, 2) << "the window painted while it waited";
-    EXPECT_EQ(messages, QStringList{kConnectError + QStringLiteral("\n\nThe database server 127.0.0.1:%1 did not "
-                                                                   "answer within 2 seconds")
+    EXPECT_EQ(messages, QStringList{kConnectError + QStringLiteral("\n\n数据库服务器127.0.0.1:%1在2秒内没有应答.")
                                                         .arg(server.port())});
     EXPECT_TRUE(errors.isEmpty()) << errors.join(" ").toStdString();
     EXPECT_EQ(listed(), QStringList{"kept"});
     EXPECT_FALSE(form->db_old->connected());
 }
+
+/// How the user ends the program while 连接数据 waits for the server: each goes through the window
+/// system's queue, as a real click or a click on the title bar's close does.
+struct LeaveCase
+{
+    const char *name;
+    std::function<void(TForm1 *)> leave;
+};
+
+const LeaveCase kLeaveCases[] = {
+    {"Exit", [](TForm1 *form) { clickThroughTheWindowSystem(form->Button5); }},
+    {"CloseTheWindow",
+     [](TForm1 *form) {
+         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(form->windowHandle());
+     }},
+};
+
+class LeaveWhileConnecting : public MainWindow, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveWhileConnecting, EndsTheWaitAndTheProgram)
+{
+    SilentServer server;
+    ASSERT_NE(server.port(), 0);
+    writeUdl(QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1:%1;Connect Timeout=6;User ID=u;Password=s3cret")
+                 .arg(server.port()));
+    // The program's own start: the window is the main form and the message loop runs until it ends.
+    vcl::Application::setMainForm(form);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        ASSERT_TRUE(w == form || !w->isVisible()) << "another window would keep the program running";
+    QElapsedTimer clock;
+    QTimer::singleShot(0, form, [this, &clock] {
+        clock.start();
+        QTest::mouseClick(form->Button2, Qt::LeftButton);
+    });
+    // Half a second into the wait the user has had enough.
+    QTimer::singleShot(500, form, [this] { GetParam().leave(form); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(20000);
+    const int rc = QApplication::exec();
+    const qint64 waited = clock.elapsed();
+    vcl::Application::setMainForm(nullptr);
+    EXPECT_EQ(rc, 0) << "the program ended";
+    EXPECT_LT(waited, 3000) << "the wait ended at the user's request, not at the connect timeout";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->db_old->connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, LeaveWhileConnecting, ::testing::ValuesIn(kLeaveCases),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(MainWindow, OpenDoesNothingWhileTheListIsEmpty)
 {
@@ -820,6 +898,32 @@ TEST_F(MainWindow, TheGridFollowsTheDataSetAndMovesIt)
     EXPECT_EQ(form->DBGrid1->model()->data(form->DBGrid1->model()->index(0, 2)).toString(), "(MEMO)");
 }
 
+TEST_F(MainWindow, TheCurrentColumnsBoldTitleFitsItsColumn)
+{
+    for (const char *name : {"folnex.db", "sql.udl"})
+        ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/" + name, folder.filePath(name)));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->Button2->click();
+    connectAndOpen("customers");
+    QHeaderView *header = form->DBGrid1->horizontalHeader();
+    ASSERT_GT(header->count(), 2);
+    // The grid marks the current column by drawing its title bold; whichever column the user
+    // clicks, its title keeps all its letters ("customer_name", not ":ustomer_nam").
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int column = 0; column < header->count(); ++column) {
+        QTest::mouseClick(form->DBGrid1->viewport(), Qt::LeftButton, {},
+                          form->DBGrid1->visualRect(form->DBGrid1->model()->index(0, column)).center());
+        ASSERT_EQ(form->DBGrid1->currentIndex().column(), column);
+        QFont bold = header->font();
+        bold.setBold(true);
+        const QString title = form->DBGrid1->model()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(column), QFontMetrics(bold).horizontalAdvance(title) + margins)
+            << title.toStdString();
+        form->DBGrid1->scrollTo(form->DBGrid1->model()->index(0, std::min(column + 1, header->count() - 1)));
+    }
+}
+
 TEST_F(MainWindow, ExitClosesTheWindow)
 {
     form->show();
@@ -899,6 +1003,168 @@ TEST_P(SampleGroupedLayout, OpensCleanAndSavesBack)
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, SampleGroupedLayout, ::testing::Values("分组报表", "分组报表（二进制）"),
                          [](const auto &i) { return std::string(i.index == 0 ? "Text" : "Binary"); });
+
+TEST_F(MainWindow, SavingALayoutAnotherInstanceSavedMeanwhileSaysSoAndKeepsTheirs)
+{
+    ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/folnex.db", folder.filePath("folnex.db")));
+    QFile::setPermissions(folder.filePath("folnex.db"), QFile::ReadOwner | QFile::WriteOwner);
+    writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(folder.filePath("folnex.db")));
+    const QString theirs = QStringLiteral("object ppReport1: TppReport\r\n  UserName = 'Theirs'\r\nend\r\n");
+    onDesignerShown = [&](TppDesignerWindow *window) {
+        QTimer::singleShot(0, window, [&, window] {
+            // Another instance of the program saves the same layout first.
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other-instance");
+                db.setDatabaseName(folder.filePath("folnex.db"));
+                ASSERT_TRUE(db.open());
+                QSqlQuery q(db);
+                q.prepare("UPDATE report_formats SET format_body = ? WHERE format_name = ?");
+                q.addBindValue(theirs);
+                q.addBindValue(QStringLiteral("格式清单"));
+                ASSERT_TRUE(q.exec());
+            }
+            QSqlDatabase::removeDatabase("other-instance");
+            // 文件 > 保存
+            QMenu *file = window->MenuItem(QStringLiteral("mniFile"))->menu();
+            file->popup(window->mapToGlobal(QPoint(40, 40)));
+            QCoreApplication::processEvents();
+            QTest::mouseClick(file, Qt::LeftButton, {},
+                              file->actionGeometry(window->MenuItem(QStringLiteral("mniFileSave"))).center());
+            QCoreApplication::processEvents();
+            file->close();
+        });
+    };
+    form->Button2->click();
+    connectAndOpen("report_formats");
+    ASSERT_TRUE(form->ADOQuery1->locate("format_name", QStringLiteral("格式清单"), {}));
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    form->Button4->click();
+    ASSERT_EQ(designerShows.size(), 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(errors, QStringList{QStringLiteral("无法为更新定位行. 一些值可能已在最后一次读取后被更改.")});
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
+        db.setDatabaseName(folder.filePath("folnex.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT format_body FROM report_formats WHERE format_name = '格式清单'")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), theirs) << "the other instance's layout stays";
+    }
+    QSqlDatabase::removeDatabase("check");
+}
+
+// ---- the program's language: Qt's boxes and dialogs read Chinese on any system
+
+/// A box or dialog the user brings up, what its title and buttons read, and the button that
+/// closes it again.
+struct LanguageCase
+{
+    const char *name;
+    bool inDesigner; // brought up in the designer opened on the sample's layout "格式清单"
+    std::function<void(TForm1 *, TppDesignerWindow *)> bringUp;
+    QString title; // empty: not looked at
+    QStringList buttons;
+    QString dismiss;
+};
+
+/// Opens the designer's main menu aMenu and clicks its item aItem.
+void chooseDesignerMenuItem(TppDesignerWindow *window, const char *aMenu, const char *aItem)
+{
+    QMenu *menu = window->MenuItem(QLatin1String(aMenu))->menu();
+    menu->popup(window->mapToGlobal(QPoint(40, 40)));
+    QCoreApplication::processEvents();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(window->MenuItem(QLatin1String(aItem))).center());
+}
+
+const LanguageCase kLanguageCases[] = {
+    {"NothingToDesign", false, [](TForm1 *form, TppDesignerWindow *) { QTest::mouseClick(form->Button4, Qt::LeftButton); },
+     "", {QStringLiteral("确定")}, QStringLiteral("确定")},
+    {"HelpWithoutAHelpFile", true, [](TForm1 *, TppDesignerWindow *window) { QTest::keyClick(window, Qt::Key_F1); },
+     QStringLiteral("警告"), {QStringLiteral("确定")}, QStringLiteral("确定")},
+    {"SaveToFile", true,
+     [](TForm1 *, TppDesignerWindow *window) { chooseDesignerMenuItem(window, "mniFile", "mniFileSaveToFile"); }, "",
+     {QStringLiteral("取消")}, QStringLiteral("取消")},
+};
+
+class ProgramLanguage : public MainWindow, public ::testing::WithParamInterface<LanguageCase>
+{
+protected:
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        // The real boxes, in the language main gives the program.
+        vcl::setMessagePresenter(nullptr);
+        translator = folionex::installProgramLanguage();
+    }
+    void TearDown() override
+    {
+        if (translator) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        MainWindow::TearDown();
+    }
+    QTranslator *translator = nullptr;
+};
+
+TEST_P(ProgramLanguage, BoxesAndDialogsReadChineseOnAnySystem)
+{
+    ASSERT_NE(translator, nullptr) << "Qt's Chinese translations are not installed";
+    ASSERT_NE(QLocale::system().language(), QLocale::Chinese) << "the test runs on a system that is not Chinese";
+    const LanguageCase &c = GetParam();
+    QString title;
+    QStringList buttons;
+    // Watches for the box; reads it as the user sees it and clicks the button that closes it.
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!qobject_cast<QMessageBox *>(modal) && !qobject_cast<QFileDialog *>(modal))
+            return;
+        watcher.stop();
+        title = modal->windowTitle();
+        QAbstractButton *dismiss = nullptr;
+        for (QAbstractButton *button : modal->findChildren<QAbstractButton *>())
+            if (button->isVisible() && qobject_cast<QPushButton *>(button)) {
+                buttons << button->text();
+                if (button->text() == c.dismiss)
+                    dismiss = button;
+            }
+        if (dismiss)
+            QTest::mouseClick(dismiss, Qt::LeftButton);
+        else
+            modal->close();
+    });
+    watcher.start(50);
+    if (c.inDesigner) {
+        for (const char *name : {"folnex.db", "sql.udl"})
+            ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/" + name, folder.filePath(name)));
+        onDesignerShown = [&](TppDesignerWindow *window) {
+            QTimer::singleShot(0, window, [&, window] { c.bringUp(form, window); });
+        };
+        connectAndOpen("report_formats");
+        form->Edit1->setText("format_name");
+        form->Edit2->setText("format_body");
+        form->show();
+        QTest::mouseClick(form->Button4, Qt::LeftButton);
+        EXPECT_EQ(designerShows.size(), 1);
+    } else {
+        form->show();
+        c.bringUp(form, nullptr);
+    }
+    EXPECT_FALSE(watcher.isActive()) << "the box came up";
+    if (!c.title.isEmpty())
+        EXPECT_EQ(title, c.title);
+    for (const QString &button : c.buttons)
+        EXPECT_TRUE(buttons.contains(button)) << buttons.join(u'|').toStdString();
+    EXPECT_FALSE(buttons.contains(QStringLiteral("OK")) || buttons.contains(QStringLiteral("Cancel")))
+        << buttons.join(u'|').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, ProgramLanguage, ::testing::ValuesIn(kLanguageCases),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 /// The layouts in the bundled database are the ones the report classes build today: a change to
 /// how a report is written shows here until samples/layouts.sql is made again with sample-layouts.

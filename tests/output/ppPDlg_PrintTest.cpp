@@ -526,8 +526,7 @@ TEST_F(ProducerPrint, AJobThePrintingSystemRefusesIsAnErrorThatSaysWhy)
         report->Print();
         ADD_FAILURE() << "the refused job looked printed";
     } catch (const EPrintError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("The printer Office did not take the print job: the queue takes no jobs "
-                                              "(out of paper)"));
+        EXPECT_EQ(e.message(), QStringLiteral("打印机Office没有接受打印作业: the queue takes no jobs (out of paper)"));
     }
     ASSERT_EQ(backend->jobs.size(), 1);
     EXPECT_TRUE(backend->jobs[0].ended);

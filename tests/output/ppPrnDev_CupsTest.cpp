@@ -104,7 +104,7 @@ TEST_F(CupsPrinting, AJobTheQueueRefusesIsAnErrorWithThePrintersReason)
 {
     ASSERT_TRUE(cupsTool("cupsreject", {"-r", "Tray 2 is jammed", queue}));
     const QString shown = printAndTellTheUser();
-    EXPECT_TRUE(shown.contains(QStringLiteral("The printer %1 did not take the print job").arg(queue))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("打印机%1没有接受打印作业: ").arg(queue))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("not accepting jobs"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Tray 2 is jammed"))) << shown.toStdString();
     EXPECT_EQ(activeJobs(), 0);

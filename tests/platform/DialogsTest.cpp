@@ -295,6 +295,10 @@ TEST_F(ChineseQt, QtsButtonsAndTheMessageBoxesSpeakTheSystemsLanguage)
     ASSERT_EQ(runner.boxes.size(), 1);
     vcl::ModalRunner::setCurrent(nullptr);
     EXPECT_EQ(runner.boxes[0].captions, (QStringList{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)"), QStringLiteral("取消")}));
+    EXPECT_EQ(runner.boxes[0].title, QStringLiteral("确认"));
+    EXPECT_EQ(vcl::msgDlgTitle(vcl::mtWarning), QStringLiteral("警告"));
+    EXPECT_EQ(vcl::msgDlgTitle(vcl::mtError), QStringLiteral("错误"));
+    EXPECT_EQ(vcl::msgDlgButtonCaption(vcl::mbAll), QStringLiteral("全部(&A)"));
 }
 
 TEST(QtTranslations, AnEnglishSystemKeepsQtsEnglishTexts)
@@ -303,6 +307,7 @@ TEST(QtTranslations, AnEnglishSystemKeepsQtsEnglishTexts)
     QDialogButtonBox box(QDialogButtonBox::Cancel);
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(vcl::msgDlgButtonCaption(vcl::mbYes), QStringLiteral("&Yes"));
+    EXPECT_EQ(vcl::msgDlgTitle(vcl::mtWarning), QStringLiteral("Warning"));
     if (translator) {
         QCoreApplication::removeTranslator(translator);
         delete translator;

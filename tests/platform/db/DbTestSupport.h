@@ -10,8 +10,7 @@
 namespace dbtest {
 
 /// The text of a write that cannot find its row, or finds it changed.
-inline const char kCannotLocate[] =
-    "Row cannot be located for updating. Some values may have been changed since it was last read.";
+inline const QString kCannotLocate = QStringLiteral("无法为更新定位行. 一些值可能已在最后一次读取后被更改.");
 
 /// Where a database test runs: an SQLite file, the test PostgreSQL server through Qt's own driver,
 /// or the same server through ODBC (psqlODBC).
