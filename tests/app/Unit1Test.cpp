@@ -1154,8 +1154,9 @@ TEST_P(ProgramLanguage, BoxesAndDialogsReadChineseOnAnySystem)
         c.bringUp(form, nullptr);
     }
     EXPECT_FALSE(watcher.isActive()) << "the box came up";
-    if (!c.title.isEmpty())
+    if (!c.title.isEmpty()) {
         EXPECT_EQ(title, c.title);
+    }
     for (const QString &button : c.buttons)
         EXPECT_TRUE(buttons.contains(button)) << buttons.join(u'|').toStdString();
     EXPECT_FALSE(buttons.contains(QStringLiteral("OK")) || buttons.contains(QStringLiteral("Cancel")))
