@@ -13,6 +13,7 @@
 #include "core/ppUtils.h"
 #include "components/ppCtrls.h"
 #include "components/ppCtrls_Graphic.h"
+#include "components/ppMemo.h"
 #include "components/ppRegion.h"
 #include "components/ppSubRpt.h"
 #include "components/ppVar.h"
@@ -38,8 +39,10 @@
 #include <QImage>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -863,6 +866,52 @@ TEST_F(DesignPopupMenus, TheOldCalcsMenuOpensTheDisplayFormatDialog)
     EXPECT_EQ(shown, QStringLiteral("ppFormatDialog"));
 }
 
+
+// The memo's lines dialog reads and writes its files in the program's code page, as the text
+// files the program writes itself: a GBK file loads as its Chinese text and saves as GBK again.
+TEST_F(DesignPopupMenus, TheMemosLinesLoadAndSaveAFileInTheCodePage)
+{
+    auto *memo = vcl::make<TppMemo>(form);
+    memo->setName(QStringLiteral("ppMemo1"));
+    memo->SetBand(detail);
+    memo->SetspBounds(200, 40, 120, 40);
+    QCoreApplication::processEvents();
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("saved.txt"));
+    FileDialogScript files;
+    files.fileName = testsupport::dataPath(QStringLiteral("memo/gbk-customer-rows.txt"));
+    vcl::ModalRunner::setCurrent(&files);
+    QString loaded;
+    whenModalShows(window, [&](QWidget *aDialog) {
+        auto *lines = aDialog->findChild<QPlainTextEdit *>(QStringLiteral("memMemo"));
+        auto *load = aDialog->findChild<QPushButton *>(QStringLiteral("btnLoad"));
+        auto *save = aDialog->findChild<QPushButton *>(QStringLiteral("btnSave"));
+        auto *ok = aDialog->findChild<QPushButton *>(QStringLiteral("btnOK"));
+        if (!lines || !load || !save || !ok) {
+            ADD_FAILURE() << "not the memo's lines dialog: " << aDialog->objectName().toStdString();
+            closeModal(aDialog);
+            return;
+        }
+        QTest::mouseClick(load, Qt::LeftButton);
+        loaded = lines->toPlainText();
+        files.fileName = saved;
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    click(control(memo), QPoint(5, 5), Qt::RightButton);
+    QMenu *menu = shownPopup();
+    ASSERT_TRUE(menu);
+    QAction *linesItem = actionNamed(menu, QStringLiteral("Lines"));
+    ASSERT_TRUE(linesItem);
+    EXPECT_EQ(linesItem->text(), QStringLiteral("内容(&L)..."));
+    choose(menu, linesItem);
+    vcl::ModalRunner::setCurrent(nullptr);
+    EXPECT_EQ(loaded, QStringLiteral("客户,城市\n张三,北京"));
+    EXPECT_EQ(memo->LinesValue()->toStringList(), (QStringList{QStringLiteral("客户,城市"), QStringLiteral("张三,北京")}));
+    QFile out(saved);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), testsupport::readData(QStringLiteral("memo/gbk-customer-rows.txt")));
+}
 
 TEST_F(DesignPopupMenus, TheDBImagesGraphicTypesAreASubmenuTickingTheCurrentOne)
 {
