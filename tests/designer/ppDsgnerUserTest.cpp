@@ -704,6 +704,55 @@ TEST_F(UserFixture, ThePreviewPageHidesTheToolbarsAndToolWindowsAndTheDesignPage
 }
 
 
+// The Layout page of the data tree shows its picture whole in the window's first size: the frame
+// round it and the last sample row; the headings of the option frame stand on its line as a group
+// box's title does, covering it.
+TEST_F(UserFixture, TheDataTreesLayoutPageShowsItsWholePictureAndItsHeadingsCoverTheFrameLine)
+{
+    // On X11 Qt has no native title for a floating tool window and draws its own inside the
+    // window, as it does for a title widget: the pages get that much less of the window.
+    auto *title = new QLabel(dataTree->windowTitle());
+    title->setFixedHeight(22);
+    dataTree->setTitleBarWidget(title);
+    dataTree->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dataTree->width(), 180);
+    QTabBar *tabs = dataTree->Pages()->tabBar();
+    click(tabs, tabs->tabRect(1).center());
+    ASSERT_EQ(dataTree->Pages()->currentIndex(), 1);
+    QWidget *page = dataTree->Pages()->currentWidget();
+    const QImage shown = dataTree->grab().toImage();
+    // What the page shows at a point of it; nothing where the page is cut.
+    auto at = [&](int aX, int aY) {
+        return page->rect().contains(aX, aY) ? shown.pixelColor(page->mapTo(dataTree, QPoint(aX, aY))) : QColor();
+    };
+    const QColor background = at(172, 200);
+    // The picture frame (1, 124, 167, 150): its four edges.
+    for (const QPoint edge : {QPoint(80, 124), QPoint(80, 273), QPoint(1, 200), QPoint(167, 200)})
+        EXPECT_TRUE(at(edge.x(), edge.y()).isValid() && at(edge.x(), edge.y()) != background)
+            << "no frame line at " << edge.x() << "," << edge.y();
+    // The picture (4, 127): the first sample field of the fourth row, "Action Club" at (40, 129).
+    int inked = 0;
+    for (int y = 129; y < 137; ++y)
+        for (int x = 40; x < 70; ++x)
+            inked += at(4 + x, 127 + y).isValid() && at(4 + x, 127 + y) != QColor(Qt::white);
+    EXPECT_GT(inked, 5) << "the fourth sample row is missing";
+    // The option frame's top line (y 5) runs on beside the headings, not through them.
+    const QColor line = at(150, 5);
+    ASSERT_NE(line, at(150, 10)) << "no frame line beside the headings";
+    for (const QString &text : {QStringLiteral("建立"), QStringLiteral("风格")}) {
+        QLabel *heading = nullptr;
+        for (QLabel *label : page->findChildren<QLabel *>())
+            if (label->text() == text)
+                heading = label;
+        ASSERT_TRUE(heading) << text.toStdString();
+        int onLine = 0;
+        for (int x = heading->x(); x <= heading->geometry().right(); ++x)
+            onLine += at(x, 5) == line;
+        EXPECT_LT(onLine, heading->width() / 2) << heading->text().toStdString() << " sits on the frame line";
+    }
+}
+
 TEST_F(UserFixture, ToolWindowsOpenApartAndDialogsWithoutAPlaceCentreOnTheDesigner)
 {
     window->move(40, 30);
