@@ -132,6 +132,17 @@ protected:
         c->SetspBounds(aLeft, aTop, aWidth, aHeight);
         return c;
     }
+    /// A component of class T on the detail band at the given screen-pixel bounds, shown.
+    template <class T>
+    T *placed(const QString &aName, int aLeft, int aTop, int aWidth, int aHeight)
+    {
+        auto *c = vcl::make<T>(form);
+        c->setName(aName);
+        c->SetBand(detail);
+        c->SetspBounds(aLeft, aTop, aWidth, aHeight);
+        QCoreApplication::processEvents();
+        return c;
+    }
     /// A group with its header and footer band on the report.
     TppGroup *group(const QString &aName)
     {
@@ -896,11 +907,7 @@ TEST_F(ToolbarEditing, LineColourNoneClearsTheLineOfShapesLinesAndRegionsAndACol
 
 TEST_F(DesignPopupMenus, TheOldCalcsMenuOpensTheDisplayFormatDialog)
 {
-    auto *calc = vcl::make<TppCalc>(form);
-    calc->setName(QStringLiteral("ppCalc1"));
-    calc->SetBand(detail);
-    calc->SetspBounds(200, 40, 60, 16);
-    QCoreApplication::processEvents();
+    auto *calc = placed<TppCalc>(QStringLiteral("ppCalc1"), 200, 40, 60, 16);
     QString shown;
     whenModalShows(window, [&](QWidget *dialog) {
         shown = dialog->objectName();
@@ -920,11 +927,7 @@ TEST_F(DesignPopupMenus, TheOldCalcsMenuOpensTheDisplayFormatDialog)
 // files the program writes itself: a GBK file loads as its Chinese text and saves as GBK again.
 TEST_F(DesignPopupMenus, TheMemosLinesLoadAndSaveAFileInTheCodePage)
 {
-    auto *memo = vcl::make<TppMemo>(form);
-    memo->setName(QStringLiteral("ppMemo1"));
-    memo->SetBand(detail);
-    memo->SetspBounds(200, 40, 120, 40);
-    QCoreApplication::processEvents();
+    auto *memo = placed<TppMemo>(QStringLiteral("ppMemo1"), 200, 40, 120, 40);
     QTemporaryDir folder;
     const QString saved = folder.filePath(QStringLiteral("saved.txt"));
     FileDialogScript files;
