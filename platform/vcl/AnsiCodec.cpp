@@ -121,7 +121,7 @@ bool AnsiCodec::isText(const QByteArray &bytes) const
 bool AnsiCodec::isLeadByte(unsigned char byte) const { return m_doubleByte && byte >= 0x81 && byte <= 0xFE; }
 
 namespace {
-const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
 } // namespace
 
 QString decodeTextFile(const QByteArray &bytes)
@@ -141,7 +141,7 @@ QString decodeTextFile(const QByteArray &bytes)
 QByteArray encodeTextFile(const QString &text)
 {
     const AnsiCodec &codec = AnsiCodec::current();
-    return codec.canEncode(text) ? codec.encode(text) : kUtf8Bom + text.toUtf8();
+    return codec.canEncode(text) ? codec.encode(text) : kUtf8Bom.toByteArray() + text.toUtf8();
 }
 
 AnsiString AnsiString::leftBytes(qsizetype byteCount) const
