@@ -346,10 +346,19 @@ TppAutoLayoutManager::TppAutoLayoutManager(QWidget *aPage)
     auto *frame = new QFrame;
     frame->setFrameShape(QFrame::Box);
     place(frame, 0, 5, 167, 113);
+    for (int y : {51, 85}) {
+        auto *divider = new QFrame;
+        divider->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+        place(divider, 2, y, 163, 2);
+    }
+    // The headings stand on the frame's top line and cover it, as a group box's title does; they
+    // size to their texts in SetCaptions.
     m_createHeading = new QLabel;
-    place(m_createHeading, 10, 0, 60, 13);
+    place(m_createHeading, 10, 0, 32, 13);
     m_styleHeading = new QLabel;
-    place(m_styleHeading, 84, 0, 60, 13);
+    place(m_styleHeading, 84, 0, 32, 13);
+    for (QLabel *heading : {m_createHeading, m_styleHeading})
+        heading->setAutoFillBackground(true);
     m_style = new QComboBox;
     place(m_style, 82, 17, 81, 21);
     m_style->addItems({QString(), QString()});
@@ -360,6 +369,9 @@ TppAutoLayoutManager::TppAutoLayoutManager(QWidget *aPage)
     m_fields = new QRadioButton;
     place(m_fields, 10, 78, 90, 17);
     m_all->setChecked(true);
+    // An option covers the divider line it stands on; the line runs on beside its caption.
+    for (QRadioButton *option : {m_all, m_labels, m_fields})
+        option->setAutoFillBackground(true);
     m_labelGrid = new QCheckBox;
     place(m_labelGrid, 49, 59, 60, 17);
     m_fieldGrid = new QCheckBox;
@@ -372,9 +384,14 @@ TppAutoLayoutManager::TppAutoLayoutManager(QWidget *aPage)
     place(m_labelFontButton, 139, 57, 22, 22);
     m_fieldFontButton = new QPushButton(QStringLiteral("F"));
     place(m_fieldFontButton, 139, 92, 22, 22);
+    auto *pictureFrame = new QFrame;
+    pictureFrame->setFrameShape(QFrame::Box);
+    place(pictureFrame, 1, 124, 167, 150);
+    // The picture is wider than its place: its left part shows, the sample band running on out of
+    // sight.
     m_pictureLabel = new QLabel;
-    m_pictureLabel->setFrameShape(QFrame::Box);
-    place(m_pictureLabel, 1, 124, TppAutoLayoutBitmap::kWidth + 4, TppAutoLayoutBitmap::kHeight + 4);
+    m_pictureLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    place(m_pictureLabel, 4, 127, 161, 144);
     for (QRadioButton *option : {m_all, m_labels, m_fields})
         QObject::connect(option, &QRadioButton::clicked, option, [this] { vcl::guarded([&] { UpdateControls(); }); });
     for (QCheckBox *box : {m_labelGrid, m_fieldGrid})
@@ -439,6 +456,8 @@ void TppAutoLayoutManager::SetCaptions(int)
     m_fieldGrid->setText(ppLoadStr(635));
     m_labelFontLink->setText(ppLoadStr(168));
     m_fieldFontLink->setText(ppLoadStr(168));
+    m_createHeading->adjustSize();
+    m_styleHeading->adjustSize();
 }
 
 void TppAutoLayoutManager::UpdateControls()
@@ -567,6 +586,11 @@ TppDataTreeWindow::TppDataTreeWindow(QWidget *aParent) : TppToolWindow(aParent),
     auto *dataPage = new QWidget;
     dataPage->resize(180, 280);
     m_layoutPage = new QWidget;
+    // Never less than the Layout page's controls need: the window's title takes its height from
+    // the page where the window system has Qt draw it inside the window (X11).
+    m_layoutPage->setMinimumSize(TppAutoLayoutManager::kPageExtent);
+    // One face colour under the controls, so that those that cover a line show no patch.
+    m_layoutPage->setAutoFillBackground(true);
     m_pages->addTab(dataPage, QString());
     m_pages->addTab(m_layoutPage, QString());
     setWidget(m_pages);

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 class QCheckBox;
 class QComboBox;
@@ -114,6 +115,9 @@ public:
 class TppAutoLayoutManager
 {
 public:
+    /// The room the controls take on their page, in pixels: the picture's frame ends there.
+    static constexpr QSize kPageExtent{168, 274};
+
     TppAutoLayoutManager(QWidget *aPage);
     bool CreateLabels() const;
     bool CreateFields() const;

@@ -1004,7 +1004,9 @@ void TppRTFEditor::SelectFont()
     format.setFontItalic(result.font.italic());
     format.setFontUnderline(result.font.underline());
     format.setFontStrikeOut(result.font.strikeOut());
-    format.setForeground(result.color);
+    // A colour left as it was stays what the text had, the window text colour included.
+    if (result.color.isValid() && result.color.rgb() != request.color.rgb())
+        format.setForeground(result.color);
     mergeFormat(format);
 }
 

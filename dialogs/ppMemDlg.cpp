@@ -5,14 +5,13 @@
 #include "core/ppUtils.h"
 #include "dialogs/DialogUnits.h"
 #include "dialogs/ppDlgUtils.h"
+#include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Streams.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringDecoder>
 
 VCL_DEFINE_CLASS(TppMemoDialog)
 
@@ -79,10 +78,11 @@ void TppMemoDialog::btnLoadClick()
     if (!vcl::ModalRunner::current().fileDialog(request, result))
         return;
     m_fileName = result.fileName;
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw vcl::Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(m_fileName, file.errorString()));
-    QString text = QString::fromUtf8(file.readAll());
+    // Read whole before anything changes: a file that cannot be read leaves the lines as they were.
+    vcl::MemoryStream file;
+    file.loadFromFile(m_fileName);
+    // In the program's code page, as the text files it writes itself.
+    QString text = vcl::decodeTextFile(file.bytes());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (text.endsWith(u'\n'))
         text.chop(1);
@@ -101,14 +101,11 @@ void TppMemoDialog::btnSaveClick()
     if (!vcl::ModalRunner::current().fileDialog(request, result))
         return;
     m_fileName = result.fileName;
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw vcl::Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(m_fileName, file.errorString()));
-    QByteArray bytes;
+    QString text;
     for (const QString &line : m_lines.toStringList())
-        bytes += line.toUtf8() + "\r\n";
-    if (file.write(bytes) != bytes.size())
-        throw vcl::Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(m_fileName, file.errorString()));
+        text += line + QStringLiteral("\r\n");
+    // Written aside and renamed over an old file: a failed write leaves it whole.
+    vcl::MemoryStream(vcl::encodeTextFile(text)).saveToFile(m_fileName);
 }
 
 void ppMemDlgInitialize()

@@ -23,6 +23,8 @@ VCL_DEFINE_CLASS(TppTextFileDevice)
 
 namespace {
 const QString kTextFilter = QStringLiteral("Text files|*.TXT|All files|*.*");
+// Asked before a file chosen in the print dialog replaces one that exists.
+constexpr int kReplaceFileText = 2010;
 
 QString cannotOpen(const QString &aFileName)
 {
@@ -121,9 +123,9 @@ void TppFileDevice::openFile()
         throw EPrintError(cannotOpen(m_fileName) + QStringLiteral("\n") +
                           QStringLiteral("\"%1\" is a folder.").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
     if (m_confirmOverwrite && info.exists()) {
-        const int answer = vcl::messageDlg(
-            QStringLiteral("The file \"%1\" already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(info.absoluteFilePath())),
-            vcl::mtConfirmation, {vcl::mbYes, vcl::mbNo});
+        const int answer = vcl::messageDlg(ppLoadStrFmt(kReplaceFileText, {QDir::toNativeSeparators(info.absoluteFilePath())},
+                                                        {QStringLiteral("<filename>")}),
+                                           vcl::mtConfirmation, {vcl::mbYes, vcl::mbNo});
         if (answer != vcl::mrYes)
             throw vcl::EAbort(QStringLiteral("Operation aborted"));
     }

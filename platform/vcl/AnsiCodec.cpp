@@ -120,6 +120,30 @@ bool AnsiCodec::isText(const QByteArray &bytes) const
 
 bool AnsiCodec::isLeadByte(unsigned char byte) const { return m_doubleByte && byte >= 0x81 && byte <= 0xFE; }
 
+namespace {
+constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
+} // namespace
+
+QString decodeTextFile(const QByteArray &bytes)
+{
+    if (bytes.startsWith(kUtf8Bom))
+        return QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
+    const AnsiCodec &codec = AnsiCodec::current();
+    if (codec.isText(bytes))
+        return codec.decode(bytes);
+    // Bytes the code page cannot read back are UTF-8 when they are valid UTF-8 (a file saved by
+    // an editor of this system); anything else gets the code page's best reading.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? codec.decode(bytes) : text;
+}
+
+QByteArray encodeTextFile(const QString &text)
+{
+    const AnsiCodec &codec = AnsiCodec::current();
+    return codec.canEncode(text) ? codec.encode(text) : kUtf8Bom.toByteArray() + text.toUtf8();
+}
+
 AnsiString AnsiString::leftBytes(qsizetype byteCount) const
 {
     if (byteCount >= m_bytes.size())

@@ -45,6 +45,13 @@ private:
     mutable QStringDecoder m_decoder;
 };
 
+/// A text file's bytes as the program reads its text files: with a UTF-8 byte order mark (which
+/// is dropped), or valid UTF-8 that is no code-page text, as UTF-8; otherwise in the code page.
+QString decodeTextFile(const QByteArray &bytes);
+/// Text as the program writes its text files: in the code page. Text the code page cannot hold
+/// goes out as UTF-8 with a byte order mark instead, so nothing is lost and it reads back whole.
+QByteArray encodeTextFile(const QString &text);
+
 /// Bytes in the program's code page, for the places where stored bytes rather than characters
 /// count: component streams, export widths, field sizes given in bytes.
 class AnsiString

@@ -3,13 +3,21 @@
 #include "platform/vcl/Application.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleValidator>
 #include <QFileInfo>
-#include <QFontDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -268,42 +276,243 @@ const struct
     {"Silver", 0xC0C0C0}, {"Red", 0xFF0000},   {"Lime", 0x00FF00},  {"Yellow", 0xFFFF00},
     {"Blue", 0x0000FF},  {"Fuchsia", 0xFF00FF}, {"Aqua", 0x00FFFF}, {"White", 0xFFFFFF},
 };
+
+
+/// The sizes the size list offers, in points, and the largest size a rich edit takes.
+const int kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+constexpr double kMaxFontSize = 1638;
+
+/// The styles a layout's font can hold, in the platform's order: regular, italic, bold, both.
+const struct
+{
+    bool bold, italic;
+} kFontStyles[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+
+QString fontStyleName(bool bold, bool italic)
+{
+    QFont font;
+    font.setBold(bold);
+    font.setItalic(italic);
+    return QFontDatabase::styleString(font); // Qt's names, translated with Qt's texts
+}
+
+QString fontDialogText(const char *qtText) { return QCoreApplication::translate("QFontDialog", qtText); }
+
+/// Selects the entry of `list` that reads `text` (ignoring case), or none; answers whether one did.
+bool selectEntry(QListWidget *list, const QString &text)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().compare(text, Qt::CaseInsensitive) == 0) {
+            list->setCurrentRow(i);
+            list->scrollToItem(list->item(i));
+            return true;
+        }
+    list->setCurrentRow(-1);
+    return false;
+}
+
+/// The font dialog: face, style, size, effects and colour. Faces are listed by name, so a face a
+/// layout names that is not installed here (its "Arial", drawn with a twin of the same widths) is
+/// listed and answered under its own name, and its styles are the four a layout's font can hold:
+/// confirming what was shown changes nothing.
+class FontDialog : public QDialog
+{
+public:
+    explicit FontDialog(const FontDialogRequest &request) : QDialog(QApplication::activeWindow())
+    {
+        setWindowTitle(fontDialogText("Select Font"));
+        m_families = list("familyList");
+        m_familyEdit = edit("familyEdit", m_families);
+        m_styles = list("styleList");
+        m_styleEdit = edit("styleEdit", m_styles);
+        m_sizes = list("sizeList");
+        m_sizeEdit = edit("sizeEdit", m_sizes);
+        m_sizeEdit->setReadOnly(false);
+        auto *sizeValidator = new QDoubleValidator(1, kMaxFontSize, 1, m_sizeEdit);
+        sizeValidator->setNotation(QDoubleValidator::StandardNotation);
+        sizeValidator->setLocale(QLocale::c());
+        m_sizeEdit->setValidator(sizeValidator);
+
+        QString face = request.font.family();
+        QStringList families;
+        for (const QString &family : QFontDatabase::families())
+            if (!QFontDatabase::isPrivateFamily(family))
+                families << family;
+        if (!face.isEmpty() && !families.contains(face, Qt::CaseInsensitive)) {
+            families << face;
+            families.sort(Qt::CaseInsensitive);
+        }
+        m_families->addItems(families);
+        for (const auto &style : kFontStyles)
+            m_styles->addItem(fontStyleName(style.bold, style.italic));
+        for (int size : kFontSizes)
+            m_sizes->addItem(QString::number(size));
+
+        m_strikeOut = new QCheckBox(fontDialogText("Stri&keout"));
+        m_strikeOut->setObjectName(QStringLiteral("strikeOut"));
+        m_underline = new QCheckBox(fontDialogText("&Underline"));
+        m_underline->setObjectName(QStringLiteral("underline"));
+        m_colors = new QComboBox;
+        m_colors->setObjectName(QStringLiteral("color"));
+        for (const auto &c : kFontColors)
+            addColor(QString::fromLatin1(c.name), QColor::fromRgb(c.rgb));
+        int current = m_colors->findData(QColor::fromRgb(request.color.rgb()));
+        if (current < 0) {
+            // A colour that is not in the list stays choosable as it is.
+            addColor(QStringLiteral("Custom"), QColor::fromRgb(request.color.rgb()));
+            current = m_colors->count() - 1;
+        }
+        m_colors->setCurrentIndex(current);
+        m_sample = new QLineEdit(QStringLiteral("AaBbYyZz"));
+        m_sample->setObjectName(QStringLiteral("sample"));
+        m_sample->setReadOnly(true);
+        m_sample->setAlignment(Qt::AlignCenter);
+        m_sample->setFixedHeight(48);
+        m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+        auto *grid = new QGridLayout;
+        const std::pair<const char *, QListWidget *> columns[] = {
+            {"&Font", m_families}, {"Font st&yle", m_styles}, {"&Size", m_sizes}};
+        int column = 0;
+        for (const auto &[caption, list] : columns) {
+            auto *label = new QLabel(fontDialogText(caption));
+            label->setBuddy(list);
+            grid->addWidget(label, 0, column);
+            grid->addWidget(column == 0 ? m_familyEdit : column == 1 ? m_styleEdit : m_sizeEdit, 1, column);
+            grid->addWidget(list, 2, column);
+            ++column;
+        }
+        grid->setColumnStretch(0, 3);
+        grid->setColumnStretch(1, 2);
+        grid->setColumnStretch(2, 1);
+        auto *effects = new QGroupBox(fontDialogText("Effects"));
+        auto *effectsLayout = new QVBoxLayout(effects);
+        effectsLayout->addWidget(m_strikeOut);
+        effectsLayout->addWidget(m_underline);
+        auto *colorRow = new QFormLayout;
+        colorRow->addRow(QStringLiteral("&Color:"), m_colors);
+        effectsLayout->addLayout(colorRow);
+        auto *sample = new QGroupBox(fontDialogText("Sample"));
+        (new QVBoxLayout(sample))->addWidget(m_sample);
+        auto *lower = new QHBoxLayout;
+        lower->addWidget(effects);
+        lower->addWidget(sample, 1);
+        auto *layout = new QVBoxLayout(this);
+        layout->addLayout(grid);
+        layout->addLayout(lower);
+        layout->addWidget(m_buttons);
+
+        selectEntry(m_families, face);
+        m_familyEdit->setText(face);
+        selectEntry(m_styles, fontStyleName(request.font.bold(), request.font.italic()));
+        m_styleEdit->setText(m_styles->currentItem() ? m_styles->currentItem()->text() : QString());
+        double size = request.font.pointSizeF();
+        if (size <= 0)
+            size = QFontInfo(request.font).pointSizeF();
+        m_sizeEdit->setText(QString::number(std::clamp(size, 1.0, kMaxFontSize)));
+        selectEntry(m_sizes, m_sizeEdit->text());
+        m_strikeOut->setChecked(request.font.strikeOut());
+        m_underline->setChecked(request.font.underline());
+
+        connect(m_families, &QListWidget::currentTextChanged, this, [this](const QString &text) {
+            if (m_families->currentItem())
+                m_familyEdit->setText(text);
+            updateSample();
+        });
+        connect(m_styles, &QListWidget::currentTextChanged, this, [this](const QString &text) {
+            if (m_styles->currentItem())
+                m_styleEdit->setText(text);
+            updateSample();
+        });
+        connect(m_sizes, &QListWidget::currentTextChanged, this, [this](const QString &text) {
+            if (m_sizes->currentItem())
+                m_sizeEdit->setText(text);
+            updateSample();
+        });
+        connect(m_sizeEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
+            const QSignalBlocker block(m_sizes);
+            selectEntry(m_sizes, text);
+            updateSample();
+        });
+        for (QCheckBox *box : {m_strikeOut, m_underline})
+            connect(box, &QCheckBox::toggled, this, [this] { updateSample(); });
+        connect(m_colors, &QComboBox::currentIndexChanged, this, [this] { updateSample(); });
+        updateSample();
+    }
+
+    /// The font chosen: the face by its listed name, the size, the style and the effects.
+    QFont currentFont() const
+    {
+        QFont font(m_familyEdit->text());
+        font.setPointSizeF(sizeChosen());
+        const int style = std::max(0, m_styles->currentRow());
+        font.setBold(kFontStyles[style].bold);
+        font.setItalic(kFontStyles[style].italic);
+        font.setStrikeOut(m_strikeOut->isChecked());
+        font.setUnderline(m_underline->isChecked());
+        return font;
+    }
+    QColor currentColor() const { return m_colors->currentData().value<QColor>(); }
+
+private:
+    QListWidget *list(const char *name)
+    {
+        auto *l = new QListWidget;
+        l->setObjectName(QLatin1String(name));
+        return l;
+    }
+    QLineEdit *edit(const char *name, QListWidget *list)
+    {
+        auto *e = new QLineEdit;
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        e->setFocusProxy(list);
+        return e;
+    }
+    void addColor(const QString &name, const QColor &color)
+    {
+        QPixmap swatch(16, 12);
+        swatch.fill(color);
+        m_colors->addItem(QIcon(swatch), name, color);
+    }
+    /// The typed size when it is one the dialog takes, else 0.
+    double sizeChosen() const
+    {
+        QString text = m_sizeEdit->text();
+        int at = 0;
+        if (m_sizeEdit->validator()->validate(text, at) != QValidator::Acceptable)
+            return 0;
+        return QLocale::c().toDouble(text);
+    }
+    void updateSample()
+    {
+        // A size that is not a size yet (being typed) cannot be confirmed.
+        const bool valid = sizeChosen() > 0;
+        m_buttons->button(QDialogButtonBox::Ok)->setEnabled(valid);
+        if (!valid)
+            return;
+        m_sample->setFont(currentFont());
+        QPalette palette = m_sample->palette();
+        palette.setColor(QPalette::Text, currentColor());
+        m_sample->setPalette(palette);
+    }
+
+    QListWidget *m_families = nullptr, *m_styles = nullptr, *m_sizes = nullptr;
+    QLineEdit *m_familyEdit = nullptr, *m_styleEdit = nullptr, *m_sizeEdit = nullptr, *m_sample = nullptr;
+    QCheckBox *m_strikeOut = nullptr, *m_underline = nullptr;
+    QComboBox *m_colors = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
+};
+
 } // namespace
 
 bool ModalRunner::fontDialog(const FontDialogRequest &request, FontDialogResult &result)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return false;
-    QDialog dialog(QApplication::activeWindow());
-    dialog.setWindowTitle(QStringLiteral("Font"));
-    // Qt's font dialog, inside ours: it has no colour choice of its own.
-    auto *fonts = new QFontDialog(request.font, &dialog);
-    fonts->setWindowFlags(Qt::Widget);
-    fonts->setOptions(QFontDialog::NoButtons);
-    auto *colors = new QComboBox(&dialog);
-    for (const auto &c : kFontColors) {
-        QPixmap swatch(16, 12);
-        swatch.fill(QColor::fromRgb(c.rgb));
-        colors->addItem(QIcon(swatch), QString::fromLatin1(c.name), QColor::fromRgb(c.rgb));
-    }
-    int current = colors->findData(QColor::fromRgb(request.color.rgb()));
-    if (current < 0) {
-        // A colour that is not in the list stays choosable as it is.
-        QPixmap swatch(16, 12);
-        swatch.fill(request.color);
-        colors->addItem(QIcon(swatch), QStringLiteral("Custom"), QColor::fromRgb(request.color.rgb()));
-        current = colors->count() - 1;
-    }
-    colors->setCurrentIndex(current);
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("&Color:"), colors);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(fonts);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    FontDialog dialog(request);
     dialog.adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -312,8 +521,8 @@ bool ModalRunner::fontDialog(const FontDialogRequest &request, FontDialogResult 
     }
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    result.font = fonts->currentFont();
-    result.color = colors->currentData().value<QColor>();
+    result.font = dialog.currentFont();
+    result.color = dialog.currentColor();
     return true;
 }
 

@@ -116,7 +116,8 @@ public:
     /// Shows a file dialog; false when the user cancelled.
     virtual bool fileDialog(const FileDialogRequest &request, FileDialogResult &result);
     /// Shows a font dialog with face, style, size, effects (underline, strike-out) and the colours
-    /// of the font dialog the layouts were made with; false when the user cancelled.
+    /// of the font dialog the layouts were made with, opened on the request's font: a face that is
+    /// not installed is offered and answered under its own name. False when the user cancelled.
     virtual bool fontDialog(const FontDialogRequest &request, FontDialogResult &result);
     /// Shows the colour chooser starting at `initial`; false when the user cancelled, and then
     /// `chosen` is left as it was. The answer is an RGB colour (0x00BBGGRR).

@@ -14,6 +14,7 @@
 #include "components/ppBarCod.h"
 #include "components/ppCtrls.h"
 #include "components/ppCtrls_Graphic.h"
+#include "components/ppMemo.h"
 #include "components/ppRegion.h"
 #include "components/ppSubRpt.h"
 #include "components/ppVar.h"
@@ -49,6 +50,7 @@
 #include <QSqlQuery>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -136,6 +138,17 @@ protected:
         c->SetUserName(aName);
         c->SetBand(aBand ? aBand : detail);
         c->SetspBounds(aLeft, aTop, aWidth, aHeight);
+        return c;
+    }
+    /// A component of class T on the detail band at the given screen-pixel bounds, shown.
+    template <class T>
+    T *placed(const QString &aName, int aLeft, int aTop, int aWidth, int aHeight)
+    {
+        auto *c = vcl::make<T>(form);
+        c->setName(aName);
+        c->SetBand(detail);
+        c->SetspBounds(aLeft, aTop, aWidth, aHeight);
+        QCoreApplication::processEvents();
         return c;
     }
     /// A group with its header and footer band on the report.
@@ -738,6 +751,55 @@ TEST_F(UserFixture, TheToolbarsAndToolWindowsTakeTheLanguageOfTheReportBeingDesi
     EXPECT_EQ(dataTree->LanguageIndex(), 2);
 }
 
+// The Layout page of the data tree shows its picture whole in the window's first size: the frame
+// round it and the last sample row; the headings of the option frame stand on its line as a group
+// box's title does, covering it.
+TEST_F(UserFixture, TheDataTreesLayoutPageShowsItsWholePictureAndItsHeadingsCoverTheFrameLine)
+{
+    // On X11 Qt has no native title for a floating tool window and draws its own inside the
+    // window, as it does for a title widget: the pages get that much less of the window.
+    auto *title = new QLabel(dataTree->windowTitle());
+    title->setFixedHeight(22);
+    dataTree->setTitleBarWidget(title);
+    dataTree->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dataTree->width(), 180);
+    QTabBar *tabs = dataTree->Pages()->tabBar();
+    click(tabs, tabs->tabRect(1).center());
+    ASSERT_EQ(dataTree->Pages()->currentIndex(), 1);
+    QWidget *page = dataTree->Pages()->currentWidget();
+    const QImage shown = dataTree->grab().toImage();
+    // What the page shows at a point of it; nothing where the page is cut.
+    auto at = [&](int aX, int aY) {
+        return page->rect().contains(aX, aY) ? shown.pixelColor(page->mapTo(dataTree, QPoint(aX, aY))) : QColor();
+    };
+    const QColor background = at(172, 200);
+    // The picture frame (1, 124, 167, 150): its four edges.
+    for (const QPoint edge : {QPoint(80, 124), QPoint(80, 273), QPoint(1, 200), QPoint(167, 200)})
+        EXPECT_TRUE(at(edge.x(), edge.y()).isValid() && at(edge.x(), edge.y()) != background)
+            << "no frame line at " << edge.x() << "," << edge.y();
+    // The picture (4, 127): the first sample field of the fourth row, "Action Club" at (40, 129).
+    int inked = 0;
+    for (int y = 129; y < 137; ++y)
+        for (int x = 40; x < 70; ++x)
+            inked += at(4 + x, 127 + y).isValid() && at(4 + x, 127 + y) != QColor(Qt::white);
+    EXPECT_GT(inked, 5) << "the fourth sample row is missing";
+    // The option frame's top line (y 5) runs on beside the headings, not through them.
+    const QColor line = at(150, 5);
+    ASSERT_NE(line, at(150, 10)) << "no frame line beside the headings";
+    for (const QString &text : {QStringLiteral("建立"), QStringLiteral("风格")}) {
+        QLabel *heading = nullptr;
+        for (QLabel *label : page->findChildren<QLabel *>())
+            if (label->text() == text)
+                heading = label;
+        ASSERT_TRUE(heading) << text.toStdString();
+        int onLine = 0;
+        for (int x = heading->x(); x <= heading->geometry().right(); ++x)
+            onLine += at(x, 5) == line;
+        EXPECT_LT(onLine, heading->width() / 2) << heading->text().toStdString() << " sits on the frame line";
+    }
+}
+
 TEST_F(UserFixture, ToolWindowsOpenApartAndDialogsWithoutAPlaceCentreOnTheDesigner)
 {
     window->move(40, 30);
@@ -885,11 +947,7 @@ TEST_F(ToolbarEditing, LineColourNoneClearsTheLineOfShapesLinesAndRegionsAndACol
 
 TEST_F(DesignPopupMenus, TheOldCalcsMenuOpensTheDisplayFormatDialog)
 {
-    auto *calc = vcl::make<TppCalc>(form);
-    calc->setName(QStringLiteral("ppCalc1"));
-    calc->SetBand(detail);
-    calc->SetspBounds(200, 40, 60, 16);
-    QCoreApplication::processEvents();
+    auto *calc = placed<TppCalc>(QStringLiteral("ppCalc1"), 200, 40, 60, 16);
     QString shown;
     whenModalShows(window, [&](QWidget *dialog) {
         shown = dialog->objectName();
@@ -904,6 +962,48 @@ TEST_F(DesignPopupMenus, TheOldCalcsMenuOpensTheDisplayFormatDialog)
     EXPECT_EQ(shown, QStringLiteral("ppFormatDialog"));
 }
 
+
+// The memo's lines dialog reads and writes its files in the program's code page, as the text
+// files the program writes itself: a GBK file loads as its Chinese text and saves as GBK again.
+TEST_F(DesignPopupMenus, TheMemosLinesLoadAndSaveAFileInTheCodePage)
+{
+    auto *memo = placed<TppMemo>(QStringLiteral("ppMemo1"), 200, 40, 120, 40);
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("saved.txt"));
+    FileDialogScript files;
+    files.fileName = testsupport::dataPath(QStringLiteral("memo/gbk-customer-rows.txt"));
+    vcl::ModalRunner::setCurrent(&files);
+    QString loaded;
+    whenModalShows(window, [&](QWidget *aDialog) {
+        auto *lines = aDialog->findChild<QPlainTextEdit *>(QStringLiteral("memMemo"));
+        auto *load = aDialog->findChild<QPushButton *>(QStringLiteral("btnLoad"));
+        auto *save = aDialog->findChild<QPushButton *>(QStringLiteral("btnSave"));
+        auto *ok = aDialog->findChild<QPushButton *>(QStringLiteral("btnOK"));
+        if (!lines || !load || !save || !ok) {
+            ADD_FAILURE() << "not the memo's lines dialog: " << aDialog->objectName().toStdString();
+            closeModal(aDialog);
+            return;
+        }
+        QTest::mouseClick(load, Qt::LeftButton);
+        loaded = lines->toPlainText();
+        files.fileName = saved;
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    click(control(memo), QPoint(5, 5), Qt::RightButton);
+    QMenu *menu = shownPopup();
+    ASSERT_TRUE(menu);
+    QAction *linesItem = actionNamed(menu, QStringLiteral("Lines"));
+    ASSERT_TRUE(linesItem);
+    EXPECT_EQ(linesItem->text(), QStringLiteral("内容(&L)..."));
+    choose(menu, linesItem);
+    vcl::ModalRunner::setCurrent(nullptr);
+    EXPECT_EQ(loaded, QStringLiteral("客户,城市\n张三,北京"));
+    EXPECT_EQ(memo->LinesValue()->toStringList(), (QStringList{QStringLiteral("客户,城市"), QStringLiteral("张三,北京")}));
+    QFile out(saved);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), testsupport::readData(QStringLiteral("memo/gbk-customer-rows.txt")));
+}
 
 TEST_F(DesignPopupMenus, TheDBImagesGraphicTypesAreASubmenuTickingTheCurrentOne)
 {

@@ -22,9 +22,14 @@
 #include "tests/support/RichTextSamples.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -32,6 +37,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPicture>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -238,6 +244,8 @@ public:
     }
     bool fontDialog(const vcl::FontDialogRequest &aRequest, vcl::FontDialogResult &aResult) override
     {
+        if (realFontDialog)
+            return vcl::ModalRunner::fontDialog(aRequest, aResult);
         fontAsked = aRequest.font;
         if (!font)
             return false;
@@ -253,6 +261,7 @@ public:
     int filterIndex = 1;
     std::optional<QFont> font;
     QFont fontAsked;
+    bool realFontDialog = false; // the font dialog a user sees, answered by the test's script
 };
 
 QByteArray rtfOf(const char *aBody) { return testsupport::kRtfHeader + aBody + "\\par}"; }
@@ -809,6 +818,95 @@ TEST_F(EditorFixture, StyleAlignmentBulletsAndFontApplyToTheSelection)
     EXPECT_EQ(stored.paragraph(0).numbering, vcl::Numbering::None);
     EXPECT_EQ(document()->begin().textList(), nullptr);
 }
+
+// ---- the font dialog from the Edit menu ------------------------------------------------------------
+
+struct FontDialogCase
+{
+    const char *name;
+    const char *colour; // chosen in the dialog; null leaves it
+    vcl::TColor stored;
+};
+
+const FontDialogCase kFontDialogs[] = {
+    {"OkWithoutAChange", nullptr, vcl::clWindowText},
+    {"OnlyAColour", "Red", vcl::TColor(0x0000FF)},
+};
+
+class EditMenuFont : public EditorFixture, public ::testing::WithParamInterface<FontDialogCase>
+{
+protected:
+    /// What the open dialog shows as chosen: the current entry of each of its lists.
+    static QStringList shownChoices(QWidget *aDialog)
+    {
+        QStringList shown;
+        for (QAbstractItemView *list : aDialog->findChildren<QAbstractItemView *>())
+            if (list->isVisible() && list->currentIndex().isValid())
+                shown << list->currentIndex().data().toString();
+        return shown;
+    }
+};
+
+// Arial is not installed here (it is drawn with Liberation Sans): the dialog and the text keep the
+// name the layout gave, and what the user did not change stays as it was.
+TEST_P(EditMenuFont, TheDialogOpensOnTheSelectionAndOkKeepsWhatWasNotChanged)
+{
+    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Liberation Sans")));
+    ASSERT_FALSE(QFontDatabase::families().contains(QStringLiteral("Arial")));
+    vcl::readRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs24\\b Bold words\\b0  plain\\par}",
+                 *document());
+    editor->SelectionChange();
+    select(0, 10);
+    ASSERT_EQ(editor->FontNameBox()->currentText(), QStringLiteral("Arial"));
+    ASSERT_TRUE(editor->Action(QStringLiteral("BoldButton"))->isChecked());
+
+    runner.realFontDialog = true;
+    QMenu *menu = editor->Action(QStringLiteral("EditMenu"))->menu();
+    menu->popup(editor->mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::processEvents();
+    QStringList shown;
+    bool answered = false;
+    QTimer::singleShot(0, editor, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        shown = shownChoices(dialog);
+        if (GetParam().colour) {
+            for (QComboBox *box : dialog->findChildren<QComboBox *>())
+                if (const int i = box->findText(QString::fromLatin1(GetParam().colour)); i >= 0)
+                    box->setCurrentIndex(i);
+        }
+        if (auto *buttons = dialog->findChild<QDialogButtonBox *>()) {
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            answered = true;
+        }
+        dialog->close();
+    });
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(editor->Action(QStringLiteral("EditFontItem"))).center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(answered) << "the dialog was not shown";
+
+    EXPECT_TRUE(shown.contains(QStringLiteral("Arial"))) << shown.join(u',').toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("12"))) << shown.join(u',').toStdString();
+    EXPECT_TRUE(shown.contains(QFontDatabase::styleString(QFont(QString(), -1, QFont::Bold))))
+        << shown.join(u',').toStdString();
+
+    const QByteArray saved = vcl::writeRtf(*document());
+    EXPECT_FALSE(saved.contains("Sans Serif")) << saved.constData();
+    vcl::RichEdit stored;
+    stored.setRtf(saved);
+    const vcl::TextAttributes bold = stored.attributes(0, 10);
+    EXPECT_EQ(bold.name, QStringLiteral("Arial"));
+    EXPECT_EQ(bold.size, 12);
+    EXPECT_EQ(bold.style, vcl::TFontStyles{vcl::fsBold});
+    EXPECT_EQ(bold.color, GetParam().stored);
+    EXPECT_EQ(stored.attributes(11, 5).style, vcl::TFontStyles{}) << "the text after the selection stays";
+    EXPECT_EQ(editor->FontNameBox()->currentText(), QStringLiteral("Arial"));
+    EXPECT_TRUE(editor->Action(QStringLiteral("BoldButton"))->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(RTFEditor, EditMenuFont, ::testing::ValuesIn(kFontDialogs),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(EditorFixture, ADraggedMarkerSetsTheParagraphsIndent)
 {

@@ -127,9 +127,81 @@ TEST_F(PropertyDialogs, MemoDialogLoadsSavesAndCancelKeepsTheCallersLines)
     EXPECT_TRUE(runner.lastFileRequest.save);
     QFile out(saved);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    EXPECT_EQ(out.readAll(), QByteArray("first\r\nsecond \xe4\xb8\xad\r\n"));
+    EXPECT_EQ(out.readAll(), QByteArray("first\r\nsecond \xd6\xd0\r\n")) << "saved in the code page";
     EXPECT_EQ(runModal(dialog, [&] { QTest::mouseClick(dialog->btnCancel, Qt::LeftButton); }), vcl::mrCancel);
     EXPECT_EQ(lines.toStringList(), QStringList{"kept"});
+    dialog->free();
+}
+
+struct MemoFileCase
+{
+    const char *name;
+    QByteArray bytes;
+    QStringList lines;
+};
+
+// The program's own text files are in its code page (GBK); a file saved by an editor of this
+// system is UTF-8, told by its byte order mark or by bytes the code page cannot read back.
+const MemoFileCase kMemoFiles[] = {
+    {"CodePage", QByteArray("\xbf\xcd\xbb\xa7,\xb3\xc7\xca\xd0\r\n\xd5\xc5\xc8\xfd,\xb1\xb1\xbe\xa9\r\n"),
+     {QStringLiteral("客户,城市"), QStringLiteral("张三,北京")}},
+    // These bytes are GBK text too: the mark decides.
+    {"Utf8WithByteOrderMark", QByteArray("\xef\xbb\xbf\xe4\xb8\xad\r\n"), {QStringLiteral("中")}},
+    {"Utf8ThatIsNoCodePageText", QByteArray("second \xe4\xb8\xad\n"), {QStringLiteral("second 中")}},
+    {"Ascii", QByteArray("one\r\ntwo"), {QStringLiteral("one"), QStringLiteral("two")}},
+};
+
+class MemoFiles : public dlgtest::DialogFixture, public ::testing::WithParamInterface<MemoFileCase>
+{};
+
+TEST_P(MemoFiles, LoadShowsTheFilesLines)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lines.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().bytes);
+    }
+    auto *dialog = make<TppMemoDialog, TppCustomMemoDialog>();
+    runner.fileName = path;
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QTest::mouseClick(dialog->btnLoad, Qt::LeftButton);
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->GetLines().toStringList(), GetParam().lines);
+    dialog->free();
+}
+
+INSTANTIATE_TEST_SUITE_P(PropertyDialogs, MemoFiles, ::testing::ValuesIn(kMemoFiles),
+                         [](const auto &aInfo) { return std::string(aInfo.param.name); });
+
+// Text the code page cannot hold is not turned into question marks: the file is UTF-8 with a byte
+// order mark, and loads back as it was.
+TEST_F(PropertyDialogs, MemoTextTheCodePageCannotHoldIsSavedWholeAndLoadsBack)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("wide.txt"));
+    const QStringList lines{QStringLiteral("客户 \U0001F600"), QStringLiteral("Ωmega")};
+    vcl::StringList given;
+    given.setStrings(lines);
+    auto *dialog = make<TppMemoDialog, TppCustomMemoDialog>();
+    dialog->SetLines(given);
+    runner.fileName = path;
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QTest::mouseClick(dialog->btnSave, Qt::LeftButton);
+                           dialog->memMemo->clear();
+                           QTest::mouseClick(dialog->btnLoad, Qt::LeftButton);
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("\xef\xbb\xbf"));
+    EXPECT_EQ(dialog->GetLines().toStringList(), lines);
     dialog->free();
 }
 

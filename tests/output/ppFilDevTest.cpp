@@ -16,6 +16,7 @@
 #include "tests/output/OutputTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -298,7 +299,7 @@ TEST_P(FileOverwrite, AnExistingFileIsReplacedOnlyAsTheUserSaid)
     bool asked = false;
     vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
         asked = true;
-        EXPECT_TRUE(r.text.contains(QStringLiteral("already exists")));
+        EXPECT_EQ(r.text, QStringLiteral("文件 %1 已经存在.\n要替换它吗?").arg(QDir::toNativeSeparators(path())));
         return GetParam().answer;
     });
     report->pageCount = 1;

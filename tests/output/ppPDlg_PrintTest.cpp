@@ -7,6 +7,7 @@
 #include "core/ppDevice.h"
 #include "core/ppPrintr.h"
 #include "core/ppUtils.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/StringList.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 using outputtest::addSavedText;
@@ -469,6 +472,7 @@ protected:
         backend = testsupport::installPrinters(officePrinters(), QStringLiteral("Office"));
         vcl::setMessagePresenter([this](const vcl::MessageRequest &r) {
             messages << r.text;
+            buttons << r.captions;
             return int(vcl::mrYes);
         });
         report = vcl::make<TOutputTestReport>();
@@ -502,6 +506,7 @@ protected:
     TOutputTestReport *report = nullptr;
     std::function<void(TppPrintDialog *)> user;
     QStringList messages;
+    QList<QStringList> buttons; // the captions of each message box's buttons
 };
 
 TEST_F(ProducerPrint, TwoUncollatedCopiesOnThePrinter)
@@ -535,6 +540,13 @@ TEST_F(ProducerPrint, AJobThePrintingSystemRefusesIsAnErrorThatSaysWhy)
 
 TEST_F(ProducerPrint, ToAnExistingFileChosenInTheDialogAfterAsking)
 {
+    // On a Chinese system the question is Chinese, its buttons too.
+    QTranslator *chinese = vcl::Application::installQtTranslations(QLocale(QLocale::Chinese, QLocale::China));
+    ASSERT_NE(chinese, nullptr) << "Qt's Chinese translations are not installed";
+    const auto english = qScopeGuard([chinese] {
+        QCoreApplication::removeTranslator(chinese);
+        delete chinese;
+    });
     const QString file = folder.filePath(QStringLiteral("rows.txt"));
     {
         QFile old(file);
@@ -548,7 +560,8 @@ TEST_F(ProducerPrint, ToAnExistingFileChosenInTheDialogAfterAsking)
     };
     report->Print();
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("already exists")));
+    EXPECT_EQ(messages[0], QStringLiteral("文件 %1 已经存在.\n要替换它吗?").arg(QDir::toNativeSeparators(file)));
+    EXPECT_EQ(buttons[0], (QStringList{QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")}));
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("page 1\r\npage 2\r\npage 3"));

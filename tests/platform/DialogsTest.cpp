@@ -15,8 +15,11 @@
 #include <QPushButton>
 #include <QTranslator>
 #include <QDir>
-#include <QFontDialog>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -235,16 +238,19 @@ TEST(FontDialog, OffersTheColoursAndAnswersFaceSizeAndColour)
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         at = dialog->pos();
-        auto *combo = dialog->findChild<QComboBox *>(QString(), Qt::FindDirectChildrenOnly);
-        auto *fonts = dialog->findChild<QFontDialog *>();
-        ASSERT_TRUE(combo && fonts);
+        auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("color"));
+        auto *size = dialog->findChild<QLineEdit *>(QStringLiteral("sizeEdit"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        if (!combo || !size || !buttons) {
+            dialog->reject();
+            FAIL() << "the dialog's colour box, size edit or buttons are missing";
+        }
         for (int i = 0; i < combo->count(); ++i)
             colours << combo->itemText(i);
         combo->setCurrentIndex(combo->findText(QStringLiteral("Maroon")));
-        QFont chosen = fonts->currentFont();
-        chosen.setPointSize(15);
-        fonts->setCurrentFont(chosen);
-        dialog->accept();
+        size->selectAll();
+        QTest::keyClicks(size, QStringLiteral("15"));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
     vcl::FontDialogResult result;
     ASSERT_TRUE(vcl::ModalRunner::current().fontDialog(request, result));
@@ -256,6 +262,68 @@ TEST(FontDialog, OffersTheColoursAndAnswersFaceSizeAndColour)
     EXPECT_EQ(result.font.family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(result.font.pointSize(), 15);
     EXPECT_EQ(at, QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(7, 9));
+}
+
+/// What the open font dialog shows: the current entry of each list, and whether OK can be pressed.
+struct FontDialogView
+{
+    QStringList chosen;
+    bool okEnabled = false;
+};
+
+FontDialogView viewOf(QDialog *aDialog)
+{
+    FontDialogView view;
+    for (const char *name : {"familyList", "styleList", "sizeList"})
+        if (auto *list = aDialog->findChild<QListWidget *>(QLatin1String(name)))
+            view.chosen << (list->currentItem() ? list->currentItem()->text() : QString());
+    if (auto *buttons = aDialog->findChild<QDialogButtonBox *>())
+        view.okEnabled = buttons->button(QDialogButtonBox::Ok)->isEnabled();
+    return view;
+}
+
+// A layout names faces of the system it was made on; one not installed here is drawn with a twin
+// of its widths. The dialog lists it under its own name and answers that name, so that OK alone
+// keeps the face, its style and its size.
+TEST(FontDialog, AFaceNotInstalledIsListedAndAnsweredUnderItsOwnName)
+{
+    ASSERT_FALSE(QFontDatabase::families().contains(QStringLiteral("Arial")));
+    vcl::FontDialogRequest request;
+    request.font = QFont(QStringLiteral("Arial"));
+    request.font.setPointSize(12);
+    request.font.setBold(true);
+    request.font.setItalic(true);
+    request.font.setUnderline(true);
+    FontDialogView opened, typing;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        opened = viewOf(dialog);
+        auto *size = dialog->findChild<QLineEdit *>(QStringLiteral("sizeEdit"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        if (!size || !buttons) {
+            dialog->reject();
+            FAIL() << "the dialog's size edit or buttons are missing";
+        }
+        // A size being typed is no size yet: OK waits for it.
+        size->selectAll();
+        QTest::keyClick(size, Qt::Key_Backspace);
+        typing = viewOf(dialog);
+        QTest::keyClicks(size, QStringLiteral("12"));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    vcl::FontDialogResult result;
+    ASSERT_TRUE(vcl::ModalRunner::current().fontDialog(request, result));
+    EXPECT_EQ(opened.chosen, (QStringList{QStringLiteral("Arial"), QFontDatabase::styleString(request.font), "12"}));
+    EXPECT_TRUE(opened.okEnabled);
+    EXPECT_FALSE(typing.okEnabled);
+    EXPECT_EQ(result.font.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(result.font.pointSize(), 12);
+    EXPECT_TRUE(result.font.bold());
+    EXPECT_TRUE(result.font.italic());
+    EXPECT_TRUE(result.font.underline());
+    EXPECT_FALSE(result.font.strikeOut());
+    EXPECT_EQ(result.color, QColor(Qt::black));
 }
 
 } // namespace
@@ -299,6 +367,29 @@ TEST_F(ChineseQt, QtsButtonsAndTheMessageBoxesSpeakTheSystemsLanguage)
     EXPECT_EQ(vcl::msgDlgTitle(vcl::mtWarning), QStringLiteral("警告"));
     EXPECT_EQ(vcl::msgDlgTitle(vcl::mtError), QStringLiteral("错误"));
     EXPECT_EQ(vcl::msgDlgButtonCaption(vcl::mbAll), QStringLiteral("全部(&A)"));
+}
+
+TEST_F(ChineseQt, TheFontDialogSpeaksTheSystemsLanguage)
+{
+    ASSERT_NE(translator, nullptr) << "Qt's Chinese translations are not installed";
+    QString title;
+    QStringList captions, styles;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        title = dialog->windowTitle();
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            captions << label->text();
+        if (auto *list = dialog->findChild<QListWidget *>(QStringLiteral("styleList")))
+            for (int i = 0; i < list->count(); ++i)
+                styles << list->item(i)->text();
+        dialog->reject();
+    });
+    vcl::FontDialogResult result;
+    EXPECT_FALSE(vcl::ModalRunner::current().fontDialog(vcl::FontDialogRequest{}, result));
+    EXPECT_EQ(title, QStringLiteral("选择字体"));
+    EXPECT_TRUE(captions.contains(QStringLiteral("字体(&F)"))) << captions.join(u',').toStdString();
+    EXPECT_EQ(styles.filter(QStringLiteral("粗体")).size(), 2) << styles.join(u',').toStdString();
 }
 
 TEST(QtTranslations, AnEnglishSystemKeepsQtsEnglishTexts)
