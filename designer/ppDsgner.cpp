@@ -1265,6 +1265,9 @@ void TppDesignerWindow::LoadPreferences()
 void TppDesignerWindow::SavePreferences()
 {
     std::unique_ptr<TppIniStorage> storage = TppIniStoragePlugIn::CreateInstance();
+    // Everything the window keeps goes into the settings in one change: the file is locked,
+    // read and replaced once per close, not once for each of the hundred-odd values.
+    storage->BeginUpdate();
     storage->WriteBool(QStringLiteral("Designer Preferences"), QStringLiteral("ShowData"), m_showData);
     const QRect bounds = geometry();
     storage->WriteInteger(QStringLiteral("Designer Position"), QStringLiteral("WindowState"), int(WindowState()));
@@ -1279,4 +1282,5 @@ void TppDesignerWindow::SavePreferences()
     storage->WriteInteger(QStringLiteral("Grid Options"), QStringLiteral("YGridSpace"), m_yGridSpace);
     if (m_toolbars)
         m_toolbars->SaveSettings(*storage);
+    storage->UpdateFile();
 }

@@ -29,6 +29,7 @@
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/Streams.h"
 #include "tests/designer/FileDialogScript.h"
+#include "tests/designer/FileReplacements.h"
 #include "tests/designer/SettingsFolder.h"
 #include "tests/support/TestSupport.h"
 
@@ -53,6 +54,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+FOLIONEX_PRINT_CASES_BY_NAME
 
 /// Stands in for the desktop's program for files: records what it was asked to open.
 class RecordingDesktop : public QObject
@@ -254,6 +257,32 @@ TEST_F(DesignerSettings, GridOptionsFromTheSettingsFileReachTheWorkspaceAndTheSu
     QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(15, 15));
     EXPECT_EQ(label->spLeft(), 48) << "50 snaps to 48";
     EXPECT_EQ(label->spTop(), 16) << "14 snaps to 16";
+}
+
+// ---- the preferences at close
+
+TEST_F(DesignerSettings, EachCloseStoresThePreferencesInOneChangeOfTheSettingsFile)
+{
+    openDesigner();
+    dsgtest::FileReplacements stores(m_dir.path(), QStringLiteral("Folnex.ini"));
+    ASSERT_TRUE(stores.isValid());
+    item("mniFileClose")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(stores.count(), 1);
+    const QByteArray text = ini();
+    EXPECT_TRUE(text.contains("[Designer Preferences]\r\nShowData=1\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[Designer Position]\r\nWindowState=0\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[Grid Options]\r\nSnapToGrid=0\r\nDisplayGrid=0\r\nXGridSpace=8\r\nYGridSpace=8\r\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("DefaultFontName=Arial\r\n")) << text.toStdString();
+
+    window->show();
+    QCoreApplication::processEvents();
+    item("mniFileClose")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stores.count(), 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 }
 
 TEST_F(DesignerSettings, TheFooterToggleKeepsTheWorkspacesFooterMark)

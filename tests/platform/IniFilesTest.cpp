@@ -16,6 +16,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -358,6 +359,39 @@ TEST_F(IniFileTest, FileThatCannotBeReadIsNotReplaced)
     EXPECT_EQ(f.readString("S", "K", "d"), "d");
     EXPECT_THROW(f.writeString("S", "K", "v"), vcl::EIniFileException);
     EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+// ---- Writes held back for one batch ---------------------------------------------------------------
+
+TEST_F(IniFileTest, HeldWritesAreSeenByReadsAndStoredTogether)
+{
+    const QByteArray before = "[Old]\r\nK=1\r\n";
+    vcl::IniFile &f = ini(before);
+    f.beginUpdate();
+    f.writeString("New", "A", "1");
+    f.eraseSection("Old");
+    f.writeInteger("New", "B", 2);
+    EXPECT_TRUE(f.updating());
+    EXPECT_EQ(written(), before) << "stored before updateFile";
+    EXPECT_EQ(f.readString("New", "A", ""), "1");
+    EXPECT_EQ(f.readInteger("New", "B", 0), 2);
+    EXPECT_FALSE(f.sectionExists("Old"));
+    EXPECT_EQ(vcl::IniFile(path()).readString("Old", "K", ""), "1") << "another object sees the stored file";
+    f.updateFile();
+    EXPECT_FALSE(f.updating());
+    EXPECT_EQ(written(), QByteArray("[New]\r\nA=1\r\nB=2\r\n"));
+    f.writeString("New", "A", "3"); // no longer held back
+    EXPECT_EQ(written(), QByteArray("[New]\r\nA=3\r\nB=2\r\n"));
+}
+
+TEST_F(IniFileTest, HeldWritesOfAnObjectThatGoesAreDropped)
+{
+    {
+        vcl::IniFile f(path());
+        f.beginUpdate();
+        f.writeString("S", "K", "v");
+    }
+    EXPECT_FALSE(QFile::exists(path()));
 }
 
 // ---- Sections ---------------------------------------------------------------------------------------
@@ -827,12 +861,15 @@ struct ConcurrentCase
     const char *name;
     bool registry;
     int earlierKeys; // written before the writers start; 0: they start without a file
+    int batch;       // values each writer holds back and stores together; 0: each on its own
 };
 
 const ConcurrentCase kConcurrent[] = {
-    {"IniFileWithEarlierKeys", false, 300},
-    {"IniFileMadeByTheWriters", false, 0},
-    {"RegistryWithEarlierKeys", true, 300},
+    {"IniFileWithEarlierKeys", false, 300, 0},
+    {"IniFileMadeByTheWriters", false, 0, 0},
+    {"RegistryWithEarlierKeys", true, 300, 0},
+    {"IniFileWrittenInBatches", false, 300, 7},
+    {"RegistryWrittenInBatches", true, 300, 7},
 };
 
 class IniConcurrentWriters : public IniWriters, public ::testing::WithParamInterface<ConcurrentCase> {};
@@ -863,11 +900,17 @@ TEST_P(IniConcurrentWriters, LoseNoValue)
 
     constexpr int kPerWriter = 60;
     const QString kind = c.registry ? QStringLiteral("reg") : QStringLiteral("ini");
-    auto a = start({"write", kind, target, "A", QString::number(kPerWriter)});
-    auto b = start({"write", kind, target, "B", QString::number(kPerWriter)});
+    auto a = start({"write", kind, target, "A", QString::number(kPerWriter), QString::number(c.batch)});
+    auto b = start({"write", kind, target, "B", QString::number(kPerWriter), QString::number(c.batch)});
     // This process writes as a third designer meanwhile.
-    for (int i = 0; i < kPerWriter; ++i)
-        open()->writeInteger("Run", QStringLiteral("T%1").arg(i), i);
+    for (int i = 0; i < kPerWriter;) {
+        const auto settings = open();
+        if (c.batch > 0)
+            settings->beginUpdate();
+        for (const int end = std::min(kPerWriter, i + std::max(c.batch, 1)); i < end; ++i)
+            settings->writeInteger("Run", QStringLiteral("T%1").arg(i), i);
+        settings->updateFile();
+    }
     expectSuccess(*a);
     expectSuccess(*b);
 
