@@ -1005,7 +1005,10 @@ bool TppDesignerWindow::CanCloseDesigner()
 void TppDesignerWindow::CloseCleanup()
 {
     ClickDeselect();
-    SavePreferences();
+    // Settings that cannot be stored (a settings file marked read-only, one another program keeps
+    // locked) are reported, as when the window is freed, and the window closes all the same: they
+    // are no reason to keep the user in the designer or to hold on to the report's data.
+    vcl::guarded([this] { SavePreferences(); });
     m_mainReport->ReleaseDataPipelines();
 }
 

@@ -712,6 +712,22 @@ bool applyChanges(Lines &lines, const QList<LineChange> &changes)
 void rewrite(const QString &fileName, const QList<LineChange> &changes)
 {
     const QFileInfo info(fileName);
+    // What its owner protected is not written, lock file included, whoever runs the program; a
+    // batch that would leave it as it is asks for nothing, so it is no error.
+    const bool fileReadOnly = Path::isMarkedReadOnly(fileName);
+    if (fileReadOnly || Path::isMarkedReadOnly(info.absolutePath())) {
+        QByteArray bytes;
+        QString error;
+        const FileState state = readWholeFile(fileName, bytes, error);
+        Lines lines = state == FileState::Read ? decodeText(bytes).lines : Lines{};
+        const Lines before = lines;
+        // A file this program may not even read may hold what the changes would change.
+        if (state != FileState::Unreadable && (!applyChanges(lines, changes) || lines == before))
+            return;
+        refuse(fileName, fileReadOnly ? QStringLiteral("it is marked read-only.")
+                                      : QStringLiteral("its folder \"%1\" is marked read-only.")
+                                            .arg(QDir::toNativeSeparators(info.absolutePath())));
+    }
     StoredText text;
     // Without its folder there is no file to change and nowhere to put the lock; a value to add
     // still reaches saveText, which says why it cannot be stored.

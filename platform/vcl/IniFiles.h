@@ -18,7 +18,9 @@ namespace vcl {
 /// Booleans are stored as integers (written 1 or 0, any non-zero reads as true); floats, dates and
 /// times as text in the style of formatSettings(). Names of sections and values are compared without
 /// regard to case. A write that cannot be stored raises EIniFileException naming the file; reads
-/// never raise. A write that would leave the file as it is does not touch it.
+/// never raise. A write that would leave the file as it is does not touch it. A file or folder marked
+/// read-only (Path::isMarkedReadOnly: its owner may not write it) is never written, whoever runs the
+/// program: a write that would change it raises, and the file keeps its bytes and its mode.
 class CustomIniFile
 {
 public:
@@ -128,7 +130,8 @@ QString resolveIniFileName(const QString &name);
 /// EIniFileException naming the process that holds it. A lock left by a process that has ended is
 /// taken over. A file that is missing when a write starts is looked for again for a moment before
 /// the write starts a new one, because a program that saves by deleting first leaves it missing for
-/// an instant. A file that exists but cannot be read is never replaced: the write raises.
+/// an instant. A file that exists but cannot be read is never replaced: the write raises. Nor is a
+/// file or folder marked read-only, and no lock file is made beside it.
 class IniFile : public CustomIniFile
 {
 public:
