@@ -40,6 +40,11 @@ private:
     QList<QPair<QString, QString>> m_pairs;
 };
 
+/// `value` as an attribute value of an ODBC connection string: unchanged when the driver manager
+/// reads it whole as it is, else in braces with every closing brace doubled, as ODBC quotes. A
+/// value can then never end its attribute early nor add one of its own ("h;DRIVER={X}").
+QString odbcValue(const QString &value);
+
 /// The data link file ("sql.udl"): an "[oledb]" section line, comment lines starting with ';', and
 /// one initialization string. Windows writes it in UTF-16LE with a byte order mark; a file with a
 /// UTF-8 byte order mark or none is read as UTF-8.
