@@ -170,103 +170,163 @@ bool readsAsWords(const QString &text)
 InitString InitString::parse(const QString &text)
 {
     InitString result;
-    const int n = int(text.size());
-    int i = 0;
+    result.m_text = text;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
     while (i < n) {
         while (i < n && (text[i].isSpace() || text[i] == u';'))
             ++i;
         if (i >= n)
             break;
-        const int keyStart = i;
+        Pair pair;
+        pair.from = i;
         while (i < n && text[i] != u'=' && text[i] != u';')
             ++i;
         if (i >= n || text[i] != u'=')
             badInitString();
-        const QString key = text.mid(keyStart, i - keyStart).trimmed();
-        if (key.isEmpty())
+        pair.key = text.mid(pair.from, i - pair.from).trimmed();
+        if (pair.key.isEmpty())
             badInitString();
         ++i; // '='
         while (i < n && text[i].isSpace())
             ++i;
-        QString value;
+        pair.valueFrom = i;
         if (i < n && (text[i] == u'"' || text[i] == u'\'')) {
             const QChar quote = text[i++];
             bool closed = false;
+            qsizetype run = i; // the text since the last doubled quote
             while (i < n) {
                 if (text[i] == quote) {
+                    pair.value += QStringView(text).mid(run, i - run);
                     if (i + 1 < n && text[i + 1] == quote) {
-                        value += quote;
+                        pair.value += quote;
                         i += 2;
+                        run = i;
                         continue;
                     }
                     ++i;
                     closed = true;
                     break;
                 }
-                value += text[i++];
+                ++i;
             }
             if (!closed)
                 badInitString();
+            pair.to = i;
             while (i < n && text[i].isSpace())
                 ++i;
             if (i < n && text[i] != u';')
                 badInitString();
         } else {
-            const int valueStart = i;
+            const qsizetype valueStart = i;
             while (i < n && text[i] != u';')
                 ++i;
-            value = text.mid(valueStart, i - valueStart).trimmed();
+            qsizetype end = i;
+            while (end > valueStart && text[end - 1].isSpace())
+                --end;
+            pair.value = text.mid(valueStart, end - valueStart);
+            pair.to = end;
         }
-        result.set(key, value);
+        result.m_pairs.append(std::move(pair));
     }
     return result;
 }
 
-bool InitString::contains(const QString &key) const
+const InitString::Pair *InitString::find(const QString &key) const
 {
-    for (const auto &p : m_pairs)
-        if (p.first.compare(key, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    for (auto it = m_pairs.crbegin(); it != m_pairs.crend(); ++it)
+        if (!it->removed && it->key.compare(key, Qt::CaseInsensitive) == 0)
+            return &*it;
+    return nullptr;
 }
+
+bool InitString::contains(const QString &key) const { return find(key) != nullptr; }
 
 QString InitString::value(const QString &key) const
 {
-    for (const auto &p : m_pairs)
-        if (p.first.compare(key, Qt::CaseInsensitive) == 0)
-            return p.second;
-    return QString();
+    const Pair *pair = find(key);
+    return pair ? pair->value : QString();
 }
 
 QString InitString::firstValue(std::initializer_list<const char *> keys) const
 {
     for (const char *k : keys)
-        if (contains(QLatin1String(k)))
-            return value(QLatin1String(k));
+        if (const Pair *pair = find(QLatin1String(k)))
+            return pair->value;
     return QString();
 }
 
 void InitString::set(const QString &key, const QString &value)
 {
-    for (auto &p : m_pairs)
-        if (p.first.compare(key, Qt::CaseInsensitive) == 0) {
-            p.second = value;
+    if (const Pair *found = find(key)) {
+        if (found->value == value)
             return;
-        }
-    m_pairs.append({key, value});
+        Pair &pair = m_pairs[found - m_pairs.constData()];
+        pair.value = value;
+        pair.changed = true;
+        return;
+    }
+    Pair pair;
+    pair.key = key;
+    pair.value = value;
+    m_pairs.append(std::move(pair));
 }
 
 void InitString::remove(const QString &key)
 {
-    m_pairs.removeIf([&](const auto &p) { return p.first.compare(key, Qt::CaseInsensitive) == 0; });
+    // A pair added since goes; one of the parsed text is left out when the text is written.
+    m_pairs.removeIf([&](const Pair &p) { return p.from < 0 && p.key.compare(key, Qt::CaseInsensitive) == 0; });
+    for (Pair &p : m_pairs)
+        if (p.key.compare(key, Qt::CaseInsensitive) == 0)
+            p.removed = true;
+}
+
+QList<QPair<QString, QString>> InitString::pairs() const
+{
+    QList<QPair<QString, QString>> out;
+    for (const Pair &p : m_pairs)
+        if (!p.removed)
+            out.append({p.key, p.value});
+    return out;
 }
 
 QString InitString::toString() const
 {
-    QStringList items;
-    for (const auto &[key, value] : m_pairs)
-        items << key + u'=' + quote(value);
-    return items.join(u';');
+    // The parsed text, pair by pair: what stands between the pairs (separators, blanks) stays, a
+    // changed value is written anew after its key as written, a removed pair goes with the
+    // separator before it (after it, when it was the first).
+    QString out;
+    qsizetype cursor = 0;
+    bool written = false;
+    const Pair *lastParsed = nullptr;
+    for (const Pair &p : m_pairs) {
+        if (p.from < 0)
+            continue;
+        lastParsed = &p;
+        if (p.removed) {
+            cursor = p.to;
+            continue;
+        }
+        out += written ? QStringView(m_text).mid(cursor, p.from - cursor) : QStringView(m_text).left(m_pairs.front().from);
+        if (p.changed) {
+            out += QStringView(m_text).mid(p.from, p.valueFrom - p.from);
+            out += quote(p.value);
+        } else
+            out += QStringView(m_text).mid(p.from, p.to - p.from);
+        cursor = p.to;
+        written = true;
+    }
+    out += lastParsed ? QStringView(m_text).mid(lastParsed->to) : QStringView(m_text);
+    bool separated = out.trimmed().isEmpty() || out.trimmed().endsWith(u';');
+    for (const Pair &p : m_pairs) {
+        if (p.from >= 0)
+            continue;
+        if (!separated)
+            out += u';';
+        out += p.key + u'=' + quote(p.value);
+        separated = false;
+    }
+    return out;
 }
 
 QString InitString::quote(const QString &value)
@@ -423,6 +483,9 @@ void UdlFile::write(const QString &path, const QString &init)
             text += lineBreak;
         text += init + lineBreak;
     }
+    // Nothing to store: the file keeps its bytes.
+    if (contents.initStart >= 0 && text == contents.text)
+        return;
     QSaveFile file(Path::normalize(path));
     if (!file.open(QIODevice::WriteOnly) || file.write(encode(text, contents.encoding)) < 0 || !file.commit())
         throw EDatabaseError(QStringLiteral("Cannot write the data link file %1: %2").arg(file.fileName(), file.errorString()));

@@ -1,6 +1,7 @@
 // tests/platform/DataLinkDialogTest.cpp
 // The data link dialog as "设置连接" opens it on sql.udl, worked through its real fields and
-// buttons: a test connection hands the driver manager each value whole.
+// buttons: OK without an edit leaves any file as it lies, an edit changes that value alone, and a
+// test connection hands the driver manager each value whole.
 #include "platform/vcl/DataLinkDialog.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/UdlFile.h"
@@ -91,6 +92,75 @@ protected:
     QTemporaryDir m_dir;
     QStringList messages;
 };
+
+// ---- OK without an edit
+
+struct UneditedCase
+{
+    const char *name;
+    QByteArray file;
+};
+
+QByteArray repeatedPairs()
+{
+    QByteArray init = "Provider=SQLite;Data Source=folnex.db";
+    for (int i = 0; i < 200000; ++i)
+        init += ";a=b";
+    return init + "\n";
+}
+
+const UneditedCase kUnedited[] = {
+    // An ODBC link keeps having no provider.
+    {"OdbcLinkWithoutProvider", utf16File(QStringLiteral("Data Source=folnex;User ID=rep;Password=pw"))},
+    {"RepeatedPairs", repeatedPairs()},
+    // Far beyond the 32,767 characters a line edit holds unless told otherwise.
+    {"DataSourceOf4194304Characters",
+     utf16File(QStringLiteral("Provider=SQLite;Data Source=") + QString(4194304, u'd'))},
+    {"SpacingQuotesAndRepeatedKeysAsWritten",
+     QByteArray("; by hand\n Provider = PostgreSQL.1 ;Data Source='db;x' ; User ID=\"first\";User ID=\"u\";"
+                "Password='p''w';Initial Catalog=sales;\n")},
+};
+
+class DataLinkDialogUnedited : public DataLinkDialogTest, public ::testing::WithParamInterface<UneditedCase> {};
+
+TEST_P(DataLinkDialogUnedited, OkLeavesTheFileByteForByte)
+{
+    putFile(GetParam().file);
+    EXPECT_TRUE(runDialog([](DataLinkDialog *d) { QTest::mouseClick(d->btnOK, Qt::LeftButton); }));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').left(500).toStdString();
+    const QByteArray after = fileBytes();
+    EXPECT_EQ(after.size(), GetParam().file.size());
+    EXPECT_TRUE(after == GetParam().file) << "the file changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(DataLinkDialog, DataLinkDialogUnedited, ::testing::ValuesIn(kUnedited),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- an edit
+
+TEST_F(DataLinkDialogTest, AnEditChangesThatValueAloneWhereItStands)
+{
+    const QString before = QStringLiteral("Provider=PostgreSQL.1; Data Source = db.example:5433 ;User ID=first;"
+                                          "Password='p;w';a=b;a=b;User ID=old;Lock Timeout=9");
+    putFile(utf16File(before));
+    const QString longCatalog(40000, u'c');
+    EXPECT_TRUE(runDialog([&](DataLinkDialog *d) {
+        EXPECT_EQ(d->edtUserName->text(), QStringLiteral("old")) << "the last of repeated keys counts";
+        EXPECT_EQ(d->edtDataSource->text(), QStringLiteral("db.example:5433"));
+        retype(d->edtUserName, QStringLiteral("new user"));
+        // A long value is pasted, not typed.
+        QGuiApplication::clipboard()->setText(longCatalog);
+        d->edtCatalog->setFocus();
+        QTest::keyClick(d->edtCatalog, Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    }));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(fileBytes() == utf16File(QStringLiteral("Provider=PostgreSQL.1; Data Source = db.example:5433 ;User ID=first;"
+                                                        "Password='p;w';a=b;a=b;User ID=new user;Lock Timeout=9;"
+                                                        "Initial Catalog=") +
+                                         longCatalog))
+        << vcl::db::UdlFile::read(path()).left(300).toStdString();
+}
 
 // ---- the connection string the driver manager receives
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vcl::db;
@@ -178,6 +179,43 @@ TEST(InitString, QuotesOnlyWhatNeedsIt)
     }
     EXPECT_EQ(InitString::quote("/opt/folionex/sql.udl"), "/opt/folionex/sql.udl");
 }
+
+// A parsed string edited: only what changed is written anew, everything else as it was written.
+struct EditCase
+{
+    const char *name;
+    const char *text;
+    std::function<void(InitString &)> edit;
+    const char *expected;
+};
+const EditCase kEdits[] = {
+    {"NothingChanged", " Provider = SQLite ;Data Source='a;b';a=b;a=b;", [](InitString &) {},
+     " Provider = SQLite ;Data Source='a;b';a=b;a=b;"},
+    {"SameValueSet", "A='x'", [](InitString &i) { i.set("a", "x"); }, "A='x'"},
+    {"ValueWrittenAfterItsKeyAsWritten", " A = 1 ; B='x'", [](InitString &i) { i.set("b", "y;z"); }, " A = 1 ; B=\"y;z\""},
+    {"LastOfRepeatedKeysTakesTheValue", "A=1;A=2;B=3", [](InitString &i) { i.set("A", "9"); }, "A=1;A=9;B=3"},
+    {"FirstRemovedWithTheSeparatorAfterIt", "A=1;B=2;C=3", [](InitString &i) { i.remove("A"); }, "B=2;C=3"},
+    {"MiddleRemovedWithTheSeparatorBeforeIt", "A=1;B=2;C=3", [](InitString &i) { i.remove("B"); }, "A=1;C=3"},
+    {"LastRemovedClosingSeparatorKept", "A=1;B=2;", [](InitString &i) { i.remove("B"); }, "A=1;"},
+    {"RepeatedKeyRemovedEverywhere", "A=1;B=2;A=3", [](InitString &i) { i.remove("a"); }, "B=2"},
+    {"NewKeyGoesLast", "A=1", [](InitString &i) { i.set("B", " padded"); }, "A=1;B=\" padded\""},
+    {"NewKeyAfterAClosingSeparator", "A=1;", [](InitString &i) { i.set("B", "2"); }, "A=1;B=2"},
+    {"NewKeyAddedThenRemoved", "A=1", [](InitString &i) { i.set("B", "2"); i.remove("B"); }, "A=1"},
+};
+class InitStringEdit : public ::testing::TestWithParam<EditCase> {};
+TEST_P(InitStringEdit, WritesAnewOnlyWhatChanged)
+{
+    InitString init = InitString::parse(QString::fromUtf8(GetParam().text));
+    GetParam().edit(init);
+    EXPECT_EQ(init.toString(), QString::fromUtf8(GetParam().expected));
+    // And it reads as the edit says.
+    const InitString back = InitString::parse(init.toString());
+    EXPECT_EQ(back.pairs().size(), init.pairs().size());
+    for (const auto &[key, value] : init.pairs())
+        EXPECT_EQ(back.value(key), init.value(key)) << key.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(UdlFile, InitStringEdit, ::testing::ValuesIn(kEdits),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // Files in an encoding a data link file is never written in: the error says what was expected.
 struct EncodingCase
