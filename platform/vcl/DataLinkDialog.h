@@ -17,7 +17,8 @@ namespace vcl::db {
 /// file's own encoding and layout. Settings the dialog does not show (Lock Timeout, Mode ...) stay
 /// as the file had them, and so does a field that the chosen provider does not use. OK changes
 /// only the values edited, each where it stands, so OK without an edit leaves the file as it is;
-/// the fields hold a value of any length whole.
+/// the fields hold a value of any length whole. A file marked read-only is not written: OK says
+/// so, naming the file, and the dialog stays open.
 ///
 /// The password is shown masked; a failed test reports the driver's message with every password
 /// taken out. The file keeps the password as the data link format does, in its clear text.

@@ -483,10 +483,19 @@ void UdlFile::write(const QString &path, const QString &init)
             text += lineBreak;
         text += init + lineBreak;
     }
-    // Nothing to store: the file keeps its bytes.
+    // Nothing to store: the file keeps its bytes, and a protected one needs no write.
     if (contents.initStart >= 0 && text == contents.text)
         return;
-    QSaveFile file(Path::normalize(path));
+    // As templates do, the file follows its owner's write bit, whoever runs the program: root in
+    // a container must not overwrite a connection its owner protected either.
+    const QString normalized = Path::normalize(path);
+    if (Path::isMarkedReadOnly(normalized))
+        throw EDatabaseError(QStringLiteral("The data link file %1 is marked read-only").arg(QDir::toNativeSeparators(normalized)));
+    const QString folder = QFileInfo(normalized).absolutePath();
+    if (Path::isMarkedReadOnly(folder))
+        throw EDatabaseError(QStringLiteral("The data link file %1 cannot be written: its folder %2 is marked read-only")
+                                 .arg(QDir::toNativeSeparators(normalized), QDir::toNativeSeparators(folder)));
+    QSaveFile file(normalized);
     if (!file.open(QIODevice::WriteOnly) || file.write(encode(text, contents.encoding)) < 0 || !file.commit())
         throw EDatabaseError(QStringLiteral("Cannot write the data link file %1: %2").arg(file.fileName(), file.errorString()));
 }

@@ -108,7 +108,8 @@ Contents load(const QString &path);
 /// line breaks; a missing file is made as Windows makes one. A file that holds `init` already is
 /// not touched. The bytes go to a new file that then replaces the old, so a failure leaves the old
 /// file whole. Raises EDatabaseError when the old file cannot be decoded or the new one cannot be
-/// written.
+/// written, and, naming the file, when the file or its folder is marked read-only
+/// (Path::isMarkedReadOnly), whoever runs the program.
 void write(const QString &path, const QString &init);
 } // namespace UdlFile
 

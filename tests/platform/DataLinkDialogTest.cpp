@@ -1,7 +1,8 @@
 // tests/platform/DataLinkDialogTest.cpp
 // The data link dialog as "设置连接" opens it on sql.udl, worked through its real fields and
-// buttons: OK without an edit leaves any file as it lies, an edit changes that value alone, and a
-// test connection hands the driver manager each value whole.
+// buttons: OK without an edit leaves any file as it lies, an edit changes that value alone, a file
+// marked read-only is refused by name, and a test connection hands the driver manager each value
+// whole.
 #include "platform/vcl/DataLinkDialog.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/UdlFile.h"
@@ -161,6 +162,69 @@ TEST_F(DataLinkDialogTest, AnEditChangesThatValueAloneWhereItStands)
                                          longCatalog))
         << vcl::db::UdlFile::read(path()).left(300).toStdString();
 }
+
+// ---- a file marked read-only
+
+struct ReadOnlyLinkCase
+{
+    const char *name;
+    QFileDevice::Permissions file;
+    QFileDevice::Permissions folder;
+    const char *why; // part of the message
+};
+
+constexpr QFileDevice::Permissions kReadable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr QFileDevice::Permissions kOpenFolder = kReadable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+
+// Refused for root as well: what the owner protected stays protected.
+const ReadOnlyLinkCase kReadOnlyLinks[] = {
+    {"FileMarkedReadOnly", kReadable, kOpenFolder | QFileDevice::WriteOwner, "is marked read-only"},
+    {"FolderMarkedReadOnly", kReadable | QFileDevice::WriteOwner, kOpenFolder, "its folder"},
+};
+
+class DataLinkDialogReadOnly : public DataLinkDialogTest, public ::testing::WithParamInterface<ReadOnlyLinkCase>
+{
+protected:
+    QFileDevice::Permissions mode() const
+    {
+        return QFile::permissions(path()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    }
+};
+
+TEST_P(DataLinkDialogReadOnly, OkWithAnEditIsRefusedNamingTheFile)
+{
+    const QByteArray before = utf16File(QStringLiteral("Provider=SQLite;Data Source=folnex.db"));
+    putFile(before);
+    const auto writable = qScopeGuard([this] {
+        QFile::setPermissions(m_dir.path(), kOpenFolder | QFileDevice::WriteOwner);
+        QFile::setPermissions(path(), kReadable | QFileDevice::WriteOwner);
+    });
+    ASSERT_TRUE(QFile::setPermissions(path(), GetParam().file));
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), GetParam().folder));
+    const QFileDevice::Permissions modeBefore = mode();
+
+    EXPECT_FALSE(runDialog([&](DataLinkDialog *d) {
+        retype(d->edtDataSource, QStringLiteral("other.db"));
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        EXPECT_EQ(d->modalResult(), vcl::mrNone) << "the dialog stays open with what was typed";
+        EXPECT_EQ(d->edtDataSource->text(), QStringLiteral("other.db"));
+    }));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("无法保存数据链接文件:\n"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(path())) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QString::fromUtf8(GetParam().why))) << messages[0].toStdString();
+    EXPECT_EQ(mode(), modeBefore);
+    EXPECT_TRUE(fileBytes() == before);
+
+    // Looked at and closed with OK, it asks for no write, so it is no error.
+    messages.clear();
+    EXPECT_TRUE(runDialog([](DataLinkDialog *d) { QTest::mouseClick(d->btnOK, Qt::LeftButton); }));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(fileBytes() == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataLinkDialog, DataLinkDialogReadOnly, ::testing::ValuesIn(kReadOnlyLinks),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---- the connection string the driver manager receives
 
