@@ -144,25 +144,27 @@ void BM_DesignerOpen(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-/// Opened and closed once, so that the settings file exists, as it does after the first run:
-/// a first write looks for a missing file again for a moment before it makes one.
-void closeOnce(DesignedSheet &aSheet)
+/// Times the window's close (File | Close and the close button end here), the window opened
+/// untimed before each. It is opened and closed once first, so that the settings file exists as
+/// it does after the first run: a first write looks for a missing file again for a moment before
+/// it makes one.
+void timeCloses(benchmark::State &state, DesignedSheet &aSheet)
 {
     aSheet.open();
     aSheet.close();
+    for (auto _ : state) {
+        state.PauseTiming();
+        aSheet.open();
+        state.ResumeTiming();
+        aSheet.close();
+    }
 }
 
-/// Closing the shown window (File | Close and the close button end here).
+/// Closing the shown window on the label sheet.
 void BM_DesignerClose(benchmark::State &state)
 {
     DesignedSheet sheet(int(state.range(0)));
-    closeOnce(sheet);
-    for (auto _ : state) {
-        state.PauseTiming();
-        sheet.open();
-        state.ResumeTiming();
-        sheet.close();
-    }
+    timeCloses(state, sheet);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -177,13 +179,7 @@ void BM_DesignerCloseSample(benchmark::State &state)
     const folionex::samples::SampleLayout &layout = layouts.at(int(state.range(0)));
     state.SetLabel(layout.name.toStdString());
     DesignedSheet sheet(layout.body);
-    closeOnce(sheet);
-    for (auto _ : state) {
-        state.PauseTiming();
-        sheet.open();
-        state.ResumeTiming();
-        sheet.close();
-    }
+    timeCloses(state, sheet);
 }
 
 /// Freeing the closed designer, its window and every design control (the report stays).
