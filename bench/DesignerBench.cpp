@@ -1,16 +1,20 @@
 // bench/DesignerBench.cpp
 // The designer on a label sheet of thousands of labels, driven as a user drives it: the designer
 // window opened on the report (every design control made and painted), Edit | Select All by its
-// shortcut, the selection moved by the keyboard, the window closed. Keys go to the shown window's
+// shortcut, the selection moved by the keyboard, the window closed; and closed on each of the
+// bundled sample layouts. Keys go to the shown window's
 // real widgets; each step ends when the events it caused (the repaint included) are processed.
 #include "components/ppCtrls.h"
 #include "core/ppBandKinds.h"
 #include "core/ppReport.h"
+#include "core/ppTmplat.h"
 #include "designer/ppDsgnSurface.h"
 #include "designer/ppDsgner.h"
 #include "designer/ppEndUsr.h"
 #include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Streams.h"
+#include "samples/SampleLayouts.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -27,20 +31,14 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-/// A report whose detail band holds N labels in rows of twenty, as a label sheet does, and the
-/// designer for it. The settings go to a folder of their own and every question is answered No.
+/// A report in the designer: the label sheet (a detail band holding N labels in rows of twenty),
+/// or a stored layout loaded from its template as the shell loads a row's. The settings go to a
+/// folder of their own and every question is answered No.
 class DesignedSheet
 {
 public:
-    explicit DesignedSheet(int aLabels)
+    explicit DesignedSheet(int aLabels) : DesignedSheet()
     {
-        m_previousFolder = vcl::configFolder();
-        vcl::setConfigFolder(m_settings.path());
-        vcl::setMessagePresenter([](const vcl::MessageRequest &) { return int(vcl::mrNo); });
-        m_form = vcl::make<vcl::Component>();
-        m_form->setName(QStringLiteral("Form1"));
-        m_report = vcl::make<TppReport>(m_form);
-        m_report->setName(QStringLiteral("ppReport1"));
         auto *band = vcl::make<TppDetailBand>(m_form);
         band->setName(QStringLiteral("ppDetailBand1"));
         band->SetReport(m_report);
@@ -54,6 +52,11 @@ public:
             label->SetBand(band);
             label->SetmmBounds((i % 20) * 10000, (i / 20) * 5000, 9000, 4000);
         }
+    }
+    explicit DesignedSheet(const QByteArray &aTemplate) : DesignedSheet()
+    {
+        vcl::MemoryStream stream(aTemplate);
+        static_cast<TppTemplate *>(m_report->Template())->LoadFromStream(stream);
     }
     ~DesignedSheet()
     {
@@ -106,6 +109,17 @@ public:
     }
 
 private:
+    DesignedSheet()
+    {
+        m_previousFolder = vcl::configFolder();
+        vcl::setConfigFolder(m_settings.path());
+        vcl::setMessagePresenter([](const vcl::MessageRequest &) { return int(vcl::mrNo); });
+        m_form = vcl::make<vcl::Component>();
+        m_form->setName(QStringLiteral("Form1"));
+        m_report = vcl::make<TppReport>(m_form);
+        m_report->setName(QStringLiteral("ppReport1"));
+    }
+
     QTemporaryDir m_settings;
     QString m_previousFolder;
     vcl::Component *m_form = nullptr;
@@ -130,17 +144,42 @@ void BM_DesignerOpen(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-/// Closing the shown window (File | Close and the close button end here).
+/// Times the window's close (File | Close and the close button end here), the window opened
+/// untimed before each. It is opened and closed once first, so that the settings file exists as
+/// it does after the first run: a first write looks for a missing file again for a moment before
+/// it makes one.
+void timeCloses(benchmark::State &state, DesignedSheet &aSheet)
+{
+    aSheet.open();
+    aSheet.close();
+    for (auto _ : state) {
+        state.PauseTiming();
+        aSheet.open();
+        state.ResumeTiming();
+        aSheet.close();
+    }
+}
+
+/// Closing the shown window on the label sheet.
 void BM_DesignerClose(benchmark::State &state)
 {
     DesignedSheet sheet(int(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        sheet.open();
-        state.ResumeTiming();
-        sheet.close();
-    }
+    timeCloses(state, sheet);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+/// Closing the shown window on each layout of the bundled sample, loaded from its template.
+void BM_DesignerCloseSample(benchmark::State &state)
+{
+    const QList<folionex::samples::SampleLayout> layouts = folionex::samples::buildSampleLayouts();
+    if (state.range(0) >= layouts.size()) {
+        state.SkipWithError("no such sample layout");
+        return;
+    }
+    const folionex::samples::SampleLayout &layout = layouts.at(int(state.range(0)));
+    state.SetLabel(layout.name.toStdString());
+    DesignedSheet sheet(layout.body);
+    timeCloses(state, sheet);
 }
 
 /// Freeing the closed designer, its window and every design control (the report stays).
@@ -199,6 +238,7 @@ void BM_DesignerMoveSelection(benchmark::State &state)
 
 BENCHMARK(BM_DesignerOpen)->Arg(600)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DesignerClose)->Arg(600)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DesignerCloseSample)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DesignerFree)->Arg(600)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DesignerSelectAll)->Arg(600)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DesignerMoveSelection)->Arg(600)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -209,12 +209,7 @@ bool TppTemplate::ReadOnly() const
 {
     if (FileName().isEmpty())
         return false;
-    // A file whose owner may not write it is marked read-only, whoever asks: a user with the
-    // right to write anything (root in a container or a CI) must not overwrite it either.
-    const QFileInfo info(vcl::Path::normalize(FileName()));
-    if (!info.exists())
-        return false;
-    return !info.isWritable() || !info.permission(QFileDevice::WriteOwner);
+    return vcl::Path::isMarkedReadOnly(FileName());
 }
 
 void TppTemplate::InheritSettings(TppTemplate *aTemplate)

@@ -988,8 +988,11 @@ void TppDocHistory::LoadHistory()
 void TppDocHistory::SaveHistory()
 {
     std::unique_ptr<TppIniStorage> storage = TppIniStoragePlugIn::CreateInstance();
+    // The list is rewritten whole, so it is stored in one change of the settings.
+    storage->BeginUpdate();
     storage->EraseSection(kHistorySection);
     storage->WriteInteger(kHistorySection, QStringLiteral("Max"), m_maxCount);
     for (int i = 0; i < m_entries.size(); ++i)
         storage->WriteString(kHistorySection, QStringLiteral("R%1").arg(i), JoinFields(m_entries.at(i).fields));
+    storage->UpdateFile();
 }

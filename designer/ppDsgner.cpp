@@ -1007,7 +1007,10 @@ bool TppDesignerWindow::CanCloseDesigner()
 void TppDesignerWindow::CloseCleanup()
 {
     ClickDeselect();
-    SavePreferences();
+    // Settings that cannot be stored (a settings file marked read-only, one another program keeps
+    // locked) are reported, as when the window is freed, and the window closes all the same: they
+    // are no reason to keep the user in the designer or to hold on to the report's data.
+    vcl::guarded([this] { SavePreferences(); });
     m_mainReport->ReleaseDataPipelines();
 }
 
@@ -1267,6 +1270,9 @@ void TppDesignerWindow::LoadPreferences()
 void TppDesignerWindow::SavePreferences()
 {
     std::unique_ptr<TppIniStorage> storage = TppIniStoragePlugIn::CreateInstance();
+    // Everything the window keeps goes into the settings in one change: the file is locked,
+    // read and replaced once per close, not once for each of the hundred-odd values.
+    storage->BeginUpdate();
     storage->WriteBool(QStringLiteral("Designer Preferences"), QStringLiteral("ShowData"), m_showData);
     const QRect bounds = geometry();
     storage->WriteInteger(QStringLiteral("Designer Position"), QStringLiteral("WindowState"), int(WindowState()));
@@ -1281,4 +1287,5 @@ void TppDesignerWindow::SavePreferences()
     storage->WriteInteger(QStringLiteral("Grid Options"), QStringLiteral("YGridSpace"), m_yGridSpace);
     if (m_toolbars)
         m_toolbars->SaveSettings(*storage);
+    storage->UpdateFile();
 }

@@ -98,6 +98,10 @@ void TppCustomIniFileStorage::WriteTime(const QString &aSection, const QString &
     m_iniFile->writeTime(aSection, aKey, aValue);
 }
 
+void TppCustomIniFileStorage::BeginUpdate() { m_iniFile->beginUpdate(); }
+
+void TppCustomIniFileStorage::UpdateFile() { m_iniFile->updateFile(); }
+
 // ---- the two storages
 
 const TppIniStorageClass &TppIniFile::ClassRef()

@@ -57,6 +57,15 @@ public:
     virtual void WriteString(const QString &aSection, const QString &aKey, const QString &aValue) = 0;
     virtual void WriteTime(const QString &aSection, const QString &aKey, const QTime &aValue) = 0;
 
+    /// Holds the writes back from here until UpdateFile(), which stores them in one go: a window
+    /// that saves all its settings when it closes changes the file once, not once per value.
+    /// Writes still held when the storage is freed are dropped. A storage that stores nothing
+    /// but at once has nothing to hold back.
+    virtual void BeginUpdate() {}
+    /// Stores the writes held back since BeginUpdate(); raises as a write does, and then none of
+    /// them is stored.
+    virtual void UpdateFile() {}
+
 protected:
     TppIniStorage() = default;
 };
@@ -83,6 +92,8 @@ public:
     void WriteInteger(const QString &aSection, const QString &aKey, int aValue) override;
     void WriteString(const QString &aSection, const QString &aKey, const QString &aValue) override;
     void WriteTime(const QString &aSection, const QString &aKey, const QTime &aValue) override;
+    void BeginUpdate() override;
+    void UpdateFile() override;
 
     /// The settings file the operations go to.
     vcl::CustomIniFile &IniFile() const { return *m_iniFile; }

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 
+#include <limits>
+
 namespace vcl::db {
 
 VCL_DEFINE_CLASS(DataLinkDialog)
@@ -64,9 +66,15 @@ QString keyOf(const InitString &init, const Field &field)
 
 QString valueOf(const InitString &init, const Field &field) { return init.value(keyOf(init, field)); }
 
-void put(InitString &init, const Field &field, const QString &value)
+// Puts a field's text in: a text the field shows as the file has it changes nothing, so the file
+// keeps how it writes the value; an edited one is written trimmed where `trim` says so, and an
+// emptied one removes the key.
+void put(InitString &init, const Field &field, const QString &text, bool trim)
 {
     const QString key = keyOf(init, field);
+    if (init.value(key) == text)
+        return;
+    const QString value = trim ? text.trimmed() : text;
     if (value.isEmpty())
         init.remove(key);
     else
@@ -85,6 +93,9 @@ QLineEdit *makeEdit(Form *form, const char *name, QLabel *label, int top)
 {
     auto *edit = new QLineEdit(form);
     edit->setObjectName(QLatin1String(name));
+    // A field holds what the file holds, however long: a value cut to the edit's usual 32,767
+    // characters would be written back cut.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setGeometry(136, top, 244, 24);
     label->setBuddy(edit);
     return edit;
@@ -193,22 +204,21 @@ QString DataLinkDialog::initString() const
 {
     InitString init = m_init;
     const int choice = cbxProvider->currentIndex();
-    const QString provider = init.value(QStringLiteral("Provider"));
-    // The file's own spelling of its provider stays ("PostgreSQL.1", "SQLite3", none for ODBC).
-    if (!init.contains(QStringLiteral("Provider")) || choiceOf(provider) != choice) {
+    // The file's own spelling of its provider stays ("PostgreSQL.1", "SQLite3", and none at all
+    // for ODBC, which is what a link without a provider is).
+    if (choice < chOther && choiceOf(init.value(QStringLiteral("Provider"))) != choice) {
         static const char *const names[] = {"SQLite", "PostgreSQL", "MSDASQL.1"};
-        if (choice < chOther)
-            init.set(QStringLiteral("Provider"), QLatin1String(names[choice]));
+        init.set(QStringLiteral("Provider"), QLatin1String(names[choice]));
     }
-    put(init, dataSourceField(choice), edtDataSource->text().trimmed());
+    put(init, dataSourceField(choice), edtDataSource->text(), true);
     if (edtCatalog->isEnabled())
-        put(init, kCatalog, edtCatalog->text().trimmed());
+        put(init, kCatalog, edtCatalog->text(), true);
     if (edtUserName->isEnabled())
-        put(init, kUserName, edtUserName->text());
+        put(init, kUserName, edtUserName->text(), false);
     if (edtPassword->isEnabled())
-        put(init, kPassword, edtPassword->text());
+        put(init, kPassword, edtPassword->text(), false);
     if (edtOdbc->isEnabled())
-        put(init, kOdbc, edtOdbc->text().trimmed());
+        put(init, kOdbc, edtOdbc->text(), true);
     return init.toString();
 }
 

@@ -15,7 +15,10 @@ namespace vcl::db {
 /// (provider SQLite, PostgreSQL or ODBC; data source, initial catalogue, user name, password, the
 /// further ODBC connection string), tests it, and on OK writes it back into the file in the
 /// file's own encoding and layout. Settings the dialog does not show (Lock Timeout, Mode ...) stay
-/// as the file had them, and so does a field that the chosen provider does not use.
+/// as the file had them, and so does a field that the chosen provider does not use. OK changes
+/// only the values edited, each where it stands, so OK without an edit leaves the file as it is;
+/// the fields hold a value of any length whole. A file marked read-only is not written: OK says
+/// so, naming the file, and the dialog stays open.
 ///
 /// The password is shown masked; a failed test reports the driver's message with every password
 /// taken out. The file keeps the password as the data link format does, in its clear text.

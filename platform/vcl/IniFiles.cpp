@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <optional>
+#include <utility>
 
 namespace vcl {
 
@@ -681,17 +682,57 @@ QString regValueText(const RegValue &v)
     return QString();
 }
 
-/// One read-modify-write of a settings file under its lock. `change` gets the file as it is now,
-/// parsed as a `Document`, and says whether it changed the lines; only then is the file replaced,
-/// in the encoding it had.
+using LineChange = std::function<bool(Lines &)>;
+
+/// `change`, which works on the file parsed as a `Document`, as a change of the file's lines. The
+/// document is parsed afresh for each change: a change edits its raw lines only.
 template <typename Document, typename Change>
-void rewrite(const QString &fileName, Change change)
+LineChange documentChange(Change change)
 {
+    return [change = std::move(change)](Lines &raw) {
+        Document doc(std::move(raw));
+        const bool changed = change(doc);
+        raw = std::move(doc.raw);
+        return changed;
+    };
+}
+
+/// `lines` with every change made; true when any of them changed something.
+bool applyChanges(Lines &lines, const QList<LineChange> &changes)
+{
+    bool changed = false;
+    for (const LineChange &change : changes)
+        changed = change(lines) || changed;
+    return changed;
+}
+
+/// One read-modify-write of a settings file under its lock: `changes` are made in their order to
+/// the file as it is now, and the file is replaced, in the encoding it had, only when its lines
+/// came out different.
+void rewrite(const QString &fileName, const QList<LineChange> &changes)
+{
+    const QFileInfo info(fileName);
+    // What its owner protected is not written, lock file included, whoever runs the program; a
+    // batch that would leave it as it is asks for nothing, so it is no error.
+    const bool fileReadOnly = Path::isMarkedReadOnly(fileName);
+    if (fileReadOnly || Path::isMarkedReadOnly(info.absolutePath())) {
+        QByteArray bytes;
+        QString error;
+        const FileState state = readWholeFile(fileName, bytes, error);
+        Lines lines = state == FileState::Read ? decodeText(bytes).lines : Lines{};
+        const Lines before = lines;
+        // A file this program may not even read may hold what the changes would change.
+        if (state != FileState::Unreadable && (!applyChanges(lines, changes) || lines == before))
+            return;
+        refuse(fileName, fileReadOnly ? QStringLiteral("it is marked read-only.")
+                                      : QStringLiteral("its folder \"%1\" is marked read-only.")
+                                            .arg(QDir::toNativeSeparators(info.absolutePath())));
+    }
     StoredText text;
     // Without its folder there is no file to change and nowhere to put the lock; a value to add
     // still reaches saveText, which says why it cannot be stored.
     std::optional<WriteLock> lock;
-    if (QFileInfo(fileName).dir().exists()) {
+    if (info.dir().exists()) {
         lock.emplace(fileName);
         text = loadForWriting(fileName);
     }
@@ -699,10 +740,10 @@ void rewrite(const QString &fileName, Change change)
     // at the first write, not at some later one.
     if (!text.cannotKeep.isEmpty())
         refuse(fileName, text.cannotKeep);
-    Document doc(std::move(text.lines));
-    if (!change(doc))
+    Lines lines = text.lines;
+    if (!applyChanges(lines, changes) || lines == text.lines)
         return;
-    text.lines = std::move(doc.raw);
+    text.lines = std::move(lines);
     saveText(fileName, text);
 }
 
@@ -789,7 +830,31 @@ bool CustomIniFile::valueExists(const QString &section, const QString &ident) co
     return readSection(section).contains(ident.trimmed(), Qt::CaseInsensitive);
 }
 
-void CustomIniFile::updateFile() {}
+void CustomIniFile::beginUpdate() { m_holding = true; }
+
+void CustomIniFile::updateFile()
+{
+    // Nothing stays held, whatever happens: a batch is stored whole or not at all.
+    const QList<LineChange> held = std::exchange(m_held, {});
+    m_holding = false;
+    if (!held.isEmpty())
+        rewrite(fileName(), held);
+}
+
+void CustomIniFile::changeLines(LineChange change)
+{
+    if (m_holding)
+        m_held += std::move(change);
+    else
+        rewrite(fileName(), {std::move(change)});
+}
+
+QList<QByteArray> CustomIniFile::currentLines() const
+{
+    Lines lines = readLines(fileName());
+    applyChanges(lines, m_held);
+    return lines;
+}
 
 int CustomIniFile::lockWaitMs() { return g_lockWaitMs; }
 
@@ -822,7 +887,7 @@ IniFile::IniFile(const QString &fileName) : CustomIniFile(resolveIniFileName(fil
 
 QString IniFile::readString(const QString &section, const QString &ident, const QString &defaultValue) const
 {
-    const IniDocument doc(readLines(fileName()));
+    const IniDocument doc(currentLines());
     const qsizetype i = doc.findKey(section.trimmed(), ident.trimmed());
     return i < 0 ? defaultValue : storedValueToText(doc.lines[i].value);
 }
@@ -839,7 +904,7 @@ void IniFile::writeString(const QString &section, const QString &ident, const QS
     if (containsLineBreak(value))
         refuse(fileName(), QStringLiteral("the value of \"%1\" holds a line break.").arg(ident));
 
-    rewrite<IniDocument>(fileName(), [&](IniDocument &doc) {
+    changeLines(documentChange<IniDocument>([=](IniDocument &doc) {
         const qsizetype existing = doc.findKey(sectionName, key);
         if (existing >= 0) {
             // The key keeps the case it was stored with.
@@ -858,12 +923,12 @@ void IniFile::writeString(const QString &section, const QString &ident, const QS
             }
         }
         return true;
-    });
+    }));
 }
 
 QStringList IniFile::readSection(const QString &section) const
 {
-    const IniDocument doc(readLines(fileName()));
+    const IniDocument doc(currentLines());
     QStringList keys;
     for (const qsizetype i : doc.keyLines(section.trimmed()))
         keys += doc.lines[i].name;
@@ -872,7 +937,7 @@ QStringList IniFile::readSection(const QString &section) const
 
 QStringList IniFile::readSections() const
 {
-    const IniDocument doc(readLines(fileName()));
+    const IniDocument doc(currentLines());
     QStringList sections;
     for (const IniLine &line : doc.lines)
         if (line.kind == IniLine::Section && !sections.contains(line.name, Qt::CaseInsensitive))
@@ -882,7 +947,7 @@ QStringList IniFile::readSections() const
 
 QStringList IniFile::readSectionValues(const QString &section) const
 {
-    const IniDocument doc(readLines(fileName()));
+    const IniDocument doc(currentLines());
     QStringList values;
     for (const qsizetype i : doc.keyLines(section.trimmed()))
         values += doc.lines[i].name + u'=' + storedValueToText(doc.lines[i].value);
@@ -891,7 +956,7 @@ QStringList IniFile::readSectionValues(const QString &section) const
 
 void IniFile::eraseSection(const QString &section)
 {
-    rewrite<IniDocument>(fileName(), [&](IniDocument &doc) {
+    changeLines(documentChange<IniDocument>([=](IniDocument &doc) {
         const auto blocks = doc.blocks(section.trimmed());
         if (blocks.isEmpty())
             return false;
@@ -906,18 +971,18 @@ void IniFile::eraseSection(const QString &section)
             doc.removeLines(it->first, end - it->first);
         }
         return true;
-    });
+    }));
 }
 
 void IniFile::deleteKey(const QString &section, const QString &ident)
 {
-    rewrite<IniDocument>(fileName(), [&](IniDocument &doc) {
+    changeLines(documentChange<IniDocument>([=](IniDocument &doc) {
         bool removed = false;
         // Every line of the key goes: removing only the first would bring a repeated one to light.
         for (qsizetype i; (i = doc.findKey(section.trimmed(), ident.trimmed())) >= 0; removed = true)
             doc.removeLines(i, 1);
         return removed;
-    });
+    }));
 }
 
 // ---- RegistryIniFile -----------------------------------------------------------------------------------
@@ -947,9 +1012,9 @@ void checkRegNames(const QString &fileName, const QString &section, const QStrin
 
 /// Sets one value in the file: its lines are replaced where it stands, or it is added to its key,
 /// which is made when missing. Everything else in the file stays as it was.
-void putRegValue(const QString &fileName, const QString &path, const QString &name, const QString &data)
+LineChange regValueChange(const QString &path, const QString &name, const QString &data)
 {
-    rewrite<RegDocument>(fileName, [&](RegDocument &doc) {
+    return documentChange<RegDocument>([=](RegDocument &doc) {
         const QByteArray line = regValueLine(name, data);
         if (const RegValue *v = doc.findValue(path, name)) {
             // The value keeps the case of its stored name.
@@ -982,7 +1047,7 @@ RegistryIniFile::RegistryIniFile(const QString &key)
 
 QString RegistryIniFile::readString(const QString &section, const QString &ident, const QString &defaultValue) const
 {
-    const RegDocument doc(readLines(fileName()));
+    const RegDocument doc(currentLines());
     const RegValue *v = doc.findValue(sectionPath(m_key, section), ident);
     return v && v->type != RegValue::Unsupported ? regValueText(*v) : defaultValue;
 }
@@ -990,13 +1055,13 @@ QString RegistryIniFile::readString(const QString &section, const QString &ident
 void RegistryIniFile::writeString(const QString &section, const QString &ident, const QString &value)
 {
     checkRegNames(fileName(), section, ident);
-    putRegValue(fileName(), sectionPath(m_key, section), ident,
-                needsHexString(value) ? hexStringData(value) : escapeRegText(value));
+    changeLines(regValueChange(sectionPath(m_key, section), ident,
+                               needsHexString(value) ? hexStringData(value) : escapeRegText(value)));
 }
 
 int RegistryIniFile::readInteger(const QString &section, const QString &ident, int defaultValue) const
 {
-    const RegDocument doc(readLines(fileName()));
+    const RegDocument doc(currentLines());
     const RegValue *v = doc.findValue(sectionPath(m_key, section), ident);
     if (!v)
         return defaultValue;
@@ -1009,13 +1074,13 @@ int RegistryIniFile::readInteger(const QString &section, const QString &ident, i
 void RegistryIniFile::writeInteger(const QString &section, const QString &ident, int value)
 {
     checkRegNames(fileName(), section, ident);
-    putRegValue(fileName(), sectionPath(m_key, section), ident,
-                QStringLiteral("dword:%1").arg(quint32(value), 8, 16, QLatin1Char('0')));
+    changeLines(regValueChange(sectionPath(m_key, section), ident,
+                               QStringLiteral("dword:%1").arg(quint32(value), 8, 16, QLatin1Char('0'))));
 }
 
 bool RegistryIniFile::sectionExists(const QString &section) const
 {
-    const RegDocument doc(readLines(fileName()));
+    const RegDocument doc(currentLines());
     const QString path = sectionPath(m_key, section);
     for (const RegBlock &b : doc.blocks)
         if (sameName(b.path, path) || b.path.startsWith(path + u'\\', Qt::CaseInsensitive))
@@ -1025,13 +1090,13 @@ bool RegistryIniFile::sectionExists(const QString &section) const
 
 bool RegistryIniFile::valueExists(const QString &section, const QString &ident) const
 {
-    const RegDocument doc(readLines(fileName()));
+    const RegDocument doc(currentLines());
     return doc.findValue(sectionPath(m_key, section), ident) != nullptr;
 }
 
 QStringList RegistryIniFile::readSection(const QString &section) const
 {
-    const RegDocument doc(readLines(fileName()));
+    const RegDocument doc(currentLines());
     QStringList names;
     for (const RegValue *v : doc.values(sectionPath(m_key, section)))
         names += v->name;
@@ -1040,7 +1105,7 @@ QStringList RegistryIniFile::readSection(const QString &section) const
 
 QStringList RegistryIniFile::readSections() const
 {
-    const RegDocument doc(readLines(fileName()));
+    const RegDocument doc(currentLines());
     const QString prefix = sectionPath(m_key, QString()) + u'\\';
     QStringList sections;
     for (const RegBlock &b : doc.blocks) {
@@ -1056,7 +1121,7 @@ QStringList RegistryIniFile::readSections() const
 
 QStringList RegistryIniFile::readSectionValues(const QString &section) const
 {
-    const RegDocument doc(readLines(fileName()));
+    const RegDocument doc(currentLines());
     QStringList values;
     for (const RegValue *v : doc.values(sectionPath(m_key, section)))
         values += v->name + u'=' + regValueText(*v);
@@ -1065,8 +1130,7 @@ QStringList RegistryIniFile::readSectionValues(const QString &section) const
 
 void RegistryIniFile::eraseSection(const QString &section)
 {
-    rewrite<RegDocument>(fileName(), [&](RegDocument &doc) {
-        const QString path = sectionPath(m_key, section);
+    changeLines(documentChange<RegDocument>([path = sectionPath(m_key, section)](RegDocument &doc) {
         bool removed = false;
         for (auto it = doc.blocks.crbegin(); it != doc.blocks.crend(); ++it) {
             if (sameName(it->path, path) || it->path.startsWith(path + u'\\', Qt::CaseInsensitive)) {
@@ -1075,20 +1139,19 @@ void RegistryIniFile::eraseSection(const QString &section)
             }
         }
         return removed;
-    });
+    }));
 }
 
 void RegistryIniFile::deleteKey(const QString &section, const QString &ident)
 {
-    rewrite<RegDocument>(fileName(), [&](RegDocument &doc) {
-        const QString path = sectionPath(m_key, section);
+    changeLines(documentChange<RegDocument>([path = sectionPath(m_key, section), ident](RegDocument &doc) {
         bool removed = false;
         for (const RegValue *v; (v = doc.findValue(path, ident)) != nullptr; removed = true) {
             doc.raw.remove(v->first, v->count);
             doc.parse();
         }
         return removed;
-    });
+    }));
 }
 
 QString ideRootDir()

@@ -1,21 +1,26 @@
 // platform/vcl/IniFiles.h
 #pragma once
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <functional>
 
 namespace vcl {
 
 /// Where the designer keeps its settings: named values in sections, read with a default that
 /// applies whenever the value is missing or does not convert. Every write reaches the storage at
-/// once, so there is nothing to flush and a crash loses nothing already written.
+/// once, so a crash loses nothing already written, unless the writes are held back for one batch
+/// (beginUpdate() ... updateFile()).
 ///
 /// Booleans are stored as integers (written 1 or 0, any non-zero reads as true); floats, dates and
 /// times as text in the style of formatSettings(). Names of sections and values are compared without
 /// regard to case. A write that cannot be stored raises EIniFileException naming the file; reads
-/// never raise.
+/// never raise. A write that would leave the file as it is does not touch it. A file or folder marked
+/// read-only (Path::isMarkedReadOnly: its owner may not write it) is never written, whoever runs the
+/// program: a write that would change it raises, and the file keeps its bytes and its mode.
 class CustomIniFile
 {
 public:
@@ -53,8 +58,20 @@ public:
     virtual QStringList readSectionValues(const QString &section) const = 0;
     virtual void eraseSection(const QString &section) = 0;
     virtual void deleteKey(const QString &section, const QString &ident) = 0;
-    /// Nothing is held back, so this only exists for callers written against buffered ini files.
-    virtual void updateFile();
+
+    /// Holds every write back from here until updateFile(), which makes them all in one
+    /// read-change-replace of the file under its lock: a window that saves dozens of settings when
+    /// it closes replaces the file once, not once per value, and no other writer can come between
+    /// them. Reads meanwhile see the held writes. Writes still held when the object goes are
+    /// dropped, so a batch cut short by an error is not stored by halves. A second call while
+    /// holding changes nothing.
+    void beginUpdate();
+    /// Makes the writes held back since beginUpdate() and stops holding writes back; without
+    /// held writes it does nothing. Raises EIniFileException as a single write would, and then
+    /// none of the held writes is made (and none is held any longer).
+    void updateFile();
+    /// Whether writes are being held back for updateFile().
+    bool updating() const { return m_holding; }
 
     /// How long a write waits for another process that is writing the same file before it raises
     /// EIniFileException; 5000 ms unless set. A negative value restores that default. One value for
@@ -63,8 +80,20 @@ public:
     static void setLockWaitMs(int ms);
     static constexpr int kDefaultLockWaitMs = 5000;
 
+protected:
+    /// One change of the file as lines (UTF-8, without their line ends); answers whether it
+    /// changed them.
+    using LineChange = std::function<bool(QList<QByteArray> &lines)>;
+    /// Makes `change` in one locked read-change-replace of the file, or holds it back while
+    /// updating() until updateFile().
+    void changeLines(LineChange change);
+    /// The file's lines as a read sees them: as stored, with the held writes made.
+    QList<QByteArray> currentLines() const;
+
 private:
     QString m_fileName;
+    bool m_holding = false;
+    QList<LineChange> m_held;
 };
 
 /// Turns a storage name into the file it stands for. "($WINSYS)\" (any case, either separator)
@@ -95,13 +124,14 @@ QString resolveIniFileName(const QString &name);
 /// quotes) are written in double quotes. A name or value holding a line break, a key holding '=' and a
 /// section name holding ']' cannot be stored at all: writing one raises EIniFileException.
 ///
-/// Several processes may write one file. Each write (writeString, eraseSection, deleteKey) reads,
-/// changes and replaces the file while it holds the lock file "<file>.lock" beside it, so no write
-/// undoes another; a write waits at most lockWaitMs() for the lock and then raises
+/// Several processes may write one file. Each write (writeString, eraseSection, deleteKey), or each
+/// batch of them held back for updateFile(), reads, changes and replaces the file while it holds
+/// the lock file "<file>.lock" beside it, so no write undoes another; a write waits at most lockWaitMs() for the lock and then raises
 /// EIniFileException naming the process that holds it. A lock left by a process that has ended is
 /// taken over. A file that is missing when a write starts is looked for again for a moment before
 /// the write starts a new one, because a program that saves by deleting first leaves it missing for
-/// an instant. A file that exists but cannot be read is never replaced: the write raises.
+/// an instant. A file that exists but cannot be read is never replaced: the write raises. Nor is a
+/// file or folder marked read-only, and no lock file is made beside it.
 class IniFile : public CustomIniFile
 {
 public:

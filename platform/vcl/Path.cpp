@@ -1,6 +1,8 @@
 // platform/vcl/Path.cpp
 #include "platform/vcl/Path.h"
 
+#include <QFileInfo>
+
 namespace vcl::Path {
 
 namespace {
@@ -62,5 +64,11 @@ QString includeTrailingDelimiter(const QString &path)
 }
 
 bool hasFolder(const QString &path) { return lastSeparator(path, true) >= 0; }
+
+bool isMarkedReadOnly(const QString &path)
+{
+    const QFileInfo info(normalize(path));
+    return info.exists() && (!info.isWritable() || !info.permission(QFileDevice::WriteOwner));
+}
 
 } // namespace vcl::Path

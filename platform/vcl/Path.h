@@ -22,5 +22,11 @@ QString changeFileExt(const QString &path, const QString &ext);
 QString includeTrailingDelimiter(const QString &path);
 bool hasFolder(const QString &path);
 
+/// Whether the file or folder at `path` is marked read-only: it exists and its owner may not write
+/// it, or this program may not. The owner's write bit counts whoever asks, because a user who may
+/// write anything (root in a container or a build machine) must not overwrite what its owner
+/// protected either.
+bool isMarkedReadOnly(const QString &path);
+
 } // namespace Path
 } // namespace vcl

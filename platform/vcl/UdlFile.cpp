@@ -83,22 +83,39 @@ QString databaseFile(const InitString &init, const QString &programFolder)
     return file;
 }
 
-// Splits an ODBC connection string at the ';' that are not inside braces ("PWD={a;b}").
+// Splits an ODBC connection string into its attributes at the ';' that end them: not those inside
+// a value in braces ("PWD={a;b}"), where a doubled closing brace stands for one ("{a}};b}").
 QStringList odbcSegments(const QString &connect)
 {
     QStringList segments;
     QString current;
-    int depth = 0;
-    for (const QChar c : connect) {
-        if (c == u'{')
-            ++depth;
-        else if (c == u'}' && depth > 0)
-            --depth;
-        if (c == u';' && depth == 0) {
+    bool inValue = false;
+    const qsizetype n = connect.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = connect[i];
+        if (c == u';') {
             segments.append(current);
             current.clear();
-        } else {
-            current += c;
+            inValue = false;
+            continue;
+        }
+        current += c;
+        if (c != u'=' || inValue)
+            continue;
+        inValue = true;
+        while (i + 1 < n && connect[i + 1].isSpace())
+            current += connect[++i];
+        if (i + 1 >= n || connect[i + 1] != u'{')
+            continue;
+        current += connect[++i];
+        while (++i < n) {
+            current += connect[i];
+            if (connect[i] != u'}')
+                continue;
+            if (i + 1 < n && connect[i + 1] == u'}')
+                current += connect[++i];
+            else
+                break;
         }
     }
     segments.append(current);
@@ -106,15 +123,25 @@ QStringList odbcSegments(const QString &connect)
     return segments;
 }
 
-// QODBC puts "DSN=" in front of a database name that names no driver or server itself, so the
-// data source name goes first without its key and the rest follows unchanged.
-QString odbcDatabaseName(const QString &connect)
+bool containsKey(const QString &connect, const char *key)
 {
-    if (connect.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) ||
-        connect.contains(QLatin1String("SERVER="), Qt::CaseInsensitive) ||
-        connect.contains(QLatin1String("FILEDSN="), Qt::CaseInsensitive))
-        return connect;
-    QStringList segments = odbcSegments(connect);
+    return connect.contains(QLatin1String(key), Qt::CaseInsensitive);
+}
+
+// The database name to give QODBC for the driver manager to receive `connect` as it stands: QODBC
+// puts "FILEDSN=" before a name holding ".dsn", passes one naming a DRIVER or SERVER as it is,
+// and puts "DSN=" before any other, so that the data source name goes first without its key.
+QString qodbcDatabaseName(const QString &connect)
+{
+    const QString trimmed = connect.trimmed();
+    if (containsKey(trimmed, ".dsn")) {
+        if (trimmed.startsWith(QLatin1String("FILEDSN="), Qt::CaseInsensitive))
+            return trimmed.mid(8);
+        throw EDatabaseError(QStringLiteral("An ODBC connection string that holds \".dsn\" must begin with FILEDSN="));
+    }
+    if (containsKey(trimmed, "DRIVER=") || containsKey(trimmed, "SERVER="))
+        return trimmed;
+    QStringList segments = odbcSegments(trimmed);
     for (int i = 0; i < segments.size(); ++i) {
         const QString segment = segments[i].trimmed();
         if (segment.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive)) {
@@ -125,6 +152,9 @@ QString odbcDatabaseName(const QString &connect)
     }
     throw EDatabaseError(QStringLiteral("Data source name not found and no default driver specified"));
 }
+
+// An ODBC attribute, its value quoted as ODBC quotes.
+QString odbcAttribute(const char *key, const QString &value) { return QLatin1String(key) + u'=' + odbcValue(value); }
 
 // True for text made of nothing but letters and the blanks between words.
 bool readsAsWords(const QString &text)
@@ -140,103 +170,163 @@ bool readsAsWords(const QString &text)
 InitString InitString::parse(const QString &text)
 {
     InitString result;
-    const int n = int(text.size());
-    int i = 0;
+    result.m_text = text;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
     while (i < n) {
         while (i < n && (text[i].isSpace() || text[i] == u';'))
             ++i;
         if (i >= n)
             break;
-        const int keyStart = i;
+        Pair pair;
+        pair.from = i;
         while (i < n && text[i] != u'=' && text[i] != u';')
             ++i;
         if (i >= n || text[i] != u'=')
             badInitString();
-        const QString key = text.mid(keyStart, i - keyStart).trimmed();
-        if (key.isEmpty())
+        pair.key = text.mid(pair.from, i - pair.from).trimmed();
+        if (pair.key.isEmpty())
             badInitString();
         ++i; // '='
         while (i < n && text[i].isSpace())
             ++i;
-        QString value;
+        pair.valueFrom = i;
         if (i < n && (text[i] == u'"' || text[i] == u'\'')) {
             const QChar quote = text[i++];
             bool closed = false;
+            qsizetype run = i; // the text since the last doubled quote
             while (i < n) {
                 if (text[i] == quote) {
+                    pair.value += QStringView(text).mid(run, i - run);
                     if (i + 1 < n && text[i + 1] == quote) {
-                        value += quote;
+                        pair.value += quote;
                         i += 2;
+                        run = i;
                         continue;
                     }
                     ++i;
                     closed = true;
                     break;
                 }
-                value += text[i++];
+                ++i;
             }
             if (!closed)
                 badInitString();
+            pair.to = i;
             while (i < n && text[i].isSpace())
                 ++i;
             if (i < n && text[i] != u';')
                 badInitString();
         } else {
-            const int valueStart = i;
+            const qsizetype valueStart = i;
             while (i < n && text[i] != u';')
                 ++i;
-            value = text.mid(valueStart, i - valueStart).trimmed();
+            qsizetype end = i;
+            while (end > valueStart && text[end - 1].isSpace())
+                --end;
+            pair.value = text.mid(valueStart, end - valueStart);
+            pair.to = end;
         }
-        result.set(key, value);
+        result.m_pairs.append(std::move(pair));
     }
     return result;
 }
 
-bool InitString::contains(const QString &key) const
+const InitString::Pair *InitString::find(const QString &key) const
 {
-    for (const auto &p : m_pairs)
-        if (p.first.compare(key, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    for (auto it = m_pairs.crbegin(); it != m_pairs.crend(); ++it)
+        if (!it->removed && it->key.compare(key, Qt::CaseInsensitive) == 0)
+            return &*it;
+    return nullptr;
 }
+
+bool InitString::contains(const QString &key) const { return find(key) != nullptr; }
 
 QString InitString::value(const QString &key) const
 {
-    for (const auto &p : m_pairs)
-        if (p.first.compare(key, Qt::CaseInsensitive) == 0)
-            return p.second;
-    return QString();
+    const Pair *pair = find(key);
+    return pair ? pair->value : QString();
 }
 
 QString InitString::firstValue(std::initializer_list<const char *> keys) const
 {
     for (const char *k : keys)
-        if (contains(QLatin1String(k)))
-            return value(QLatin1String(k));
+        if (const Pair *pair = find(QLatin1String(k)))
+            return pair->value;
     return QString();
 }
 
 void InitString::set(const QString &key, const QString &value)
 {
-    for (auto &p : m_pairs)
-        if (p.first.compare(key, Qt::CaseInsensitive) == 0) {
-            p.second = value;
+    if (const Pair *found = find(key)) {
+        if (found->value == value)
             return;
-        }
-    m_pairs.append({key, value});
+        Pair &pair = m_pairs[found - m_pairs.constData()];
+        pair.value = value;
+        pair.changed = true;
+        return;
+    }
+    Pair pair;
+    pair.key = key;
+    pair.value = value;
+    m_pairs.append(std::move(pair));
 }
 
 void InitString::remove(const QString &key)
 {
-    m_pairs.removeIf([&](const auto &p) { return p.first.compare(key, Qt::CaseInsensitive) == 0; });
+    // A pair added since goes; one of the parsed text is left out when the text is written.
+    m_pairs.removeIf([&](const Pair &p) { return p.from < 0 && p.key.compare(key, Qt::CaseInsensitive) == 0; });
+    for (Pair &p : m_pairs)
+        if (p.key.compare(key, Qt::CaseInsensitive) == 0)
+            p.removed = true;
+}
+
+QList<QPair<QString, QString>> InitString::pairs() const
+{
+    QList<QPair<QString, QString>> out;
+    for (const Pair &p : m_pairs)
+        if (!p.removed)
+            out.append({p.key, p.value});
+    return out;
 }
 
 QString InitString::toString() const
 {
-    QStringList items;
-    for (const auto &[key, value] : m_pairs)
-        items << key + u'=' + quote(value);
-    return items.join(u';');
+    // The parsed text, pair by pair: what stands between the pairs (separators, blanks) stays, a
+    // changed value is written anew after its key as written, a removed pair goes with the
+    // separator before it (after it, when it was the first).
+    QString out;
+    qsizetype cursor = 0;
+    bool written = false;
+    const Pair *lastParsed = nullptr;
+    for (const Pair &p : m_pairs) {
+        if (p.from < 0)
+            continue;
+        lastParsed = &p;
+        if (p.removed) {
+            cursor = p.to;
+            continue;
+        }
+        out += written ? QStringView(m_text).mid(cursor, p.from - cursor) : QStringView(m_text).left(m_pairs.front().from);
+        if (p.changed) {
+            out += QStringView(m_text).mid(p.from, p.valueFrom - p.from);
+            out += quote(p.value);
+        } else
+            out += QStringView(m_text).mid(p.from, p.to - p.from);
+        cursor = p.to;
+        written = true;
+    }
+    out += lastParsed ? QStringView(m_text).mid(lastParsed->to) : QStringView(m_text);
+    bool separated = out.trimmed().isEmpty() || out.trimmed().endsWith(u';');
+    for (const Pair &p : m_pairs) {
+        if (p.from >= 0)
+            continue;
+        if (!separated)
+            out += u';';
+        out += p.key + u'=' + quote(p.value);
+        separated = false;
+    }
+    return out;
 }
 
 QString InitString::quote(const QString &value)
@@ -249,6 +339,19 @@ QString InitString::quote(const QString &value)
     QString quoted = value;
     quoted.replace(q, QString(2, q));
     return q + quoted + q;
+}
+
+QString odbcValue(const QString &value)
+{
+    // The driver manager ends a plain value at the next ';' and reads one that starts with '{' up
+    // to its closing brace; drivers cut blanks at either end.
+    const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') &&
+                       (value.isEmpty() || (!value.front().isSpace() && !value.back().isSpace()));
+    if (plain)
+        return value;
+    QString braced = value;
+    braced.replace(u'}', QStringLiteral("}}"));
+    return u'{' + braced + u'}';
 }
 
 // ---- UdlFile -------------------------------------------------------------------------------------
@@ -380,7 +483,19 @@ void UdlFile::write(const QString &path, const QString &init)
             text += lineBreak;
         text += init + lineBreak;
     }
-    QSaveFile file(Path::normalize(path));
+    // Nothing to store: the file keeps its bytes, and a protected one needs no write.
+    if (contents.initStart >= 0 && text == contents.text)
+        return;
+    // As templates do, the file follows its owner's write bit, whoever runs the program: root in
+    // a container must not overwrite a connection its owner protected either.
+    const QString normalized = Path::normalize(path);
+    if (Path::isMarkedReadOnly(normalized))
+        throw EDatabaseError(QStringLiteral("The data link file %1 is marked read-only").arg(QDir::toNativeSeparators(normalized)));
+    const QString folder = QFileInfo(normalized).absolutePath();
+    if (Path::isMarkedReadOnly(folder))
+        throw EDatabaseError(QStringLiteral("The data link file %1 cannot be written: its folder %2 is marked read-only")
+                                 .arg(QDir::toNativeSeparators(normalized), QDir::toNativeSeparators(folder)));
+    QSaveFile file(normalized);
     if (!file.open(QIODevice::WriteOnly) || file.write(encode(text, contents.encoding)) < 0 || !file.commit())
         throw EDatabaseError(QStringLiteral("Cannot write the data link file %1: %2").arg(file.fileName(), file.errorString()));
 }
@@ -397,6 +512,23 @@ QString UdlFile::read(const QString &path)
 }
 
 // ---- The connection factory ----------------------------------------------------------------------
+
+namespace {
+
+// The login goes into the ODBC connection string itself, in ODBC's quoting: QODBC would append
+// it unquoted, and a password holding ";DRIVER={X}" would then name a driver of its own. The
+// string is checked here for what QODBC must be given for it (see qodbcDatabaseName).
+ConnectionParameters withOdbcLogin(ConnectionParameters p)
+{
+    if (!p.userName.isEmpty())
+        p.databaseName += u';' + odbcAttribute("UID", p.userName);
+    if (!p.password.isEmpty())
+        p.databaseName += u';' + odbcAttribute("PWD", p.password);
+    qodbcDatabaseName(p.databaseName);
+    return p;
+}
+
+} // namespace
 
 ConnectionParameters connectionParameters(const InitString &init, const QString &programFolder)
 {
@@ -450,17 +582,19 @@ ConnectionParameters connectionParameters(const InitString &init, const QString 
 
     if (provider.isEmpty() || startsWithAny(provider, {"MSDASQL"})) {
         p.driver = QStringLiteral("QODBC");
+        // Extended Properties is an ODBC connection string of the user's own and goes as it is.
         const QString extended = init.value(QStringLiteral("Extended Properties")).trimmed();
         if (!extended.isEmpty()) {
-            p.databaseName = odbcDatabaseName(extended);
+            p.databaseName = extended;
         } else {
-            p.databaseName = init.value(QStringLiteral("Data Source")).trimmed();
-            if (p.databaseName.isEmpty())
+            const QString dataSource = init.value(QStringLiteral("Data Source")).trimmed();
+            if (dataSource.isEmpty())
                 throw EDatabaseError(QStringLiteral("Data source name not found and no default driver specified"));
+            p.databaseName = odbcAttribute("DSN", dataSource);
         }
         p.userName = user;
         p.password = password;
-        return p;
+        return withOdbcLogin(p);
     }
 
     if (startsWithAny(provider, {"SQLOLEDB", "SQLNCLI", "MSOLEDBSQL"})) {
@@ -476,16 +610,19 @@ ConnectionParameters connectionParameters(const InitString &init, const QString 
         int port = -1;
         // SQL Server writes a port after a comma: "server,1433".
         splitHostPort(init.firstValue({"Data Source", "Server"}).replace(u',', u':'), host, port);
-        QString connect = QStringLiteral("DRIVER={%1};SERVER=%2").arg(driver, InitString::quote(host));
+        // Each value in ODBC's own quoting: a server, catalogue or login holding ';' or braces
+        // must not end its attribute and name another driver.
+        QString connect = QStringLiteral("DRIVER={%1};").arg(QString(driver).replace(u'}', QStringLiteral("}}"))) +
+                          odbcAttribute("SERVER", host);
         if (port > 0)
             connect += QStringLiteral(";PORT=%1").arg(port);
         const QString database = init.firstValue({"Initial Catalog", "Database"});
         if (!database.isEmpty())
-            connect += QStringLiteral(";DATABASE=") + InitString::quote(database);
+            connect += u';' + odbcAttribute("DATABASE", database);
         p.databaseName = connect;
         p.userName = user;
         p.password = password;
-        return p;
+        return withOdbcLogin(p);
     }
 
     if (startsWithAny(provider, {"Microsoft.Jet.OLEDB", "Microsoft.ACE.OLEDB"})) {
@@ -493,9 +630,9 @@ ConnectionParameters connectionParameters(const InitString &init, const QString 
         const QString file = databaseFile(init, programFolder);
         if (!QFileInfo(file).isFile())
             throw EDatabaseError(QStringLiteral("The database file %1 does not exist").arg(file));
-        p.databaseName = QStringLiteral("DRIVER={MDBTools};DBQ=") + InitString::quote(file);
+        p.databaseName = QStringLiteral("DRIVER={MDBTools};") + odbcAttribute("DBQ", file);
         p.connectOptions = QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY");
-        return p;
+        return withOdbcLogin(p);
     }
 
     throw EDatabaseError(QStringLiteral("Provider cannot be found. It may not be properly installed. (%1)").arg(provider));
@@ -503,11 +640,13 @@ ConnectionParameters connectionParameters(const InitString &init, const QString 
 
 void applyConnectionParameters(QSqlDatabase &db, const ConnectionParameters &p)
 {
-    db.setDatabaseName(p.databaseName);
+    const bool odbc = p.driver == QLatin1String("QODBC");
+    db.setDatabaseName(odbc ? qodbcDatabaseName(p.databaseName) : p.databaseName);
     db.setHostName(p.hostName);
     db.setPort(p.port);
-    db.setUserName(p.userName);
-    db.setPassword(p.password);
+    // An ODBC connection string carries its login already, quoted.
+    db.setUserName(odbc ? QString() : p.userName);
+    db.setPassword(odbc ? QString() : p.password);
     QString options = p.connectOptions;
     if (p.driver == QLatin1String("QSQLITE")) {
         // A database that another connection is writing makes this one wait that long, then fail.
@@ -531,7 +670,7 @@ QString hidePasswords(const QString &message, const ConnectionParameters &p)
         if (eq > 0 && segment.left(eq).trimmed().compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0) {
             QString value = segment.mid(eq + 1).trimmed();
             if (value.size() >= 2 && value.startsWith(u'{') && value.endsWith(u'}'))
-                value = value.mid(1, value.size() - 2);
+                value = value.mid(1, value.size() - 2).replace(QStringLiteral("}}"), QStringLiteral("}"));
             if (!value.isEmpty())
                 passwords.append(value);
         }
@@ -539,7 +678,7 @@ QString hidePasswords(const QString &message, const ConnectionParameters &p)
     QString text = message;
     // Where a driver repeats a connection setting, the value after a password key is the password.
     static const QRegularExpression keyed(
-        QStringLiteral("((?:password|passwd|pwd)\\s*[=:]\\s*)(\\{[^}]*\\}|\"[^\"]*\"|'[^']*'|[^\\s;,]+)"),
+        QStringLiteral("((?:password|passwd|pwd)\\s*[=:]\\s*)(\\{(?:[^}]|\\}\\})*\\}|\"[^\"]*\"|'[^']*'|[^\\s;,]+)"),
         QRegularExpression::CaseInsensitiveOption);
     text.replace(keyed, QStringLiteral("\\1****"));
     // Elsewhere a password that still stands in the text can be masked only when it cannot be taken

@@ -15,6 +15,10 @@ namespace vcl::db {
 /// quote standing for one, so that Extended Properties="DSN=x;UID=y" stays one value. Bad input
 /// (an unterminated quote, a pair without '=') raises EDatabaseError; its text never repeats the
 /// values, which may hold a password.
+///
+/// A parsed string keeps its text: toString() gives it back as it was, with only the values that
+/// set() or remove() changed written anew, so that a data link file edited in one field changes
+/// in that field alone (its repeated keys, spacing and quoting kept).
 class InitString
 {
 public:
@@ -25,10 +29,15 @@ public:
     QString value(const QString &key) const;
     /// The value of the first of `keys` that is present.
     QString firstValue(std::initializer_list<const char *> keys) const;
+    /// Gives `key` the value: the occurrence that counts (the last) takes it, written anew where
+    /// it stands; a new key goes last. Setting the value a key already has changes nothing.
     void set(const QString &key, const QString &value);
+    /// Removes every occurrence of `key`.
     void remove(const QString &key);
-    const QList<QPair<QString, QString>> &pairs() const { return m_pairs; }
-    /// The pairs in their order as "Key=value;Key=value", each value quoted where it must be.
+    /// Every key with its value, in their order, repeated keys as often as they occur.
+    QList<QPair<QString, QString>> pairs() const;
+    /// The string: as parsed, with the values set or removed since written anew; the pairs of a
+    /// string not parsed as "Key=value;Key=value", each value quoted where it must be.
     QString toString() const;
 
     /// `value` as it may stand in an initialization string: unchanged when it needs no quotes,
@@ -37,8 +46,29 @@ public:
     static QString quote(const QString &value);
 
 private:
-    QList<QPair<QString, QString>> m_pairs;
+    struct Pair
+    {
+        QString key;
+        QString value;
+        // Where the pair stands in the parsed text: the key's first character, the value's (its
+        // opening quote) and the end of the value; -1 for a pair added since.
+        qsizetype from = -1;
+        qsizetype valueFrom = -1;
+        qsizetype to = -1;
+        bool changed = false;
+        bool removed = false;
+    };
+    /// The pair of `key` that counts (the last one not removed); null when none.
+    const Pair *find(const QString &key) const;
+
+    QString m_text;
+    QList<Pair> m_pairs;
 };
+
+/// `value` as an attribute value of an ODBC connection string: unchanged when the driver manager
+/// reads it whole as it is, else in braces with every closing brace doubled, as ODBC quotes. A
+/// value can then never end its attribute early nor add one of its own ("h;DRIVER={X}").
+QString odbcValue(const QString &value);
 
 /// The data link file ("sql.udl"): an "[oledb]" section line, comment lines starting with ';', and
 /// one initialization string. Windows writes it in UTF-16LE with a byte order mark; a file with a
@@ -75,9 +105,11 @@ QString read(const QString &path);
 /// for a file that cannot be read or decoded.
 Contents load(const QString &path);
 /// Makes `init` the file's connection string, keeping its encoding, its other lines and their
-/// line breaks; a missing file is made as Windows makes one. The bytes go to a new file that then
-/// replaces the old, so a failure leaves the old file whole. Raises EDatabaseError when the old
-/// file cannot be decoded or the new one cannot be written.
+/// line breaks; a missing file is made as Windows makes one. A file that holds `init` already is
+/// not touched. The bytes go to a new file that then replaces the old, so a failure leaves the old
+/// file whole. Raises EDatabaseError when the old file cannot be decoded or the new one cannot be
+/// written, and, naming the file, when the file or its folder is marked read-only
+/// (Path::isMarkedReadOnly), whoever runs the program.
 void write(const QString &path, const QString &init);
 } // namespace UdlFile
 

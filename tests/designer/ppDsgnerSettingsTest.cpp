@@ -29,6 +29,7 @@
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/Streams.h"
 #include "tests/designer/FileDialogScript.h"
+#include "tests/designer/FileReplacements.h"
 #include "tests/designer/SettingsFolder.h"
 #include "tests/support/TestSupport.h"
 
@@ -45,6 +46,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +55,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+FOLIONEX_PRINT_CASES_BY_NAME
 
 /// Stands in for the desktop's program for files: records what it was asked to open.
 class RecordingDesktop : public QObject
@@ -255,6 +259,88 @@ TEST_F(DesignerSettings, GridOptionsFromTheSettingsFileReachTheWorkspaceAndTheSu
     EXPECT_EQ(label->spLeft(), 48) << "50 snaps to 48";
     EXPECT_EQ(label->spTop(), 16) << "14 snaps to 16";
 }
+
+// ---- the preferences at close
+
+TEST_F(DesignerSettings, EachCloseStoresThePreferencesInOneChangeOfTheSettingsFile)
+{
+    openDesigner();
+    dsgtest::FileReplacements stores(m_dir.path(), QStringLiteral("Folnex.ini"));
+    ASSERT_TRUE(stores.isValid());
+    item("mniFileClose")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(stores.count(), 1);
+    const QByteArray text = ini();
+    EXPECT_TRUE(text.contains("[Designer Preferences]\r\nShowData=1\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[Designer Position]\r\nWindowState=0\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[Grid Options]\r\nSnapToGrid=0\r\nDisplayGrid=0\r\nXGridSpace=8\r\nYGridSpace=8\r\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("DefaultFontName=Arial\r\n")) << text.toStdString();
+
+    window->show();
+    QCoreApplication::processEvents();
+    item("mniFileClose")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stores.count(), 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+}
+
+struct ReadOnlySettingsCase
+{
+    const char *name;
+    QFileDevice::Permissions file;
+    QFileDevice::Permissions folder;
+};
+
+constexpr QFileDevice::Permissions kReadable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr QFileDevice::Permissions kWritable = kReadable | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOpenFolder = kReadable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+
+// What the owner protected stays protected from everyone, root included.
+const ReadOnlySettingsCase kReadOnlySettings[] = {
+    {"FileMarkedReadOnly", kReadable, kOpenFolder | QFileDevice::WriteOwner},
+    {"FileWithoutAnyRights", {}, kOpenFolder | QFileDevice::WriteOwner},
+    {"FolderMarkedReadOnly", kWritable, kOpenFolder},
+};
+
+class DesignerReadOnlySettings : public DesignerSettings, public ::testing::WithParamInterface<ReadOnlySettingsCase>
+{
+protected:
+    /// The file's mode bits, without the ones Qt adds for the user who asks.
+    QFileDevice::Permissions mode() const
+    {
+        return QFile::permissions(iniPath()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    }
+};
+
+TEST_P(DesignerReadOnlySettings, AreNamedOnceAtCloseAndKeptAsTheyWere)
+{
+    const QByteArray stored = "; the administrator's settings\r\n[Grid Options]\r\nDisplayGrid=1\r\n";
+    writeIni(stored);
+    openDesigner();
+    const auto writable = qScopeGuard([this] {
+        QFile::setPermissions(m_dir.path(), kOpenFolder | QFileDevice::WriteOwner);
+        QFile::setPermissions(iniPath(), kWritable);
+    });
+    ASSERT_TRUE(QFile::setPermissions(iniPath(), GetParam().file));
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), GetParam().folder));
+    const QFileDevice::Permissions before = mode();
+
+    item("mniFileClose")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible()) << "settings that cannot be stored do not keep the designer open";
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages[0].contains(iniPath())) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("read-only"))) << messages[0].toStdString();
+    EXPECT_EQ(mode(), before);
+    EXPECT_FALSE(QFile::exists(iniPath() + QStringLiteral(".lock")));
+    QFile::setPermissions(iniPath(), kWritable);
+    EXPECT_EQ(ini(), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesignerSettings, DesignerReadOnlySettings, ::testing::ValuesIn(kReadOnlySettings),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(DesignerSettings, TheFooterToggleKeepsTheWorkspacesFooterMark)
 {

@@ -4,6 +4,8 @@
 //
 //   ini-writer write ini <file> <prefix> <count>      [Run] <prefix>0 .. in the ini file
 //   ini-writer write reg <folder> <prefix> <count>    the same in the registry file of that folder
+//   ... <count> <batch>                               batch values at a time, held back and stored
+//                                                     together, as a closing window stores its own
 //   ini-writer lock-and-die <file>                    takes the file's write lock and ends without
 //                                                     giving it back, as a crashed writer would
 // Exit code 0 when every write went through; 2 and the message on stderr when one raised.
@@ -14,6 +16,7 @@
 #include <QCoreApplication>
 #include <QLockFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -22,24 +25,28 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: ini-writer write ini|reg <file|folder> <prefix> <count>\n"
+    std::fputs("usage: ini-writer write ini|reg <file|folder> <prefix> <count> [<batch>]\n"
                "       ini-writer lock-and-die <file>\n",
                stderr);
     return 1;
 }
 
-int writeMany(const QString &kind, const QString &target, const QString &prefix, int count)
+int writeMany(const QString &kind, const QString &target, const QString &prefix, int count, int batch)
 {
     if (kind == u"reg")
         vcl::setConfigFolder(target);
     try {
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count;) {
             std::unique_ptr<vcl::CustomIniFile> ini;
             if (kind == u"reg")
                 ini = std::make_unique<vcl::RegistryIniFile>(QStringLiteral("Folnex"));
             else
                 ini = std::make_unique<vcl::IniFile>(target);
-            ini->writeInteger(QStringLiteral("Run"), prefix + QString::number(i), i);
+            if (batch > 1)
+                ini->beginUpdate();
+            for (const int end = std::min(count, i + std::max(batch, 1)); i < end; ++i)
+                ini->writeInteger(QStringLiteral("Run"), prefix + QString::number(i), i);
+            ini->updateFile();
         }
     } catch (const vcl::Exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
@@ -54,8 +61,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 5 && args[0] == u"write" && (args[1] == u"ini" || args[1] == u"reg"))
-        return writeMany(args[1], args[2], args[3], args[4].toInt());
+    if ((args.size() == 5 || args.size() == 6) && args[0] == u"write" && (args[1] == u"ini" || args[1] == u"reg"))
+        return writeMany(args[1], args[2], args[3], args[4].toInt(), args.value(5).toInt());
     if (args.size() == 2 && args[0] == u"lock-and-die") {
         QLockFile lock(args[1] + QStringLiteral(".lock"));
         if (!lock.tryLock(0))

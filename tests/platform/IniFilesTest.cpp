@@ -16,6 +16,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -358,6 +359,160 @@ TEST_F(IniFileTest, FileThatCannotBeReadIsNotReplaced)
     EXPECT_EQ(f.readString("S", "K", "d"), "d");
     EXPECT_THROW(f.writeString("S", "K", "v"), vcl::EIniFileException);
     EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+// ---- Files and folders marked read-only ------------------------------------------------------------
+
+struct ReadOnlyCase
+{
+    const char *name;
+    bool registry;
+    bool fileExists;
+    QFileDevice::Permissions fileMode;   // of the settings file
+    QFileDevice::Permissions folderMode; // of its folder
+    const char *why;                     // part of the message
+};
+
+constexpr QFileDevice::Permissions kReadOnlyFile = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr QFileDevice::Permissions kUsualFile = kReadOnlyFile | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kReadOnlyFolder = kReadOnlyFile | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                     QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kUsualFolder = kReadOnlyFolder | QFileDevice::WriteOwner;
+
+// Whoever runs the program, root included: the owner's write bit says read-only.
+const ReadOnlyCase kReadOnly[] = {
+    {"FileMarkedReadOnly", false, true, kReadOnlyFile, kUsualFolder, "it is marked read-only"},
+    {"FileWithoutAnyRights", false, true, {}, kUsualFolder, "it is marked read-only"},
+    {"FolderMarkedReadOnly", false, true, kUsualFile, kReadOnlyFolder, "its folder"},
+    {"FolderMarkedReadOnlyWithoutTheFile", false, false, kUsualFile, kReadOnlyFolder, "its folder"},
+    {"RegistryFileMarkedReadOnly", true, true, kReadOnlyFile, kUsualFolder, "it is marked read-only"},
+};
+
+class IniReadOnly : public IniFileTest, public ::testing::WithParamInterface<ReadOnlyCase>
+{
+protected:
+    void SetUp() override
+    {
+        const ReadOnlyCase &c = GetParam();
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        vcl::setConfigFolder(folder()); // where the registry file lives
+        if (c.fileExists) {
+            settings()->writeString("S", "K", "old");
+            m_before = fileBytes(file());
+            ASSERT_TRUE(QFile::setPermissions(file(), c.fileMode));
+        }
+        ASSERT_TRUE(QFile::setPermissions(folder(), c.folderMode));
+    }
+    void TearDown() override
+    {
+        // Put back, so that the folder can be removed by anyone.
+        QFile::setPermissions(folder(), kUsualFolder);
+        QFile::setPermissions(file(), kUsualFile);
+        vcl::setConfigFolder(m_previousFolder);
+        IniFileTest::TearDown();
+    }
+    QString folder() const { return m_dir.path() + QStringLiteral("/cfg/"); }
+    QString file() const { return settings()->fileName(); }
+    std::unique_ptr<vcl::CustomIniFile> settings() const
+    {
+        if (GetParam().registry)
+            return std::make_unique<vcl::RegistryIniFile>(QStringLiteral("Folnex"));
+        return std::make_unique<vcl::IniFile>(folder() + QStringLiteral("Folnex.ini"));
+    }
+    /// The file as it lies: its mode and, readable again, its bytes (nothing when it is missing).
+    std::pair<QFileDevice::Permissions, QByteArray> lying() const
+    {
+        const QFileDevice::Permissions mode = QFileInfo::exists(file()) ? QFile::permissions(file()) : QFileDevice::Permissions{};
+        QFile::setPermissions(folder(), kUsualFolder);
+        QFile::setPermissions(file(), kUsualFile);
+        const auto bytes = fileBytes(file());
+        QFile::setPermissions(file(), GetParam().fileMode);
+        QFile::setPermissions(folder(), GetParam().folderMode);
+        return {mode, bytes};
+    }
+
+    QString m_previousFolder = vcl::configFolder();
+    QByteArray m_before;
+};
+
+TEST_P(IniReadOnly, WritesRaiseAndChangeNeitherTheFileNorItsMode)
+{
+    const ReadOnlyCase &c = GetParam();
+    const auto before = lying();
+    const auto f = settings();
+    const auto writes = std::initializer_list<std::function<void()>>{
+        [&] { f->writeString("S", "K", "new"); },
+        [&] { f->writeInteger("T", "N", 1); },
+        [&] { f->eraseSection("S"); },
+        [&] { f->deleteKey("S", "K"); },
+        [&] {
+            // A batch, held back and stored in one go, is refused whole.
+            f->beginUpdate();
+            f->writeString("S", "K", "new");
+            f->writeString("T", "U", "2");
+            f->updateFile();
+        },
+    };
+    int refused = 0;
+    for (const auto &write : writes) {
+        try {
+            write();
+        } catch (const vcl::EIniFileException &e) {
+            ++refused;
+            EXPECT_TRUE(e.message().contains(file())) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.why))) << e.what();
+        }
+    }
+    // Erasing or deleting what is not there asks for no change, so it is no error either.
+    EXPECT_EQ(refused, c.fileExists ? 5 : 3);
+    EXPECT_EQ(lying(), before);
+    EXPECT_EQ(lying().second, m_before);
+    EXPECT_FALSE(QFile::exists(file() + QStringLiteral(".lock"))) << "a lock file was made beside it";
+    EXPECT_FALSE(f->updating());
+}
+
+TEST_P(IniReadOnly, AWriteThatChangesNothingIsNoError)
+{
+    if (!GetParam().fileExists || !QFileInfo(file()).isReadable())
+        GTEST_SKIP() << "this program cannot read the file, so it cannot tell that nothing changes";
+    EXPECT_NO_THROW(settings()->writeString("S", "K", "old"));
+    EXPECT_EQ(lying().second, m_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(IniFile, IniReadOnly, ::testing::ValuesIn(kReadOnly),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- Writes held back for one batch ---------------------------------------------------------------
+
+TEST_F(IniFileTest, HeldWritesAreSeenByReadsAndStoredTogether)
+{
+    const QByteArray before = "[Old]\r\nK=1\r\n";
+    vcl::IniFile &f = ini(before);
+    f.beginUpdate();
+    f.writeString("New", "A", "1");
+    f.eraseSection("Old");
+    f.writeInteger("New", "B", 2);
+    EXPECT_TRUE(f.updating());
+    EXPECT_EQ(written(), before) << "stored before updateFile";
+    EXPECT_EQ(f.readString("New", "A", ""), "1");
+    EXPECT_EQ(f.readInteger("New", "B", 0), 2);
+    EXPECT_FALSE(f.sectionExists("Old"));
+    EXPECT_EQ(vcl::IniFile(path()).readString("Old", "K", ""), "1") << "another object sees the stored file";
+    f.updateFile();
+    EXPECT_FALSE(f.updating());
+    EXPECT_EQ(written(), QByteArray("[New]\r\nA=1\r\nB=2\r\n"));
+    f.writeString("New", "A", "3"); // no longer held back
+    EXPECT_EQ(written(), QByteArray("[New]\r\nA=3\r\nB=2\r\n"));
+}
+
+TEST_F(IniFileTest, HeldWritesOfAnObjectThatGoesAreDropped)
+{
+    {
+        vcl::IniFile f(path());
+        f.beginUpdate();
+        f.writeString("S", "K", "v");
+    }
+    EXPECT_FALSE(QFile::exists(path()));
 }
 
 // ---- Sections ---------------------------------------------------------------------------------------
@@ -827,12 +982,15 @@ struct ConcurrentCase
     const char *name;
     bool registry;
     int earlierKeys; // written before the writers start; 0: they start without a file
+    int batch;       // values each writer holds back and stores together; 0: each on its own
 };
 
 const ConcurrentCase kConcurrent[] = {
-    {"IniFileWithEarlierKeys", false, 300},
-    {"IniFileMadeByTheWriters", false, 0},
-    {"RegistryWithEarlierKeys", true, 300},
+    {"IniFileWithEarlierKeys", false, 300, 0},
+    {"IniFileMadeByTheWriters", false, 0, 0},
+    {"RegistryWithEarlierKeys", true, 300, 0},
+    {"IniFileWrittenInBatches", false, 300, 7},
+    {"RegistryWrittenInBatches", true, 300, 7},
 };
 
 class IniConcurrentWriters : public IniWriters, public ::testing::WithParamInterface<ConcurrentCase> {};
@@ -863,11 +1021,17 @@ TEST_P(IniConcurrentWriters, LoseNoValue)
 
     constexpr int kPerWriter = 60;
     const QString kind = c.registry ? QStringLiteral("reg") : QStringLiteral("ini");
-    auto a = start({"write", kind, target, "A", QString::number(kPerWriter)});
-    auto b = start({"write", kind, target, "B", QString::number(kPerWriter)});
+    auto a = start({"write", kind, target, "A", QString::number(kPerWriter), QString::number(c.batch)});
+    auto b = start({"write", kind, target, "B", QString::number(kPerWriter), QString::number(c.batch)});
     // This process writes as a third designer meanwhile.
-    for (int i = 0; i < kPerWriter; ++i)
-        open()->writeInteger("Run", QStringLiteral("T%1").arg(i), i);
+    for (int i = 0; i < kPerWriter;) {
+        const auto settings = open();
+        if (c.batch > 0)
+            settings->beginUpdate();
+        for (const int end = std::min(kPerWriter, i + std::max(c.batch, 1)); i < end; ++i)
+            settings->writeInteger("Run", QStringLiteral("T%1").arg(i), i);
+        settings->updateFile();
+    }
     expectSuccess(*a);
     expectSuccess(*b);
 

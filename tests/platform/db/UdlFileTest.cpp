@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vcl::db;
@@ -54,18 +55,27 @@ const UdlCase kUdls[] = {
      "QPSQL", "x", "127.0.0.1", 6543, "", "", "connect_timeout=3"},
     {"PostgresWithoutATimeoutWaitsFifteenSeconds", QByteArray("Provider=PostgreSQL;Server=h;Connect Timeout=0"),
      "QPSQL", "", "h", -1, "", "", "connect_timeout=15"},
+    // For ODBC the database name is the connection string the driver manager receives.
     {"NestedExtendedProperties",
      utf16File(kWindowsHeader + "Provider=MSDASQL.1;Persist Security Info=False;"
                                 "Extended Properties=\"UID=rep;PWD={a;b};DSN=folnex;DATABASE=sales\"\r\n"),
-     "QODBC", "folnex;UID=rep;PWD={a;b};DATABASE=sales", "", -1, "", "", ""},
+     "QODBC", "UID=rep;PWD={a;b};DSN=folnex;DATABASE=sales", "", -1, "", "", ""},
     {"ExtendedPropertiesNamingADriver",
      QByteArray("Provider=MSDASQL;Extended Properties=\"DRIVER={PostgreSQL Unicode};SERVER=h;DATABASE=d\""), "QODBC",
      "DRIVER={PostgreSQL Unicode};SERVER=h;DATABASE=d", "", -1, "", "", ""},
-    {"MissingProviderIsOdbc", QByteArray("Data Source=folnex;User ID=rep;Password=pw"), "QODBC", "folnex", "", -1,
-     "rep", "pw", ""},
+    {"MissingProviderIsOdbc", QByteArray("Data Source=folnex;User ID=rep;Password=pw"), "QODBC",
+     "DSN=folnex;UID=rep;PWD=pw", "", -1, "rep", "pw", ""},
     {"SqlServerThroughFreeTds",
      QByteArray("Provider=SQLOLEDB.1;Data Source=srv,1433;Initial Catalog=sales;User ID=sa;Password=pw"), "QODBC",
-     "DRIVER={FreeTDS};SERVER=srv;PORT=1433;DATABASE=sales", "", -1, "sa", "pw", ""},
+     "DRIVER={FreeTDS};SERVER=srv;PORT=1433;DATABASE=sales;UID=sa;PWD=pw", "", -1, "sa", "pw", ""},
+    // Values in ODBC's quoting: none can end its attribute and name a driver of its own.
+    {"SqlServerValuesHoldingSeparators",
+     QByteArray("Provider=SQLNCLI11;Data Source=\"h;DRIVER={X}\";Initial Catalog='d}b;x';"
+                "User ID=\" u;DRIVER={Y}\";Password='p{w}\"'"),
+     "QODBC", "DRIVER={FreeTDS};SERVER={h;DRIVER={X}}};DATABASE={d}}b;x};UID={ u;DRIVER={Y}}};PWD={p{w}}\"}", "", -1,
+     " u;DRIVER={Y}", "p{w}\"", ""},
+    {"OdbcDataSourceNameHoldingSeparators", QByteArray("Provider=MSDASQL.1;Data Source=\"dsn;DRIVER={X}\";Password=\";x\""),
+     "QODBC", "DSN={dsn;DRIVER={X}}};PWD={;x}", "", -1, "", ";x", ""},
 };
 
 class UdlFileParameters : public ::testing::TestWithParam<UdlCase> {};
@@ -170,6 +180,43 @@ TEST(InitString, QuotesOnlyWhatNeedsIt)
     EXPECT_EQ(InitString::quote("/opt/folionex/sql.udl"), "/opt/folionex/sql.udl");
 }
 
+// A parsed string edited: only what changed is written anew, everything else as it was written.
+struct EditCase
+{
+    const char *name;
+    const char *text;
+    std::function<void(InitString &)> edit;
+    const char *expected;
+};
+const EditCase kEdits[] = {
+    {"NothingChanged", " Provider = SQLite ;Data Source='a;b';a=b;a=b;", [](InitString &) {},
+     " Provider = SQLite ;Data Source='a;b';a=b;a=b;"},
+    {"SameValueSet", "A='x'", [](InitString &i) { i.set("a", "x"); }, "A='x'"},
+    {"ValueWrittenAfterItsKeyAsWritten", " A = 1 ; B='x'", [](InitString &i) { i.set("b", "y;z"); }, " A = 1 ; B=\"y;z\""},
+    {"LastOfRepeatedKeysTakesTheValue", "A=1;A=2;B=3", [](InitString &i) { i.set("A", "9"); }, "A=1;A=9;B=3"},
+    {"FirstRemovedWithTheSeparatorAfterIt", "A=1;B=2;C=3", [](InitString &i) { i.remove("A"); }, "B=2;C=3"},
+    {"MiddleRemovedWithTheSeparatorBeforeIt", "A=1;B=2;C=3", [](InitString &i) { i.remove("B"); }, "A=1;C=3"},
+    {"LastRemovedClosingSeparatorKept", "A=1;B=2;", [](InitString &i) { i.remove("B"); }, "A=1;"},
+    {"RepeatedKeyRemovedEverywhere", "A=1;B=2;A=3", [](InitString &i) { i.remove("a"); }, "B=2"},
+    {"NewKeyGoesLast", "A=1", [](InitString &i) { i.set("B", " padded"); }, "A=1;B=\" padded\""},
+    {"NewKeyAfterAClosingSeparator", "A=1;", [](InitString &i) { i.set("B", "2"); }, "A=1;B=2"},
+    {"NewKeyAddedThenRemoved", "A=1", [](InitString &i) { i.set("B", "2"); i.remove("B"); }, "A=1"},
+};
+class InitStringEdit : public ::testing::TestWithParam<EditCase> {};
+TEST_P(InitStringEdit, WritesAnewOnlyWhatChanged)
+{
+    InitString init = InitString::parse(QString::fromUtf8(GetParam().text));
+    GetParam().edit(init);
+    EXPECT_EQ(init.toString(), QString::fromUtf8(GetParam().expected));
+    // And it reads as the edit says.
+    const InitString back = InitString::parse(init.toString());
+    EXPECT_EQ(back.pairs().size(), init.pairs().size());
+    for (const auto &[key, value] : init.pairs())
+        EXPECT_EQ(back.value(key), init.value(key)) << key.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(UdlFile, InitStringEdit, ::testing::ValuesIn(kEdits),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 // Files in an encoding a data link file is never written in: the error says what was expected.
 struct EncodingCase
 {
@@ -230,11 +277,12 @@ TEST(UdlFile, AFileCutInsideAQuotedValueIsAnErrorNeverAShorterValue)
             } catch (const EDatabaseError &) {
                 continue;
             }
-            for (const char *key : {"Data Source", "Extended Properties", "Password"})
+            for (const char *key : {"Data Source", "Extended Properties", "Password"}) {
                 if (read.contains(key)) {
                     EXPECT_TRUE(read.value(key) == full.value(key) || read.value(key).isEmpty())
                         << key << " read shortened from a file cut at byte " << cut;
                 }
+            }
         }
     }
 }
@@ -270,6 +318,10 @@ const MaskCase kMasks[] = {
     {"LongPasswordInTheText", "role \"s3cretpass\" does not exist", "s3cretpass", "", "role \"****\" does not exist"},
     {"OdbcPasswordInBraces", "could not use top;secret here", "", "DRIVER={x};UID=u;PWD={top;secret}",
      "could not use **** here"},
+    {"OdbcPasswordWithADoubledBrace", "could not use top};secret here", "", "DRIVER={x};PWD={top}};secret};UID=u",
+     "could not use **** here"},
+    {"OdbcPasswordWithADoubledBraceAfterItsKey", "bad PWD={top}};secret};UID=u", "", "DRIVER={x};PWD={top}};secret}",
+     "bad PWD=****;UID=u"},
     {"NoPassword", "server closed the connection", "", "", "server closed the connection"},
     // Masking a word of the server's own text would tell the reader the password.
     {"PasswordIsAWordOfTheMessage", "database \"nosuchdb\" does not exist", "database", "",
