@@ -44,9 +44,12 @@ constexpr int kPage = 100000;
 constexpr int kMargin = 5000;
 constexpr int kBand = 10000;
 
+struct CustomerOrders;
+
 class SubReportRun : public ::testing::Test
 {
 protected:
+    CustomerOrders customersWithOrders(int aLastCustomer, int aOrderLimit);
     void SetUp() override
     {
         form = vcl::make<vcl::Component>();
@@ -883,13 +886,24 @@ QStringList shownTexts(TppViewer *aViewer)
     return list;
 }
 
-TEST_F(SubReportRun, AClickOnACollapsedSubreportsDrillDownExpandsItOnTheRegeneratedPage)
+/// Customers up to aLastCustomer in the report's detail, each with a subreport listing its orders
+/// below aOrderLimit; the label "customer" is what a drill-down would be set to.
+struct CustomerOrders
+{
+    TppSubReport *sub;
+    TppLabel *customer;
+    TppDetailBand *orderBand;
+};
+CustomerOrders SubReportRun::customersWithOrders(int aLastCustomer, int aOrderLimit)
 {
     TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
-                                        QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
+                                        QStringLiteral("select * from customers where customer_id <= %1 order by customer_id")
+                                            .arg(aLastCustomer));
     TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
-                                     QStringLiteral("select * from orders where customer_id <= 3 and order_id < 500 "
-                                                    "order by customer_id, order_id"));
+                                     QStringLiteral("select * from orders where customer_id <= %1 and order_id < %2 "
+                                                    "order by customer_id, order_id")
+                                         .arg(aLastCustomer)
+                                         .arg(aOrderLimit));
     link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
     report->SetDataPipeline(customers);
     auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
@@ -901,8 +915,14 @@ TEST_F(SubReportRun, AClickOnACollapsedSubreportsDrillDownExpandsItOnTheRegenera
     customer->SetmmBounds(0, 0, 30000, 4000);
     TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
     sub->SetmmTop(5000);
-    sub->SetDrillDownComponent(customer);
     auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
+    return {sub, customer, orderBand};
+}
+
+TEST_F(SubReportRun, AClickOnACollapsedSubreportsDrillDownExpandsItOnTheRegeneratedPage)
+{
+    auto [sub, customer, orderBand] = customersWithOrders(3, 500);
+    sub->SetDrillDownComponent(customer);
     auto *order = vcl::make<TppLabel>(form);
     order->SetBand(orderBand);
     order->SetCaption(QStringLiteral("order"));
@@ -958,26 +978,10 @@ class DrillDownRead : public SubReportRun, public ::testing::WithParamInterface<
 TEST_P(DrillDownRead, DrillDownExpandedAsEveryInstancePrints)
 {
     const DrillDownReadCase &c = GetParam();
-    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
-                                        QStringLiteral("select * from customers where customer_id <= 2 order by customer_id"));
-    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
-                                     QStringLiteral("select * from orders where customer_id <= 2 and order_id < 300 "
-                                                    "order by customer_id, order_id"));
-    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
-    report->SetDataPipeline(customers);
-    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
-    detail->SetPrintHeight(phDynamic);
-    auto *customer = vcl::make<TppLabel>(form);
-    customer->setName(QStringLiteral("ppCustomer"));
-    customer->SetBand(detail);
-    customer->SetCaption(QStringLiteral("customer"));
-    customer->SetmmBounds(0, 0, 30000, 4000);
-    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
-    sub->SetmmTop(5000);
+    auto [sub, customer, orderBand] = customersWithOrders(2, 300);
     if (c.drillDown)
         sub->SetDrillDownComponent(customer);
     sub->SetExpandAll(c.expandAll);
-    auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
     QList<bool> read;
     orderBand->BeforePrint.bind([&](vcl::Object *) {
         QVariant value;
