@@ -1,5 +1,6 @@
 // tests/components/ComponentFixture.cpp
 #include "tests/components/ComponentFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include "core/ppTmplat.h"
 #include "platform/vcl/Canvas.h"
@@ -166,14 +167,7 @@ TppDBPipeline *OrdersDatabase::pipeline(const QString &aName)
 TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aConnection, const QString &aName,
                             const QString &aSql)
 {
-    auto *query = vcl::make<vcl::db::SqlQuery>(aOwner);
-    query->setConnection(aConnection);
-    query->sql()->setText(aSql);
-    auto *source = vcl::make<vcl::db::DataSource>(aOwner);
-    source->setDataSet(query);
-    auto *p = vcl::make<TppDBPipeline>(aOwner);
-    p->setName(aName);
-    p->SetDataSource(source);
+    TppDBPipeline *p = testsupport::makePipeline(aOwner, aConnection, aName, aSql);
     p->Open();
     return p;
 }

@@ -301,6 +301,17 @@ TEST_F(SubReportRun, CustomersOrdersAndLinesPrintThroughTwoLevelsOfChildSubrepor
 
 namespace {
 
+/// A stretching memo named ppMemo1 on aBand at the given bounds (thousandths of a millimetre).
+TppMemo *stretchingMemo(vcl::Component *aOwner, TppBand *aBand, int aLeft, int aTop, int aWidth, int aHeight)
+{
+    auto *memo = vcl::make<TppMemo>(aOwner);
+    memo->setName(QStringLiteral("ppMemo1"));
+    memo->SetBand(aBand);
+    memo->SetmmBounds(aLeft, aTop, aWidth, aHeight);
+    memo->SetStretch(true);
+    return memo;
+}
+
 QString numberedLines(int aCount)
 {
     QStringList lines;
@@ -404,11 +415,7 @@ TEST_F(SubReportRun, AMemoOfThreeHundredLinesContinuesOverFivePagesOfTwoColumns)
     report->SetmmColumnWidth(45000);
     auto *detail = addBand<TppDetailBand>(report, QStringLiteral("D"), 5000);
     detail->SetPrintHeight(phDynamic);
-    auto *memo = vcl::make<TppMemo>(form);
-    memo->setName(QStringLiteral("ppMemo1"));
-    memo->SetBand(detail);
-    memo->SetmmBounds(0, 0, 40000, 5000);
-    memo->SetStretch(true);
+    TppMemo *memo = stretchingMemo(form, detail, 0, 0, 40000, 5000);
     memo->SetText(numberedLines(300));
     // Thirty lines a column.
     TppTextWrapper measure;
@@ -454,11 +461,7 @@ TEST_F(SubReportRun, ARegionStretchesWithItsMemoAndKeepsItTogether)
     label->SetCaption(QStringLiteral("Region"));
     label->SetmmBounds(0, 0, 20000, 4000);
     label->SetRegion(region);
-    auto *memo = vcl::make<TppMemo>(form);
-    memo->setName(QStringLiteral("ppMemo1"));
-    memo->SetBand(detail);
-    memo->SetmmBounds(0, 4000, 60000, 1000);
-    memo->SetStretch(true);
+    TppMemo *memo = stretchingMemo(form, detail, 0, 4000, 60000, 1000);
     memo->SetText(numberedLines(12));
     memo->SetRegion(region);
     ASSERT_TRUE(region->Stretch()) << "the stretching memo made the region stretch";
@@ -506,11 +509,7 @@ TEST_P(UnderAPageStyle, AMemoKeptTogetherThatNoPageHoldsSplitsFromTheFirstPage)
     report->SetDataPipeline(customers);
     auto *detail = addBand<TppDetailBand>(report, QStringLiteral("D"), 5000);
     detail->SetPrintHeight(phDynamic);
-    auto *memo = vcl::make<TppMemo>(form);
-    memo->setName(QStringLiteral("ppMemo1"));
-    memo->SetBand(detail);
-    memo->SetmmBounds(0, 0, 40000, 5000);
-    memo->SetStretch(true);
+    TppMemo *memo = stretchingMemo(form, detail, 0, 0, 40000, 5000);
     memo->SetKeepTogether(true);
     memo->SetText(numberedLines(40));
     QStringList memoPages;

@@ -576,11 +576,8 @@ TEST_F(PageTraces, OrderTotalsOfTheSampleDatabaseInHeadersAndFootersMatchItsOwnS
     // The bundled sample: order lines grouped by order, quantities (integers) and prices (money)
     // summed ahead in each order's header and again at its end.
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("folnex.db"));
-    ASSERT_TRUE(QFile::copy(testsupport::binDir() + QStringLiteral("/folnex.db"), file));
-    auto *sample = vcl::make<vcl::db::SqlConnection>(form);
-    sample->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + vcl::db::InitString::quote(file));
-    sample->open();
+    auto *sample = testsupport::openSampleCopy(form, folder.path());
+    ASSERT_NE(sample, nullptr);
     pipeline = comptest::makePipeline(form, sample, QStringLiteral("plLines"),
                                       QStringLiteral("SELECT * FROM order_lines WHERE order_id <= 12 "
                                                      "ORDER BY order_id, line_no"));

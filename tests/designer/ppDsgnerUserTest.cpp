@@ -1274,19 +1274,10 @@ protected:
     void BeforeDesigning() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        const QString file = m_folder.filePath(QStringLiteral("folnex.db"));
-        ASSERT_TRUE(QFile::copy(testsupport::binDir() + QStringLiteral("/folnex.db"), file));
-        auto *connection = vcl::make<vcl::db::SqlConnection>(form);
-        connection->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + vcl::db::InitString::quote(file));
-        connection->open();
-        auto *query = vcl::make<vcl::db::SqlQuery>(form);
-        query->setConnection(connection);
-        query->sql()->setText(QStringLiteral("select * from customers"));
-        auto *source = vcl::make<vcl::db::DataSource>(form);
-        source->setDataSet(query);
-        pipeline = vcl::make<TppDBPipeline>(form);
-        pipeline->setName(QStringLiteral("ppDBPipeline1"));
-        pipeline->SetDataSource(source);
+        auto *connection = testsupport::openSampleCopy(form, m_folder.path());
+        ASSERT_NE(connection, nullptr);
+        pipeline = testsupport::makePipeline(form, connection, QStringLiteral("ppDBPipeline1"),
+                                             QStringLiteral("select * from customers"));
         TppTemplateDBSettings *row = report->Template()->DatabaseSettings();
         report->Template()->SetSaveTo(stDatabase);
         row->SetDataPipeline(pipeline);

@@ -264,25 +264,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        const QString file = m_dir.filePath(QStringLiteral("folnex.db"));
-        ASSERT_TRUE(QFile::copy(testsupport::binDir() + QStringLiteral("/folnex.db"), file));
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
         auto pdf = std::make_unique<vcl::PdfPrinterBackend>(m_dir.path());
         m_backend = pdf.get();
         vcl::setPrinterBackend(std::move(pdf));
         ppPrinterList()->Refresh();
         form = vcl::make<vcl::Form>(nullptr);
-        auto *connection = vcl::make<vcl::db::SqlConnection>(form);
-        connection->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + vcl::db::InitString::quote(file));
-        connection->open();
-        auto *query = vcl::make<vcl::db::SqlQuery>(form);
-        query->setConnection(connection);
-        query->sql()->setText(QStringLiteral("select customer_name as Company from customers order by customer_id"));
-        auto *source = vcl::make<vcl::db::DataSource>(form);
-        source->setDataSet(query);
-        pipeline = vcl::make<TppDBPipeline>(form);
-        pipeline->setName(QStringLiteral("plCustomers"));
-        pipeline->SetDataSource(source);
+        auto *connection = testsupport::openSampleCopy(form, m_dir.path());
+        ASSERT_NE(connection, nullptr);
+        pipeline = testsupport::makePipeline(form, connection, QStringLiteral("plCustomers"),
+                                             QStringLiteral("select customer_name as Company from customers order by customer_id"));
         pipeline->Open();
         report = vcl::make<TppReport>(form);
         report->setName(QStringLiteral("ppReport1"));
@@ -452,24 +442,14 @@ protected:
             messages << r.text;
             return int(vcl::mrOk);
         });
-        const QString file = m_dir.filePath(QStringLiteral("folnex.db"));
-        ASSERT_TRUE(QFile::copy(testsupport::binDir() + QStringLiteral("/folnex.db"), file));
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
         installPrinters();
 
         form = vcl::make<vcl::Form>(nullptr);
-        auto *connection = vcl::make<vcl::db::SqlConnection>(form);
-        connection->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + vcl::db::InitString::quote(file));
-        connection->open();
-        auto *query = vcl::make<vcl::db::SqlQuery>(form);
-        query->setConnection(connection);
-        query->sql()->setText(QStringLiteral("select * from customers"));
-        auto *source = vcl::make<vcl::db::DataSource>(form);
-        source->setDataSet(query);
-        query->open();
-        auto *pipeline = vcl::make<TppDBPipeline>(form);
-        pipeline->setName(QStringLiteral("ppDBPipeline1"));
-        pipeline->SetDataSource(source);
+        auto *connection = testsupport::openSampleCopy(form, m_dir.path());
+        ASSERT_NE(connection, nullptr);
+        auto *pipeline = testsupport::makePipeline(form, connection, QStringLiteral("ppDBPipeline1"),
+                                                   QStringLiteral("select * from customers"));
+        pipeline->DataSource()->dataSet()->open();
         report = vcl::make<TppReport>(form);
         report->setName(QStringLiteral("ppReport1"));
         TppCustomTemplate *settings = report->Template();

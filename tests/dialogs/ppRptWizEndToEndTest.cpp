@@ -61,24 +61,14 @@ protected:
             messages << r.text;
             return int(vcl::mrOk);
         });
-        const QString file = m_dir.filePath(QStringLiteral("folnex.db"));
-        ASSERT_TRUE(QFile::copy(testsupport::binDir() + QStringLiteral("/folnex.db"), file));
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
         form = vcl::make<vcl::Form>(nullptr);
         form->setName(QStringLiteral("Form1"));
-        connection = vcl::make<vcl::db::SqlConnection>(form);
-        connection->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + vcl::db::InitString::quote(file));
-        connection->open();
-        auto *query = vcl::make<vcl::db::SqlQuery>(form);
-        query->setConnection(connection);
-        query->sql()->setText(QStringLiteral("select customer_name as Company, city as City, phone as Phone, contact as "
-                                             "Contact from customers order by city, customer_id"));
-        auto *source = vcl::make<vcl::db::DataSource>(form);
-        source->setDataSet(query);
-        pipeline = vcl::make<TppDBPipeline>(form);
-        pipeline->setName(QStringLiteral("plCustomers"));
+        connection = testsupport::openSampleCopy(form, m_dir.path());
+        ASSERT_NE(connection, nullptr);
+        pipeline = testsupport::makePipeline(form, connection, QStringLiteral("plCustomers"),
+                                             QStringLiteral("select customer_name as Company, city as City, phone as Phone, "
+                                                            "contact as Contact from customers order by city, customer_id"));
         pipeline->SetUserName(QStringLiteral("Customers"));
-        pipeline->SetDataSource(source);
         pipeline->Open();
         report = vcl::make<TppReport>(form);
         report->setName(QStringLiteral("ppReport1"));

@@ -1,9 +1,13 @@
 // tests/support/TestSupport.cpp
 #include "tests/support/TestSupport.h"
 
+#include "core/ppDBPipe.h"
 #include "core/ppPrintr.h"
 #include "platform/vcl/UdlFile.h"
+#include "platform/vcl/DB.h"
+#include "platform/vcl/SqlQuery.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -31,6 +35,34 @@ vcl::FakePrinterBackend *installPrinters(const QList<vcl::FakePrinterBackend::Pr
     vcl::setPrinterBackend(std::move(backend));
     ppPrinterList()->Refresh();
     return raw;
+}
+
+vcl::db::SqlConnection *openSampleCopy(vcl::Component *aOwner, const QString &aFolder)
+{
+    const QString file = QDir(aFolder).filePath(QStringLiteral("folnex.db"));
+    if (!QFile::copy(binDir() + QStringLiteral("/folnex.db"), file)) {
+        ADD_FAILURE() << "the sample database could not be copied to " << file.toStdString();
+        return nullptr;
+    }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    auto *connection = vcl::make<vcl::db::SqlConnection>(aOwner);
+    connection->setConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + vcl::db::InitString::quote(file));
+    connection->open();
+    return connection;
+}
+
+TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aConnection, const QString &aName,
+                            const QString &aSql)
+{
+    auto *query = vcl::make<vcl::db::SqlQuery>(aOwner);
+    query->setConnection(aConnection);
+    query->sql()->setText(aSql);
+    auto *source = vcl::make<vcl::db::DataSource>(aOwner);
+    source->setDataSet(query);
+    auto *p = vcl::make<TppDBPipeline>(aOwner);
+    p->setName(aName);
+    p->SetDataSource(source);
+    return p;
 }
 
 QString dataPath(const QString &relative) { return QStringLiteral(FOLIONEX_TEST_DATA "/") + relative; }

@@ -2,6 +2,14 @@
 #pragma once
 #include "platform/vcl/Printers.h"
 
+class TppDBPipeline;
+namespace vcl {
+class Component;
+namespace db {
+class SqlConnection;
+}
+} // namespace vcl
+
 #include <QByteArray>
 #include <QString>
 #include <ostream>
@@ -23,6 +31,13 @@ vcl::FakePrinterBackend::Printer officePrinter(int aDpi = 600);
 /// backend and refreshes the shared printer list; answers the backend, which the list owns.
 vcl::FakePrinterBackend *installPrinters(const QList<vcl::FakePrinterBackend::Printer> &printers,
                                          const QString &defaultName);
+/// An SQLite connection, owned by aOwner and open, on a copy of the bundled sample database
+/// (folnex.db) in aFolder, which the test may change; null (and a test failure) when the copy fails.
+vcl::db::SqlConnection *openSampleCopy(vcl::Component *aOwner, const QString &aFolder);
+/// A pipeline named aName over aSql on aConnection, its query and data source owned by aOwner; not
+/// opened.
+TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aConnection, const QString &aName,
+                            const QString &aSql);
 } // namespace testsupport
 
 // Readable QString / QByteArray in GoogleTest failure messages.
