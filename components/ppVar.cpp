@@ -233,7 +233,7 @@ void TppVariable::changed()
 void TppVariable::SetDataType(TppDataType aValue)
 {
     if (aValue >= dtBoolean && aValue <= dtString)
-        m_dataType = aValue;
+        m_value.dataType = aValue;
     changed();
 }
 
@@ -378,31 +378,31 @@ void TppVariable::MoveToCalcOrder(int aIndex)
 
 void TppVariable::clearValues()
 {
-    m_boolean = false;
-    m_char = QChar();
-    m_currency = 0;
-    m_dateTime = ppNowAsDateTime();
-    m_double = 0;
-    m_extended = 0;
-    m_integer = 0;
-    m_single = 0;
-    m_string.clear();
+    m_value.boolean = false;
+    m_value.character = QChar();
+    m_value.currency = 0;
+    m_value.dateTime = ppNowAsDateTime();
+    m_value.number = 0;
+    m_value.extended = 0;
+    m_value.integer = 0;
+    m_value.single = 0;
+    m_value.string.clear();
 }
 
 QVariant TppVariable::Value() const
 {
-    switch (m_dataType) {
-    case dtBoolean: return m_boolean;
+    switch (m_value.dataType) {
+    case dtBoolean: return m_value.boolean;
     case dtDate:
     case dtTime:
-    case dtDateTime: return m_dateTime;
-    case dtInteger: return m_integer;
-    case dtSingle: return double(m_single);
-    case dtDouble: return m_double;
-    case dtExtended: return double(m_extended);
-    case dtCurrency: return double(m_currency) / 10000.0;
-    case dtChar: return m_char.isNull() ? QString() : QString(m_char);
-    case dtString: return m_string;
+    case dtDateTime: return m_value.dateTime;
+    case dtInteger: return m_value.integer;
+    case dtSingle: return double(m_value.single);
+    case dtDouble: return m_value.number;
+    case dtExtended: return double(m_value.extended);
+    case dtCurrency: return double(m_value.currency) / 10000.0;
+    case dtChar: return m_value.character.isNull() ? QString() : QString(m_value.character);
+    case dtString: return m_value.string;
     default: return QString();
     }
 }
@@ -411,33 +411,33 @@ bool TppVariable::storeVariant(const QVariant &aValue)
 {
     if (!aValue.isValid() || aValue.isNull())
         return false;
-    switch (m_dataType) {
-    case dtBoolean: m_boolean = aValue.toBool(); break;
-    case dtInteger: m_integer = int(std::llround(variantToDouble(aValue))); break;
-    case dtSingle: m_single = float(variantToDouble(aValue)); break;
-    case dtDouble: m_double = variantToDouble(aValue); break;
-    case dtExtended: m_extended = variantToDouble(aValue); break;
+    switch (m_value.dataType) {
+    case dtBoolean: m_value.boolean = aValue.toBool(); break;
+    case dtInteger: m_value.integer = int(std::llround(variantToDouble(aValue))); break;
+    case dtSingle: m_value.single = float(variantToDouble(aValue)); break;
+    case dtDouble: m_value.number = variantToDouble(aValue); break;
+    case dtExtended: m_value.extended = variantToDouble(aValue); break;
     case dtCurrency: {
         // Whole and decimal values keep their exact amount in ten-thousandths.
         double number = 0;
         bool whole = false;
         qint64 integer = 0;
         if (ppVariantToNumber(aValue, number, whole, integer) && whole)
-            m_currency = integer * 10000;
+            m_value.currency = integer * 10000;
         else
-            m_currency = std::llround(variantToDouble(aValue) * 10000.0);
+            m_value.currency = std::llround(variantToDouble(aValue) * 10000.0);
         break;
     }
     case dtChar: {
         // An empty text gives no character.
         const QString text = aValue.toString();
-        m_char = text.isEmpty() ? QChar() : text.at(0);
+        m_value.character = text.isEmpty() ? QChar() : text.at(0);
         break;
     }
-    case dtString: m_string = aValue.toString(); break;
+    case dtString: m_value.string = aValue.toString(); break;
     case dtDate:
     case dtTime:
-    case dtDateTime: m_dateTime = variantToDouble(aValue); break;
+    case dtDateTime: m_value.dateTime = variantToDouble(aValue); break;
     default: return false;
     }
     changed();
@@ -448,65 +448,65 @@ void TppVariable::SetValue(const QVariant &aValue) { storeVariant(aValue); }
 
 void TppVariable::SetAsBoolean(bool aValue)
 {
-    m_boolean = aValue;
-    m_dataType = dtBoolean;
+    m_value.boolean = aValue;
+    m_value.dataType = dtBoolean;
     changed();
 }
 
 void TppVariable::SetAsChar(QChar aValue)
 {
-    m_char = aValue;
-    m_dataType = dtChar;
+    m_value.character = aValue;
+    m_value.dataType = dtChar;
     changed();
 }
 
 void TppVariable::SetAsCurrency(double aValue)
 {
-    m_currency = std::llround(aValue * 10000.0);
-    m_dataType = dtCurrency;
+    m_value.currency = std::llround(aValue * 10000.0);
+    m_value.dataType = dtCurrency;
     changed();
 }
 
 void TppVariable::SetAsDateTime(double aValue)
 {
-    m_dateTime = aValue;
-    m_dataType = dtDateTime;
+    m_value.dateTime = aValue;
+    m_value.dataType = dtDateTime;
     changed();
 }
 
 void TppVariable::SetAsDouble(double aValue)
 {
-    m_double = aValue;
-    m_dataType = dtDouble;
+    m_value.number = aValue;
+    m_value.dataType = dtDouble;
     changed();
 }
 
 void TppVariable::SetAsExtended(long double aValue)
 {
-    m_extended = aValue;
-    m_dataType = dtExtended;
+    m_value.extended = aValue;
+    m_value.dataType = dtExtended;
     changed();
 }
 
 void TppVariable::SetAsInteger(int aValue)
 {
-    m_integer = aValue;
-    m_dataType = dtInteger;
+    m_value.integer = aValue;
+    m_value.dataType = dtInteger;
     if (!IsReportPrinting())
         changed();
 }
 
 void TppVariable::SetAsSingle(float aValue)
 {
-    m_single = aValue;
-    m_dataType = dtSingle;
+    m_value.single = aValue;
+    m_value.dataType = dtSingle;
     changed();
 }
 
 void TppVariable::SetAsString(const QString &aValue)
 {
-    m_string = aValue;
-    m_dataType = dtString;
+    m_value.string = aValue;
+    m_value.dataType = dtString;
     changed();
 }
 
@@ -623,25 +623,6 @@ void TppVariable::calculated()
         m_lookAheadList->Update(LookAheadKey(), LookAheadTraversalCount(), GetText());
 }
 
-TppVariable::Snapshot TppVariable::snapshot() const
-{
-    return {m_dataType, m_boolean, m_char, m_currency, m_dateTime, m_double, m_extended, m_integer, m_single, m_string};
-}
-
-void TppVariable::restore(const Snapshot &aSnapshot)
-{
-    m_dataType = aSnapshot.dataType;
-    m_boolean = aSnapshot.boolean;
-    m_char = aSnapshot.character;
-    m_currency = aSnapshot.currency;
-    m_dateTime = aSnapshot.dateTime;
-    m_double = aSnapshot.number;
-    m_extended = aSnapshot.extended;
-    m_integer = aSnapshot.integer;
-    m_single = aSnapshot.single;
-    m_string = aSnapshot.string;
-}
-
 QList<TppDataPipeline *> TppVariable::traversalPipelines() const
 {
     QList<TppDataPipeline *> pipelines;
@@ -689,7 +670,7 @@ QString TppVariable::GetTextOfComingRecord()
     // Nothing moved since the value was computed: the coming record is this one.
     if (m_computedAt == mark)
         return GetText();
-    const Snapshot current = snapshot();
+    const ValueFields current = m_value;
     if (!m_coming || m_coming->mark != mark) {
         // What the record's traversal will do, once: the reset first when it comes with it.
         if (resetsWithCalculation()) {
@@ -697,12 +678,12 @@ QString TppVariable::GetTextOfComingRecord()
             run(true);
         }
         run(false);
-        m_coming = ComingValue{snapshot(), mark};
+        m_coming = ComingValue{m_value, mark};
     } else {
-        restore(m_coming->value);
+        m_value = m_coming->value;
     }
     const QString text = GetText();
-    restore(current);
+    m_value = current;
     return text;
 }
 
@@ -712,11 +693,11 @@ bool TppVariable::takeComingValue()
     // stays aside for the record it was worked out for.
     if (!m_coming || !IsReportPrinting() || m_coming->mark != markOf(traversalPipelines()))
         return false;
-    const Snapshot coming = std::exchange(m_coming, std::nullopt)->value;
-    const TppDataType type = m_dataType;
+    const ValueFields coming = std::exchange(m_coming, std::nullopt)->value;
+    const TppDataType type = m_value.dataType;
     const QVariant before = Value();
-    restore(coming);
-    if (m_dataType != type || Value() != before)
+    m_value = coming;
+    if (m_value.dataType != type || Value() != before)
         changed();
     calculated();
     return true;
@@ -846,17 +827,17 @@ void TppVariable::SaveToCache(int aPageNo)
     VariableRecord record;
     record.DrawComponent = DrawComponent() ? 1 : 0;
     record.ResetOnCompute = ResetOnCompute() ? 1 : 0;
-    record.Boolean = m_boolean ? 1 : 0;
-    record.Char = m_char.unicode() < 256 ? uint8_t(m_char.unicode()) : uint8_t('?');
-    record.Currency = m_currency;
-    record.Integer = m_integer;
-    record.DateTime = m_dateTime;
-    record.Double = m_double;
-    extendedToBytes(m_extended, record.Extended);
-    record.Single = m_single;
+    record.Boolean = m_value.boolean ? 1 : 0;
+    record.Char = m_value.character.unicode() < 256 ? uint8_t(m_value.character.unicode()) : uint8_t('?');
+    record.Currency = m_value.currency;
+    record.Integer = m_value.integer;
+    record.DateTime = m_value.dateTime;
+    record.Double = m_value.number;
+    extendedToBytes(m_value.extended, record.Extended);
+    record.Single = m_value.single;
     WriteCacheRecord(aPageNo, &record);
     // The text and a character beyond one byte have no room in the record.
-    m_pageExtras.insert(aPageNo, {m_string, m_char, m_computedAt, m_coming});
+    m_pageExtras.insert(aPageNo, {m_value.string, m_value.character, m_computedAt, m_coming});
     m_saved = true;
 }
 
@@ -865,28 +846,28 @@ void TppVariable::RestoreFromCache(int aPageNo)
     VariableRecord record;
     record.DrawComponent = DrawComponent() ? 1 : 0;
     record.ResetOnCompute = ResetOnCompute() ? 1 : 0;
-    record.Boolean = m_boolean ? 1 : 0;
-    record.Currency = m_currency;
-    record.Integer = m_integer;
-    record.DateTime = m_dateTime;
-    record.Double = m_double;
-    extendedToBytes(m_extended, record.Extended);
-    record.Single = m_single;
+    record.Boolean = m_value.boolean ? 1 : 0;
+    record.Currency = m_value.currency;
+    record.Integer = m_value.integer;
+    record.DateTime = m_value.dateTime;
+    record.Double = m_value.number;
+    extendedToBytes(m_value.extended, record.Extended);
+    record.Single = m_value.single;
     ReadCacheRecord(aPageNo, &record);
     SetDrawComponent(record.DrawComponent != 0);
     SetResetOnCompute(record.ResetOnCompute != 0);
-    m_boolean = record.Boolean != 0;
-    m_char = QChar(record.Char);
-    m_currency = record.Currency;
-    m_integer = record.Integer;
-    m_dateTime = record.DateTime;
-    m_double = record.Double;
-    m_extended = bytesToExtended(record.Extended);
-    m_single = record.Single;
+    m_value.boolean = record.Boolean != 0;
+    m_value.character = QChar(record.Char);
+    m_value.currency = record.Currency;
+    m_value.integer = record.Integer;
+    m_value.dateTime = record.DateTime;
+    m_value.number = record.Double;
+    m_value.extended = bytesToExtended(record.Extended);
+    m_value.single = record.Single;
     const auto cached = m_pageExtras.constFind(aPageNo);
     if (cached != m_pageExtras.constEnd()) {
-        m_string = cached->string;
-        m_char = cached->character;
+        m_value.string = cached->string;
+        m_value.character = cached->character;
         m_computedAt = cached->computedAt;
         m_coming = cached->coming;
     }
@@ -911,22 +892,22 @@ QString TppVariable::GetDisplayText() const
 {
     if (isDesigning())
         return GetUserName();
-    const QVariant value = m_dataType <= dtString ? Value() : QVariant(QString());
+    const QVariant value = m_value.dataType <= dtString ? Value() : QVariant(QString());
     QString text;
     try {
-        text = ppFormatDisplayValue(OnFormat ? QString() : DisplayFormat(), m_dataType, value);
+        text = ppFormatDisplayValue(OnFormat ? QString() : DisplayFormat(), m_value.dataType, value);
     } catch (const vcl::EConvertError &) {
         text.clear();
     }
     if (OnFormat)
-        OnFormat(const_cast<TppVariable *>(this), DisplayFormat(), m_dataType, value, text);
+        OnFormat(const_cast<TppVariable *>(this), DisplayFormat(), m_value.dataType, value, text);
     return text;
 }
 
 void TppVariable::SetText(const QString &aValue)
 {
-    m_string = aValue;
-    m_dataType = dtString;
+    m_value.string = aValue;
+    m_value.dataType = dtString;
     inherited::SetText(aValue);
 }
 

@@ -208,7 +208,7 @@ public:
     void defineProperties(vcl::Filer &aFiler) override;
 
     // ---- properties ----------------------------------------------------------------------------------------
-    TppDataType DataType() const { return m_dataType; }
+    TppDataType DataType() const { return m_value.dataType; }
     /// A type above dtString is not stored.
     void SetDataType(TppDataType aValue);
     TppVarEventType CalcType() const { return m_calcType; }
@@ -243,25 +243,25 @@ public:
     QVariant Value() const;
     /// Stores by DataType; Empty and Null change nothing.
     void SetValue(const QVariant &aValue);
-    bool AsBoolean() const { return m_boolean; }
+    bool AsBoolean() const { return m_value.boolean; }
     void SetAsBoolean(bool aValue);
-    QChar AsChar() const { return m_char; }
+    QChar AsChar() const { return m_value.character; }
     void SetAsChar(QChar aValue);
     /// Ten-thousandths.
-    qint64 AsCurrencyUnits() const { return m_currency; }
-    double AsCurrency() const { return double(m_currency) / 10000.0; }
+    qint64 AsCurrencyUnits() const { return m_value.currency; }
+    double AsCurrency() const { return double(m_value.currency) / 10000.0; }
     void SetAsCurrency(double aValue);
-    double AsDateTime() const { return m_dateTime; }
+    double AsDateTime() const { return m_value.dateTime; }
     void SetAsDateTime(double aValue);
-    double AsDouble() const { return m_double; }
+    double AsDouble() const { return m_value.number; }
     void SetAsDouble(double aValue);
-    long double AsExtended() const { return m_extended; }
+    long double AsExtended() const { return m_value.extended; }
     void SetAsExtended(long double aValue);
-    int AsInteger() const { return m_integer; }
+    int AsInteger() const { return m_value.integer; }
     void SetAsInteger(int aValue);
-    float AsSingle() const { return m_single; }
+    float AsSingle() const { return m_value.single; }
     void SetAsSingle(float aValue);
-    QString AsString() const { return m_string; }
+    QString AsString() const { return m_value.string; }
     void SetAsString(const QString &aValue);
 
     // ---- generation -----------------------------------------------------------------------------------------
@@ -293,7 +293,7 @@ public:
     void SetText(const QString &aValue) override;
     void SetUserName(const QString &aUserName) override;
     void SetDisplayFormat(const QString &aValue) override;
-    TppDataType GetDataType() const override { return m_dataType; }
+    TppDataType GetDataType() const override { return m_value.dataType; }
     QString GetDefaultPropHint() const override;
     QString GetDescription() const override { return GetUserName(); }
     void CreatePopupMenu(TppPopupMenu *&aMenu) override;
@@ -306,8 +306,9 @@ public:
     vcl::NotifyEvent OldOnCalc;
 
 private:
-    /// Every field of the value, as the look-ahead for a group keeps it aside.
-    struct Snapshot
+    /// Every field of the value, one of them current by its data type; the look-ahead for a group
+    /// keeps a copy aside.
+    struct ValueFields
     {
         TppDataType dataType = dtString;
         bool boolean = false;
@@ -326,7 +327,7 @@ private:
     /// The value worked out ahead for the coming record, and where the data stood then.
     struct ComingValue
     {
-        Snapshot value;
+        ValueFields value;
         TraversalMark mark;
     };
     /// What a page keeps beside its record.
@@ -339,8 +340,6 @@ private:
     };
 
     void clearValues();
-    Snapshot snapshot() const;
-    void restore(const Snapshot &aSnapshot);
     /// The pipelines whose moves bring the next calculation when the variable computes on
     /// traversal (the report's and its detail's, or the calculating pipeline); none otherwise.
     QList<TppDataPipeline *> traversalPipelines() const;
@@ -359,16 +358,7 @@ private:
     void changed();
     QString pipelineName(TppCommunicator *aComponent) const;
 
-    TppDataType m_dataType = dtString;
-    bool m_boolean = false;
-    QChar m_char;
-    qint64 m_currency = 0;
-    double m_dateTime = 0;
-    double m_double = 0;
-    long double m_extended = 0;
-    int m_integer = 0;
-    float m_single = 0;
-    QString m_string;
+    ValueFields m_value;
     TppVarEventType m_calcType = veTraversal;
     TppVarEventType m_resetType = veReportEnd;
     TppCommunicator *m_calcComponent = nullptr;
