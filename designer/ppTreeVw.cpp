@@ -1032,18 +1032,18 @@ void TppListView::DoSort()
         OnSort(this);
 }
 
-void TppListView::paintOffScreen(QPainter &aPainter, QImage &aPicture, const QRect &aRect,
-                                 const std::function<void(QPainter &aRowPainter)> &aPaint)
+void TppListView::paintOffScreen(QPainter &aPainter, const QRect &aRect,
+                                 const std::function<void(QPainter &aRowPainter)> &aPaint) const
 {
     if (aRect.isEmpty())
         return;
-    if (aPicture.size() != aRect.size())
-        aPicture = QImage(aRect.size(), QImage::Format_RGB32);
+    if (m_rowBitmap.size() != aRect.size())
+        m_rowBitmap = QImage(aRect.size(), QImage::Format_RGB32);
     {
-        QPainter row(&aPicture);
+        QPainter row(&m_rowBitmap);
         aPaint(row);
     }
-    aPainter.drawImage(aRect.topLeft(), aPicture);
+    aPainter.drawImage(aRect.topLeft(), m_rowBitmap);
 }
 
 void TppListView::drawRow(QPainter *aPainter, const QStyleOptionViewItem &aOptions, const QModelIndex &aIndex) const
@@ -1082,7 +1082,7 @@ void TppListView::DrawListItem(QPainter &aPainter, QTreeWidgetItem *aItem, const
     if (OnItemDrawState)
         OnItemDrawState(const_cast<TppListView *>(this), aItem, enabled, bold);
     const bool selected = aState & QStyle::State_Selected;
-    paintOffScreen(aPainter, m_rowBitmap, aRect, [&](QPainter &row) {
+    paintOffScreen(aPainter, aRect, [&](QPainter &row) {
         row.fillRect(QRect(QPoint(0, 0), aRect.size()), vcl::toQColor(selected ? vcl::clHighlight : vcl::clWindow));
         QFont font = this->font();
         font.setBold(bold);
@@ -1183,7 +1183,7 @@ void TppReportListView::DrawItem(QPainter &aPainter, QTreeWidgetItem *aItem, con
         m_grip = TppMetaBitmap::CreateBitmap<TppGrippyBitmap>();
     const bool selected = aState & QStyle::State_Selected;
     const QColor face = vcl::toQColor(vcl::clBtnFace);
-    paintOffScreen(aPainter, m_gripRowBitmap, aRect, [&](QPainter &row) {
+    paintOffScreen(aPainter, aRect, [&](QPainter &row) {
         const int height = aRect.height();
         row.fillRect(QRect(QPoint(0, 0), aRect.size()), vcl::toQColor(selected ? vcl::clHighlight : vcl::clWindow));
         // The raised box under the first column, shadowed on its bottom and right edges.

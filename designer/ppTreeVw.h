@@ -385,10 +385,9 @@ protected:
     /// A row in owner-draw mode: DrawListItem with CustomDraw on, else OnDrawItem.
     virtual void DrawItem(QPainter &aPainter, QTreeWidgetItem *aItem, const QRect &aRect, QStyle::State aState) const;
     void drawRow(QPainter *aPainter, const QStyleOptionViewItem &aOptions, const QModelIndex &aIndex) const override;
-    /// Paints a row through aPaint into aPicture, the off-screen picture sized to aRect with the
+    /// Paints a row through aPaint into the view's off-screen row picture, sized to aRect with the
     /// row's top-left corner at its origin, then copies the picture to aRect of aPainter.
-    static void paintOffScreen(QPainter &aPainter, QImage &aPicture, const QRect &aRect,
-                               const std::function<void(QPainter &aRowPainter)> &aPaint);
+    void paintOffScreen(QPainter &aPainter, const QRect &aRect, const std::function<void(QPainter &aRowPainter)> &aPaint) const;
 
 private:
     bool m_customSort = false;
@@ -459,7 +458,6 @@ private:
     QString m_listCaption;
     bool m_allowDrag = false;
     mutable QImage m_grip; // made on the first row painted
-    mutable QImage m_gripRowBitmap;
 };
 
 /// Runs the help request of a view: the keyword and file of its builder, OnHelp's veto, the handler.
