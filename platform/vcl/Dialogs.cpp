@@ -24,6 +24,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace vcl {
 
 namespace {
@@ -277,7 +279,6 @@ const struct
     {"Blue", 0x0000FF},  {"Fuchsia", 0xFF00FF}, {"Aqua", 0x00FFFF}, {"White", 0xFFFFFF},
 };
 
-
 /// The sizes the size list offers, in points, and the largest size a rich edit takes.
 const int kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 constexpr double kMaxFontSize = 1638;
@@ -373,14 +374,14 @@ public:
         connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
         auto *grid = new QGridLayout;
-        const std::pair<const char *, QListWidget *> columns[] = {
-            {"&Font", m_families}, {"Font st&yle", m_styles}, {"&Size", m_sizes}};
+        const std::tuple<const char *, QLineEdit *, QListWidget *> columns[] = {
+            {"&Font", m_familyEdit, m_families}, {"Font st&yle", m_styleEdit, m_styles}, {"&Size", m_sizeEdit, m_sizes}};
         int column = 0;
-        for (const auto &[caption, list] : columns) {
+        for (const auto &[caption, edit, list] : columns) {
             auto *label = new QLabel(fontDialogText(caption));
             label->setBuddy(list);
             grid->addWidget(label, 0, column);
-            grid->addWidget(column == 0 ? m_familyEdit : column == 1 ? m_styleEdit : m_sizeEdit, 1, column);
+            grid->addWidget(edit, 1, column);
             grid->addWidget(list, 2, column);
             ++column;
         }

@@ -347,8 +347,11 @@ QString odbcValue(const QString &value)
     // to its closing brace; drivers cut blanks at either end.
     const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') &&
                        (value.isEmpty() || (!value.front().isSpace() && !value.back().isSpace()));
-    if (plain)
-        return value;
+    return plain ? value : odbcBraced(value);
+}
+
+QString odbcBraced(const QString &value)
+{
     QString braced = value;
     braced.replace(u'}', QStringLiteral("}}"));
     return u'{' + braced + u'}';
@@ -612,8 +615,7 @@ ConnectionParameters connectionParameters(const InitString &init, const QString 
         splitHostPort(init.firstValue({"Data Source", "Server"}).replace(u',', u':'), host, port);
         // Each value in ODBC's own quoting: a server, catalogue or login holding ';' or braces
         // must not end its attribute and name another driver.
-        QString connect = QStringLiteral("DRIVER={%1};").arg(QString(driver).replace(u'}', QStringLiteral("}}"))) +
-                          odbcAttribute("SERVER", host);
+        QString connect = QStringLiteral("DRIVER=") + odbcBraced(driver) + u';' + odbcAttribute("SERVER", host);
         if (port > 0)
             connect += QStringLiteral(";PORT=%1").arg(port);
         const QString database = init.firstValue({"Initial Catalog", "Database"});

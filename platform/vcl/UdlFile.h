@@ -69,6 +69,9 @@ private:
 /// reads it whole as it is, else in braces with every closing brace doubled, as ODBC quotes. A
 /// value can then never end its attribute early nor add one of its own ("h;DRIVER={X}").
 QString odbcValue(const QString &value);
+/// `value` in braces with every closing brace doubled, as ODBC quotes a value (a driver's name
+/// always stands so).
+QString odbcBraced(const QString &value);
 
 /// The data link file ("sql.udl"): an "[oledb]" section line, comment lines starting with ';', and
 /// one initialization string. Windows writes it in UTF-16LE with a byte order mark; a file with a
