@@ -45,7 +45,6 @@
 #include <QTranslator>
 #include <QMenu>
 #include <QLocale>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -1219,25 +1218,13 @@ protected:
         vcl::setPrinterBackend(std::move(pdf));
         ppPrinterList()->Refresh();
         aReport->PrinterSetup()->setPrinterName(printer);
-        auto *device = vcl::make<TppPrinterDevice>(nullptr);
-        device->SetPublisher(aReport->Publisher());
-        device->Printer()->SetPrinterSetup(aReport->PrinterSetup());
         const QString file = out.filePath(QStringLiteral("sample.pdf"));
-        device->Printer()->OutputFileName = file;
-        aReport->PrintToDevices();
-        device->free();
+        testsupport::printToFile(aReport, file);
         vcl::setPrinterBackend(nullptr);
         ppPrinterList()->Refresh();
-        const QString info = run(QStringLiteral("pdfinfo"), {file});
+        const QString info = testsupport::runTool(QStringLiteral("pdfinfo"), {file});
         aPages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
-        return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    }
-    static QString run(const QString &aProgram, const QStringList &aArguments)
-    {
-        QProcess p;
-        p.start(aProgram, aArguments);
-        EXPECT_TRUE(p.waitForFinished(60000)) << aProgram.toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     }
     /// Rows of the sample database itself.
     QList<QStringList> sql(const QString &aQuery)

@@ -24,7 +24,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -740,20 +739,13 @@ TEST(BarCodeOnThePage, IsAsWideInThePreviewAsOnPaper)
     ASSERT_GE(shownLeft, 0) << "the preview shows the symbol";
 
     // The paper: the PDF the printer wrote, rendered at the screen's resolution.
-    auto *device = vcl::make<TppPrinterDevice>(nullptr);
-    device->SetPublisher(report->Publisher());
-    device->Printer()->SetPrinterSetup(report->PrinterSetup());
     const QString file = out.filePath(QStringLiteral("barcode.pdf"));
-    device->Printer()->OutputFileName = file;
-    report->PrintToDevices();
-    device->free();
+    testsupport::printToFile(report, file);
     form->free();
     vcl::setPrinterBackend(nullptr);
     ppPrinterList()->Refresh();
-    QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(ppi), QStringLiteral("-png"),
-                                              QStringLiteral("-singlefile"), file, out.filePath(QStringLiteral("page"))});
-    ASSERT_TRUE(render.waitForFinished(60000));
+    testsupport::runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(ppi), QStringLiteral("-png"),
+                                                      QStringLiteral("-singlefile"), file, out.filePath(QStringLiteral("page"))});
     const QImage paper(out.filePath(QStringLiteral("page.png")));
     ASSERT_FALSE(paper.isNull()) << "pdftoppm rendered the page";
     const auto [printedLeft, printedRight] = inkedColumns(paper, band);

@@ -28,7 +28,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -195,23 +194,16 @@ protected:
         ppPrinterList()->Refresh();
         report->PrinterSetup()->setPrinterName(printer);
         setPage(report);
-        auto *device = vcl::make<TppPrinterDevice>(nullptr);
-        device->SetPublisher(report->Publisher());
-        device->Printer()->SetPrinterSetup(report->PrinterSetup());
         const QString file = out.filePath(QStringLiteral("report.pdf"));
-        device->Printer()->OutputFileName = file;
         try {
-            report->PrintToDevices();
+            testsupport::printToFile(report, file);
         } catch (const vcl::Exception &e) {
             ADD_FAILURE() << e.message().toStdString();
         }
-        device->free();
         vcl::setPrinterBackend(nullptr);
         ppPrinterList()->Refresh();
-        QProcess tool;
-        tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        EXPECT_TRUE(tool.waitForFinished(60000)) << "pdftotext";
-        QStringList printed = QString::fromUtf8(tool.readAllStandardOutput()).split(u'\f');
+        QStringList printed =
+            testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}).split(u'\f');
         if (!printed.isEmpty() && printed.last().trimmed().isEmpty())
             printed.removeLast();
         return printed;

@@ -15,7 +15,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -686,13 +685,7 @@ INSTANTIATE_TEST_SUITE_P(Printers, FaceCharset, ::testing::ValuesIn(kFaces), [](
 
 // ---- A real PDF -----------------------------------------------------------------------------------
 
-QString runTool(const QString &tool, const QStringList &args)
-{
-    QProcess p;
-    p.start(tool, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using testsupport::runTool;
 
 TEST(PdfPrinting, ThreePagesOfTheRightSizeWithTheirText)
 {

@@ -40,7 +40,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -221,7 +220,7 @@ TEST_F(LabelWizardDialog, OkKeepsOnlyTheDetailBandWithoutGroups)
 
 // ---- the whole run: File | New's label wizard on the sample database, printed to PDF
 
-using outputtest::runTool;
+using testsupport::runTool;
 
 /// Runs the label wizard on aReport as the user does: chooses aProduct and aLabel in its dialog
 /// with the mouse and clicks OK. True when the wizard finished with the report to be designed.
@@ -340,13 +339,8 @@ TEST_P(LabelSheet, PutsEveryCustomerInsideALabelOnTheStocksPaper)
     text->SetBand(report->GetDetailBand());
     text->SetmmBounds(2540, 2540, 60000, 5000);
 
-    auto *device = vcl::make<TppPrinterDevice>(report);
-    device->SetPublisher(report->Publisher());
-    device->Printer()->SetPrinterSetup(report->PrinterSetup());
     const QString file = m_dir.filePath(QStringLiteral("labels.pdf"));
-    device->Printer()->OutputFileName = file;
-    report->PrintToDevices();
-    device->free();
+    testsupport::printToFile(report, file);
 
     // The PDF page is the stock's paper.
     const QString info = runTool(QStringLiteral("pdfinfo"), {file});

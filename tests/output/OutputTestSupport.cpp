@@ -149,15 +149,6 @@ QList<QStringList> readCsv(const QString &aText, QChar aSeparator)
     return records;
 }
 
-QString runTool(const QString &aProgram, const QStringList &aArguments)
-{
-    QProcess process;
-    process.start(aProgram, aArguments);
-    if (!process.waitForFinished(60000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 bool cupsTool(const QString &aTool, const QStringList &aArguments)
 {
     const QString program = QStandardPaths::findExecutable(aTool, {"/usr/sbin", "/usr/bin"});

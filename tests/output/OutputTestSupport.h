@@ -1,6 +1,7 @@
 // tests/output/OutputTestSupport.h
 #pragma once
 #include "core/ppProd.h"
+#include "tests/support/TestSupport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -50,8 +51,7 @@ TppDrawText *addSavedText(TppPage *aPage, int aBand, int aOrder, const QString &
 /// LF), a field in double quotes may hold separators, line breaks and doubled quotes.
 QList<QStringList> readCsv(const QString &aText, QChar aSeparator);
 
-/// The standard output of a program, or an empty text when it cannot run.
-QString runTool(const QString &aProgram, const QStringList &aArguments);
+using testsupport::runTool;
 
 /// Runs one of CUPS's administration programs (lpadmin, cupsreject ...) against the test run's own
 /// print server (FOLIONEX_TEST_CUPS, which ./test.sh sets); false when it fails.

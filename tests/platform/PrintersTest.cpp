@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -79,13 +78,7 @@ TEST(PdfPrinter, ContextReportsTheSheetAtTwelveHundredDpi)
 
 // ---- What the PDF printer writes ------------------------------------------------------------------
 
-QString runTool(const QString &tool, const QStringList &args)
-{
-    QProcess p;
-    p.start(tool, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using testsupport::runTool;
 
 bool popplerMissing() { return QStandardPaths::findExecutable("pdftotext").isEmpty(); }
 

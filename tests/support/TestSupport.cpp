@@ -3,12 +3,16 @@
 
 #include "core/ppDBPipe.h"
 #include "core/ppPrintr.h"
+#include "core/ppProd.h"
+#include "output/ppPrnDev.h"
 #include "platform/vcl/UdlFile.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/SqlQuery.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -93,6 +97,24 @@ QString postgresInitString()
     init.set(QStringLiteral("User ID"), pg.value(QStringLiteral("user")));
     init.set(QStringLiteral("Initial Catalog"), pg.value(QStringLiteral("dbname")));
     return init.toString();
+}
+
+QString runTool(const QString &aProgram, const QStringList &aArguments)
+{
+    QProcess process;
+    process.start(aProgram, aArguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << aProgram.toStdString() << " did not end";
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void printToFile(TppProducer *aReport, const QString &aFile)
+{
+    auto *device = vcl::make<TppPrinterDevice>(nullptr);
+    const auto freeDevice = qScopeGuard([device] { device->free(); });
+    device->SetPublisher(aReport->Publisher());
+    device->Printer()->SetPrinterSetup(aReport->PrinterSetup());
+    device->Printer()->OutputFileName = aFile;
+    aReport->PrintToDevices();
 }
 
 } // namespace testsupport

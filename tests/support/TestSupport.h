@@ -3,6 +3,7 @@
 #include "platform/vcl/Printers.h"
 
 class TppDBPipeline;
+class TppProducer;
 namespace vcl {
 class Component;
 namespace db {
@@ -12,6 +13,7 @@ class SqlConnection;
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <ostream>
 #include <concepts>
 
@@ -38,6 +40,13 @@ vcl::db::SqlConnection *openSampleCopy(vcl::Component *aOwner, const QString &aF
 /// opened.
 TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aConnection, const QString &aName,
                             const QString &aSql);
+/// What a program (pdfinfo, pdftotext ...) writes to its standard output, run to its end; a test
+/// failure when it does not end within a minute.
+QString runTool(const QString &aProgram, const QStringList &aArguments);
+/// Prints aReport to aFile through a printer device of its own on the printer its setup names (of
+/// the installed printer backend), as a print without the dialogs does; the device goes whatever
+/// happens.
+void printToFile(TppProducer *aReport, const QString &aFile);
 } // namespace testsupport
 
 // Readable QString / QByteArray in GoogleTest failure messages.
