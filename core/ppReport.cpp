@@ -20,9 +20,12 @@
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Filer.h"
+#include "platform/vcl/FormatSettings.h"
 #include "platform/vcl/StringList.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 VCL_DEFINE_CLASS(TppCustomReport)
 VCL_DEFINE_CLASS(TppBandedReport)
@@ -57,6 +60,39 @@ bool isOfKind(const TppBand *aBand, TppBandTypeNo aType)
 bool isGroupBand(const TppBand *aBand) { return isOfKind(aBand, btGroupHeader) || isOfKind(aBand, btGroupFooter); }
 
 TppSubReportIntf *asSubReport(vcl::Component *aComponent) { return dynamic_cast<TppSubReportIntf *>(aComponent); }
+
+bool isStoredPosition(const QString &aEntry)
+{
+    bool ok = false;
+    aEntry.trimmed().toInt(&ok);
+    return ok;
+}
+
+bool isPositionInUnits(const QString &aEntry)
+{
+    long double value = 0;
+    return vcl::localeStrToFloat(aEntry.trimmed(), value) && std::isfinite(value);
+}
+
+/// Converts the column positions of aList that are numbers (aIsNumber) with aConvert, one of the
+/// list conversions of the units. An entry that is no number is kept as the user wrote it: read as
+/// 0 it would put its column on the left margin over the first one; kept, it stops the print at
+/// that column with a message that names it.
+void convertPositionNumbers(vcl::StringList *aList, bool (*aIsNumber)(const QString &),
+                            const std::function<void(vcl::StringList *)> &aConvert)
+{
+    auto *numbers = vcl::make<vcl::StringList>();
+    QList<int> places;
+    for (int i = 0; i < aList->count(); ++i)
+        if (aIsNumber(aList->string(i))) {
+            numbers->add(aList->string(i));
+            places.append(i);
+        }
+    aConvert(numbers);
+    for (int k = 0; k < places.size(); ++k)
+        aList->setString(places.at(k), numbers->string(k));
+    numbers->free();
+}
 
 bool warnOkCancel(int aText)
 {
@@ -110,7 +146,9 @@ void TppCustomReport::create(vcl::Component *aOwner)
             return;
         m_columnPositions->assign(m_convertedColumnPositions);
         if (!isReadingOrLoading())
-            ppUnitsListToMMThousandths(m_columnPositions, m_units, axHorizontal, Printer());
+            convertPositionNumbers(m_columnPositions, isPositionInUnits, [this](vcl::StringList *aNumbers) {
+                ppUnitsListToMMThousandths(aNumbers, m_units, axHorizontal, Printer());
+            });
         Reset();
     });
     m_engine = static_cast<TppCustomEngine *>(ppEngineClass().newInstance(this));
@@ -1208,7 +1246,9 @@ void TppCustomReport::refreshColumnPositions() const
     auto *self = const_cast<TppCustomReport *>(this);
     self->m_refreshingPositions = true;
     m_convertedColumnPositions->assign(m_columnPositions);
-    ppMMThousandthsListToUnits(m_convertedColumnPositions, m_units, axHorizontal, self->Printer());
+    convertPositionNumbers(m_convertedColumnPositions, isStoredPosition, [self](vcl::StringList *aNumbers) {
+        ppMMThousandthsListToUnits(aNumbers, self->m_units, axHorizontal, self->Printer());
+    });
     self->m_refreshingPositions = false;
 }
 

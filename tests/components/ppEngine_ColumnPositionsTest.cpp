@@ -1,0 +1,150 @@
+// tests/components/ppEngine_ColumnPositionsTest.cpp
+// Column positions a user or a script sets on a two-column report, printed to the PDF printer as
+// the program's print command does: numbers place the columns side by side on the paper; a
+// position that is no number stops the print with the message that names its column, shown as the
+// program shows print errors, and nothing is printed.
+#include "components/ppCtrls.h"
+
+#include "core/ppBandKinds.h"
+#include "core/ppDBPipe.h"
+#include "core/ppPrintr.h"
+#include "core/ppReport.h"
+#include "core/ppUtils.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/StringList.h"
+#include "tests/components/ComponentFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+FOLIONEX_PRINT_CASES_BY_NAME
+
+// A 100 mm square page with 5 mm margins; a detail band of 30 mm puts three orders in a column.
+constexpr int kPage = 100000;
+constexpr int kMargin = 5000;
+
+struct PositionsCase
+{
+    const char *name;
+    QStringList positions; // in inches, the report's units
+    int stopsAt;           // the column the print stops at, 0 when it prints
+};
+
+const PositionsCase kPositions[] = {
+    {"TwoNumbers", {"0.25", "2"}, 0},
+    {"SecondIsNoNumber", {"0.25", "abc"}, 2},
+    {"FirstIsNoNumber", {"1x", "2"}, 1},
+    {"SecondIsEmpty", {"0.25", ""}, 2},
+};
+
+class ColumnPositions : public ::testing::TestWithParam<PositionsCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_out.isValid());
+        form = vcl::make<vcl::Component>();
+        m_db = std::make_unique<comptest::OrdersDatabase>(form);
+        auto pdf = std::make_unique<vcl::PdfPrinterBackend>(m_out.path());
+        const QString printer = pdf->name();
+        vcl::setPrinterBackend(std::move(pdf));
+        ppPrinterList()->Refresh();
+        vcl::Application::setExceptionPresenter([this](const QString &, const QString &aText) { shown << aText; });
+
+        report = vcl::make<TppReport>(form);
+        report->setName(QStringLiteral("ppReport1"));
+        report->PrinterSetup()->setPrinterName(printer);
+        TppPageDef *pageDef = report->PrinterSetup()->PageDef();
+        pageDef->setmmWidth(kPage);
+        pageDef->setmmHeight(kPage);
+        pageDef->setmmMarginLeft(kMargin);
+        pageDef->setmmMarginRight(kMargin);
+        pageDef->setmmMarginTop(kMargin);
+        pageDef->setmmMarginBottom(kMargin);
+        TppDBPipeline *orders = comptest::makePipeline(form, m_db->connection, QStringLiteral("plOrders"),
+                                                       QStringLiteral("select 'No.' || id as caption from orders order by id"));
+        report->SetDataPipeline(orders);
+        auto *detail = vcl::make<TppDetailBand>(form);
+        detail->SetReport(report);
+        detail->SetmmHeight(30000);
+        auto *caption = vcl::make<TppDBText>(form);
+        caption->setName(QStringLiteral("ppCaption"));
+        caption->SetBand(detail);
+        caption->SetmmBounds(0, 0, 30000, 5000);
+        caption->SetDataPipeline(orders);
+        caption->SetDataField(QStringLiteral("caption"));
+        report->SetColumns(2);
+        report->SetDeviceType(QStringLiteral("Printer"));
+        report->setShowPrintDialog(false);
+        report->setShowCancelDialog(false);
+    }
+    void TearDown() override
+    {
+        form->free();
+        vcl::Application::setExceptionPresenter(nullptr);
+        vcl::setPrinterBackend(nullptr);
+        ppPrinterList()->Refresh();
+    }
+    /// The PDF files the printer wrote.
+    QStringList printedFiles() const
+    {
+        QStringList files;
+        for (const QString &name : QDir(m_out.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+            files << m_out.filePath(name);
+        return files;
+    }
+
+    vcl::Component *form = nullptr;
+    TppReport *report = nullptr;
+    QStringList shown;
+
+private:
+    QTemporaryDir m_out;
+    std::unique_ptr<comptest::OrdersDatabase> m_db;
+};
+
+TEST_P(ColumnPositions, NumbersPlaceTheColumnsAndAnythingElseStopsThePrintNamingTheColumn)
+{
+    const PositionsCase &c = GetParam();
+    auto *positions = vcl::make<vcl::StringList>();
+    positions->setStrings(c.positions);
+    report->SetColumnPositions(positions);
+    positions->free();
+    EXPECT_EQ(report->ColumnPositions()->toStringList(), c.positions) << "the positions read back as they were set";
+
+    // The program's print command: an error that leaves it is shown in a message box.
+    vcl::guarded([this] { report->Print(); });
+
+    const QStringList files = printedFiles();
+    if (c.stopsAt == 0) {
+        EXPECT_TRUE(shown.isEmpty()) << shown.join(u'\n').toStdString();
+        ASSERT_EQ(files.size(), 1);
+        const QString text =
+            testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), files.first(), QStringLiteral("-")});
+        // Three orders down the first column, the other two beside them in the second.
+        QStringList rows;
+        for (const QString &line : text.split(u'\n'))
+            if (!line.simplified().isEmpty())
+                rows << line.simplified();
+        EXPECT_EQ(rows, (QStringList{"No.1 No.4", "No.2 No.5", "No.3"})) << text.toStdString();
+        return;
+    }
+    const QString message = ppLoadStrFmt(42, {QString::number(c.stopsAt)}, {QStringLiteral("<columnno>")}) + u'.';
+    ASSERT_EQ(shown.size(), 1) << "the print stops with one message";
+    EXPECT_TRUE(shown.first().contains(message)) << shown.first().toStdString();
+    for (const QString &file : files)
+        EXPECT_TRUE(testsupport::runTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).trimmed().isEmpty())
+            << "printed although the columns have no place";
+    EXPECT_FALSE(report->Printing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, ColumnPositions, ::testing::ValuesIn(kPositions),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+} // namespace
