@@ -228,10 +228,10 @@ void TppTextFileDevice::EndJob()
 
 QString TppTextFileDevice::QuoteField(const QString &aText, QChar aSeparator)
 {
-    const bool quote = aText.contains(aSeparator) || aText.contains(u'"') || aText.contains(u'\r') ||
-                       aText.contains(u'\n');
-    if (!quote)
+    if (!aText.contains(aSeparator))
         return aText;
+    // Inside the quotes a quote of the text is doubled: a single one would end the field there, and
+    // a reader would split the rest of it at the separator.
     QString quoted = aText;
     quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
@@ -274,7 +274,7 @@ void TppTextFileDevice::WritePage(TppPage *aPage)
             QString field = text->Text();
             if (m_fileType == ftFixedLength)
                 field = ppPadString(field, text->SaveLength(), int(text->Alignment()));
-            else if (!separator.isNull())
+            else if (m_fileType == ftComma)
                 field = QuoteField(field, separator);
             if (m_onSaveText)
                 m_onSaveText(this, field);

@@ -120,8 +120,9 @@ public:
     void StartJob() override;
     void EndJob() override;
 
-    /// The field as a comma- or tab-separated file holds it: quoted with its quotes doubled when it
-    /// holds the separator, a quote, CR or LF; otherwise as it is.
+    /// The field as a comma file holds it: a text holding the separator is enclosed in double quotes,
+    /// its own quotes doubled; any other text (one holding only a quote too) stays as it is. A tab
+    /// file writes every text as it is.
     static QString QuoteField(const QString &aText, QChar aSeparator);
 
 protected:

@@ -82,15 +82,32 @@ struct ExportCase
     const char *name;
     TppFileType type;
     QChar separator; // what a reader splits at
+    bool quoted;     // the reader takes a field in double quotes as one (a tab file has none)
     QList<QStringList> rows;
 };
 
 // Two pages of two band occurrences each. The values are those that broke naive exports: commas,
-// quotes, tabs and line breaks inside a field, Chinese text, empty fields.
+// quotes, tabs and line breaks inside a field, Chinese text, empty fields. A custom handler
+// writes them in a format of its own.
 const QList<QStringList> kNastyRows = {
     {QStringLiteral("Widget"), QStringLiteral("5\" pipe, steel"), QStringLiteral("中文客户")},
     {QStringLiteral("a\tb"), QStringLiteral("two\r\nlines"), QString()},
     {QStringLiteral("\"quoted\""), QStringLiteral("1,234.50"), QStringLiteral("x")},
+    {QStringLiteral("last"), QStringLiteral("row"), QStringLiteral("东多")},
+};
+// What a comma file carries to a reader: commas inside a field (quoted, with the quotes inside
+// doubled), tabs, Chinese text, empty fields.
+const QList<QStringList> kCommaRows = {
+    {QStringLiteral("Widget"), QStringLiteral("5\" pipe, steel"), QStringLiteral("中文客户")},
+    {QStringLiteral("a\tb"), QStringLiteral("1,234.50"), QString()},
+    {QStringLiteral("x"), QStringLiteral("\"a\", \"b\""), QStringLiteral("y")},
+    {QStringLiteral("last"), QStringLiteral("row"), QStringLiteral("东多")},
+};
+// What a tab file carries: every text as it is, quotes and commas too.
+const QList<QStringList> kTabRows = {
+    {QStringLiteral("Widget"), QStringLiteral("5\" pipe, steel"), QStringLiteral("中文客户")},
+    {QStringLiteral("\"quoted\""), QStringLiteral("1,234.50"), QString()},
+    {QStringLiteral("a \"b\" c"), QStringLiteral("x,y"), QStringLiteral("z")},
     {QStringLiteral("last"), QStringLiteral("row"), QStringLiteral("东多")},
 };
 const QList<QStringList> kPlainRows = {
@@ -101,11 +118,31 @@ const QList<QStringList> kPlainRows = {
 };
 
 const ExportCase kExports[] = {
-    {"Comma", ftComma, u',', kNastyRows},
-    {"Tab", ftTab, u'\t', kNastyRows},
-    {"Custom", ftCustom, u';', kNastyRows},
-    {"FixedLength", ftFixedLength, QChar(), kPlainRows},
+    {"Comma", ftComma, u',', true, kCommaRows},
+    {"Tab", ftTab, u'\t', false, kTabRows},
+    {"Custom", ftCustom, u';', true, kNastyRows},
+    {"FixedLength", ftFixedLength, QChar(), false, kPlainRows},
 };
+
+/// Splits lines at CR LF and fields at aSeparator, taking quotes as text: a tab file's reader.
+QList<QStringList> readPlain(const QString &aText, QChar aSeparator)
+{
+    QList<QStringList> rows;
+    for (const QString &line : aText.split(QStringLiteral("\r\n")))
+        rows << line.split(aSeparator);
+    return rows;
+}
+
+/// The custom handler's own format: a field with its separator, a quote or a line break in
+/// double quotes, the quotes inside doubled.
+QString quoteForReader(const QString &aText, QChar aSeparator)
+{
+    if (!aText.contains(aSeparator) && !aText.contains(u'"') && !aText.contains(u'\r') && !aText.contains(u'\n'))
+        return aText;
+    QString quoted = aText;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
 
 class TextExport : public FileDeviceFixture, public ::testing::WithParamInterface<ExportCase>
 {
@@ -145,7 +182,7 @@ TEST_P(TextExport, AReaderGetsTheReportsRowsBack)
         // A handler that writes its own format: ';'-separated, its own line ends.
         d->SetOnSaveText([d](vcl::Object *aSender, QString &aText) {
             EXPECT_EQ(aSender, d);
-            aText = TppTextFileDevice::QuoteField(aText, u';');
+            aText = quoteForReader(aText, u';');
             if (!d->LastFieldOfLine())
                 aText += u';';
             else if (!d->LastLineOfReport())
@@ -172,7 +209,9 @@ TEST_P(TextExport, AReaderGetsTheReportsRowsBack)
         EXPECT_TRUE(lines[0].startsWith("Widget            12")) << lines[0].toStdString();
         return;
     }
-    EXPECT_EQ(outputtest::readCsv(decode(bytes), c.separator), c.rows) << decode(bytes).toStdString();
+    const QList<QStringList> read = c.quoted ? outputtest::readCsv(decode(bytes), c.separator)
+                                             : readPlain(decode(bytes), c.separator);
+    EXPECT_EQ(read, c.rows) << decode(bytes).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(TextFileDevice, TextExport, ::testing::ValuesIn(kExports),
