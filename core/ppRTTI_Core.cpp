@@ -90,7 +90,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppPrintableRTTI, TppPrintable)
     b.prop("ParentWidth", dkBoolean, A::RW, &TppPrintable::ParentWidth, &TppPrintable::SetParentWidth);
     b.prop("ReprintOnOverFlow", dkBoolean, A::RW, &TppPrintable::ReprintOnOverFlow, &TppPrintable::SetReprintOnOverFlow);
     b.prop("ResetOnCompute", dkBoolean, A::R, &TppPrintable::ResetOnCompute);
-    b.classPropNamed("SelectionObject", "TppSelectionObject", A::R, &TppPrintable::SelectionObject);
+    b.classProp("SelectionObject", vcl::Component::staticClassInfo(), A::R, &TppPrintable::SelectionObject);
     b.prop("ShiftWithParent", dkBoolean, A::RW, &TppPrintable::ShiftWithParent, &TppPrintable::SetShiftWithParent);
     b.prop("SpaceUsed", dkInteger, A::R, &TppPrintable::SpaceUsed);
     b.prop("spHeight", dkInteger, A::RW, &TppPrintable::spHeight, &TppPrintable::SetspHeight);
@@ -258,7 +258,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppCustomReportRTTI, TppCustomReport)
     using R = TppCustomReport;
     b.prop("AutoStop", dkBoolean, A::RW, &R::AutoStop, &R::SetAutoStop);
     b.prop("BandCount", dkInteger, A::R, &R::BandCount);
-    b.classProp("ColumnPositions", vcl::StringList::staticClassInfo(), A::RW, &R::ColumnPositions, &R::SetColumnPositions);
+    b.classProp("ColumnPositions", vcl::Strings::staticClassInfo(), A::RW, &R::ColumnPositions, &R::SetColumnPositions);
     b.prop("Columns", dkInteger, A::RW, &R::Columns, &R::SetColumns);
     b.prop("ColumnWidth", dkSingle, A::RW, &R::ColumnWidth, &R::SetColumnWidth);
     b.prop("CurrentColumn", dkInteger, A::R, [engine](R *r) { return engine(r)->CurrentColumn(); });

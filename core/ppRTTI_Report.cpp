@@ -23,7 +23,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppPrinterSetupRTTI, TppPrinterSetup)
     using S = TppPrinterSetup;
     b.prop("Active", dkBoolean, A::R, &S::Active);
     b.prop("BinName", dkString, A::RW, &S::BinName, &S::setBinName);
-    b.classProp("BinNames", vcl::StringList::staticClassInfo(), A::R, &S::BinNameList);
+    b.classProp("BinNames", vcl::Strings::staticClassInfo(), A::R, &S::BinNameList);
     b.prop("Collation", dkBoolean, A::RW, &S::Collation, &S::setCollation);
     b.prop("Copies", dkInteger, A::RW, &S::Copies, &S::setCopies);
     b.prop("DocumentName", dkString, A::RW, &S::DocumentName, &S::setDocumentName);
@@ -36,14 +36,14 @@ TRA_DEFINE_DESCRIPTOR(TraTppPrinterSetupRTTI, TppPrinterSetup)
     b.classProp("PageDef", TppPageDef::staticClassInfo(), A::R, &S::PageDef);
     b.prop("PaperHeight", dkSingle, A::RW, &S::PaperHeight, &S::setPaperHeight);
     b.prop("PaperName", dkString, A::RW, &S::PaperName, &S::setPaperName);
-    b.classProp("PaperNames", vcl::StringList::staticClassInfo(), A::R, &S::PaperNameList);
+    b.classProp("PaperNames", vcl::Strings::staticClassInfo(), A::R, &S::PaperNameList);
     b.prop("PaperWidth", dkSingle, A::RW, &S::PaperWidth, &S::setPaperWidth);
     b.prop("PrintableHeight", dkSingle, A::R, &S::PrintableHeight);
     b.prop("PrintableWidth", dkSingle, A::R, &S::PrintableWidth);
     b.prop("PrinterDescription", dkString, A::R, &S::PrinterDescription);
     b.classProp("PrinterInfo", TppPrinterInfo::staticClassInfo(), A::R, &S::PrinterInfo);
     b.prop("PrinterName", dkString, A::RW, &S::PrinterName, &S::setPrinterName);
-    b.classProp("PrinterNames", vcl::StringList::staticClassInfo(), A::R, &S::PrinterNameList);
+    b.classProp("PrinterNames", vcl::Strings::staticClassInfo(), A::R, &S::PrinterNameList);
     b.enumProp("Units", "TppUnitType", A::RW, &S::Units, &S::SetUnits);
 }
 
@@ -238,7 +238,7 @@ TRA_DEFINE_DESCRIPTOR(TraTppReportRTTI, TppReport)
                                                                   tra::argBool(p, 4));
                  p.SetParamValue(5, field);
              });
-    b.method("GetAutoSearchDescriptionLines", {{"aLines", dkClass, &vcl::StringList::staticClassInfo()}},
+    b.method("GetAutoSearchDescriptionLines", {{"aLines", dkClass, &vcl::Strings::staticClassInfo()}},
              [](R *r, TraParamList &p) {
                  if (auto *lines = dynamic_cast<vcl::StringList *>(tra::argObject(p, 0)))
                      r->GetAutoSearchDescriptionLines(lines);

@@ -8,6 +8,7 @@
 
 namespace vcl {
 
+VCL_DEFINE_CLASS_NAMED(Strings, "TStrings")
 VCL_DEFINE_CLASS_NAMED(StringList, "TStringList")
 
 void StringList::checkIndex(int index) const

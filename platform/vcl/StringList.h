@@ -8,13 +8,22 @@
 
 namespace vcl {
 
+/// The abstract list of strings ("TStrings"): the class that script descriptors name for a list a
+/// script reads and fills, whichever kind of list the object hands out. Nothing makes one itself.
+class Strings : public Persistent
+{
+    VCL_CLASS(Strings, Persistent)
+protected:
+    Strings() = default;
+};
+
 /// A list of strings, each with an optional object pointer (not owned), optionally kept sorted.
 /// Memo lines, tab stops, column positions and the many "%8d"-keyed ordering lists of the report
 /// use it. Stored in a component stream as the defined value "Strings", a list of strings, written
 /// only when the list is not empty.
-class StringList : public Persistent
+class StringList : public Strings
 {
-    VCL_CLASS(StringList, Persistent)
+    VCL_CLASS(StringList, Strings)
 public:
     enum class Duplicates { Ignore, Accept, Error };
 

@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {
                            "Active boolean r",
                            "BinName string rw",
-                           "BinNames class/TStringList r",
+                           "BinNames class/TStrings r",
                            "Collation boolean rw",
                            "Copies integer rw",
                            "DocumentName string rw",
@@ -351,14 +351,14 @@ INSTANTIATE_TEST_SUITE_P(
                            "PageDef class/TppPageDef r",
                            "PaperHeight single rw",
                            "PaperName string rw",
-                           "PaperNames class/TStringList r",
+                           "PaperNames class/TStrings r",
                            "PaperWidth single rw",
                            "PrintableHeight single r",
                            "PrintableWidth single r",
                            "PrinterDescription string r",
                            "PrinterInfo class/TppPrinterInfo r",
                            "PrinterName string rw",
-                           "PrinterNames class/TStringList r",
+                           "PrinterNames class/TStrings r",
                            "Units enum/TppUnitType rw"}},
         GoldenCase{"TraTppPrintableRTTI", &descriptorOf<TraTppPrintableRTTI>, "TppPrintable", "label",
                    {
@@ -391,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "ParentWidth boolean rw",
                            "ReprintOnOverFlow boolean rw",
                            "ResetOnCompute boolean r",
-                           "SelectionObject class/TppSelectionObject r",
+                           "SelectionObject class/TComponent r",
                            "ShiftWithParent boolean rw",
                            "SpaceUsed integer r",
                            "spHeight integer rw",
@@ -707,7 +707,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "AbsolutePageNo integer r",
                            "AutoStop boolean rw",
                            "BandCount integer r",
-                           "ColumnPositions class/TStringList rw",
+                           "ColumnPositions class/TStrings rw",
                            "Columns integer rw",
                            "ColumnWidth single rw",
                            "CurrentColumn integer r",
@@ -775,7 +775,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "AutoSearchFields method/TppAutoSearchField r indexed(Index:integer, Result:class/TppAutoSearchField)",
                            "AutoSearchCriteriaByName method/TppAutoSearchField r(const aDataPipelineName:string, const aFieldName:string, Result:class/TppAutoSearchField)",
                            "CreateAutoSearchCriteria method/TppAutoSearchField r(const aDataPipelineName:string, const aFieldName:string, aOperator:enum/TppSearchOperatorType, const aExpression:string, aMandatory:boolean, Result:class/TppAutoSearchField)",
-                           "GetAutoSearchDescriptionLines method r(aLines:class/TStringList)"}},
+                           "GetAutoSearchDescriptionLines method r(aLines:class/TStrings)"}},
         GoldenCase{"TraTppCustomTextRTTI", &descriptorOf<TraTppCustomTextRTTI>, "TppCustomText", "label",
                    {
                            "OnGetText method r event53(var Text:string)",
@@ -1437,6 +1437,43 @@ TEST_F(Script, StreamsNameListsPrinterAndPageDefinitionAreObjectsAScriptHolds)
     auto *memo = add<TppMemo>("ppMemo1");
     EXPECT_EQ(tra::cellObject(get(memo, "MemoStream")), static_cast<vcl::Object *>(memo->GetMemoStream()));
     EXPECT_EQ(tra::cellObject(get(band, "CacheStream")), static_cast<vcl::Object *>(band->CacheStream()));
+}
+
+TEST_F(Script, NameListsAndColumnPositionsAreStringsAndTheSelectionIsAComponent)
+{
+    // A script declares what it holds by the class a member's record names: any list of strings
+    // for the name lists and the column positions, a component for the designer's selection.
+    struct Member
+    {
+        vcl::Object *object;
+        const char *name;
+        const char *className;
+    };
+    const Member members[] = {
+        {report->PrinterSetup(), "BinNames", "TStrings"},
+        {report->PrinterSetup(), "PaperNames", "TStrings"},
+        {report->PrinterSetup(), "PrinterNames", "TStrings"},
+        {report, "ColumnPositions", "TStrings"},
+        {add<TppLabel>("ppLabel1"), "SelectionObject", "TComponent"},
+    };
+    for (const Member &m : members) {
+        SCOPED_TRACE(m.name);
+        TraPropertyRecord rec;
+        ASSERT_TRUE(rtti(m.object).GetPropRec(m.object->classInfo(), m.name, rec));
+        EXPECT_EQ(rec.DataKind, dkClass);
+        ASSERT_NE(rec.ClassType, nullptr);
+        EXPECT_EQ(rec.ClassType->name(), m.className);
+        // The object read is one of that class.
+        if (vcl::Object *held = tra::cellObject(get(m.object, m.name))) {
+            EXPECT_TRUE(held->classInfo().inheritsFrom(*rec.ClassType)) << held->classInfo().name().toStdString();
+        }
+    }
+    // The column positions a script writes are taken in the report's units.
+    auto *positions = vcl::make<vcl::StringList>();
+    positions->setStrings({"0.25", "4"});
+    EXPECT_TRUE(set(report, "ColumnPositions", QVariant::fromValue<vcl::Object *>(positions)));
+    positions->free();
+    EXPECT_EQ(report->StoredColumnPositions()->toStringList(), (QStringList{"6350", "101600"}));
 }
 
 TEST_F(Script, ADescriptorAnswersOnlyForObjectsOfItsClass)
