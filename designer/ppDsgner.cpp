@@ -1150,9 +1150,20 @@ void TppDesignerWindow::showEvent(QShowEvent *aEvent)
 {
     m_workspace->setVisible(m_mainReport != nullptr);
     inherited::showEvent(aEvent);
-    // The floating toolbars and torn-off palettes come and go with the window.
+    // The floating toolbars, tool windows and torn-off palettes come and go with the window, in
+    // front of it. The show event comes before the window system has the window, and showing a
+    // form raises it after: shown from here they would lie behind it. So they show once the
+    // window's own showing is over.
     if (m_toolbars)
-        vcl::guarded([this] { m_toolbars->Manager()->ShowFloatingWindows(); });
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                vcl::guarded([this] {
+                    if (m_toolbars && isVisible())
+                        m_toolbars->Manager()->ShowFloatingWindows();
+                });
+            },
+            Qt::QueuedConnection);
 }
 
 void TppDesignerWindow::hideEvent(QHideEvent *aEvent)

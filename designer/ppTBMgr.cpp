@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -352,8 +353,10 @@ void TppToolbarManager::CreateToolWindows()
                                                                           : ppCreateDataTreeWindow(m_frame);
             tool->setObjectName(name);
             m_docks[ppdpLeft]->AddToolWindow(tool);
-            tool->setFloating(true);
+            // Hidden before it floats: a floating window that is not hidden shows at once, on its
+            // own, before the designer it belongs to.
             tool->hide();
+            tool->setFloating(true);
             m_toolWindows.append(tool);
             window = tool;
         } else {
@@ -452,20 +455,33 @@ QList<QWidget *> TppToolbarManager::CollectFloatingWindows() const
 
 void TppToolbarManager::HideFloatingWindows()
 {
-    // Windows already hidden because another program is active come back with the designer too.
-    m_floatingWindows = std::exchange(m_inactiveWindows, {});
+    // Windows already hidden because another program is active come back with the designer too,
+    // and so do those still waiting to show when the designer hides again at once.
+    m_floatingWindows << std::exchange(m_inactiveWindows, {});
     for (QWidget *window : CollectFloatingWindows()) {
-        m_floatingWindows << window;
+        if (!m_floatingWindows.contains(window))
+            m_floatingWindows << window;
         window->hide();
     }
 }
 
 void TppToolbarManager::ShowFloatingWindows()
 {
-    for (const QPointer<QWidget> &window : std::as_const(m_floatingWindows))
-        if (window)
+    // Each comes to the front as well: one that stayed shown would otherwise lie behind the
+    // designer that was just put on top.
+    for (const QPointer<QWidget> &window : std::exchange(m_floatingWindows, {}))
+        if (window) {
             window->show();
-    m_floatingWindows.clear();
+            window->raise();
+        }
+}
+
+bool TppToolbarManager::KeptShown(const QWidget *aWindow) const
+{
+    auto listed = [aWindow](const QList<QPointer<QWidget>> &aList) {
+        return std::any_of(aList.begin(), aList.end(), [aWindow](const QPointer<QWidget> &w) { return w == aWindow; });
+    };
+    return !aWindow->isHidden() || listed(m_pageHiddenWindows) || listed(m_floatingWindows) || listed(m_inactiveWindows);
 }
 
 void TppToolbarManager::PlaceShownToolWindow(QWidget *aWindow)
@@ -552,7 +568,24 @@ void TppToolbarManager::ReadWindowLayout(TppIniStorage &aStorage, const QString 
 {
     if (aStorage.ReadInteger(aName, QStringLiteral("Rev"), 0) != 2)
         return;
-    aWindow->setVisible(aStorage.ReadInteger(aName, QStringLiteral("Visible"), aWindow->isHidden() ? 0 : 1) != 0);
+    const bool visible = aStorage.ReadInteger(aName, QStringLiteral("Visible"), aWindow->isHidden() ? 0 : 1) != 0;
+    // While the designer is not on the screen a floating window read as shown waits for it
+    // (ShowFloatingWindows): shown now it would stand alone on the screen, and lie behind the
+    // designer once that opens.
+    const bool designerShows = m_frame->window()->isVisible();
+    m_floatingWindows.removeAll(aWindow);
+    aWindow->setVisible(visible && designerShows);
+    PlaceWindow(aStorage, aName, aWindow);
+    if (visible && !designerShows) {
+        if (IsFloating(aWindow))
+            m_floatingWindows << aWindow;
+        else
+            aWindow->show();
+    }
+}
+
+void TppToolbarManager::PlaceWindow(TppIniStorage &aStorage, const QString &aName, QWidget *aWindow)
+{
     const QString dockedTo = aStorage.ReadString(aName, QStringLiteral("DockedTo"), QString());
     if (dockedTo.isEmpty())
         return;
@@ -612,9 +645,7 @@ void TppToolbarManager::WriteWindowLayout(TppIniStorage &aStorage, const QString
         }
     }
     aStorage.WriteInteger(aName, QStringLiteral("Rev"), 2);
-    // A window hidden only while the Preview page shows is still one the user keeps shown.
-    const bool shown = !aWindow->isHidden() || m_pageHiddenWindows.contains(aWindow);
-    aStorage.WriteInteger(aName, QStringLiteral("Visible"), shown ? 1 : 0);
+    aStorage.WriteInteger(aName, QStringLiteral("Visible"), KeptShown(aWindow) ? 1 : 0);
     aStorage.WriteString(aName, QStringLiteral("DockedTo"), dockedTo);
     aStorage.WriteInteger(aName, QStringLiteral("DockRow"), row);
     aStorage.WriteInteger(aName, QStringLiteral("DockPos"), pos);
@@ -651,9 +682,12 @@ void TppToolbarManager::LoadLayout(TppIniStorage &aStorage)
     for (TppDock *dock : m_docks)
         if (dock)
             dock->Arrange();
-    m_floatingWindows.clear();
-    for (QWidget *window : CollectFloatingWindows())
-        m_floatingWindows << window;
+    // Every floating window that shows waits for the designer as those read so do (ReadWindowLayout).
+    if (!m_frame->window()->isVisible())
+        for (QWidget *window : CollectFloatingWindows()) {
+            m_floatingWindows << window;
+            window->hide();
+        }
     for (TppToolWindow *window : std::as_const(m_toolWindows))
         window->LoadSettings(&aStorage);
     auto readColor = [&aStorage](TppColorButton *aButton, const QString &aSection, const char *aColorKey, const char *aClearKey,

@@ -78,10 +78,14 @@ public:
     void SetLanguageIndex(int aIndex);
     int LanguageIndex() const { return m_languageIndex; }
 
-    /// Floating windows hidden with the designer and shown again with it.
+    /// Floating windows hidden with the designer and shown again with it, in front of it: the
+    /// designer shows them once it is itself on the screen.
     QList<QWidget *> CollectFloatingWindows() const;
     void HideFloatingWindows();
     void ShowFloatingWindows();
+    /// Whether the user keeps aWindow shown: it shows, or it is hidden only with the designer, its
+    /// Design page or while another program is active (and is stored as shown).
+    bool KeptShown(const QWidget *aWindow) const;
     /// The Design page is left (Hide): every toolbar and tool window that shows hides, as the
     /// page they belong to does; coming back (Show) shows them again.
     void HideToolWindows();
@@ -112,6 +116,7 @@ private:
     void PlaceToolbar(TppToolbar *aToolbar, TppDock *aDock, int aRow, int aPos);
     void FloatWindow(QWidget *aWindow, const QPoint &aPos);
     void ReadWindowLayout(TppIniStorage &aStorage, const QString &aName, QWidget *aWindow);
+    void PlaceWindow(TppIniStorage &aStorage, const QString &aName, QWidget *aWindow);
     void WriteWindowLayout(TppIniStorage &aStorage, const QString &aName, QWidget *aWindow);
     void RebuildMenus();
 

@@ -265,7 +265,8 @@ private:
 int ppNextGroupIndex(const QWidget *aParent);
 
 /// The window a torn-off panel becomes: a small floating tool window holding copies of the
-/// panel's controls. It tells its panel when it shows and hides.
+/// panel's controls. It tells its panel when it shows and hides, and it goes on with the drag that
+/// tore it off: it follows the pointer until the left button is released.
 class TppFloatWindow : public QWidget
 {
     Q_OBJECT
@@ -273,9 +274,24 @@ public:
     explicit TppFloatWindow(QWidget *aParent);
     std::function<void(bool aVisible)> OnVisibleChanged;
 
+    /// Follows the pointer, now at aPointer (screen coordinates), keeping it at the same place on
+    /// the window, until the left button is released or the window hides.
+    void FollowPointer(const QPoint &aPointer);
+
 protected:
     void showEvent(QShowEvent *aEvent) override;
     void hideEvent(QHideEvent *aEvent) override;
+    void mouseMoveEvent(QMouseEvent *aEvent) override;
+    void mouseReleaseEvent(QMouseEvent *aEvent) override;
+
+private:
+    void TakePointer();
+    void StopFollowing();
+    /// Moves the window so that its inside (below any frame) starts at aTopLeft.
+    void MoveInsideTo(const QPoint &aTopLeft);
+
+    bool m_following = false;
+    QPoint m_pointerOffset; // the pointer's place on the window's inside while it follows
 };
 
 /// The panel a toolbar button drops down: a frameless window beside the button that takes neither
@@ -338,6 +354,7 @@ private:
     bool m_showGrip = false;
     bool m_gripHot = false;
     bool m_tearingOff = false;
+    std::optional<QPoint> m_tearOffPointer; // where the drag out of the grip left it
     TppFloatWindow *m_floatWindow = nullptr;
 };
 

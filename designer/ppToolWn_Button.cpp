@@ -14,6 +14,7 @@
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 #include <QWindow>
+#include <utility>
 
 namespace {
 // The arrow part of a split button: the rightmost 11 pixels take the press, and the picture
@@ -322,11 +323,85 @@ void TppFloatWindow::showEvent(QShowEvent *aEvent)
 
 void TppFloatWindow::hideEvent(QHideEvent *aEvent)
 {
+    StopFollowing();
     QWidget::hideEvent(aEvent);
     vcl::guarded([this] {
         if (OnVisibleChanged)
             OnVisibleChanged(false);
     });
+}
+
+void TppFloatWindow::FollowPointer(const QPoint &aPointer)
+{
+    m_following = true;
+    // Kept from the window's inside, not its frame: a window manager frames the window only once
+    // it shows, and the pointer must stay on the same control whatever frame comes.
+    m_pointerOffset = aPointer - geometry().topLeft();
+    // The window takes the pointer once the window system has it: while it is being shown it
+    // cannot take it yet, and the press that tore it off belongs to the panel that goes.
+    QMetaObject::invokeMethod(this, [this] { vcl::guarded([this] { TakePointer(); }); }, Qt::QueuedConnection);
+}
+
+void TppFloatWindow::TakePointer()
+{
+    if (!m_following || !isVisible())
+        return;
+    if (!QGuiApplication::mouseButtons().testFlag(Qt::LeftButton)) {
+        // Let go before the window could take the pointer: it stays where it is.
+        StopFollowing();
+        return;
+    }
+    // Wayland lets no program place its windows: there only the compositor's own move can carry
+    // the window, and it carries it to where the button is released.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        if (QWindow *handle = windowHandle())
+            handle->startSystemMove();
+        StopFollowing();
+        return;
+    }
+    grabMouse();
+}
+
+void TppFloatWindow::StopFollowing()
+{
+    m_following = false;
+    if (QWidget::mouseGrabber() == this)
+        releaseMouse();
+}
+
+void TppFloatWindow::mouseMoveEvent(QMouseEvent *aEvent)
+{
+    if (!m_following) {
+        QWidget::mouseMoveEvent(aEvent);
+        return;
+    }
+    const QPoint pointer = aEvent->globalPosition().toPoint();
+    const bool held = aEvent->buttons().testFlag(Qt::LeftButton);
+    vcl::guarded([&] {
+        if (held)
+            MoveInsideTo(pointer - m_pointerOffset);
+        else
+            StopFollowing(); // the release went elsewhere
+    });
+}
+
+void TppFloatWindow::mouseReleaseEvent(QMouseEvent *aEvent)
+{
+    if (!m_following || aEvent->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(aEvent);
+        return;
+    }
+    const QPoint pointer = aEvent->globalPosition().toPoint();
+    vcl::guarded([&] {
+        MoveInsideTo(pointer - m_pointerOffset);
+        StopFollowing();
+    });
+}
+
+void TppFloatWindow::MoveInsideTo(const QPoint &aTopLeft)
+{
+    // move() places the frame; the frame's top left lies this far from the inside's.
+    move(aTopLeft + (pos() - geometry().topLeft()));
 }
 
 // ---- Drop-down panels ---------------------------------------------------------------------------
@@ -402,9 +477,11 @@ void TppDropDownPanel::MouseMovedTo(const QPoint &aPoint, bool aLeftButtonHeld)
     if (hot == m_gripHot)
         return;
     m_gripHot = hot;
-    if (!hot && aLeftButtonHeld && !m_tearingOff)
+    if (!hot && aLeftButtonHeld && !m_tearingOff) {
+        // The drag goes on with the torn-off window from the pointer's place here.
+        m_tearOffPointer = mapToGlobal(aPoint);
         TearOff();
-    else if (!m_tearingOff)
+    } else if (!m_tearingOff)
         update();
 }
 
@@ -569,9 +646,8 @@ void TppDropDownPanel::FloatWindowVisibleChanged(bool aVisible)
     if (!m_tearingOff || !aVisible)
         return;
     m_tearingOff = false;
-    // The window system moves the window with the mouse from here; on Wayland this is the only
-    // way a client may move its window. Where the platform cannot (offscreen), it stays put.
-    if (QWindow *handle = m_floatWindow->windowHandle())
-        handle->startSystemMove();
+    // The drag that tore the panel off goes on with the window: it follows the mouse from here
+    // and stays where the button is released.
+    m_floatWindow->FollowPointer(std::exchange(m_tearOffPointer, std::nullopt).value_or(QCursor::pos()));
     hide();
 }

@@ -39,6 +39,8 @@
 #include "platform/vcl/TypInfo.h"
 #include "tests/designer/DesignerFixture.h"
 #include "tests/designer/FileDialogScript.h"
+#include "tests/designer/SettingsFolder.h"
+#include "tests/designer/XServer.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -822,6 +824,165 @@ TEST_F(UserFixture, ToolWindowsOpenApartAndDialogsWithoutAPlaceCentreOnTheDesign
     EXPECT_LE(offset.manhattanLength(), 4) << "dialog at " << dialogGeometry.x() << "," << dialogGeometry.y();
 }
 
+
+// ---- the tool windows in front of the designer, on a real X server --------------------------------
+
+/// The designer as the program runs it: a report on a form, the designer opened modally as the main
+/// window's 设计报表 does, closed by File | 关闭, in a settings folder of the test's own that a
+/// second designer (the program started again) reads.
+class ToolWindowsOnX11 : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!dsgtest::XServer::available())
+            GTEST_SKIP() << "needs Qt's X11 platform on an X server (ctest's designer_tests.x11)";
+        ASSERT_TRUE(m_settings.isValid());
+        vcl::setMessagePresenter([](const vcl::MessageRequest &) { return int(vcl::mrNo); });
+        StartProgram();
+    }
+    void TearDown() override
+    {
+        StopProgram();
+        vcl::setMessagePresenter(nullptr);
+    }
+    void StartProgram()
+    {
+        form = vcl::make<vcl::Component>(nullptr);
+        report = vcl::make<TppReport>(form);
+        report->setName(QStringLiteral("ppReport1"));
+        report->CreateDefaultBands();
+        designer = vcl::make<TppDesigner>(form);
+        designer->SetReport(report);
+    }
+    void StopProgram()
+    {
+        if (form)
+            form->free();
+        form = nullptr;
+        QCoreApplication::sendPostedEvents();
+    }
+    /// Opens the designer modally, runs aWhileShown once the window shows and has been mapped, then
+    /// closes it by File | 关闭.
+    void Design(const std::function<void(TppDesignerWindow *)> &aWhileShown)
+    {
+        TppDesignerWindow *window = designer->DesignerWindow();
+        bool ran = false;
+        QTimer::singleShot(0, window, [&] {
+            dsgtest::XServer::sync(300);
+            aWhileShown(window);
+            ran = true;
+            QMenu *file = window->MenuItem(QStringLiteral("mniFile"))->menu();
+            file->popup(window->mapToGlobal(QPoint(40, 40)));
+            dsgtest::XServer::sync();
+            QAction *close = window->MenuItem(QStringLiteral("mniFileClose"));
+            QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(close).center());
+        });
+        // A designer that File | 关闭 failed to close must not hold the test run.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, window, [window] { window->closeForm(); });
+        guard.start(30000);
+        designer->ShowModal();
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(window->isVisible()) << "File | 关闭 closes the designer";
+        dsgtest::XServer::sync();
+    }
+    static TppToolbarManager *manager(TppDesignerWindow *aWindow) { return aWindow->Toolbars()->Manager(); }
+    /// Ticks the window's item in View | 工具栏, as the user does.
+    static void tick(TppDesignerWindow *aWindow, const char *aName)
+    {
+        QMenu *menu = aWindow->MenuItem(QStringLiteral("mniViewToolbars"))->menu();
+        menu->popup(aWindow->mapToGlobal(QPoint(60, 60)));
+        dsgtest::XServer::sync();
+        for (QAction *item : menu->actions())
+            if (item->objectName() == QLatin1String(aName)) {
+                ASSERT_FALSE(item->isChecked()) << aName;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+            }
+        menu->close();
+        dsgtest::XServer::sync();
+    }
+    /// Opens the Format toolbar's font colour palette by its arrow and tears it off by its grip with
+    /// the server's pointer; the torn-off window.
+    static QWidget *tearOffFontColours(TppDesignerWindow *aWindow)
+    {
+        TppColorButton *button = aWindow->Toolbars()->Format()->FontColorButton();
+        dsgtest::XServer::movePointer(button->mapToGlobal(QPoint(button->width() - 5, button->height() / 2)));
+        dsgtest::XServer::pressButton();
+        dsgtest::XServer::releaseButton();
+        TppColorPalette *palette = button->ColorPalette();
+        if (!palette || !palette->isVisible())
+            return nullptr;
+        const QPoint grip = palette->mapToGlobal(palette->GripRect().center());
+        dsgtest::XServer::movePointer(grip);
+        dsgtest::XServer::pressButton();
+        for (int step = 1; step <= 4; ++step)
+            dsgtest::XServer::movePointer(grip + QPoint(10 * step, 15 * step));
+        dsgtest::XServer::releaseButton();
+        return palette->FloatWindow();
+    }
+    /// Each of aWindows is shown by the server, above the designer.
+    static void expectInFront(TppDesignerWindow *aDesigner, const QList<QWidget *> &aWindows, const char *aWhen)
+    {
+        const int designerAt = dsgtest::XServer::stackIndex(aDesigner);
+        ASSERT_GE(designerAt, 0) << aWhen << ": the designer is not mapped";
+        for (QWidget *window : aWindows) {
+            ASSERT_TRUE(window) << aWhen;
+            EXPECT_TRUE(window->isVisible()) << aWhen << ": " << window->objectName().toStdString();
+            EXPECT_EQ(dsgtest::XServer::transientFor(window), dsgtest::XServer::windowOf(aDesigner))
+                << aWhen << ": " << window->objectName().toStdString() << " does not belong to the designer";
+            EXPECT_GT(dsgtest::XServer::stackIndex(window), designerAt)
+                << aWhen << ": " << window->objectName().toStdString() << " lies behind the designer ("
+                << dsgtest::XServer::describeStacking().toStdString() << ")";
+        }
+    }
+
+    vcl::Component *form = nullptr;
+    TppReport *report = nullptr;
+    TppDesigner *designer = nullptr;
+
+private:
+    dsgtest::SettingsFolder m_settings;
+};
+
+// The report tree, the data tree and a torn-off palette are the designer's own windows: whenever
+// the designer shows them, they lie in front of it, when it first opens, when it opens again after
+// File | 关闭, and when the program runs again with the settings it saved.
+TEST_F(ToolWindowsOnX11, ShowInFrontOfTheDesignerEachTimeItOpensAndAfterARestart)
+{
+    QPointer<QWidget> torn;
+    Design([&](TppDesignerWindow *aWindow) {
+        tick(aWindow, "ReportOutline");
+        tick(aWindow, "DataTree");
+        torn = tearOffFontColours(aWindow);
+        expectInFront(aWindow, {manager(aWindow)->FindWindow(QStringLiteral("ReportOutline")),
+                                manager(aWindow)->FindWindow(QStringLiteral("DataTree")), torn},
+                      "first opened");
+    });
+    ASSERT_TRUE(torn) << "the palette was not torn off";
+    Design([&](TppDesignerWindow *aWindow) {
+        expectInFront(aWindow, {manager(aWindow)->FindWindow(QStringLiteral("ReportOutline")),
+                                manager(aWindow)->FindWindow(QStringLiteral("DataTree")), torn},
+                      "opened again");
+    });
+
+    StopProgram();
+    StartProgram();
+    // The designer's windows wait for the designer: none shows while it is made.
+    TppDesignerWindow *made = designer->DesignerWindow();
+    dsgtest::XServer::sync();
+    for (const char *name : {"ReportOutline", "DataTree"}) {
+        QWidget *window = manager(made)->FindWindow(QLatin1String(name));
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(dsgtest::XServer::isViewable(window)) << name << " shows before the designer";
+    }
+    Design([&](TppDesignerWindow *aWindow) {
+        expectInFront(aWindow, {manager(aWindow)->FindWindow(QStringLiteral("ReportOutline")),
+                                manager(aWindow)->FindWindow(QStringLiteral("DataTree"))},
+                      "after a restart");
+    });
+}
 
 // ---- the Format and Draw toolbars and new components ---------------------------------------------
 

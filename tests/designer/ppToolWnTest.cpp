@@ -9,6 +9,7 @@
 #include "core/ppUtils.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/IniFiles.h"
+#include "tests/designer/XServer.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -761,6 +763,42 @@ TEST_F(TearOff, DraggingOutOfTheGripFloatsACopy)
     EXPECT_EQ(floating->geometry().topLeft(), palette->mapToGlobal(QPoint(0, 8)));
 }
 
+// Torn off by its grip, the palette's window follows the pointer and stays where the button is
+// released, the pointer keeping its place on the window; once released it no longer follows. The
+// pointer's events go to the native windows as the window system sends them: to the panel while
+// the press lasts on it, then to the window that has taken the pointer.
+TEST_F(TearOff, TheTornOffWindowFollowsThePointerToWhereTheButtonIsReleased)
+{
+    QTest::mouseClick(color, Qt::LeftButton, {}, QPoint(color->width() - 5, 5));
+    TppColorPalette *palette = color->ColorPalette();
+    ASSERT_TRUE(palette && palette->isVisible());
+    QWindow *panel = palette->windowHandle();
+    const QPoint grip = palette->GripRect().center();
+    const QPoint tornAt = grip + QPoint(0, 12);
+    const QPoint pointerAtTearOff = palette->mapToGlobal(tornAt);
+    QTest::mouseMove(panel, grip);
+    QTest::mousePress(panel, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(panel, tornAt);
+    TppFloatWindow *floating = palette->FloatWindow();
+    ASSERT_TRUE(floating && floating->isVisible());
+    QCoreApplication::processEvents();
+    const QPoint windowAtTearOff = floating->windowHandle()->framePosition();
+
+    const QPoint release(600, 421);
+    QWindow *torn = floating->windowHandle();
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(torn, floating->mapFromGlobal(pointerAtTearOff + (release - pointerAtTearOff) * step / 4));
+    QTest::mouseRelease(torn, Qt::LeftButton, {}, floating->mapFromGlobal(release));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(torn->framePosition(), windowAtTearOff + (release - pointerAtTearOff));
+    EXPECT_TRUE(floating->isVisible());
+    EXPECT_FALSE(palette->isVisible());
+
+    const QPoint released = torn->framePosition();
+    QTest::mouseMove(torn, floating->mapFromGlobal(release + QPoint(40, 30)));
+    EXPECT_EQ(torn->framePosition(), released) << "a window let go of follows the pointer no more";
+}
+
 TEST_F(TearOff, ColourFromTheFloatingWindowAppliesAndKeepsIt)
 {
     int changes = 0;
@@ -862,6 +900,49 @@ TEST_F(TearOff, FreedPanelIsForgottenByTheHintTimers)
     }
     EXPECT_EQ(ppHintShowTimer().Tag(), nullptr);
     EXPECT_FALSE(ppHintShowTimer().Timer()->Enabled());
+}
+
+// The same tear-off with the X server's own pointer: the press on the grip, the moves and the
+// release are real input, delivered and grabbed by the server, and where the torn-off window ends is
+// read from the server.
+using TearOffOnX11 = ToolbarFixture;
+
+TEST_F(TearOffOnX11, TheTornOffWindowEndsWhereThePointerIsReleased)
+{
+    if (!dsgtest::XServer::available())
+        GTEST_SKIP() << "needs Qt's X11 platform on an X server (ctest's designer_tests.x11)";
+    dsgtest::XServer::sync(200);
+    dsgtest::XServer::movePointer(color->mapToGlobal(QPoint(color->width() - 5, color->height() / 2)));
+    dsgtest::XServer::pressButton();
+    dsgtest::XServer::releaseButton();
+    TppColorPalette *palette = color->ColorPalette();
+    ASSERT_TRUE(palette && palette->isVisible()) << "the arrow opens the palette";
+    ASSERT_TRUE(dsgtest::XServer::isViewable(palette));
+
+    const QPoint grip = palette->mapToGlobal(palette->GripRect().center());
+    const QPoint tornAt = grip + QPoint(0, 12);
+    dsgtest::XServer::movePointer(grip);
+    dsgtest::XServer::pressButton();
+    dsgtest::XServer::movePointer(tornAt);
+    TppFloatWindow *floating = palette->FloatWindow();
+    ASSERT_TRUE(floating && floating->isVisible()) << "dragging out of the grip tears the palette off";
+    const QRect atTearOff = dsgtest::XServer::geometry(floating);
+    ASSERT_TRUE(atTearOff.isValid());
+
+    const QPoint release(800, 421);
+    for (int step = 1; step <= 5; ++step)
+        dsgtest::XServer::movePointer(tornAt + (release - tornAt) * step / 5);
+    dsgtest::XServer::releaseButton();
+    const QPoint ended = dsgtest::XServer::geometry(floating).topLeft();
+    const QPoint expected = atTearOff.topLeft() + (release - tornAt);
+    EXPECT_EQ(ended, expected) << "the window ends at " << ended.x() << "," << ended.y() << ", not at " << expected.x() << ","
+                               << expected.y() << " (the drop-down was at " << atTearOff.x() << "," << atTearOff.y() << ")";
+    EXPECT_TRUE(dsgtest::XServer::isViewable(floating));
+    EXPECT_FALSE(dsgtest::XServer::isViewable(palette));
+
+    const QRect released = dsgtest::XServer::geometry(floating);
+    dsgtest::XServer::movePointer(release + QPoint(60, 40));
+    EXPECT_EQ(dsgtest::XServer::geometry(floating), released) << "a window let go of follows the pointer no more";
 }
 
 // ---- Docks and tool windows -----------------------------------------------------------------------
