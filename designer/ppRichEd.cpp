@@ -38,6 +38,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextOption>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -407,6 +408,10 @@ void TppRTFEditor::buildControls()
     connect(document, &QTextDocument::contentsChanged, this, [this] { vcl::guarded([this] { RichEditChange(); }); });
     connect(document, &QTextDocument::modificationChanged, this, [this] { vcl::guarded([this] { RichEditChange(); }); });
     connect(document, &QTextDocument::undoAvailable, this, [this] { vcl::guarded([this] { RichEditChange(); }); });
+    // Undo and redo change the text's format without moving the caret, so the caret's signals
+    // never come: the tool bar follows any change of the text, once the change is done (a text
+    // being loaded changes thousands of times).
+    connect(document, &QTextDocument::contentsChange, this, [this] { followTextChange(); });
     connect(m_richEdit, &QTextEdit::cursorPositionChanged, this, [this] { vcl::guarded([this] { SelectionChange(); }); });
     connect(m_richEdit, &QTextEdit::selectionChanged, this, [this] { vcl::guarded([this] { SelectionChange(); }); });
 
@@ -646,6 +651,20 @@ void TppRTFEditor::UpdatePasteState()
     const bool canPaste = m_richEdit->canPaste();
     m_actions.value(QStringLiteral("PasteButton"))->setEnabled(canPaste);
     m_actions.value(QStringLiteral("EditPasteItem"))->setEnabled(canPaste);
+}
+
+void TppRTFEditor::followTextChange()
+{
+    if (m_followPending)
+        return;
+    m_followPending = true;
+    QTimer::singleShot(0, this, [this] {
+        vcl::guarded([this] {
+            m_followPending = false;
+            if (!(componentState() & vcl::csDestroying))
+                SelectionChange();
+        });
+    });
 }
 
 void TppRTFEditor::SelectionChange()

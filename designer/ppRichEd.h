@@ -222,6 +222,8 @@ private:
     void buildToolBar();
     QAction *addAction(const char *aName, const QString &aGlyph, std::function<void()> aHandler);
     void RichEditChange();
+    /// Sets the tool bar from the text at the caret once the current change of the text is done.
+    void followTextChange();
     void mergeFormat(const QTextCharFormat &aFormat);
     void applyStyle(QAction *aButton, const QTextCharFormat &aDown, const QTextCharFormat &aUp);
     void FontNameChange();
@@ -249,6 +251,7 @@ private:
     TppCustomMailMergeDialog *m_insertFieldDialog = nullptr;
     QString m_currentFile;
     bool m_updating = false;
+    bool m_followPending = false;
     int m_dragOffset = 0;
     bool m_dragging = false;
 };
