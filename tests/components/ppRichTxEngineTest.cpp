@@ -4,6 +4,7 @@
 // PDF with pdftotext, and the one-page text counted in the preview's pixels. Every paragraph must
 // come out exactly once, in order.
 #include "components/ppRichTx.h"
+#include "output/ppDrwCmd_RichText.h"
 #include "core/ppBandKinds.h"
 #include "core/ppDBPipe.h"
 #include "core/ppPrintr.h"
@@ -11,6 +12,7 @@
 #include "core/ppUtils_Units.h"
 #include "output/ppViewr.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
@@ -18,8 +20,23 @@
 #include "tests/support/TestSupport.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+/// A rich edit class a program puts in place of the report's; it counts the rich edits made of it.
+class TstPrintingRichEdit : public TppRichEdit
+{
+    VCL_CLASS(TstPrintingRichEdit, TppRichEdit)
+public:
+    void create(vcl::Component *aOwner) override
+    {
+        inherited::create(aOwner);
+        ++made;
+    }
+    static inline int made = 0;
+};
+VCL_DEFINE_CLASS_NAMED(TstPrintingRichEdit, "TstPrintingRichEdit")
 
 namespace {
 
@@ -58,6 +75,17 @@ QStringList paragraphNames(int aCount)
     for (int i = 1; i <= aCount; ++i)
         names.append(QStringLiteral("para%1").arg(i));
     return names;
+}
+
+/// The paragraph names on the printed pages, in the order they read.
+QStringList paragraphsIn(const QStringList &aPages)
+{
+    static const QRegularExpression name(QStringLiteral("para\\d+"));
+    QStringList found;
+    for (const QString &page : aPages)
+        for (const QRegularExpressionMatch &m : name.globalMatch(page))
+            found.append(m.captured());
+    return found;
 }
 
 QByteArray rtfOf(const QStringList &aParagraphs)
@@ -177,11 +205,7 @@ TEST_P(RichTextOnPages, PrintsEveryParagraphOnceInOrder)
     const QStringList pages = printedPages();
     ASSERT_FALSE(pages.isEmpty());
     EXPECT_EQ(pages.size() > 1, c.severalPages) << pages.size() << " pages";
-    QStringList printed;
-    static const QRegularExpression word(QStringLiteral("para\\d+"));
-    for (const QString &page : pages)
-        for (const QRegularExpressionMatch &m : word.globalMatch(page))
-            printed.append(m.captured());
+    const QStringList printed = paragraphsIn(pages);
     EXPECT_EQ(printed.join(u' '), paragraphs.join(u' '));
 }
 
@@ -221,5 +245,31 @@ TEST_P(RichTextInThePreview, ShowsEveryLine)
 INSTANTIATE_TEST_SUITE_P(RichText, RichTextInThePreview,
                          ::testing::ValuesIn(std::begin(kCases), std::begin(kCases) + 3),
                          [](const auto &i) { return std::string(i.param.name); });
+
+/// The class a program sets is the class the rich text keeps its text in and prints through, on a
+/// report printed to the PDF; set back, the report's own class is made again.
+TEST_F(RichTextOnPages, APrintRunsOnTheRichEditClassTheProgramSet)
+{
+    const vcl::ClassInfo &reportClass = ppGetRichEditClass();
+    ASSERT_EQ(&reportClass, &TppRichEdit::staticClassInfo());
+    ppSetRichEditClass(&TstPrintingRichEdit::staticClassInfo());
+    const auto restore = qScopeGuard([&reportClass] { ppSetRichEditClass(&reportClass); });
+    TstPrintingRichEdit::made = 0;
+    build(Source::PlainColumn, paragraphNames(40));
+    auto *text = dynamic_cast<TppCustomRichText *>(form->findComponent(QStringLiteral("ppRichText1")));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->MainRichEdit()->is<TstPrintingRichEdit>());
+    EXPECT_EQ(text->MainRichEdit()->parentWindow(), static_cast<QWidget *>(ppRichEditParentWindow()));
+    const int madeBefore = TstPrintingRichEdit::made;
+    const QStringList pages = printedPages();
+    EXPECT_GT(pages.size(), 1);
+    EXPECT_GT(TstPrintingRichEdit::made, madeBefore) << "the page parts are measured and drawn in rich edits of it";
+    const QStringList printed = paragraphsIn(pages);
+    EXPECT_EQ(printed.join(u' '), paragraphNames(40).join(u' '));
+
+    ppSetRichEditClass(&reportClass);
+    auto *later = vcl::make<TppRichText>(form);
+    EXPECT_EQ(&later->MainRichEdit()->classInfo(), &TppRichEdit::staticClassInfo());
+}
 
 } // namespace

@@ -31,8 +31,11 @@ public:
     {
         inherited::create(aOwner);
         m_edit = new QTextEdit(this);
+        m_control = vcl::make<vcl::RichEditControl>(this);
+        m_control->setView(m_edit);
     }
     QTextEdit *RichEdit() override { return m_edit; }
+    vcl::RichEditLines *GetLines() override { return m_control->lines(); }
 
     static inline QString shown;
     static inline bool mailMerge = false;
@@ -53,6 +56,7 @@ protected:
 
 private:
     QTextEdit *m_edit = nullptr;
+    vcl::RichEditControl *m_control = nullptr;
 };
 VCL_DEFINE_CLASS_NAMED(TstRTFEditor, "TstRTFEditor")
 

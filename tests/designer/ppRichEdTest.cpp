@@ -38,6 +38,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -612,6 +613,44 @@ TEST_F(EditorFixture, AFileDroppedFromTheDesktopLoadsTheFirstOnly)
     EXPECT_EQ(text(), QStringLiteral("First dropped"));
     EXPECT_EQ(editor->caption(), QStringLiteral("字处理器: one.rtf"));
     EXPECT_TRUE(runner.asked.isEmpty()) << "the text was unchanged";
+}
+
+TEST_F(EditorFixture, ItsLinesAreTheTextInTheWindow)
+{
+    // The report's hidden class gives way to the platform's own, which shows its text.
+    EXPECT_EQ(&editor->RichEditControl()->classInfo(), &vcl::RichEditControl::staticClassInfo());
+    vcl::RichEditLines *lines = editor->GetLines();
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->count(), 1);
+    vcl::MemoryStream given(rtfOf("{\\b first}\\par second"));
+    lines->loadFromStream(given);
+    EXPECT_EQ(text(), QStringLiteral("first\nsecond"));
+    typeEdits();
+    vcl::MemoryStream taken;
+    lines->saveToStream(taken);
+    vcl::RichEdit stored;
+    stored.setRtf(taken.bytes());
+    EXPECT_EQ(stored.plainText(), QStringLiteral("first\rsecond edits\r"));
+    EXPECT_TRUE(stored.attributes(0, 5).style.contains(vcl::fsBold));
+}
+
+/// A rich edit class of a program's own.
+class TstEditorRichEdit : public TppRichEdit
+{
+    VCL_CLASS(TstEditorRichEdit, TppRichEdit)
+};
+VCL_DEFINE_CLASS_NAMED(TstEditorRichEdit, "TstEditorRichEdit")
+
+TEST(RTFEditorRichEdit, IsOfTheClassAProgramSet)
+{
+    const vcl::ClassInfo &reportClass = ppGetRichEditClass();
+    ppSetRichEditClass(&TstEditorRichEdit::staticClassInfo());
+    const auto restore = qScopeGuard([&reportClass] { ppSetRichEditClass(&reportClass); });
+    auto *editor = dynamic_cast<TppRTFEditor *>(ppMakeForm<TppCustomRTFEditor>(nullptr));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->RichEditControl()->is<TstEditorRichEdit>());
+    EXPECT_EQ(editor->RichEditControl()->view(), editor->RichEdit());
+    editor->free();
 }
 
 TEST_F(EditorFixture, UndoTakesBackTheLastEdit)
