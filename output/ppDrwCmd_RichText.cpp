@@ -252,17 +252,18 @@ void TppDrawRichText::writeRtf(vcl::Stream &aStream) const
 
 vcl::RichEditControl *TppDrawRichText::RichEditControl()
 {
-    if (!m_edit) {
-        m_edit = ppCreateRichEdit(this);
-        m_edit->setParentWindow(ppRichEditParentWindow());
-    }
+    RichEdit();
     return m_edit;
 }
 
 vcl::RichEdit &TppDrawRichText::RichEdit()
 {
+    if (!m_edit) {
+        m_edit = ppCreateRichEdit(this);
+        m_edit->setParentWindow(ppRichEditParentWindow());
+    }
     const QByteArray &bytes = m_richTextStream->bytes();
-    vcl::RichEdit &edit = RichEditControl()->richEdit();
+    vcl::RichEdit &edit = m_edit->richEdit();
     // A page is drawn again at every repaint of the preview: the RTF is read once per change.
     if (m_editRead && (m_editBytes.isSharedWith(bytes) || m_editBytes == bytes))
         return edit;
@@ -283,7 +284,6 @@ int TppDrawRichText::DrawRange(QPainter &aPainter, const QRectF &aRect)
 {
     if (!m_transparent)
         aPainter.fillRect(aRect, vcl::toQColor(m_color));
-    RichEdit();
     TppRTFEngine *engine = ppGetRTFEngine(RichEditControl());
     QSizeF box = boxTwips();
     QRectF target = aRect;
@@ -306,6 +306,5 @@ int TppDrawRichText::DrawRange(vcl::Canvas &aCanvas, const QRect &aRect)
 {
     if (QPainter *painter = aCanvas.painter())
         return DrawRange(*painter, QRectF(aRect));
-    RichEdit();
     return ppGetRTFEngine(RichEditControl())->MeasureBox(m_startCharPos, m_endCharPos, boxTwips()).lastPos + 1;
 }

@@ -150,7 +150,7 @@ public:
     /// The command's text, read from the stream (again only when the stream changed since) into
     /// a hidden rich edit of the rich edit class. Raises vcl::ERtfError for an RTF that cannot be read.
     vcl::RichEdit &RichEdit();
-    /// That hidden rich edit (made on first need).
+    /// That hidden rich edit, holding the command's text.
     vcl::RichEditControl *RichEditControl();
 
     /// After the base's values: Color, the range, Transparent and a copy of the stream's bytes.
