@@ -39,6 +39,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppCDlg", ppCDlgInitialize, ppCDlgFinalize},
     {"ppNoDataDlg", ppNoDataDlgInitialize, ppNoDataDlgFinalize},
     {"ppDrwCmd", ppDrwCmdInitialize, ppDrwCmdFinalize},
+    {"ppDrwCmd.RichText", ppDrwCmdRichTextInitialize, ppDrwCmdRichTextFinalize},
     {"ppDrwCmdRTTI", ppDrwCmdRTTIInitialize, ppDrwCmdRTTIFinalize},
     {"ppEngine", ppEngineInitialize, ppEngineFinalize},
     // The device classes register in the order the print dialog lists them; the screen device

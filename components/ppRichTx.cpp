@@ -61,12 +61,20 @@ static_assert(offsetof(RichTextRecord, EndCharPos) == 16);
 int mmHolding(double twips) { return int(std::ceil(twips * 25400.0 / 1440.0 - 1e-6)); }
 
 /// The last character of the line that holds `aPosition`, in a box `aWidth` twips wide.
-int lineEndAt(vcl::RichEdit &aEdit, double aWidth, int aPosition)
+int lineEndAt(vcl::RichEditControl &aEdit, double aWidth, int aPosition)
 {
-    for (const vcl::RichTextLayout::Line &line : vcl::RichTextEngine(aEdit).lines(aWidth))
+    for (const vcl::RichTextLayout::Line &line : ppGetRTFEngine(&aEdit)->Lines(aWidth))
         if (aPosition >= line.start && aPosition < line.end)
             return line.end - 1;
-    return aEdit.textLength() - 1;
+    return aEdit.richEdit().textLength() - 1;
+}
+
+/// A hidden rich edit of the rich edit class, owned by `aOwner`, on the hidden window.
+vcl::RichEditControl *hiddenRichEdit(vcl::Component *aOwner)
+{
+    vcl::RichEditControl *edit = ppCreateRichEdit(aOwner);
+    edit->setParentWindow(ppRichEditParentWindow());
+    return edit;
 }
 
 
@@ -77,7 +85,7 @@ int lineEndAt(vcl::RichEdit &aEdit, double aWidth, int aPosition)
 void TppCustomRichText::create(vcl::Component *aOwner)
 {
     inherited::create(aOwner);
-    m_richEdit = std::make_unique<vcl::RichEdit>();
+    m_mainEdit = hiddenRichEdit(this);
     m_richTextStream = new vcl::MemoryStream;
     SetWordWrap(true);
     SetCacheRecordSize(int(sizeof(RichTextRecord)));
@@ -88,7 +96,7 @@ vcl::TextAttributesObject *TppCustomRichText::SelAttributesObject()
 {
     if (!m_selAttributes) {
         m_selAttributes = vcl::make<vcl::TextAttributesObject>();
-        m_selAttributes->bind(m_richEdit.get());
+        m_selAttributes->bind(&RichEdit());
     }
     return m_selAttributes;
 }
@@ -97,7 +105,7 @@ vcl::ParaAttributesObject *TppCustomRichText::ParagraphObject()
 {
     if (!m_paragraph) {
         m_paragraph = vcl::make<vcl::ParaAttributesObject>();
-        m_paragraph->bind(m_richEdit.get());
+        m_paragraph->bind(&RichEdit());
     }
     return m_paragraph;
 }
@@ -106,17 +114,54 @@ void TppCustomRichText::destroy()
 {
     vcl::freeAndNil(m_selAttributes);
     vcl::freeAndNil(m_paragraph);
+    // The rich edits go with the components this one owns, last of all.
     inherited::destroy();
-    m_mailMergeEdit.reset();
-    m_richEdit.reset();
     delete m_richTextStream;
     m_richTextStream = nullptr;
+}
+
+vcl::RichEditControl *TppCustomRichText::MainRichEdit()
+{
+    if (!m_mainEdit) {
+        // Freed by someone else: the text starts empty in a new one.
+        m_mainEdit = hiddenRichEdit(this);
+        if (m_selAttributes)
+            m_selAttributes->bind(&m_mainEdit->richEdit());
+        if (m_paragraph)
+            m_paragraph->bind(&m_mainEdit->richEdit());
+    }
+    return m_mainEdit;
+}
+
+const vcl::RichEdit &TppCustomRichText::RichEdit() const
+{
+    return const_cast<TppCustomRichText *>(this)->MainRichEdit()->richEdit();
+}
+
+void TppCustomRichText::notification(vcl::Component *aComponent, vcl::Operation aOperation)
+{
+    inherited::notification(aComponent, aOperation);
+    if (aOperation != vcl::Operation::opRemove)
+        return;
+    if (aComponent == m_mainEdit) {
+        m_mainEdit = nullptr;
+        if (m_selAttributes)
+            m_selAttributes->bind(nullptr);
+        if (m_paragraph)
+            m_paragraph->bind(nullptr);
+    }
+    if (aComponent == m_mailMergeEdit)
+        m_mailMergeEdit = nullptr;
+    if (aComponent == m_printEdit) {
+        m_printEdit = nullptr;
+        m_printRead = false;
+    }
 }
 
 QString TppCustomRichText::GetRichText()
 {
     vcl::MemoryStream &stream = GetRichTextStream();
-    return m_richEdit->isEmpty() ? QString() : QString::fromLatin1(stream.bytes());
+    return RichEdit().isEmpty() ? QString() : QString::fromLatin1(stream.bytes());
 }
 
 void TppCustomRichText::SetRichText(const QString &aValue)
@@ -128,7 +173,7 @@ void TppCustomRichText::SetRichText(const QString &aValue)
     }
     const QByteArray bytes = aValue.toLatin1();
     m_richTextStream->setBytes(bytes);
-    m_richEdit->setRtf(bytes);
+    RichEdit().setRtf(bytes);
 }
 
 void TppCustomRichText::SetRichTextCharacters(const QString &aText)
@@ -139,8 +184,8 @@ void TppCustomRichText::SetRichTextCharacters(const QString &aText)
         return;
     }
     // Plain text goes in as characters, so that none outside the code page is lost.
-    m_richEdit->setPlainText(aText);
-    m_richTextStream->setBytes(m_richEdit->rtf());
+    RichEdit().setPlainText(aText);
+    m_richTextStream->setBytes(RichEdit().rtf());
 }
 
 vcl::MemoryStream &TppCustomRichText::GetRichTextStream() { return *m_richTextStream; }
@@ -154,23 +199,37 @@ void TppCustomRichText::SetLines(const vcl::StringList &aLines)
 
 int TppCustomRichText::FindText(const QString &aSearchStr, int aStartPos, int aLength, vcl::TSearchTypes aOptions) const
 {
-    return m_richEdit->findText(aSearchStr, aStartPos, aLength, aOptions);
+    return RichEdit().findText(aSearchStr, aStartPos, aLength, aOptions);
 }
 
-void TppCustomRichText::LoadFromFile(const QString &aFileName) { m_richEdit->loadFromFile(aFileName); }
+void TppCustomRichText::LoadFromFile(const QString &aFileName) { RichEdit().loadFromFile(aFileName); }
 
-void TppCustomRichText::SaveToFile(const QString &aFileName) const { m_richEdit->saveToFile(aFileName); }
+void TppCustomRichText::SaveToFile(const QString &aFileName) const { RichEdit().saveToFile(aFileName); }
 
-void TppCustomRichText::LoadFromRTFStream(vcl::Stream &aStream) { m_richEdit->loadFromStream(aStream); }
+void TppCustomRichText::LoadFromRTFStream(vcl::Stream &aStream) { RichEdit().loadFromStream(aStream); }
 
-void TppCustomRichText::SaveToRTFStream(vcl::Stream &aStream) const { m_richEdit->saveToStream(aStream); }
+void TppCustomRichText::SaveToRTFStream(vcl::Stream &aStream) const { RichEdit().saveToStream(aStream); }
 
 vcl::RichEdit &TppCustomRichText::MailMergeCopy()
 {
     if (!m_mailMergeEdit)
-        m_mailMergeEdit = std::make_unique<vcl::RichEdit>();
-    m_mailMergeEdit->setRtf(m_richEdit->rtf());
-    return *m_mailMergeEdit;
+        m_mailMergeEdit = hiddenRichEdit(this);
+    m_mailMergeEdit->richEdit().setRtf(RichEdit().rtf());
+    return m_mailMergeEdit->richEdit();
+}
+
+vcl::RichEditControl &TppCustomRichText::printEdit(const QByteArray &aBytes)
+{
+    if (!m_printEdit)
+        m_printEdit = hiddenRichEdit(this);
+    // Read again only when the text changed: a text over many pages is measured once per page.
+    if (!m_printRead || !(m_printBytes.isSharedWith(aBytes) || m_printBytes == aBytes)) {
+        m_printRead = false;
+        m_printEdit->richEdit().setRtf(aBytes);
+        m_printBytes = aBytes;
+        m_printRead = true;
+    }
+    return *m_printEdit;
 }
 
 void TppCustomRichText::RepaintDesign() { InvalidateDesignControl(); }
@@ -178,7 +237,7 @@ void TppCustomRichText::RepaintDesign() { InvalidateDesignControl(); }
 void TppCustomRichText::Reset()
 {
     inherited::Reset();
-    m_richEdit->clear();
+    RichEdit().clear();
 }
 
 // ---- page parts ---------------------------------------------------------------------------------------
@@ -186,9 +245,11 @@ void TppCustomRichText::Reset()
 void TppCustomRichText::LayoutContent()
 {
     GetRichText();
-    vcl::RichEdit &edit = WorkingRichEdit();
-    m_layoutEdit = &edit;
-    const int last = edit.textLength() - 1;
+    vcl::RichEdit &working = WorkingRichEdit();
+    // The draw command draws its range from the RTF it is handed; the range is measured in that
+    // same RTF read the same way, so what fits here is exactly what the command draws.
+    vcl::RichEditControl &edit = printEdit(&working == &RichEdit() ? m_richTextStream->bytes() : working.rtf());
+    const int last = edit.richEdit().textLength() - 1;
     if (Stretch() && ParentHasDynamicHeight()) {
         layoutStretching(edit);
         return;
@@ -200,12 +261,12 @@ void TppCustomRichText::LayoutContent()
     SetOverFlow(false);
 }
 
-void TppCustomRichText::layoutStretching(vcl::RichEdit &aEdit)
+void TppCustomRichText::layoutStretching(vcl::RichEditControl &aEdit)
 {
-    const int last = aEdit.textLength() - 1;
+    const int last = aEdit.richEdit().textLength() - 1;
     m_startCharPos = OverFlow() ? m_endCharPos + 1 : 0;
     m_endCharPos = last;
-    if (aEdit.isEmpty() || m_startCharPos > last) {
+    if (aEdit.richEdit().isEmpty() || m_startCharPos > last) {
         SetOverFlow(false);
         SetSpaceUsed(0);
         SetKeptTogether(false);
@@ -215,7 +276,7 @@ void TppCustomRichText::layoutStretching(vcl::RichEdit &aEdit)
     const double width = vcl::mmThousandthsToTwips(box.width());
     const int available = qMax(0, PageBottom() - PrintTop());
     const vcl::RichTextEngine::Measure m =
-        vcl::RichTextEngine(aEdit).measure(m_startCharPos, last, width, vcl::mmThousandthsToTwips(available));
+        ppGetRTFEngine(&aEdit)->MeasureBox(m_startCharPos, last, {width, vcl::mmThousandthsToTwips(available)});
     if (m.fits) {
         SetOverFlow(false);
         SetSpaceUsed(qMin(mmHolding(m.height), available));
@@ -233,7 +294,7 @@ void TppCustomRichText::layoutStretching(vcl::RichEdit &aEdit)
             m_endCharPos = m_startCharPos - 1;
             return;
         }
-        m_endCharPos = lineEndAt(aEdit, width - vcl::RichTextEngine::kLeftOffsetTwips, m_startCharPos);
+        m_endCharPos = lineEndAt(aEdit, width, m_startCharPos);
         SetOverFlow(m_endCharPos < last);
         SetSpaceUsed(available);
         return;
@@ -274,9 +335,12 @@ void TppCustomRichText::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
     command->setStartCharPos(m_startCharPos);
     command->setEndCharPos(m_endCharPos);
     command->setTransparent(Transparent());
-    // The text measured in LayoutContent: the stream read just then, or the merged copy.
-    vcl::RichEdit *edit = m_layoutEdit ? m_layoutEdit : &WorkingRichEdit();
-    command->RichTextStream()->setBytes(edit == m_richEdit.get() ? m_richTextStream->bytes() : edit->rtf());
+    // The RTF the range was measured in by LayoutContent.
+    if (!m_printRead) {
+        vcl::RichEdit &working = WorkingRichEdit();
+        printEdit(&working == &RichEdit() ? m_richTextStream->bytes() : working.rtf());
+    }
+    command->RichTextStream()->setBytes(m_printBytes);
     m_refreshPending = true;
 }
 
@@ -316,7 +380,7 @@ void TppCustomRichText::PaintDesignControl(vcl::Canvas &aCanvas)
         aCanvas.brush().style = vcl::bsSolid;
         aCanvas.fillRect(rect);
     }
-    if (m_richEdit->isEmpty()) {
+    if (RichEdit().isEmpty()) {
         aCanvas.brush().style = vcl::bsClear;
         aCanvas.setFont(Font());
         aCanvas.setClipRect(rect);
@@ -324,8 +388,9 @@ void TppCustomRichText::PaintDesignControl(vcl::Canvas &aCanvas)
         aCanvas.clearClipRect();
     } else if (QPainter *painter = aCanvas.painter()) {
         // The text laid out in the component's own size, as it prints, scaled to the control.
-        vcl::RichTextEngine(*m_richEdit).draw(*painter, QRectF(rect), vcl::mmThousandthsToTwips(mmWidth()),
-                                              vcl::mmThousandthsToTwips(mmHeight()), 0, -1);
+        ppGetRTFEngine(MainRichEdit())
+            ->DrawBox(*painter, QRectF(rect),
+                      {vcl::mmThousandthsToTwips(mmWidth()), vcl::mmThousandthsToTwips(mmHeight())}, 0, -1);
     }
     aCanvas.brush().style = vcl::bsSolid;
     aCanvas.brush().color = vcl::clBlack;
@@ -466,14 +531,17 @@ void TppRichText::ShowEditor()
     editor->SetLanguageIndex(GetLanguageIndex());
     editor->SetReport(report->ReportProducer());
     editor->MailMerge = m_mailMerge;
-    QTextEdit *text = editor->RichEdit();
-    if (!text)
+    vcl::RichEditLines *lines = editor->GetLines();
+    if (!lines)
         return;
-    vcl::richtext::installPictureHandler(*text->document());
-    vcl::readRtf(RichEdit().rtf(), *text->document());
+    // The text goes to the editor and comes back as RTF through the editor stream.
+    vcl::MemoryStream editorStream(RichEdit().rtf());
+    lines->loadFromStream(editorStream);
     if (editor->showModal() != vcl::mrOk)
         return;
-    RichEdit().setRtf(vcl::writeRtf(*text->document()));
+    editorStream.clear();
+    lines->saveToStream(editorStream);
+    RichEdit().setRtf(editorStream.bytes());
     RefreshRichText();
     PropertyChange();
     LayoutChanged();

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <memory>
 
 class TppDataPipeline;
 class TppDrawRichText;
@@ -19,12 +18,14 @@ class StringList;
 /// The base of the rich text components: formatted text (RTF) that grows its band and continues
 /// across pages exactly where the previous page stopped.
 ///
-/// The text lives in a hidden rich edit (vcl::RichEdit) for the component's whole life; the RTF
-/// stream holds it as saved from there. Each page part is a character range, StartCharPos through
-/// EndCharPos, measured with the range engine in the component's print rectangle laid out in twips
-/// (platform/vcl/RichTextEngine.h), and becomes one TppDrawRichText that carries the RTF and the
-/// range; the command draws the range in the same box, so nothing is lost or printed twice between
-/// pages. The range is kept in the per-page record (20 bytes: DrawComponent, the shifters' state,
+/// The text lives for the component's whole life in a hidden rich edit of the rich edit class
+/// (ppCreateRichEdit, output/ppDrwCmd_RichText.h), owned by the component and sitting on the hidden
+/// window; the RTF stream holds it as saved from there. Each page part is a character range,
+/// StartCharPos through EndCharPos, measured with the RTF engine (TppRTFEngine) in the component's
+/// print rectangle laid out in twips, and becomes one TppDrawRichText that carries the RTF and the
+/// range. The range is measured in the very RTF the command is handed, read into a rich edit of
+/// its own, and the command draws it in the same box: nothing is lost or printed twice between
+/// pages, whatever the text (RTF or plain text). The range is kept in the per-page record (20 bytes: DrawComponent, the shifters' state,
 /// KeptTogether, OverFlow, the shifter to restart at, PartialGeneration, StartCharPos, EndCharPos),
 /// so a page generated again from the page-state cache shows the same characters.
 ///
@@ -58,8 +59,11 @@ public:
     /// Brings the RTF stream (and, for data, the text) up to date; nothing here.
     virtual void RefreshRichText() {}
     /// The hidden rich edit holding the text: selection, attributes, paragraphs, search.
-    vcl::RichEdit &RichEdit() { return *m_richEdit; }
-    const vcl::RichEdit &RichEdit() const { return *m_richEdit; }
+    vcl::RichEdit &RichEdit() { return MainRichEdit()->richEdit(); }
+    const vcl::RichEdit &RichEdit() const;
+    /// The main rich edit itself, of the rich edit class the component was made with (a new one
+    /// when the old was freed elsewhere).
+    vcl::RichEditControl *MainRichEdit();
 
     // ---- editing, as scripts offer it -----------------------------------------------------------------
     /// The position of `aSearchStr` within `aLength` characters from `aStartPos`, searching forward;
@@ -69,22 +73,22 @@ public:
     void SaveToFile(const QString &aFileName) const;
     void LoadFromRTFStream(vcl::Stream &aStream);
     void SaveToRTFStream(vcl::Stream &aStream) const;
-    int SelStart() const { return m_richEdit->selStart(); }
-    void SetSelStart(int aValue) { m_richEdit->setSelStart(aValue); }
-    int SelLength() const { return m_richEdit->selLength(); }
-    void SetSelLength(int aValue) { m_richEdit->setSelLength(aValue); }
-    QString SelText() const { return m_richEdit->selText(); }
-    void SetSelText(const QString &aValue) { m_richEdit->setSelText(aValue); }
-    vcl::TextAttributes SelAttributes() const { return m_richEdit->selAttributes(); }
-    void SetSelAttributes(const vcl::TextAttributes &aValue) { m_richEdit->setSelAttributes(aValue); }
-    vcl::ParaAttributes Paragraph() const { return m_richEdit->selParagraph(); }
+    int SelStart() const { return RichEdit().selStart(); }
+    void SetSelStart(int aValue) { RichEdit().setSelStart(aValue); }
+    int SelLength() const { return RichEdit().selLength(); }
+    void SetSelLength(int aValue) { RichEdit().setSelLength(aValue); }
+    QString SelText() const { return RichEdit().selText(); }
+    void SetSelText(const QString &aValue) { RichEdit().setSelText(aValue); }
+    vcl::TextAttributes SelAttributes() const { return RichEdit().selAttributes(); }
+    void SetSelAttributes(const vcl::TextAttributes &aValue) { RichEdit().setSelAttributes(aValue); }
+    vcl::ParaAttributes Paragraph() const { return RichEdit().selParagraph(); }
     /// The selection's character and paragraph attributes as objects a script holds; they read
     /// and change the main rich edit's selection. Owned by the component.
     vcl::TextAttributesObject *SelAttributesObject();
     vcl::ParaAttributesObject *ParagraphObject();
-    void SetParagraph(const vcl::ParaAttributes &aValue) { m_richEdit->setSelParagraph(aValue); }
+    void SetParagraph(const vcl::ParaAttributes &aValue) { RichEdit().setSelParagraph(aValue); }
     /// The whole text as plain text (paragraph ends as "\r").
-    QString PlainText() const { return m_richEdit->plainText(); }
+    QString PlainText() const { return RichEdit().plainText(); }
 
     // ---- the page part ---------------------------------------------------------------------------------
     /// The first character of the range printed on the current page part; -1 when none is.
@@ -92,7 +96,7 @@ public:
     /// The last character of that range, inclusive; -1 when none is.
     int EndCharPos() const { return m_endCharPos; }
     /// The text as it prints: the merged copy for a rich text with MailMerge, else the main text.
-    virtual vcl::RichEdit &WorkingRichEdit() { return *m_richEdit; }
+    virtual vcl::RichEdit &WorkingRichEdit() { return RichEdit(); }
 
     // ---- generation --------------------------------------------------------------------------------
     /// Reads the text (data texts reload it), makes the working copy, and measures from where the
@@ -107,6 +111,8 @@ public:
     /// Clears the text.
     void Reset() override;
     bool HasFontColor() const override { return false; }
+    /// A rich edit of this component freed elsewhere is forgotten.
+    void notification(vcl::Component *aComponent, vcl::Operation aOperation) override;
 
     // ---- design time ----------------------------------------------------------------------------------
     /// The whole text drawn as it prints in the component's box (its Color behind it unless
@@ -125,17 +131,21 @@ protected:
 
 private:
     /// Lays out a page part of a stretching text into the print rectangle.
-    void layoutStretching(vcl::RichEdit &aEdit);
+    void layoutStretching(vcl::RichEditControl &aEdit);
+    /// The rich edit page parts are measured in, holding `aBytes` read as the draw command reads them.
+    vcl::RichEditControl &printEdit(const QByteArray &aBytes);
 
-    std::unique_ptr<vcl::RichEdit> m_richEdit;
+    vcl::RichEditControl *m_mainEdit = nullptr;
     vcl::TextAttributesObject *m_selAttributes = nullptr;
     vcl::ParaAttributesObject *m_paragraph = nullptr;
-    std::unique_ptr<vcl::RichEdit> m_mailMergeEdit;
+    vcl::RichEditControl *m_mailMergeEdit = nullptr;
     vcl::MemoryStream *m_richTextStream = nullptr;
     int m_startCharPos = -1;
     int m_endCharPos = -1;
-    /// The text the last page part was measured in.
-    vcl::RichEdit *m_layoutEdit = nullptr;
+    /// The RTF the last page part was measured in, and the rich edit it was read into.
+    vcl::RichEditControl *m_printEdit = nullptr;
+    QByteArray m_printBytes;
+    bool m_printRead = false;
     /// A draw command was filled: the next design paint brings the stream up to date first.
     bool m_refreshPending = false;
 };

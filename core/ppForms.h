@@ -22,6 +22,7 @@ class TppForm;
 
 namespace vcl {
 class Icon;
+class RichEditLines;
 class Timer;
 }
 
@@ -127,8 +128,11 @@ class TppCustomRTFEditor : public TppForm
 {
     VCL_CLASS(TppCustomRTFEditor, TppForm)
 public:
-    /// The editor the caller loads the component's rich text into and reads back on OK.
+    /// The text edit that shows the text being edited.
     virtual QTextEdit *RichEdit() = 0;
+    /// The editor's text as its rich edit's lines: the caller loads the component's RTF into them
+    /// before showing the editor and saves them after OK.
+    virtual vcl::RichEditLines *GetLines() = 0;
     bool MailMerge = false;
 };
 

@@ -9,6 +9,7 @@
 #include "core/ppReportIntf.h"
 #include "core/ppUtils.h"
 #include "designer/ppToolWn.h"
+#include "output/ppDrwCmd_RichText.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/RichEdit.h"
@@ -30,6 +31,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStringDecoder>
@@ -38,6 +40,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextOption>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -388,6 +391,14 @@ void TppRTFEditor::buildControls()
     layout->addWidget(m_ruler);
 
     m_richEdit = new TppRTFEditorText(this, central);
+    // The rich edit class in use for rich text, but the platform's own in place of the report's
+    // hidden one: this rich edit shows its text in the window, where the user edits it.
+    const vcl::ClassInfo *richEditClass = &ppGetRichEditClass();
+    if (richEditClass == &TppRichEdit::staticClassInfo())
+        richEditClass = &vcl::RichEditControl::staticClassInfo();
+    m_richEditControl = static_cast<vcl::RichEditControl *>(richEditClass->newInstance(this));
+    m_richEditControl->setParentWindow(this);
+    m_richEditControl->setView(m_richEdit);
     QFont textFont(QStringLiteral("Arial"));
     textFont.setPointSize(12);
     m_richEdit->document()->setDefaultFont(textFont);
@@ -407,6 +418,10 @@ void TppRTFEditor::buildControls()
     connect(document, &QTextDocument::contentsChanged, this, [this] { vcl::guarded([this] { RichEditChange(); }); });
     connect(document, &QTextDocument::modificationChanged, this, [this] { vcl::guarded([this] { RichEditChange(); }); });
     connect(document, &QTextDocument::undoAvailable, this, [this] { vcl::guarded([this] { RichEditChange(); }); });
+    // Undo and redo change the text's format without moving the caret, so the caret's signals
+    // never come: the tool bar follows any change of the text, once the change is done (a text
+    // being loaded changes thousands of times).
+    connect(document, &QTextDocument::contentsChange, this, [this] { followTextChange(); });
     connect(m_richEdit, &QTextEdit::cursorPositionChanged, this, [this] { vcl::guarded([this] { SelectionChange(); }); });
     connect(m_richEdit, &QTextEdit::selectionChanged, this, [this] { vcl::guarded([this] { SelectionChange(); }); });
 
@@ -589,6 +604,8 @@ QAction *TppRTFEditor::Action(const QString &aName) const { return m_actions.val
 
 QLabel *TppRTFEditor::StatusPanel(int aIndex) const { return m_statusPanels.value(aIndex); }
 
+vcl::RichEditLines *TppRTFEditor::GetLines() { return ppGetRichEditLines(m_richEditControl); }
+
 void TppRTFEditor::SetCurrentFile(const QString &aFileName)
 {
     m_currentFile = aFileName;
@@ -646,6 +663,20 @@ void TppRTFEditor::UpdatePasteState()
     const bool canPaste = m_richEdit->canPaste();
     m_actions.value(QStringLiteral("PasteButton"))->setEnabled(canPaste);
     m_actions.value(QStringLiteral("EditPasteItem"))->setEnabled(canPaste);
+}
+
+void TppRTFEditor::followTextChange()
+{
+    if (m_followPending)
+        return;
+    m_followPending = true;
+    QTimer::singleShot(0, this, [this] {
+        vcl::guarded([this] {
+            m_followPending = false;
+            if (!(componentState() & vcl::csDestroying))
+                SelectionChange();
+        });
+    });
 }
 
 void TppRTFEditor::SelectionChange()
@@ -1066,19 +1097,21 @@ void TppRTFEditor::FilePrint()
 
     // The text is laid out into the sheet less an inch on each side; each page goes on from the
     // first character the page before could not hold.
-    vcl::RichEdit copy;
-    copy.setRtf(vcl::writeRtf(*m_richEdit->document()));
-    vcl::RichTextEngine engine(copy);
+    // The text is printed from a hidden rich edit of the report's class, as the report prints rich text.
+    vcl::RichEditControl *hidden = ppCreateRichEdit(nullptr);
+    const auto freeHidden = qScopeGuard([hidden] { hidden->free(); });
+    hidden->setParentWindow(ppRichEditParentWindow());
+    hidden->richEdit().setRtf(vcl::writeRtf(*m_richEdit->document()));
+    TppRTFEngine *engine = ppGetRTFEngine(hidden);
     const vcl::DeviceCaps caps = printer.Context()->caps();
     const QRect sheet(-caps.physicalOffsetX, -caps.physicalOffsetY, caps.physicalWidth, caps.physicalHeight);
     const QRect body = sheet.adjusted(caps.logPixelsX, caps.logPixelsY, -caps.logPixelsX, -caps.logPixelsY);
-    const int last = copy.textLength() - 1;
+    const QSizeF bodyTwips(body.width() * 1440.0 / caps.logPixelsX, body.height() * 1440.0 / caps.logPixelsY);
+    const int last = hidden->richEdit().textLength() - 1;
     QList<int> pageStarts;
     for (int start = 0; pageStarts.isEmpty() || start < last;) {
         pageStarts.append(start);
-        int lastFitting = start;
-        int height = 0;
-        engine.measureRange(body, caps.logPixelsX, caps.logPixelsY, start, -1, lastFitting, height);
+        const int lastFitting = engine->MeasureBox(start, -1, bodyTwips).lastPos;
         // A page that holds nothing (a line taller than the page) must not make pages for ever.
         start = std::max(lastFitting + 1, start + 1);
     }
@@ -1107,7 +1140,8 @@ void TppRTFEditor::FilePrint()
     for (int n = 0; n < copies; ++n)
         for (int i : std::as_const(wanted)) {
             printer.NewPage();
-            engine.drawRange(*printer.GetCanvas(), body, pageStarts.at(i), -1);
+            vcl::Canvas &canvas = *printer.GetCanvas();
+            ppGetRTFEngine(hidden)->DrawRange(canvas, canvas, pageStarts.at(i), -1, body);
             printer.EndPage();
         }
 }

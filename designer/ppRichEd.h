@@ -16,6 +16,10 @@ class QToolBar;
 class TppCustomPrinter;
 class TppFontComboBox;
 class TppRTFEditor;
+namespace vcl {
+class RichEditControl;
+class RichEditLines;
+} // namespace vcl
 
 // ---- The ruler's arithmetic ----------------------------------------------------------------------
 
@@ -135,6 +139,10 @@ public:
     void destroy() override;
 
     QTextEdit *RichEdit() override { return m_richEdit; }
+    /// The lines of the editor's rich edit (of the rich edit class in use, the platform's own in
+    /// place of the report's hidden one), which show in the window.
+    vcl::RichEditLines *GetLines() override;
+    vcl::RichEditControl *RichEditControl() const { return m_richEditControl; }
     void LanguageChanged() override;
 
     // ---- the document
@@ -222,6 +230,8 @@ private:
     void buildToolBar();
     QAction *addAction(const char *aName, const QString &aGlyph, std::function<void()> aHandler);
     void RichEditChange();
+    /// Sets the tool bar from the text at the caret once the current change of the text is done.
+    void followTextChange();
     void mergeFormat(const QTextCharFormat &aFormat);
     void applyStyle(QAction *aButton, const QTextCharFormat &aDown, const QTextCharFormat &aUp);
     void FontNameChange();
@@ -242,6 +252,7 @@ private:
     TppIndentMarker *m_leftInd = nullptr;
     TppIndentMarker *m_rightInd = nullptr;
     TppRTFEditorText *m_richEdit = nullptr;
+    vcl::RichEditControl *m_richEditControl = nullptr;
     TppFontComboBox *m_fontNameBox = nullptr;
     QSpinBox *m_fontSize = nullptr;
     QList<QLabel *> m_statusPanels;
@@ -249,6 +260,7 @@ private:
     TppCustomMailMergeDialog *m_insertFieldDialog = nullptr;
     QString m_currentFile;
     bool m_updating = false;
+    bool m_followPending = false;
     int m_dragOffset = 0;
     bool m_dragging = false;
 };

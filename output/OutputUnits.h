@@ -14,6 +14,10 @@ void ppNoDataDlgFinalize();
 // texts), so archived pages that name them can be read.
 void ppDrwCmdInitialize();
 void ppDrwCmdFinalize();
+// ppDrwCmd.RichText: TppRichEdit becomes the class of the hidden rich edits; shut-down sets none and
+// frees the RTF engine, the rich edits' handlers and their hidden window.
+void ppDrwCmdRichTextInitialize();
+void ppDrwCmdRichTextFinalize();
 // ppDrwCmdRTTI: the script descriptor of text draw commands.
 void ppDrwCmdRTTIInitialize();
 void ppDrwCmdRTTIFinalize();

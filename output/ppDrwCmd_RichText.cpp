@@ -1,22 +1,188 @@
 // output/ppDrwCmd_RichText.cpp
 #include "output/ppDrwCmd_RichText.h"
 
+#include "output/OutputUnits.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Filer.h"
-#include "platform/vcl/RichEdit.h"
-#include "platform/vcl/RichTextEngine.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Streams.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QtEndian>
 
+VCL_DEFINE_CLASS(TppRichEdit)
+VCL_DEFINE_CLASS(TppRichEditUtils)
 VCL_DEFINE_CLASS(TppDrawRichText)
 
 namespace {
 /// Twips: higher than any text.
 constexpr double kUnbounded = 1e9;
+constexpr double kTwipsPerInch = 1440;
+
+/// The rich edit class set; null while none is.
+const vcl::ClassInfo *g_richEditClass = nullptr;
+TppRTFEngine *g_engine = nullptr;
+TppRichEditUtils *g_utils = nullptr;
+/// The hidden window this unit made (one found among the program's forms is not ours to free).
+QPointer<vcl::Form> g_parentWindow;
+bool g_parentWindowOwned = false;
+
+const QString kParentWindowName = QStringLiteral("TppParentWnd4x0");
+
+TppRichEditUtils *richEditUtils()
+{
+    if (!g_utils)
+        g_utils = vcl::make<TppRichEditUtils>();
+    return g_utils;
+}
+
+/// A rectangle of a device's pixels as a box in twips at that device's resolution.
+QSizeF boxOf(vcl::Canvas &aDC, const QRect &aRect)
+{
+    const vcl::DeviceCaps &caps = aDC.deviceCaps();
+    return {aRect.width() * kTwipsPerInch / caps.logPixelsX, aRect.height() * kTwipsPerInch / caps.logPixelsY};
+}
 } // namespace
+
+// ---- the rich edit class and the hidden rich edits --------------------------------------------------
+
+const vcl::ClassInfo &ppGetRichEditClass()
+{
+    return g_richEditClass ? *g_richEditClass : vcl::RichEditControl::staticClassInfo();
+}
+
+void ppSetRichEditClass(const vcl::ClassInfo *aClass)
+{
+    if (aClass && (!aClass->inheritsFrom(vcl::RichEditControl::staticClassInfo()) || aClass->isAbstract()))
+        throw vcl::EInvalidOperation(
+            QStringLiteral("%1 is no rich edit class: rich texts need a class of TRichEdit they can make").arg(aClass->name()));
+    g_richEditClass = aClass;
+}
+
+vcl::RichEditControl *ppCreateRichEdit(vcl::Component *aOwner)
+{
+    auto *edit = static_cast<vcl::RichEditControl *>(ppGetRichEditClass().newInstance(aOwner));
+    // Bound by name, as a stored handler is: a class put in TppRichEdit's place may publish its own.
+    TppRichEditUtils *utils = richEditUtils();
+    const vcl::PropInfo *event = edit->classInfo().findProperty(QStringLiteral("OnProtectChange"));
+    const vcl::PublishedMethod *handler = utils->classInfo().findMethod(QStringLiteral("ProtectChangeHandler"));
+    if (event && event->setMethod && handler)
+        event->setMethod(edit, vcl::MethodRef{utils, handler, {}});
+    return edit;
+}
+
+vcl::Form *ppRichEditParentWindow()
+{
+    if (g_parentWindow)
+        return g_parentWindow;
+    if (auto *found = dynamic_cast<vcl::Form *>(vcl::Application::findGlobalComponent(kParentWindowName))) {
+        g_parentWindow = found;
+        g_parentWindowOwned = false;
+        return found;
+    }
+    // A window needs a widget application; a tool without one has hidden rich edits on no window.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    auto *window = vcl::make<vcl::Form>(nullptr);
+    window->setName(kParentWindowName);
+    g_parentWindow = window;
+    g_parentWindowOwned = true;
+    return window;
+}
+
+vcl::RichEditLines *ppGetRichEditLines(vcl::Component *aRichEdit)
+{
+    if (!aRichEdit)
+        return nullptr;
+    const vcl::PropInfo *lines = aRichEdit->classInfo().findProperty(QStringLiteral("Lines"));
+    if (!lines || !lines->getObject)
+        return nullptr;
+    return dynamic_cast<vcl::RichEditLines *>(lines->getObject(aRichEdit));
+}
+
+void TppRichEditUtils::describe(vcl::ClassBuilder<TppRichEditUtils> &b)
+{
+    b.method(QStringLiteral("ProtectChangeHandler"), &TppRichEditUtils::ProtectChangeHandler);
+}
+
+void TppRichEditUtils::ProtectChangeHandler(vcl::Object *, int, int, bool &aAllowChange) { aAllowChange = true; }
+
+// ---- the range engine -------------------------------------------------------------------------------
+
+vcl::RichTextEngine TppRTFEngine::engine() const
+{
+    Q_ASSERT_X(m_richEdit, "TppRTFEngine", "the engine is bound to a rich edit (ppGetRTFEngine)");
+    return vcl::RichTextEngine(m_richEdit->richEdit());
+}
+
+int TppRTFEngine::FormatRange(vcl::Canvas &aDC, vcl::Canvas &, bool aRender, int aStart, int aEnd, const QRect &aRect)
+{
+    // The layout is the same on every device, so the target changes nothing; only aDC's
+    // resolution turns the rectangle into the box the range is laid out in.
+    const QSizeF box = boxOf(aDC, aRect);
+    QPainter *painter = aRender ? aDC.painter() : nullptr;
+    if (!painter)
+        return MeasureBox(aStart, aEnd, box).lastPos + 1;
+    return DrawBox(*painter, QRectF(aRect), box, aStart, aEnd);
+}
+
+int TppRTFEngine::DrawRange(vcl::Canvas &aDC, vcl::Canvas &aTargetDC, int aStart, int aEnd, const QRect &aRect)
+{
+    return FormatRange(aDC, aTargetDC, true, aStart, aEnd, aRect);
+}
+
+bool TppRTFEngine::MeasureRange(vcl::Canvas &aDC, int aStart, int aEnd, const QRect &aRect, int &aLastPos,
+                                int &aHeight)
+{
+    const vcl::DeviceCaps &caps = aDC.deviceCaps();
+    return engine().measureRange(aRect, caps.logPixelsX, caps.logPixelsY, aStart, aEnd, aLastPos, aHeight);
+}
+
+int TppRTFEngine::MeasureHeight(vcl::Canvas &aDC, int aStart, int aEnd, const QRect &aRect)
+{
+    const vcl::DeviceCaps &caps = aDC.deviceCaps();
+    return engine().measureHeight(aRect, caps.logPixelsX, caps.logPixelsY, aStart, aEnd);
+}
+
+vcl::RichTextEngine::Measure TppRTFEngine::MeasureBox(int aStart, int aEnd, const QSizeF &aBox)
+{
+    return engine().measure(aStart, aEnd, aBox.width(), aBox.height());
+}
+
+int TppRTFEngine::DrawBox(QPainter &aPainter, const QRectF &aTarget, const QSizeF &aBox, int aStart, int aEnd)
+{
+    return engine().draw(aPainter, aTarget, aBox.width(), aBox.height(), aStart, aEnd);
+}
+
+const QVector<vcl::RichTextLayout::Line> &TppRTFEngine::Lines(double aWidth) { return engine().lines(aWidth); }
+
+TppRTFEngine *ppGetRTFEngine(vcl::RichEditControl *aRichEdit)
+{
+    if (!g_engine)
+        g_engine = new TppRTFEngine;
+    g_engine->SetRichEdit(aRichEdit);
+    return g_engine;
+}
+
+void ppDrwCmdRichTextInitialize() { ppSetRichEditClass(&TppRichEdit::staticClassInfo()); }
+
+void ppDrwCmdRichTextFinalize()
+{
+    ppSetRichEditClass(nullptr);
+    delete g_engine;
+    g_engine = nullptr;
+    vcl::freeAndNil(g_utils);
+    if (g_parentWindowOwned && g_parentWindow)
+        g_parentWindow->free();
+    g_parentWindow = nullptr;
+    g_parentWindowOwned = false;
+}
+
+// ---- the draw command --------------------------------------------------------------------------------
 
 void TppDrawRichText::describe(vcl::ClassBuilder<TppDrawRichText> &b)
 {
@@ -38,7 +204,7 @@ void TppDrawRichText::destroy()
 {
     delete m_richTextStream;
     m_richTextStream = nullptr;
-    m_edit.reset();
+    vcl::freeAndNil(m_edit);
     inherited::destroy();
 }
 
@@ -84,18 +250,29 @@ void TppDrawRichText::writeRtf(vcl::Stream &aStream) const
     aStream.writeBytes(bytes);
 }
 
+vcl::RichEditControl *TppDrawRichText::RichEditControl()
+{
+    RichEdit();
+    return m_edit;
+}
+
 vcl::RichEdit &TppDrawRichText::RichEdit()
 {
+    if (!m_edit) {
+        m_edit = ppCreateRichEdit(this);
+        m_edit->setParentWindow(ppRichEditParentWindow());
+    }
     const QByteArray &bytes = m_richTextStream->bytes();
+    vcl::RichEdit &edit = m_edit->richEdit();
     // A page is drawn again at every repaint of the preview: the RTF is read once per change.
-    if (m_edit && (m_editBytes.isSharedWith(bytes) || m_editBytes == bytes))
-        return *m_edit;
+    if (m_editRead && (m_editBytes.isSharedWith(bytes) || m_editBytes == bytes))
+        return edit;
     m_editBytes.clear();
-    if (!m_edit)
-        m_edit = std::make_unique<vcl::RichEdit>();
-    m_edit->setRtf(bytes);
+    m_editRead = false;
+    edit.setRtf(bytes);
     m_editBytes = bytes;
-    return *m_edit;
+    m_editRead = true;
+    return edit;
 }
 
 QSizeF TppDrawRichText::boxTwips() const
@@ -107,21 +284,20 @@ int TppDrawRichText::DrawRange(QPainter &aPainter, const QRectF &aRect)
 {
     if (!m_transparent)
         aPainter.fillRect(aRect, vcl::toQColor(m_color));
-    vcl::RichTextEngine engine(RichEdit());
-    const QSizeF box = boxTwips();
-    double height = box.height();
+    TppRTFEngine *engine = ppGetRTFEngine(RichEditControl());
+    QSizeF box = boxTwips();
     QRectF target = aRect;
     // A part whose first line is taller than its box (a line taller than the page, printed on a
     // page of its own) shows that line cut at the box's bottom rather than nothing.
-    if (height > 0 && m_startCharPos >= 0 && m_endCharPos >= m_startCharPos &&
-        engine.measure(m_startCharPos, m_endCharPos, box.width(), height).lastPos < m_startCharPos) {
-        const double needed = engine.measure(m_startCharPos, m_endCharPos, box.width(), kUnbounded).height;
-        target.setHeight(aRect.height() * needed / height);
-        height = needed;
+    if (box.height() > 0 && m_startCharPos >= 0 && m_endCharPos >= m_startCharPos &&
+        engine->MeasureBox(m_startCharPos, m_endCharPos, box).lastPos < m_startCharPos) {
+        const double needed = engine->MeasureBox(m_startCharPos, m_endCharPos, {box.width(), kUnbounded}).height;
+        target.setHeight(aRect.height() * needed / box.height());
+        box.setHeight(needed);
     }
     aPainter.save();
     aPainter.setClipRect(aRect, Qt::IntersectClip);
-    const int next = engine.draw(aPainter, target, box.width(), height, m_startCharPos, m_endCharPos);
+    const int next = engine->DrawBox(aPainter, target, box, m_startCharPos, m_endCharPos);
     aPainter.restore();
     return next;
 }
@@ -130,6 +306,5 @@ int TppDrawRichText::DrawRange(vcl::Canvas &aCanvas, const QRect &aRect)
 {
     if (QPainter *painter = aCanvas.painter())
         return DrawRange(*painter, QRectF(aRect));
-    const QSizeF box = boxTwips();
-    return vcl::RichTextEngine(RichEdit()).measure(m_startCharPos, m_endCharPos, box.width(), box.height()).lastPos + 1;
+    return ppGetRTFEngine(RichEditControl())->MeasureBox(m_startCharPos, m_endCharPos, boxTwips()).lastPos + 1;
 }

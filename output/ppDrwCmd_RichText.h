@@ -2,18 +2,105 @@
 #pragma once
 #include "core/ppDevice.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/RichEdit.h"
+#include "platform/vcl/RichTextEngine.h"
 
 #include <QByteArray>
 #include <QSizeF>
-#include <memory>
+#include <QVector>
 
 class QPainter;
 class QRectF;
 namespace vcl {
 class Canvas;
+class Form;
 class MemoryStream;
-class RichEdit;
 } // namespace vcl
+
+// ---- The rich edit class and the hidden rich edits ------------------------------------------------
+
+/// The rich edit class of the report's hidden rich edits: the platform's rich edit control as the
+/// rich text components, their draw commands and the RTF editor use it. Its searches run forward
+/// only (vcl::RichEdit::findText), as the rich texts' FindText expects.
+class TppRichEdit : public vcl::RichEditControl
+{
+    VCL_CLASS(TppRichEdit, vcl::RichEditControl)
+};
+
+/// The class rich texts make their rich edits of: TppRichEdit once the unit has started, the
+/// platform's rich edit control (vcl::RichEditControl, "TRichEdit") while none is set. A program
+/// may put a class of its own in its place; the components made afterwards use it.
+const vcl::ClassInfo &ppGetRichEditClass();
+/// Replaces the rich edit class; null sets none. Raises vcl::EInvalidOperation for a class that is
+/// no rich edit control or cannot be made.
+void ppSetRichEditClass(const vcl::ClassInfo *aClass);
+/// A new rich edit of the current class owned by `aOwner`, its OnProtectChange bound by name to
+/// TppRichEditUtils' ProtectChangeHandler, so that protected text can always be changed.
+vcl::RichEditControl *ppCreateRichEdit(vcl::Component *aOwner);
+/// The hidden window ("TppParentWnd4x0") that all hidden rich edits sit on: found among the
+/// program's forms by that name, else made once and never shown. Null when the program has no
+/// windows at all (a tool without a widget application).
+vcl::Form *ppRichEditParentWindow();
+/// The "Lines" of a rich edit, read by property name; null when it has no such property.
+vcl::RichEditLines *ppGetRichEditLines(vcl::Component *aRichEdit);
+
+/// The handlers ppCreateRichEdit binds to every rich edit it makes. One instance, made on first
+/// use and freed when the unit ends.
+class TppRichEditUtils : public vcl::Object
+{
+    VCL_CLASS(TppRichEditUtils, vcl::Object)
+public:
+    /// Publishes ProtectChangeHandler, which ppCreateRichEdit finds by name.
+    static void describe(vcl::ClassBuilder<TppRichEditUtils> &b);
+    /// Lets every change of protected text happen.
+    void ProtectChangeHandler(vcl::Object *aSender, int aStartPos, int aEndPos, bool &aAllowChange);
+};
+
+/// Lays a character range of a rich edit out into a rectangle and draws it there, or only
+/// measures it: the rich edit's range formatting. Ranges are (start, end) with end the last
+/// character included and -1 for the end of the text.
+///
+/// The layout is the text's own, in twips, whatever the device (platform/vcl/RichTextEngine.h): a
+/// rectangle in a device's pixels becomes a box in twips at that device's resolution, and the
+/// target device a range is laid out "for" changes no line break. The box forms are the same
+/// layout for a box given in twips: the rich text components measure their page parts so and the
+/// draw command draws them in that box, so what was measured as fitting is what is drawn.
+class TppRTFEngine
+{
+public:
+    vcl::RichEditControl *RichEdit() const { return m_richEdit; }
+    void SetRichEdit(vcl::RichEditControl *aRichEdit) { m_richEdit = aRichEdit; }
+
+    /// The range into `aRect` (pixels of `aDC`), drawn when `aRender`, else only laid out; the
+    /// first character that was not drawn (did not fit).
+    int FormatRange(vcl::Canvas &aDC, vcl::Canvas &aTargetDC, bool aRender, int aStart, int aEnd, const QRect &aRect);
+    /// Draws the range into `aRect` of `aDC`, clipped to it; the first character not drawn.
+    int DrawRange(vcl::Canvas &aDC, vcl::Canvas &aTargetDC, int aStart, int aEnd, const QRect &aRect);
+    /// Whether the whole range fits `aRect` (pixels of `aDC`); a rest that is only a line break
+    /// fits too. `aLastPos` is the last character that fits, `aHeight` the pixels used: the
+    /// rectangle's height when not all fits, else the exact height of the range (MeasureHeight).
+    bool MeasureRange(vcl::Canvas &aDC, int aStart, int aEnd, const QRect &aRect, int &aLastPos, int &aHeight);
+    /// The exact height in pixels of `aDC` of a range that fits `aRect`, to the bottom of its last line.
+    int MeasureHeight(vcl::Canvas &aDC, int aStart, int aEnd, const QRect &aRect);
+
+    /// The range laid out in a box of `aBox` twips: whether it fits, its last character that
+    /// does, the twips used.
+    vcl::RichTextEngine::Measure MeasureBox(int aStart, int aEnd, const QSizeF &aBox);
+    /// The range laid out in a box of `aBox` twips, scaled into `aTarget` of `aPainter`, clipped
+    /// to it; the first character not drawn.
+    int DrawBox(QPainter &aPainter, const QRectF &aTarget, const QSizeF &aBox, int aStart, int aEnd);
+    /// The text's lines in a box `aWidth` twips wide.
+    const QVector<vcl::RichTextLayout::Line> &Lines(double aWidth);
+
+private:
+    vcl::RichTextEngine engine() const;
+    vcl::RichEditControl *m_richEdit = nullptr;
+};
+
+/// The engine, bound to `aRichEdit`. One instance, made on first use and freed when the unit ends.
+TppRTFEngine *ppGetRTFEngine(vcl::RichEditControl *aRichEdit);
+
+// ---- The draw command ------------------------------------------------------------------------------
 
 /// One page part of a rich text: the component's whole RTF and the character range this part
 /// shows, StartCharPos through EndCharPos (both -1: the whole text). The rich text component
@@ -60,9 +147,11 @@ public:
     /// the printer and screen devices draw the command so. A canvas with nothing to draw on
     /// (measuring only) draws nothing and answers the same character.
     int DrawRange(vcl::Canvas &aCanvas, const QRect &aRect);
-    /// The command's text, read from the stream (again only when the stream changed since).
-    /// Raises vcl::ERtfError for an RTF that cannot be read.
+    /// The command's text, read from the stream (again only when the stream changed since) into
+    /// a hidden rich edit of the rich edit class. Raises vcl::ERtfError for an RTF that cannot be read.
     vcl::RichEdit &RichEdit();
+    /// That hidden rich edit, holding the command's text.
+    vcl::RichEditControl *RichEditControl();
 
     /// After the base's values: Color, the range, Transparent and a copy of the stream's bytes.
     void assign(vcl::Persistent *aSource) override;
@@ -82,6 +171,7 @@ private:
     bool m_transparent = false;
 
     /// The text read from the stream, and the bytes it was read from.
-    std::unique_ptr<vcl::RichEdit> m_edit;
+    vcl::RichEditControl *m_edit = nullptr;
     QByteArray m_editBytes;
+    bool m_editRead = false;
 };

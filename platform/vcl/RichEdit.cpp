@@ -3,11 +3,13 @@
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/RichTextEngine.h"
 #include "platform/vcl/Rtf.h"
+#include "platform/vcl/StringList.h"
 #include "platform/vcl/Streams.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <algorithm>
 #include <cmath>
 
@@ -306,5 +308,139 @@ int ParaAttributesObject::leftIndent() const { return int(std::lround(value().le
 void ParaAttributesObject::setLeftIndent(int aPoints) { change([&](ParaAttributes &a) { a.leftIndent = aPoints; }); }
 int ParaAttributesObject::rightIndent() const { return int(std::lround(value().rightIndent)); }
 void ParaAttributesObject::setRightIndent(int aPoints) { change([&](ParaAttributes &a) { a.rightIndent = aPoints; }); }
+
+// ---- the control and its lines ------------------------------------------------------------------
+
+VCL_DEFINE_CLASS_NAMED(RichEditLines, "TRichEditStrings")
+VCL_DEFINE_CLASS_NAMED(RichEditControl, "TRichEdit")
+
+namespace {
+
+/// The paragraphs of a document with a text: an empty document has none.
+int paragraphCount(const QTextDocument &aDocument)
+{
+    return aDocument.characterCount() <= 1 ? 0 : aDocument.blockCount();
+}
+
+} // namespace
+
+int RichEditLines::count() const { return m_control ? paragraphCount(m_control->document()) : 0; }
+
+QString RichEditLines::strings(int aIndex) const
+{
+    if (!m_control || aIndex < 0 || aIndex >= count())
+        return {};
+    QString line = m_control->document().findBlockByNumber(aIndex).text();
+    line.replace(QChar::LineSeparator, QLatin1Char('\v'));
+    line.remove(QChar::ObjectReplacementCharacter);
+    return line;
+}
+
+QString RichEditLines::text() const
+{
+    QString all;
+    for (int i = 0, n = count(); i < n; ++i)
+        all += strings(i) + QStringLiteral("\r\n");
+    return all;
+}
+
+void RichEditLines::clear()
+{
+    if (!m_control)
+        return;
+    if (m_control->view())
+        m_control->document().clear();
+    else
+        m_control->richEdit().clear();
+}
+
+void RichEditLines::loadFromStream(Stream &aStream)
+{
+    if (!m_control)
+        return;
+    const QByteArray bytes = aStream.readBytes(aStream.remaining());
+    if (m_control->view())
+        readRtf(bytes, m_control->document());
+    else
+        m_control->richEdit().setRtf(bytes);
+}
+
+void RichEditLines::saveToStream(Stream &aStream) const
+{
+    if (m_control)
+        aStream.writeBytes(writeRtf(m_control->document()));
+}
+
+void RichEditLines::loadFromFile(const QString &aFileName)
+{
+    MemoryStream s;
+    s.loadFromFile(aFileName);
+    loadFromStream(s);
+}
+
+void RichEditLines::saveToFile(const QString &aFileName) const
+{
+    MemoryStream s;
+    saveToStream(s);
+    s.saveToFile(aFileName);
+}
+
+void RichEditLines::assign(Persistent *aSource)
+{
+    if (auto *lines = dynamic_cast<RichEditLines *>(aSource)) {
+        MemoryStream s;
+        lines->saveToStream(s);
+        s.setPosition(0);
+        loadFromStream(s);
+        return;
+    }
+    if (auto *list = dynamic_cast<StringList *>(aSource)) {
+        if (!m_control)
+            return;
+        const QString text = list->toStringList().join(QStringLiteral("\r\n"));
+        if (m_control->view())
+            readPlainText(text, m_control->document());
+        else
+            m_control->richEdit().setPlainText(text);
+        return;
+    }
+    inherited::assign(aSource);
+}
+
+void RichEditControl::describe(ClassBuilder<RichEditControl> &b)
+{
+    b.subObject("Lines", &RichEditControl::linesProperty);
+    b.event("OnProtectChange", &RichEditControl::OnProtectChange);
+}
+
+void RichEditControl::create(Component *aOwner)
+{
+    inherited::create(aOwner);
+    m_text = std::make_unique<RichEdit>();
+    m_lines = make<RichEditLines>();
+    m_lines->bind(this);
+}
+
+void RichEditControl::destroy()
+{
+    freeAndNil(m_lines);
+    inherited::destroy();
+    m_text.reset();
+}
+
+QTextDocument &RichEditControl::document() { return m_view ? *m_view->document() : m_text->document(); }
+
+const QTextDocument &RichEditControl::document() const
+{
+    return m_view ? *m_view->document() : m_text->document();
+}
+
+QWidget *RichEditControl::parentWindow() const { return m_parent; }
+
+void RichEditControl::setParentWindow(QWidget *aParent) { m_parent = aParent; }
+
+QTextEdit *RichEditControl::view() const { return m_view; }
+
+void RichEditControl::setView(QTextEdit *aView) { m_view = aView; }
 
 } // namespace vcl

@@ -1,8 +1,10 @@
 // platform/vcl/RichEdit.h
 #pragma once
+#include "platform/vcl/Event.h"
 #include "platform/vcl/Graphics.h"
 
 #include <QList>
+#include <QPointer>
 #include <functional>
 #include <QString>
 #include <memory>
@@ -11,6 +13,8 @@ class QTextBlockFormat;
 class QTextCharFormat;
 class QTextDocument;
 class QTextCursor;
+class QTextEdit;
+class QWidget;
 
 namespace vcl {
 
@@ -191,6 +195,81 @@ private:
     std::unique_ptr<QTextDocument> m_document;
     int m_selStart = 0;
     int m_selLength = 0;
+};
+
+class RichEditControl;
+
+/// The lines of a rich edit control ("Lines", a "TRichEditStrings"): its text as paragraphs, read
+/// and written as RTF through streams and files. Everything goes to the text the control shows.
+class RichEditLines : public Persistent
+{
+    VCL_CLASS(RichEditLines, Persistent)
+public:
+    void bind(RichEditControl *aControl) { m_control = aControl; }
+    /// Paragraphs; 0 for an empty text.
+    int count() const;
+    /// The paragraph `aIndex` as plain text (a line break within it as "\v"); empty out of range.
+    QString strings(int aIndex) const;
+    /// The paragraphs as plain text, each ended by CR LF.
+    QString text() const;
+    void clear();
+    /// Loads RTF (or plain text) from the stream's position to its end. Bad RTF raises ERtfError
+    /// and leaves the text empty.
+    void loadFromStream(Stream &aStream);
+    /// Writes the text as RTF at the stream's position.
+    void saveToStream(Stream &aStream) const;
+    void loadFromFile(const QString &aFileName);
+    /// Through a temporary file, so that a failed write leaves the old file whole.
+    void saveToFile(const QString &aFileName) const;
+    /// From other lines: their text and formatting; from a string list: its strings as plain
+    /// paragraphs.
+    void assign(Persistent *aSource) override;
+
+private:
+    RichEditControl *m_control = nullptr;
+};
+
+/// "OnProtectChange": an edit is about to change protected text from `startPos` to `endPos`; the
+/// handler sets `allowChange`.
+using ProtectChangeEvent = Event<void(Object *sender, int startPos, int endPos, bool &allowChange)>;
+
+/// The platform's rich edit control as a component ("TRichEdit"): the rich edit a program makes by
+/// class reference, owned by a component and sitting on a window. Without a view it keeps its
+/// text hidden, in a RichEdit that the range engine lays out and draws; given a view (a text edit
+/// the user types in) its lines are that view's text.
+class RichEditControl : public Component
+{
+    VCL_CLASS(RichEditControl, Component)
+public:
+    /// "Lines" and "OnProtectChange", the names programs reach them by.
+    static void describe(ClassBuilder<RichEditControl> &b);
+    void create(Component *aOwner) override;
+    void destroy() override;
+
+    /// The hidden text: selection, attributes, search, and what the range engine lays out.
+    RichEdit &richEdit() { return *m_text; }
+    const RichEdit &richEdit() const { return *m_text; }
+    /// The document the control holds: its view's when it has one, else the hidden text's.
+    QTextDocument &document();
+    const QTextDocument &document() const;
+    RichEditLines *lines() const { return m_lines; }
+
+    /// The window the control sits on; hidden rich edits sit on one that is never shown.
+    QWidget *parentWindow() const;
+    void setParentWindow(QWidget *aParent);
+    /// The text edit that shows and edits the control's text from now on (null: none).
+    QTextEdit *view() const;
+    void setView(QTextEdit *aView);
+
+    ProtectChangeEvent OnProtectChange;
+
+private:
+    RichEditLines *linesProperty() const { return m_lines; }
+
+    std::unique_ptr<RichEdit> m_text;
+    RichEditLines *m_lines = nullptr;
+    QPointer<QWidget> m_parent;
+    QPointer<QTextEdit> m_view;
 };
 
 } // namespace vcl

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTextFormat>
 
 class QTextDocument;
@@ -54,6 +55,16 @@ enum Property {
 /// family a format made by the editor window may carry; empty when it names none.
 QString fontName(const QTextCharFormat &format);
 
+/// The families a character format takes for a font the RTF names: that name first, then the
+/// metric-compatible installed face when it differs.
+QStringList fontFamilies(const QString &name);
+
+/// The character format of text that names no font: the rich edit's default face, Arial, at 12
+/// points, neither bold nor italic nor underlined. Plain text is loaded in it and the writer
+/// writes it so, which keeps a plain text laid out alike before and after a trip through RTF:
+/// a rich text component measures its page parts in one and its draw command draws the other.
+QTextCharFormat defaultCharFormat();
+
 /// The inline object type of an embedded picture.
 constexpr int PictureObjectType = QTextFormat::UserObject + 0x52;
 
@@ -73,7 +84,8 @@ bool isRtf(const QByteArray &bytes);
 void readRtf(const QByteArray &rtf, QTextDocument &document);
 
 /// Replaces the content of `document` with plain text: one paragraph per line (CR LF, LF or CR),
-/// control characters other than tabs shown as blanks.
+/// control characters other than tabs shown as blanks, every character and paragraph mark in
+/// richtext::defaultCharFormat().
 void readPlainText(QString text, QTextDocument &document);
 
 /// The document as RTF that the platform's word processors open with the same text and

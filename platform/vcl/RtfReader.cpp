@@ -865,9 +865,7 @@ QTextCharFormat RtfReader::charFormat() const
     const int fontNumber = number < 0 ? m_defaultFont : number;
     const auto font = m_fonts.find(fontNumber);
     if (font != m_fonts.end() && !font->second.name.isEmpty()) {
-        const QString mapped = mapFontFamily(font->second.name);
-        f.setFontFamilies(mapped == font->second.name ? QStringList{font->second.name}
-                                                      : QStringList{font->second.name, mapped});
+        f.setFontFamilies(richtext::fontFamilies(font->second.name));
         if (font->second.charset >= 0)
             f.setProperty(richtext::CharsetProperty, font->second.charset);
     }
@@ -961,6 +959,24 @@ QString richtext::fontName(const QTextCharFormat &format)
     return format.property(QTextFormat::FontFamily).toString();
 }
 
+QStringList richtext::fontFamilies(const QString &name)
+{
+    const QString mapped = mapFontFamily(name);
+    return mapped == name ? QStringList{name} : QStringList{name, mapped};
+}
+
+QTextCharFormat richtext::defaultCharFormat()
+{
+    QTextCharFormat f;
+    f.setFontFamilies(fontFamilies(QStringLiteral("Arial")));
+    f.setFontPointSize(12);
+    f.setFontWeight(QFont::Normal);
+    f.setFontItalic(false);
+    f.setFontUnderline(false);
+    f.setFontStrikeOut(false);
+    return f;
+}
+
 bool isRtf(const QByteArray &bytes)
 {
     qsizetype i = 0;
@@ -975,8 +991,12 @@ void readPlainText(QString text, QTextDocument &document)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     sanitize(text, true);
+    // The text gets the face and size the writer gives it, as the RTF reader would: without them
+    // it would take the document's default font here and Arial 12 once written and read back.
+    const QTextCharFormat format = richtext::defaultCharFormat();
     QTextCursor cursor(&document);
-    cursor.insertText(text);
+    cursor.setBlockCharFormat(format);
+    cursor.insertText(text, format);
 }
 
 void readRtf(const QByteArray &rtf, QTextDocument &document)

@@ -107,7 +107,7 @@ FontKey RtfWriter::fontOf(const QTextCharFormat &f) const
     // Text typed without a font named gets the rich edit's default face.
     QString name = richtext::fontName(f);
     if (name.isEmpty())
-        name = QStringLiteral("Arial");
+        name = richtext::fontName(richtext::defaultCharFormat());
     const int charset = f.hasProperty(richtext::CharsetProperty) ? f.intProperty(richtext::CharsetProperty) : m_program.charset;
     return {name, charset};
 }
@@ -243,7 +243,8 @@ void RtfWriter::writeRun(const QTextCharFormat &f, const QString &text)
     RunState r;
     const FontKey key = fontOf(f);
     r.font = m_fonts.at(key);
-    r.halfPoints = int(std::lround((f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : 12.0) * 2));
+    r.halfPoints = int(std::lround((f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize()
+                                                                            : richtext::defaultCharFormat().fontPointSize()) * 2));
     r.bold = f.fontWeight() >= QFont::DemiBold;
     r.italic = f.fontItalic();
     r.underline = f.fontUnderline();

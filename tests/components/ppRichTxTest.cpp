@@ -31,8 +31,11 @@ public:
     {
         inherited::create(aOwner);
         m_edit = new QTextEdit(this);
+        m_control = vcl::make<vcl::RichEditControl>(this);
+        m_control->setView(m_edit);
     }
     QTextEdit *RichEdit() override { return m_edit; }
+    vcl::RichEditLines *GetLines() override { return m_control->lines(); }
 
     static inline QString shown;
     static inline bool mailMerge = false;
@@ -53,6 +56,7 @@ protected:
 
 private:
     QTextEdit *m_edit = nullptr;
+    vcl::RichEditControl *m_control = nullptr;
 };
 VCL_DEFINE_CLASS_NAMED(TstRTFEditor, "TstRTFEditor")
 
@@ -220,6 +224,37 @@ TEST_F(RichTexts, ALineTallerThanAnEmptyPagePrintsThereAndTheTextGoesOn)
     printPage(2);
     ASSERT_EQ(commands().size(), 1);
     EXPECT_EQ(commands()[0]->StartCharPos(), 5);
+}
+
+// Such a line cut at the page bottom ends where the command's own layout ends it: the next page
+// starts with the next line, and no word of the line shows twice. Widths where 45 twips (the rich
+// edit's left inset) move a word to the next line are the ones that tell.
+TEST_F(RichTexts, ALineTallerThanAnEmptyPageEndsWhereTheDrawnLineEnds)
+{
+    Printing printing(report);
+    richText->SetRichText(
+        QString::fromLatin1(testsupport::kRtfHeader + "\\fs200 Huge words on a line of their own\\par\\fs20 small\\par}"));
+    TppRTFEngine *engine = ppGetRTFEngine(richText->MainRichEdit());
+    auto firstLineEnd = [&](double aWidth) { return engine->Lines(aWidth).first().end; };
+    int width = 0;
+    for (int mm = 30000; mm <= 150000 && width == 0; mm += 100)
+        if (firstLineEnd(vcl::mmThousandthsToTwips(mm)) != firstLineEnd(vcl::mmThousandthsToTwips(mm) - 45))
+            width = mm;
+    ASSERT_GT(width, 0) << "a width where the inset moves a word";
+    richText->SetmmBounds(0, 0, width, 20000);
+    band->pageBottom = band->currentPosition + 5000; // 5 mm of page body
+    printPage(1);
+    ASSERT_EQ(commands().size(), 1);
+    TppDrawRichText *command = commands()[0];
+    const QVector<vcl::RichTextLayout::Line> &lines =
+        ppGetRTFEngine(command->RichEditControl())->Lines(vcl::mmThousandthsToTwips(command->Width()));
+    ASSERT_GT(lines.size(), 1);
+    EXPECT_EQ(command->StartCharPos(), 0);
+    EXPECT_EQ(command->EndCharPos(), lines.first().end - 1);
+    const int page1End = command->EndCharPos();
+    printPage(2);
+    ASSERT_EQ(commands().size(), 1);
+    EXPECT_EQ(commands()[0]->StartCharPos(), page1End + 1);
 }
 
 TEST_F(RichTexts, WithoutStretchItPrintsFromTheStartInItsDesignHeightOnly)

@@ -38,6 +38,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,7 +46,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 
 /// An insert-field dialog that closes itself with OK, the field in `field` chosen.
@@ -612,6 +615,44 @@ TEST_F(EditorFixture, AFileDroppedFromTheDesktopLoadsTheFirstOnly)
     EXPECT_TRUE(runner.asked.isEmpty()) << "the text was unchanged";
 }
 
+TEST_F(EditorFixture, ItsLinesAreTheTextInTheWindow)
+{
+    // The report's hidden class gives way to the platform's own, which shows its text.
+    EXPECT_EQ(&editor->RichEditControl()->classInfo(), &vcl::RichEditControl::staticClassInfo());
+    vcl::RichEditLines *lines = editor->GetLines();
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->count(), 1);
+    vcl::MemoryStream given(rtfOf("{\\b first}\\par second"));
+    lines->loadFromStream(given);
+    EXPECT_EQ(text(), QStringLiteral("first\nsecond"));
+    typeEdits();
+    vcl::MemoryStream taken;
+    lines->saveToStream(taken);
+    vcl::RichEdit stored;
+    stored.setRtf(taken.bytes());
+    EXPECT_EQ(stored.plainText(), QStringLiteral("first\rsecond edits\r"));
+    EXPECT_TRUE(stored.attributes(0, 5).style.contains(vcl::fsBold));
+}
+
+/// A rich edit class of a program's own.
+class TstEditorRichEdit : public TppRichEdit
+{
+    VCL_CLASS(TstEditorRichEdit, TppRichEdit)
+};
+VCL_DEFINE_CLASS_NAMED(TstEditorRichEdit, "TstEditorRichEdit")
+
+TEST(RTFEditorRichEdit, IsOfTheClassAProgramSet)
+{
+    const vcl::ClassInfo &reportClass = ppGetRichEditClass();
+    ppSetRichEditClass(&TstEditorRichEdit::staticClassInfo());
+    const auto restore = qScopeGuard([&reportClass] { ppSetRichEditClass(&reportClass); });
+    auto *editor = dynamic_cast<TppRTFEditor *>(ppMakeForm<TppCustomRTFEditor>(nullptr));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->RichEditControl()->is<TstEditorRichEdit>());
+    EXPECT_EQ(editor->RichEditControl()->view(), editor->RichEdit());
+    editor->free();
+}
+
 TEST_F(EditorFixture, UndoTakesBackTheLastEdit)
 {
     select(0, 4);
@@ -623,6 +664,75 @@ TEST_F(EditorFixture, UndoTakesBackTheLastEdit)
     EXPECT_FALSE(vcl::textAttributes(first.charFormat()).style.contains(vcl::fsBold));
     EXPECT_FALSE(editor->Action(QStringLiteral("UndoButton"))->isEnabled());
 }
+
+// ---- the tool bar after undo --------------------------------------------------------------------------
+
+/// A change the user makes to the selection's font from the tool bar.
+struct FontChangeCase
+{
+    const char *name;
+    std::function<void(TppRTFEditor *)> change;
+};
+
+/// Clicks the tool bar button of `aAction`.
+void clickToolButton(TppRTFEditor *aEditor, const char *aAction)
+{
+    auto *toolBar = aEditor->findChild<QToolBar *>();
+    ASSERT_NE(toolBar, nullptr);
+    QWidget *button = toolBar->widgetForAction(aEditor->Action(QString::fromLatin1(aAction)));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+const FontChangeCase kFontChanges[] = {
+    {"Bold", [](TppRTFEditor *e) { clickToolButton(e, "BoldButton"); }},
+    {"Italic", [](TppRTFEditor *e) { clickToolButton(e, "ItalicButton"); }},
+    {"Underline", [](TppRTFEditor *e) { clickToolButton(e, "UnderlineButton"); }},
+    {"Size",
+     [](TppRTFEditor *e) {
+         QLineEdit *edit = e->FontSize()->findChild<QLineEdit *>();
+         edit->selectAll();
+         QTest::keyClicks(edit, QStringLiteral("20"));
+         QTest::keyClick(edit, Qt::Key_Return);
+     }},
+    {"Face", [](TppRTFEditor *e) { QTest::keyClick(e->FontNameBox(), Qt::Key_Down); }},
+};
+
+/// What the format tool bar shows.
+QStringList toolBarState(TppRTFEditor *aEditor)
+{
+    QStringList state{aEditor->FontNameBox()->currentText(), QString::number(aEditor->FontSize()->value())};
+    for (const char *button : {"BoldButton", "ItalicButton", "UnderlineButton"})
+        if (aEditor->Action(QString::fromLatin1(button))->isChecked())
+            state.append(QString::fromLatin1(button));
+    return state;
+}
+
+class UndoneFontChange : public EditorFixture, public ::testing::WithParamInterface<FontChangeCase>
+{
+};
+
+TEST_P(UndoneFontChange, LeavesTheToolBarShowingTheTextAtTheCaret)
+{
+    select(0, 4);
+    const QStringList before = toolBarState(editor);
+    GetParam().change(editor);
+    QCoreApplication::processEvents();
+    ASSERT_NE(toolBarState(editor).join(u' '), before.join(u' ')) << "the tool bar shows the change";
+    editor->RichEdit()->setFocus();
+    QTest::keyClick(editor->RichEdit(), Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    // A cursor gives the format of the character before it: "e" of "Dear" and "e" of "reader".
+    QTextCursor changed(document()), unchanged(document());
+    changed.setPosition(2);
+    unchanged.setPosition(7);
+    ASSERT_EQ(vcl::textAttributes(changed.charFormat()), vcl::textAttributes(unchanged.charFormat()))
+        << "Ctrl+Z took the change back";
+    EXPECT_EQ(toolBarState(editor).join(u' '), before.join(u' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(RTFEditor, UndoneFontChange, ::testing::ValuesIn(kFontChanges),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 struct PrintCase
 {

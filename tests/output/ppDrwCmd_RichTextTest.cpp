@@ -6,7 +6,9 @@
 
 #include "core/ppDevice.h"
 #include "platform/vcl/Canvas.h"
+#include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Filer.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/RichTextEngine.h"
@@ -18,6 +20,7 @@
 
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -411,6 +414,132 @@ TEST(RichTextCommandDrawing, ANewStreamIsReadAgainAndABadOneRaises)
     p.end();
     EXPECT_EQ(image.pixel(100, 100), qRgb(255, 255, 0)) << "the background is drawn before the text is read";
     page->free();
+}
+
+} // namespace
+
+// ---- the RTF engine and the rich edit class --------------------------------------------------------
+
+/// A rich edit class a program puts in place of the report's: it counts the rich edits made of it.
+class TstCountedRichEdit : public TppRichEdit
+{
+    VCL_CLASS(TstCountedRichEdit, TppRichEdit)
+public:
+    void create(vcl::Component *aOwner) override
+    {
+        inherited::create(aOwner);
+        ++made;
+    }
+    static inline int made = 0;
+};
+VCL_DEFINE_CLASS_NAMED(TstCountedRichEdit, "TstCountedRichEdit")
+
+namespace {
+
+/// Plain text of three paragraphs in a hidden rich edit made as the report makes them.
+class RTFEngine : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        edit = ppCreateRichEdit(nullptr);
+        vcl::MemoryStream text(QByteArray("para1\r\npara2\r\npara3"));
+        ppGetRichEditLines(edit)->loadFromStream(text);
+        image.fill(Qt::white);
+        canvas.setDevice(&image, vcl::imageDeviceCaps(image));
+    }
+    void TearDown() override
+    {
+        canvas.releaseDevice();
+        edit->free();
+    }
+    /// Rows of ink on the image drawn so far.
+    int inkedLines()
+    {
+        canvas.flush();
+        return int(testsupport::inkBands(image).size());
+    }
+
+    vcl::RichEditControl *edit = nullptr;
+    QImage image{400, 300, QImage::Format_RGB32};
+    vcl::Canvas canvas;
+};
+
+TEST_F(RTFEngine, MeasuresAndDrawsARangeOfPlainTextOnADevice)
+{
+    ASSERT_EQ(ppGetRichEditLines(edit)->count(), 3);
+    TppRTFEngine *engine = ppGetRTFEngine(edit);
+    ASSERT_EQ(engine->RichEdit(), edit);
+    int lastPos = -1, height = -1;
+    const QRect roomy(10, 10, 300, 200);
+    EXPECT_TRUE(engine->MeasureRange(canvas, 0, -1, roomy, lastPos, height));
+    EXPECT_EQ(lastPos, 17) << "the final paragraph mark";
+    EXPECT_EQ(engine->MeasureHeight(canvas, 0, -1, roomy), height);
+    const int lineHeight = height / 3;
+    ASSERT_GT(lineHeight, 10) << "12 points at 96 dpi";
+
+    // Room for two lines and a half: the third does not fit and is not drawn.
+    const QRect tight(10, 10, 300, lineHeight * 5 / 2);
+    EXPECT_FALSE(engine->MeasureRange(canvas, 0, -1, tight, lastPos, height));
+    EXPECT_EQ(lastPos, 11) << "para1, para2 and their paragraph marks";
+    EXPECT_EQ(height, tight.height());
+    EXPECT_EQ(engine->DrawRange(canvas, canvas, 0, -1, tight), 12);
+    EXPECT_EQ(inkedLines(), 2);
+
+    // The rest from the first character that was not drawn.
+    EXPECT_TRUE(engine->MeasureRange(canvas, 12, -1, tight, lastPos, height));
+    EXPECT_EQ(engine->FormatRange(canvas, canvas, true, 12, -1, tight.translated(0, 150)), 18);
+    EXPECT_EQ(inkedLines(), 3);
+}
+
+TEST(RTFEngineRichEdit, IsTheReportsClassAfterStartUpAndAProgramMayPutItsOwnInItsPlace)
+{
+    const vcl::ClassInfo &started = ppGetRichEditClass();
+    EXPECT_EQ(&started, &TppRichEdit::staticClassInfo());
+    EXPECT_THROW(ppSetRichEditClass(&TppDrawRichText::staticClassInfo()), vcl::EInvalidOperation);
+    EXPECT_EQ(&ppGetRichEditClass(), &started) << "a class that is no rich edit changes nothing";
+
+    ppSetRichEditClass(&TstCountedRichEdit::staticClassInfo());
+    const auto restore = qScopeGuard([&started] { ppSetRichEditClass(&started); });
+    TstCountedRichEdit::made = 0;
+    TppPage *page = pageWithRichText(testsupport::kRtfHeader + "drawn\\par}");
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    richTextOf(page)->DrawRange(painter, QRectF(0, 0, 288, 192));
+    painter.end();
+    const vcl::RichEditControl *drawn = richTextOf(page)->RichEditControl();
+    EXPECT_TRUE(drawn->is<TstCountedRichEdit>());
+    EXPECT_EQ(TstCountedRichEdit::made, 1);
+    EXPECT_EQ(testsupport::inkBands(image).size(), 1);
+    page->free();
+
+    ppSetRichEditClass(nullptr);
+    EXPECT_EQ(&ppGetRichEditClass(), &vcl::RichEditControl::staticClassInfo()) << "none set: the platform's";
+    ppSetRichEditClass(&started);
+    vcl::RichEditControl *edit = ppCreateRichEdit(nullptr);
+    EXPECT_EQ(&edit->classInfo(), &TppRichEdit::staticClassInfo());
+    edit->free();
+}
+
+TEST(RTFEngineRichEdit, SitsOnTheHiddenWindowAndMayAlwaysChangeProtectedText)
+{
+    vcl::Form *window = ppRichEditParentWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->name(), QStringLiteral("TppParentWnd4x0"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(ppRichEditParentWindow(), window) << "one window for all";
+
+    auto *owner = vcl::make<vcl::Component>();
+    vcl::RichEditControl *edit = ppCreateRichEdit(owner);
+    EXPECT_EQ(edit->owner(), owner);
+    ASSERT_TRUE(edit->OnProtectChange.isAssigned());
+    EXPECT_EQ(edit->OnProtectChange.method().code->name, QStringLiteral("ProtectChangeHandler"));
+    bool allow = false;
+    edit->OnProtectChange(edit, 0, 4, allow);
+    EXPECT_TRUE(allow);
+    EXPECT_EQ(ppGetRichEditLines(owner), nullptr) << "no lines without a rich edit";
+    owner->free();
 }
 
 } // namespace

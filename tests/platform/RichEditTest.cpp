@@ -609,6 +609,51 @@ TEST(RichEditQueries, StreamsAndFiles)
     EXPECT_EQ(again.plainText(), QStringLiteral("你\r"));
 }
 
+// ---- Plain text -------------------------------------------------------------------------------------
+
+FOLIONEX_PRINT_CASES_BY_NAME
+
+struct PlainTextCase
+{
+    const char *name;
+    const char *text; // UTF-8
+};
+
+const PlainTextCase kPlainTexts[] = {
+    {"Lines", "para1\r\npara2\r\npara3"},
+    {"EmptyLinesBetween", "first\r\n\r\n\nlast\r\n"},
+    {"TabsAndALongLine", "a\tb\tc and words enough to wrap in a narrow box, words enough to wrap again"},
+    {"Chinese", "中文的第一行\n第二行，宽一点的字"},
+    {"BeyondTheCodePage", "表 \xF0\x9F\x98\x80 and more"},
+};
+
+class PlainText : public ::testing::TestWithParam<PlainTextCase>
+{
+};
+
+// A rich text component measures a plain text where it was loaded and its draw command draws the
+// RTF written from it: both must break and stack the lines alike.
+TEST_P(PlainText, LaysOutAsTheRtfWrittenFromIt)
+{
+    vcl::RichEdit plain;
+    plain.setPlainText(QString::fromUtf8(GetParam().text));
+    vcl::RichEdit written;
+    written.setRtf(plain.rtf());
+    ASSERT_EQ(written.plainText(), plain.plainText());
+    auto shape = [](vcl::RichEdit &aEdit) {
+        QStringList lines;
+        for (const vcl::RichTextLayout::Line &l : vcl::RichTextEngine(aEdit).lines(2880))
+            lines.append(QStringLiteral("%1-%2@%3+%4").arg(l.start).arg(l.end).arg(l.top).arg(l.height));
+        return lines.join(u' ');
+    };
+    EXPECT_EQ(shape(plain), shape(written));
+    EXPECT_EQ(plain.attributes(0, 1).name, QStringLiteral("Arial"));
+    EXPECT_EQ(plain.attributes(0, 1).size, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(RichEdit, PlainText, ::testing::ValuesIn(kPlainTexts),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 // ---- The range engine ----------------------------------------------------------------------------
 
 constexpr double kPageWidth = 9000;   // twips: 6.25 inches
