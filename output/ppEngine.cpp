@@ -283,20 +283,24 @@ void TppEngine::generatePages()
         const bool progressed = (band && band->SpaceUsed() > 0) || (Report()->PageLimit() > 0 && DetailOnPage());
         stalled = (fingerprint == lastFingerprint && !LastPage() && !progressed) ? stalled + 1 : 0;
         lastFingerprint = fingerprint;
-        if (stalled >= kMaxStalledPages) {
-            // Bands read from a template carry no user name: the error names the band as the
-            // template does.
-            QString name = band ? band->GetUserName() : QString();
-            if (name.isEmpty() && band)
-                name = band->name();
-            throw EPrintError(ppLoadStrFmt(kBandNeverFits, {name, QString::number(AbsolutePageNo())},
-                                           {QStringLiteral("<name>"), QStringLiteral("<page>")}));
-        }
+        if (stalled >= kMaxStalledPages)
+            stopStalled(band);
         checkEndOfPass();
         if (!DonePrinting())
             chooseNextPage();
         processMessages();
     }
+}
+
+void TppEngine::stopStalled(TppBand *aBand) const
+{
+    // Bands read from a template carry no user name: the error names the band as the template
+    // does.
+    QString name = aBand ? aBand->GetUserName() : QString();
+    if (name.isEmpty() && aBand)
+        name = aBand->name();
+    throw EPrintError(ppLoadStrFmt(kBandNeverFits, {name, QString::number(AbsolutePageNo())},
+                                   {QStringLiteral("<name>"), QStringLiteral("<page>")}));
 }
 
 void TppEngine::generatePage()
@@ -376,6 +380,9 @@ void TppEngine::pageStart()
         SetPrintArea(pageDef->mmMarginLeft(), pageDef->mmMarginTop(), pageDef->mmWidth() - pageDef->mmMarginRight(),
                      pageDef->mmMarginTop());
     SetDetailOnPage(false);
+    m_stillData.clear();
+    m_stillPlaces.clear();
+    m_repeatedRecords = 0;
     m_lastColumnReached = false;
     SetCurrentColumn(0);
     m_columnTop = 0;

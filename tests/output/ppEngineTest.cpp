@@ -234,6 +234,22 @@ protected:
         report->PageRequest(report->Publisher(), request);
     }
 
+    /// Serves a request for every page; a run that never ends is cancelled after ten seconds and
+    /// answers false, so that it fails rather than hangs.
+    bool requestAllEnds()
+    {
+        bool endless = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            endless = true;
+            engine()->SetCancelled(true);
+        });
+        watchdog.start(10000);
+        request(psAll);
+        return !endless;
+    }
+
     /// The standard list report: header, detail, footer over the fixture.
     void listReport()
     {
@@ -735,17 +751,7 @@ TEST_P(UntraversedReports, EndAfterTheirBandsOrThePageStylesLastRecord)
     ASSERT_EQ(report->DataPipeline(), nullptr);
     report->SetAutoStop(c.autoStop);
     report->SetPageLimit(c.pageLimit);
-    // A run that never ends is cancelled, and fails, rather than hanging.
-    bool endless = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        endless = true;
-        engine()->SetCancelled(true);
-    });
-    watchdog.start(10000);
-    request(psAll);
-    EXPECT_FALSE(endless) << "the run never ended";
+    EXPECT_TRUE(requestAllEnds()) << "the run never ended";
     QStringList expected;
     for (const char *page : c.pages)
         expected.append(QString::fromUtf8(page));
@@ -1085,6 +1091,137 @@ TEST_F(EngineRun, ASummaryThatNeverFitsIsNamedWhenTheRunStops)
     EXPECT_LE(pages.size(), 4) << pages.join(u'|').toStdString();
     EXPECT_FALSE(engine()->Busy());
 }
+
+// ---- records that never move on ------------------------------------------------------------------
+
+/// A report without a pipeline whose detail band repeats (AutoStop off) until something ends the
+/// run: the page limit, or the page style's records.
+struct StandingRecordCase
+{
+    const char *name;
+    /// Millimetres.
+    int detailHeight;
+    bool detailVisible;
+    int printCount;
+    /// Two columns across (left to right) or down; one column otherwise.
+    int columns;
+    TppColumnTraversalType traversal;
+    /// A page style with a pipeline of its own over the first n customers; 0: none.
+    int styleRecords;
+    int pageLimit;
+    /// The page the run stops on because the detail band makes no progress; 0: the run ends as
+    /// asked, after the given number of pages.
+    int stallPage;
+    int pages;
+};
+const StandingRecordCase kStandingRecords[] = {
+    {"ZeroHeightDetail", 0, true, 0, 1, ctTopToBottom, 0, 3, 1, 0},
+    {"HiddenDetail", 10, false, 0, 1, ctTopToBottom, 0, 3, 1, 0},
+    {"ZeroHeightDetailUnderAPageStyleWithItsRecords", 0, true, 0, 1, ctTopToBottom, 3, 0, 1, 0},
+    {"ZeroHeightDetailAcrossTwoColumns", 0, true, 0, 2, ctLeftToRight, 0, 3, 1, 0},
+    {"ZeroHeightDetailDownTwoColumns", 0, true, 0, 2, ctTopToBottom, 0, 3, 1, 0},
+    // These end by themselves: the print count ends each page, the rows fill the page.
+    {"ZeroHeightDetailWithAPrintCount", 0, true, 150, 1, ctTopToBottom, 0, 2, 0, 2},
+    {"DetailAcrossTwoColumns", 10, true, 0, 2, ctLeftToRight, 0, 2, 0, 2},
+    {"DetailDownTwoColumns", 10, true, 0, 2, ctTopToBottom, 0, 2, 0, 2},
+};
+class StandingRecords : public EngineRun, public ::testing::WithParamInterface<StandingRecordCase> {};
+
+TEST_P(StandingRecords, EndAtTheirLimitOrStopNamingTheDetailBand)
+{
+    const StandingRecordCase &c = GetParam();
+    if (c.styleRecords) {
+        auto *style = addBand<TppPageStyle>(QStringLiteral("PS"), 5000);
+        style->SetDataPipeline(
+            makePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= %1 ORDER BY id").arg(c.styleRecords)));
+        pipeline->Open();
+    }
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    auto *detail = addBand<TppDetailBand>(QStringLiteral("D"), c.detailHeight * 1000);
+    detail->SetVisible(c.detailVisible);
+    detail->SetPrintCount(c.printCount);
+    if (c.columns > 1) {
+        report->SetColumns(c.columns);
+        report->SetmmColumnWidth(40000);
+        detail->SetColumnTraversal(c.traversal);
+    }
+    ASSERT_EQ(report->DataPipeline(), nullptr);
+    report->SetAutoStop(false);
+    report->SetPageLimit(c.pageLimit);
+    QString error;
+    try {
+        EXPECT_TRUE(requestAllEnds()) << "the run never ended";
+    } catch (const EPrintError &e) {
+        error = e.message();
+    }
+    if (c.stallPage)
+        EXPECT_EQ(error, QStringLiteral("带区D在页面上永远放不下：报表在第%1页后停止.").arg(c.stallPage));
+    else {
+        EXPECT_EQ(error, QString());
+        EXPECT_EQ(pages.size(), c.pages) << pages.join(u'|').left(300).toStdString();
+    }
+    EXPECT_FALSE(engine()->Busy());
+}
+INSTANTIATE_TEST_SUITE_P(Engine, StandingRecords, ::testing::ValuesIn(kStandingRecords),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- groups read without one of their bands -----------------------------------------------------
+
+/// A template of six records in two regions, its group's header or footer band cut out of the
+/// text, read back through the template reader.
+struct MissingGroupBandCase
+{
+    const char *name;
+    /// The group band left out of the template, and the one traced.
+    const char *missing;
+    const char *kept;
+    /// Millimetres.
+    int detailHeight;
+    std::vector<const char *> pages;
+};
+const MissingGroupBandCase kMissingGroupBands[] = {
+    {"HeaderOnly", "ppGroupFooter: TppGroupFooterBand", "ppGroupHeader", 10,
+     {"1*:H@5 GHA@15 D1@20 D2@30 D3@40 GHB@50 D4@55 D5@65 D6@75 F"}},
+    {"HeaderOnlyOverZeroHeightDetails", "ppGroupFooter: TppGroupFooterBand", "ppGroupHeader", 0,
+     {"1*:H@5 GHA@15 D1@20 D2@20 D3@20 GHB@20 D4@25 D5@25 D6@25 F"}},
+    {"FooterOnly", "ppGroupHeader: TppGroupHeaderBand", "ppGroupFooter", 10,
+     {"1*:H@5 D1@15 D2@25 D3@35 GFA@45 D4@50 D5@60 D6@70 GFB@80 F"}},
+};
+class MissingGroupBands : public EngineRun, public ::testing::WithParamInterface<MissingGroupBandCase> {};
+
+TEST_P(MissingGroupBands, PrintAsTheGroupDoes)
+{
+    const MissingGroupBandCase &c = GetParam();
+    usePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= 6 ORDER BY id"));
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"), c.detailHeight * 1000);
+    addBand<TppFooterBand>(QStringLiteral("F"));
+    addRegionGroup();
+    const QString cut = QStringLiteral("    object %1\r\n"
+                                       "      mmBottomOffset = 0\r\n"
+                                       "      mmHeight = 5000\r\n"
+                                       "      mmPrintPosition = 0\r\n"
+                                       "    end\r\n")
+                            .arg(QLatin1String(c.missing));
+    reloadListReport(report, {{cut, QString()}}, [this](TppBand *b, const QString &l) { trace(b, l); });
+    ASSERT_EQ(report->GroupCount(), 1);
+    TppGroup *group = report->Groups(0);
+    ASSERT_NE(group->HeaderBand(), nullptr);
+    ASSERT_NE(group->FooterBand(), nullptr);
+    auto *kept = dynamic_cast<TppBand *>(form->findComponent(QLatin1String(c.kept)));
+    ASSERT_NE(kept, nullptr);
+    trace(kept, kept == group->HeaderBand() ? QStringLiteral("GH$") : QStringLiteral("GF$"));
+    int breaks = 0;
+    group->AfterGroupBreak.bind([&](vcl::Object *) { ++breaks; });
+    EXPECT_TRUE(requestAllEnds()) << "the run never ended";
+    QStringList expected;
+    for (const char *page : c.pages)
+        expected.append(QString::fromUtf8(page));
+    EXPECT_EQ(pages, expected);
+    EXPECT_EQ(breaks, 2) << "A and B";
+}
+INSTANTIATE_TEST_SUITE_P(Engine, MissingGroupBands, ::testing::ValuesIn(kMissingGroupBands),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---- no data ---------------------------------------------------------------------------------------------
 
