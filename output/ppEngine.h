@@ -172,6 +172,9 @@ private:
     /// The loop stands at the detail list, there is no detail band and the data goes on: no band
     /// will ever ask for the next record.
     bool detailListAwaitsNoRecord() const;
+    /// With no detail band: the page style whose records turn the pages printed its record on this
+    /// page and is chosen for the next.
+    bool pageStyleTurnsThePage() const;
     void workBandLists(int aList, int aIndex);
     /// Works one list; true when a band of it ran out of space.
     bool workList(int aList, int aFirstIndex, bool aStorePosition);

@@ -690,6 +690,11 @@ struct UntraversedCase
     std::vector<const char *> pages;
     /// The pages the page style prints on.
     TppPageSettingType setting = psAll;
+    /// The page style's pipeline holds no record (styleRecords 0).
+    bool emptyStylePipeline = false;
+    bool title = false;
+    /// The pages drawn in two passes, when they differ.
+    std::vector<const char *> twoPassPages = {};
 };
 const UntraversedCase kUntraversed[] = {
     {"PageStyleAlone", 0, false, false, true, 0, {"1*:PS@5 S@5"}},
@@ -703,15 +708,37 @@ const UntraversedCase kUntraversed[] = {
      true,
      0,
      {"1*:PS1@5 H@5", "2*:PS2@5 H@5", "3*:PS3@5 H@5 S@15"}},
-    // Printed on the first page only, its records still turn the pages.
-    {"PageStyleWithItsPipelineOnTheFirstPage",
-     3,
-     true,
+    // Printed on the first page only, its records turn no page: the pages after would not show
+    // them.
+    {"PageStyleWithItsPipelineOnTheFirstPage", 3, true, false, true, 0, {"1*:PS1@5 H@5 S@15"}, psFirstPage},
+    {"PageStyleWithItsPipelineOnTheFirstPageBelowATitle",
+     5,
+     false,
      false,
      true,
      0,
-     {"1*:PS1@5 H@5", "2*:H@5", "3*:H@5 S@15"},
-     psFirstPage},
+     {"1*:PS1@5 T@5 S@15"},
+     psFirstPage,
+     false,
+     true},
+    // On the last page: one pass never knows the last page, two passes do.
+    {"PageStyleWithItsPipelineOnTheLastPageBelowATitle",
+     5,
+     false,
+     false,
+     true,
+     0,
+     {"1*:T@5 S@15"},
+     psLastPage,
+     false,
+     true,
+     {"1*:PS1@5 T@5 S@15"}},
+    // On no page at all (no single page chosen): nothing turns the pages.
+    {"PageStyleWithItsPipelineOnNoPage", 3, true, false, true, 0, {"1*:H@5 S@15"}, psSinglePage},
+    // A report without data prints its detail band once, also when the page style's records end
+    // on the first page.
+    {"PageStyleWithOneRecordAndADetailPrintedOnce", 1, true, true, true, 0, {"1*:PS1@5 H@5 D@15 S@55"}},
+    {"PageStyleWithoutRecordsAndADetailPrintedOnce", 0, true, true, true, 0, {"1*:PS@5 H@5 D@15 S@55"}, psAll, true},
     // The detail repeats (AutoStop off) until its page is full; the page style's records turn the
     // pages and end the report, with or without a page limit.
     {"PageStyleWithItsPipelineTurnsThePagesOfARepeatedDetail",
@@ -735,14 +762,17 @@ TEST_P(UntraversedReports, EndAfterTheirBandsOrThePageStylesLastRecord)
 {
     const UntraversedCase &c = GetParam();
     if (c.styleRecords >= 0) {
-        auto *style = addBand<TppPageStyle>(c.styleRecords ? QStringLiteral("PS#") : QStringLiteral("PS"), 5000);
-        if (c.styleRecords) {
+        const bool ownPipeline = c.styleRecords || c.emptyStylePipeline;
+        auto *style = addBand<TppPageStyle>(ownPipeline ? QStringLiteral("PS#") : QStringLiteral("PS"), 5000);
+        if (ownPipeline) {
             style->SetDataPipeline(
                 makePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= %1 ORDER BY id").arg(c.styleRecords)));
             pipeline->Open();
         }
         style->SetPageSetting(c.setting);
     }
+    if (c.title)
+        addBand<TppTitleBand>(QStringLiteral("T"));
     if (c.header)
         addBand<TppHeaderBand>(QStringLiteral("H"));
     if (c.detail)
@@ -762,6 +792,11 @@ TEST_P(UntraversedReports, EndAfterTheirBandsOrThePageStylesLastRecord)
     clearTrace();
     report->SetPassSetting(psTwoPass);
     request(psAll);
+    if (!c.twoPassPages.empty()) {
+        expected.clear();
+        for (const char *page : c.twoPassPages)
+            expected.append(QString::fromUtf8(page));
+    }
     EXPECT_EQ(pages.filter(QStringLiteral("*:")), expected);
 }
 INSTANTIATE_TEST_SUITE_P(Engine, UntraversedReports, ::testing::ValuesIn(kUntraversed),
@@ -783,6 +818,62 @@ TEST_F(EngineRun, APageStyleWithItsPipelineLeavesThePagesToTheReportsPipeline)
     stylePipeline->free();
     EXPECT_EQ(style->GetDataPipeline(), nullptr);
 }
+
+/// A page style's events on pages its setting does and does not choose.
+struct PageStyleEventCase
+{
+    const char *name;
+    TppPageSettingType setting;
+    /// The band's Visible as the user stored it.
+    bool visible;
+    /// The page on which a BeforePrint handler prints the band anyway.
+    int forcedPage;
+    QList<int> printed;
+    /// "B" (before print) or "A" (after print), the page, and Visible then ("+" or "-").
+    const char *heard;
+};
+const PageStyleEventCase kPageStyleEvents[] = {
+    {"FirstPage", psFirstPage, true, 3, {1, 3}, "B1+ A1+ B2- A2- B3- A3+ B4- A4- B5- A5-"},
+    {"HiddenOnEveryPage", psAll, false, 2, {2}, "B1- A1- B2- A2+ B3- A3- B4- A4- B5- A5-"},
+    {"HiddenOnTheFirstPage", psFirstPage, false, 0, {}, "B1- A1- B2- A2- B3- A3- B4- A4- B5- A5-"},
+};
+class PageStyleEvents : public EngineRun, public ::testing::WithParamInterface<PageStyleEventCase> {};
+
+TEST_P(PageStyleEvents, FireOnEveryPageWithVisibleAnsweringThePageChoice)
+{
+    // Two 30 mm details a page: five pages.
+    const PageStyleEventCase &c = GetParam();
+    usePipeline();
+    auto *style = addBand<TppPageStyle>(QStringLiteral("PS"), 5000);
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"), 30000);
+    style->SetPageSetting(c.setting);
+    style->SetVisible(c.visible);
+    QStringList heard;
+    auto hear = [&](const char *aEvent) {
+        heard.append(QStringLiteral("%1%2%3")
+                         .arg(QLatin1String(aEvent))
+                         .arg(engine()->AbsolutePageNo())
+                         .arg(style->Visible() ? QStringLiteral("+") : QStringLiteral("-")));
+    };
+    style->BeforePrint.bind([&](vcl::Object *) {
+        hear("B");
+        if (engine()->AbsolutePageNo() == c.forcedPage)
+            style->SetVisible(true);
+    });
+    style->AfterPrint.bind([&](vcl::Object *) { hear("A"); });
+    request(psAll);
+    ASSERT_EQ(pages.size(), 5);
+    QList<int> printed;
+    for (const QString &page : std::as_const(pages))
+        if (page.contains(QStringLiteral("PS@5")))
+            printed.append(page.section(QLatin1Char('*'), 0, 0).toInt());
+    EXPECT_EQ(printed, c.printed);
+    EXPECT_EQ(heard.join(u' '), QLatin1String(c.heard));
+    EXPECT_EQ(style->Visible(), c.visible) << "the page choice must not overwrite the stored Visible";
+}
+INSTANTIATE_TEST_SUITE_P(Engine, PageStyleEvents, ::testing::ValuesIn(kPageStyleEvents),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---- forced page and column breaks ---------------------------------------------------------------
 
