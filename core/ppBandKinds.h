@@ -527,7 +527,9 @@ private:
 };
 
 /// The page style band prints behind the chosen pages, from the top margin, and takes no space.
-/// Its page choice is a run-time flag: the band's stored Visible stays the user's.
+/// It generates on every page: during its print (BeforePrint to AfterPrint) Visible answers the
+/// page choice, so that a BeforePrint handler may print it anyway; afterwards the band's stored
+/// Visible is the user's again.
 namespace vcl {
 class StringList;
 }
@@ -563,7 +565,8 @@ public:
 
     /// Whether the page aPageNo of aPageCount (0 while unknown) is one the band prints behind.
     bool IsPageSelected(int aPageNo, int aPageCount) const;
-    /// The choice for the page being generated; Visible is not touched.
+    /// Whether the band printed on the page being generated: the page choice, or what a
+    /// BeforePrint handler made of it.
     bool PrintOnThisPage() const { return m_printOnThisPage; }
     /// Adds "PageSetting", which opens the registered page-setting dialog.
     void CreatePopupMenu(TppPopupMenu *&aMenu) override;
@@ -582,8 +585,10 @@ public:
     void create(vcl::Component *aOwner) override;
     void destroy() override;
 
+    void Generate() override;
+
 protected:
-    void StartGenerate() override;
+    void BeforePrintStep() override;
     void CheckSpace() override;
     void EndPrint() override;
     bool TraversesData() const override { return true; }
@@ -594,6 +599,9 @@ private:
     void pageChoiceChanged();
     /// When its own records turn the pages: the next record, or the end of the data after the last.
     void nextPage();
+    /// A report without data prints its detail band once and ends there (AutoStop): the detail
+    /// band, not the page style's last record, ends the data.
+    bool detailEndsTheData() const;
 
     TppPageSettingType m_pageSetting = psAll;
     QString m_validPages;

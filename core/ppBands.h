@@ -235,6 +235,9 @@ public:
 protected:
     bool isDesigning() const;
     bool isReadingOrLoading() const;
+    /// Visible for one print, answered by the band itself (the page style's page choice): no
+    /// property change, the report is not reset.
+    void setVisibleForPrint(bool aValue) { m_visible = aValue; }
     /// The components in list order, taken before a loop that may change the list.
     QList<TppComponent *> objects() const { return m_objects; }
 

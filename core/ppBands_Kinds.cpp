@@ -977,20 +977,40 @@ bool TppPageStyle::IsPageSelected(int aPageNo, int aPageCount) const
     return false;
 }
 
-void TppPageStyle::StartGenerate()
+void TppPageStyle::Generate()
+{
+    // The page choice is Visible for this print only: what the user stored is put back, also
+    // when an event handler fails.
+    const bool stored = Visible();
+    m_printOnThisPage = false;
+    try {
+        inherited::Generate();
+    } catch (...) {
+        setVisibleForPrint(stored);
+        throw;
+    }
+    setVisibleForPrint(stored);
+}
+
+void TppPageStyle::BeforePrintStep()
 {
     const TppCustomEngine *engine = Engine();
-    if (!engine)
-        return;
-    int pageCount = engine->PageCountKnown() ? engine->AbsolutePageCount() : 0;
-    if (pageCount == 0 && engine->LastPage())
-        pageCount = engine->AbsolutePageNo();
-    m_printOnThisPage = IsPageSelected(engine->AbsolutePageNo(), pageCount);
-    if (!m_printOnThisPage) {
-        SetGenerationComplete(true);
-        // Its records turn the pages also where it does not print.
-        nextPage();
+    if (engine) {
+        int pageCount = engine->PageCountKnown() ? engine->AbsolutePageCount() : 0;
+        if (pageCount == 0 && engine->LastPage())
+            pageCount = engine->AbsolutePageNo();
+        // A page style the user hid stays hidden on the pages it is chosen for.
+        setVisibleForPrint(Visible() && IsPageSelected(engine->AbsolutePageNo(), pageCount));
     }
+    inherited::BeforePrintStep();
+    m_printOnThisPage = Visible();
+}
+
+bool TppPageStyle::detailEndsTheData() const
+{
+    const TppCustomReport *report = customReportOf(Report());
+    const TppBand *detail = report ? report->GetBand(btDetail, 0) : nullptr;
+    return detail && report->AutoStop() && !detail->GetDataPipeline();
 }
 
 void TppPageStyle::nextPage()
@@ -1000,7 +1020,7 @@ void TppPageStyle::nextPage()
     if (!engine || !m_pagesFollowPipeline || !m_dataPipeline)
         return;
     m_dataPipeline->Next();
-    if (m_dataPipeline->GetEOF())
+    if (m_dataPipeline->GetEOF() && !detailEndsTheData())
         engine->Stop();
 }
 
@@ -1024,12 +1044,14 @@ void TppPageStyle::EndPrint()
     TppCustomEngine *engine = Engine();
     if (!engine)
         return;
+    // Its records turn the pages also where it does not print.
     if (!OverFlow()) {
         SetGenerationComplete(true);
         nextPage();
     }
     // The page style takes no space from the bands that follow it.
-    engine->SetUsedHeight(PrintRect().top() + PrintRect().height());
+    if (m_printOnThisPage)
+        engine->SetUsedHeight(PrintRect().top() + PrintRect().height());
     engine->SetPrintArea(m_savedArea.Left, m_savedArea.Top, m_savedArea.Right, m_savedArea.Top);
 }
 

@@ -3,7 +3,9 @@
 
 #include "core/CoreUnits.h"
 
+#include "core/ppBandKinds.h"
 #include "core/ppBands.h"
+#include "core/ppClassUtils.h"
 #include "core/ppClass.h"
 #include "core/ppCompIntf.h"
 #include "core/ppDB.h"
@@ -20,6 +22,7 @@
 #include "platform/vcl/Streams.h"
 
 #include <cstring>
+#include <utility>
 
 VCL_DEFINE_CLASS(TppGroup)
 
@@ -640,6 +643,24 @@ void TppGroup::getChildren(const std::function<void(vcl::Component *)> &aProc, v
         aProc(m_headerBand);
     if (m_footerBand)
         aProc(m_footerBand);
+}
+
+void TppGroup::loaded()
+{
+    inherited::loaded();
+    if (!m_report)
+        return;
+    // The header starts a break (its page break, its record's traversal) and the footer ends it
+    // (the break count, the record read again): a group without one of them repeats or never ends
+    // its breaks.
+    const std::pair<TppBand *, const vcl::ClassInfo *> bands[] = {
+        {m_headerBand, &TppGroupHeaderBand::staticClassInfo()},
+        {m_footerBand, &TppGroupFooterBand::staticClassInfo()},
+    };
+    for (const auto &[band, kind] : bands)
+        if (!band)
+            if (auto *made = dynamic_cast<TppGroupBandIntf *>(ppCreateReportObject(m_report, *kind)))
+                made->SetGroup(this);
 }
 
 // ---- unit start-up ------------------------------------------------------------------------------

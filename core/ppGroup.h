@@ -187,6 +187,9 @@ public:
     vcl::Component *getParentComponent() const override;
     void setParentComponent(vcl::Component *aParent) override;
     void getChildren(const std::function<void(vcl::Component *)> &aProc, vcl::Component *aRoot) override;
+    /// A group read without its header or its footer band (a damaged or hand-edited template) gets
+    /// an empty one, as a new group has: the bands are what start and end its breaks.
+    void loaded() override;
 
     /// The legacy values an old template stored.
     QString LegacyFieldName() const { return m_legacyFieldName; }

@@ -283,20 +283,24 @@ void TppEngine::generatePages()
         const bool progressed = (band && band->SpaceUsed() > 0) || (Report()->PageLimit() > 0 && DetailOnPage());
         stalled = (fingerprint == lastFingerprint && !LastPage() && !progressed) ? stalled + 1 : 0;
         lastFingerprint = fingerprint;
-        if (stalled >= kMaxStalledPages) {
-            // Bands read from a template carry no user name: the error names the band as the
-            // template does.
-            QString name = band ? band->GetUserName() : QString();
-            if (name.isEmpty() && band)
-                name = band->name();
-            throw EPrintError(ppLoadStrFmt(kBandNeverFits, {name, QString::number(AbsolutePageNo())},
-                                           {QStringLiteral("<name>"), QStringLiteral("<page>")}));
-        }
+        if (stalled >= kMaxStalledPages)
+            stopStalled(band);
         checkEndOfPass();
         if (!DonePrinting())
             chooseNextPage();
         processMessages();
     }
+}
+
+void TppEngine::stopStalled(TppBand *aBand) const
+{
+    // Bands read from a template carry no user name: the error names the band as the template
+    // does.
+    QString name = aBand ? aBand->GetUserName() : QString();
+    if (name.isEmpty() && aBand)
+        name = aBand->name();
+    throw EPrintError(ppLoadStrFmt(kBandNeverFits, {name, QString::number(AbsolutePageNo())},
+                                   {QStringLiteral("<name>"), QStringLiteral("<page>")}));
 }
 
 void TppEngine::generatePage()
@@ -376,6 +380,9 @@ void TppEngine::pageStart()
         SetPrintArea(pageDef->mmMarginLeft(), pageDef->mmMarginTop(), pageDef->mmWidth() - pageDef->mmMarginRight(),
                      pageDef->mmMarginTop());
     SetDetailOnPage(false);
+    m_stillData.clear();
+    m_stillPlaces.clear();
+    m_repeatedRecords = 0;
     m_lastColumnReached = false;
     SetCurrentColumn(0);
     m_columnTop = 0;
@@ -442,6 +449,20 @@ TppDataPipeline *TppEngine::pageStylePipeline() const
     return style ? style->GetDataPipeline() : nullptr;
 }
 
+bool TppEngine::pageStyleTurnsThePage() const
+{
+    if (!pageStylePipeline())
+        return false;
+    // Its records turn the pages it prints on, from one such page to the next: a page it does
+    // not print on (a first-page or last-page style, a page list, a hidden style) turns nothing,
+    // and neither does one after which it is not chosen again, or its records would add empty
+    // pages. The last page of a known count is the last, whatever the style's records.
+    auto *style = dynamic_cast<TppPageStyle *>(m_lists[blPageStyle].value(0));
+    if (!style || !style->PrintOnThisPage() || (PageCountKnown() && AbsolutePageNo() >= AbsolutePageCount()))
+        return false;
+    return style->Visible() && style->IsPageSelected(AbsolutePageNo() + 1, PageCountKnown() ? AbsolutePageCount() : 0);
+}
+
 bool TppEngine::detailListAwaitsNoRecord() const
 {
     return m_currentBandList == blDetail && m_lists[blDetail].isEmpty() && !DataDone();
@@ -482,7 +503,7 @@ void TppEngine::workBandLists(int aList, int aIndex)
             // the pages: this page has printed its record, the next page style moves on to the
             // next. Otherwise the report ends as one without data to traverse does, its bands
             // printed once.
-            if (pageStylePipeline())
+            if (pageStyleTurnsThePage())
                 break;
             Stop();
         }

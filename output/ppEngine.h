@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <array>
 #include <memory>
 #include <unordered_map>
@@ -155,6 +156,8 @@ private:
     void buildBandLists();
     void pickSpecialGroups();
     void generatePages();
+    /// Stops the run with the error that names aBand as one the page can never take.
+    [[noreturn]] void stopStalled(TppBand *aBand) const;
     void generatePage();
     void pageTop();
     void pageStart();
@@ -169,6 +172,9 @@ private:
     /// The loop stands at the detail list, there is no detail band and the data goes on: no band
     /// will ever ask for the next record.
     bool detailListAwaitsNoRecord() const;
+    /// With no detail band: the page style whose records turn the pages printed its record on this
+    /// page and is chosen for the next.
+    bool pageStyleTurnsThePage() const;
     void workBandLists(int aList, int aIndex);
     /// Works one list; true when a band of it ran out of space.
     bool workList(int aList, int aFirstIndex, bool aStorePosition);
@@ -215,6 +221,9 @@ private:
     void startBreaks();
     void backUpOneRecord();
     void fireTraversalEvents();
+    /// After a record that did not end the data: the run stops when records come again and again
+    /// with nothing moved, neither the data nor the detail's place on the page.
+    void checkRecordProgress();
     void savePageEndPositions();
     TppPipelinePosition recordPosition(TppDataPipeline *aPipeline);
     void applyPosition(TppDataPipeline *aPipeline, const TppPipelinePosition &aPosition);
@@ -279,6 +288,11 @@ private:
     bool m_advancingRecord = false;
     bool m_recordEventPending = false;
     int m_firstBreakingGroup = 0;
+    // The records fetched while the data and the page stood still: where the data stood, the
+    // places on the page they were fetched at, and how many came in a row at a place already seen.
+    QList<int> m_stillData;
+    QSet<std::pair<int, int>> m_stillPlaces;
+    int m_repeatedRecords = 0;
     TppBookmarkRef m_startBookmark;
 
     // Positions: the page-end pair and the pair noted by RequestPages.

@@ -23,6 +23,11 @@ constexpr uint16_t pbGroupHeader = 64;
 constexpr uint16_t pbGroupFooter = 128;
 constexpr uint16_t pbSummary = 2;
 
+// Records that come back this many times in a row at a place of the page they were fetched at
+// before, with the data where it was, make no progress and never will. (Not just one: a user's
+// event may change the band at its next print.)
+constexpr int kMaxRepeatedRecords = 100;
+
 // The engine's page-state record. Flags are one byte each (0 or 1).
 #pragma pack(push, 1)
 struct PositionRecord
@@ -274,6 +279,34 @@ void TppEngine::NextRecord()
             SetCurrentColumn(0);
         startColumn();
         m_currentBand = Report()->GetDetailBand();
+    }
+    checkRecordProgress();
+}
+
+void TppEngine::checkRecordProgress()
+{
+    // A detail band that ends its page after so many prints turns the pages by itself.
+    auto *detail = dynamic_cast<TppCustomBand *>(m_lists[blDetail].value(0));
+    if (!detail || detail->PrintCountKind() == pckLimited)
+        return;
+    // Records of nothing (AutoStop off) printed in a band that takes no room, or records that
+    // never get past a group break, come back at the same place with the data where it was: the
+    // page never fills, so neither the page limit nor the page style's next record is ever
+    // reached.
+    QList<int> data;
+    for (TppDataPipeline *pipeline : {m_reportPipeline, m_detailPipeline, pageStylePipeline()})
+        data << (pipeline ? pipeline->RecordNo() : 0) << (pipeline ? pipeline->TraversalCount() : 0);
+    if (data != m_stillData) {
+        m_stillData = data;
+        m_stillPlaces.clear();
+        m_repeatedRecords = 0;
+    }
+    const std::pair<int, int> place(CurrentColumn(), PrintArea().Top);
+    if (!m_stillPlaces.contains(place)) {
+        m_stillPlaces.insert(place);
+        m_repeatedRecords = 0;
+    } else if (++m_repeatedRecords >= kMaxRepeatedRecords) {
+        stopStalled(detail);
     }
 }
 

@@ -32,6 +32,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -288,6 +289,62 @@ TEST_F(SubReportRun, CustomersOrdersAndLinesPrintThroughTwoLevelsOfChildSubrepor
     EXPECT_EQ(customerTokens, (QStringList{"C1", "C2", "C121"}));
     EXPECT_GE(pages.size(), 3) << "the orders run over several pages";
 }
+
+/// A report without a pipeline whose detail band repeats (AutoStop off, three pages at most) and
+/// takes no room on the page beside a child subreport: the band comes back at one place for ever
+/// unless the run stops it.
+struct StandingDetailCase
+{
+    const char *name;
+    /// The child subreport stands in the header, else in the detail band.
+    bool inHeader;
+    /// Millimetres.
+    int headerHeight;
+    const char *orders;
+};
+const StandingDetailCase kStandingDetails[] = {
+    {"ChildOverNoRowsInTheDetail", false, 10, "select * from orders where order_id < 0"},
+    {"ChildWithRowsInAHeaderTallerThanThePage", true, 150, "select * from orders where order_id < 5"},
+};
+class StandingDetails : public SubReportRun, public ::testing::WithParamInterface<StandingDetailCase> {};
+
+TEST_P(StandingDetails, StopTheRunNamingTheDetailBand)
+{
+    const StandingDetailCase &c = GetParam();
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"), QString::fromUtf8(c.orders));
+    // The designer refuses a static band taller than the page: the page shrinks after the layout.
+    report->PrinterSetup()->PageDef()->setmmHeight(10 * kPage);
+    auto *header = addBand<TppHeaderBand>(report, QStringLiteral("H"), c.headerHeight * 1000);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("D"));
+    detail->setName(QStringLiteral("ppDetail"));
+    // The detail band stretches with what it holds: a child without rows, or nothing.
+    detail->SetPrintHeight(phDynamic);
+    TppSubReport *sub =
+        addSubReport(c.inHeader ? static_cast<TppBand *>(header) : detail, QStringLiteral("ppOrders"), orders);
+    addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), 5000, orders, QStringLiteral("order_id"));
+    setPage(report);
+    report->SetAutoStop(false);
+    report->SetPageLimit(3);
+    // A run that never ends is cancelled, and fails, rather than hanging.
+    bool endless = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        endless = true;
+        report->Engine()->SetCancelled(true);
+    });
+    watchdog.start(10000);
+    try {
+        printAll();
+        ADD_FAILURE() << "the run went on: " << pages.join(u'|').left(300).toStdString();
+    } catch (const EPrintError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("带区Detail在页面上永远放不下：报表在第1页后停止."));
+    }
+    EXPECT_FALSE(endless) << "the run never ended";
+    EXPECT_FALSE(report->Engine()->Busy());
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, StandingDetails, ::testing::ValuesIn(kStandingDetails),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace
 

@@ -234,6 +234,22 @@ protected:
         report->PageRequest(report->Publisher(), request);
     }
 
+    /// Serves a request for every page; a run that never ends is cancelled after ten seconds and
+    /// answers false, so that it fails rather than hangs.
+    bool requestAllEnds()
+    {
+        bool endless = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            endless = true;
+            engine()->SetCancelled(true);
+        });
+        watchdog.start(10000);
+        request(psAll);
+        return !endless;
+    }
+
     /// The standard list report: header, detail, footer over the fixture.
     void listReport()
     {
@@ -674,6 +690,11 @@ struct UntraversedCase
     std::vector<const char *> pages;
     /// The pages the page style prints on.
     TppPageSettingType setting = psAll;
+    /// The page style's pipeline holds no record (styleRecords 0).
+    bool emptyStylePipeline = false;
+    bool title = false;
+    /// The pages drawn in two passes, when they differ.
+    std::vector<const char *> twoPassPages = {};
 };
 const UntraversedCase kUntraversed[] = {
     {"PageStyleAlone", 0, false, false, true, 0, {"1*:PS@5 S@5"}},
@@ -687,15 +708,37 @@ const UntraversedCase kUntraversed[] = {
      true,
      0,
      {"1*:PS1@5 H@5", "2*:PS2@5 H@5", "3*:PS3@5 H@5 S@15"}},
-    // Printed on the first page only, its records still turn the pages.
-    {"PageStyleWithItsPipelineOnTheFirstPage",
-     3,
-     true,
+    // Printed on the first page only, its records turn no page: the pages after would not show
+    // them.
+    {"PageStyleWithItsPipelineOnTheFirstPage", 3, true, false, true, 0, {"1*:PS1@5 H@5 S@15"}, psFirstPage},
+    {"PageStyleWithItsPipelineOnTheFirstPageBelowATitle",
+     5,
+     false,
      false,
      true,
      0,
-     {"1*:PS1@5 H@5", "2*:H@5", "3*:H@5 S@15"},
-     psFirstPage},
+     {"1*:PS1@5 T@5 S@15"},
+     psFirstPage,
+     false,
+     true},
+    // On the last page: one pass never knows the last page, two passes do.
+    {"PageStyleWithItsPipelineOnTheLastPageBelowATitle",
+     5,
+     false,
+     false,
+     true,
+     0,
+     {"1*:T@5 S@15"},
+     psLastPage,
+     false,
+     true,
+     {"1*:PS1@5 T@5 S@15"}},
+    // On no page at all (no single page chosen): nothing turns the pages.
+    {"PageStyleWithItsPipelineOnNoPage", 3, true, false, true, 0, {"1*:H@5 S@15"}, psSinglePage},
+    // A report without data prints its detail band once, also when the page style's records end
+    // on the first page.
+    {"PageStyleWithOneRecordAndADetailPrintedOnce", 1, true, true, true, 0, {"1*:PS1@5 H@5 D@15 S@55"}},
+    {"PageStyleWithoutRecordsAndADetailPrintedOnce", 0, true, true, true, 0, {"1*:PS@5 H@5 D@15 S@55"}, psAll, true},
     // The detail repeats (AutoStop off) until its page is full; the page style's records turn the
     // pages and end the report, with or without a page limit.
     {"PageStyleWithItsPipelineTurnsThePagesOfARepeatedDetail",
@@ -719,14 +762,17 @@ TEST_P(UntraversedReports, EndAfterTheirBandsOrThePageStylesLastRecord)
 {
     const UntraversedCase &c = GetParam();
     if (c.styleRecords >= 0) {
-        auto *style = addBand<TppPageStyle>(c.styleRecords ? QStringLiteral("PS#") : QStringLiteral("PS"), 5000);
-        if (c.styleRecords) {
+        const bool ownPipeline = c.styleRecords || c.emptyStylePipeline;
+        auto *style = addBand<TppPageStyle>(ownPipeline ? QStringLiteral("PS#") : QStringLiteral("PS"), 5000);
+        if (ownPipeline) {
             style->SetDataPipeline(
                 makePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= %1 ORDER BY id").arg(c.styleRecords)));
             pipeline->Open();
         }
         style->SetPageSetting(c.setting);
     }
+    if (c.title)
+        addBand<TppTitleBand>(QStringLiteral("T"));
     if (c.header)
         addBand<TppHeaderBand>(QStringLiteral("H"));
     if (c.detail)
@@ -735,17 +781,7 @@ TEST_P(UntraversedReports, EndAfterTheirBandsOrThePageStylesLastRecord)
     ASSERT_EQ(report->DataPipeline(), nullptr);
     report->SetAutoStop(c.autoStop);
     report->SetPageLimit(c.pageLimit);
-    // A run that never ends is cancelled, and fails, rather than hanging.
-    bool endless = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        endless = true;
-        engine()->SetCancelled(true);
-    });
-    watchdog.start(10000);
-    request(psAll);
-    EXPECT_FALSE(endless) << "the run never ended";
+    EXPECT_TRUE(requestAllEnds()) << "the run never ended";
     QStringList expected;
     for (const char *page : c.pages)
         expected.append(QString::fromUtf8(page));
@@ -756,6 +792,11 @@ TEST_P(UntraversedReports, EndAfterTheirBandsOrThePageStylesLastRecord)
     clearTrace();
     report->SetPassSetting(psTwoPass);
     request(psAll);
+    if (!c.twoPassPages.empty()) {
+        expected.clear();
+        for (const char *page : c.twoPassPages)
+            expected.append(QString::fromUtf8(page));
+    }
     EXPECT_EQ(pages.filter(QStringLiteral("*:")), expected);
 }
 INSTANTIATE_TEST_SUITE_P(Engine, UntraversedReports, ::testing::ValuesIn(kUntraversed),
@@ -777,6 +818,62 @@ TEST_F(EngineRun, APageStyleWithItsPipelineLeavesThePagesToTheReportsPipeline)
     stylePipeline->free();
     EXPECT_EQ(style->GetDataPipeline(), nullptr);
 }
+
+/// A page style's events on pages its setting does and does not choose.
+struct PageStyleEventCase
+{
+    const char *name;
+    TppPageSettingType setting;
+    /// The band's Visible as the user stored it.
+    bool visible;
+    /// The page on which a BeforePrint handler prints the band anyway.
+    int forcedPage;
+    QList<int> printed;
+    /// "B" (before print) or "A" (after print), the page, and Visible then ("+" or "-").
+    const char *heard;
+};
+const PageStyleEventCase kPageStyleEvents[] = {
+    {"FirstPage", psFirstPage, true, 3, {1, 3}, "B1+ A1+ B2- A2- B3- A3+ B4- A4- B5- A5-"},
+    {"HiddenOnEveryPage", psAll, false, 2, {2}, "B1- A1- B2- A2+ B3- A3- B4- A4- B5- A5-"},
+    {"HiddenOnTheFirstPage", psFirstPage, false, 0, {}, "B1- A1- B2- A2- B3- A3- B4- A4- B5- A5-"},
+};
+class PageStyleEvents : public EngineRun, public ::testing::WithParamInterface<PageStyleEventCase> {};
+
+TEST_P(PageStyleEvents, FireOnEveryPageWithVisibleAnsweringThePageChoice)
+{
+    // Two 30 mm details a page: five pages.
+    const PageStyleEventCase &c = GetParam();
+    usePipeline();
+    auto *style = addBand<TppPageStyle>(QStringLiteral("PS"), 5000);
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"), 30000);
+    style->SetPageSetting(c.setting);
+    style->SetVisible(c.visible);
+    QStringList heard;
+    auto hear = [&](const char *aEvent) {
+        heard.append(QStringLiteral("%1%2%3")
+                         .arg(QLatin1String(aEvent))
+                         .arg(engine()->AbsolutePageNo())
+                         .arg(style->Visible() ? QStringLiteral("+") : QStringLiteral("-")));
+    };
+    style->BeforePrint.bind([&](vcl::Object *) {
+        hear("B");
+        if (engine()->AbsolutePageNo() == c.forcedPage)
+            style->SetVisible(true);
+    });
+    style->AfterPrint.bind([&](vcl::Object *) { hear("A"); });
+    request(psAll);
+    ASSERT_EQ(pages.size(), 5);
+    QList<int> printed;
+    for (const QString &page : std::as_const(pages))
+        if (page.contains(QStringLiteral("PS@5")))
+            printed.append(page.section(QLatin1Char('*'), 0, 0).toInt());
+    EXPECT_EQ(printed, c.printed);
+    EXPECT_EQ(heard.join(u' '), QLatin1String(c.heard));
+    EXPECT_EQ(style->Visible(), c.visible) << "the page choice must not overwrite the stored Visible";
+}
+INSTANTIATE_TEST_SUITE_P(Engine, PageStyleEvents, ::testing::ValuesIn(kPageStyleEvents),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---- forced page and column breaks ---------------------------------------------------------------
 
@@ -1085,6 +1182,137 @@ TEST_F(EngineRun, ASummaryThatNeverFitsIsNamedWhenTheRunStops)
     EXPECT_LE(pages.size(), 4) << pages.join(u'|').toStdString();
     EXPECT_FALSE(engine()->Busy());
 }
+
+// ---- records that never move on ------------------------------------------------------------------
+
+/// A report without a pipeline whose detail band repeats (AutoStop off) until something ends the
+/// run: the page limit, or the page style's records.
+struct StandingRecordCase
+{
+    const char *name;
+    /// Millimetres.
+    int detailHeight;
+    bool detailVisible;
+    int printCount;
+    /// Two columns across (left to right) or down; one column otherwise.
+    int columns;
+    TppColumnTraversalType traversal;
+    /// A page style with a pipeline of its own over the first n customers; 0: none.
+    int styleRecords;
+    int pageLimit;
+    /// The page the run stops on because the detail band makes no progress; 0: the run ends as
+    /// asked, after the given number of pages.
+    int stallPage;
+    int pages;
+};
+const StandingRecordCase kStandingRecords[] = {
+    {"ZeroHeightDetail", 0, true, 0, 1, ctTopToBottom, 0, 3, 1, 0},
+    {"HiddenDetail", 10, false, 0, 1, ctTopToBottom, 0, 3, 1, 0},
+    {"ZeroHeightDetailUnderAPageStyleWithItsRecords", 0, true, 0, 1, ctTopToBottom, 3, 0, 1, 0},
+    {"ZeroHeightDetailAcrossTwoColumns", 0, true, 0, 2, ctLeftToRight, 0, 3, 1, 0},
+    {"ZeroHeightDetailDownTwoColumns", 0, true, 0, 2, ctTopToBottom, 0, 3, 1, 0},
+    // These end by themselves: the print count ends each page, the rows fill the page.
+    {"ZeroHeightDetailWithAPrintCount", 0, true, 150, 1, ctTopToBottom, 0, 2, 0, 2},
+    {"DetailAcrossTwoColumns", 10, true, 0, 2, ctLeftToRight, 0, 2, 0, 2},
+    {"DetailDownTwoColumns", 10, true, 0, 2, ctTopToBottom, 0, 2, 0, 2},
+};
+class StandingRecords : public EngineRun, public ::testing::WithParamInterface<StandingRecordCase> {};
+
+TEST_P(StandingRecords, EndAtTheirLimitOrStopNamingTheDetailBand)
+{
+    const StandingRecordCase &c = GetParam();
+    if (c.styleRecords) {
+        auto *style = addBand<TppPageStyle>(QStringLiteral("PS"), 5000);
+        style->SetDataPipeline(
+            makePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= %1 ORDER BY id").arg(c.styleRecords)));
+        pipeline->Open();
+    }
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    auto *detail = addBand<TppDetailBand>(QStringLiteral("D"), c.detailHeight * 1000);
+    detail->SetVisible(c.detailVisible);
+    detail->SetPrintCount(c.printCount);
+    if (c.columns > 1) {
+        report->SetColumns(c.columns);
+        report->SetmmColumnWidth(40000);
+        detail->SetColumnTraversal(c.traversal);
+    }
+    ASSERT_EQ(report->DataPipeline(), nullptr);
+    report->SetAutoStop(false);
+    report->SetPageLimit(c.pageLimit);
+    QString error;
+    try {
+        EXPECT_TRUE(requestAllEnds()) << "the run never ended";
+    } catch (const EPrintError &e) {
+        error = e.message();
+    }
+    if (c.stallPage)
+        EXPECT_EQ(error, QStringLiteral("带区D在页面上永远放不下：报表在第%1页后停止.").arg(c.stallPage));
+    else {
+        EXPECT_EQ(error, QString());
+        EXPECT_EQ(pages.size(), c.pages) << pages.join(u'|').left(300).toStdString();
+    }
+    EXPECT_FALSE(engine()->Busy());
+}
+INSTANTIATE_TEST_SUITE_P(Engine, StandingRecords, ::testing::ValuesIn(kStandingRecords),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- groups read without one of their bands -----------------------------------------------------
+
+/// A template of six records in two regions, its group's header or footer band cut out of the
+/// text, read back through the template reader.
+struct MissingGroupBandCase
+{
+    const char *name;
+    /// The group band left out of the template, and the one traced.
+    const char *missing;
+    const char *kept;
+    /// Millimetres.
+    int detailHeight;
+    std::vector<const char *> pages;
+};
+const MissingGroupBandCase kMissingGroupBands[] = {
+    {"HeaderOnly", "ppGroupFooter: TppGroupFooterBand", "ppGroupHeader", 10,
+     {"1*:H@5 GHA@15 D1@20 D2@30 D3@40 GHB@50 D4@55 D5@65 D6@75 F"}},
+    {"HeaderOnlyOverZeroHeightDetails", "ppGroupFooter: TppGroupFooterBand", "ppGroupHeader", 0,
+     {"1*:H@5 GHA@15 D1@20 D2@20 D3@20 GHB@20 D4@25 D5@25 D6@25 F"}},
+    {"FooterOnly", "ppGroupHeader: TppGroupHeaderBand", "ppGroupFooter", 10,
+     {"1*:H@5 D1@15 D2@25 D3@35 GFA@45 D4@50 D5@60 D6@70 GFB@80 F"}},
+};
+class MissingGroupBands : public EngineRun, public ::testing::WithParamInterface<MissingGroupBandCase> {};
+
+TEST_P(MissingGroupBands, PrintAsTheGroupDoes)
+{
+    const MissingGroupBandCase &c = GetParam();
+    usePipeline(QStringLiteral("SELECT * FROM customers WHERE id <= 6 ORDER BY id"));
+    addBand<TppHeaderBand>(QStringLiteral("H"));
+    addBand<TppDetailBand>(QStringLiteral("D#"), c.detailHeight * 1000);
+    addBand<TppFooterBand>(QStringLiteral("F"));
+    addRegionGroup();
+    const QString cut = QStringLiteral("    object %1\r\n"
+                                       "      mmBottomOffset = 0\r\n"
+                                       "      mmHeight = 5000\r\n"
+                                       "      mmPrintPosition = 0\r\n"
+                                       "    end\r\n")
+                            .arg(QLatin1String(c.missing));
+    reloadListReport(report, {{cut, QString()}}, [this](TppBand *b, const QString &l) { trace(b, l); });
+    ASSERT_EQ(report->GroupCount(), 1);
+    TppGroup *group = report->Groups(0);
+    ASSERT_NE(group->HeaderBand(), nullptr);
+    ASSERT_NE(group->FooterBand(), nullptr);
+    auto *kept = dynamic_cast<TppBand *>(form->findComponent(QLatin1String(c.kept)));
+    ASSERT_NE(kept, nullptr);
+    trace(kept, kept == group->HeaderBand() ? QStringLiteral("GH$") : QStringLiteral("GF$"));
+    int breaks = 0;
+    group->AfterGroupBreak.bind([&](vcl::Object *) { ++breaks; });
+    EXPECT_TRUE(requestAllEnds()) << "the run never ended";
+    QStringList expected;
+    for (const char *page : c.pages)
+        expected.append(QString::fromUtf8(page));
+    EXPECT_EQ(pages, expected);
+    EXPECT_EQ(breaks, 2) << "A and B";
+}
+INSTANTIATE_TEST_SUITE_P(Engine, MissingGroupBands, ::testing::ValuesIn(kMissingGroupBands),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---- no data ---------------------------------------------------------------------------------------------
 
