@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -840,6 +841,9 @@ void TppSubReport::sectionStep()
         band->SetPrintingSection(true);
     engine->Page()->setPrinterSetup(m_report->PrinterSetup());
     const int sectionPageNo = m_pageRequested;
+    // Given back from the page's record: once a first pass has ended the section, the count of its
+    // pages, which the child engine starting again at its first page does not know.
+    const int knownPageCount = m_childPageCount;
     generateChildPage();
 
     m_sectionPagePending = engine->Page()->GetDrawCommandCount() > 0;
@@ -878,7 +882,7 @@ void TppSubReport::sectionStep()
         } else {
             // The section counts its own pages.
             mainEngine->Page()->setPageNo(sectionPageNo);
-            mainEngine->Page()->setPageCount(qMax(sectionPageNo, engine->AbsolutePageCount()));
+            mainEngine->Page()->setPageCount(std::max({sectionPageNo, engine->AbsolutePageCount(), knownPageCount}));
         }
         // The child's page-number texts were written with the child engine's numbers: they now
         // read the numbers of the page they print on.

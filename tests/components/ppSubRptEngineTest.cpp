@@ -21,6 +21,7 @@
 #include "output/ppDrwCmd.h"
 #include "output/ppEngine.h"
 #include "output/ppPrnDev.h"
+#include "output/ppViewr.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Printers.h"
@@ -29,6 +30,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -62,7 +64,6 @@ protected:
         setPage(report);
         report->Engine()->AfterEndPage = [this](TppCustomEngine *e) {
             pages.append(QStringLiteral("%1:%2").arg(e->AbsolutePageNo()).arg(m_current));
-            pageNumbers.append(e->Page()->PageNo());
             states.append(e->EngineState());
             m_current.clear();
         };
@@ -185,29 +186,7 @@ protected:
         report->PageRequest(report->Publisher(), request);
     }
     /// Prints the report to the PDF printer and answers the text of each printed page.
-    QStringList printedPages()
-    {
-        QTemporaryDir out;
-        auto pdf = std::make_unique<vcl::PdfPrinterBackend>(out.path());
-        const QString printer = pdf->name();
-        vcl::setPrinterBackend(std::move(pdf));
-        ppPrinterList()->Refresh();
-        report->PrinterSetup()->setPrinterName(printer);
-        setPage(report);
-        const QString file = out.filePath(QStringLiteral("report.pdf"));
-        try {
-            testsupport::printToFile(report, file);
-        } catch (const vcl::Exception &e) {
-            ADD_FAILURE() << e.message().toStdString();
-        }
-        vcl::setPrinterBackend(nullptr);
-        ppPrinterList()->Refresh();
-        QStringList printed =
-            testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}).split(u'\f');
-        if (!printed.isEmpty() && printed.last().trimmed().isEmpty())
-            printed.removeLast();
-        return printed;
-    }
+    QStringList printedPages() { return testsupport::printedPdfPages(report); }
     /// A text on aBand that prints the page number ("页数：当前页 n", with "/ count" for vtPageSetDesc).
     TppSystemVariable *pageNumberText(TppBand *aBand, TppVarType aType = vtPageNoDesc)
     {
@@ -222,7 +201,6 @@ protected:
     vcl::db::SqlConnection *connection = nullptr;
     TppReport *report = nullptr;
     QStringList pages;
-    QList<int> pageNumbers;
     QList<int> states;
 
 private:
@@ -662,23 +640,33 @@ TEST_P(ChildWithoutPipeline, PrintsItsDetailOncePerRecordOfTheMaster)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, ChildWithoutPipeline, ::testing::ValuesIn(kChildrenWithoutPipeline),
                          [](const auto &i) { return std::string(i.param.name); });
 
+QStringList shownTexts(TppViewer *aViewer);
+
 /// Sections of two pages for each of two customers, their pages numbered by the section or by
-/// the report: what each page object says and what each printed page reads.
+/// the report, in one pass or with the page count known from a first: what each page reads when
+/// printed, in the preview, and when the preview asks for the first page again.
 struct SectionNumbersCase
 {
     const char *name;
     bool resetPageNo;
-    QList<int> numbers;
+    TppPassSettingType passes;
+    /// vtPageNoDesc reads "页数：当前页 n", vtPageSetDesc "页数：当前页 n / count".
+    TppVarType type;
+    /// What follows "页数：当前页 " on each page.
+    QStringList numbers;
 };
 const SectionNumbersCase kSectionNumbers[] = {
-    {"TheirOwn", true, {1, 2, 1, 2}},
-    {"TheReports", false, {1, 2, 3, 4}},
+    {"TheirOwn", true, psOnePass, vtPageNoDesc, {"1", "2", "1", "2"}},
+    {"TheReports", false, psOnePass, vtPageNoDesc, {"1", "2", "3", "4"}},
+    {"TheirOwnOfTheirCount", true, psTwoPass, vtPageSetDesc, {"1 / 2", "2 / 2", "1 / 2", "2 / 2"}},
+    {"TheReportsOfItsCount", false, psTwoPass, vtPageSetDesc, {"1 / 4", "2 / 4", "3 / 4", "4 / 4"}},
 };
 class SectionPageNumbers : public SubReportRun, public ::testing::WithParamInterface<SectionNumbersCase> {};
 
 TEST_P(SectionPageNumbers, PrintWholePagesWithTheirNumbers)
 {
     const SectionNumbersCase &c = GetParam();
+    report->SetPassSetting(c.passes);
     const auto [customers, orders] = customersAndTheirOrders();
     auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
     TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
@@ -690,17 +678,64 @@ TEST_P(SectionPageNumbers, PrintWholePagesWithTheirNumbers)
     label->SetBand(orderBand);
     label->SetCaption(QStringLiteral("order"));
     // The section's own page footer prints the number of the page it is on.
-    pageNumberText(addBand<TppFooterBand>(sub->Report(), QStringLiteral("OF"), 5000));
+    pageNumberText(addBand<TppFooterBand>(sub->Report(), QStringLiteral("OF"), 5000), c.type);
+    // What the pages a device is given read, numbers filled in as the preview fills them.
+    QStringList shown;
+    QList<int> pageNos;
+    auto previous = report->Engine()->AfterEndPage;
+    report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
+        previous(e);
+        if (!e->Page()->Final())
+            return;
+        e->Page()->UpdateDeferredCommands(nullptr);
+        pageNos.append(e->Page()->PageNo());
+        QString number;
+        for (int i = 0; i < e->Page()->GetDrawCommandCount(); ++i)
+            if (auto *text = dynamic_cast<TppDrawText *>(e->Page()->GetDrawCommand(i));
+                text && text->Text().startsWith(QStringLiteral("页数：当前页 ")))
+                number = text->Text().mid(7);
+        shown.append(number);
+    };
+
     const QStringList printed = printedPages();
     // Twelve orders a customer, eight 10 mm bands above the footer of a 90 mm page: two pages each.
-    EXPECT_EQ(pages.size(), 4) << pages.join(u'\n').toStdString();
-    EXPECT_EQ(pageNumbers, c.numbers) << pages.join(u"\n").toStdString();
+    EXPECT_EQ(pages.size(), c.passes == psTwoPass ? 8 : 4) << pages.join(u'\n').toStdString();
     ASSERT_EQ(printed.size(), c.numbers.size()) << printed.join(u'|').toStdString();
     for (int i = 0; i < printed.size(); ++i) {
-        const QString number = QStringLiteral("页数：当前页 %1").arg(c.numbers[i]);
+        const QString number = QStringLiteral("页数：当前页 ") + c.numbers[i];
         EXPECT_TRUE(printed[i].contains(QRegularExpression(QRegularExpression::escape(number) + QStringLiteral("\\s*$"))))
             << "page " << i + 1 << ": " << printed[i].toStdString();
     }
+    EXPECT_EQ(shown, c.numbers);
+    // The page itself carries the number it reads.
+    QList<int> readNos;
+    for (const QString &number : c.numbers)
+        readNos.append(number.section(u' ', 0, 0).toInt());
+    EXPECT_EQ(pageNos, readNos);
+
+    // The preview: its pages one by one, then the first one again.
+    auto *viewer = vcl::make<TppViewer>();
+    const auto freeViewer = qScopeGuard([viewer] { viewer->free(); });
+    viewer->Control()->resize(400, 300);
+    viewer->CreateControls();
+    viewer->SetReport(report);
+    report->PrintToDevices();
+    QStringList previewed;
+    auto readPreview = [&] {
+        QString number;
+        for (const QString &text : shownTexts(viewer))
+            if (text.startsWith(QStringLiteral("页数：当前页 ")))
+                number = text.mid(7);
+        previewed.append(number);
+    };
+    readPreview();
+    for (int i = 1; i < c.numbers.size(); ++i) {
+        viewer->NextPage();
+        readPreview();
+    }
+    viewer->FirstPage();
+    readPreview();
+    EXPECT_EQ(previewed, c.numbers + QStringList{c.numbers.first()});
 }
 INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionPageNumbers, ::testing::ValuesIn(kSectionNumbers),
                          [](const auto &i) { return std::string(i.param.name); });
@@ -857,8 +892,6 @@ INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionPrintJobs, ::testing::Values(psOne
                          [](const auto &i) { return std::string(i.param == psOnePass ? "OnePass" : "TwoPass"); });
 
 } // namespace
-
-#include "output/ppViewr.h"
 
 namespace {
 
