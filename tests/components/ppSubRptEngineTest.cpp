@@ -596,6 +596,58 @@ TEST_F(SubReportRun, ASectionCarryingTheReportsPageNumbersCountsWithTheGroupThat
         EXPECT_TRUE(printed[i].contains(expected[i])) << i + 1 << ": " << printed[i].toStdString();
 }
 
+/// A count of each customer's orders in the child report's summary, computed as the orders'
+/// pipeline traverses them, printed inside the customer's band or as a section; either way the
+/// orders run over two pages.
+class ChildPipelineTotals : public SubReportRun, public ::testing::WithParamInterface<TppPrintBehaviorType> {};
+
+TEST_P(ChildPipelineTotals, CountEachRecordOnce)
+{
+    const auto [customers, orders] = customersAndTheirOrders();
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, GetParam());
+    sub->SetmmTop(kBand);
+    if (GetParam() == pbSection)
+        setPage(sub->Report());
+    addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), kBand, orders, QStringLiteral("order_id"));
+    auto *summary = addBand<TppSummaryBand>(sub->Report(), QStringLiteral("S"), 5000);
+    auto *label = vcl::make<TppLabel>(form);
+    label->SetBand(summary);
+    label->SetCaption(QStringLiteral("ORDERS"));
+    label->SetmmBounds(0, 0, 20000, 4000);
+    auto *count = vcl::make<TppVariable>(form);
+    count->SetBand(summary);
+    count->SetmmBounds(30000, 0, 20000, 4000);
+    count->SetDataType(dtInteger);
+    count->SetCalcType(veDataPipelineTraversal);
+    count->SetCalcComponent(orders);
+    count->SetResetType(veReportStart);
+    QList<int> counted;
+    count->OnCalc.bind([&counted, orders = orders](vcl::Object *, QVariant &aValue) {
+        counted.append(orders->GetFieldValue(QStringLiteral("order_id")).toInt());
+        aValue = aValue.toInt() + 1;
+    });
+    const QStringList printed = printedPages();
+    QStringList totals;
+    for (const QString &page : printed) {
+        QRegularExpressionMatchIterator found = QRegularExpression(QStringLiteral("ORDERS\\s+(\\d+)")).globalMatch(page);
+        while (found.hasNext())
+            totals.append(found.next().captured(1));
+    }
+    // Twelve orders a customer.
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("12"), QStringLiteral("12")})) << pages.join(u'|').toStdString();
+    // Each order once, in print order.
+    QList<int> expected;
+    QSqlQuery q(connection->database());
+    q.exec(QStringLiteral("select order_id from orders where customer_id in (1, 2) order by customer_id, order_id"));
+    while (q.next())
+        expected.append(q.value(0).toInt());
+    EXPECT_EQ(counted, expected);
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, ChildPipelineTotals, ::testing::Values(pbChild, pbSection),
+                         [](const auto &i) { return std::string(i.param == pbChild ? "InItsBand" : "AsSections"); });
+
 /// A subreport whose pipeline is not there (its template named one the form lacks), printed
 /// inside or as sections, with the child report's AutoStop on or off.
 struct ChildWithoutPipelineCase
