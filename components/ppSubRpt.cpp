@@ -596,6 +596,23 @@ void TppSubReport::sectionReset(bool aAllSectionsTest)
         }
 }
 
+bool TppSubReport::othersPrintHere() const
+{
+    if (m_allSections)
+        return false;
+    // What the band printed on an earlier page before it went on here is done: this page stays
+    // fresh for the section.
+    TppBand *band = Band();
+    for (int i = 0; band && i < band->ObjectCount(); ++i) {
+        auto *component = dynamic_cast<TppPrintable *>(band->Objects(i));
+        auto *sub = dynamic_cast<TppSubReport *>(component);
+        if (component && !(sub && sub->m_printBehavior == pbSection) && component->Visible() &&
+            component->DrawComponent())
+            return true;
+    }
+    return false;
+}
+
 void TppSubReport::Init()
 {
     inherited::Init();
@@ -812,7 +829,7 @@ void TppSubReport::sectionStep()
             band->SetPrintingSection(true);
         TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band());
         // A section starts on a fresh page of its own.
-        if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || !m_allSections)
+        if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || othersPrintHere())
             return;
         if (main->Engine()->AbsolutePageNo() == 1 && main->Engine()->AbsolutePageCount() > 1)
             m_inProgress = false;

@@ -648,6 +648,78 @@ TEST_P(ChildPipelineTotals, CountEachRecordOnce)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, ChildPipelineTotals, ::testing::Values(pbChild, pbSection),
                          [](const auto &i) { return std::string(i.param == pbChild ? "InItsBand" : "AsSections"); });
 
+/// A section subreport on the report's own pipeline in a band that holds a label above it: the
+/// label prints where the band begins, the section on the next page; no page holds nothing but the
+/// page footer.
+struct SectionBesideALabelCase
+{
+    const char *name;
+    /// The band: the summary or the detail.
+    bool inSummary;
+    bool label;
+    /// Customers listed: eight fill the first page but 5 mm.
+    int customers;
+    TppPassSettingType passes;
+    /// The bands each page generates (the page that prints, in a second pass).
+    QStringList pages;
+};
+const SectionBesideALabelCase kSectionsBesideALabel[] = {
+    {"SummaryLabelAtTheFirstPagesFoot", true, true, 8, psOnePass,
+     {"1:M1 M2 M3 M4 M5 M6 M7 M8 SUM F", "2:SUM S1 S2 S3 S4 S5 S6 S7 S8"}},
+    {"SummaryLabelAtTheFirstPagesFootTwoPasses", true, true, 8, psTwoPass,
+     {"1:M1 M2 M3 M4 M5 M6 M7 M8 SUM F", "2:SUM S1 S2 S3 S4 S5 S6 S7 S8"}},
+    {"SummaryWithoutALabel", true, false, 8, psOnePass,
+     {"1:M1 M2 M3 M4 M5 M6 M7 M8 SUM F", "2:SUM S1 S2 S3 S4 S5 S6 S7 S8"}},
+    {"SummaryLabelOnAPageOfItsOwn", true, true, 9, psOnePass,
+     {"1:M1 M2 M3 M4 M5 M6 M7 M8 F", "2:M9 SUM F", "3:SUM S1 S2 S3 S4 S5 S6 S7 S8 S9"}},
+    {"DetailLabel", false, true, 1, psOnePass, {"1:M1 F", "2:M1 S1"}},
+};
+class SectionBesideALabel : public SubReportRun, public ::testing::WithParamInterface<SectionBesideALabelCase> {};
+
+TEST_P(SectionBesideALabel, StartsOnTheNextPage)
+{
+    const SectionBesideALabelCase &c = GetParam();
+    TppDBPipeline *customers =
+        pipeline(QStringLiteral("plCustomers"),
+                 QStringLiteral("select * from customers where customer_id <= %1 order by customer_id").arg(c.customers));
+    report->SetDataPipeline(customers);
+    report->SetPassSetting(c.passes);
+    TppBand *detail = addBand<TppDetailBand>(report, QStringLiteral("M#"), kBand, customers, QStringLiteral("customer_id"));
+    auto *customer = vcl::make<TppDBText>(form);
+    customer->SetBand(detail);
+    customer->SetDataPipeline(customers);
+    customer->SetDataField(QStringLiteral("customer_id"));
+    customer->SetmmBounds(30000, 0, 20000, 4000);
+    auto *footerText = vcl::make<TppLabel>(form);
+    footerText->SetBand(addBand<TppFooterBand>(report, QStringLiteral("F"), 5000));
+    footerText->SetCaption(QStringLiteral("FOOT"));
+    footerText->SetmmBounds(0, 0, 20000, 4000);
+    TppBand *band = c.inSummary ? addBand<TppSummaryBand>(report, QStringLiteral("SUM"), kBand) : detail;
+    if (c.label) {
+        auto *label = vcl::make<TppLabel>(form);
+        label->SetBand(band);
+        label->SetCaption(QStringLiteral("LBL"));
+        label->SetmmBounds(0, 0, 20000, 4000);
+    }
+    TppSubReport *sub = addSubReport(band, QStringLiteral("ppSection"), customers, pbSection);
+    sub->SetmmTop(5000);
+    setPage(sub->Report());
+    auto *sectionBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("S#"), kBand, customers, QStringLiteral("customer_id"));
+    auto *sectionText = vcl::make<TppLabel>(form);
+    sectionText->SetBand(sectionBand);
+    sectionText->SetCaption(QStringLiteral("SECTION"));
+    sectionText->SetmmBounds(0, 0, 20000, 4000);
+
+    const QStringList printed = printedPages();
+    EXPECT_EQ(pages.mid(pages.size() - c.pages.size()), c.pages) << pages.join(u'|').toStdString();
+    ASSERT_EQ(printed.size(), c.pages.size()) << printed.join(u'|').toStdString();
+    for (int i = 0; i < printed.size(); ++i)
+        EXPECT_NE(printed[i].simplified(), QStringLiteral("FOOT")) << "page " << i + 1 << " holds only the page footer";
+    EXPECT_TRUE(printed.last().contains(QStringLiteral("SECTION")));
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionBesideALabel, ::testing::ValuesIn(kSectionsBesideALabel),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 /// A subreport whose pipeline is not there (its template named one the form lacks), printed
 /// inside or as sections, with the child report's AutoStop on or off.
 struct ChildWithoutPipelineCase
