@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QScopeGuard>
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -595,6 +596,23 @@ void TppSubReport::sectionReset(bool aAllSectionsTest)
         }
 }
 
+bool TppSubReport::othersPrintHere() const
+{
+    if (m_allSections)
+        return false;
+    // What the band printed on an earlier page before it went on here is done: this page stays
+    // fresh for the section.
+    TppBand *band = Band();
+    for (int i = 0; band && i < band->ObjectCount(); ++i) {
+        auto *component = dynamic_cast<TppPrintable *>(band->Objects(i));
+        auto *sub = dynamic_cast<TppSubReport *>(component);
+        if (component && !(sub && sub->m_printBehavior == pbSection) && component->Visible() &&
+            component->DrawComponent())
+            return true;
+    }
+    return false;
+}
+
 void TppSubReport::Init()
 {
     inherited::Init();
@@ -811,7 +829,7 @@ void TppSubReport::sectionStep()
             band->SetPrintingSection(true);
         TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band());
         // A section starts on a fresh page of its own.
-        if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || !m_allSections)
+        if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || othersPrintHere())
             return;
         if (main->Engine()->AbsolutePageNo() == 1 && main->Engine()->AbsolutePageCount() > 1)
             m_inProgress = false;
@@ -840,6 +858,9 @@ void TppSubReport::sectionStep()
         band->SetPrintingSection(true);
     engine->Page()->setPrinterSetup(m_report->PrinterSetup());
     const int sectionPageNo = m_pageRequested;
+    // Given back from the page's record: once a first pass has ended the section, the count of its
+    // pages, which the child engine starting again at its first page does not know.
+    const int knownPageCount = m_childPageCount;
     generateChildPage();
 
     m_sectionPagePending = engine->Page()->GetDrawCommandCount() > 0;
@@ -878,7 +899,7 @@ void TppSubReport::sectionStep()
         } else {
             // The section counts its own pages.
             mainEngine->Page()->setPageNo(sectionPageNo);
-            mainEngine->Page()->setPageCount(qMax(sectionPageNo, engine->AbsolutePageCount()));
+            mainEngine->Page()->setPageCount(std::max({sectionPageNo, engine->AbsolutePageCount(), knownPageCount}));
         }
         // The child's page-number texts were written with the child engine's numbers: they now
         // read the numbers of the page they print on.

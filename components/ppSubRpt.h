@@ -173,6 +173,8 @@ private:
     void saveChildEnded();
     void updateSectionRecords();
     void sectionReset(bool aAllSectionsTest);
+    /// Whether a component of the band other than its sections prints on this page.
+    bool othersPrintHere() const;
 
     TppChildReport *m_report = nullptr;
     TppPrintBehaviorType m_printBehavior = pbChild;

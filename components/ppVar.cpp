@@ -18,6 +18,7 @@
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
 #include "output/ppDrwCmd.h"
+#include "output/ppEngine.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Filer.h"
@@ -689,8 +690,7 @@ QString TppVariable::GetTextOfComingRecord()
 
 bool TppVariable::takeComingValue()
 {
-    // The pipeline may also traverse a record as it is put back where a page began: the value
-    // stays aside for the record it was worked out for.
+    // The value stays aside for the record it was worked out for.
     if (!m_coming || !IsReportPrinting() || m_coming->mark != markOf(traversalPipelines()))
         return false;
     const ValueFields coming = std::exchange(m_coming, std::nullopt)->value;
@@ -706,6 +706,10 @@ bool TppVariable::takeComingValue()
 void TppVariable::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)
 {
     inherited::EventNotify(aCommunicator, aEventID, aParams);
+    // A pipeline put back where a page began (or where a request found it) stands on a record
+    // whose traversal has been counted already or is still to come: each record computes once.
+    if (aEventID == ciPipelineTraversal && TppEngine::PuttingBack(dynamic_cast<TppDataPipeline *>(aCommunicator)))
+        return;
     const bool resets = aCommunicator && aCommunicator == m_resetComponent && aEventID == m_resetEvent;
     const bool calculates = aCommunicator && aCommunicator == m_calcComponent && aEventID == m_calcEvent;
     // A group looked ahead for this record: its handlers have run for it already (the reset too,

@@ -121,6 +121,11 @@ public:
     void RestorePipelinePositions() override;
     void ResumeTraversal() override;
     void NextRecord() override;
+    /// Whether an engine is putting aPipeline back on a position it noted (where a page began, where
+    /// a request found it, where a group kept together began). The pipeline announces a traversal
+    /// as it gets there, yet no record is traversed: what computes on a record's traversal must not
+    /// count that one.
+    static bool PuttingBack(const TppDataPipeline *aPipeline);
 
     // ---- state the tests and the bands read --------------------------------------------------------
     const QList<TppBand *> &BandListAt(int aList) const { return m_lists[aList]; }

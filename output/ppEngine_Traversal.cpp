@@ -11,6 +11,8 @@
 #include "core/ppUtils.h"
 #include "platform/vcl/DB.h"
 
+#include <QScopeGuard>
+
 #include <cstring>
 #include <tuple>
 
@@ -71,6 +73,14 @@ constexpr quint8 kStoredBookmark = 2;
 
 constexpr uint16_t kStateBits[8] = {1, 0, 8, 32, 16, 64, 128, 0};
 constexpr uint16_t kPrintingBits[9] = {1, 4, 16, 64, 256, 128, 32, 8, 2};
+
+/// The pipelines an engine is putting back on a noted position just now (a child report's engine
+/// may do so while its parent's does).
+QList<const TppDataPipeline *> &pipelinesPutBack()
+{
+    static QList<const TppDataPipeline *> pipelines;
+    return pipelines;
+}
 } // namespace
 
 TppDataPipeline *TppEngine::detailPipeline() const
@@ -464,10 +474,17 @@ TppPipelinePosition TppEngine::recordPosition(TppDataPipeline *aPipeline)
     return position;
 }
 
+bool TppEngine::PuttingBack(const TppDataPipeline *aPipeline)
+{
+    return aPipeline && pipelinesPutBack().contains(aPipeline);
+}
+
 void TppEngine::applyPosition(TppDataPipeline *aPipeline, const TppPipelinePosition &aPosition)
 {
     if (!aPipeline)
         return;
+    pipelinesPutBack().append(aPipeline);
+    const auto putBack = qScopeGuard([aPipeline] { pipelinesPutBack().removeOne(aPipeline); });
     aPipeline->ExcludePositionFlags({TppPositionFlag::NoRecords, TppPositionFlag::LastRecord, TppPositionFlag::FirstRecord});
     TppPositionFlags flags;
     if (aPosition.NoRecords)

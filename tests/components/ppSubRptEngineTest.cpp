@@ -21,6 +21,7 @@
 #include "output/ppDrwCmd.h"
 #include "output/ppEngine.h"
 #include "output/ppPrnDev.h"
+#include "output/ppViewr.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Printers.h"
@@ -29,6 +30,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -63,7 +65,6 @@ protected:
         setPage(report);
         report->Engine()->AfterEndPage = [this](TppCustomEngine *e) {
             pages.append(QStringLiteral("%1:%2").arg(e->AbsolutePageNo()).arg(m_current));
-            pageNumbers.append(e->Page()->PageNo());
             states.append(e->EngineState());
             m_current.clear();
         };
@@ -186,29 +187,7 @@ protected:
         report->PageRequest(report->Publisher(), request);
     }
     /// Prints the report to the PDF printer and answers the text of each printed page.
-    QStringList printedPages()
-    {
-        QTemporaryDir out;
-        auto pdf = std::make_unique<vcl::PdfPrinterBackend>(out.path());
-        const QString printer = pdf->name();
-        vcl::setPrinterBackend(std::move(pdf));
-        ppPrinterList()->Refresh();
-        report->PrinterSetup()->setPrinterName(printer);
-        setPage(report);
-        const QString file = out.filePath(QStringLiteral("report.pdf"));
-        try {
-            testsupport::printToFile(report, file);
-        } catch (const vcl::Exception &e) {
-            ADD_FAILURE() << e.message().toStdString();
-        }
-        vcl::setPrinterBackend(nullptr);
-        ppPrinterList()->Refresh();
-        QStringList printed =
-            testsupport::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}).split(u'\f');
-        if (!printed.isEmpty() && printed.last().trimmed().isEmpty())
-            printed.removeLast();
-        return printed;
-    }
+    QStringList printedPages() { return testsupport::printedPdfPages(report); }
     /// A text on aBand that prints the page number ("页数：当前页 n", with "/ count" for vtPageSetDesc).
     TppSystemVariable *pageNumberText(TppBand *aBand, TppVarType aType = vtPageNoDesc)
     {
@@ -223,7 +202,6 @@ protected:
     vcl::db::SqlConnection *connection = nullptr;
     TppReport *report = nullptr;
     QStringList pages;
-    QList<int> pageNumbers;
     QList<int> states;
 
 private:
@@ -675,6 +653,130 @@ TEST_F(SubReportRun, ASectionCarryingTheReportsPageNumbersCountsWithTheGroupThat
         EXPECT_TRUE(printed[i].contains(expected[i])) << i + 1 << ": " << printed[i].toStdString();
 }
 
+/// A count of each customer's orders in the child report's summary, computed as the orders'
+/// pipeline traverses them, printed inside the customer's band or as a section; either way the
+/// orders run over two pages.
+class ChildPipelineTotals : public SubReportRun, public ::testing::WithParamInterface<TppPrintBehaviorType> {};
+
+TEST_P(ChildPipelineTotals, CountEachRecordOnce)
+{
+    const auto [customers, orders] = customersAndTheirOrders();
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, GetParam());
+    sub->SetmmTop(kBand);
+    if (GetParam() == pbSection)
+        setPage(sub->Report());
+    addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), kBand, orders, QStringLiteral("order_id"));
+    auto *summary = addBand<TppSummaryBand>(sub->Report(), QStringLiteral("S"), 5000);
+    auto *label = vcl::make<TppLabel>(form);
+    label->SetBand(summary);
+    label->SetCaption(QStringLiteral("ORDERS"));
+    label->SetmmBounds(0, 0, 20000, 4000);
+    auto *count = vcl::make<TppVariable>(form);
+    count->SetBand(summary);
+    count->SetmmBounds(30000, 0, 20000, 4000);
+    count->SetDataType(dtInteger);
+    count->SetCalcType(veDataPipelineTraversal);
+    count->SetCalcComponent(orders);
+    count->SetResetType(veReportStart);
+    QList<int> counted;
+    count->OnCalc.bind([&counted, orders = orders](vcl::Object *, QVariant &aValue) {
+        counted.append(orders->GetFieldValue(QStringLiteral("order_id")).toInt());
+        aValue = aValue.toInt() + 1;
+    });
+    const QStringList printed = printedPages();
+    QStringList totals;
+    for (const QString &page : printed) {
+        QRegularExpressionMatchIterator found = QRegularExpression(QStringLiteral("ORDERS\\s+(\\d+)")).globalMatch(page);
+        while (found.hasNext())
+            totals.append(found.next().captured(1));
+    }
+    // Twelve orders a customer.
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("12"), QStringLiteral("12")})) << pages.join(u'|').toStdString();
+    // Each order once, in print order.
+    QList<int> expected;
+    QSqlQuery q(connection->database());
+    q.exec(QStringLiteral("select order_id from orders where customer_id in (1, 2) order by customer_id, order_id"));
+    while (q.next())
+        expected.append(q.value(0).toInt());
+    EXPECT_EQ(counted, expected);
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, ChildPipelineTotals, ::testing::Values(pbChild, pbSection),
+                         [](const auto &i) { return std::string(i.param == pbChild ? "InItsBand" : "AsSections"); });
+
+/// A section subreport on the report's own pipeline in a band that holds a label above it: the
+/// label prints where the band begins, the section on the next page; no page holds nothing but the
+/// page footer.
+struct SectionBesideALabelCase
+{
+    const char *name;
+    /// The band: the summary or the detail.
+    bool inSummary;
+    bool label;
+    /// Customers listed: eight fill the first page but 5 mm.
+    int customers;
+    TppPassSettingType passes;
+    /// The bands each page generates (the page that prints, in a second pass).
+    QStringList pages;
+};
+const SectionBesideALabelCase kSectionsBesideALabel[] = {
+    {"SummaryLabelAtTheFirstPagesFoot", true, true, 8, psOnePass,
+     {"1:M1 M2 M3 M4 M5 M6 M7 M8 SUM F", "2:SUM S1 S2 S3 S4 S5 S6 S7 S8"}},
+    {"SummaryLabelAtTheFirstPagesFootTwoPasses", true, true, 8, psTwoPass,
+     {"1:M1 M2 M3 M4 M5 M6 M7 M8 SUM F", "2:SUM S1 S2 S3 S4 S5 S6 S7 S8"}},
+    {"SummaryWithoutALabel", true, false, 8, psOnePass,
+     {"1:M1 M2 M3 M4 M5 M6 M7 M8 SUM F", "2:SUM S1 S2 S3 S4 S5 S6 S7 S8"}},
+    {"SummaryLabelOnAPageOfItsOwn", true, true, 9, psOnePass,
+     {"1:M1 M2 M3 M4 M5 M6 M7 M8 F", "2:M9 SUM F", "3:SUM S1 S2 S3 S4 S5 S6 S7 S8 S9"}},
+    {"DetailLabel", false, true, 1, psOnePass, {"1:M1 F", "2:M1 S1"}},
+};
+class SectionBesideALabel : public SubReportRun, public ::testing::WithParamInterface<SectionBesideALabelCase> {};
+
+TEST_P(SectionBesideALabel, StartsOnTheNextPage)
+{
+    const SectionBesideALabelCase &c = GetParam();
+    TppDBPipeline *customers =
+        pipeline(QStringLiteral("plCustomers"),
+                 QStringLiteral("select * from customers where customer_id <= %1 order by customer_id").arg(c.customers));
+    report->SetDataPipeline(customers);
+    report->SetPassSetting(c.passes);
+    TppBand *detail = addBand<TppDetailBand>(report, QStringLiteral("M#"), kBand, customers, QStringLiteral("customer_id"));
+    auto *customer = vcl::make<TppDBText>(form);
+    customer->SetBand(detail);
+    customer->SetDataPipeline(customers);
+    customer->SetDataField(QStringLiteral("customer_id"));
+    customer->SetmmBounds(30000, 0, 20000, 4000);
+    auto *footerText = vcl::make<TppLabel>(form);
+    footerText->SetBand(addBand<TppFooterBand>(report, QStringLiteral("F"), 5000));
+    footerText->SetCaption(QStringLiteral("FOOT"));
+    footerText->SetmmBounds(0, 0, 20000, 4000);
+    TppBand *band = c.inSummary ? addBand<TppSummaryBand>(report, QStringLiteral("SUM"), kBand) : detail;
+    if (c.label) {
+        auto *label = vcl::make<TppLabel>(form);
+        label->SetBand(band);
+        label->SetCaption(QStringLiteral("LBL"));
+        label->SetmmBounds(0, 0, 20000, 4000);
+    }
+    TppSubReport *sub = addSubReport(band, QStringLiteral("ppSection"), customers, pbSection);
+    sub->SetmmTop(5000);
+    setPage(sub->Report());
+    auto *sectionBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("S#"), kBand, customers, QStringLiteral("customer_id"));
+    auto *sectionText = vcl::make<TppLabel>(form);
+    sectionText->SetBand(sectionBand);
+    sectionText->SetCaption(QStringLiteral("SECTION"));
+    sectionText->SetmmBounds(0, 0, 20000, 4000);
+
+    const QStringList printed = printedPages();
+    EXPECT_EQ(pages.mid(pages.size() - c.pages.size()), c.pages) << pages.join(u'|').toStdString();
+    ASSERT_EQ(printed.size(), c.pages.size()) << printed.join(u'|').toStdString();
+    for (int i = 0; i < printed.size(); ++i)
+        EXPECT_NE(printed[i].simplified(), QStringLiteral("FOOT")) << "page " << i + 1 << " holds only the page footer";
+    EXPECT_TRUE(printed.last().contains(QStringLiteral("SECTION")));
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionBesideALabel, ::testing::ValuesIn(kSectionsBesideALabel),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 /// A subreport whose pipeline is not there (its template named one the form lacks), printed
 /// inside or as sections, with the child report's AutoStop on or off.
 struct ChildWithoutPipelineCase
@@ -719,23 +821,33 @@ TEST_P(ChildWithoutPipeline, PrintsItsDetailOncePerRecordOfTheMaster)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, ChildWithoutPipeline, ::testing::ValuesIn(kChildrenWithoutPipeline),
                          [](const auto &i) { return std::string(i.param.name); });
 
+QStringList shownTexts(TppViewer *aViewer);
+
 /// Sections of two pages for each of two customers, their pages numbered by the section or by
-/// the report: what each page object says and what each printed page reads.
+/// the report, in one pass or with the page count known from a first: what each page reads when
+/// printed, in the preview, and when the preview asks for the first page again.
 struct SectionNumbersCase
 {
     const char *name;
     bool resetPageNo;
-    QList<int> numbers;
+    TppPassSettingType passes;
+    /// vtPageNoDesc reads "页数：当前页 n", vtPageSetDesc "页数：当前页 n / count".
+    TppVarType type;
+    /// What follows "页数：当前页 " on each page.
+    QStringList numbers;
 };
 const SectionNumbersCase kSectionNumbers[] = {
-    {"TheirOwn", true, {1, 2, 1, 2}},
-    {"TheReports", false, {1, 2, 3, 4}},
+    {"TheirOwn", true, psOnePass, vtPageNoDesc, {"1", "2", "1", "2"}},
+    {"TheReports", false, psOnePass, vtPageNoDesc, {"1", "2", "3", "4"}},
+    {"TheirOwnOfTheirCount", true, psTwoPass, vtPageSetDesc, {"1 / 2", "2 / 2", "1 / 2", "2 / 2"}},
+    {"TheReportsOfItsCount", false, psTwoPass, vtPageSetDesc, {"1 / 4", "2 / 4", "3 / 4", "4 / 4"}},
 };
 class SectionPageNumbers : public SubReportRun, public ::testing::WithParamInterface<SectionNumbersCase> {};
 
 TEST_P(SectionPageNumbers, PrintWholePagesWithTheirNumbers)
 {
     const SectionNumbersCase &c = GetParam();
+    report->SetPassSetting(c.passes);
     const auto [customers, orders] = customersAndTheirOrders();
     auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
     TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
@@ -747,17 +859,64 @@ TEST_P(SectionPageNumbers, PrintWholePagesWithTheirNumbers)
     label->SetBand(orderBand);
     label->SetCaption(QStringLiteral("order"));
     // The section's own page footer prints the number of the page it is on.
-    pageNumberText(addBand<TppFooterBand>(sub->Report(), QStringLiteral("OF"), 5000));
+    pageNumberText(addBand<TppFooterBand>(sub->Report(), QStringLiteral("OF"), 5000), c.type);
+    // What the pages a device is given read, numbers filled in as the preview fills them.
+    QStringList shown;
+    QList<int> pageNos;
+    auto previous = report->Engine()->AfterEndPage;
+    report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
+        previous(e);
+        if (!e->Page()->Final())
+            return;
+        e->Page()->UpdateDeferredCommands(nullptr);
+        pageNos.append(e->Page()->PageNo());
+        QString number;
+        for (int i = 0; i < e->Page()->GetDrawCommandCount(); ++i)
+            if (auto *text = dynamic_cast<TppDrawText *>(e->Page()->GetDrawCommand(i));
+                text && text->Text().startsWith(QStringLiteral("页数：当前页 ")))
+                number = text->Text().mid(7);
+        shown.append(number);
+    };
+
     const QStringList printed = printedPages();
     // Twelve orders a customer, eight 10 mm bands above the footer of a 90 mm page: two pages each.
-    EXPECT_EQ(pages.size(), 4) << pages.join(u'\n').toStdString();
-    EXPECT_EQ(pageNumbers, c.numbers) << pages.join(u"\n").toStdString();
+    EXPECT_EQ(pages.size(), c.passes == psTwoPass ? 8 : 4) << pages.join(u'\n').toStdString();
     ASSERT_EQ(printed.size(), c.numbers.size()) << printed.join(u'|').toStdString();
     for (int i = 0; i < printed.size(); ++i) {
-        const QString number = QStringLiteral("页数：当前页 %1").arg(c.numbers[i]);
+        const QString number = QStringLiteral("页数：当前页 ") + c.numbers[i];
         EXPECT_TRUE(printed[i].contains(QRegularExpression(QRegularExpression::escape(number) + QStringLiteral("\\s*$"))))
             << "page " << i + 1 << ": " << printed[i].toStdString();
     }
+    EXPECT_EQ(shown, c.numbers);
+    // The page itself carries the number it reads.
+    QList<int> readNos;
+    for (const QString &number : c.numbers)
+        readNos.append(number.section(u' ', 0, 0).toInt());
+    EXPECT_EQ(pageNos, readNos);
+
+    // The preview: its pages one by one, then the first one again.
+    auto *viewer = vcl::make<TppViewer>();
+    const auto freeViewer = qScopeGuard([viewer] { viewer->free(); });
+    viewer->Control()->resize(400, 300);
+    viewer->CreateControls();
+    viewer->SetReport(report);
+    report->PrintToDevices();
+    QStringList previewed;
+    auto readPreview = [&] {
+        QString number;
+        for (const QString &text : shownTexts(viewer))
+            if (text.startsWith(QStringLiteral("页数：当前页 ")))
+                number = text.mid(7);
+        previewed.append(number);
+    };
+    readPreview();
+    for (int i = 1; i < c.numbers.size(); ++i) {
+        viewer->NextPage();
+        readPreview();
+    }
+    viewer->FirstPage();
+    readPreview();
+    EXPECT_EQ(previewed, c.numbers + QStringList{c.numbers.first()});
 }
 INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionPageNumbers, ::testing::ValuesIn(kSectionNumbers),
                          [](const auto &i) { return std::string(i.param.name); });
@@ -914,8 +1073,6 @@ INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionPrintJobs, ::testing::Values(psOne
                          [](const auto &i) { return std::string(i.param == psOnePass ? "OnePass" : "TwoPass"); });
 
 } // namespace
-
-#include "output/ppViewr.h"
 
 namespace {
 

@@ -533,14 +533,112 @@ TEST_P(VariableBreaks, AGroupOnAVariableBreaksAsTheGroupOnItsField)
     const QStringList onVariable = takePages(shown, true);
     EXPECT_EQ(onVariable, onField) << onVariable.join(u'\n').toStdString();
     // Looking ahead for the break runs no handler a second time for a record: once a record in
-    // one pass (a pipeline also traverses the record it is put back on as a page starts).
+    // each pass, also where a page puts the pipeline back on the record it began with.
     EXPECT_EQ(calls, callsOnField);
     EXPECT_EQ(resets, resetsOnField);
-    if (c.passes == psOnePass && c.calcType == veTraversal) {
-        EXPECT_EQ(calls, int(std::size(kOrders)));
-    }
+    EXPECT_EQ(calls, int(std::size(kOrders)) * (c.passes == psTwoPass ? 2 : 1));
 }
 INSTANTIATE_TEST_SUITE_P(PageTraces, VariableBreaks, ::testing::ValuesIn(kVariableBreaks),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+/// What a group of the report breaks on, beside a total of the orders' numbers computed as the
+/// pipeline traverses them.
+enum class TotalGroup { None, OnTheRegionVariable, OnTheTotal };
+struct PipelineTotalCase
+{
+    const char *name;
+    TppPassSettingType passes;
+    /// 3 mm: every record on the first page; 20 mm: four records a page.
+    int detailHeight;
+    TotalGroup group;
+    int pages;
+};
+const PipelineTotalCase kPipelineTotals[] = {
+    {"OnePage", psOnePass, 3000, TotalGroup::None, 1},
+    {"SeveralPages", psOnePass, 20000, TotalGroup::None, 4},
+    {"OnePageGroupOnAVariable", psOnePass, 3000, TotalGroup::OnTheRegionVariable, 1},
+    {"SeveralPagesGroupOnAVariable", psOnePass, 20000, TotalGroup::OnTheRegionVariable, 4},
+    {"SeveralPagesGroupOnTheTotal", psOnePass, 20000, TotalGroup::OnTheTotal, 6},
+    {"TwoPassesOnePage", psTwoPass, 3000, TotalGroup::None, 1},
+    {"TwoPassesSeveralPages", psTwoPass, 20000, TotalGroup::None, 4},
+    {"TwoPassesSeveralPagesGroupOnAVariable", psTwoPass, 20000, TotalGroup::OnTheRegionVariable, 4},
+    {"TwoPassesSeveralPagesGroupOnTheTotal", psTwoPass, 20000, TotalGroup::OnTheTotal, 6},
+};
+class PipelineTotals : public PageTraces, public ::testing::WithParamInterface<PipelineTotalCase> {};
+
+TEST_P(PipelineTotals, EachRecordCountsOnceAPass)
+{
+    const PipelineTotalCase &c = GetParam();
+    report->SetPassSetting(c.passes);
+    detail = addBand<TppDetailBand>(QStringLiteral("ppDetailBand1"), c.detailHeight);
+    auto *id = addTo<TppDBText>(detail, QStringLiteral("ppId"));
+    id->SetDataPipeline(pipeline);
+    id->SetDataField(QStringLiteral("id"));
+    auto *summary = addBand<TppSummaryBand>(QStringLiteral("ppSummaryBand1"), 5000);
+    addTo<TppLabel>(summary, QStringLiteral("ppTotalLabel"))->SetCaption(QStringLiteral("TOTAL"));
+    // Orders 1 to 13: 91.
+    auto *total = addTo<TppVariable>(summary, QStringLiteral("ppTotal"), 30000);
+    total->SetDataType(dtInteger);
+    total->SetCalcType(veDataPipelineTraversal);
+    total->SetCalcComponent(pipeline);
+    QList<int> totalCalls;
+    total->OnCalc.bind([this, &totalCalls](vcl::Object *, QVariant &aValue) {
+        const int id = pipeline->GetFieldValue(QStringLiteral("id")).toInt();
+        totalCalls.append(id);
+        aValue = aValue.toInt() + id;
+    });
+    // The order's region, computed on the same traversal.
+    auto *region = addTo<TppVariable>(detail, QStringLiteral("ppRegionVar"), 40000);
+    region->SetCalcType(veDataPipelineTraversal);
+    region->SetCalcComponent(pipeline);
+    QList<int> regionCalls;
+    region->OnCalc.bind([this, &regionCalls](vcl::Object *, QVariant &aValue) {
+        regionCalls.append(pipeline->GetFieldValue(QStringLiteral("id")).toInt());
+        aValue = pipeline->GetFieldValue(QStringLiteral("region")).toString();
+    });
+    // The page's own orders, restarted as each page starts.
+    footer = addBand<TppFooterBand>(QStringLiteral("ppFooterBand1"), 5000);
+    auto *pageTotal = addTo<TppVariable>(footer, QStringLiteral("ppPageTotal"));
+    pageTotal->SetDataType(dtInteger);
+    pageTotal->SetCalcType(veDataPipelineTraversal);
+    pageTotal->SetCalcComponent(pipeline);
+    pageTotal->SetResetType(vePageStart);
+    pageTotal->OnCalc.bind([this](vcl::Object *, QVariant &aValue) {
+        aValue = aValue.toInt() + pipeline->GetFieldValue(QStringLiteral("id")).toInt();
+    });
+    if (c.group != TotalGroup::None) {
+        addGroup(QStringLiteral("region"));
+        group->SetBreakType(btCustomField);
+        group->SetBreakName(c.group == TotalGroup::OnTheTotal ? total->name() : region->name());
+        ASSERT_FALSE(group->BreakName().isEmpty());
+    }
+    // Each order once a pass, in order.
+    QList<int> expectedCalls;
+    for (int pass = 0; pass < (c.passes == psTwoPass ? 2 : 1); ++pass)
+        for (int order = 1; order <= int(std::size(kOrders)); ++order)
+            expectedCalls.append(order);
+
+    const QStringList printed = testsupport::printedPdfPages(report);
+    ASSERT_EQ(printed.size(), c.pages) << printed.join(u'|').toStdString();
+    const QRegularExpressionMatch printedTotal =
+        QRegularExpression(QStringLiteral("TOTAL\\s+(\\S+)")).match(printed.last());
+    EXPECT_EQ(printedTotal.captured(1), QStringLiteral("91")) << printed.last().toStdString();
+    EXPECT_EQ(totalCalls, expectedCalls);
+    EXPECT_EQ(regionCalls, expectedCalls);
+    // Each page's total holds the orders it prints: an order whose traversal was still to come
+    // when the page ended counts on the next page, where it prints.
+    ASSERT_EQ(traced.size(), c.pages);
+    if (c.group != TotalGroup::None)
+        return;
+    for (const TracedPage &p : std::as_const(traced)) {
+        int sum = 0;
+        for (const QString &order : p.valuesOf(QStringLiteral("ppId")))
+            sum += order.toInt();
+        EXPECT_EQ(p.valuesOf(QStringLiteral("ppPageTotal")), QStringList{QString::number(sum)})
+            << "page " << p.pageNo << ": " << p.texts.join(u' ').toStdString();
+    }
+}
+INSTANTIATE_TEST_SUITE_P(PageTraces, PipelineTotals, ::testing::ValuesIn(kPipelineTotals),
                          [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(PageTraces, PageTotalsStayOnTheirPageWhenAGroupBreakStartsTheNextPage)

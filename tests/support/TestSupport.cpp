@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -115,6 +116,42 @@ void printToFile(TppProducer *aReport, const QString &aFile)
     device->Printer()->SetPrinterSetup(aReport->PrinterSetup());
     device->Printer()->OutputFileName = aFile;
     aReport->PrintToDevices();
+}
+
+QStringList printedPdfPages(TppProducer *aReport)
+{
+    QTemporaryDir out;
+    auto pdf = std::make_unique<vcl::PdfPrinterBackend>(out.path());
+    const QString printer = pdf->name();
+    vcl::setPrinterBackend(std::move(pdf));
+    ppPrinterList()->Refresh();
+    const auto restoreBackend = qScopeGuard([] {
+        vcl::setPrinterBackend(nullptr);
+        ppPrinterList()->Refresh();
+    });
+    // Choosing the printer gives the report that printer's paper: the test's own page goes back.
+    TppPageDef *page = aReport->PrinterSetup()->PageDef();
+    const int width = page->mmWidth(), height = page->mmHeight();
+    const int left = page->mmMarginLeft(), right = page->mmMarginRight();
+    const int top = page->mmMarginTop(), bottom = page->mmMarginBottom();
+    aReport->PrinterSetup()->setPrinterName(printer);
+    page = aReport->PrinterSetup()->PageDef();
+    page->setmmWidth(width);
+    page->setmmHeight(height);
+    page->setmmMarginLeft(left);
+    page->setmmMarginRight(right);
+    page->setmmMarginTop(top);
+    page->setmmMarginBottom(bottom);
+    const QString file = out.filePath(QStringLiteral("report.pdf"));
+    try {
+        printToFile(aReport, file);
+    } catch (const vcl::Exception &e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+    QStringList printed = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}).split(u'\f');
+    if (!printed.isEmpty() && printed.last().trimmed().isEmpty())
+        printed.removeLast();
+    return printed;
 }
 
 } // namespace testsupport
