@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <QTimer>
+#include <utility>
 
 VCL_DEFINE_CLASS(TppForm)
 VCL_DEFINE_CLASS(TppCustomPreviewer)
@@ -85,7 +87,32 @@ void TppForm::GetScreenCenter(int &aLeft, int &aTop) const
 void TppForm::ShowWarning(const QString &aText)
 {
     setModalResult(vcl::mrNone);
+    // A warning that comes while a mouse button is held down is about the edit the press took the
+    // focus from, most often by a press on OK or Apply. A box shown now would take the button's
+    // release into its own modal loop: the button would never be clicked, and OK would apply none
+    // of the other values the user changed. The box waits until the button is up and its click
+    // is over.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        m_heldWarnings << aText;
+        if (!m_releaseWatch) {
+            m_releaseWatch = new QTimer(this);
+            m_releaseWatch->setInterval(10);
+            QObject::connect(m_releaseWatch, &QTimer::timeout, this, [this] { vcl::guarded([this] { showHeldWarnings(); }); });
+        }
+        m_releaseWatch->start();
+        return;
+    }
     vcl::messageDlg(aText, vcl::mtWarning, vcl::MsgDlgButtons{vcl::mbOK});
+}
+
+void TppForm::showHeldWarnings()
+{
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    m_releaseWatch->stop();
+    const QStringList texts = std::exchange(m_heldWarnings, {});
+    for (const QString &text : texts)
+        vcl::messageDlg(text, vcl::mtWarning, vcl::MsgDlgButtons{vcl::mbOK});
 }
 
 void TppForm::SetReportIcon(const vcl::Icon *aIcon)

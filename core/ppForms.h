@@ -4,11 +4,13 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StringList.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 class QLineEdit;
+class QTimer;
 class QTextEdit;
 class TppAutoSearchField;
 class TppBand;
@@ -58,7 +60,8 @@ public:
 
     /// The left and top that centre the form on the screen.
     void GetScreenCenter(int &aLeft, int &aTop) const;
-    /// Keeps the dialog open (ModalResult none) and shows aText in a warning box with OK.
+    /// Keeps the dialog open (ModalResult none) and shows aText in a warning box with OK. While a
+    /// mouse button is held down the box waits for its release (see the .cpp).
     void ShowWarning(const QString &aText);
     /// When the focused control is an edit box, finishes its editing, so that a value being typed
     /// is taken before OK is processed.
@@ -75,8 +78,12 @@ protected:
     void activate() override;
 
 private:
+    void showHeldWarnings();
     int m_languageIndex = 0;
     TppProducer *m_report = nullptr;
+    /// Warnings that wait for the mouse button to come up, and the timer that watches for it.
+    QStringList m_heldWarnings;
+    QTimer *m_releaseWatch = nullptr;
 };
 
 /// The up-down arrows several dialogs glue to the right end of an edit box. Position runs from

@@ -353,6 +353,19 @@ bool TppLabelTemplateWizard::Execute()
     return true;
 }
 
+namespace {
+
+void freeAllButTheDetailBand(TppCustomReport *aReport)
+{
+    for (int i = aReport->BandCount() - 1; i >= 0; --i) {
+        TppBand *band = aReport->Bands(i);
+        if (band && !band->is<TppDetailBand>())
+            band->free();
+    }
+}
+
+} // namespace
+
 void TppLabelTemplateWizard::ApplyToReport(TppCustomReport *aReport, const TppLabelDefinition &aDefinition,
                                            const QString &aTray)
 {
@@ -362,12 +375,11 @@ void TppLabelTemplateWizard::ApplyToReport(TppCustomReport *aReport, const TppLa
     // the next preview.
     while (aReport->GroupCount() > 0)
         aReport->Groups(aReport->GroupCount() - 1)->free();
-    for (int i = aReport->BandCount() - 1; i >= 0; --i) {
-        TppBand *band = aReport->Bands(i);
-        if (band && !band->is<TppDetailBand>())
-            band->free();
-    }
+    freeAllButTheDetailBand(aReport);
     ppApplyLabelDefinition(aDefinition, aReport);
+    // A stock of two or more columns has the report make an empty column header and footer as its
+    // columns are set: a label sheet keeps its detail band alone.
+    freeAllButTheDetailBand(aReport);
     // The tray as chosen, though it was listed from the default printer: a printer without a tray
     // of that name prints from its own, and the report keeps the choice for a printer that has it.
     aReport->PrinterSetup()->setBinName(aTray);

@@ -286,6 +286,12 @@ void TppReportWizard::Generate()
                 v->SetFont(footerStyle->Font());
             v->SetTransparent(true);
             vcl::rtti::setEnumProp(v, QStringLiteral("VarType"), QString::fromLatin1(aVarType));
+            // The designer has let go of the report while the wizard works and takes it back at
+            // the end, so the variable does not caption itself from its type as it does on the
+            // surface: it is given the text it shows, and sizes itself to it. Without it the
+            // footer would hold two variables 0 pixels wide, and the page number's place at the
+            // band's right end could not be worked out.
+            v->SetCaption(v->GetText());
             v->SetspTop(5);
             return v;
         };

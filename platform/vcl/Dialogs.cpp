@@ -77,13 +77,18 @@ QString platformCaption(const char *aQtText, const char *aOwn)
 
 const char kOwnTextContext[] = "vcl::Dialogs";
 
-/// The words the message boxes of a Chinese system use.
+/// The words the message boxes and the font dialog's colour row of a Chinese system use.
 const struct
 {
     const char *text;
     const char16_t *chinese;
 } kOwnTexts[] = {
     {"Warning", u"警告"}, {"Error", u"错误"}, {"Information", u"信息"}, {"Confirm", u"确认"}, {"&All", u"全部(&A)"},
+    {"&Color:", u"颜色(&C):"}, {"Custom", u"自定义"},
+    {"Black", u"黑色"}, {"Maroon", u"褐红色"}, {"Green", u"绿色"}, {"Olive", u"橄榄色"},
+    {"Navy", u"深蓝色"}, {"Purple", u"紫色"}, {"Teal", u"深青色"}, {"Gray", u"灰色"},
+    {"Silver", u"银色"}, {"Red", u"红色"}, {"Lime", u"酸橙色"}, {"Yellow", u"黄色"},
+    {"Blue", u"蓝色"}, {"Fuchsia", u"紫红色"}, {"Aqua", u"水绿色"}, {"White", u"白色"},
 };
 
 /// A text of the platform's own that Qt does not have: translated along with Qt's texts.
@@ -355,12 +360,14 @@ public:
         m_underline->setObjectName(QStringLiteral("underline"));
         m_colors = new QComboBox;
         m_colors->setObjectName(QStringLiteral("color"));
+        // Qt's font dialog has no colour row: its caption and names are the platform's own texts,
+        // in the program's language as the rest of the dialog is.
         for (const auto &c : kFontColors)
-            addColor(QString::fromLatin1(c.name), QColor::fromRgb(c.rgb));
+            addColor(ownText(c.name), QColor::fromRgb(c.rgb));
         int current = m_colors->findData(QColor::fromRgb(request.color.rgb()));
         if (current < 0) {
             // A colour that is not in the list stays choosable as it is.
-            addColor(QStringLiteral("Custom"), QColor::fromRgb(request.color.rgb()));
+            addColor(ownText("Custom"), QColor::fromRgb(request.color.rgb()));
             current = m_colors->count() - 1;
         }
         m_colors->setCurrentIndex(current);
@@ -393,7 +400,7 @@ public:
         effectsLayout->addWidget(m_strikeOut);
         effectsLayout->addWidget(m_underline);
         auto *colorRow = new QFormLayout;
-        colorRow->addRow(QStringLiteral("&Color:"), m_colors);
+        colorRow->addRow(ownText("&Color:"), m_colors);
         effectsLayout->addLayout(colorRow);
         auto *sample = new QGroupBox(fontDialogText("Sample"));
         (new QVBoxLayout(sample))->addWidget(m_sample);

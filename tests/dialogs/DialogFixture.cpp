@@ -7,11 +7,14 @@
 #include "platform/vcl/DB.h"
 #include "platform/vcl/UdlFile.h"
 
-#include <QSqlError>
+#include <QAbstractButton>
 #include <QMenu>
+#include <QMessageBox>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace dlgtest {
 
@@ -39,6 +42,48 @@ void chooseMenuItem(TppDesignerWindow *aWindow, const char *aMenu, const char *a
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+RealMessageBoxes::RealMessageBoxes() : m_previous(&vcl::ModalRunner::current())
+{
+    vcl::ModalRunner::setCurrent(nullptr);
+    QObject::connect(&m_watch, &QTimer::timeout, [this] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        texts << box->text();
+        if (onShown)
+            onShown();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    m_watch.start(20);
+}
+
+RealMessageBoxes::~RealMessageBoxes() { vcl::ModalRunner::setCurrent(m_previous); }
+
+void clickAsUser(QAbstractButton *aButton, RealMessageBoxes &aBoxes)
+{
+    QWidget *top = aButton->window();
+    QWindow *window = top->windowHandle();
+    ASSERT_NE(window, nullptr) << "the button's window is not shown";
+    const QPoint at = aButton->mapTo(top, aButton->rect().center());
+    bool released = false;
+    auto release = [&] {
+        if (released)
+            return;
+        released = true;
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    };
+    aBoxes.onShown = release;
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    QTest::qWait(100);
+    release();
+    QTest::qWait(150);
+    aBoxes.onShown = nullptr;
+    // A box that closed leaves no window active here; on the desktop the window it belonged to
+    // becomes active again.
+    if (top->isVisible() && !QApplication::activeWindow())
+        QApplication::setActiveWindow(top);
 }
 
 int DialogFixture::runModal(TppForm *aForm, const std::function<void()> &aScript)

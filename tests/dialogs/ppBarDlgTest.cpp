@@ -202,26 +202,33 @@ TEST_F(ConfigureBarCode, ApplyThenCancelKeepsTheAppliedValues)
     EXPECT_EQ(code->Orientation(), orTopToBottom);
 }
 
+// One click on OK with letters as the bar width: the warning comes up in its own modal box, the
+// dialog stays open, and the orientation chosen before is on the component already.
 TEST_F(ConfigureBarCode, OkWithAWidthThatIsNoNumberWarnsStaysOpenAndAppliesTheOtherChoices)
 {
     TppBarCode *code = barCode();
     const float width = code->BarWidth();
+    dlgtest::RealMessageBoxes boxes;
     bool stayedOpen = false;
-    configure(code, [&stayedOpen](TppBarCodeDialog *aDialog) {
+    TppBarCodeOrientation orientationAfterOk = orLeftToRight;
+    configure(code, [&](TppBarCodeDialog *aDialog) {
         QApplication::setActiveWindow(aDialog);
-        aDialog->cbxOrientation->setCurrentIndex(orTopToBottom);
-        emit aDialog->cbxOrientation->activated(orTopToBottom);
+        aDialog->cbxOrientation->setFocus();
+        QTest::keyClick(aDialog->cbxOrientation, Qt::Key_Down);
+        QTest::keyClick(aDialog->cbxOrientation, Qt::Key_Down);
         QLineEdit *edit = aDialog->BarWidthRow.Edit;
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("abc"));
-        QTest::mouseClick(aDialog->btnOK, Qt::LeftButton);
+        dlgtest::clickAsUser(aDialog->btnOK, boxes);
         stayedOpen = aDialog->isVisible() && aDialog->modalResult() == vcl::mrNone;
+        orientationAfterOk = code->Orientation();
         // The user gives up on the width: Cancel keeps what OK handed over.
         QTest::mouseClick(aDialog->btnCancel, Qt::LeftButton);
     });
     EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(runner.messages, QStringList{ppLoadStr(377)});
+    EXPECT_EQ(boxes.texts, QStringList{ppLoadStr(377)});
+    EXPECT_EQ(orientationAfterOk, orTopToBottom);
     EXPECT_EQ(code->Orientation(), orTopToBottom);
     EXPECT_FLOAT_EQ(code->BarWidth(), width);
 }

@@ -25,6 +25,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/Streams.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UdlFile.h"
 #include "tests/dialogs/DialogFixture.h"
@@ -204,11 +205,11 @@ TEST_F(LabelWizardDialog, OkKeepsOnlyTheDetailBandWithoutGroups)
     dialog->lbxLabels->setCurrentRow(34); // 5315, two note cards across
     TppLabelTemplateWizard::ApplyToReport(report, dialog->Definition(), QStringLiteral("No such tray"));
     EXPECT_EQ(report->GroupCount(), 0);
-    // Only the detail band, and the column bands the report keeps for two columns.
+    // Only the detail band: none for the columns either.
     QStringList bands;
     for (int i = 0; i < report->BandCount(); ++i)
         bands << report->Bands(i)->className();
-    EXPECT_EQ(bands, (QStringList{"TppColumnHeaderBand", "TppDetailBand", "TppColumnFooterBand"}));
+    EXPECT_EQ(bands, QStringList{"TppDetailBand"});
     EXPECT_NEAR(report->GetDetailBand()->Height(), 3.75, 0.001);
     EXPECT_NEAR(report->GetDetailBand()->BottomOffset(), 0.5, 0.001);
     EXPECT_EQ(report->Columns(), 2);
@@ -327,9 +328,19 @@ TEST_P(LabelSheet, PutsEveryCustomerInsideALabelOnTheStocksPaper)
     names->free();
 
     ASSERT_TRUE(runLabelWizard(form, report, QString::fromUtf8(c.product), QString::fromUtf8(c.label)));
-    EXPECT_FALSE(report->GetHeaderBand());
-    EXPECT_FALSE(report->GetFooterBand());
     EXPECT_EQ(report->Columns(), c.nx);
+    // The sheet's columns, and its detail band alone: in the report and in the template it saves.
+    QStringList bands;
+    for (int i = 0; i < report->BandCount(); ++i)
+        bands << report->Bands(i)->className();
+    EXPECT_EQ(bands, QStringList{QStringLiteral("TppDetailBand")});
+    auto *storage = static_cast<TppTemplate *>(report->Template());
+    storage->SetFormat(ftASCII);
+    vcl::MemoryStream saved;
+    storage->SaveToStream(saved);
+    const QString stored = QString::fromUtf8(saved.bytes());
+    EXPECT_EQ(stored.count(QStringLiteral(": Tpp")), 2) << stored.toStdString(); // the report and its detail band
+    EXPECT_TRUE(stored.contains(QStringLiteral(": TppDetailBand"))) << stored.toStdString();
 
     // The user's label: the company name near the label's top left.
     auto *text = vcl::make<TppDBText>(form);

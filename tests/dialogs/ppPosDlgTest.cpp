@@ -225,31 +225,45 @@ TEST_F(PositionDialog, RefusedTextWarnsAndKeepsTheValue)
     dialog->free();
 }
 
+// One click on OK with letters in Top: the warning comes up in its own modal box, the dialog stays
+// open for Top, and the other values the user changed are on the component already. Top, put
+// right, goes with the next OK.
 TEST_F(PositionDialog, OkWithLettersInTopStaysOpenButAppliesTheRest)
 {
     TppLabel *text = label(QStringLiteral("Title"), header);
+    text->SetBounds(10, 10, 50, 20);
     auto *dialog = openFor(text);
     dialog->SetLanguageIndex(0);
-    const int top = text->mmTop();
+    dlgtest::RealMessageBoxes boxes;
+    bool stayedOpen = false;
+    double leftAfterOne = 0, widthAfterOne = 0, topAfterOne = 0;
     EXPECT_EQ(runModal(dialog,
                        [&] {
                            QApplication::setActiveWindow(dialog);
-                           QLineEdit *left = dialog->Row(TppPositionDialog::pfLeft).Edit;
-                           left->setFocus();
-                           left->setText(QStringLiteral("30"));
-                           QTest::keyClick(left, Qt::Key_Return);
-                           QLineEdit *edit = dialog->Row(TppPositionDialog::pfTop).Edit;
-                           edit->setFocus();
-                           edit->setText(QStringLiteral("abc"));
-                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
-                           EXPECT_EQ(dialog->modalResult(), vcl::mrNone);
-                           EXPECT_TRUE(runner.messages.contains(ppLoadStr(377)));
-                           QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+                           typeInto(dialog->Row(TppPositionDialog::pfLeft), QStringLiteral("30"));
+                           clickArrow(dialog->Row(TppPositionDialog::pfWidth), +1);
+                           QLineEdit *top = dialog->Row(TppPositionDialog::pfTop).Edit;
+                           top->setFocus();
+                           top->selectAll();
+                           QTest::keyClicks(top, QStringLiteral("abc"));
+                           dlgtest::clickAsUser(dialog->btnOK, boxes);
+                           stayedOpen = dialog->isVisible() && dialog->modalResult() == vcl::mrNone;
+                           leftAfterOne = text->Left();
+                           widthAfterOne = text->Width();
+                           topAfterOne = text->Top();
+                           top->setFocus();
+                           top->selectAll();
+                           QTest::keyClicks(top, QStringLiteral("15"));
+                           dlgtest::clickAsUser(dialog->btnOK, boxes);
                        }),
-              vcl::mrCancel);
+              vcl::mrOk);
     dialog->free();
-    EXPECT_NEAR(text->Left(), 30, 0.5);
-    EXPECT_EQ(text->mmTop(), top);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(boxes.texts, QStringList{ppLoadStr(377)});
+    EXPECT_NEAR(leftAfterOne, 30, 0.01);
+    EXPECT_NEAR(widthAfterOne, 51, 0.01);
+    EXPECT_NEAR(topAfterOne, 10, 0.01);
+    EXPECT_NEAR(text->Top(), 15, 0.01);
 }
 
 TEST_F(PositionDialog, ApplyThenCancelKeepsTheAppliedBounds)
@@ -421,6 +435,35 @@ TEST_F(BandPositionDialog, ApplyThenCancelKeepsTheAppliedHeight)
     dialog->free();
     EXPECT_NEAR(detail->Height(), 41, 0.01);
     EXPECT_EQ(detail->PrintCount(), 1);
+}
+
+// The band's dialog does the same as the component's: one click on OK with letters in Height
+// warns in a real box, stays open and has applied the print count changed before.
+TEST_F(BandPositionDialog, OkWithLettersInHeightStaysOpenButAppliesTheCount)
+{
+    auto *dialog = openFor(detail);
+    const double height = dialog->Height; // the last valid height: the one the dialog opened with
+    dlgtest::RealMessageBoxes boxes;
+    bool stayedOpen = false;
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QApplication::setActiveWindow(dialog);
+                           clickArrow(dialog->Row(TppBandPositionDialog::bpPrintCount), +1);
+                           clickArrow(dialog->Row(TppBandPositionDialog::bpPrintCount), +1);
+                           QLineEdit *edit = dialog->Row(TppBandPositionDialog::bpHeight).Edit;
+                           edit->setFocus();
+                           edit->selectAll();
+                           QTest::keyClicks(edit, QStringLiteral("abc"));
+                           dlgtest::clickAsUser(dialog->btnOK, boxes);
+                           stayedOpen = dialog->isVisible() && dialog->modalResult() == vcl::mrNone;
+                           QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);
+                       }),
+              vcl::mrCancel);
+    dialog->free();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(boxes.texts, QStringList{ppLoadStr(377)});
+    EXPECT_EQ(detail->PrintCount(), 2);
+    EXPECT_NEAR(detail->Height(), height, 0.01);
 }
 
 TEST_F(BandPositionDialog, ChineseCaptionsFitTheLabelColumn)

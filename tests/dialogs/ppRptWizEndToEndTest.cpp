@@ -3,12 +3,17 @@
 // the mouse, a group on City, Finish on the groups page (tabular, Corporate, preview), the report
 // previewed and every page generated, and the template saved and read back.
 #include "components/ppCtrls.h"
+#include "components/ppVar.h"
 #include "core/ppBandKinds.h"
 #include "core/ppDBPipe.h"
 #include "core/ppGroup.h"
 #include "core/ppDevice.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
+#include "core/ppUtils.h"
+#include "core/ppUtils_Units.h"
+#include "designer/ppDsgnCt.h"
+#include "designer/ppDsgnSurface.h"
 #include "designer/ppDataTree.h"
 #include "designer/ppDsgner.h"
 #include "designer/ppEndUsr.h"
@@ -44,6 +49,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +366,29 @@ protected:
         }
     }
 
+    /// The report wizard, once File | New has opened it: aFields chosen with the mouse, then Finish.
+    static void finishReportWizardOn(std::initializer_list<const char *> aFields)
+    {
+        QList<const char *> fields(aFields);
+        whenShows<TppReportWizardDialog>([fields](TppReportWizardDialog *d) {
+            for (const char *field : fields) {
+                QListWidgetItem *item = d->lbxFieldsAvailable->findItems(QLatin1String(field), Qt::MatchExactly).value(0);
+                ASSERT_NE(item, nullptr) << field;
+                QTest::mouseClick(d->lbxFieldsAvailable->viewport(), Qt::LeftButton, {},
+                                  d->lbxFieldsAvailable->visualItemRect(item).center());
+                QTest::mouseClick(d->spbSelectField, Qt::LeftButton);
+            }
+            QTest::mouseClick(d->btnFinish, Qt::LeftButton);
+        });
+    }
+    /// A click of the user at aAt of the workspace, delivered by the window to whatever it shows there.
+    void clickWorkspaceAt(QPoint aAt)
+    {
+        QWidget *workspace = window->Workspace();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, workspace->mapTo(window, aAt));
+        QCoreApplication::processEvents();
+    }
+
     TppReportTreeWindow *outline = nullptr;
     TppDataTreeWindow *dataTree = nullptr;
 };
@@ -381,19 +410,54 @@ TEST_F(WizardsBesideTrees, TheLabelWizardsOKLeavesTheTreesOnTheLabelsBands)
 
 TEST_F(WizardsBesideTrees, TheReportWizardsFinishLeavesTheTreesOnTheNewReport)
 {
-    whenShows<TppReportWizardDialog>([](TppReportWizardDialog *d) {
-        for (const char *field : {"Company", "Phone"}) {
-            QListWidgetItem *item = d->lbxFieldsAvailable->findItems(QLatin1String(field), Qt::MatchExactly).value(0);
-            ASSERT_NE(item, nullptr) << field;
-            QTest::mouseClick(d->lbxFieldsAvailable->viewport(), Qt::LeftButton, {},
-                              d->lbxFieldsAvailable->visualItemRect(item).center());
-            QTest::mouseClick(d->spbSelectField, Qt::LeftButton);
-        }
-        QTest::mouseClick(d->btnFinish, Qt::LeftButton);
-    });
+    finishReportWizardOn({"Company", "Phone"});
     runFromFileNew(0);
     EXPECT_EQ(report->GroupCount(), 0) << "the report wizard made a report without groups";
     ASSERT_TRUE(report->GetDetailBand());
     EXPECT_GE(report->GetDetailBand()->ObjectCount(), 2);
     walkTheTrees();
+}
+
+// The footer the wizard makes holds the print date at its left and the page number at its right:
+// both show on the design surface with the size of their text, and a click on either selects it.
+TEST_F(WizardsBesideTrees, TheReportWizardsFooterShowsItsDateAndPageNumberOnTheSurface)
+{
+    finishReportWizardOn({"Company", "Phone"});
+    runFromFileNew(0);
+    TppBand *footer = report->GetFooterBand();
+    ASSERT_NE(footer, nullptr);
+    // Every component the wizard made has its size, on the surface too.
+    for (int b = 0; b < report->BandCount(); ++b)
+        for (int i = 0; i < report->Bands(b)->ObjectCount(); ++i) {
+            TppComponent *c = report->Bands(b)->Objects(i);
+            EXPECT_GT(c->spWidth(), 0) << c->GetUserName().toStdString();
+            EXPECT_GT(c->spHeight(), 0) << c->GetUserName().toStdString();
+            ASSERT_NE(c->DesignControl(), nullptr) << c->GetUserName().toStdString();
+            EXPECT_EQ(c->DesignControl()->BoundsRect().width(), c->spWidth()) << c->GetUserName().toStdString();
+        }
+    QList<TppSystemVariable *> variables;
+    for (int i = 0; i < footer->ObjectCount(); ++i)
+        if (auto *v = dynamic_cast<TppSystemVariable *>(footer->Objects(i)))
+            variables << v;
+    ASSERT_EQ(variables.size(), 2);
+    TppSystemVariable *date = variables[0];
+    TppSystemVariable *page = variables[1];
+    EXPECT_EQ(date->VarType(), vtPrintDateTime);
+    EXPECT_EQ(page->VarType(), vtPageNoDesc);
+    for (TppSystemVariable *v : {date, page}) {
+        // Wide enough for the text the surface shows for it, in its own font.
+        EXPECT_GE(v->spWidth(), ppGetTextWidth(v->Font(), v->GetText())) << v->GetText().toStdString();
+        EXPECT_FALSE(v->GetText().isEmpty());
+    }
+    // The page number ends 5 pixels before the band's right end, as the date starts 5 after its left.
+    EXPECT_EQ(date->spLeft(), 5);
+    EXPECT_EQ(page->spLeft() + page->spWidth(), footer->spWidth() - 5);
+
+    // The user clicks on the text of each, as the surface shows it.
+    const QRect dateAt = date->DesignControl()->BoundsRect();
+    clickWorkspaceAt(QPoint(dateAt.left() + 10, dateAt.center().y()));
+    EXPECT_EQ(window->Surface()->Selection(), (QList<TppComponent *>{date}));
+    const QRect pageAt = page->DesignControl()->BoundsRect();
+    clickWorkspaceAt(QPoint(pageAt.right() - 10, pageAt.center().y()));
+    EXPECT_EQ(window->Surface()->Selection(), (QList<TppComponent *>{page}));
 }

@@ -372,8 +372,8 @@ TEST_F(ChineseQt, QtsButtonsAndTheMessageBoxesSpeakTheSystemsLanguage)
 TEST_F(ChineseQt, TheFontDialogSpeaksTheSystemsLanguage)
 {
     ASSERT_NE(translator, nullptr) << "Qt's Chinese translations are not installed";
-    QString title;
-    QStringList captions, styles;
+    QString title, colorCaption;
+    QStringList captions, styles, colours;
     QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
@@ -383,13 +383,26 @@ TEST_F(ChineseQt, TheFontDialogSpeaksTheSystemsLanguage)
         if (auto *list = dialog->findChild<QListWidget *>(QStringLiteral("styleList")))
             for (int i = 0; i < list->count(); ++i)
                 styles << list->item(i)->text();
+        if (auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("color"))) {
+            for (int i = 0; i < combo->count(); ++i)
+                colours << combo->itemText(i);
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                if (label->buddy() == combo)
+                    colorCaption = label->text();
+        }
         dialog->reject();
     });
+    vcl::FontDialogRequest request;
+    request.color = QColor(0x12, 0x34, 0x56); // not in the list: offered as a custom colour
     vcl::FontDialogResult result;
-    EXPECT_FALSE(vcl::ModalRunner::current().fontDialog(vcl::FontDialogRequest{}, result));
+    EXPECT_FALSE(vcl::ModalRunner::current().fontDialog(request, result));
     EXPECT_EQ(title, QStringLiteral("选择字体"));
     EXPECT_TRUE(captions.contains(QStringLiteral("字体(&F)"))) << captions.join(u',').toStdString();
     EXPECT_EQ(styles.filter(QStringLiteral("粗体")).size(), 2) << styles.join(u',').toStdString();
+    // The colour row, which Qt's own dialog does not have, speaks it too.
+    EXPECT_EQ(colorCaption, QStringLiteral("颜色(&C):"));
+    EXPECT_EQ(colours, (QStringList{"黑色", "褐红色", "绿色", "橄榄色", "深蓝色", "紫色", "深青色", "灰色", "银色", "红色",
+                                    "酸橙色", "黄色", "蓝色", "紫红色", "水绿色", "白色", "自定义"}));
 }
 
 TEST(QtTranslations, AnEnglishSystemKeepsQtsEnglishTexts)
