@@ -47,6 +47,25 @@ QString runTool(const QString &aProgram, const QStringList &aArguments);
 /// the installed printer backend), as a print without the dialogs does; the device goes whatever
 /// happens.
 void printToFile(TppProducer *aReport, const QString &aFile);
+
+/// A small disk of its own (a tmpfs) mounted on aFolder, an existing folder, while it lives, so
+/// that a test can fill it: what the program does when the disk is full. Mounting takes root;
+/// without it isMounted() is false and the test skips.
+class TinyDisk
+{
+public:
+    explicit TinyDisk(const QString &aFolder, int aKiB = 256);
+    ~TinyDisk();
+    TinyDisk(const TinyDisk &) = delete;
+    TinyDisk &operator=(const TinyDisk &) = delete;
+    bool isMounted() const { return m_mounted; }
+    /// Fills the disk with the file ".filler" until aFreeKiB are left (in whole 4 KiB pages).
+    void fill(int aFreeKiB);
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
 } // namespace testsupport
 
 // Readable QString / QByteArray in GoogleTest failure messages.
