@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlDatabase>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringList>
@@ -550,16 +551,27 @@ void UdlFile::write(const QString &path, const QString &init)
         return;
     // As templates do, the file follows its owner's write bit, whoever runs the program: root in
     // a container must not overwrite a connection its owner protected either.
+    // In the program's language, as the dialog that shows them.
     const QString normalized = Path::normalize(path);
+    const QString shown = QDir::toNativeSeparators(normalized);
     if (Path::isMarkedReadOnly(normalized))
-        throw EDatabaseError(QStringLiteral("The data link file %1 is marked read-only").arg(QDir::toNativeSeparators(normalized)));
+        throw EDatabaseError(QStringLiteral("数据链接文件 %1 被标记为只读").arg(shown));
     const QString folder = QFileInfo(normalized).absolutePath();
     if (Path::isMarkedReadOnly(folder))
-        throw EDatabaseError(QStringLiteral("The data link file %1 cannot be written: its folder %2 is marked read-only")
-                                 .arg(QDir::toNativeSeparators(normalized), QDir::toNativeSeparators(folder)));
+        throw EDatabaseError(QStringLiteral("无法写入数据链接文件 %1: 它所在的文件夹 %2 被标记为只读")
+                                 .arg(shown, QDir::toNativeSeparators(folder)));
+    const QByteArray bytes = encode(text, contents.encoding);
     QSaveFile file(normalized);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encode(text, contents.encoding)) < 0 || !file.commit())
-        throw EDatabaseError(QStringLiteral("Cannot write the data link file %1: %2").arg(file.fileName(), file.errorString()));
+    // Flushed first: commit() takes a failure of its own last flush for success and puts what was
+    // written, nothing on a full disk, in the file's place.
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
+        return;
+    // The system's own words for a full disk get lost on the way through the temporary file; the
+    // room left on the disk tells it again.
+    const QStorageInfo disk(folder);
+    if (file.error() == QFileDevice::ResourceError || (disk.isValid() && disk.bytesAvailable() < bytes.size() + 4096))
+        throw EDatabaseError(QStringLiteral("无法写入数据链接文件 %1: 磁盘已满").arg(shown));
+    throw EDatabaseError(QStringLiteral("无法写入数据链接文件 %1: %2").arg(shown, file.errorString()));
 }
 
 QString UdlFile::read(const QString &path)

@@ -15,6 +15,7 @@
 #include "dialogs/ppShfDlg.h"
 #include "platform/vcl/AnsiCodec.h"
 #include "tests/dialogs/DialogFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -283,6 +284,52 @@ TEST_P(MemoFileReads, LoadReadsTheTextAndTellsWhenItWasNotAllText)
 
 INSTANTIATE_TEST_SUITE_P(PropertyDialogs, MemoFileReads, ::testing::ValuesIn(kMemoFileReads),
                          [](const auto &aInfo) { return std::string(aInfo.param.name); });
+
+TEST_F(PropertyDialogs, MemoLinesSavedOnAFullDiskLeaveTheFileAsItWas)
+{
+    QTemporaryDir folder;
+    testsupport::TinyDisk disk(folder.path());
+    if (!disk.isMounted())
+        GTEST_SKIP() << "a disk of the test's own is mounted by root only";
+    const QString path = folder.filePath(QStringLiteral("lines.txt"));
+    const QByteArray before = "kept\r\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    disk.fill(0);
+    RealMessageBoxes boxes;
+    boxes.fileName = path;
+    vcl::ModalRunner::setCurrent(&boxes);
+    const auto restore = qScopeGuard([this] { vcl::ModalRunner::setCurrent(&runner); });
+    QStringList shown;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+        }
+    });
+    watcher.start(20);
+
+    vcl::StringList lines;
+    lines.setStrings({QStringLiteral("new"), QStringLiteral("lines")});
+    auto *dialog = make<TppMemoDialog, TppCustomMemoDialog>();
+    dialog->SetLines(lines);
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QTest::mouseClick(dialog->btnSave, Qt::LeftButton);
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    ASSERT_EQ(shown.size(), 1) << "the failed save was not reported";
+    EXPECT_TRUE(shown[0].contains(path)) << shown[0].toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    dialog->free();
+}
 
 // Text the code page cannot hold is not turned into question marks: the file is UTF-8 with a byte
 // order mark, and loads back as it was.

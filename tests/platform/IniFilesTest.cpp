@@ -369,13 +369,16 @@ TEST_F(IniFileTest, FileThatCannotBeReadIsNotReplaced)
 struct FullDiskCase
 {
     const char *name;
+    int keys; // in the file before
     int freeKiB;
     const char *why; // the message's end
 };
 
+// A file larger than the writer's buffer fails while it is written, a small one when it is flushed.
 const FullDiskCase kFullDisks[] = {
-    {"RoomForTheLockButNotTheFile", 8, ": 磁盘已满."},
-    {"NoRoomAtAll", 0, ": 磁盘已满, 无法创建它的锁文件 \"%1.lock\"."},
+    {"RoomForTheLockButNotTheFile", 400, 8, ": 磁盘已满."},
+    {"RoomForTheLockButNotASmallFile", 2, 4, ": 磁盘已满."},
+    {"NoRoomAtAll", 400, 0, ": 磁盘已满, 无法创建它的锁文件 \"%1.lock\"."},
 };
 
 class IniFullDisk : public IniFileTest, public ::testing::WithParamInterface<FullDiskCase> {};
@@ -386,7 +389,7 @@ TEST_P(IniFullDisk, RefusesSayingSoAndKeepsTheFile)
     if (!disk.isMounted())
         GTEST_SKIP() << "a disk of the test's own is mounted by root only";
     QByteArray before = "[S]\r\n";
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < GetParam().keys; ++i)
         before += "key" + QByteArray::number(i) + "=" + QByteArray(40, 'v') + "\r\n";
     vcl::IniFile &f = ini(before);
     disk.fill(GetParam().freeKiB);

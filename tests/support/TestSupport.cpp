@@ -147,8 +147,11 @@ void TinyDisk::fill(int aFreeKiB)
     for (ssize_t n; (n = ::write(fd, page.constData(), size_t(page.size()))) > 0;)
         size += n;
     EXPECT_EQ(errno, ENOSPC);
+    // The disk gives whole pages: the filler holds as many as it has begun.
     const qint64 pages = (aFreeKiB + 3) / 4;
-    EXPECT_EQ(::ftruncate(fd, std::max<qint64>(0, size / 4096 - pages) * 4096), 0);
+    if (pages > 0) {
+        EXPECT_EQ(::ftruncate(fd, std::max<qint64>(0, (size + 4095) / 4096 - pages) * 4096), 0);
+    }
     ::close(fd);
 }
 
