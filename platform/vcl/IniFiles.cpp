@@ -133,16 +133,21 @@ enum class FileState { Read, Missing, Unreadable };
 
 FileState readWholeFile(const QString &fileName, QByteArray &bytes, QString &error)
 {
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError)
-            return FileState::Read;
-    }
-    error = file.errorString();
     // Opening fails alike for a file that is not there and for one we may not read (or a folder of
-    // that name); only the first means there are no settings yet.
-    return QFileInfo::exists(fileName) ? FileState::Unreadable : FileState::Missing;
+    // that name); only the first means there are no settings yet. A file put back in the moment
+    // between the two looks is opened again rather than taken for one we may not read.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QFile file(fileName);
+        if (file.open(QIODevice::ReadOnly)) {
+            bytes = file.readAll();
+            if (file.error() == QFileDevice::NoError)
+                return FileState::Read;
+        }
+        error = file.errorString();
+        if (!QFileInfo::exists(fileName))
+            return FileState::Missing;
+    }
+    return FileState::Unreadable;
 }
 
 /// The lines of a settings file for reading: a file that is missing or cannot be read gives none,
