@@ -8,6 +8,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Exceptions.h"
 
 #include <QAction>
 #include <QMenu>
@@ -842,7 +843,14 @@ TppDocHistory::TppDocHistory(QMenu *aParentMenu) : m_parentMenu(aParentMenu)
 
 TppDocHistory::~TppDocHistory()
 {
-    vcl::guarded([this] { SaveHistory(); });
+    vcl::guarded([this] {
+        try {
+            SaveHistory();
+        } catch (const vcl::EIniFileException &e) {
+            if (e.message() != m_shownRefusal)
+                throw;
+        }
+    });
     for (Entry &entry : m_entries)
         delete entry.item;
     delete m_separator;

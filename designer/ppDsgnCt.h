@@ -392,7 +392,7 @@ class TppDocHistory
 public:
     /// Entries go after the last item of aParentMenu, below a separator; the list loads at once.
     explicit TppDocHistory(QMenu *aParentMenu);
-    /// Saves the list.
+    /// Saves the list; a refusal is shown unless it is the one shown already (SetShownRefusal).
     ~TppDocHistory();
     TppDocHistory(const TppDocHistory &) = delete;
     TppDocHistory &operator=(const TppDocHistory &) = delete;
@@ -411,6 +411,10 @@ public:
     void SetOnItemClick(std::function<void(const QStringList &aFields)> aHandler);
     void LoadHistory();
     void SaveHistory();
+    /// A refusal to store the settings that the user has been shown when the window closed (empty
+    /// after a close that stored them): saving the list when it is freed does not show the same
+    /// refusal again.
+    void SetShownRefusal(const QString &aMessage) { m_shownRefusal = aMessage; }
 
     /// The stored form of an entry's fields, and back. Plain fields are written as they are.
     static QString JoinFields(const QStringList &aFields);
@@ -433,4 +437,5 @@ private:
     QList<Entry> m_entries;
     int m_maxCount = 5;
     std::function<void(const QStringList &)> m_onItemClick;
+    QString m_shownRefusal;
 };

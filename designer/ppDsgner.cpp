@@ -273,7 +273,7 @@ void TppDesignerWindow::destroy()
     // A window freed while it shows keeps what the user left, as closing it would.
     if (isVisible()) {
         ClickDeselect();
-        vcl::guarded([this] { SavePreferences(); });
+        StorePreferences();
     }
     IncludeDesignerState(ppdsDestroying);
     qApp->removeEventFilter(this);
@@ -1010,8 +1010,24 @@ void TppDesignerWindow::CloseCleanup()
     // Settings that cannot be stored (a settings file marked read-only, one another program keeps
     // locked) are reported, as when the window is freed, and the window closes all the same: they
     // are no reason to keep the user in the designer or to hold on to the report's data.
-    vcl::guarded([this] { SavePreferences(); });
+    StorePreferences();
     m_mainReport->ReleaseDataPipelines();
+}
+
+void TppDesignerWindow::StorePreferences()
+{
+    QString refusal;
+    vcl::guarded([&] {
+        try {
+            SavePreferences();
+        } catch (const vcl::EIniFileException &e) {
+            refusal = e.message();
+            throw;
+        }
+    });
+    // One message for one close: the list goes to the same settings when the window is freed.
+    if (m_docHistory)
+        m_docHistory->SetShownRefusal(refusal);
 }
 
 bool TppDesignerWindow::closeQuery()

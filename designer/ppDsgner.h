@@ -421,6 +421,9 @@ private:
     void stbStatusBarResize();
     void UpdateStatusBar();
     void CloseCleanup();
+    /// SavePreferences, a refusal shown to the user; the recent reports' list, saved when the
+    /// window is freed, does not show the same refusal a second time.
+    void StorePreferences();
     void FileCloseClick();
     bool isDestroying() const { return HasState(ppdsDestroying); }
     void showWorkspace(bool aShow);

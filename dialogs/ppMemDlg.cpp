@@ -10,6 +10,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Streams.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -81,12 +82,21 @@ void TppMemoDialog::btnLoadClick()
     // Read whole before anything changes: a file that cannot be read leaves the lines as they were.
     vcl::MemoryStream file;
     file.loadFromFile(m_fileName);
-    // In the program's code page, as the text files it writes itself.
-    QString text = vcl::decodeTextFile(file.bytes());
+    // In the program's code page, as the text files it writes itself, unless the file says it is
+    // Unicode.
+    bool unreadable = false;
+    QString text = vcl::decodeTextFile(file.bytes(), &unreadable);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (text.endsWith(u'\n'))
         text.chop(1);
     memMemo->setPlainText(text);
+    // Saved, the lines would replace those bytes for good: the user hears of it now, not when the
+    // file no longer holds them.
+    if (unreadable)
+        vcl::messageDlg(QStringLiteral("文件 \"%1\" 不全是可读的文本: 无法读取的部分显示为 \"\uFFFD\". "
+                                       "保存这些行时, 原来的字节不会保留.")
+                            .arg(QDir::toNativeSeparators(m_fileName)),
+                        vcl::mtWarning, vcl::MsgDlgButtons{vcl::mbOK});
 }
 
 void TppMemoDialog::btnSaveClick()

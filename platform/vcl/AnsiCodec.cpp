@@ -122,20 +122,67 @@ bool AnsiCodec::isLeadByte(unsigned char byte) const { return m_doubleByte && by
 
 namespace {
 constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
+constexpr QByteArrayView kUtf16LEBom("\xFF\xFE");
+constexpr QByteArrayView kUtf16BEBom("\xFE\xFF");
+
+bool endsInLoneLeadByte(const AnsiCodec &codec, const QByteArray &bytes)
+{
+    // Only a walk from the start tells lead bytes from trail bytes.
+    qsizetype i = 0;
+    while (i < bytes.size())
+        i += codec.isLeadByte(uchar(bytes[i])) ? 2 : 1;
+    return i > bytes.size();
+}
+
+// A high surrogate without its low one after it, or a low one without its high one before it.
+bool hasLoneSurrogate(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isLowSurrogate())
+            return true;
+        if (text[i].isHighSurrogate() && (++i >= text.size() || !text[i].isLowSurrogate()))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
-QString decodeTextFile(const QByteArray &bytes)
+QString decodeTextFile(const QByteArray &bytes, bool *unreadable)
 {
-    if (bytes.startsWith(kUtf8Bom))
-        return QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
+    bool failed = false;
+    QString text;
+    // A converter of its own for each file: one that has been used keeps what it met before.
+    const auto decodeAs = [&](QStringDecoder decoder, qsizetype markSize) {
+        text = decoder.decode(bytes.sliced(markSize));
+        failed = decoder.hasError();
+    };
+    const auto flags = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
     const AnsiCodec &codec = AnsiCodec::current();
-    if (codec.isText(bytes))
-        return codec.decode(bytes);
-    // Bytes the code page cannot read back are UTF-8 when they are valid UTF-8 (a file saved by
-    // an editor of this system); anything else gets the code page's best reading.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? codec.decode(bytes) : text;
+    const bool utf16LE = bytes.startsWith(kUtf16LEBom);
+    if (utf16LE || bytes.startsWith(kUtf16BEBom)) {
+        decodeAs(QStringDecoder(utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, flags), 2);
+        // Half a character at the end, or half a surrogate pair, is no text either.
+        failed = failed || bytes.size() % 2 != 0 || hasLoneSurrogate(text);
+    } else if (bytes.startsWith(kUtf8Bom)) {
+        decodeAs(QStringDecoder(QStringConverter::Utf8, flags), kUtf8Bom.size());
+    } else if (codec.isText(bytes)) {
+        text = codec.decode(bytes);
+    } else {
+        // Bytes the code page cannot read back are UTF-8 when they are valid UTF-8 (a file saved by
+        // an editor of this system); anything else gets the code page's best reading.
+        decodeAs(QStringDecoder(QStringConverter::Utf8, flags), 0);
+        if (failed) {
+            decodeAs(QStringDecoder(codec.name().toLatin1().constData(), flags), 0);
+            // The converter drops a lead byte at the very end without a mark.
+            if (endsInLoneLeadByte(codec, bytes)) {
+                text += QChar::ReplacementCharacter;
+                failed = true;
+            }
+        }
+    }
+    if (unreadable)
+        *unreadable = failed || text.contains(QChar(u'\0'));
+    return text;
 }
 
 QByteArray encodeTextFile(const QString &text)

@@ -45,9 +45,13 @@ private:
     mutable QStringDecoder m_decoder;
 };
 
-/// A text file's bytes as the program reads its text files: with a UTF-8 byte order mark (which
-/// is dropped), or valid UTF-8 that is no code-page text, as UTF-8; otherwise in the code page.
-QString decodeTextFile(const QByteArray &bytes);
+/// A text file's bytes as the program reads its text files: after a UTF-16 byte order mark (either
+/// byte order, as Windows editors save "Unicode") as UTF-16; with a UTF-8 byte order mark, or valid
+/// UTF-8 that is no code-page text, as UTF-8; otherwise in the code page. The marks are dropped.
+/// Bytes that are no character of that encoding read as U+FFFD; `unreadable`, when given, tells
+/// whether there were any, or NUL characters, which no text file holds: the file was not all
+/// readable text, and writing the text back would not give its bytes back.
+QString decodeTextFile(const QByteArray &bytes, bool *unreadable = nullptr);
 /// Text as the program writes its text files: in the code page. Text the code page cannot hold
 /// goes out as UTF-8 with a byte order mark instead, so nothing is lost and it reads back whole.
 QByteArray encodeTextFile(const QString &text);

@@ -3,15 +3,16 @@
 #include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FormatSettings.h"
+#include "platform/vcl/LockFile.h"
 #include "platform/vcl/Path.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QThread>
@@ -34,10 +35,13 @@ bool containsLineBreak(const QString &text) { return text.contains(u'\r') || tex
 // not valid UTF-8 (a file copied over from a Windows machine that wrote it in GBK).
 using Lines = QList<QByteArray>;
 
+// The program's own language, as every other message the user reads.
 [[noreturn]] void refuse(const QString &fileName, const QString &why)
 {
-    throw EIniFileException(QStringLiteral("Unable to write to \"%1\": %2").arg(fileName, why));
+    throw EIniFileException(QStringLiteral("无法写入设置文件 \"%1\": %2").arg(fileName, why));
 }
+
+const QString kDiskFull = QStringLiteral("磁盘已满.");
 
 /// How a settings file stores its text; a write puts it back the same way, so that a file saved as
 /// "Unicode" by a Windows editor does not end up in two encodings.
@@ -79,7 +83,7 @@ StoredText decodeText(const QByteArray &bytes)
                                QStringConverter::Flag::ConvertInitialBom);
         const QString text = decoder.decode(bytes.sliced(2));
         if (bytes.size() % 2 != 0 || !isValidUtf16(text))
-            out.cannotKeep = QStringLiteral("it is marked as UTF-16 but is not valid UTF-16.");
+            out.cannotKeep = QStringLiteral("它标为 UTF-16, 却不是有效的 UTF-16 文本.");
         utf8 = text.toUtf8();
     } else if (bytes.startsWith(kUtf8Bom)) {
         out.encoding = TextEncoding::Utf8WithBom;
@@ -91,8 +95,7 @@ StoredText decodeText(const QByteArray &bytes)
     // without its byte order mark, UTF-32), and lines added in UTF-8 would make it unreadable for
     // whoever wrote it.
     if (out.cannotKeep.isEmpty() && utf8.contains('\0'))
-        out.cannotKeep = QStringLiteral("it holds NUL characters, so it is neither UTF-8 nor UTF-16 "
-                                        "with a byte order mark.");
+        out.cannotKeep = QStringLiteral("它含有 NUL 字符, 既不是 UTF-8 文本, 也不是带字节顺序标记的 UTF-16 文本.");
     out.lines = utf8.split('\n');
     if (!out.lines.isEmpty() && out.lines.back().isEmpty())
         out.lines.removeLast(); // the line end of the last line opens no new line
@@ -130,16 +133,21 @@ enum class FileState { Read, Missing, Unreadable };
 
 FileState readWholeFile(const QString &fileName, QByteArray &bytes, QString &error)
 {
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError)
-            return FileState::Read;
-    }
-    error = file.errorString();
     // Opening fails alike for a file that is not there and for one we may not read (or a folder of
-    // that name); only the first means there are no settings yet.
-    return QFileInfo::exists(fileName) ? FileState::Unreadable : FileState::Missing;
+    // that name); only the first means there are no settings yet. A file put back in the moment
+    // between the two looks is opened again rather than taken for one we may not read.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QFile file(fileName);
+        if (file.open(QIODevice::ReadOnly)) {
+            bytes = file.readAll();
+            if (file.error() == QFileDevice::NoError)
+                return FileState::Read;
+        }
+        error = file.errorString();
+        if (!QFileInfo::exists(fileName))
+            return FileState::Missing;
+    }
+    return FileState::Unreadable;
 }
 
 /// The lines of a settings file for reading: a file that is missing or cannot be read gives none,
@@ -172,7 +180,7 @@ StoredText loadForWriting(const QString &fileName)
         return {};
     case FileState::Unreadable:
         // Replacing a file we could not read would throw away every value in it.
-        refuse(fileName, QStringLiteral("it cannot be read (%1).").arg(error));
+        refuse(fileName, QStringLiteral("无法读取它 (%1).").arg(error));
     case FileState::Read:
         break;
     }
@@ -186,8 +194,16 @@ void saveText(const QString &fileName, const StoredText &text)
     // Through a temporary file renamed over the old one: a full disk or a crash halfway leaves the
     // previous settings whole instead of a cut-off file, and a reader never sees a half-written one.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EIniFileException(QStringLiteral("Unable to write to \"%1\". %2").arg(fileName, file.errorString()));
+    // Flushed first: commit() takes a failure of its own last flush for success and puts what was
+    // written, nothing on a full disk, in the file's place.
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
+        return;
+    // The system's own words for a full disk get lost on the way through the temporary file; the
+    // room left on the disk tells it again.
+    const QStorageInfo disk(QFileInfo(fileName).absolutePath());
+    if (file.error() == QFileDevice::ResourceError || (disk.isValid() && disk.bytesAvailable() < bytes.size() + 4096))
+        refuse(fileName, kDiskFull);
+    refuse(fileName, QStringLiteral("写入失败 (%1).").arg(file.errorString()));
 }
 
 int g_lockWaitMs = CustomIniFile::kDefaultLockWaitMs;
@@ -196,12 +212,13 @@ int g_lockWaitMs = CustomIniFile::kDefaultLockWaitMs;
 /// replaces it: two designers, or a designer and a tool, each writing their own values would
 /// otherwise both start from the same old file and the later one would drop the other's value.
 ///
-/// The lock is the file "<settings file>.lock" beside it. Writers queue for it behind a second
-/// lock, "<settings file>.queue.lock", held only while waiting: a program writing many values in a
-/// row gives the lock back after each, and if it could take it again at once, past the queue, it
-/// would do so every time while the others waited until they gave up. A lock left behind by a
-/// process that has ended (a crash, a kill) is taken over at once; one from another machine
-/// sharing the folder after QLockFile's stale time (30 s).
+/// The lock is the file "<settings file>.lock" beside it (a LockFile). Writers queue for it behind
+/// a second lock, "<settings file>.queue.lock", held only while waiting: a program writing many
+/// values in a row gives the lock back after each, and if it could take it again at once, past the
+/// queue, it would do so every time while the others waited until they gave up. Either lock left
+/// behind by a process that has ended (a crash, a kill at any moment) is taken over at once, so a
+/// killed designer costs the next one no wait; one from another machine sharing the folder after
+/// LockFile::kStaleMs.
 class WriteLock
 {
 public:
@@ -209,46 +226,56 @@ public:
         : m_lock(fileName + QStringLiteral(".lock")), m_queue(fileName + QStringLiteral(".queue.lock"))
     {
         // Alone, a writer takes the lock straight away; with others about, it queues.
-        if (!QFileInfo::exists(m_queue.fileName()) && m_lock.tryLock(0))
-            return;
+        if (!QFileInfo::exists(m_queue.fileName())) {
+            if (m_lock.tryLock())
+                return;
+            if (m_lock.error() != LockFile::HeldError)
+                cannotMake(fileName, m_lock);
+        }
         const QDeadlineTimer deadline(g_lockWaitMs);
         const bool queued = take(m_queue, deadline);
         if (queued && take(m_lock, deadline)) {
             m_queue.unlock();
             return;
         }
-        QLockFile &failed = queued ? m_lock : m_queue;
-        if (failed.error() != QLockFile::LockFailedError)
-            refuse(fileName, QStringLiteral("its lock file \"%1\" cannot be created.")
-                                 .arg(QDir::toNativeSeparators(failed.fileName())));
-        // The program to name is the one writing, not one waiting before us.
-        qint64 pid = 0;
-        QString host, program;
-        const bool known = m_lock.getLockInfo(&pid, &host, &program) || m_queue.getLockInfo(&pid, &host, &program);
-        refuse(fileName, QStringLiteral("another program (%1) kept it locked for more than %2 ms. "
-                                        "If no other program is using these settings, delete \"%3\".")
-                             .arg(known ? QStringLiteral("%1, process %2 on %3").arg(program).arg(pid).arg(host)
-                                        : QStringLiteral("unknown"))
+        LockFile &failed = queued ? m_lock : m_queue;
+        if (failed.error() != LockFile::HeldError)
+            cannotMake(fileName, failed);
+        // The program to name is the one writing: not one waiting before us, and never this one,
+        // which holds the queue while it waits.
+        LockFile::Owner owner;
+        const bool known = m_lock.owner(owner) || (!queued && m_queue.owner(owner));
+        refuse(fileName, QStringLiteral("另一个程序 (%1) 锁定它已超过 %2 毫秒. 如果没有别的程序在使用这些设置, 请删除 \"%3\".")
+                             .arg(known ? QStringLiteral("%1, 进程 %2, 计算机 %3").arg(owner.program).arg(owner.pid).arg(owner.host)
+                                        : QStringLiteral("未知"))
                              .arg(g_lockWaitMs)
                              .arg(QDir::toNativeSeparators(m_lock.fileName())));
     }
 
 private:
-    // Tries every few milliseconds. QLockFile's own waiting doubles its pauses up to seconds, so a
-    // waiter would sleep through the moments the lock is free.
-    static bool take(QLockFile &lock, const QDeadlineTimer &deadline)
+    [[noreturn]] static void cannotMake(const QString &fileName, const LockFile &lock)
+    {
+        const QString name = QDir::toNativeSeparators(lock.fileName());
+        if (lock.error() == LockFile::DiskFullError)
+            refuse(fileName, QStringLiteral("磁盘已满, 无法创建它的锁文件 \"%1\".").arg(name));
+        refuse(fileName, QStringLiteral("无法创建它的锁文件 \"%1\" (%2).").arg(name, lock.errorString()));
+    }
+
+    // Tries every few milliseconds, so that a waiter does not sleep through the moments the lock
+    // is free.
+    static bool take(LockFile &lock, const QDeadlineTimer &deadline)
     {
         for (;;) {
-            if (lock.tryLock(0))
+            if (lock.tryLock())
                 return true;
-            if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            if (lock.error() != LockFile::HeldError || deadline.hasExpired())
                 return false;
             QThread::msleep(QRandomGenerator::global()->bounded(1, 6));
         }
     }
 
-    QLockFile m_lock;
-    QLockFile m_queue;
+    LockFile m_lock;
+    LockFile m_queue;
 };
 
 // ---- Number text ----------------------------------------------------------------------------------
@@ -724,8 +751,8 @@ void rewrite(const QString &fileName, const QList<LineChange> &changes)
         // A file this program may not even read may hold what the changes would change.
         if (state != FileState::Unreadable && (!applyChanges(lines, changes) || lines == before))
             return;
-        refuse(fileName, fileReadOnly ? QStringLiteral("it is marked read-only.")
-                                      : QStringLiteral("its folder \"%1\" is marked read-only.")
+        refuse(fileName, fileReadOnly ? QStringLiteral("该文件被标记为只读.")
+                                      : QStringLiteral("它所在的文件夹 \"%1\" 被标记为只读.")
                                             .arg(QDir::toNativeSeparators(info.absolutePath())));
     }
     StoredText text;
@@ -898,11 +925,11 @@ void IniFile::writeString(const QString &section, const QString &ident, const QS
     const QString key = ident.trimmed();
     // Each of these would come back as something else, or break the lines after it.
     if (containsLineBreak(sectionName) || sectionName.contains(u']'))
-        refuse(fileName(), QStringLiteral("the section name \"%1\" cannot be stored.").arg(section));
+        refuse(fileName(), QStringLiteral("节名 \"%1\" 无法保存.").arg(section));
     if (key.isEmpty() || containsLineBreak(key) || key.contains(u'=') || key.startsWith(u'[') || key.startsWith(u';'))
-        refuse(fileName(), QStringLiteral("the key name \"%1\" cannot be stored.").arg(ident));
+        refuse(fileName(), QStringLiteral("键名 \"%1\" 无法保存.").arg(ident));
     if (containsLineBreak(value))
-        refuse(fileName(), QStringLiteral("the value of \"%1\" holds a line break.").arg(ident));
+        refuse(fileName(), QStringLiteral("\"%1\" 的值含有换行符.").arg(ident));
 
     changeLines(documentChange<IniDocument>([=](IniDocument &doc) {
         const qsizetype existing = doc.findKey(sectionName, key);
@@ -1005,9 +1032,9 @@ QByteArray regValueLine(const QString &name, const QString &data)
 void checkRegNames(const QString &fileName, const QString &section, const QString &ident)
 {
     if (containsLineBreak(section) || section.contains(u']'))
-        refuse(fileName, QStringLiteral("the key name \"%1\" cannot be stored.").arg(section));
+        refuse(fileName, QStringLiteral("项名 \"%1\" 无法保存.").arg(section));
     if (containsLineBreak(ident))
-        refuse(fileName, QStringLiteral("the value name \"%1\" cannot be stored.").arg(ident));
+        refuse(fileName, QStringLiteral("值名 \"%1\" 无法保存.").arg(ident));
 }
 
 /// Sets one value in the file: its lines are replaced where it stands, or it is added to its key,

@@ -17,8 +17,8 @@ namespace vcl {
 ///
 /// Booleans are stored as integers (written 1 or 0, any non-zero reads as true); floats, dates and
 /// times as text in the style of formatSettings(). Names of sections and values are compared without
-/// regard to case. A write that cannot be stored raises EIniFileException naming the file; reads
-/// never raise. A write that would leave the file as it is does not touch it. A file or folder marked
+/// regard to case. A write that cannot be stored raises EIniFileException naming the file and why,
+/// in the program's language (a full disk is called one); reads never raise. A write that would leave the file as it is does not touch it. A file or folder marked
 /// read-only (Path::isMarkedReadOnly: its owner may not write it) is never written, whoever runs the
 /// program: a write that would change it raises, and the file keeps its bytes and its mode.
 class CustomIniFile
@@ -127,8 +127,8 @@ QString resolveIniFileName(const QString &name);
 /// Several processes may write one file. Each write (writeString, eraseSection, deleteKey), or each
 /// batch of them held back for updateFile(), reads, changes and replaces the file while it holds
 /// the lock file "<file>.lock" beside it, so no write undoes another; a write waits at most lockWaitMs() for the lock and then raises
-/// EIniFileException naming the process that holds it. A lock left by a process that has ended is
-/// taken over. A file that is missing when a write starts is looked for again for a moment before
+/// EIniFileException naming the process that holds it. A lock left by a process that has ended, at
+/// whatever moment it ended, is taken over at once (see LockFile). A file that is missing when a write starts is looked for again for a moment before
 /// the write starts a new one, because a program that saves by deleting first leaves it missing for
 /// an instant. A file that exists but cannot be read is never replaced: the write raises. Nor is a
 /// file or folder marked read-only, and no lock file is made beside it.

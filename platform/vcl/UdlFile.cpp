@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlDatabase>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringList>
@@ -128,20 +129,36 @@ bool containsKey(const QString &connect, const char *key)
     return connect.contains(QLatin1String(key), Qt::CaseInsensitive);
 }
 
-// The database name to give QODBC for the driver manager to receive `connect` as it stands: QODBC
-// puts "FILEDSN=" before a name holding ".dsn", passes one naming a DRIVER or SERVER as it is,
-// and puts "DSN=" before any other, so that the data source name goes first without its key.
-QString qodbcDatabaseName(const QString &connect)
+// The key of an ODBC attribute ("DSN" of " dsn = x"), and its value without the braces that quote
+// it ("a;b" of "PWD={a;b}").
+QString odbcKey(const QString &segment) { return segment.section(u'=', 0, 0).trimmed(); }
+
+QString odbcPlainValue(const QString &segment)
 {
-    const QString trimmed = connect.trimmed();
-    if (containsKey(trimmed, ".dsn")) {
-        if (trimmed.startsWith(QLatin1String("FILEDSN="), Qt::CaseInsensitive))
-            return trimmed.mid(8);
-        throw EDatabaseError(QStringLiteral("An ODBC connection string that holds \".dsn\" must begin with FILEDSN="));
-    }
-    if (containsKey(trimmed, "DRIVER=") || containsKey(trimmed, "SERVER="))
-        return trimmed;
-    QStringList segments = odbcSegments(trimmed);
+    QString value = segment.section(u'=', 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(u'{') && value.endsWith(u'}'))
+        value = value.mid(1, value.size() - 2).replace(QStringLiteral("}}"), QStringLiteral("}"));
+    return value;
+}
+
+/// What QODBC is given so that the driver manager receives a connection string: QODBC looks at
+/// the database name alone and puts "FILEDSN=" before one that holds ".dsn" anywhere, passes one
+/// that holds "DRIVER=" or "SERVER=" as it is and puts "DSN=" before any other; then it appends
+/// ";UID=" and ";PWD=" with the user name and password as they are.
+struct QodbcArguments
+{
+    QString databaseName;
+    QString userName;
+    QString password;
+};
+
+// A connection string without ".dsn": QODBC must receive the data source name first, without its
+// key.
+QString qodbcDatabaseNameWithoutDsnText(const QString &connect)
+{
+    if (containsKey(connect, "DRIVER=") || containsKey(connect, "SERVER="))
+        return connect;
+    QStringList segments = odbcSegments(connect);
     for (int i = 0; i < segments.size(); ++i) {
         const QString segment = segments[i].trimmed();
         if (segment.startsWith(QLatin1String("DSN="), Qt::CaseInsensitive)) {
@@ -151,6 +168,49 @@ QString qodbcDatabaseName(const QString &connect)
         }
     }
     throw EDatabaseError(QStringLiteral("Data source name not found and no default driver specified"));
+}
+
+QodbcArguments qodbcArguments(const QString &connect)
+{
+    const QString trimmed = connect.trimmed();
+    if (!containsKey(trimmed, ".dsn"))
+        return {qodbcDatabaseNameWithoutDsnText(trimmed), {}, {}};
+    // A file DSN: QODBC puts its key back.
+    if (trimmed.startsWith(QLatin1String("FILEDSN="), Qt::CaseInsensitive))
+        return {trimmed.mid(8), {}, {}};
+    // ".dsn" in a server, a catalogue or a login makes no file DSN; but QODBC's "FILEDSN=" comes
+    // first all the same. Given a driver, the driver manager passes an empty file DSN over and goes
+    // by the driver and the attributes that follow.
+    QStringList segments = odbcSegments(trimmed);
+    const auto names = [&](const char *key) {
+        return std::any_of(segments.cbegin(), segments.cend(), [key](const QString &segment) {
+            return odbcKey(segment).compare(QLatin1String(key), Qt::CaseInsensitive) == 0;
+        });
+    };
+    if (names("DRIVER") && !names("DSN"))
+        return {u';' + trimmed, {}, {}};
+    // With a data source name, a file DSN first would stand in its place. A login holding ".dsn"
+    // goes through QODBC's own login, which it does not look at, and which is safe for values
+    // that need no quoting.
+    QodbcArguments out;
+    for (qsizetype i = segments.size() - 1; i >= 0; --i) {
+        const QString key = odbcKey(segments[i]);
+        const bool user = key.compare(QLatin1String("UID"), Qt::CaseInsensitive) == 0;
+        if ((!user && key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) != 0) || !containsKey(segments[i], ".dsn"))
+            continue;
+        const QString value = odbcPlainValue(segments[i]);
+        if (odbcValue(value) != value || (user ? !out.userName.isEmpty() : !out.password.isEmpty()))
+            break; // refused below
+        (user ? out.userName : out.password) = value;
+        segments.removeAt(i);
+    }
+    const QString rest = segments.join(u';');
+    if (containsKey(rest, ".dsn"))
+        throw EDatabaseError(QStringLiteral(
+            "Through an ODBC data source name (DSN), \".dsn\" may stand only in a user name or password "
+            "without ';', braces or blanks at either end: the ODBC driver manager would take it for a file DSN"));
+    out.databaseName = qodbcDatabaseNameWithoutDsnText(rest);
+    return out;
 }
 
 // An ODBC attribute, its value quoted as ODBC quotes.
@@ -491,16 +551,27 @@ void UdlFile::write(const QString &path, const QString &init)
         return;
     // As templates do, the file follows its owner's write bit, whoever runs the program: root in
     // a container must not overwrite a connection its owner protected either.
+    // In the program's language, as the dialog that shows them.
     const QString normalized = Path::normalize(path);
+    const QString shown = QDir::toNativeSeparators(normalized);
     if (Path::isMarkedReadOnly(normalized))
-        throw EDatabaseError(QStringLiteral("The data link file %1 is marked read-only").arg(QDir::toNativeSeparators(normalized)));
+        throw EDatabaseError(QStringLiteral("数据链接文件 %1 被标记为只读").arg(shown));
     const QString folder = QFileInfo(normalized).absolutePath();
     if (Path::isMarkedReadOnly(folder))
-        throw EDatabaseError(QStringLiteral("The data link file %1 cannot be written: its folder %2 is marked read-only")
-                                 .arg(QDir::toNativeSeparators(normalized), QDir::toNativeSeparators(folder)));
+        throw EDatabaseError(QStringLiteral("无法写入数据链接文件 %1: 它所在的文件夹 %2 被标记为只读")
+                                 .arg(shown, QDir::toNativeSeparators(folder)));
+    const QByteArray bytes = encode(text, contents.encoding);
     QSaveFile file(normalized);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encode(text, contents.encoding)) < 0 || !file.commit())
-        throw EDatabaseError(QStringLiteral("Cannot write the data link file %1: %2").arg(file.fileName(), file.errorString()));
+    // Flushed first: commit() takes a failure of its own last flush for success and puts what was
+    // written, nothing on a full disk, in the file's place.
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
+        return;
+    // The system's own words for a full disk get lost on the way through the temporary file; the
+    // room left on the disk tells it again.
+    const QStorageInfo disk(folder);
+    if (file.error() == QFileDevice::ResourceError || (disk.isValid() && disk.bytesAvailable() < bytes.size() + 4096))
+        throw EDatabaseError(QStringLiteral("无法写入数据链接文件 %1: 磁盘已满").arg(shown));
+    throw EDatabaseError(QStringLiteral("无法写入数据链接文件 %1: %2").arg(shown, file.errorString()));
 }
 
 QString UdlFile::read(const QString &path)
@@ -520,16 +591,19 @@ namespace {
 
 // The login goes into the ODBC connection string itself, in ODBC's quoting: QODBC would append
 // it unquoted, and a password holding ";DRIVER={X}" would then name a driver of its own. The
-// string is checked here for what QODBC must be given for it (see qodbcDatabaseName).
+// string is checked here for what QODBC must be given for it (see qodbcArguments).
 ConnectionParameters withOdbcLogin(ConnectionParameters p)
 {
     if (!p.userName.isEmpty())
         p.databaseName += u';' + odbcAttribute("UID", p.userName);
     if (!p.password.isEmpty())
         p.databaseName += u';' + odbcAttribute("PWD", p.password);
-    qodbcDatabaseName(p.databaseName);
+    qodbcArguments(p.databaseName);
     return p;
 }
+
+// A data source that names a .dsn file is a file DSN; any other is a data source name.
+bool namesFileDsn(const QString &dataSource) { return dataSource.endsWith(QLatin1String(".dsn"), Qt::CaseInsensitive); }
 
 } // namespace
 
@@ -593,7 +667,7 @@ ConnectionParameters connectionParameters(const InitString &init, const QString 
             const QString dataSource = init.value(QStringLiteral("Data Source")).trimmed();
             if (dataSource.isEmpty())
                 throw EDatabaseError(QStringLiteral("Data source name not found and no default driver specified"));
-            p.databaseName = odbcAttribute("DSN", dataSource);
+            p.databaseName = odbcAttribute(namesFileDsn(dataSource) ? "FILEDSN" : "DSN", dataSource);
         }
         p.userName = user;
         p.password = password;
@@ -643,12 +717,14 @@ ConnectionParameters connectionParameters(const InitString &init, const QString 
 void applyConnectionParameters(QSqlDatabase &db, const ConnectionParameters &p)
 {
     const bool odbc = p.driver == QLatin1String("QODBC");
-    db.setDatabaseName(odbc ? qodbcDatabaseName(p.databaseName) : p.databaseName);
+    // An ODBC connection string carries its login already, quoted, and QODBC is given what makes
+    // the driver manager receive that string.
+    const QodbcArguments qodbc = odbc ? qodbcArguments(p.databaseName) : QodbcArguments{};
+    db.setDatabaseName(odbc ? qodbc.databaseName : p.databaseName);
     db.setHostName(p.hostName);
     db.setPort(p.port);
-    // An ODBC connection string carries its login already, quoted.
-    db.setUserName(odbc ? QString() : p.userName);
-    db.setPassword(odbc ? QString() : p.password);
+    db.setUserName(odbc ? qodbc.userName : p.userName);
+    db.setPassword(odbc ? qodbc.password : p.password);
     QString options = p.connectOptions;
     if (p.driver == QLatin1String("QSQLITE")) {
         // A database that another connection is writing makes this one wait that long, then fail.

@@ -147,7 +147,10 @@ QString hidePasswords(const QString &message, const ConnectionParameters &p);
 ///   PostgreSQL OLE DB Provider                → QPSQL; Data Source / Server host[:port], Location /
 ///                                              Initial Catalog / Database, User ID, Password, Port
 ///   MSDASQL, MSDASQL.1, no Provider          → QODBC; Extended Properties as the ODBC connection
-///                                              string, else DSN=<Data Source>; User ID / Password
+///                                              string, else DSN=<Data Source>, or FILEDSN= when
+///                                              the Data Source names a .dsn file (that value alone
+///                                              decides: ".dsn" in a server or a login is text);
+///                                              User ID / Password
 ///   SQLOLEDB, SQLNCLI*, MSOLEDBSQL           → QODBC through the ODBC driver named by the
 ///                                              environment variable FOLIONEX_SQLSERVER_ODBC_DRIVER
 ///                                              (FreeTDS when unset); Windows authentication is

@@ -45,6 +45,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -291,6 +292,7 @@ struct ReadOnlySettingsCase
     const char *name;
     QFileDevice::Permissions file;
     QFileDevice::Permissions folder;
+    const char *why; // after the file's name; "%1" is the folder
 };
 
 constexpr QFileDevice::Permissions kReadable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
@@ -299,9 +301,32 @@ constexpr QFileDevice::Permissions kOpenFolder = kReadable | QFileDevice::ExeOwn
 
 // What the owner protected stays protected from everyone, root included.
 const ReadOnlySettingsCase kReadOnlySettings[] = {
-    {"FileMarkedReadOnly", kReadable, kOpenFolder | QFileDevice::WriteOwner},
-    {"FileWithoutAnyRights", {}, kOpenFolder | QFileDevice::WriteOwner},
-    {"FolderMarkedReadOnly", kWritable, kOpenFolder},
+    {"FileMarkedReadOnly", kReadable, kOpenFolder | QFileDevice::WriteOwner, "该文件被标记为只读."},
+    {"FileWithoutAnyRights", {}, kOpenFolder | QFileDevice::WriteOwner, "该文件被标记为只读."},
+    {"FolderMarkedReadOnly", kWritable, kOpenFolder, "它所在的文件夹 \"%1\" 被标记为只读."},
+};
+
+/// Message boxes as the user meets them: shown for real in their modal loop, read and answered OK.
+class ShownBoxes
+{
+public:
+    ShownBoxes()
+    {
+        vcl::setMessagePresenter(nullptr);
+        vcl::Application::setExceptionPresenter(nullptr);
+        QObject::connect(&m_watcher, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            texts << box->text();
+            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+        });
+        m_watcher.start(20);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_watcher;
 };
 
 class DesignerReadOnlySettings : public DesignerSettings, public ::testing::WithParamInterface<ReadOnlySettingsCase>
@@ -314,7 +339,7 @@ protected:
     }
 };
 
-TEST_P(DesignerReadOnlySettings, AreNamedOnceAtCloseAndKeptAsTheyWere)
+TEST_P(DesignerReadOnlySettings, AreNamedOnceForEachCloseAndKeptAsTheyWere)
 {
     const QByteArray stored = "; the administrator's settings\r\n[Grid Options]\r\nDisplayGrid=1\r\n";
     writeIni(stored);
@@ -326,13 +351,31 @@ TEST_P(DesignerReadOnlySettings, AreNamedOnceAtCloseAndKeptAsTheyWere)
     ASSERT_TRUE(QFile::setPermissions(iniPath(), GetParam().file));
     ASSERT_TRUE(QFile::setPermissions(m_dir.path(), GetParam().folder));
     const QFileDevice::Permissions before = mode();
+    ShownBoxes boxes;
+    const QString refusal = QStringLiteral("无法写入设置文件 \"%1\": ").arg(iniPath()) +
+                            QString::fromUtf8(GetParam().why).replace(QStringLiteral("%1"), m_dir.path());
 
     item("mniFileClose")->trigger();
     QCoreApplication::processEvents();
     EXPECT_FALSE(window->isVisible()) << "settings that cannot be stored do not keep the designer open";
-    ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
-    EXPECT_TRUE(messages[0].contains(iniPath())) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("read-only"))) << messages[0].toStdString();
+    EXPECT_EQ(boxes.texts, QStringList{refusal}) << boxes.texts.join(u'|').toStdString();
+    // The program ends: the designer is freed, and with it the recent reports' list, which goes to
+    // the same settings. The user has been told.
+    designer->free();
+    designer = nullptr;
+    window = nullptr;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(boxes.texts, QStringList{refusal}) << boxes.texts.join(u'|').toStdString();
+
+    // Freed while it shows, the designer closes once more: one more message.
+    boxes.texts.clear();
+    openDesigner();
+    designer->free();
+    designer = nullptr;
+    window = nullptr;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(boxes.texts, QStringList{refusal}) << boxes.texts.join(u'|').toStdString();
+
     EXPECT_EQ(mode(), before);
     EXPECT_FALSE(QFile::exists(iniPath() + QStringLiteral(".lock")));
     QFile::setPermissions(iniPath(), kWritable);
@@ -340,6 +383,53 @@ TEST_P(DesignerReadOnlySettings, AreNamedOnceAtCloseAndKeptAsTheyWere)
 }
 
 INSTANTIATE_TEST_SUITE_P(DesignerSettings, DesignerReadOnlySettings, ::testing::ValuesIn(kReadOnlySettings),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+struct FullDiskCase
+{
+    const char *name;
+    int keys; // of a section of its own in the file before
+    int freeKiB;
+    const char *why; // after the file's name; "%1" is the file
+};
+
+// A file larger than the writer's buffer fails while it is written, a small one when it is flushed.
+const FullDiskCase kFullDisks[] = {
+    {"RoomForTheLockButNotTheFile", 400, 8, "磁盘已满."},
+    {"RoomForTheLockButNotASmallFile", 2, 4, "磁盘已满."},
+    {"NoRoomAtAll", 400, 0, "磁盘已满, 无法创建它的锁文件 \"%1.lock\"."},
+};
+
+class DesignerSettingsOnAFullDisk : public DesignerSettings, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(DesignerSettingsOnAFullDisk, AreRefusedOnceSayingSoAndKeptAsTheyWere)
+{
+    testsupport::TinyDisk disk(m_dir.path());
+    if (!disk.isMounted())
+        GTEST_SKIP() << "a disk of the test's own is mounted by root only";
+    QByteArray stored = "[Kept]\r\n";
+    for (int i = 0; i < GetParam().keys; ++i)
+        stored += "Key" + QByteArray::number(i) + "=" + QByteArray(40, 'v') + "\r\n";
+    writeIni(stored);
+    openDesigner();
+    disk.fill(GetParam().freeKiB);
+    ShownBoxes boxes;
+
+    item("mniFileClose")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    designer->free();
+    designer = nullptr;
+    window = nullptr;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("无法写入设置文件 \"%1\": ").arg(iniPath()) +
+                                       QString::fromUtf8(GetParam().why).replace(QStringLiteral("%1"), iniPath())})
+        << boxes.texts.join(u'|').toStdString();
+    EXPECT_EQ(ini(), stored);
+    EXPECT_EQ(QDir(m_dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(DesignerSettings, DesignerSettingsOnAFullDisk, ::testing::ValuesIn(kFullDisks),
                          [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(DesignerSettings, TheFooterToggleKeepsTheWorkspacesFooterMark)

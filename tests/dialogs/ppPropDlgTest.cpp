@@ -13,7 +13,9 @@
 #include "dialogs/ppMMDlg.h"
 #include "dialogs/ppMemDlg.h"
 #include "dialogs/ppShfDlg.h"
+#include "platform/vcl/AnsiCodec.h"
 #include "tests/dialogs/DialogFixture.h"
+#include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,8 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -177,6 +181,155 @@ TEST_P(MemoFiles, LoadShowsTheFilesLines)
 
 INSTANTIATE_TEST_SUITE_P(PropertyDialogs, MemoFiles, ::testing::ValuesIn(kMemoFiles),
                          [](const auto &aInfo) { return std::string(aInfo.param.name); });
+
+QByteArray utf16File(const QString &aText, bool aBigEndian)
+{
+    QByteArray bytes = aBigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (QChar c : aText) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+        bytes.append(aBigEndian ? high : low).append(aBigEndian ? low : high);
+    }
+    return bytes;
+}
+
+struct MemoFileReadCase
+{
+    const char *name;
+    QByteArray bytes;
+    QStringList lines;
+    bool warned; // the user is told the file was not all readable text
+    friend void PrintTo(const MemoFileReadCase &c, std::ostream *os) { *os << c.name; }
+};
+
+const MemoFileReadCase kMemoFileReads[] = {
+    // Windows editors save "Unicode" as UTF-16 with its byte order mark.
+    {"Utf16LittleEndian", utf16File(QStringLiteral("客户,城市\r\nΩmega \U0001F600\r\n"), false),
+     {QStringLiteral("客户,城市"), QStringLiteral("Ωmega \U0001F600")}, false},
+    {"Utf16BigEndian", utf16File(QStringLiteral("张三\r\n北京"), true), {QStringLiteral("张三"), QStringLiteral("北京")},
+     false},
+    {"LoneCodePageLeadByteInALine", QByteArray("\xd5\xc5\xb3\r\n\xc8\xfd"), {QStringLiteral("张\uFFFD"), QStringLiteral("三")},
+     true},
+    {"LoneCodePageLeadByteAtTheEnd", QByteArray("\xd5\xc5\xc8\xfd\r\nab\xb3"), {QStringLiteral("张三"), QStringLiteral("ab\uFFFD")},
+     true},
+    // One mark for each byte that starts no character.
+    {"BrokenUtf8AfterItsMark", QByteArray("\xef\xbb\xbf\xe4\xb8 x\r\n"), {QStringLiteral("\uFFFD\uFFFD x")}, true},
+    {"Utf16CutInHalfACharacter", utf16File(QStringLiteral("ab"), false) + 'c', {QStringLiteral("ab\uFFFD")}, true},
+    {"NulCharacters", QByteArray("a\0b\r\n", 5), {QStringLiteral("a") + QChar(0) + QStringLiteral("b")}, true},
+};
+
+class MemoFileReads : public dlgtest::DialogFixture, public ::testing::WithParamInterface<MemoFileReadCase>
+{};
+
+/// The file dialog answered as the user's runner does, message boxes shown for real.
+class RealMessageBoxes : public dlgtest::RecordingRunner
+{
+public:
+    int messageBox(const vcl::MessageRequest &aRequest) override { return vcl::ModalRunner::messageBox(aRequest); }
+};
+
+TEST_P(MemoFileReads, LoadReadsTheTextAndTellsWhenItWasNotAllText)
+{
+    const MemoFileReadCase &c = GetParam();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lines.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+    }
+    RealMessageBoxes boxes;
+    boxes.fileName = path;
+    vcl::ModalRunner::setCurrent(&boxes);
+    const auto restore = qScopeGuard([this] { vcl::ModalRunner::setCurrent(&runner); });
+    // Reads each box as the user sees it, with the file as it lies then, and answers OK.
+    QStringList shown;
+    QList<QByteArray> fileWhileShown;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown << box->text();
+        QFile file(path);
+        fileWhileShown << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+    });
+    watcher.start(20);
+
+    auto *dialog = make<TppMemoDialog, TppCustomMemoDialog>();
+    // Loaded, then saved over the same file.
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QTest::mouseClick(dialog->btnLoad, Qt::LeftButton);
+                           QTest::mouseClick(dialog->btnSave, Qt::LeftButton);
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    EXPECT_EQ(dialog->GetLines().toStringList(), c.lines);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vcl::decodeTextFile(saved.readAll()), c.lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+        << "the lines as they were read are what is saved";
+    if (c.warned) {
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0], QStringLiteral("文件 \"%1\" 不全是可读的文本: 无法读取的部分显示为 \"\uFFFD\". "
+                                           "保存这些行时, 原来的字节不会保留.")
+                                .arg(path));
+        EXPECT_EQ(fileWhileShown[0], c.bytes) << "told after the file was replaced";
+    } else {
+        EXPECT_EQ(shown, QStringList{});
+    }
+    dialog->free();
+}
+
+INSTANTIATE_TEST_SUITE_P(PropertyDialogs, MemoFileReads, ::testing::ValuesIn(kMemoFileReads),
+                         [](const auto &aInfo) { return std::string(aInfo.param.name); });
+
+TEST_F(PropertyDialogs, MemoLinesSavedOnAFullDiskLeaveTheFileAsItWas)
+{
+    QTemporaryDir folder;
+    testsupport::TinyDisk disk(folder.path());
+    if (!disk.isMounted())
+        GTEST_SKIP() << "a disk of the test's own is mounted by root only";
+    const QString path = folder.filePath(QStringLiteral("lines.txt"));
+    const QByteArray before = "kept\r\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    disk.fill(0);
+    RealMessageBoxes boxes;
+    boxes.fileName = path;
+    vcl::ModalRunner::setCurrent(&boxes);
+    const auto restore = qScopeGuard([this] { vcl::ModalRunner::setCurrent(&runner); });
+    QStringList shown;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+        }
+    });
+    watcher.start(20);
+
+    vcl::StringList lines;
+    lines.setStrings({QStringLiteral("new"), QStringLiteral("lines")});
+    auto *dialog = make<TppMemoDialog, TppCustomMemoDialog>();
+    dialog->SetLines(lines);
+    EXPECT_EQ(runModal(dialog,
+                       [&] {
+                           QTest::mouseClick(dialog->btnSave, Qt::LeftButton);
+                           QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
+                       }),
+              vcl::mrOk);
+    ASSERT_EQ(shown.size(), 1) << "the failed save was not reported";
+    EXPECT_TRUE(shown[0].contains(path)) << shown[0].toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    dialog->free();
+}
 
 // Text the code page cannot hold is not turned into question marks: the file is UTF-8 with a byte
 // order mark, and loads back as it was.

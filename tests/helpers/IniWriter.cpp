@@ -8,12 +8,25 @@
 //                                                     together, as a closing window stores its own
 //   ini-writer lock-and-die <file>                    takes the file's write lock and ends without
 //                                                     giving it back, as a crashed writer would
+//   ini-writer leave <file> <state>                   leaves the locks beside the file in <state>,
+//                                                     says "ready" and waits to be killed:
+//     lock            the write lock, taken as the program takes it
+//     empty-lock      an empty write lock file, as an older writer leaves it when it is killed
+//                     after making the file and before writing its owner in
+//     empty-queue     the same for the queue's lock
+//     lock-and-empty-rmlock  the write lock, and beside it the empty "<lock>.rmlock" that an
+//                     older writer leaves when it is killed while taking a lock over
+//   ini-writer hold <file>                            takes the write lock as the program does, says
+//                                                     "ready" and gives it back when its input ends
 // Exit code 0 when every write went through; 2 and the message on stderr when one raised.
 #include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/IniFiles.h"
 
+#include "platform/vcl/LockFile.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QLockFile>
 
 #include <algorithm>
@@ -26,7 +39,9 @@ namespace {
 int usage()
 {
     std::fputs("usage: ini-writer write ini|reg <file|folder> <prefix> <count> [<batch>]\n"
-               "       ini-writer lock-and-die <file>\n",
+               "       ini-writer lock-and-die <file>\n"
+               "       ini-writer leave <file> lock|empty-lock|empty-queue|lock-and-empty-rmlock\n"
+               "       ini-writer hold <file>\n",
                stderr);
     return 1;
 }
@@ -55,6 +70,51 @@ int writeMany(const QString &kind, const QString &target, const QString &prefix,
     return 0;
 }
 
+void sayReady()
+{
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+}
+
+// Made the way QLockFile makes its lock file, which it fills afterwards.
+bool makeEmpty(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
+int leave(const QString &file, const QString &state)
+{
+    vcl::LockFile lock(file + QStringLiteral(".lock"));
+    bool made = false;
+    if (state == u"lock")
+        made = lock.tryLock();
+    else if (state == u"empty-lock")
+        made = makeEmpty(lock.fileName());
+    else if (state == u"empty-queue")
+        made = makeEmpty(file + QStringLiteral(".queue.lock"));
+    else if (state == u"lock-and-empty-rmlock")
+        made = lock.tryLock() && makeEmpty(lock.fileName() + QStringLiteral(".rmlock"));
+    else
+        return usage();
+    if (!made)
+        return 2;
+    sayReady();
+    for (;;)
+        pause(); // until killed
+}
+
+int hold(const QString &file)
+{
+    vcl::LockFile lock(file + QStringLiteral(".lock"));
+    if (!lock.tryLock())
+        return 2;
+    sayReady();
+    while (std::fgetc(stdin) != EOF) {
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -71,5 +131,9 @@ int main(int argc, char **argv)
         std::fflush(nullptr);
         _exit(0);
     }
+    if (args.size() == 3 && args[0] == u"leave")
+        return leave(args[1], args[2]);
+    if (args.size() == 2 && args[0] == u"hold")
+        return hold(args[1]);
     return usage();
 }

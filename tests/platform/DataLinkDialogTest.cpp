@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -170,7 +171,7 @@ struct ReadOnlyLinkCase
     const char *name;
     QFileDevice::Permissions file;
     QFileDevice::Permissions folder;
-    const char *why; // part of the message
+    const char *why; // the message after the dialog's words; "%1" is the file, "%2" its folder
 };
 
 constexpr QFileDevice::Permissions kReadable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
@@ -178,8 +179,9 @@ constexpr QFileDevice::Permissions kOpenFolder = kReadable | QFileDevice::ExeOwn
 
 // Refused for root as well: what the owner protected stays protected.
 const ReadOnlyLinkCase kReadOnlyLinks[] = {
-    {"FileMarkedReadOnly", kReadable, kOpenFolder | QFileDevice::WriteOwner, "is marked read-only"},
-    {"FolderMarkedReadOnly", kReadable | QFileDevice::WriteOwner, kOpenFolder, "its folder"},
+    {"FileMarkedReadOnly", kReadable, kOpenFolder | QFileDevice::WriteOwner, "数据链接文件 %1 被标记为只读"},
+    {"FolderMarkedReadOnly", kReadable | QFileDevice::WriteOwner, kOpenFolder,
+     "无法写入数据链接文件 %1: 它所在的文件夹 %2 被标记为只读"},
 };
 
 class DataLinkDialogReadOnly : public DataLinkDialogTest, public ::testing::WithParamInterface<ReadOnlyLinkCase>
@@ -210,9 +212,8 @@ TEST_P(DataLinkDialogReadOnly, OkWithAnEditIsRefusedNamingTheFile)
         EXPECT_EQ(d->edtDataSource->text(), QStringLiteral("other.db"));
     }));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("无法保存数据链接文件:\n"))) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(path())) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(QString::fromUtf8(GetParam().why))) << messages[0].toStdString();
+    EXPECT_EQ(messages[0], QStringLiteral("无法保存数据链接文件:\n") +
+                               QString::fromUtf8(GetParam().why).replace("%1", path()).replace("%2", m_dir.path()));
     EXPECT_EQ(mode(), modeBefore);
     EXPECT_TRUE(fileBytes() == before);
 
@@ -225,6 +226,36 @@ TEST_P(DataLinkDialogReadOnly, OkWithAnEditIsRefusedNamingTheFile)
 
 INSTANTIATE_TEST_SUITE_P(DataLinkDialog, DataLinkDialogReadOnly, ::testing::ValuesIn(kReadOnlyLinks),
                          [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(DataLinkDialogTest, OkWithAnEditOnAFullDiskSaysSoAndKeepsTheFile)
+{
+    testsupport::TinyDisk disk(m_dir.path());
+    if (!disk.isMounted())
+        GTEST_SKIP() << "a disk of the test's own is mounted by root only";
+    const QByteArray before = utf16File(QStringLiteral("Provider=SQLite;Data Source=folnex.db"));
+    putFile(before);
+    disk.fill(0);
+    // The box shown for real, in its modal loop over the dialog, read and answered as the user does.
+    vcl::setMessagePresenter(nullptr);
+    QStringList shown;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+        }
+    });
+    watcher.start(20);
+
+    EXPECT_FALSE(runDialog([&](DataLinkDialog *d) {
+        retype(d->edtDataSource, QStringLiteral("other.db"));
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        EXPECT_EQ(d->modalResult(), vcl::mrNone) << "the dialog stays open with what was typed";
+    }));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("无法保存数据链接文件:\n无法写入数据链接文件 %1: 磁盘已满").arg(path())})
+        << shown.join(u'|').toStdString();
+    EXPECT_TRUE(fileBytes() == before);
+}
 
 // ---- the connection string the driver manager receives
 

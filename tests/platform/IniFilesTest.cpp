@@ -10,13 +10,16 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -361,6 +364,49 @@ TEST_F(IniFileTest, FileThatCannotBeReadIsNotReplaced)
     EXPECT_TRUE(QFileInfo(path()).isDir());
 }
 
+// ---- A full disk -------------------------------------------------------------------------------------
+
+struct FullDiskCase
+{
+    const char *name;
+    int keys; // in the file before
+    int freeKiB;
+    const char *why; // the message's end
+};
+
+// A file larger than the writer's buffer fails while it is written, a small one when it is flushed.
+const FullDiskCase kFullDisks[] = {
+    {"RoomForTheLockButNotTheFile", 400, 8, ": 磁盘已满."},
+    {"RoomForTheLockButNotASmallFile", 2, 4, ": 磁盘已满."},
+    {"NoRoomAtAll", 400, 0, ": 磁盘已满, 无法创建它的锁文件 \"%1.lock\"."},
+};
+
+class IniFullDisk : public IniFileTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(IniFullDisk, RefusesSayingSoAndKeepsTheFile)
+{
+    testsupport::TinyDisk disk(m_dir.path());
+    if (!disk.isMounted())
+        GTEST_SKIP() << "a disk of the test's own is mounted by root only";
+    QByteArray before = "[S]\r\n";
+    for (int i = 0; i < GetParam().keys; ++i)
+        before += "key" + QByteArray::number(i) + "=" + QByteArray(40, 'v') + "\r\n";
+    vcl::IniFile &f = ini(before);
+    disk.fill(GetParam().freeKiB);
+    try {
+        f.writeString("S", "k", "new");
+        ADD_FAILURE() << "no exception";
+    } catch (const vcl::EIniFileException &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("无法写入设置文件 \"%1\"").arg(path()) +
+                                   QString::fromUtf8(GetParam().why).replace(QStringLiteral("%1"), path()));
+    }
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(QDir(m_dir.path()).entryList({"*.lock", "*.tmp"}, QDir::Files | QDir::Hidden), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(IniFile, IniFullDisk, ::testing::ValuesIn(kFullDisks),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 // ---- Files and folders marked read-only ------------------------------------------------------------
 
 struct ReadOnlyCase
@@ -381,11 +427,11 @@ constexpr QFileDevice::Permissions kUsualFolder = kReadOnlyFolder | QFileDevice:
 
 // Whoever runs the program, root included: the owner's write bit says read-only.
 const ReadOnlyCase kReadOnly[] = {
-    {"FileMarkedReadOnly", false, true, kReadOnlyFile, kUsualFolder, "it is marked read-only"},
-    {"FileWithoutAnyRights", false, true, {}, kUsualFolder, "it is marked read-only"},
-    {"FolderMarkedReadOnly", false, true, kUsualFile, kReadOnlyFolder, "its folder"},
-    {"FolderMarkedReadOnlyWithoutTheFile", false, false, kUsualFile, kReadOnlyFolder, "its folder"},
-    {"RegistryFileMarkedReadOnly", true, true, kReadOnlyFile, kUsualFolder, "it is marked read-only"},
+    {"FileMarkedReadOnly", false, true, kReadOnlyFile, kUsualFolder, "该文件被标记为只读"},
+    {"FileWithoutAnyRights", false, true, {}, kUsualFolder, "该文件被标记为只读"},
+    {"FolderMarkedReadOnly", false, true, kUsualFile, kReadOnlyFolder, "它所在的文件夹"},
+    {"FolderMarkedReadOnlyWithoutTheFile", false, false, kUsualFile, kReadOnlyFolder, "它所在的文件夹"},
+    {"RegistryFileMarkedReadOnly", true, true, kReadOnlyFile, kUsualFolder, "该文件被标记为只读"},
 };
 
 class IniReadOnly : public IniFileTest, public ::testing::WithParamInterface<ReadOnlyCase>
@@ -919,10 +965,10 @@ struct UnkeepableCase
 
 // Each can be read, but writing a line in would damage the lines around it.
 const UnkeepableCase kUnkeepable[] = {
-    {"Utf16WithoutMark", QByteArray("[\0S\0]\0\r\0\n\0k\0=\0\x31\0\r\0\n\0", 20), "NUL characters"},
-    {"Utf32LittleEndian", QByteArray("\xFF\xFE\0\0[\0\0\0S\0\0\0]\0\0\0", 16), "NUL characters"},
-    {"Utf16CutInHalfACharacter", QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0\x31", 17), "not valid UTF-16"},
-    {"Utf16LoneSurrogate", QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0\x3D\xD8\r\0\n\0", 22), "not valid UTF-16"},
+    {"Utf16WithoutMark", QByteArray("[\0S\0]\0\r\0\n\0k\0=\0\x31\0\r\0\n\0", 20), "含有 NUL 字符"},
+    {"Utf32LittleEndian", QByteArray("\xFF\xFE\0\0[\0\0\0S\0\0\0]\0\0\0", 16), "含有 NUL 字符"},
+    {"Utf16CutInHalfACharacter", QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0\x31", 17), "不是有效的 UTF-16"},
+    {"Utf16LoneSurrogate", QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0k\0=\0\x3D\xD8\r\0\n\0", 22), "不是有效的 UTF-16"},
 };
 
 class IniUnkeepableFile : public IniFileTest, public ::testing::WithParamInterface<UnkeepableCase> {};
@@ -964,6 +1010,15 @@ protected:
         auto p = std::make_unique<QProcess>();
         p->start(writerProgram(), args);
         EXPECT_TRUE(p->waitForStarted(30000)) << p->errorString().toStdString();
+        return p;
+    }
+
+    /// The helper, started and waiting: it has said "ready".
+    std::unique_ptr<QProcess> startReady(const QStringList &args)
+    {
+        auto p = start(args);
+        EXPECT_TRUE(p->waitForReadyRead(30000)) << p->readAllStandardError().toStdString();
+        EXPECT_EQ(p->readLine().trimmed(), QByteArray("ready"));
         return p;
     }
 
@@ -1067,6 +1122,107 @@ TEST_F(IniWriters, LockOfAnEndedWriterIsTakenOver)
     EXPECT_FALSE(QFile::exists(lockName()));
 }
 
+// ---- A writer killed at any moment -------------------------------------------------------------
+
+struct LeftLocksCase
+{
+    const char *name;
+    const char *state; // what the killed writer leaves beside the file (see the helper)
+};
+
+const LeftLocksCase kLeftLocks[] = {
+    {"ItsLock", "lock"},
+    {"AnEmptyLock", "empty-lock"},
+    {"AnEmptyQueueLock", "empty-queue"},
+    {"ItsLockAndAnEmptyRemovalLock", "lock-and-empty-rmlock"},
+};
+
+class IniKilledWriter : public IniWriters, public ::testing::WithParamInterface<LeftLocksCase> {};
+
+TEST_P(IniKilledWriter, LeavesNothingThatHoldsUpTheNextWrite)
+{
+    ini("[S]\r\nk=1\r\n");
+    auto p = startReady({"leave", path(), GetParam().state});
+    p->kill(); // SIGKILL: no destructor, no handler runs
+    ASSERT_TRUE(p->waitForFinished(30000));
+    ASSERT_EQ(p->exitStatus(), QProcess::CrashExit);
+
+    QElapsedTimer took;
+    took.start();
+    EXPECT_NO_THROW(ini().writeString("S", "k", "2"));
+    EXPECT_LT(took.elapsed(), 2000) << "the write waited for a writer that is gone";
+    EXPECT_EQ(written(), QByteArray("[S]\r\nk=2\r\n"));
+    // (An empty removal lock may stay a moment longer: it is an older writer's, and it holds up no
+    // writer of this version.)
+    EXPECT_EQ(QDir(m_dir.path()).entryList({"*.lock", "*.tmp"}, QDir::Files | QDir::Hidden), QStringList{})
+        << "left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(IniFile, IniKilledWriter, ::testing::ValuesIn(kLeftLocks),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(IniWriters, AWriterKilledAtRandomMomentsNeverHoldsUpTheNext)
+{
+    // Killed while it writes one batch after another, the writer dies holding the lock, making it,
+    // waiting in the queue or between two writes.
+    ini("[S]\r\nk=0\r\n");
+    for (int kill = 1; kill <= 20; ++kill) {
+        auto p = start({"write", "ini", path(), "W", "100000", "5"});
+        // Once it writes, a moment later.
+        QElapsedTimer waited;
+        waited.start();
+        while (!fileBytes(path()).contains("W0=") && waited.elapsed() < 30000)
+            QThread::msleep(1);
+        QThread::usleep(QRandomGenerator::global()->bounded(0, 20000));
+        p->kill();
+        ASSERT_TRUE(p->waitForFinished(30000));
+        QElapsedTimer took;
+        took.start();
+        EXPECT_NO_THROW(ini().writeString("S", "k", QString::number(kill))) << "after kill " << kill;
+        EXPECT_LT(took.elapsed(), 2000) << "after kill " << kill;
+        EXPECT_EQ(ini().readString("S", "k", ""), QString::number(kill));
+        EXPECT_EQ(QDir(m_dir.path()).entryList({"*.lock", "*.tmp"}, QDir::Files | QDir::Hidden), QStringList{})
+            << "after kill " << kill;
+        // The next writer starts again from the values before.
+        ini().eraseSection("Run");
+    }
+}
+
+TEST_F(IniWriters, AWriterThatIsStillAtWorkIsWaitedFor)
+{
+    ini("[S]\r\nk=1\r\n");
+    auto holder = startReady({"hold", path()});
+    // Held longer than a write waits: refused, naming the writer.
+    vcl::CustomIniFile::setLockWaitMs(300);
+    try {
+        ini().writeString("S", "k", "2");
+        ADD_FAILURE() << "no exception";
+    } catch (const vcl::EIniFileException &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("进程 %1").arg(holder->processId()))) << e.what();
+        EXPECT_TRUE(e.message().contains(lockName())) << e.what();
+    }
+    EXPECT_EQ(written(), QByteArray("[S]\r\nk=1\r\n"));
+    // Given back within the wait: the write waits for it and goes through.
+    vcl::CustomIniFile::setLockWaitMs(-1);
+    QTimer::singleShot(400, holder.get(), [&] { holder->closeWriteChannel(); });
+    QElapsedTimer took;
+    took.start();
+    std::atomic<qint64> wrote{-1};
+    std::thread writer([&] {
+        vcl::IniFile(path()).writeString("S", "k", "3");
+        wrote = took.elapsed();
+    });
+    while (holder->state() != QProcess::NotRunning && took.elapsed() < 30000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    writer.join();
+    EXPECT_GE(wrote, 400) << "the write did not wait for the writer at work";
+    EXPECT_EQ(holder->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(holder->exitCode(), 0);
+    EXPECT_EQ(written(), QByteArray("[S]\r\nk=3\r\n"));
+}
+
 TEST_F(IniWriters, LockHeldTooLongRaisesAndChangesNothing)
 {
     const QByteArray before = "[S]\r\nk=1\r\n";
@@ -1081,7 +1237,7 @@ TEST_F(IniWriters, LockHeldTooLongRaisesAndChangesNothing)
             ADD_FAILURE() << "no exception";
         } catch (const vcl::EIniFileException &e) {
             EXPECT_TRUE(e.message().contains(path())) << e.what();
-            EXPECT_TRUE(e.message().contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())))
+            EXPECT_TRUE(e.message().contains(QStringLiteral("进程 %1").arg(QCoreApplication::applicationPid())))
                 << e.what();
             EXPECT_TRUE(e.message().contains(lockName())) << e.what();
         }

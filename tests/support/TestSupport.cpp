@@ -16,6 +16,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 namespace testsupport {
 
 vcl::FakePrinterBackend::Printer officePrinter(int aDpi)
@@ -152,6 +159,37 @@ QStringList printedPdfPages(TppProducer *aReport)
     if (!printed.isEmpty() && printed.last().trimmed().isEmpty())
         printed.removeLast();
     return printed;
+}
+
+TinyDisk::TinyDisk(const QString &aFolder, int aKiB) : m_folder(aFolder)
+{
+    const QByteArray options = "size=" + QByteArray::number(aKiB) + "k,mode=0755";
+    m_mounted = ::geteuid() == 0 &&
+                ::mount("folionex-test", QFile::encodeName(aFolder).constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+TinyDisk::~TinyDisk()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+}
+
+void TinyDisk::fill(int aFreeKiB)
+{
+    const QByteArray name = QFile::encodeName(m_folder + QStringLiteral("/.filler"));
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    const QByteArray page(4096, 'x');
+    qint64 size = 0;
+    for (ssize_t n; (n = ::write(fd, page.constData(), size_t(page.size()))) > 0;)
+        size += n;
+    EXPECT_EQ(errno, ENOSPC);
+    // The disk gives whole pages: the filler holds as many as it has begun.
+    const qint64 pages = (aFreeKiB + 3) / 4;
+    if (pages > 0) {
+        EXPECT_EQ(::ftruncate(fd, std::max<qint64>(0, (size + 4095) / 4096 - pages) * 4096), 0);
+    }
+    ::close(fd);
 }
 
 } // namespace testsupport

@@ -51,6 +51,25 @@ void printToFile(TppProducer *aReport, const QString &aFile);
 /// the report's page kept as it was set), and answers the text of each printed page as
 /// pdftotext -layout reads it; a test failure when the print stops with an error.
 QStringList printedPdfPages(TppProducer *aReport);
+
+/// A small disk of its own (a tmpfs) mounted on aFolder, an existing folder, while it lives, so
+/// that a test can fill it: what the program does when the disk is full. Mounting takes root;
+/// without it isMounted() is false and the test skips.
+class TinyDisk
+{
+public:
+    explicit TinyDisk(const QString &aFolder, int aKiB = 256);
+    ~TinyDisk();
+    TinyDisk(const TinyDisk &) = delete;
+    TinyDisk &operator=(const TinyDisk &) = delete;
+    bool isMounted() const { return m_mounted; }
+    /// Fills the disk with the file ".filler" until aFreeKiB are left (in whole 4 KiB pages).
+    void fill(int aFreeKiB);
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
 } // namespace testsupport
 
 // Readable QString / QByteArray in GoogleTest failure messages.

@@ -6,6 +6,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -248,5 +252,90 @@ TEST_P(SelectStarFrom, NamesItsTable)
 }
 INSTANTIATE_TEST_SUITE_P(Connection, SelectStarFrom, ::testing::ValuesIn(kSelects),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// ---- ".dsn" as text in a name -------------------------------------------------------------------
+
+/// The PostgreSQL ODBC driver, named by its library: it needs no registration, and its error names
+/// the server it was asked to reach.
+QString postgresOdbcDriver()
+{
+    for (const char *library : {"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so", "/usr/lib/aarch64-linux-gnu/odbc/psqlodbcw.so",
+                                "/usr/lib64/psqlodbcw.so", "/usr/lib/odbc/psqlodbcw.so"})
+        if (QFileInfo::exists(QLatin1String(library)))
+            return QLatin1String(library);
+    return QString();
+}
+
+struct DsnTextCase
+{
+    const char *name;
+    const char *init;     // "%1" is the folder
+    const char *received; // what the driver manager received, its passwords starred; "%1" the folder, "%2" the driver
+    const char *server;   // the server the driver was asked for; null: the driver is not reached
+};
+
+// Only a data source that names a .dsn file is a file DSN; ".dsn" in a server, a catalogue or a login
+// is text, through a driver as through a data source name.
+const DsnTextCase kDsnTexts[] = {
+    {"ServerCatalogueAndLoginOfASqlServerLink",
+     "Provider=SQLOLEDB.1;Data Source=db.dsnprod.invalid;Initial Catalog=a.dsn;User ID=ops.dsn;Password=Pa.dsn2024",
+     "FILEDSN=;DRIVER={%2};SERVER=db.dsnprod.invalid;DATABASE=a.dsn;UID=ops.dsn;PWD=****", "db.dsnprod.invalid"},
+    {"LoginThroughADataSourceName", "Provider=MSDASQL.1;Data Source=folionex-dsn;User ID=ops.dsn;Password=Pa.dsn2024",
+     "DSN=folionex-dsn;UID=ops.dsn;PWD=****", "dsn-server.invalid"},
+    // unixODBC reads no file DSN through the wide calls that QODBC makes ("Data source name not
+    // found"): what counts here is that it is asked for the file, with the login.
+    {"FileDsnNamedByTheDataSource", "Provider=MSDASQL.1;Data Source=%1/sales.dsn;User ID=ops.dsn;Password=Pa.dsn2024",
+     "FILEDSN=%1/sales.dsn;UID=ops.dsn;PWD=****", nullptr},
+    {"DataSourceNameAndLoginWithoutIt", "Data Source=folionex-dsn;User ID=rep;Password=s3cret",
+     "DSN=folionex-dsn;UID=rep;PWD=****", "dsn-server.invalid"},
+};
+
+class DsnTextInAName : public ::testing::TestWithParam<DsnTextCase> {};
+
+TEST_P(DsnTextInAName, ReachesTheDriverManagerAsText)
+{
+    const DsnTextCase &c = GetParam();
+    const QString driver = postgresOdbcDriver();
+    if (driver.isEmpty() || !QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+        GTEST_SKIP() << "no ODBC driver manager with the PostgreSQL ODBC driver";
+    QTemporaryDir folder;
+    const QString dir = folder.path();
+    // The driver manager's own set-up: a trace of what it receives, a data source name and a file
+    // DSN, each on a server of its own.
+    writeFile(dir + "/odbcinst.ini", QStringLiteral("[ODBC]\nTrace=Yes\nTraceFile=%1/trace.log\n").arg(dir).toUtf8());
+    writeFile(dir + "/odbc.ini",
+              QStringLiteral("[folionex-dsn]\nDriver=%1\nServername=dsn-server.invalid\n").arg(driver).toUtf8());
+    writeFile(dir + "/sales.dsn", QStringLiteral("[ODBC]\nDriver=%1\nServername=file-dsn-server.invalid\n").arg(driver).toUtf8());
+    writeFile(dir + "/sql.udl", QString::fromUtf8(c.init).replace("%1", dir).toUtf8());
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ODBCSYSINI", dir);
+    env.insert("ODBCINI", dir + "/odbc.ini");
+    env.insert("FOLIONEX_SQLSERVER_ODBC_DRIVER", driver);
+    // Loading a driver leaks a buffer of the system's dlerror now and then; not this test's matter.
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    program.setProcessEnvironment(env);
+    program.start(testsupport::binDir() + "/odbc-connect", {dir + "/sql.udl"});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const QString said = QString::fromUtf8(program.readAllStandardOutput()).trimmed();
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    if (c.server) {
+        EXPECT_TRUE(said.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.server)))) << said.toStdString();
+    }
+
+    QFile trace(dir + "/trace.log");
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly)) << "the driver manager was not reached: " << said.toStdString();
+    const QString traced = QString::fromUtf8(trace.readAll());
+    static const QRegularExpression received(QStringLiteral("Str In = \\[([^\\]]*)\\]"));
+    // (The trace stars a password, not always one star for each of its characters.)
+    static const QRegularExpression starred(QStringLiteral("PWD=\\*+"));
+    QStringList strings;
+    for (const QRegularExpressionMatch &m : received.globalMatch(traced))
+        strings << m.captured(1).replace(starred, QStringLiteral("PWD=****"));
+    EXPECT_EQ(strings, QStringList{QString::fromUtf8(c.received).replace("%1", dir).replace("%2", driver)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Connection, DsnTextInAName, ::testing::ValuesIn(kDsnTexts));
 
 } // namespace

@@ -76,6 +76,19 @@ const UdlCase kUdls[] = {
      " u;DRIVER={Y}", "p{w}\"", ""},
     {"OdbcDataSourceNameHoldingSeparators", QByteArray("Provider=MSDASQL.1;Data Source=\"dsn;DRIVER={X}\";Password=\";x\""),
      "QODBC", "DSN={dsn;DRIVER={X}}};PWD={;x}", "", -1, "", ";x", ""},
+    // Only a data source that names a .dsn file makes a file DSN; ".dsn" in any other value is text.
+    {"OdbcFileDsnNamedByTheDataSource", QByteArray("Provider=MSDASQL.1;Data Source=C:\\odbc\\Sales.DSN;User ID=ops"),
+     "QODBC", "FILEDSN=C:\\odbc\\Sales.DSN;UID=ops", "", -1, "ops", "", ""},
+    {"OdbcLoginHoldingDsn", QByteArray("Provider=MSDASQL.1;Data Source=folnex;User ID=ops.dsn;Password=Pa.dsn2024"),
+     "QODBC", "DSN=folnex;UID=ops.dsn;PWD=Pa.dsn2024", "", -1, "ops.dsn", "Pa.dsn2024", ""},
+    {"SqlServerNamesHoldingDsn",
+     QByteArray("Provider=SQLOLEDB.1;Data Source=db.dsnprod.example.com;Initial Catalog=a.dsn;User ID=ops.dsn;"
+                "Password=Pa.dsn2024"),
+     "QODBC", "DRIVER={FreeTDS};SERVER=db.dsnprod.example.com;DATABASE=a.dsn;UID=ops.dsn;PWD=Pa.dsn2024", "", -1,
+     "ops.dsn", "Pa.dsn2024", ""},
+    {"OdbcDriverStringHoldingDsn",
+     QByteArray("Provider=MSDASQL;Extended Properties=\"DRIVER={PostgreSQL Unicode};SERVER=db.dsnprod.example.com\""),
+     "QODBC", "DRIVER={PostgreSQL Unicode};SERVER=db.dsnprod.example.com", "", -1, "", "", ""},
 };
 
 class UdlFileParameters : public ::testing::TestWithParam<UdlCase> {};
@@ -124,6 +137,12 @@ const BadCase kBad[] = {
     {"WindowsAuthentication", "Provider=SQLNCLI11;Integrated Security=SSPI;Data Source=srv;Password=s3cret",
      "Windows authentication"},
     {"OdbcWithoutDataSource", "Provider=MSDASQL.1;Password=s3cret", "Data source name not found"},
+    // QODBC would put a file DSN before a data source name whose other values hold ".dsn"; a login
+    // that needs no quoting avoids it, one that does cannot.
+    {"OdbcDataSourceNameHoldingDsn", "Provider=MSDASQL.1;Data Source=sales.dsnprod;Password=s3cret",
+     "may stand only in a user name or password"},
+    {"OdbcDsnWithAQuotedPasswordHoldingDsn", "Provider=MSDASQL.1;Data Source=folnex;Password=\"s3cret;.dsn\"",
+     "may stand only in a user name or password"},
     {"BadPort", "Provider=PostgreSQL;Port=http;Password=s3cret", "not a port number"},
     {"BadLockTimeout", "Provider=SQLite;Data Source=x.db;Lock Timeout=-1;Password=s3cret", "lock timeout"},
 };
