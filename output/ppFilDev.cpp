@@ -12,6 +12,7 @@
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -150,7 +151,8 @@ void TppFileDevice::closeFile()
         throw;
     }
     file.swap(m_file);
-    const bool committed = file->commit();
+    // A full disk must fail the export, not put a cut-off file in place of the one it replaces.
+    const bool committed = vcl::commitWhole(*file);
     const QString error = file->errorString();
     file.reset();
     FileClosed();

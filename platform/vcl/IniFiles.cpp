@@ -194,9 +194,7 @@ void saveText(const QString &fileName, const StoredText &text)
     // Through a temporary file renamed over the old one: a full disk or a crash halfway leaves the
     // previous settings whole instead of a cut-off file, and a reader never sees a half-written one.
     QSaveFile file(fileName);
-    // Flushed first: commit() takes a failure of its own last flush for success and puts what was
-    // written, nothing on a full disk, in the file's place.
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && commitWhole(file))
         return;
     // The system's own words for a full disk get lost on the way through the temporary file; the
     // room left on the disk tells it again.

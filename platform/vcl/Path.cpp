@@ -2,6 +2,7 @@
 #include "platform/vcl/Path.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace vcl::Path {
 
@@ -72,3 +73,12 @@ bool isMarkedReadOnly(const QString &path)
 }
 
 } // namespace vcl::Path
+
+namespace vcl {
+
+bool commitWhole(QSaveFile &file)
+{
+    return file.flush() && file.commit();
+}
+
+} // namespace vcl

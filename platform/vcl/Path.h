@@ -2,6 +2,8 @@
 #pragma once
 #include <QString>
 
+class QSaveFile;
+
 namespace vcl {
 
 /// Paths as the product composes them: Windows-style, with backslashes ("folder\sql.udl",
@@ -29,4 +31,10 @@ bool hasFolder(const QString &path);
 bool isMarkedReadOnly(const QString &path);
 
 } // namespace Path
+
+/// Puts what was written to `file` in place of the old file and answers whether it is all there.
+/// Flushed first: QSaveFile::commit() takes a failure of its own last flush for success and puts
+/// what was written, nothing on a full disk, in the old file's place.
+bool commitWhole(QSaveFile &file);
+
 } // namespace vcl

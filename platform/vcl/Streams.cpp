@@ -112,9 +112,7 @@ void MemoryStream::loadFromFile(const QString &fileName)
 void MemoryStream::saveToFile(const QString &fileName) const
 {
     QSaveFile f(Path::normalize(fileName));
-    // Flushed first: commit() takes a failure of its own last flush for success and puts what was
-    // written, nothing on a full disk, in the file's place.
-    if (!f.open(QIODevice::WriteOnly) || f.write(m_bytes) != m_bytes.size() || !f.flush() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(m_bytes) != m_bytes.size() || !commitWhole(f))
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString()));
 }
 

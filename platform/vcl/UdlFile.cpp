@@ -562,9 +562,7 @@ void UdlFile::write(const QString &path, const QString &init)
                                  .arg(shown, QDir::toNativeSeparators(folder)));
     const QByteArray bytes = encode(text, contents.encoding);
     QSaveFile file(normalized);
-    // Flushed first: commit() takes a failure of its own last flush for success and puts what was
-    // written, nothing on a full disk, in the file's place.
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && commitWhole(file))
         return;
     // The system's own words for a full disk get lost on the way through the temporary file; the
     // room left on the disk tells it again.

@@ -11,10 +11,12 @@
 #include "core/ppReport.h"
 #include "output/ppFilDev.h"
 #include "platform/vcl/AnsiCodec.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Printers.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -161,6 +163,48 @@ TEST_P(ReportExport, EachFileWritesTheTextsAsItsFormatSays)
 }
 
 INSTANTIATE_TEST_SUITE_P(TextFile, ReportExport, ::testing::ValuesIn(kFiles),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// An export that does not fit on the disk fails with the file's name, and the file it would have
+// replaced stays as it was: the file is small enough to wait in the writer's buffer until the end.
+class ReportExportOnAFullDisk : public ReportExport {};
+
+TEST_P(ReportExportOnAFullDisk, StopsThePrintAndKeepsTheFileItWouldReplace)
+{
+    QTemporaryDir folder;
+    testsupport::TinyDisk disk(folder.path());
+    if (!disk.isMounted())
+        GTEST_SKIP() << "a disk of the test's own is mounted by root only";
+    const QString name = folder.filePath(QStringLiteral("items.txt"));
+    const QByteArray before = "the last export\r\n";
+    {
+        QFile old(name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write(before), before.size());
+    }
+    disk.fill(0);
+    report->SetDeviceType(QStringLiteral("TextFile"));
+    report->setShowPrintDialog(false);
+    report->setShowCancelDialog(false);
+    report->setTextFileName(name);
+    report->setTextFileType(GetParam().type);
+    QStringList shown;
+    vcl::Application::setExceptionPresenter([&shown](const QString &, const QString &aText) { shown << aText; });
+    // The program's print command: an error that leaves it is shown in a message box.
+    vcl::guarded([this] { report->Print(); });
+    vcl::Application::setExceptionPresenter(nullptr);
+
+    ASSERT_EQ(shown.size(), 1) << "the print stops with one message";
+    EXPECT_TRUE(shown.first().contains(QDir::toNativeSeparators(name))) << shown.first().toStdString();
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("items.txt*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("items.txt")})
+        << "no temporary file is left beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(TextFile, ReportExportOnAFullDisk, ::testing::Values(kFiles[0], kFiles[1]),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace
