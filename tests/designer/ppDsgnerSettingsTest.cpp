@@ -31,6 +31,7 @@
 #include "tests/designer/FileDialogScript.h"
 #include "tests/designer/FileReplacements.h"
 #include "tests/designer/SettingsFolder.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
@@ -45,7 +46,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -306,29 +306,6 @@ const ReadOnlySettingsCase kReadOnlySettings[] = {
     {"FolderMarkedReadOnly", kWritable, kOpenFolder, "它所在的文件夹 \"%1\" 被标记为只读."},
 };
 
-/// Message boxes as the user meets them: shown for real in their modal loop, read and answered OK.
-class ShownBoxes
-{
-public:
-    ShownBoxes()
-    {
-        vcl::setMessagePresenter(nullptr);
-        vcl::Application::setExceptionPresenter(nullptr);
-        QObject::connect(&m_watcher, &QTimer::timeout, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            texts << box->text();
-            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
-        });
-        m_watcher.start(20);
-    }
-    QStringList texts;
-
-private:
-    QTimer m_watcher;
-};
-
 class DesignerReadOnlySettings : public DesignerSettings, public ::testing::WithParamInterface<ReadOnlySettingsCase>
 {
 protected:
@@ -351,7 +328,7 @@ TEST_P(DesignerReadOnlySettings, AreNamedOnceForEachCloseAndKeptAsTheyWere)
     ASSERT_TRUE(QFile::setPermissions(iniPath(), GetParam().file));
     ASSERT_TRUE(QFile::setPermissions(m_dir.path(), GetParam().folder));
     const QFileDevice::Permissions before = mode();
-    ShownBoxes boxes;
+    testsupport::RealMessageBoxes boxes;
     const QString refusal = QStringLiteral("无法写入设置文件 \"%1\": ").arg(iniPath()) +
                             QString::fromUtf8(GetParam().why).replace(QStringLiteral("%1"), m_dir.path());
 
@@ -385,35 +362,21 @@ TEST_P(DesignerReadOnlySettings, AreNamedOnceForEachCloseAndKeptAsTheyWere)
 INSTANTIATE_TEST_SUITE_P(DesignerSettings, DesignerReadOnlySettings, ::testing::ValuesIn(kReadOnlySettings),
                          [](const auto &i) { return std::string(i.param.name); });
 
-struct FullDiskCase
-{
-    const char *name;
-    int keys; // of a section of its own in the file before
-    int freeKiB;
-    const char *why; // after the file's name; "%1" is the file
-};
-
-// A file larger than the writer's buffer fails while it is written, a small one when it is flushed.
-const FullDiskCase kFullDisks[] = {
-    {"RoomForTheLockButNotTheFile", 400, 8, "磁盘已满."},
-    {"RoomForTheLockButNotASmallFile", 2, 4, "磁盘已满."},
-    {"NoRoomAtAll", 400, 0, "磁盘已满, 无法创建它的锁文件 \"%1.lock\"."},
-};
-
-class DesignerSettingsOnAFullDisk : public DesignerSettings, public ::testing::WithParamInterface<FullDiskCase> {};
+class DesignerSettingsOnAFullDisk : public DesignerSettings,
+                                    public ::testing::WithParamInterface<testsupport::SettingsFullDiskCase>
+{};
 
 TEST_P(DesignerSettingsOnAFullDisk, AreRefusedOnceSayingSoAndKeptAsTheyWere)
 {
     testsupport::TinyDisk disk(m_dir.path());
     if (!disk.isMounted())
         GTEST_SKIP() << "a disk of the test's own is mounted by root only";
-    QByteArray stored = "[Kept]\r\n";
-    for (int i = 0; i < GetParam().keys; ++i)
-        stored += "Key" + QByteArray::number(i) + "=" + QByteArray(40, 'v') + "\r\n";
+    // A section of its own, which the designer does not write.
+    const QByteArray stored = GetParam().fileBefore("Kept");
     writeIni(stored);
     openDesigner();
     disk.fill(GetParam().freeKiB);
-    ShownBoxes boxes;
+    testsupport::RealMessageBoxes boxes;
 
     item("mniFileClose")->trigger();
     QCoreApplication::processEvents();
@@ -422,14 +385,13 @@ TEST_P(DesignerSettingsOnAFullDisk, AreRefusedOnceSayingSoAndKeptAsTheyWere)
     designer = nullptr;
     window = nullptr;
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("无法写入设置文件 \"%1\": ").arg(iniPath()) +
-                                       QString::fromUtf8(GetParam().why).replace(QStringLiteral("%1"), iniPath())})
-        << boxes.texts.join(u'|').toStdString();
+    EXPECT_EQ(boxes.texts, QStringList{GetParam().refusal(iniPath())}) << boxes.texts.join(u'|').toStdString();
     EXPECT_EQ(ini(), stored);
     EXPECT_EQ(QDir(m_dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden), QStringList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(DesignerSettings, DesignerSettingsOnAFullDisk, ::testing::ValuesIn(kFullDisks),
+INSTANTIATE_TEST_SUITE_P(DesignerSettings, DesignerSettingsOnAFullDisk,
+                         ::testing::ValuesIn(testsupport::kSettingsFullDisks),
                          [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(DesignerSettings, TheFooterToggleKeepsTheWorkspacesFooterMark)

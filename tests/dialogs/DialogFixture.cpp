@@ -8,8 +8,8 @@
 #include "platform/vcl/UdlFile.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -44,24 +44,7 @@ void chooseMenuItem(TppDesignerWindow *aWindow, const char *aMenu, const char *a
     QCoreApplication::processEvents();
 }
 
-RealMessageBoxes::RealMessageBoxes() : m_previous(&vcl::ModalRunner::current())
-{
-    vcl::ModalRunner::setCurrent(nullptr);
-    QObject::connect(&m_watch, &QTimer::timeout, [this] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        texts << box->text();
-        if (onShown)
-            onShown();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    m_watch.start(20);
-}
-
-RealMessageBoxes::~RealMessageBoxes() { vcl::ModalRunner::setCurrent(m_previous); }
-
-void clickAsUser(QAbstractButton *aButton, RealMessageBoxes &aBoxes)
+void clickAsUser(QAbstractButton *aButton, testsupport::RealMessageBoxes &aBoxes)
 {
     QWidget *top = aButton->window();
     QWindow *window = top->windowHandle();
@@ -84,6 +67,13 @@ void clickAsUser(QAbstractButton *aButton, RealMessageBoxes &aBoxes)
     // becomes active again.
     if (top->isVisible() && !QApplication::activeWindow())
         QApplication::setActiveWindow(top);
+}
+
+void typeOver(QLineEdit *aEdit, const QString &aText)
+{
+    aEdit->setFocus();
+    aEdit->selectAll();
+    QTest::keyClicks(aEdit, aText);
 }
 
 int DialogFixture::runModal(TppForm *aForm, const std::function<void()> &aScript)

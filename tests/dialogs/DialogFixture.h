@@ -10,6 +10,7 @@
 #include "core/ppReport.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SqlQuery.h"
+#include "tests/support/RealMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 
 class QAbstractButton;
+class QLineEdit;
 
 class TppDesignerWindow;
 
@@ -69,31 +71,15 @@ public:
     vcl::FileDialogRequest lastFileRequest;
 };
 
-/// The platform's real message boxes in place of the test's runner while it lives: each box that
-/// comes up runs its own modal loop, is read (its text) and is answered with Enter from inside that
-/// loop, as a user answers it.
-class RealMessageBoxes
-{
-public:
-    RealMessageBoxes();
-    ~RealMessageBoxes();
-    RealMessageBoxes(const RealMessageBoxes &) = delete;
-    RealMessageBoxes &operator=(const RealMessageBoxes &) = delete;
-    /// The texts of the boxes shown, in order.
-    QStringList texts;
-    /// Runs once a box is up, before it is answered.
-    std::function<void()> onShown;
-
-private:
-    vcl::ModalRunner *m_previous = nullptr;
-    QTimer m_watch;
-};
-
 /// A left click as a user makes it on aButton of a shown window, through the window system: the
 /// press, the button held down for a moment, the release. A box that comes up while the button is
 /// held (aBoxes answers it) gets the release, as a modal box takes it on screen. Returns once the
 /// boxes the click brought up are answered.
-void clickAsUser(QAbstractButton *aButton, RealMessageBoxes &aBoxes);
+void clickAsUser(QAbstractButton *aButton, testsupport::RealMessageBoxes &aBoxes);
+
+/// Types aText over the whole text of aEdit as a user does (the edit takes the focus, its text
+/// selected); the edit keeps the focus.
+void typeOver(QLineEdit *aEdit, const QString &aText);
 
 class DialogFixture : public ::testing::Test
 {

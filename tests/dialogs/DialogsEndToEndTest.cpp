@@ -151,9 +151,7 @@ TEST_F(DialogsEndToEnd, TwoLandscapeColumnsGroupedByCountryWithACommaExport)
                            pageSetup->pgcPageSetup->setCurrentIndex(1);
                            clickMark(pageSetup->rdbLandscape);
                            pageSetup->pgcPageSetup->setCurrentIndex(3);
-                           pageSetup->edtColumns->setFocus();
-                           pageSetup->edtColumns->selectAll();
-                           QTest::keyClicks(pageSetup->edtColumns, QStringLiteral("2"));
+                           dlgtest::typeOver(pageSetup->edtColumns, QStringLiteral("2"));
                            QTest::keyClick(pageSetup->edtColumns, Qt::Key_Return);
                            click(pageSetup->btnOK);
                        }),

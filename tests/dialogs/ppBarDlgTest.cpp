@@ -208,7 +208,7 @@ TEST_F(ConfigureBarCode, OkWithAWidthThatIsNoNumberWarnsStaysOpenAndAppliesTheOt
 {
     TppBarCode *code = barCode();
     const float width = code->BarWidth();
-    dlgtest::RealMessageBoxes boxes;
+    testsupport::RealMessageBoxes boxes(testsupport::RealMessageBoxes::Answer::PressReturn);
     bool stayedOpen = false;
     TppBarCodeOrientation orientationAfterOk = orLeftToRight;
     configure(code, [&](TppBarCodeDialog *aDialog) {
@@ -216,10 +216,7 @@ TEST_F(ConfigureBarCode, OkWithAWidthThatIsNoNumberWarnsStaysOpenAndAppliesTheOt
         aDialog->cbxOrientation->setFocus();
         QTest::keyClick(aDialog->cbxOrientation, Qt::Key_Down);
         QTest::keyClick(aDialog->cbxOrientation, Qt::Key_Down);
-        QLineEdit *edit = aDialog->BarWidthRow.Edit;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, QStringLiteral("abc"));
+        dlgtest::typeOver(aDialog->BarWidthRow.Edit, QStringLiteral("abc"));
         dlgtest::clickAsUser(aDialog->btnOK, boxes);
         stayedOpen = aDialog->isVisible() && aDialog->modalResult() == vcl::mrNone;
         orientationAfterOk = code->Orientation();

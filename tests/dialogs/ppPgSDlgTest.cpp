@@ -255,9 +255,7 @@ TEST_P(PageSetupRefused, ALetterWarnsAndKeepsTheDialogOpenUntilANumberIsTyped)
     const bool margin = edit == dialog->edtMarginTop;
     auto typeInto = [&](const QString &aText) {
         dialog->pgcPageSetup->setCurrentIndex(c.sheet);
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, aText);
+        dlgtest::typeOver(edit, aText);
         if (c.enter)
             QTest::keyClick(edit, Qt::Key_Return);
         QTest::mouseClick(dialog->btnOK, Qt::LeftButton);

@@ -234,7 +234,7 @@ TEST_F(PositionDialog, OkWithLettersInTopStaysOpenButAppliesTheRest)
     text->SetBounds(10, 10, 50, 20);
     auto *dialog = openFor(text);
     dialog->SetLanguageIndex(0);
-    dlgtest::RealMessageBoxes boxes;
+    testsupport::RealMessageBoxes boxes(testsupport::RealMessageBoxes::Answer::PressReturn);
     bool stayedOpen = false;
     double leftAfterOne = 0, widthAfterOne = 0, topAfterOne = 0;
     EXPECT_EQ(runModal(dialog,
@@ -243,17 +243,13 @@ TEST_F(PositionDialog, OkWithLettersInTopStaysOpenButAppliesTheRest)
                            typeInto(dialog->Row(TppPositionDialog::pfLeft), QStringLiteral("30"));
                            clickArrow(dialog->Row(TppPositionDialog::pfWidth), +1);
                            QLineEdit *top = dialog->Row(TppPositionDialog::pfTop).Edit;
-                           top->setFocus();
-                           top->selectAll();
-                           QTest::keyClicks(top, QStringLiteral("abc"));
+                           dlgtest::typeOver(top, QStringLiteral("abc"));
                            dlgtest::clickAsUser(dialog->btnOK, boxes);
                            stayedOpen = dialog->isVisible() && dialog->modalResult() == vcl::mrNone;
                            leftAfterOne = text->Left();
                            widthAfterOne = text->Width();
                            topAfterOne = text->Top();
-                           top->setFocus();
-                           top->selectAll();
-                           QTest::keyClicks(top, QStringLiteral("15"));
+                           dlgtest::typeOver(top, QStringLiteral("15"));
                            dlgtest::clickAsUser(dialog->btnOK, boxes);
                        }),
               vcl::mrOk);
@@ -443,17 +439,14 @@ TEST_F(BandPositionDialog, OkWithLettersInHeightStaysOpenButAppliesTheCount)
 {
     auto *dialog = openFor(detail);
     const double height = dialog->Height; // the last valid height: the one the dialog opened with
-    dlgtest::RealMessageBoxes boxes;
+    testsupport::RealMessageBoxes boxes(testsupport::RealMessageBoxes::Answer::PressReturn);
     bool stayedOpen = false;
     EXPECT_EQ(runModal(dialog,
                        [&] {
                            QApplication::setActiveWindow(dialog);
                            clickArrow(dialog->Row(TppBandPositionDialog::bpPrintCount), +1);
                            clickArrow(dialog->Row(TppBandPositionDialog::bpPrintCount), +1);
-                           QLineEdit *edit = dialog->Row(TppBandPositionDialog::bpHeight).Edit;
-                           edit->setFocus();
-                           edit->selectAll();
-                           QTest::keyClicks(edit, QStringLiteral("abc"));
+                           dlgtest::typeOver(dialog->Row(TppBandPositionDialog::bpHeight).Edit, QStringLiteral("abc"));
                            dlgtest::clickAsUser(dialog->btnOK, boxes);
                            stayedOpen = dialog->isVisible() && dialog->modalResult() == vcl::mrNone;
                            QTest::mouseClick(dialog->btnCancel, Qt::LeftButton);

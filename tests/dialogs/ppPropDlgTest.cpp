@@ -23,12 +23,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -220,13 +217,6 @@ const MemoFileReadCase kMemoFileReads[] = {
 class MemoFileReads : public dlgtest::DialogFixture, public ::testing::WithParamInterface<MemoFileReadCase>
 {};
 
-/// The file dialog answered as the user's runner does, message boxes shown for real.
-class RealMessageBoxes : public dlgtest::RecordingRunner
-{
-public:
-    int messageBox(const vcl::MessageRequest &aRequest) override { return vcl::ModalRunner::messageBox(aRequest); }
-};
-
 TEST_P(MemoFileReads, LoadReadsTheTextAndTellsWhenItWasNotAllText)
 {
     const MemoFileReadCase &c = GetParam();
@@ -237,24 +227,14 @@ TEST_P(MemoFileReads, LoadReadsTheTextAndTellsWhenItWasNotAllText)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.bytes);
     }
-    RealMessageBoxes boxes;
-    boxes.fileName = path;
-    vcl::ModalRunner::setCurrent(&boxes);
-    const auto restore = qScopeGuard([this] { vcl::ModalRunner::setCurrent(&runner); });
+    runner.fileName = path;
     // Reads each box as the user sees it, with the file as it lies then, and answers OK.
-    QStringList shown;
+    testsupport::RealMessageBoxes boxes;
     QList<QByteArray> fileWhileShown;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        shown << box->text();
+    boxes.onShown = [&] {
         QFile file(path);
         fileWhileShown << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-        QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
-    });
-    watcher.start(20);
+    };
 
     auto *dialog = make<TppMemoDialog, TppCustomMemoDialog>();
     // Loaded, then saved over the same file.
@@ -271,13 +251,13 @@ TEST_P(MemoFileReads, LoadReadsTheTextAndTellsWhenItWasNotAllText)
     EXPECT_EQ(vcl::decodeTextFile(saved.readAll()), c.lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
         << "the lines as they were read are what is saved";
     if (c.warned) {
-        ASSERT_EQ(shown.size(), 1);
-        EXPECT_EQ(shown[0], QStringLiteral("文件 \"%1\" 不全是可读的文本: 无法读取的部分显示为 \"\uFFFD\". "
-                                           "保存这些行时, 原来的字节不会保留.")
-                                .arg(path));
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.texts[0], QStringLiteral("文件 \"%1\" 不全是可读的文本: 无法读取的部分显示为 \"\uFFFD\". "
+                                                 "保存这些行时, 原来的字节不会保留.")
+                                      .arg(path));
         EXPECT_EQ(fileWhileShown[0], c.bytes) << "told after the file was replaced";
     } else {
-        EXPECT_EQ(shown, QStringList{});
+        EXPECT_EQ(boxes.texts, QStringList{});
     }
     dialog->free();
 }
@@ -299,19 +279,8 @@ TEST_F(PropertyDialogs, MemoLinesSavedOnAFullDiskLeaveTheFileAsItWas)
         file.write(before);
     }
     disk.fill(0);
-    RealMessageBoxes boxes;
-    boxes.fileName = path;
-    vcl::ModalRunner::setCurrent(&boxes);
-    const auto restore = qScopeGuard([this] { vcl::ModalRunner::setCurrent(&runner); });
-    QStringList shown;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown << box->text();
-            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
-        }
-    });
-    watcher.start(20);
+    runner.fileName = path;
+    testsupport::RealMessageBoxes boxes;
 
     vcl::StringList lines;
     lines.setStrings({QStringLiteral("new"), QStringLiteral("lines")});
@@ -323,8 +292,8 @@ TEST_F(PropertyDialogs, MemoLinesSavedOnAFullDiskLeaveTheFileAsItWas)
                            QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
                        }),
               vcl::mrOk);
-    ASSERT_EQ(shown.size(), 1) << "the failed save was not reported";
-    EXPECT_TRUE(shown[0].contains(path)) << shown[0].toStdString();
+    ASSERT_EQ(boxes.texts.size(), 1) << "the failed save was not reported";
+    EXPECT_TRUE(boxes.texts[0].contains(path)) << boxes.texts[0].toStdString();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);

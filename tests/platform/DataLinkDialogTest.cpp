@@ -6,14 +6,13 @@
 #include "platform/vcl/DataLinkDialog.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/UdlFile.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -236,43 +235,23 @@ TEST_F(DataLinkDialogTest, OkWithAnEditOnAFullDiskSaysSoAndKeepsTheFile)
     putFile(before);
     disk.fill(0);
     // The box shown for real, in its modal loop over the dialog, read and answered as the user does.
-    vcl::setMessagePresenter(nullptr);
-    QStringList shown;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shown << box->text();
-            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
-        }
-    });
-    watcher.start(20);
+    testsupport::RealMessageBoxes boxes;
 
     EXPECT_FALSE(runDialog([&](DataLinkDialog *d) {
         retype(d->edtDataSource, QStringLiteral("other.db"));
         QTest::mouseClick(d->btnOK, Qt::LeftButton);
         EXPECT_EQ(d->modalResult(), vcl::mrNone) << "the dialog stays open with what was typed";
     }));
-    EXPECT_EQ(shown, QStringList{QStringLiteral("无法保存数据链接文件:\n无法写入数据链接文件 %1: 磁盘已满").arg(path())})
-        << shown.join(u'|').toStdString();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("无法保存数据链接文件:\n无法写入数据链接文件 %1: 磁盘已满").arg(path())})
+        << boxes.texts.join(u'|').toStdString();
     EXPECT_TRUE(fileBytes() == before);
 }
 
 // ---- the connection string the driver manager receives
 
-/// The PostgreSQL ODBC driver stands in for a SQL Server driver: named by its library, it needs no
-/// registration, and its error names the server as it received it.
-QString probeDriver()
-{
-    for (const char *library : {"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so", "/usr/lib/aarch64-linux-gnu/odbc/psqlodbcw.so",
-                                "/usr/lib64/psqlodbcw.so", "/usr/lib/odbc/psqlodbcw.so"})
-        if (QFileInfo::exists(QLatin1String(library)))
-            return QLatin1String(library);
-    return QString();
-}
-
 TEST_F(DataLinkDialogTest, TestConnectionHandsTheDriverManagerOneDriverAndEachValueWhole)
 {
-    const QString driver = probeDriver();
+    const QString driver = testsupport::postgresOdbcDriver();
     if (driver.isEmpty() || !QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
         GTEST_SKIP() << "no ODBC driver manager with the PostgreSQL ODBC driver";
     const QByteArray previous = qgetenv("FOLIONEX_SQLSERVER_ODBC_DRIVER");

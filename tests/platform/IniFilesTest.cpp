@@ -366,45 +366,27 @@ TEST_F(IniFileTest, FileThatCannotBeReadIsNotReplaced)
 
 // ---- A full disk -------------------------------------------------------------------------------------
 
-struct FullDiskCase
-{
-    const char *name;
-    int keys; // in the file before
-    int freeKiB;
-    const char *why; // the message's end
-};
-
-// A file larger than the writer's buffer fails while it is written, a small one when it is flushed.
-const FullDiskCase kFullDisks[] = {
-    {"RoomForTheLockButNotTheFile", 400, 8, ": 磁盘已满."},
-    {"RoomForTheLockButNotASmallFile", 2, 4, ": 磁盘已满."},
-    {"NoRoomAtAll", 400, 0, ": 磁盘已满, 无法创建它的锁文件 \"%1.lock\"."},
-};
-
-class IniFullDisk : public IniFileTest, public ::testing::WithParamInterface<FullDiskCase> {};
+class IniFullDisk : public IniFileTest, public ::testing::WithParamInterface<testsupport::SettingsFullDiskCase> {};
 
 TEST_P(IniFullDisk, RefusesSayingSoAndKeepsTheFile)
 {
     testsupport::TinyDisk disk(m_dir.path());
     if (!disk.isMounted())
         GTEST_SKIP() << "a disk of the test's own is mounted by root only";
-    QByteArray before = "[S]\r\n";
-    for (int i = 0; i < GetParam().keys; ++i)
-        before += "key" + QByteArray::number(i) + "=" + QByteArray(40, 'v') + "\r\n";
+    const QByteArray before = GetParam().fileBefore("S");
     vcl::IniFile &f = ini(before);
     disk.fill(GetParam().freeKiB);
     try {
         f.writeString("S", "k", "new");
         ADD_FAILURE() << "no exception";
     } catch (const vcl::EIniFileException &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("无法写入设置文件 \"%1\"").arg(path()) +
-                                   QString::fromUtf8(GetParam().why).replace(QStringLiteral("%1"), path()));
+        EXPECT_EQ(e.message(), GetParam().refusal(path()));
     }
     EXPECT_EQ(written(), before);
     EXPECT_EQ(QDir(m_dir.path()).entryList({"*.lock", "*.tmp"}, QDir::Files | QDir::Hidden), QStringList{});
 }
 
-INSTANTIATE_TEST_SUITE_P(IniFile, IniFullDisk, ::testing::ValuesIn(kFullDisks),
+INSTANTIATE_TEST_SUITE_P(IniFile, IniFullDisk, ::testing::ValuesIn(testsupport::kSettingsFullDisks),
                          [](const auto &i) { return std::string(i.param.name); });
 
 // ---- Files and folders marked read-only ------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -107,6 +108,16 @@ QString postgresInitString()
     return init.toString();
 }
 
+QString postgresOdbcDriver()
+{
+    for (const char *library : {"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so",
+                                "/usr/lib/aarch64-linux-gnu/odbc/psqlodbcw.so", "/usr/lib64/psqlodbcw.so",
+                                "/usr/lib/odbc/psqlodbcw.so"})
+        if (QFileInfo::exists(QLatin1String(library)))
+            return QLatin1String(library);
+    return QString();
+}
+
 QString runTool(const QString &aProgram, const QStringList &aArguments)
 {
     QProcess process;
@@ -190,6 +201,25 @@ void TinyDisk::fill(int aFreeKiB)
         EXPECT_EQ(::ftruncate(fd, std::max<qint64>(0, (size + 4095) / 4096 - pages) * 4096), 0);
     }
     ::close(fd);
+}
+
+const SettingsFullDiskCase kSettingsFullDisks[3] = {
+    {"RoomForTheLockButNotTheFile", 400, 8, ": 磁盘已满."},
+    {"RoomForTheLockButNotASmallFile", 2, 4, ": 磁盘已满."},
+    {"NoRoomAtAll", 400, 0, ": 磁盘已满, 无法创建它的锁文件 \"%1.lock\"."},
+};
+
+QByteArray SettingsFullDiskCase::fileBefore(const char *aSection) const
+{
+    QByteArray text = QByteArray("[") + aSection + "]\r\n";
+    for (int i = 0; i < keys; ++i)
+        text += "key" + QByteArray::number(i) + "=" + QByteArray(40, 'v') + "\r\n";
+    return text;
+}
+
+QString SettingsFullDiskCase::refusal(const QString &aFile) const
+{
+    return QStringLiteral("无法写入设置文件 \"%1\"").arg(aFile) + QString::fromUtf8(why).replace(QStringLiteral("%1"), aFile);
 }
 
 } // namespace testsupport

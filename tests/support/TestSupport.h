@@ -27,6 +27,10 @@ QString binDir();
 /// The data link initialization string of the throw-away PostgreSQL server that ./test.sh starts
 /// (from FOLIONEX_TEST_PG), or "" when there is none.
 QString postgresInitString();
+/// The library of the PostgreSQL ODBC driver, or "" when it is not installed. Named by its library
+/// a driver needs no registration, and this one's errors name the server as it received it: it
+/// stands in for the drivers of other servers in the tests of what the driver manager receives.
+QString postgresOdbcDriver();
 /// The fake printer "Office" with one paper, A4 (code 9), at aDpi dots per inch.
 vcl::FakePrinterBackend::Printer officePrinter(int aDpi = 600);
 /// Makes a fake backend with `printers` (the one named `defaultName` the default) the printer
@@ -70,6 +74,24 @@ private:
     QString m_folder;
     bool m_mounted = false;
 };
+
+/// A settings file written on a TinyDisk that is (nearly) full: the keys its one section holds
+/// before, the room left on the disk, and the end of the refusal after the file's name ("%1" is
+/// the file). A file larger than the writer's buffer fails while it is written, a small one when
+/// it is flushed.
+struct SettingsFullDiskCase
+{
+    const char *name;
+    int keys;
+    int freeKiB;
+    const char *why;
+    /// The file before: section aSection with the keys key0, key1 ... each of 40 characters.
+    QByteArray fileBefore(const char *aSection) const;
+    /// The refusal as the user reads it, for the settings file aFile.
+    QString refusal(const QString &aFile) const;
+};
+extern const SettingsFullDiskCase kSettingsFullDisks[3];
+inline void PrintTo(const SettingsFullDiskCase &aCase, std::ostream *aStream) { *aStream << aCase.name; }
 } // namespace testsupport
 
 // Readable QString / QByteArray in GoogleTest failure messages.

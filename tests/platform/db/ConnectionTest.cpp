@@ -6,7 +6,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -255,17 +254,6 @@ INSTANTIATE_TEST_SUITE_P(Connection, SelectStarFrom, ::testing::ValuesIn(kSelect
 
 // ---- ".dsn" as text in a name -------------------------------------------------------------------
 
-/// The PostgreSQL ODBC driver, named by its library: it needs no registration, and its error names
-/// the server it was asked to reach.
-QString postgresOdbcDriver()
-{
-    for (const char *library : {"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so", "/usr/lib/aarch64-linux-gnu/odbc/psqlodbcw.so",
-                                "/usr/lib64/psqlodbcw.so", "/usr/lib/odbc/psqlodbcw.so"})
-        if (QFileInfo::exists(QLatin1String(library)))
-            return QLatin1String(library);
-    return QString();
-}
-
 struct DsnTextCase
 {
     const char *name;
@@ -295,7 +283,7 @@ class DsnTextInAName : public ::testing::TestWithParam<DsnTextCase> {};
 TEST_P(DsnTextInAName, ReachesTheDriverManagerAsText)
 {
     const DsnTextCase &c = GetParam();
-    const QString driver = postgresOdbcDriver();
+    const QString driver = testsupport::postgresOdbcDriver();
     if (driver.isEmpty() || !QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
         GTEST_SKIP() << "no ODBC driver manager with the PostgreSQL ODBC driver";
     QTemporaryDir folder;
