@@ -816,6 +816,14 @@ void TppSubReport::sectionStep()
     TppCustomEngine *parentEngine = parent->Engine();
     TppCustomEngine *mainEngine = main->Engine();
     SetSpaceUsed(0);
+    // The section's pages are out; what is placed below it (its shifters) prints now, on the
+    // report's page where the band goes on.
+    if (!m_sectionStarted && OverFlow()) {
+        SetOverFlow(false);
+        if (auto *band = dynamic_cast<TppCustomBand *>(Band()))
+            band->SetPrintingSection(false);
+        return;
+    }
     if (!m_sectionStarted) {
         m_sectionStarted = true;
         SetOverFlow(true);
@@ -928,6 +936,10 @@ void TppSubReport::sectionStep()
         }
     }
     if (m_complete) {
+        // Components placed below the section would print onto its last page: the band stops at
+        // the section, and they follow on the next page (the section left its run, not done).
+        if (!printedNothing && ShifterCount() > 0)
+            SetOverFlow(true);
         ++m_count;
         m_sectionStarted = false;
         m_pageRequested = 1;

@@ -795,6 +795,8 @@ struct SectionFlowCase
     /// Customer 2 has no orders: its section prints nothing.
     bool secondWithoutOrders;
     TppPassSettingType passes;
+    /// What prints below the section is a memo placed below it (ShiftRelativeTo), not a label.
+    bool belowShifted = false;
 };
 const SectionFlowCase kSectionFlows[] = {
     {"DetailBetweenLabels", SectionBand::Detail, true, true, 1, 2, false, psOnePass},
@@ -805,6 +807,8 @@ const SectionFlowCase kSectionFlows[] = {
     {"TwoColumnsGroupHeaderLabelBelow", SectionBand::GroupHeader, false, true, 2, 2, false, psTwoPass},
     {"DetailCustomerWithoutOrders", SectionBand::Detail, true, false, 1, 3, true, psOnePass},
     {"DetailCustomerWithoutOrdersTwoPasses", SectionBand::Detail, true, true, 1, 3, true, psTwoPass},
+    {"DetailMemoPlacedBelow", SectionBand::Detail, true, true, 1, 2, false, psOnePass, true},
+    {"GroupHeaderMemoPlacedBelowTwoPasses", SectionBand::GroupHeader, false, true, 1, 2, false, psTwoPass, true},
 };
 class SectionFlow : public SubReportRun, public ::testing::WithParamInterface<SectionFlowCase> {};
 
@@ -862,8 +866,15 @@ TEST_P(SectionFlow, LabelsAroundTheSectionsPagesOnTheReportsOwn)
         addText(band, QStringLiteral("ABOVE"), 0, 0);
     TppSubReport *sub = addSubReport(band, QStringLiteral("ppOrders"), orders, pbSection);
     sub->SetmmTop(5000);
-    if (c.below)
+    if (c.below && c.belowShifted) {
+        auto *memo = vcl::make<TppMemo>(form);
+        memo->SetBand(band);
+        memo->SetText(QStringLiteral("BELOW"));
+        memo->SetmmBounds(0, 12000, 40000, 8000);
+        memo->SetShiftRelativeTo(sub);
+    } else if (c.below) {
         addText(band, QStringLiteral("BELOW"), 0, 12000);
+    }
     setPage(sub->Report());
     // An order's line: "ORDER n", n its customer's number.
     TppBand *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), kBand, orders, QStringLiteral("order_id"));
