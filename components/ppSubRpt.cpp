@@ -581,6 +581,7 @@ void TppSubReport::sectionReset(bool aAllSectionsTest)
     m_sectionStarted = false;
     m_childEnded = false;
     m_sectionPagePending = false;
+    m_runEndsWithPage = false;
     m_complete = false;
     m_pageRequested = 1;
     m_childPageCount = 0;
@@ -601,9 +602,10 @@ bool TppSubReport::othersPrintHere() const
     if (m_allSections)
         return false;
     // What the band printed on an earlier page before it went on here is done: this page stays
-    // fresh for the section.
+    // fresh for the section. What comes after the section prints after it, on the page where the
+    // band goes on.
     TppBand *band = Band();
-    for (int i = 0; band && i < band->ObjectCount(); ++i) {
+    for (int i = 0; band && i < band->ObjectCount() && band->Objects(i) != this; ++i) {
         auto *component = dynamic_cast<TppPrintable *>(band->Objects(i));
         auto *sub = dynamic_cast<TppSubReport *>(component);
         if (component && !(sub && sub->m_printBehavior == pbSection) && component->Visible() &&
@@ -814,6 +816,14 @@ void TppSubReport::sectionStep()
     TppCustomEngine *parentEngine = parent->Engine();
     TppCustomEngine *mainEngine = main->Engine();
     SetSpaceUsed(0);
+    // The section's pages are out; what is placed below it (its shifters) prints now, on the
+    // report's page where the band goes on.
+    if (!m_sectionStarted && OverFlow()) {
+        SetOverFlow(false);
+        if (auto *band = dynamic_cast<TppCustomBand *>(Band()))
+            band->SetPrintingSection(false);
+        return;
+    }
     if (!m_sectionStarted) {
         m_sectionStarted = true;
         SetOverFlow(true);
@@ -867,10 +877,18 @@ void TppSubReport::sectionStep()
     SetOverFlow(!engine->LastPage());
     const int used = engine->UsedHeight();
     m_complete = !OverFlow();
+    // A child report that printed nothing at all (no records, no page bands) hands the main
+    // report no page: the band goes on on the page it came to for the section, and the pages
+    // after it are the main report's own again, with its footer.
+    const bool printedNothing = m_complete && !m_sectionPagePending && sectionPageNo == 1;
     if (m_complete) {
         parentEngine->ExcludeEngineState(esSubReportPrint);
-        parentEngine->IncludeEngineState(esSubReportContinue);
+        if (!printedNothing)
+            parentEngine->IncludeEngineState(esSubReportContinue);
     }
+    if (printedNothing)
+        if (auto *band = dynamic_cast<TppCustomBand *>(Band()))
+            band->SetPrintingSection(false);
     if (used > 0) {
         if (OverFlow())
             ++m_pageRequested;
@@ -881,17 +899,19 @@ void TppSubReport::sectionStep()
     saveChildEnded();
     updateSectionRecords();
 
-    if (m_sectionPagePending) {
+    // A run that ends here without a last page to hand over still ends with this page.
+    m_runEndsWithPage = m_complete && !m_sectionPagePending && !printedNothing;
+    if ((m_sectionPagePending || m_runEndsWithPage) && !m_hookedEngine) {
         // Chained: whoever listened to the page ends before still hears of them.
-        if (!m_hookedEngine) {
-            m_hookedEngine = parentEngine;
-            m_previousAfterEndPage = parentEngine->AfterEndPage;
-            parentEngine->AfterEndPage = [this](TppCustomEngine *aEngine) {
-                sectionPageEnd();
-                if (m_previousAfterEndPage)
-                    m_previousAfterEndPage(aEngine);
-            };
-        }
+        m_hookedEngine = parentEngine;
+        m_previousAfterEndPage = parentEngine->AfterEndPage;
+        parentEngine->AfterEndPage = [this](TppCustomEngine *aEngine) {
+            sectionPageEnd();
+            if (m_previousAfterEndPage)
+                m_previousAfterEndPage(aEngine);
+        };
+    }
+    if (m_sectionPagePending) {
         mainEngine->Page()->assign(engine->Page());
         if (!m_resetPageNo) {
             mainEngine->Page()->setPageNo(parentEngine->GetPageNo());
@@ -916,6 +936,10 @@ void TppSubReport::sectionStep()
         }
     }
     if (m_complete) {
+        // Components placed below the section would print onto its last page: the band stops at
+        // the section, and they follow on the next page (the section left its run, not done).
+        if (!printedNothing && ShifterCount() > 0)
+            SetOverFlow(true);
         ++m_count;
         m_sectionStarted = false;
         m_pageRequested = 1;
@@ -928,9 +952,10 @@ void TppSubReport::sectionStep()
 
 void TppSubReport::sectionPageEnd()
 {
-    if (!m_sectionPagePending)
+    if (!m_sectionPagePending && !m_runEndsWithPage)
         return;
     m_sectionPagePending = false;
+    m_runEndsWithPage = false;
     TppCustomReport *parent = parentReport();
     TppCustomReport *main = mainReport();
     if (!parent || !main)

@@ -195,6 +195,9 @@ private:
     bool m_generated = false;
     bool m_sectionStarted = false;
     bool m_sectionPagePending = false;
+    /// The section's run ended on this page without a last page to hand over: its end is
+    /// processed at this page's end all the same.
+    bool m_runEndsWithPage = false;
     bool m_allSections = false;
     bool m_mainReportSection = false;
     int m_savedStopPosition = 0;

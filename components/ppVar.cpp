@@ -4,6 +4,7 @@
 #include "components/ppVar.h"
 #include "components/ppVar_Shared.h"
 
+#include "core/ppBandKinds.h"
 #include "core/ppBands.h"
 #include "core/ppComm.h"
 #include "core/ppDB.h"
@@ -196,6 +197,7 @@ void TppVariable::destroy()
     if (m_resetComponent && m_resetComponent != m_calcComponent)
         m_resetComponent->RemoveEventNotify(this);
     m_calcComponent = m_resetComponent = nullptr;
+    setHeld(std::nullopt);
     inherited::destroy();
 }
 
@@ -557,6 +559,7 @@ void TppVariable::Init()
     clearValues();
     m_computedAt.reset();
     m_coming.reset();
+    setHeld(std::nullopt);
     m_pageExtras.clear();
 }
 
@@ -706,6 +709,14 @@ bool TppVariable::takeComingValue()
 void TppVariable::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)
 {
     inherited::EventNotify(aCommunicator, aEventID, aParams);
+    // The record a group header brought prints: its detail band starts (a hidden one prints
+    // nothing, and passes).
+    if (m_heldFor && aCommunicator == m_heldFor &&
+        (aEventID == ciBandBeforeGenerate || (aEventID == ciBandBeforePrint && !m_heldFor->Visible()))) {
+        setHeld(std::nullopt);
+        Calculate();
+        return;
+    }
     // A pipeline put back where a page began (or where a request found it) stands on a record
     // whose traversal has been counted already or is still to come: each record computes once.
     if (aEventID == ciPipelineTraversal && TppEngine::PuttingBack(dynamic_cast<TppDataPipeline *>(aCommunicator)))
@@ -716,10 +727,59 @@ void TppVariable::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraP
     // when it comes with the calculation).
     if (calculates && takeComingValue())
         return;
+    // The data moved on while a record waited for its detail (nothing printed it): it counts
+    // now, before the next one.
+    if (calculates && m_held) {
+        setHeld(std::nullopt);
+        Calculate();
+    }
     if (resets)
         Reset();
-    if (calculates)
-        Calculate();
+    if (calculates) {
+        if (holdsForDetail())
+            setHeld(markOf(traversalPipelines()));
+        else
+            Calculate();
+    }
+}
+
+bool TppVariable::restartsWithPage() const
+{
+    return m_resetType == vePageStart || m_resetType == vePageEnd || m_resetType == veColumnStart ||
+           m_resetType == veColumnEnd;
+}
+
+TppBand *TppVariable::printingDetailBand() const
+{
+    TppCustomReport *report = ppReportOf(this);
+    auto *engine = report ? dynamic_cast<TppEngine *>(report->Engine()) : nullptr;
+    return engine ? engine->BandListAt(TppEngine::blDetail).value(0) : nullptr;
+}
+
+bool TppVariable::holdsForDetail() const
+{
+    if (!IsReportPrinting() || !restartsWithPage() || traversalPipelines().isEmpty())
+        return false;
+    TppCustomReport *report = ppReportOf(this);
+    TppCustomEngine *engine = report ? report->Engine() : nullptr;
+    // Only a group header moves the data on before the record's detail has found its room: the
+    // detail band, and the bands at the top of a page, move it where the record prints.
+    return engine && dynamic_cast<TppGroupHeaderBand *>(engine->GetCurrentBand()) && printingDetailBand();
+}
+
+void TppVariable::setHeld(std::optional<TraversalMark> aMark)
+{
+    TppBand *band = aMark ? printingDetailBand() : nullptr;
+    if (band != m_heldFor) {
+        if (m_heldFor)
+            m_heldFor->RemoveEventNotify(this);
+        m_heldFor = band;
+        if (band)
+            band->AddEventNotify(this);
+    }
+    m_held = band ? aMark : std::nullopt;
+    EventSet().set(ciBandBeforeGenerate, m_held.has_value());
+    EventSet().set(ciBandBeforePrint, m_held.has_value());
 }
 
 void TppVariable::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
@@ -731,6 +791,10 @@ void TppVariable::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOpe
         m_calcComponent = nullptr;
     if (aCommunicator == m_resetComponent)
         m_resetComponent = nullptr;
+    if (aCommunicator == m_heldFor) {
+        m_heldFor = nullptr;
+        m_held.reset();
+    }
 }
 
 QString TppVariable::GetNotifySortKey() const
@@ -841,7 +905,7 @@ void TppVariable::SaveToCache(int aPageNo)
     record.Single = m_value.single;
     WriteCacheRecord(aPageNo, &record);
     // The text and a character beyond one byte have no room in the record.
-    m_pageExtras.insert(aPageNo, {m_value.string, m_value.character, m_computedAt, m_coming});
+    m_pageExtras.insert(aPageNo, {m_value.string, m_value.character, m_computedAt, m_coming, m_held});
     m_saved = true;
 }
 
@@ -874,6 +938,8 @@ void TppVariable::RestoreFromCache(int aPageNo)
         m_value.character = cached->character;
         m_computedAt = cached->computedAt;
         m_coming = cached->coming;
+        // A record that waited for its detail when the page ended counts on the page made next.
+        setHeld(cached->held);
     }
 }
 

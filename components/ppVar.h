@@ -337,6 +337,7 @@ private:
         QChar character;
         std::optional<TraversalMark> computedAt;
         std::optional<ComingValue> coming;
+        std::optional<TraversalMark> held;
     };
 
     void clearValues();
@@ -351,6 +352,17 @@ private:
     bool takeComingValue();
     /// After the value is computed for a record: the flags, the mark and the look-ahead list.
     void calculated();
+    /// Whether the value restarts with each page or column (a page or column total).
+    bool restartsWithPage() const;
+    /// The report's detail band while the report prints, for a variable of that report.
+    TppBand *printingDetailBand() const;
+    /// A total of the page's records waits with the record a group header brought (the header
+    /// fires its traversal) until the record's detail prints: when the page ends first, the
+    /// record prints on the next page and counts there.
+    bool holdsForDetail() const;
+    /// Keeps aMark as the record whose calculation waits for its detail band (none: nothing
+    /// waits), listening to that band meanwhile.
+    void setHeld(std::optional<TraversalMark> aMark);
     void updateEvents();
     void defaultComponents();
     void run(bool aReset);
@@ -374,6 +386,9 @@ private:
     /// Where the data stood when the value was last computed on traversal.
     std::optional<TraversalMark> m_computedAt;
     std::optional<ComingValue> m_coming;
+    /// The record whose calculation waits for its detail band to print, and the band listened to.
+    std::optional<TraversalMark> m_held;
+    TppBand *m_heldFor = nullptr;
     /// Per page: the text and the character, which the record has no room for, and the state of
     /// the look-ahead for a group.
     QMap<int, PageExtras> m_pageExtras;

@@ -193,6 +193,9 @@ private:
     int m_roomRefused = -1;
     // The last printing placed nothing though components were left to print.
     bool m_stalled = false;
+    // A section-style subreport worked in this printing: its pages go to the main report, not
+    // into this band, so the printing made progress though the band placed nothing.
+    bool m_sectionWorked = false;
 };
 
 /// Bands that print once or per page without data of their own. Destroying one takes it off its

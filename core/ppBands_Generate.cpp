@@ -157,6 +157,7 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     m_firstUnfinishedNoted = false;
     m_firstUnfinishedStretches = false;
     m_sectionNoted = false;
+    m_sectionWorked = false;
     m_printList.clear();
     m_spaceUsed = 0;
     const bool continuing = m_overFlow || m_partialGeneration;
@@ -281,8 +282,10 @@ void TppCustomBand::generateSections()
     else
         m_partialAdjustment = m_printList.empty() ? 0 : m_smallestUnfinishedTop;
     // Components that placed nothing on a fresh page after placing nothing on the page before
-    // never will (a page without room): the band ends there rather than adding pages forever.
-    if ((m_partialGeneration || m_overFlow) && m_printList.empty()) {
+    // never will (a page without room): the band ends there rather than adding pages forever. A
+    // section that waited for its page or handed one over went on, though it placed nothing
+    // here: what follows it on the band is still to print.
+    if ((m_partialGeneration || m_overFlow) && m_printList.empty() && !m_sectionWorked) {
         if (m_stalled && PageIsEmpty()) {
             m_partialGeneration = false;
             m_overFlow = false;
@@ -313,6 +316,8 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // Scripts see the component generating only while the main report prints.
         m_currentObject = IsReportPrinting() ? c : nullptr;
         c->Generate();
+        if (isSectionSubReport(c) && c->Visible())
+            m_sectionWorked = true;
         if (c->SpaceUsed() > 0)
             m_printList[c->ZOrder()] = c;
         if (!c->GenerationComplete()) {

@@ -565,7 +565,10 @@ void TppEngine::endColumn()
     bool pageMustEnd = false;
     if (auto *header = dynamic_cast<TppGroupHeaderBand *>(m_currentBand))
         pageMustEnd = header->Group() && header->Group()->NewPage() && !header->Group()->NewColumn();
-    pageMustEnd = pageMustEnd || detailLeftToRight();
+    // A section of a subreport prints whole pages: the page it waits for, hands over or ends on
+    // has no further column for the report's bands.
+    pageMustEnd = pageMustEnd || detailLeftToRight() ||
+                  (EngineState() & (esSubReportStart | esSubReportPrint | esSubReportContinue));
     vcl::StringList *positions = report->StoredColumnPositions();
     if (CurrentColumn() > 0 && positions && positions->count() > 0 && CurrentColumn() == positions->count())
         pageMustEnd = true;

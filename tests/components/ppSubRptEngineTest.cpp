@@ -777,6 +777,161 @@ TEST_P(SectionBesideALabel, StartsOnTheNextPage)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionBesideALabel, ::testing::ValuesIn(kSectionsBesideALabel),
                          [](const auto &i) { return std::string(i.param.name); });
 
+/// A section subreport over each customer's orders with labels before it ("ABOVE") and after it
+/// ("BELOW") on its band: the band's components before the section print where the band begins,
+/// the section's pages follow as whole pages, and the components after it print on the report's
+/// page where the band goes on. The section's pages hold nothing of the report; every page of the
+/// report holds its footer.
+enum class SectionBand { Detail, GroupHeader, Title, Summary };
+struct SectionFlowCase
+{
+    const char *name;
+    SectionBand band;
+    bool above;
+    bool below;
+    int columns;
+    /// Customers 1 to this; the details of eight fill a page but for its last 10 mm.
+    int customers;
+    /// Customer 2 has no orders: its section prints nothing.
+    bool secondWithoutOrders;
+    TppPassSettingType passes;
+    /// What prints below the section is a memo placed below it (ShiftRelativeTo), not a label.
+    bool belowShifted = false;
+};
+const SectionFlowCase kSectionFlows[] = {
+    {"DetailBetweenLabels", SectionBand::Detail, true, true, 1, 2, false, psOnePass},
+    {"GroupHeaderLabelBelow", SectionBand::GroupHeader, false, true, 1, 2, false, psOnePass},
+    {"TitleBetweenLabelsTwoPasses", SectionBand::Title, true, true, 1, 2, false, psTwoPass},
+    {"SummaryAtThePagesFootLabelBelow", SectionBand::Summary, true, true, 1, 8, false, psOnePass},
+    {"TwoColumnsDetailBetweenLabels", SectionBand::Detail, true, true, 2, 2, false, psOnePass},
+    {"TwoColumnsGroupHeaderLabelBelow", SectionBand::GroupHeader, false, true, 2, 2, false, psTwoPass},
+    {"DetailCustomerWithoutOrders", SectionBand::Detail, true, false, 1, 3, true, psOnePass},
+    {"DetailCustomerWithoutOrdersTwoPasses", SectionBand::Detail, true, true, 1, 3, true, psTwoPass},
+    {"DetailMemoPlacedBelow", SectionBand::Detail, true, true, 1, 2, false, psOnePass, true},
+    {"GroupHeaderMemoPlacedBelowTwoPasses", SectionBand::GroupHeader, false, true, 1, 2, false, psTwoPass, true},
+};
+class SectionFlow : public SubReportRun, public ::testing::WithParamInterface<SectionFlowCase> {};
+
+TEST_P(SectionFlow, LabelsAroundTheSectionsPagesOnTheReportsOwn)
+{
+    const SectionFlowCase &c = GetParam();
+    report->SetPassSetting(c.passes);
+    report->SetColumns(c.columns);
+    TppDBPipeline *customers =
+        pipeline(QStringLiteral("plCustomers"),
+                 QStringLiteral("select * from customers where customer_id <= %1 order by customer_id").arg(c.customers));
+    TppDBPipeline *orders =
+        pipeline(QStringLiteral("plOrders"), QStringLiteral("select * from orders where customer_id <> %1 order by customer_id, order_id")
+                                                 .arg(c.secondWithoutOrders ? 2 : 0));
+    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+    report->SetDataPipeline(customers);
+    auto addText = [this](TppBand *aBand, const QString &aCaption, int aLeft, int aTop, TppDBPipeline *aPipeline = nullptr) {
+        TppCustomText *text = nullptr;
+        if (aPipeline) {
+            auto *field = vcl::make<TppDBText>(form);
+            field->SetDataPipeline(aPipeline);
+            field->SetDataField(QStringLiteral("customer_id"));
+            text = field;
+        } else {
+            auto *label = vcl::make<TppLabel>(form);
+            label->SetCaption(aCaption);
+            text = label;
+        }
+        text->SetBand(aBand);
+        text->SetmmBounds(aLeft, aTop, 12000, 4000);
+    };
+    // The customer's line: "CUST n".
+    TppBand *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    addText(detail, QStringLiteral("CUST"), 20000, 0);
+    addText(detail, QString(), 33000, 0, customers);
+    addText(addBand<TppFooterBand>(report, QStringLiteral("F"), 5000), QStringLiteral("FOOT"), 0, 0);
+    TppBand *band = detail;
+    switch (c.band) {
+    case SectionBand::Detail: break;
+    case SectionBand::GroupHeader: {
+        auto *group = vcl::make<TppGroup>(form);
+        group->SetReport(report);
+        group->SetDataPipeline(customers);
+        group->SetBreakName(QStringLiteral("customer_id"));
+        band = vcl::make<TppGroupHeaderBand>(form);
+        static_cast<TppGroupHeaderBand *>(band)->SetGroup(group);
+        vcl::make<TppGroupFooterBand>(form)->SetGroup(group);
+        break;
+    }
+    case SectionBand::Title: band = addBand<TppTitleBand>(report, QStringLiteral("T")); break;
+    case SectionBand::Summary: band = addBand<TppSummaryBand>(report, QStringLiteral("SUM")); break;
+    }
+    band->SetmmHeight(20000);
+    if (c.above)
+        addText(band, QStringLiteral("ABOVE"), 0, 0);
+    TppSubReport *sub = addSubReport(band, QStringLiteral("ppOrders"), orders, pbSection);
+    sub->SetmmTop(5000);
+    if (c.below && c.belowShifted) {
+        auto *memo = vcl::make<TppMemo>(form);
+        memo->SetBand(band);
+        memo->SetText(QStringLiteral("BELOW"));
+        memo->SetmmBounds(0, 12000, 40000, 8000);
+        memo->SetShiftRelativeTo(sub);
+    } else if (c.below) {
+        addText(band, QStringLiteral("BELOW"), 0, 12000);
+    }
+    setPage(sub->Report());
+    // An order's line: "ORDER n", n its customer's number.
+    TppBand *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), kBand, orders, QStringLiteral("order_id"));
+    addText(orderBand, QStringLiteral("ORDER"), 0, 0);
+    addText(orderBand, QString(), 13000, 0, orders);
+
+    // The report in reading order: which customer, which section, which label.
+    auto ordersOf = [&](int aCustomer) { return c.secondWithoutOrders && aCustomer == 2 ? 0 : 12; };
+    auto section = [&](int aCustomer) {
+        QStringList lines;
+        if (c.above)
+            lines << QStringLiteral("ABOVE");
+        for (int i = 0; i < ordersOf(aCustomer); ++i)
+            lines << QStringLiteral("ORDER %1").arg(aCustomer);
+        if (c.below)
+            lines << QStringLiteral("BELOW");
+        return lines;
+    };
+    QStringList expected;
+    if (c.band == SectionBand::Title)
+        expected << section(1);
+    for (int customer = 1; customer <= c.customers; ++customer) {
+        if (c.band == SectionBand::GroupHeader)
+            expected << section(customer);
+        if (c.band == SectionBand::Detail && c.above)
+            expected << QStringLiteral("ABOVE");
+        expected << QStringLiteral("CUST %1").arg(customer);
+        if (c.band == SectionBand::Detail)
+            expected << section(customer).mid(c.above ? 1 : 0);
+    }
+    // The summary's section follows the last customer.
+    if (c.band == SectionBand::Summary)
+        expected << section(c.customers);
+
+    const QStringList printed = printedPages();
+    ASSERT_FALSE(printed.isEmpty());
+    const QRegularExpression line(QStringLiteral("ABOVE|BELOW|(CUST|ORDER)\\s+(\\d+)"));
+    QStringList read;
+    for (int i = 0; i < printed.size(); ++i) {
+        const QString page = printed.at(i).simplified();
+        EXPECT_FALSE(page.isEmpty()) << "page " << i + 1 << " is blank";
+        if (page.contains(QStringLiteral("ORDER")))
+            EXPECT_FALSE(page.contains(QRegularExpression(QStringLiteral("ABOVE|BELOW|CUST|FOOT"))))
+                << "page " << i + 1 << " of a section holds the report's: " << page.toStdString();
+        else
+            EXPECT_TRUE(page.contains(QStringLiteral("FOOT")) && page != QStringLiteral("FOOT"))
+                << "page " << i + 1 << ": " << page.toStdString();
+        for (auto it = line.globalMatch(page); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            read << (m.captured(1).isEmpty() ? m.captured(0) : m.captured(1) + u' ' + m.captured(2));
+        }
+    }
+    EXPECT_EQ(read, expected) << printed.join(QStringLiteral(" | ")).simplified().toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionFlow, ::testing::ValuesIn(kSectionFlows),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 /// A subreport whose pipeline is not there (its template named one the form lacks), printed
 /// inside or as sections, with the child report's AutoStop on or off.
 struct ChildWithoutPipelineCase

@@ -628,8 +628,6 @@ TEST_P(PipelineTotals, EachRecordCountsOnceAPass)
     // Each page's total holds the orders it prints: an order whose traversal was still to come
     // when the page ended counts on the next page, where it prints.
     ASSERT_EQ(traced.size(), c.pages);
-    if (c.group != TotalGroup::None)
-        return;
     for (const TracedPage &p : std::as_const(traced)) {
         int sum = 0;
         for (const QString &order : p.valuesOf(QStringLiteral("ppId")))
@@ -639,6 +637,84 @@ TEST_P(PipelineTotals, EachRecordCountsOnceAPass)
     }
 }
 INSTANTIATE_TEST_SUITE_P(PageTraces, PipelineTotals, ::testing::ValuesIn(kPipelineTotals),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+/// A group's header at the foot of a page, its first record's detail on the next page: when the
+/// page total computes, and whether the header itself still fits there.
+struct GroupedPageTotalCase
+{
+    const char *name;
+    TppPassSettingType passes;
+    TppVarEventType calcType;
+    /// Off: a 5 mm header that fits at the foot of the page (the record's detail does not).
+    /// On: a header of dynamic height whose 15 mm text finds no room there.
+    bool headerDoesNotFit;
+};
+const GroupedPageTotalCase kGroupedPageTotals[] = {
+    {"HeaderAtThePagesFoot", psOnePass, veTraversal, false},
+    {"HeaderAtThePagesFootPipelineTraversalTwoPasses", psTwoPass, veDataPipelineTraversal, false},
+    {"HeaderWithoutRoomTwoPasses", psTwoPass, veTraversal, true},
+    {"HeaderWithoutRoomPipelineTraversal", psOnePass, veDataPipelineTraversal, true},
+};
+class GroupedPageTotals : public PageTraces, public ::testing::WithParamInterface<GroupedPageTotalCase> {};
+
+TEST_P(GroupedPageTotals, EachPageTotalsTheRecordsItPrints)
+{
+    const GroupedPageTotalCase &c = GetParam();
+    report->SetPassSetting(c.passes);
+    detail = addBand<TppDetailBand>(QStringLiteral("ppDetailBand1"), 20000);
+    auto *id = addTo<TppDBText>(detail, QStringLiteral("ppId"));
+    id->SetDataPipeline(pipeline);
+    id->SetDataField(QStringLiteral("id"));
+    const auto [groupHeader, groupFooter] = addGroup(QStringLiteral("region"));
+    groupFooter->SetmmHeight(kBand);
+    auto *region = addTo<TppDBText>(groupHeader, QStringLiteral("ppRegion"));
+    region->SetDataPipeline(pipeline);
+    region->SetDataField(QStringLiteral("region"));
+    if (c.headerDoesNotFit) {
+        groupHeader->SetPrintHeight(phDynamic);
+        region->SetmmHeight(15000);
+    }
+    // Each page's total, and the report's, of the orders' numbers.
+    auto sumOfIds = [this](TppVariable *aTotal) {
+        aTotal->SetDataType(dtInteger);
+        aTotal->SetCalcType(GetParam().calcType);
+        if (GetParam().calcType == veDataPipelineTraversal)
+            aTotal->SetCalcComponent(pipeline);
+        aTotal->OnCalc.bind([this](vcl::Object *, QVariant &aValue) {
+            aValue = aValue.toInt() + pipeline->GetFieldValue(QStringLiteral("id")).toInt();
+        });
+    };
+    footer = addBand<TppFooterBand>(QStringLiteral("ppFooterBand1"), 5000);
+    addTo<TppLabel>(footer, QStringLiteral("ppPageTotalLabel"))->SetCaption(QStringLiteral("PAGE TOTAL"));
+    auto *pageTotal = addTo<TppVariable>(footer, QStringLiteral("ppPageTotal"), 30000);
+    sumOfIds(pageTotal);
+    pageTotal->SetResetType(vePageStart);
+    auto *summary = addBand<TppSummaryBand>(QStringLiteral("ppSummaryBand1"), 5000);
+    addTo<TppLabel>(summary, QStringLiteral("ppTotalLabel"))->SetCaption(QStringLiteral("TOTAL"));
+    sumOfIds(addTo<TppVariable>(summary, QStringLiteral("ppTotal"), 30000));
+
+    const QStringList printed = testsupport::printedPdfPages(report);
+    ASSERT_EQ(traced.size(), printed.size());
+    // Region A's header, three orders and footer leave the page's foot to region B, whose first
+    // order goes on to the next page.
+    ASSERT_GE(traced.size(), 4);
+    EXPECT_EQ(traced.first().valuesOf(QStringLiteral("ppId")), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}))
+        << traced.first().texts.join(u' ').toStdString();
+    EXPECT_EQ(traced.first().valuesOf(QStringLiteral("ppRegion")).contains(QStringLiteral("B")), !c.headerDoesNotFit)
+        << traced.first().texts.join(u' ').toStdString();
+    for (int i = 0; i < printed.size(); ++i) {
+        int sum = 0;
+        for (const QString &order : traced.at(i).valuesOf(QStringLiteral("ppId")))
+            sum += order.toInt();
+        const QRegularExpressionMatch total = QRegularExpression(QStringLiteral("PAGE TOTAL\\s+(\\S+)")).match(printed.at(i));
+        EXPECT_EQ(total.captured(1), QString::number(sum)) << "page " << i + 1 << ": " << printed.at(i).simplified().toStdString();
+    }
+    const QRegularExpressionMatch grandTotal =
+        QRegularExpression(QStringLiteral("^\\s*TOTAL\\s+(\\S+)"), QRegularExpression::MultilineOption).match(printed.last());
+    EXPECT_EQ(grandTotal.captured(1), QStringLiteral("91")) << printed.last().toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(PageTraces, GroupedPageTotals, ::testing::ValuesIn(kGroupedPageTotals),
                          [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(PageTraces, PageTotalsStayOnTheirPageWhenAGroupBreakStartsTheNextPage)
