@@ -60,13 +60,7 @@ protected:
         report = vcl::make<TppReport>(form);
         report->setName(QStringLiteral("ppReport1"));
         report->PrinterSetup()->setPrinterName(printer);
-        TppPageDef *pageDef = report->PrinterSetup()->PageDef();
-        pageDef->setmmWidth(kPage);
-        pageDef->setmmHeight(kPage);
-        pageDef->setmmMarginLeft(kMargin);
-        pageDef->setmmMarginRight(kMargin);
-        pageDef->setmmMarginTop(kMargin);
-        pageDef->setmmMarginBottom(kMargin);
+        testsupport::setPage(report, kPage, kPage, kMargin);
         TppDBPipeline *orders = comptest::makePipeline(form, m_db->connection, QStringLiteral("plOrders"),
                                                        QStringLiteral("select 'No.' || id as caption from orders order by id"));
         report->SetDataPipeline(orders);

@@ -98,13 +98,7 @@ protected:
     }
     static void setPage(TppCustomReport *aReport)
     {
-        TppPageDef *pageDef = aReport->PrinterSetup()->PageDef();
-        pageDef->setmmWidth(kPage);
-        pageDef->setmmHeight(kPage);
-        pageDef->setmmMarginLeft(kMargin);
-        pageDef->setmmMarginRight(kMargin);
-        pageDef->setmmMarginTop(kMargin);
-        pageDef->setmmMarginBottom(kMargin);
+        testsupport::setPage(aReport, kPage, kPage, kMargin);
     }
 
     TppDBPipeline *pipeline(const QString &aName, const QString &aSql)

@@ -87,13 +87,7 @@ protected:
 
         report = vcl::make<TppReport>(form);
         report->setName(QStringLiteral("ppReport1"));
-        TppPageDef *pageDef = report->PrinterSetup()->PageDef();
-        pageDef->setmmWidth(kPage);
-        pageDef->setmmHeight(kPage);
-        pageDef->setmmMarginLeft(kMargin);
-        pageDef->setmmMarginRight(kMargin);
-        pageDef->setmmMarginTop(kMargin);
-        pageDef->setmmMarginBottom(kMargin);
+        testsupport::setPage(report, kPage, kPage, kMargin);
 
         pipeline = comptest::makePipeline(form, connection, QStringLiteral("plOrders"),
                                           QStringLiteral("SELECT * FROM orders ORDER BY id"));

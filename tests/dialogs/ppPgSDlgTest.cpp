@@ -265,7 +265,7 @@ TEST_P(PageSetupRefused, ALetterWarnsAndKeepsTheDialogOpenUntilANumberIsTyped)
                            QApplication::setActiveWindow(dialog);
                            typeInto(QStringLiteral("x"));
                            // A warning for the edit the press on OK left comes once the click is over.
-                           QTest::qWaitFor([&] { return !runner.messages.isEmpty(); }, 2000);
+                           EXPECT_TRUE(QTest::qWaitFor([&] { return !runner.messages.isEmpty(); }, 2000));
                            EXPECT_EQ(runner.messages, QStringList{ppLoadStr(377)});
                            EXPECT_EQ(dialog->modalResult(), vcl::mrNone);
                            EXPECT_FLOAT_EQ(setup->MarginTop(), top);

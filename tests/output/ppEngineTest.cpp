@@ -114,13 +114,7 @@ protected:
 
         report = vcl::make<TppReport>(form);
         report->setName(QStringLiteral("ppReport1"));
-        TppPageDef *pageDef = report->PrinterSetup()->PageDef();
-        pageDef->setmmWidth(kPage);
-        pageDef->setmmHeight(kPage);
-        pageDef->setmmMarginLeft(kMargin);
-        pageDef->setmmMarginRight(kMargin);
-        pageDef->setmmMarginTop(kMargin);
-        pageDef->setmmMarginBottom(kMargin);
+        testsupport::setPage(report, kPage, kPage, kMargin);
         engine()->AfterEndPage = [this](TppCustomEngine *e) {
             pages.append(QStringLiteral("%1%2:%3").arg(e->AbsolutePageNo()).arg(e->DrawPage() ? "*" : "").arg(m_current));
             m_current.clear();

@@ -136,6 +136,17 @@ void printToFile(TppProducer *aReport, const QString &aFile)
     aReport->PrintToDevices();
 }
 
+void setPage(TppProducer *aReport, int aMMWidth, int aMMHeight, int aMMMargin)
+{
+    TppPageDef *page = aReport->PrinterSetup()->PageDef();
+    page->setmmWidth(aMMWidth);
+    page->setmmHeight(aMMHeight);
+    page->setmmMarginLeft(aMMMargin);
+    page->setmmMarginRight(aMMMargin);
+    page->setmmMarginTop(aMMMargin);
+    page->setmmMarginBottom(aMMMargin);
+}
+
 QStringList printedPdfPages(TppProducer *aReport)
 {
     QTemporaryDir out;
