@@ -69,13 +69,6 @@ int lineEndAt(vcl::RichEditControl &aEdit, double aWidth, int aPosition)
     return aEdit.richEdit().textLength() - 1;
 }
 
-/// A hidden rich edit of the rich edit class, owned by `aOwner`, on the hidden window.
-vcl::RichEditControl *hiddenRichEdit(vcl::Component *aOwner)
-{
-    vcl::RichEditControl *edit = ppCreateRichEdit(aOwner);
-    edit->setParentWindow(ppRichEditParentWindow());
-    return edit;
-}
 
 
 } // namespace
@@ -85,7 +78,7 @@ vcl::RichEditControl *hiddenRichEdit(vcl::Component *aOwner)
 void TppCustomRichText::create(vcl::Component *aOwner)
 {
     inherited::create(aOwner);
-    m_mainEdit = hiddenRichEdit(this);
+    m_mainEdit = ppCreateHiddenRichEdit(this);
     m_richTextStream = new vcl::MemoryStream;
     SetWordWrap(true);
     SetCacheRecordSize(int(sizeof(RichTextRecord)));
@@ -124,7 +117,7 @@ vcl::RichEditControl *TppCustomRichText::MainRichEdit()
 {
     if (!m_mainEdit) {
         // Freed by someone else: the text starts empty in a new one.
-        m_mainEdit = hiddenRichEdit(this);
+        m_mainEdit = ppCreateHiddenRichEdit(this);
         if (m_selAttributes)
             m_selAttributes->bind(&m_mainEdit->richEdit());
         if (m_paragraph)
@@ -152,10 +145,7 @@ void TppCustomRichText::notification(vcl::Component *aComponent, vcl::Operation 
     }
     if (aComponent == m_mailMergeEdit)
         m_mailMergeEdit = nullptr;
-    if (aComponent == m_printEdit) {
-        m_printEdit = nullptr;
-        m_printRead = false;
-    }
+    m_printEdit.forget(aComponent);
 }
 
 QString TppCustomRichText::GetRichText()
@@ -213,23 +203,15 @@ void TppCustomRichText::SaveToRTFStream(vcl::Stream &aStream) const { RichEdit()
 vcl::RichEdit &TppCustomRichText::MailMergeCopy()
 {
     if (!m_mailMergeEdit)
-        m_mailMergeEdit = hiddenRichEdit(this);
+        m_mailMergeEdit = ppCreateHiddenRichEdit(this);
     m_mailMergeEdit->richEdit().setRtf(RichEdit().rtf());
     return m_mailMergeEdit->richEdit();
 }
 
 vcl::RichEditControl &TppCustomRichText::printEdit(const QByteArray &aBytes)
 {
-    if (!m_printEdit)
-        m_printEdit = hiddenRichEdit(this);
     // Read again only when the text changed: a text over many pages is measured once per page.
-    if (!m_printRead || !(m_printBytes.isSharedWith(aBytes) || m_printBytes == aBytes)) {
-        m_printRead = false;
-        m_printEdit->richEdit().setRtf(aBytes);
-        m_printBytes = aBytes;
-        m_printRead = true;
-    }
-    return *m_printEdit;
+    return m_printEdit.hold(this, aBytes);
 }
 
 void TppCustomRichText::RepaintDesign() { InvalidateDesignControl(); }
@@ -336,11 +318,11 @@ void TppCustomRichText::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
     command->setEndCharPos(m_endCharPos);
     command->setTransparent(Transparent());
     // The RTF the range was measured in by LayoutContent.
-    if (!m_printRead) {
+    if (!m_printEdit.holds()) {
         vcl::RichEdit &working = WorkingRichEdit();
         printEdit(&working == &RichEdit() ? m_richTextStream->bytes() : working.rtf());
     }
-    command->RichTextStream()->setBytes(m_printBytes);
+    command->RichTextStream()->setBytes(m_printEdit.bytes());
     m_refreshPending = true;
 }
 

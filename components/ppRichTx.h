@@ -2,6 +2,7 @@
 #pragma once
 #include "core/ppStrtch.h"
 #include "core/ppTypes.h"
+#include "output/ppDrwCmd_RichText.h"
 #include "platform/vcl/RichEdit.h"
 
 #include <QByteArray>
@@ -19,7 +20,7 @@ class StringList;
 /// across pages exactly where the previous page stopped.
 ///
 /// The text lives for the component's whole life in a hidden rich edit of the rich edit class
-/// (ppCreateRichEdit, output/ppDrwCmd_RichText.h), owned by the component and sitting on the hidden
+/// (ppCreateHiddenRichEdit, output/ppDrwCmd_RichText.h), owned by the component and sitting on the hidden
 /// window; the RTF stream holds it as saved from there. Each page part is a character range,
 /// StartCharPos through EndCharPos, measured with the RTF engine (TppRTFEngine) in the component's
 /// print rectangle laid out in twips, and becomes one TppDrawRichText that carries the RTF and the
@@ -142,10 +143,8 @@ private:
     vcl::MemoryStream *m_richTextStream = nullptr;
     int m_startCharPos = -1;
     int m_endCharPos = -1;
-    /// The RTF the last page part was measured in, and the rich edit it was read into.
-    vcl::RichEditControl *m_printEdit = nullptr;
-    QByteArray m_printBytes;
-    bool m_printRead = false;
+    /// The RTF the last page part was measured in, read into a rich edit of its own.
+    TppHeldRichText m_printEdit;
     /// A draw command was filled: the next design paint brings the stream up to date first.
     bool m_refreshPending = false;
 };

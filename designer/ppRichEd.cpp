@@ -1098,9 +1098,8 @@ void TppRTFEditor::FilePrint()
     // The text is laid out into the sheet less an inch on each side; each page goes on from the
     // first character the page before could not hold.
     // The text is printed from a hidden rich edit of the report's class, as the report prints rich text.
-    vcl::RichEditControl *hidden = ppCreateRichEdit(nullptr);
+    vcl::RichEditControl *hidden = ppCreateHiddenRichEdit(nullptr);
     const auto freeHidden = qScopeGuard([hidden] { hidden->free(); });
-    hidden->setParentWindow(ppRichEditParentWindow());
     hidden->richEdit().setRtf(vcl::writeRtf(*m_richEdit->document()));
     TppRTFEngine *engine = ppGetRTFEngine(hidden);
     const vcl::DeviceCaps caps = printer.Context()->caps();

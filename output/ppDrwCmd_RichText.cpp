@@ -104,6 +104,41 @@ vcl::RichEditLines *ppGetRichEditLines(vcl::Component *aRichEdit)
     return dynamic_cast<vcl::RichEditLines *>(lines->getObject(aRichEdit));
 }
 
+vcl::RichEditControl *ppCreateHiddenRichEdit(vcl::Component *aOwner)
+{
+    vcl::RichEditControl *edit = ppCreateRichEdit(aOwner);
+    edit->setParentWindow(ppRichEditParentWindow());
+    return edit;
+}
+
+vcl::RichEditControl &TppHeldRichText::hold(vcl::Component *aOwner, const QByteArray &aBytes)
+{
+    if (!m_edit)
+        m_edit = ppCreateHiddenRichEdit(aOwner);
+    if (m_read && (m_bytes.isSharedWith(aBytes) || m_bytes == aBytes))
+        return *m_edit;
+    m_read = false;
+    m_bytes.clear();
+    m_edit->richEdit().setRtf(aBytes);
+    m_bytes = aBytes;
+    m_read = true;
+    return *m_edit;
+}
+
+void TppHeldRichText::forget(vcl::Component *aComponent)
+{
+    if (aComponent != m_edit || !m_edit)
+        return;
+    m_edit = nullptr;
+    m_read = false;
+}
+
+void TppHeldRichText::release()
+{
+    vcl::freeAndNil(m_edit);
+    m_read = false;
+}
+
 void TppRichEditUtils::describe(vcl::ClassBuilder<TppRichEditUtils> &b)
 {
     b.method(QStringLiteral("ProtectChangeHandler"), &TppRichEditUtils::ProtectChangeHandler);
@@ -204,7 +239,7 @@ void TppDrawRichText::destroy()
 {
     delete m_richTextStream;
     m_richTextStream = nullptr;
-    vcl::freeAndNil(m_edit);
+    m_held.release();
     inherited::destroy();
 }
 
@@ -252,28 +287,11 @@ void TppDrawRichText::writeRtf(vcl::Stream &aStream) const
 
 vcl::RichEditControl *TppDrawRichText::RichEditControl()
 {
-    RichEdit();
-    return m_edit;
+    // A page is drawn again at every repaint of the preview: the RTF is read once per change.
+    return &m_held.hold(this, m_richTextStream->bytes());
 }
 
-vcl::RichEdit &TppDrawRichText::RichEdit()
-{
-    if (!m_edit) {
-        m_edit = ppCreateRichEdit(this);
-        m_edit->setParentWindow(ppRichEditParentWindow());
-    }
-    const QByteArray &bytes = m_richTextStream->bytes();
-    vcl::RichEdit &edit = m_edit->richEdit();
-    // A page is drawn again at every repaint of the preview: the RTF is read once per change.
-    if (m_editRead && (m_editBytes.isSharedWith(bytes) || m_editBytes == bytes))
-        return edit;
-    m_editBytes.clear();
-    m_editRead = false;
-    edit.setRtf(bytes);
-    m_editBytes = bytes;
-    m_editRead = true;
-    return edit;
-}
+vcl::RichEdit &TppDrawRichText::RichEdit() { return RichEditControl()->richEdit(); }
 
 QSizeF TppDrawRichText::boxTwips() const
 {

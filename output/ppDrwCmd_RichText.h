@@ -43,6 +43,32 @@ vcl::RichEditControl *ppCreateRichEdit(vcl::Component *aOwner);
 vcl::Form *ppRichEditParentWindow();
 /// The "Lines" of a rich edit, read by property name; null when it has no such property.
 vcl::RichEditLines *ppGetRichEditLines(vcl::Component *aRichEdit);
+/// A new rich edit of the current class owned by `aOwner`, sitting on the hidden window: where
+/// the report keeps and measures its texts.
+vcl::RichEditControl *ppCreateHiddenRichEdit(vcl::Component *aOwner);
+
+/// A hidden rich edit that holds one RTF and reads it again only when the RTF changed: a text over
+/// many pages is measured, and a page the preview repaints is drawn, without reading it each time.
+class TppHeldRichText
+{
+public:
+    /// The rich edit (made, owned by `aOwner`, on first use) holding `aBytes`. Raises
+    /// vcl::ERtfError for an RTF that cannot be read; nothing is held then.
+    vcl::RichEditControl &hold(vcl::Component *aOwner, const QByteArray &aBytes);
+    /// Whether an RTF is held, and which.
+    bool holds() const { return m_read; }
+    const QByteArray &bytes() const { return m_bytes; }
+    vcl::RichEditControl *edit() const { return m_edit; }
+    /// Forgets the rich edit when it is aComponent, freed elsewhere (the owner's notification).
+    void forget(vcl::Component *aComponent);
+    /// Frees the rich edit: nothing is held afterwards.
+    void release();
+
+private:
+    vcl::RichEditControl *m_edit = nullptr;
+    QByteArray m_bytes;
+    bool m_read = false;
+};
 
 /// The handlers ppCreateRichEdit binds to every rich edit it makes. One instance, made on first
 /// use and freed when the unit ends.
@@ -170,8 +196,6 @@ private:
     int m_startCharPos = -1;
     bool m_transparent = false;
 
-    /// The text read from the stream, and the bytes it was read from.
-    vcl::RichEditControl *m_edit = nullptr;
-    QByteArray m_editBytes;
-    bool m_editRead = false;
+    /// The text read from the stream.
+    TppHeldRichText m_held;
 };
