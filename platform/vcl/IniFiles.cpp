@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QThread>
@@ -194,12 +193,9 @@ void saveText(const QString &fileName, const StoredText &text)
     // Through a temporary file renamed over the old one: a full disk or a crash halfway leaves the
     // previous settings whole instead of a cut-off file, and a reader never sees a half-written one.
     QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && commitWhole(file))
+    if (writeWhole(file, bytes))
         return;
-    // The system's own words for a full disk get lost on the way through the temporary file; the
-    // room left on the disk tells it again.
-    const QStorageInfo disk(QFileInfo(fileName).absolutePath());
-    if (file.error() == QFileDevice::ResourceError || (disk.isValid() && disk.bytesAvailable() < bytes.size() + 4096))
+    if (diskWasFull(file, bytes.size()))
         refuse(fileName, kDiskFull);
     refuse(fileName, QStringLiteral("写入失败 (%1).").arg(file.errorString()));
 }

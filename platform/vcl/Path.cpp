@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 namespace vcl::Path {
 
@@ -79,6 +80,17 @@ namespace vcl {
 bool commitWhole(QSaveFile &file)
 {
     return file.flush() && file.commit();
+}
+
+bool writeWhole(QSaveFile &file, const QByteArray &bytes)
+{
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && commitWhole(file);
+}
+
+bool diskWasFull(const QSaveFile &file, qsizetype size)
+{
+    const QStorageInfo disk(QFileInfo(file.fileName()).absolutePath());
+    return file.error() == QFileDevice::ResourceError || (disk.isValid() && disk.bytesAvailable() < size + 4096);
 }
 
 } // namespace vcl

@@ -2,6 +2,7 @@
 #pragma once
 #include <QString>
 
+class QByteArray;
 class QSaveFile;
 
 namespace vcl {
@@ -36,5 +37,11 @@ bool isMarkedReadOnly(const QString &path);
 /// Flushed first: QSaveFile::commit() takes a failure of its own last flush for success and puts
 /// what was written, nothing on a full disk, in the old file's place.
 bool commitWhole(QSaveFile &file);
+/// Writes `bytes` as the whole of `file`, which is not open yet, through its temporary file: the
+/// old file stays whole unless the new one is all there (answered true).
+bool writeWhole(QSaveFile &file, const QByteArray &bytes);
+/// After a failed writeWhole of `size` bytes: whether the disk was full. The system's own words for
+/// it get lost on the way through the temporary file; the room left on the disk tells it again.
+bool diskWasFull(const QSaveFile &file, qsizetype size);
 
 } // namespace vcl

@@ -112,7 +112,7 @@ void MemoryStream::loadFromFile(const QString &fileName)
 void MemoryStream::saveToFile(const QString &fileName) const
 {
     QSaveFile f(Path::normalize(fileName));
-    if (!f.open(QIODevice::WriteOnly) || f.write(m_bytes) != m_bytes.size() || !commitWhole(f))
+    if (!writeWhole(f, m_bytes))
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString()));
 }
 

@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlDatabase>
-#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringList>
@@ -562,12 +561,9 @@ void UdlFile::write(const QString &path, const QString &init)
                                  .arg(shown, QDir::toNativeSeparators(folder)));
     const QByteArray bytes = encode(text, contents.encoding);
     QSaveFile file(normalized);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && commitWhole(file))
+    if (writeWhole(file, bytes))
         return;
-    // The system's own words for a full disk get lost on the way through the temporary file; the
-    // room left on the disk tells it again.
-    const QStorageInfo disk(folder);
-    if (file.error() == QFileDevice::ResourceError || (disk.isValid() && disk.bytesAvailable() < bytes.size() + 4096))
+    if (diskWasFull(file, bytes.size()))
         throw EDatabaseError(QStringLiteral("无法写入数据链接文件 %1: 磁盘已满").arg(shown));
     throw EDatabaseError(QStringLiteral("无法写入数据链接文件 %1: %2").arg(shown, file.errorString()));
 }
