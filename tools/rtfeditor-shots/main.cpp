@@ -3,7 +3,9 @@
 //   rtfeditor-shots OUTDIR
 // Run it under a display server (xvfb-run -s "-screen 0 800x600x24" rtfeditor-shots OUTDIR) to look
 // at the window as a user sees it: the tool bar, the ruler with its indent markers on an indented
-// paragraph, bold, a larger size, a bulleted paragraph, a merge tag and the status bar.
+// paragraph, bold, a larger size, a bulleted paragraph, a merge tag and the status bar; then its
+// font dialog (Edit > Font), in the program's language as the program shows it.
+#include "app/ProgramLanguage.h"
 #include "app/UnitTable.h"
 #include "core/ppForms.h"
 #include "designer/ppRichEd.h"
@@ -11,11 +13,15 @@
 #include "tools/shots/Shots.h"
 #include "platform/vcl/Rtf.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -48,6 +54,7 @@ int main(int argc, char **argv)
     }
     vcl::GuardedApplication app(argc, argv);
     vcl::initializeUnits(folionex::unitTable());
+    folionex::installProgramLanguage();
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     bool ok = true;
@@ -70,6 +77,21 @@ int main(int argc, char **argv)
         editor->RichEdit()->setTextCursor(cursor);
         editor->RichEdit()->setFocus();
         ok &= shoot(folder, QStringLiteral("rtf-editor"));
+        // Edit > Font: shot once it is up, then closed.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                watch.stop();
+                settle();
+                ok &= shoot(folder, QStringLiteral("rtf-editor-font"));
+                dialog->reject();
+            }
+        });
+        watch.start(50);
+        if (auto *font = editor->findChild<QAction *>(QStringLiteral("EditFontItem")))
+            font->trigger();
+        else
+            ok = false;
         editor->free();
     }
     vcl::finalizeUnits();
