@@ -244,6 +244,9 @@ int LockFile::link()
                 ::unlink(aside.constData());
             return error;
         };
+        // Readable by every writer whatever this user's umask: a lock file another writer cannot
+        // read is refused, not waited for. (A file system without modes keeps its own.)
+        (void)::fchmod(fd, 0644);
         if (!writeAll(fd, text))
             return fail();
         // Held before the file has a name: no one ever sees the lock file without its owner's hold.

@@ -138,6 +138,18 @@ protected:
         QCoreApplication::sendPostedEvents();
         openDesigner();
     }
+    /// The user closes the designer from its File menu (its settings are written) and the program
+    /// ends (the recent reports are written).
+    void closeDesignerAndEnd()
+    {
+        item("mniFileClose")->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window->isVisible());
+        designer->free();
+        designer = nullptr;
+        window = nullptr;
+        QCoreApplication::sendPostedEvents();
+    }
     QString iniPath() const { return m_dir.filePath(QStringLiteral("Folnex.ini")); }
     void writeIni(const QByteArray &aText) const
     {
@@ -385,13 +397,7 @@ TEST_P(DesignerSettingsOnAFullDisk, AreRefusedOnceSayingSoAndKeptAsTheyWere)
     disk.fill(GetParam().freeKiB);
     testsupport::RealMessageBoxes boxes;
 
-    item("mniFileClose")->trigger();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(window->isVisible());
-    designer->free();
-    designer = nullptr;
-    window = nullptr;
-    QCoreApplication::sendPostedEvents();
+    closeDesignerAndEnd();
     EXPECT_EQ(boxes.texts, QStringList{GetParam().refusal(iniPath())}) << boxes.texts.join(u'|').toStdString();
     EXPECT_EQ(ini(), stored);
     EXPECT_EQ(QDir(m_dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden), QStringList{});
@@ -459,13 +465,7 @@ TEST_P(DesignerSettingsBesideNoLock, AreRefusedAtOnceNamingWhatLiesThere)
         std::optional<testsupport::AnotherUser> user;
         if (c.otherUser)
             user.emplace();
-        item("mniFileClose")->trigger();
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(window->isVisible());
-        designer->free();
-        designer = nullptr;
-        window = nullptr;
-        QCoreApplication::sendPostedEvents();
+        closeDesignerAndEnd();
         user.reset();
         EXPECT_FALSE(watchdog.fired()) << "the close waited on the lock file's name";
     }

@@ -277,6 +277,8 @@ struct MemoSaveFailureCase
     const char *why;
 };
 
+void PrintTo(const MemoSaveFailureCase &aCase, std::ostream *aStream) { *aStream << aCase.name; }
+
 const MemoSaveFailureCase kMemoSaveFailures[] = {
     {"OnAFullDisk", MemoSaveFailureCase::FullDisk, "磁盘已满"},
     {"OnAReadOnlyDisk", MemoSaveFailureCase::ReadOnlyDisk, "文件系统是只读的"},
