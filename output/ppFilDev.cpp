@@ -106,8 +106,7 @@ void TppFileDevice::DiscardFile()
 
 vcl::EWriteError TppFileDevice::WriteError(const QString &aFileName, const QString &aReason)
 {
-    return vcl::EWriteError(
-        QStringLiteral("Stream write error: \"%1\". %2").arg(QDir::toNativeSeparators(aFileName), aReason).trimmed());
+    return vcl::EWriteError(vcl::cannotWriteFile(aFileName, aReason));
 }
 
 void TppFileDevice::openFile()
@@ -119,10 +118,10 @@ void TppFileDevice::openFile()
     const QFileInfo info(m_fileName);
     if (!info.absoluteDir().exists())
         throw EPrintError(cannotOpen(m_fileName) + QStringLiteral("\n") +
-                          QStringLiteral("The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(info.absolutePath())));
+                          QStringLiteral("文件夹 \"%1\" 不存在.").arg(QDir::toNativeSeparators(info.absolutePath())));
     if (info.isDir())
         throw EPrintError(cannotOpen(m_fileName) + QStringLiteral("\n") +
-                          QStringLiteral("\"%1\" is a folder.").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+                          QStringLiteral("\"%1\" 是一个文件夹.").arg(QDir::toNativeSeparators(info.absoluteFilePath())));
     if (m_confirmOverwrite && info.exists()) {
         const int answer = vcl::messageDlg(ppLoadStrFmt(kReplaceFileText, {QDir::toNativeSeparators(info.absoluteFilePath())},
                                                         {QStringLiteral("<filename>")}),
@@ -135,7 +134,7 @@ void TppFileDevice::openFile()
     // place, where a failure would leave it half replaced.
     file->setDirectWriteFallback(false);
     if (!file->open(QIODevice::WriteOnly))
-        throw EPrintError(cannotOpen(m_fileName) + QStringLiteral("\n") + file->errorString());
+        throw EPrintError(cannotOpen(m_fileName) + QStringLiteral("\n") + vcl::fileErrorText(*file) + u'.');
     m_file = std::move(file);
 }
 
@@ -153,11 +152,11 @@ void TppFileDevice::closeFile()
     file.swap(m_file);
     // A full disk must fail the export, not put a cut-off file in place of the one it replaces.
     const bool committed = vcl::commitWhole(*file);
-    const QString error = file->errorString();
+    const QString why = committed ? QString() : vcl::fileErrorText(*file);
     file.reset();
     FileClosed();
     if (!committed)
-        throw EPrintError(cannotOpen(m_fileName) + QStringLiteral("\n") + error);
+        throw WriteError(m_fileName, why);
 }
 
 void TppFileDevice::WriteBuffer(const QByteArray &aBytes)
@@ -165,7 +164,7 @@ void TppFileDevice::WriteBuffer(const QByteArray &aBytes)
     if (aBytes.isEmpty() || !m_file)
         return;
     if (m_file->write(aBytes) != aBytes.size())
-        throw WriteError(m_fileName, m_file->errorString());
+        throw WriteError(m_fileName, vcl::fileErrorText(*m_file, aBytes.size()));
 }
 
 void TppFileDevice::WriteText(const QString &aText)

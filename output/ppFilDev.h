@@ -55,8 +55,8 @@ public:
     /// A wanted page shows its progress and, unless skipped, goes into the open file (WritePage).
     void ReceivePage(TppPage *aPage) override;
 
-    /// Writes the bytes; a short write raises EWriteError ("Stream write error", the file's name
-    /// and the reason).
+    /// Writes the bytes; a short write raises EWriteError, which names the file and the cause in
+    /// the user's words (vcl::cannotWriteFile: "磁盘已满", "没有权限" ...).
     void WriteBuffer(const QByteArray &aBytes);
     /// Writes the text in the program's code page.
     void WriteText(const QString &aText);
@@ -73,7 +73,7 @@ protected:
     virtual void FileClosed() {}
     /// Drops the file being written without replacing the old one: the job failed.
     void DiscardFile();
-    /// The platform's stream write error, naming the file that could not be written.
+    /// The platform's stream write error: "无法写入文件 \"<file>\": <reason>.".
     static vcl::EWriteError WriteError(const QString &aFileName, const QString &aReason);
 
 private:

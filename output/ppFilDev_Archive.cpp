@@ -6,6 +6,7 @@
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Filer.h"
+#include "platform/vcl/Path.h"
 #include "platform/vcl/Streams.h"
 
 #include <QDir>
@@ -94,7 +95,7 @@ void TppArchiveDevice::WritePage(TppPage *aPage)
         m_data->setPosition(offset);
         vcl::Writer(*m_data).writeRootComponent(aPage);
     } catch (const vcl::EWriteError &) {
-        throw WriteError(m_tempName, QStringLiteral("The folder of temporary files may be full."));
+        throw WriteError(m_tempName, QStringLiteral("临时文件夹可能已满"));
     }
     m_dataSize = m_data->position();
 }
@@ -119,12 +120,11 @@ void TppArchiveDevice::FinishFile()
         copied += chunk.size();
     }
     if (copied != m_dataSize)
-        throw WriteError(m_tempName, QStringLiteral("Only %1 of the %2 bytes of pages written there could be read back; "
-                                                    "the folder of temporary files may be full.")
+        throw WriteError(m_tempName, QStringLiteral("写到那里的 %2 字节页面只能读回 %1 字节, 临时文件夹可能已满")
                                          .arg(copied)
                                          .arg(m_dataSize));
     if (!file->seek(0))
-        throw WriteError(FileName(), file->errorString());
+        throw WriteError(FileName(), vcl::fileErrorText(*file));
     WriteBuffer(int32Bytes(qint32(dataStart)));
 }
 

@@ -40,8 +40,6 @@ using Lines = QList<QByteArray>;
     throw EIniFileException(QStringLiteral("无法写入设置文件 \"%1\": %2").arg(fileName, why));
 }
 
-const QString kDiskFull = QStringLiteral("磁盘已满.");
-
 /// How a settings file stores its text; a write puts it back the same way, so that a file saved as
 /// "Unicode" by a Windows editor does not end up in two encodings.
 enum class TextEncoding { Utf8, Utf8WithBom, Utf16LE, Utf16BE };
@@ -193,11 +191,8 @@ void saveText(const QString &fileName, const StoredText &text)
     // Through a temporary file renamed over the old one: a full disk or a crash halfway leaves the
     // previous settings whole instead of a cut-off file, and a reader never sees a half-written one.
     QSaveFile file(fileName);
-    if (writeWhole(file, bytes))
-        return;
-    if (diskWasFull(file, bytes.size()))
-        refuse(fileName, kDiskFull);
-    refuse(fileName, QStringLiteral("写入失败 (%1).").arg(file.errorString()));
+    if (!writeWhole(file, bytes))
+        refuse(fileName, fileErrorText(file, bytes.size()) + u'.');
 }
 
 int g_lockWaitMs = CustomIniFile::kDefaultLockWaitMs;
@@ -224,7 +219,7 @@ public:
             if (m_lock.tryLock())
                 return;
             if (m_lock.error() != LockFile::HeldError)
-                cannotMake(fileName, m_lock);
+                cannotTake(fileName, m_lock);
         }
         const QDeadlineTimer deadline(g_lockWaitMs);
         const bool queued = take(m_queue, deadline);
@@ -234,7 +229,7 @@ public:
         }
         LockFile &failed = queued ? m_lock : m_queue;
         if (failed.error() != LockFile::HeldError)
-            cannotMake(fileName, failed);
+            cannotTake(fileName, failed);
         // The program to name is the one writing: not one waiting before us, and never this one,
         // which holds the queue while it waits.
         LockFile::Owner owner;
@@ -247,12 +242,25 @@ public:
     }
 
 private:
-    [[noreturn]] static void cannotMake(const QString &fileName, const LockFile &lock)
+    [[noreturn]] static void cannotTake(const QString &fileName, const LockFile &lock)
     {
         const QString name = QDir::toNativeSeparators(lock.fileName());
-        if (lock.error() == LockFile::DiskFullError)
-            refuse(fileName, QStringLiteral("磁盘已满, 无法创建它的锁文件 \"%1\".").arg(name));
-        refuse(fileName, QStringLiteral("无法创建它的锁文件 \"%1\" (%2).").arg(name, lock.errorString()));
+        if (lock.error() == LockFile::CannotMakeError)
+            refuse(fileName, QStringLiteral("%1, 无法创建它的锁文件 \"%2\".").arg(fileErrorText(lock.systemError()), name));
+        // Nothing of ours lies there, so no program is named: the user is told what was found.
+        QString found;
+        switch (lock.found()) {
+        case LockFile::Found::Folder: found = QStringLiteral("是一个文件夹"); break;
+        case LockFile::Found::Pipe: found = QStringLiteral("是一个命名管道 (FIFO)"); break;
+        case LockFile::Found::Special: found = QStringLiteral("是一个设备或套接字"); break;
+        case LockFile::Found::BrokenLink: found = QStringLiteral("是一个断开的链接, 它指向的文件不存在"); break;
+        case LockFile::Found::LinkLoop: found = QStringLiteral("是一个循环的链接, 最终指回它自己"); break;
+        case LockFile::Found::Link: found = QStringLiteral("是一个链接"); break;
+        case LockFile::Found::Unreadable:
+        case LockFile::Found::Nothing:
+            refuse(fileName, QStringLiteral("它的锁文件 \"%1\" 无法读取 (%2). 请删除它.").arg(name, fileErrorText(lock.systemError())));
+        }
+        refuse(fileName, QStringLiteral("它的锁文件 \"%1\" %2, 不是锁文件. 请删除它.").arg(name, found));
     }
 
     // Tries every few milliseconds, so that a waiter does not sleep through the moments the lock

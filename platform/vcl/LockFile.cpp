@@ -10,7 +10,6 @@
 #include <QSysInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -121,24 +120,73 @@ qint64 ageMs(const struct stat &st)
     return qAbs(QDateTime::currentMSecsSinceEpoch() - modified);
 }
 
-/// Removes the lock file at `path` when it was left behind (see LockFile); true when it is gone,
-/// so that making it can be tried again.
-bool removeIfLeftBehind(const QByteArray &path)
+/// Opens what lies at `path` to read it without ever waiting: a named pipe opened without
+/// O_NONBLOCK waits for a writer for ever, and a link is not followed.
+int openToRead(const QByteArray &path) { return ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC); }
+
+LockFile::Found kindOf(mode_t mode)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT;
+    if (S_ISREG(mode))
+        return LockFile::Found::Nothing;
+    if (S_ISDIR(mode))
+        return LockFile::Found::Folder;
+    if (S_ISFIFO(mode))
+        return LockFile::Found::Pipe;
+    return LockFile::Found::Special;
+}
+
+/// What lies at `path` that cannot be opened as a file to read; Nothing for a file (or nothing).
+LockFile::Found whatLiesAt(const QByteArray &path)
+{
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return LockFile::Found::Nothing;
+    if (!S_ISLNK(st.st_mode))
+        return kindOf(st.st_mode);
+    struct stat target {};
+    if (::stat(path.constData(), &target) == 0)
+        return LockFile::Found::Link;
+    return errno == ELOOP ? LockFile::Found::LinkLoop : LockFile::Found::BrokenLink;
+}
+
+/// What a look at the lock file that is in the way found.
+enum class InTheWay {
+    Removed, ///< it was left behind and is gone (or went meanwhile): making the lock can be tried again
+    Held,    ///< its owner is at work
+    NoLock,  ///< it is no lock file (`found`, `error`)
+};
+
+/// Removes the lock file at `path` when it was left behind (see LockFile).
+InTheWay removeIfLeftBehind(const QByteArray &path, LockFile::Found &found, int &error)
+{
+    const int fd = openToRead(path);
+    if (fd < 0) {
+        error = errno;
+        found = whatLiesAt(path);
+        if (found != LockFile::Found::Nothing)
+            return InTheWay::NoLock;
+        if (error == ENOENT || error == ELOOP) // gone, or a link that became a file meanwhile
+            return InTheWay::Removed;
+        found = LockFile::Found::Unreadable;
+        return InTheWay::NoLock;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        found = kindOf(st.st_mode);
+        return InTheWay::NoLock;
+    }
     // While this process holds the system's lock on the file, no one else can take it over, remove
     // it and make a new one in its place that the unlink below would then remove instead.
     bool kernelLocks = true;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (!kernelLocksUnsupported(errno)) {
             ::close(fd);
-            return false; // its owner is at work
+            return InTheWay::Held;
         }
         kernelLocks = false;
     }
-    struct stat st {};
+    st = {};
     const bool known = ::fstat(fd, &st) == 0;
     OwnerText text;
     bool leftBehind = false;
@@ -157,7 +205,7 @@ bool removeIfLeftBehind(const QByteArray &path)
             ::unlink(path.constData());
     }
     ::close(fd);
-    return leftBehind;
+    return leftBehind ? InTheWay::Removed : InTheWay::Held;
 }
 
 } // namespace
@@ -165,32 +213,6 @@ bool removeIfLeftBehind(const QByteArray &path)
 LockFile::LockFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
 LockFile::~LockFile() { unlock(); }
-
-void LockFile::setError(int aErrno)
-{
-    m_errorString = QString::fromLocal8Bit(std::strerror(aErrno));
-    switch (aErrno) {
-    case 0:
-        m_error = NoError;
-        m_errorString.clear();
-        break;
-    case EEXIST:
-        m_error = HeldError;
-        break;
-    case ENOSPC:
-    case EDQUOT:
-        m_error = DiskFullError;
-        break;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        m_error = PermissionError;
-        break;
-    default:
-        m_error = UnknownError;
-        break;
-    }
-}
 
 // Makes the lock file with its owner in it: 0, or the errno of what failed (EEXIST: a lock file
 // is there).
@@ -222,6 +244,9 @@ int LockFile::link()
                 ::unlink(aside.constData());
             return error;
         };
+        // Readable by every writer whatever this user's umask: a lock file another writer cannot
+        // read is refused, not waited for. (A file system without modes keeps its own.)
+        (void)::fchmod(fd, 0644);
         if (!writeAll(fd, text))
             return fail();
         // Held before the file has a name: no one ever sees the lock file without its owner's hold.
@@ -249,18 +274,37 @@ bool LockFile::tryLock()
 {
     if (isLocked())
         return true;
+    m_error = NoError;
+    m_systemError = 0;
+    m_found = Found::Nothing;
+    const QByteArray path = QFile::encodeName(m_fileName);
     // A lock file left behind goes, then the lock is made again; another writer may be quicker.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int made = link();
-        setError(made);
-        if (made != EEXIST)
-            return made == 0;
-        if (!removeIfLeftBehind(QFile::encodeName(m_fileName)))
+        if (made == 0)
+            return true;
+        if (made != EEXIST) {
+            m_error = CannotMakeError;
+            m_systemError = made;
             return false;
+        }
+        switch (removeIfLeftBehind(path, m_found, m_systemError)) {
+        case InTheWay::Removed:
+            break;
+        case InTheWay::Held:
+            m_error = HeldError;
+            return false;
+        case InTheWay::NoLock:
+            m_error = NotALockError;
+            return false;
+        }
         // What an older version of the program leaves when it is killed while taking a lock over
         // would keep that version out for half a minute.
-        removeIfLeftBehind(QFile::encodeName(m_fileName + QStringLiteral(".rmlock")));
+        Found ignored = Found::Nothing;
+        int ignoredError = 0;
+        removeIfLeftBehind(path + ".rmlock", ignored, ignoredError);
     }
+    m_error = HeldError;
     return false;
 }
 
@@ -280,14 +324,16 @@ void LockFile::unlock()
 
 bool LockFile::owner(Owner &aOwner) const
 {
-    QFile file(m_fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = openToRead(QFile::encodeName(m_fileName));
+    if (fd < 0)
         return false;
+    struct stat st {};
     OwnerText text;
-    if (!parseOwner(file.read(4096), text))
-        return false;
-    aOwner = text.owner;
-    return true;
+    const bool named = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && parseOwner(readSome(fd), text);
+    ::close(fd);
+    if (named)
+        aOwner = text.owner;
+    return named;
 }
 
 } // namespace vcl

@@ -22,6 +22,10 @@ namespace vcl {
 /// An empty lock file younger than kEmptyGraceMs is left alone for that moment: an older version of
 /// the program may have just made it and be about to write its owner in.
 ///
+/// Something else at the lock file's name (a folder, a named pipe, a link, a file this program may
+/// not read) is no lock file: it is refused at once, never waited for nor opened in a way that
+/// could wait (a named pipe opened to be read waits for a writer for ever), and left as it is.
+///
 /// The text of the lock file is the one Qt's QLockFile writes and reads, so those older versions
 /// name this owner and keep out while it holds the lock.
 class LockFile
@@ -29,10 +33,21 @@ class LockFile
 public:
     enum Error {
         NoError,
-        HeldError,      ///< another running process holds the lock
-        DiskFullError,  ///< the lock file could not be made: no room left on the disk
-        PermissionError, ///< the lock file could not be made: the folder may not be written
-        UnknownError,   ///< the lock file could not be made for another reason (errorString())
+        HeldError,       ///< another running process holds the lock
+        CannotMakeError, ///< the lock file could not be made (systemError() says why)
+        NotALockError,   ///< what lies at the lock file's name is no lock file (found() says what)
+    };
+
+    /// What lies at the lock file's name when it is no lock file.
+    enum class Found {
+        Nothing,
+        Folder,
+        Pipe,       ///< a named pipe (FIFO)
+        Special,    ///< a socket or a device
+        BrokenLink, ///< a symbolic link to nothing
+        LinkLoop,   ///< a symbolic link that leads back to itself
+        Link,       ///< a symbolic link to something: a lock file made through it would lock elsewhere
+        Unreadable, ///< a file this program cannot read (systemError() says why)
     };
 
     /// Who holds a lock, as its lock file names it.
@@ -55,14 +70,17 @@ public:
     const QString &fileName() const { return m_fileName; }
 
     /// One attempt, without waiting: takes the lock, taking over one left behind; false with error()
-    /// set when another process holds it or the lock file cannot be made.
+    /// set when another process holds it, the lock file cannot be made or something else lies at
+    /// its name.
     bool tryLock();
     /// Gives the lock back: the lock file goes.
     void unlock();
     bool isLocked() const { return m_fd >= 0; }
     Error error() const { return m_error; }
-    /// The system's words for the last error.
-    const QString &errorString() const { return m_errorString; }
+    /// The system's error number of the last CannotMakeError, or of a Found::Unreadable file.
+    int systemError() const { return m_systemError; }
+    /// What lay at the lock file's name at the last NotALockError.
+    Found found() const { return m_found; }
 
     /// The owner that the lock file names as it lies now; false when there is no lock file or it
     /// names none (an empty one).
@@ -70,12 +88,12 @@ public:
 
 private:
     int link();
-    void setError(int aErrno);
 
     QString m_fileName;
     int m_fd = -1;
     Error m_error = NoError;
-    QString m_errorString;
+    int m_systemError = 0;
+    Found m_found = Found::Nothing;
 };
 
 } // namespace vcl

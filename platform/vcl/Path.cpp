@@ -1,9 +1,17 @@
 // platform/vcl/Path.cpp
 #include "platform/vcl/Path.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vcl::Path {
 
@@ -87,10 +95,60 @@ bool writeWhole(QSaveFile &file, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && commitWhole(file);
 }
 
-bool diskWasFull(const QSaveFile &file, qsizetype size)
+QString fileErrorText(int error)
 {
-    const QStorageInfo disk(QFileInfo(file.fileName()).absolutePath());
-    return file.error() == QFileDevice::ResourceError || (disk.isValid() && disk.bytesAvailable() < size + 4096);
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘已满");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有权限");
+    case EROFS:
+        return QStringLiteral("文件系统是只读的");
+    case ENOENT:
+        return QStringLiteral("文件或它所在的文件夹不存在");
+    case ENOTDIR:
+        return QStringLiteral("路径中有一项不是文件夹");
+    case EISDIR:
+        return QStringLiteral("它是一个文件夹");
+    case EIO:
+        return QStringLiteral("磁盘读写出错");
+    default:
+        return QStringLiteral("系统错误 %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+QString fileErrorText(const QFileDevice &file, qint64 size)
+{
+    const QFileInfo target(file.fileName());
+    const QString folder = target.absolutePath();
+    if (target.isDir())
+        return fileErrorText(EISDIR);
+    if (!QFileInfo(folder).isDir())
+        return fileErrorText(QFileInfo::exists(folder) ? ENOTDIR : ENOENT);
+    if (file.error() == QFileDevice::ResourceError)
+        return fileErrorText(ENOSPC);
+    // What making a file in the folder answers now: a read-only file system, a folder this program
+    // may not write. The file has no name and goes when it is closed.
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return fileErrorText(errno);
+    // A full disk still makes an empty file; it refuses its bytes.
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() < size + 4096)
+        return fileErrorText(ENOSPC);
+    if (target.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(target.absoluteFilePath()).constData(), W_OK,
+                                       AT_EACCESS) != 0)
+        return fileErrorText(errno);
+    return QStringLiteral("写入失败 (%1)").arg(file.errorString());
+}
+
+QString cannotWriteFile(const QString &fileName, const QString &why)
+{
+    return QStringLiteral("无法写入文件 \"%1\": %2.").arg(QDir::toNativeSeparators(fileName), why);
 }
 
 } // namespace vcl

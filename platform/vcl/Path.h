@@ -3,6 +3,7 @@
 #include <QString>
 
 class QByteArray;
+class QFileDevice;
 class QSaveFile;
 
 namespace vcl {
@@ -40,8 +41,18 @@ bool commitWhole(QSaveFile &file);
 /// Writes `bytes` as the whole of `file`, which is not open yet, through its temporary file: the
 /// old file stays whole unless the new one is all there (answered true).
 bool writeWhole(QSaveFile &file, const QByteArray &bytes);
-/// After a failed writeWhole of `size` bytes: whether the disk was full. The system's own words for
-/// it get lost on the way through the temporary file; the room left on the disk tells it again.
-bool diskWasFull(const QSaveFile &file, qsizetype size);
+
+/// Why a file could not be made, read or written, in the user's words, from the system's error
+/// number: "磁盘已满" (no room left, or the user's quota spent), "没有权限", "文件系统是只读的" ...;
+/// a number without words of its own is named with the system's. Every message about a file that
+/// could not be written gives its cause in these words, so that the user reads one for one cause.
+QString fileErrorText(int error);
+/// Why `file` could not be opened, written or committed while `size` more bytes were to go. Qt
+/// keeps only its own words for it, which a failure through QSaveFile's temporary file loses (a
+/// failed last flush reads "Unknown error"): the target, its folder and the room left on the disk
+/// tell the cause again.
+QString fileErrorText(const QFileDevice &file, qint64 size = 0);
+/// "无法写入文件 \"<file>\": <why>.": a file that could not be written whole, as the user reads it.
+QString cannotWriteFile(const QString &fileName, const QString &why);
 
 } // namespace vcl

@@ -113,7 +113,7 @@ void MemoryStream::saveToFile(const QString &fileName) const
 {
     QSaveFile f(Path::normalize(fileName));
     if (!writeWhole(f, m_bytes))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString()));
+        throw EFCreateError(cannotWriteFile(fileName, fileErrorText(f, m_bytes.size())));
 }
 
 FileStream::FileStream(const QString &fileName, Mode mode)

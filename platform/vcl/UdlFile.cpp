@@ -561,11 +561,8 @@ void UdlFile::write(const QString &path, const QString &init)
                                  .arg(shown, QDir::toNativeSeparators(folder)));
     const QByteArray bytes = encode(text, contents.encoding);
     QSaveFile file(normalized);
-    if (writeWhole(file, bytes))
-        return;
-    if (diskWasFull(file, bytes.size()))
-        throw EDatabaseError(QStringLiteral("无法写入数据链接文件 %1: 磁盘已满").arg(shown));
-    throw EDatabaseError(QStringLiteral("无法写入数据链接文件 %1: %2").arg(shown, file.errorString()));
+    if (!writeWhole(file, bytes))
+        throw EDatabaseError(QStringLiteral("无法写入数据链接文件 %1: %2").arg(shown, fileErrorText(file, bytes.size())));
 }
 
 QString UdlFile::read(const QString &path)

@@ -14,6 +14,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Printers.h"
 #include "tests/components/ComponentFixture.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ const FileCase kFiles[] = {
     {"Custom", ftCustom, &TextCase::text, "|", "|", ""},
 };
 
-class ReportExport : public ::testing::TestWithParam<FileCase>
+class ReportExportFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -131,6 +132,8 @@ private:
     std::unique_ptr<comptest::OrdersDatabase> m_db;
 };
 
+class ReportExport : public ReportExportFixture, public ::testing::WithParamInterface<FileCase> {};
+
 TEST_P(ReportExport, EachFileWritesTheTextsAsItsFormatSays)
 {
     const FileCase &f = GetParam();
@@ -165,12 +168,29 @@ TEST_P(ReportExport, EachFileWritesTheTextsAsItsFormatSays)
 INSTANTIATE_TEST_SUITE_P(TextFile, ReportExport, ::testing::ValuesIn(kFiles),
                          [](const auto &i) { return std::string(i.param.name); });
 
-// An export that does not fit on the disk fails with the file's name, and the file it would have
-// replaced stays as it was: the file is small enough to wait in the writer's buffer until the end.
-class ReportExportOnAFullDisk : public ReportExport {};
+// An export that does not fit on the disk fails with one message naming the file and the cause,
+// and the file it would have replaced stays as it was. A small file waits in the writer's buffer
+// and fails when the export ends; a large one while its pages are written.
+struct FullDiskExportCase
+{
+    const char *name;
+    const FileCase *file;
+    int padding;        // characters each saved text is made longer by (custom files only)
+    const char *before; // what the message says before it names the file
+};
+
+const FullDiskExportCase kFullDiskExports[] = {
+    {"SmallCommaFile", &kFiles[0], 0, ""},
+    {"SmallTabFile", &kFiles[1], 0, ""},
+    {"LargeCustomFile", &kFiles[3], 64 * 1024, "无法产生报表.\r\n\r\n"},
+};
+
+class ReportExportOnAFullDisk : public ReportExportFixture, public ::testing::WithParamInterface<FullDiskExportCase>
+{};
 
 TEST_P(ReportExportOnAFullDisk, StopsThePrintAndKeepsTheFileItWouldReplace)
 {
+    const FullDiskExportCase &c = GetParam();
     QTemporaryDir folder;
     testsupport::TinyDisk disk(folder.path());
     if (!disk.isMounted())
@@ -187,15 +207,16 @@ TEST_P(ReportExportOnAFullDisk, StopsThePrintAndKeepsTheFileItWouldReplace)
     report->setShowPrintDialog(false);
     report->setShowCancelDialog(false);
     report->setTextFileName(name);
-    report->setTextFileType(GetParam().type);
-    QStringList shown;
-    vcl::Application::setExceptionPresenter([&shown](const QString &, const QString &aText) { shown << aText; });
+    report->setTextFileType(c.file->type);
+    if (c.padding > 0)
+        report->OnSaveText.bind([&c](vcl::Object *, QString &aText) { aText += QString(c.padding, u'x'); });
+    testsupport::RealMessageBoxes boxes;
     // The program's print command: an error that leaves it is shown in a message box.
     vcl::guarded([this] { report->Print(); });
-    vcl::Application::setExceptionPresenter(nullptr);
 
-    ASSERT_EQ(shown.size(), 1) << "the print stops with one message";
-    EXPECT_TRUE(shown.first().contains(QDir::toNativeSeparators(name))) << shown.first().toStdString();
+    EXPECT_EQ(boxes.texts, QStringList{QString::fromUtf8(c.before) +
+                                       QStringLiteral("无法写入文件 \"%1\": 磁盘已满.").arg(QDir::toNativeSeparators(name))})
+        << boxes.texts.join(u'|').toStdString();
     QFile file(name);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
@@ -204,7 +225,7 @@ TEST_P(ReportExportOnAFullDisk, StopsThePrintAndKeepsTheFileItWouldReplace)
         << "no temporary file is left beside it";
 }
 
-INSTANTIATE_TEST_SUITE_P(TextFile, ReportExportOnAFullDisk, ::testing::Values(kFiles[0], kFiles[1]),
+INSTANTIATE_TEST_SUITE_P(TextFile, ReportExportOnAFullDisk, ::testing::ValuesIn(kFullDiskExports),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Filer.h"
+#include "platform/vcl/IniFiles.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/Streams.h"
@@ -54,6 +55,12 @@
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -130,6 +137,18 @@ protected:
         window = nullptr;
         QCoreApplication::sendPostedEvents();
         openDesigner();
+    }
+    /// The user closes the designer from its File menu (its settings are written) and the program
+    /// ends (the recent reports are written).
+    void closeDesignerAndEnd()
+    {
+        item("mniFileClose")->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window->isVisible());
+        designer->free();
+        designer = nullptr;
+        window = nullptr;
+        QCoreApplication::sendPostedEvents();
     }
     QString iniPath() const { return m_dir.filePath(QStringLiteral("Folnex.ini")); }
     void writeIni(const QByteArray &aText) const
@@ -378,13 +397,7 @@ TEST_P(DesignerSettingsOnAFullDisk, AreRefusedOnceSayingSoAndKeptAsTheyWere)
     disk.fill(GetParam().freeKiB);
     testsupport::RealMessageBoxes boxes;
 
-    item("mniFileClose")->trigger();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(window->isVisible());
-    designer->free();
-    designer = nullptr;
-    window = nullptr;
-    QCoreApplication::sendPostedEvents();
+    closeDesignerAndEnd();
     EXPECT_EQ(boxes.texts, QStringList{GetParam().refusal(iniPath())}) << boxes.texts.join(u'|').toStdString();
     EXPECT_EQ(ini(), stored);
     EXPECT_EQ(QDir(m_dir.path()).entryList({"*.lock"}, QDir::Files | QDir::Hidden), QStringList{});
@@ -392,6 +405,81 @@ TEST_P(DesignerSettingsOnAFullDisk, AreRefusedOnceSayingSoAndKeptAsTheyWere)
 
 INSTANTIATE_TEST_SUITE_P(DesignerSettings, DesignerSettingsOnAFullDisk,
                          ::testing::ValuesIn(testsupport::kSettingsFullDisks),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- something else at the lock file's name
+
+/// What lies at the settings' lock file's name, made there before the designer closes, and what the
+/// refusal says of it after the lock file's name.
+struct NotALockCase
+{
+    const char *name;
+    void (*make)(const QByteArray &aLock);
+    bool otherUser; // the designer closes as a user other than root, who may not read the lock file
+    const char *found;
+};
+
+const NotALockCase kNotALocks[] = {
+    {"ANamedPipe", [](const QByteArray &aLock) { ASSERT_EQ(::mkfifo(aLock.constData(), 0644), 0); }, false,
+     "是一个命名管道 (FIFO), 不是锁文件. 请删除它."},
+    {"AFolder", [](const QByteArray &aLock) { ASSERT_EQ(::mkdir(aLock.constData(), 0755), 0); }, false,
+     "是一个文件夹, 不是锁文件. 请删除它."},
+    {"ABrokenLink", [](const QByteArray &aLock) { ASSERT_EQ(::symlink("gone.lock", aLock.constData()), 0); }, false,
+     "是一个断开的链接, 它指向的文件不存在, 不是锁文件. 请删除它."},
+    {"ALinkToItself",
+     [](const QByteArray &aLock) { ASSERT_EQ(::symlink(QFileInfo(QString::fromUtf8(aLock)).fileName().toUtf8().constData(), aLock.constData()), 0); },
+     false, "是一个循环的链接, 最终指回它自己, 不是锁文件. 请删除它."},
+    {"AFileThatCannotBeRead",
+     [](const QByteArray &aLock) {
+         const int fd = ::open(aLock.constData(), O_WRONLY | O_CREAT | O_EXCL, 0);
+         ASSERT_GE(fd, 0);
+         ::close(fd);
+     },
+     true, "无法读取 (没有权限). 请删除它."},
+};
+
+class DesignerSettingsBesideNoLock : public DesignerSettings, public ::testing::WithParamInterface<NotALockCase>
+{};
+
+TEST_P(DesignerSettingsBesideNoLock, AreRefusedAtOnceNamingWhatLiesThere)
+{
+    const NotALockCase &c = GetParam();
+    const QByteArray stored = "[Kept]\r\nkey=1\r\n";
+    writeIni(stored);
+    openDesigner();
+    const QString lock = iniPath() + QStringLiteral(".lock");
+    c.make(QFile::encodeName(lock));
+    if (c.otherUser) {
+        // The settings and their folder are that user's own; only the lock file is not.
+        ASSERT_EQ(::chown(QFile::encodeName(m_dir.path()).constData(), testsupport::AnotherUser::uid(), gid_t(-1)), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(iniPath()).constData(), testsupport::AnotherUser::uid(), gid_t(-1)), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::lstat(QFile::encodeName(lock).constData(), &before), 0);
+    // Far longer than the test may take: a writer that waits for the lock is stopped by the watchdog.
+    const auto restoreWait = qScopeGuard([wait = vcl::CustomIniFile::lockWaitMs()] { vcl::CustomIniFile::setLockWaitMs(wait); });
+    vcl::CustomIniFile::setLockWaitMs(600000);
+    testsupport::RealMessageBoxes boxes;
+    {
+        testsupport::PathWatchdog watchdog(lock, 5000);
+        std::optional<testsupport::AnotherUser> user;
+        if (c.otherUser)
+            user.emplace();
+        closeDesignerAndEnd();
+        user.reset();
+        EXPECT_FALSE(watchdog.fired()) << "the close waited on the lock file's name";
+    }
+    const QString refusal = QStringLiteral("无法写入设置文件 \"%1\": 它的锁文件 \"%2\" ").arg(iniPath(), lock) +
+                            QString::fromUtf8(c.found);
+    EXPECT_EQ(boxes.texts, QStringList{refusal}) << boxes.texts.join(u'|').toStdString();
+    EXPECT_EQ(ini(), stored);
+    struct stat after {};
+    ASSERT_EQ(::lstat(QFile::encodeName(lock).constData(), &after), 0) << "what lay there was removed";
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesignerSettings, DesignerSettingsBesideNoLock, ::testing::ValuesIn(kNotALocks),
                          [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(DesignerSettings, TheFooterToggleKeepsTheWorkspacesFooterMark)

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -265,8 +268,29 @@ TEST_P(MemoFileReads, LoadReadsTheTextAndTellsWhenItWasNotAllText)
 INSTANTIATE_TEST_SUITE_P(PropertyDialogs, MemoFileReads, ::testing::ValuesIn(kMemoFileReads),
                          [](const auto &aInfo) { return std::string(aInfo.param.name); });
 
-TEST_F(PropertyDialogs, MemoLinesSavedOnAFullDiskLeaveTheFileAsItWas)
+/// Why a memo file cannot be written, made on a disk of the test's own after the old file was
+/// written there, and the cause the user reads.
+struct MemoSaveFailureCase
 {
+    const char *name;
+    enum { FullDisk, ReadOnlyDisk, FolderOfAnotherUser } cause;
+    const char *why;
+};
+
+void PrintTo(const MemoSaveFailureCase &aCase, std::ostream *aStream) { *aStream << aCase.name; }
+
+const MemoSaveFailureCase kMemoSaveFailures[] = {
+    {"OnAFullDisk", MemoSaveFailureCase::FullDisk, "磁盘已满"},
+    {"OnAReadOnlyDisk", MemoSaveFailureCase::ReadOnlyDisk, "文件系统是只读的"},
+    {"InAFolderTheUserMayNotWrite", MemoSaveFailureCase::FolderOfAnotherUser, "没有权限"},
+};
+
+class MemoSaveFailures : public dlgtest::DialogFixture, public ::testing::WithParamInterface<MemoSaveFailureCase>
+{};
+
+TEST_P(MemoSaveFailures, SayWhyInOneMessageAndLeaveTheFileAsItWas)
+{
+    const MemoSaveFailureCase &c = GetParam();
     QTemporaryDir folder;
     testsupport::TinyDisk disk(folder.path());
     if (!disk.isMounted())
@@ -278,7 +302,19 @@ TEST_F(PropertyDialogs, MemoLinesSavedOnAFullDiskLeaveTheFileAsItWas)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(before);
     }
-    disk.fill(0);
+    std::optional<testsupport::AnotherUser> user;
+    switch (c.cause) {
+    case MemoSaveFailureCase::FullDisk:
+        disk.fill(0);
+        break;
+    case MemoSaveFailureCase::ReadOnlyDisk:
+        disk.makeReadOnly();
+        break;
+    case MemoSaveFailureCase::FolderOfAnotherUser:
+        // The disk's folder is root's, open to all but writable by root alone.
+        user.emplace();
+        break;
+    }
     runner.fileName = path;
     testsupport::RealMessageBoxes boxes;
 
@@ -292,13 +328,22 @@ TEST_F(PropertyDialogs, MemoLinesSavedOnAFullDiskLeaveTheFileAsItWas)
                            QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
                        }),
               vcl::mrOk);
-    ASSERT_EQ(boxes.texts.size(), 1) << "the failed save was not reported";
-    EXPECT_TRUE(boxes.texts[0].contains(path)) << boxes.texts[0].toStdString();
+    user.reset();
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("无法写入文件 \"%1\": %2.").arg(path, QString::fromUtf8(c.why))})
+        << boxes.texts.join(u'|').toStdString();
+    EXPECT_EQ(dialog->GetLines().toStringList(), lines.toStringList()) << "the editor keeps its lines";
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+    const QStringList left = c.cause == MemoSaveFailureCase::FullDisk ? QStringList{".filler", "lines.txt"}
+                                                                       : QStringList{"lines.txt"};
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), left)
+        << "nothing is left beside it";
     dialog->free();
 }
+
+INSTANTIATE_TEST_SUITE_P(PropertyDialogs, MemoSaveFailures, ::testing::ValuesIn(kMemoSaveFailures),
+                         [](const auto &aInfo) { return std::string(aInfo.param.name); });
 
 // Text the code page cannot hold is not turned into question marks: the file is UTF-8 with a byte
 // order mark, and loads back as it was.

@@ -277,8 +277,8 @@ struct FileErrorCase
 const FileErrorCase kFileErrors[] = {
     {"EmptyName", QString(), QStringLiteral("继续之前请输入文件名称.")},
     {"BlankName", QStringLiteral("   "), QStringLiteral("继续之前请输入文件名称.")},
-    {"MissingFolder", QStringLiteral("no/such/folder/out.txt"), QStringLiteral("does not exist")},
-    {"AFolder", QStringLiteral("."), QStringLiteral("is a folder")},
+    {"MissingFolder", QStringLiteral("no/such/folder/out.txt"), QStringLiteral("/no/such/folder\" 不存在.")},
+    {"AFolder", QStringLiteral("."), QStringLiteral("\" 是一个文件夹.")},
 };
 
 class FileErrors : public FileDeviceFixture, public ::testing::WithParamInterface<FileErrorCase>

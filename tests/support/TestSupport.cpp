@@ -19,9 +19,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -212,6 +217,78 @@ void TinyDisk::fill(int aFreeKiB)
         EXPECT_EQ(::ftruncate(fd, std::max<qint64>(0, (size + 4095) / 4096 - pages) * 4096), 0);
     }
     ::close(fd);
+}
+
+void TinyDisk::makeReadOnly()
+{
+    ASSERT_TRUE(m_mounted);
+    ASSERT_EQ(::mount("folionex-test", QFile::encodeName(m_folder).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+}
+
+namespace {
+constexpr uid_t kNobody = 65534;
+}
+
+AnotherUser::AnotherUser()
+{
+    if (::geteuid() != 0)
+        return;
+    ::setfsuid(kNobody);
+    ::setfsgid(kNobody);
+    m_switched = true;
+    EXPECT_EQ(uid_t(::setfsuid(uid_t(-1))), kNobody) << "the file system user did not change";
+}
+
+AnotherUser::~AnotherUser()
+{
+    if (!m_switched)
+        return;
+    ::setfsuid(0);
+    ::setfsgid(0);
+}
+
+unsigned AnotherUser::uid() { return ::geteuid() == 0 ? kNobody : ::geteuid(); }
+
+struct PathWatchdog::State
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopped = false;
+};
+
+PathWatchdog::PathWatchdog(const QString &aPath, int aMs) : m_state(std::make_shared<State>())
+{
+    m_thread = std::thread([state = m_state, path = QFile::encodeName(aPath), aMs, this] {
+        std::unique_lock lock(state->mutex);
+        if (state->wake.wait_for(lock, std::chrono::milliseconds(aMs), [&] { return state->stopped; }))
+            return;
+        m_fired = true;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0)
+            return;
+        if (S_ISFIFO(st.st_mode)) {
+            // Opened both ways it never waits, and a reader waiting in its open goes on.
+            const int fd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            ::unlink(path.constData());
+            if (fd >= 0)
+                ::close(fd);
+        } else if (S_ISDIR(st.st_mode)) {
+            ::rmdir(path.constData());
+        } else {
+            ::unlink(path.constData());
+        }
+    });
+}
+
+PathWatchdog::~PathWatchdog()
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopped = true;
+    }
+    m_state->wake.notify_all();
+    m_thread.join();
 }
 
 const SettingsFullDiskCase kSettingsFullDisks[3] = {

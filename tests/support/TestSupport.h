@@ -14,8 +14,11 @@ class SqlConnection;
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <memory>
 #include <ostream>
 #include <concepts>
+#include <thread>
 
 namespace testsupport {
 /// Absolute path of a file under tests/data.
@@ -72,10 +75,50 @@ public:
     bool isMounted() const { return m_mounted; }
     /// Fills the disk with the file ".filler" until aFreeKiB are left (in whole 4 KiB pages).
     void fill(int aFreeKiB);
+    /// Mounts the disk again read-only, with what it holds: every write is refused (EROFS).
+    void makeReadOnly();
 
 private:
     QString m_folder;
     bool m_mounted = false;
+};
+
+/// The file system as a user other than root sees it, in this thread, while it lives: root may read
+/// and write every file whatever its mode, so a file or folder "this program may not read or
+/// write" needs another user. Run as root, the thread's file system user becomes nobody (65534),
+/// who owns nothing of the test's; run as another user already, nothing changes.
+class AnotherUser
+{
+public:
+    AnotherUser();
+    ~AnotherUser();
+    AnotherUser(const AnotherUser &) = delete;
+    AnotherUser &operator=(const AnotherUser &) = delete;
+    /// The user the files are checked for meanwhile, to hand a file or folder over to.
+    static unsigned uid();
+
+private:
+    bool m_switched = false;
+};
+
+/// A time limit for a test that may wait on what lies at aPath (a named pipe an open waits on for
+/// a writer, a lock file that is waited for): after aMs another thread takes it away, letting a
+/// reader that waits on the pipe through first, so that the wait ends, the test goes on and fails
+/// on fired().
+class PathWatchdog
+{
+public:
+    PathWatchdog(const QString &aPath, int aMs);
+    ~PathWatchdog();
+    PathWatchdog(const PathWatchdog &) = delete;
+    PathWatchdog &operator=(const PathWatchdog &) = delete;
+    bool fired() const { return m_fired; }
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+    std::thread m_thread;
+    std::atomic<bool> m_fired{false};
 };
 
 /// A settings file written on a TinyDisk that is (nearly) full: the keys its one section holds
