@@ -533,6 +533,10 @@ void TppSubReport::drillDownCommandClicked(vcl::Object *aDrawCommand)
     else
         m_expansions->add(key);
     command->setRedrawPage(true);
+    // The pages the publisher keeps were made with the old expansion: the clicked page and every
+    // page after it change, and so may the page count the earlier ones carry.
+    if (TppPublisher *publisher = main->Publisher())
+        publisher->ClearPages();
     if (main->PassSetting() == psTwoPass) {
         main->ResetCaches();
         main->Engine()->Reset();

@@ -333,7 +333,10 @@ void TppReport::IncludeEngineState(uint16_t aBits) { Engine()->IncludeEngineStat
 
 void TppReport::ResetToPage(int aPageNo)
 {
-    m_cacheManager->DiscardFrom(aPageNo + 1);
+    // The page is made again from the state the page before it ended with; its own saved end
+    // state holds what it held before (a drill-down that opened there moves rows to the next
+    // page), so it goes too and the page saves its end anew.
+    m_cacheManager->DiscardFrom(aPageNo);
     Engine()->ResetToPage(aPageNo);
 }
 

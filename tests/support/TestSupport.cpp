@@ -8,6 +8,7 @@
 #include "platform/vcl/UdlFile.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/StringList.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,10 +132,15 @@ QString runTool(const QString &aProgram, const QStringList &aArguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-void printToFile(TppProducer *aReport, const QString &aFile)
+void printToFile(TppProducer *aReport, const QString &aFile, const QStringList &aPageList)
 {
     auto *device = vcl::make<TppPrinterDevice>(nullptr);
     const auto freeDevice = qScopeGuard([device] { device->free(); });
+    if (!aPageList.isEmpty()) {
+        device->PageRequest()->setPageSetting(psPageList);
+        for (const QString &page : aPageList)
+            device->PageRequest()->PageList()->add(page);
+    }
     device->SetPublisher(aReport->Publisher());
     device->Printer()->SetPrinterSetup(aReport->PrinterSetup());
     device->Printer()->OutputFileName = aFile;
@@ -154,21 +160,13 @@ void setPage(TppProducer *aReport, int aMMWidth, int aMMHeight, int aMMMargin)
 
 QStringList printedPdfPages(TppProducer *aReport)
 {
-    QTemporaryDir out;
-    auto pdf = std::make_unique<vcl::PdfPrinterBackend>(out.path());
-    const QString printer = pdf->name();
-    vcl::setPrinterBackend(std::move(pdf));
-    ppPrinterList()->Refresh();
-    const auto restoreBackend = qScopeGuard([] {
-        vcl::setPrinterBackend(nullptr);
-        ppPrinterList()->Refresh();
-    });
+    PdfPrinter pdf;
     // Choosing the printer gives the report that printer's paper: the test's own page goes back.
     TppPageDef *page = aReport->PrinterSetup()->PageDef();
     const int width = page->mmWidth(), height = page->mmHeight();
     const int left = page->mmMarginLeft(), right = page->mmMarginRight();
     const int top = page->mmMarginTop(), bottom = page->mmMarginBottom();
-    aReport->PrinterSetup()->setPrinterName(printer);
+    aReport->PrinterSetup()->setPrinterName(pdf.name());
     page = aReport->PrinterSetup()->PageDef();
     page->setmmWidth(width);
     page->setmmHeight(height);
@@ -176,13 +174,40 @@ QStringList printedPdfPages(TppProducer *aReport)
     page->setmmMarginRight(right);
     page->setmmMarginTop(top);
     page->setmmMarginBottom(bottom);
-    const QString file = out.filePath(QStringLiteral("report.pdf"));
+    return pdf.pages([aReport](const QString &aFile) { printToFile(aReport, aFile); });
+}
+
+PdfPrinter::PdfPrinter()
+{
+    auto pdf = std::make_unique<vcl::PdfPrinterBackend>(m_out.path());
+    m_backend = pdf.get();
+    vcl::setPrinterBackend(std::move(pdf));
+    ppPrinterList()->Refresh();
+}
+
+PdfPrinter::~PdfPrinter()
+{
+    vcl::setPrinterBackend(nullptr);
+    ppPrinterList()->Refresh();
+}
+
+QString PdfPrinter::name() const { return m_backend->name(); }
+
+QStringList PdfPrinter::pages(const std::function<void(const QString &aFile)> &aPrint)
+{
     try {
-        printToFile(aReport, file);
+        aPrint(m_out.filePath(QStringLiteral("report.pdf")));
     } catch (const vcl::Exception &e) {
         ADD_FAILURE() << e.message().toStdString();
     }
+    const QString file = m_backend->lastFile();
+    // Each file is removed once read: one left is this print's.
+    if (file.isEmpty() || !QFile::exists(file)) {
+        ADD_FAILURE() << "nothing was printed";
+        return {};
+    }
     QStringList printed = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}).split(u'\f');
+    QFile::remove(file);
     if (!printed.isEmpty() && printed.last().trimmed().isEmpty())
         printed.removeLast();
     return printed;

@@ -14,10 +14,12 @@ class SqlConnection;
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <atomic>
+#include <concepts>
+#include <functional>
 #include <memory>
 #include <ostream>
-#include <concepts>
 #include <thread>
 
 namespace testsupport {
@@ -52,8 +54,9 @@ TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aCon
 QString runTool(const QString &aProgram, const QStringList &aArguments);
 /// Prints aReport to aFile through a printer device of its own on the printer its setup names (of
 /// the installed printer backend), as a print without the dialogs does; the device goes whatever
-/// happens.
-void printToFile(TppProducer *aReport, const QString &aFile);
+/// happens. With aPageList the device asks for those pages only, in that order, as the print
+/// dialog's page list does.
+void printToFile(TppProducer *aReport, const QString &aFile, const QStringList &aPageList = {});
 /// Gives aReport's page the size and one margin on every side (thousandths of a millimetre), as
 /// the engine tests lay their small pages out.
 void setPage(TppProducer *aReport, int aMMWidth, int aMMHeight, int aMMMargin);
@@ -61,6 +64,27 @@ void setPage(TppProducer *aReport, int aMMWidth, int aMMHeight, int aMMMargin);
 /// the report's page kept as it was set), and answers the text of each printed page as
 /// pdftotext -layout reads it; a test failure when the print stops with an error.
 QStringList printedPdfPages(TppProducer *aReport);
+
+/// The PDF printer as the printer backend while this lives, for a test whose reports name it from
+/// the start (choosing a printer later would make their pages again).
+class PdfPrinter
+{
+public:
+    PdfPrinter();
+    ~PdfPrinter();
+    PdfPrinter(const PdfPrinter &) = delete;
+    PdfPrinter &operator=(const PdfPrinter &) = delete;
+    QString name() const;
+    /// Runs aPrint, which prints to the file it is given or lets the printer name the file (a
+    /// print from the preview's Print button does), and answers the text of each printed page as
+    /// pdftotext -layout reads it; a test failure when the print stops with an error or prints
+    /// nothing.
+    QStringList pages(const std::function<void(const QString &aFile)> &aPrint);
+
+private:
+    QTemporaryDir m_out;
+    vcl::PdfPrinterBackend *m_backend = nullptr;
+};
 
 /// A small disk of its own (a tmpfs) mounted on aFolder, an existing folder, while it lives, so
 /// that a test can fill it: what the program does when the disk is full. Mounting takes root;

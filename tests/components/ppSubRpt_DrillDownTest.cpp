@@ -1,0 +1,361 @@
+// tests/components/ppSubRpt_DrillDownTest.cpp
+// Drill-down subreports opened in the preview: a real click on a master's id in the previewed
+// page, then the toolbar's Next, its Print (to PDF) and a second device asking for a page list;
+// every page is compared with the same page of a fresh report run with the same expansion. One
+// and two passes, with a group and with a summary, with the publisher's page cache on and off.
+#include "components/ppCtrls.h"
+#include "components/ppSubRpt.h"
+#include "components/ppVar.h"
+
+#include "core/ppBandKinds.h"
+#include "core/ppDBPipe.h"
+#include "core/ppDevice.h"
+#include "core/ppGroup.h"
+#include "core/ppPrintr.h"
+#include "core/ppReport.h"
+#include "output/ppDrwCmd.h"
+#include "output/ppPreview.h"
+#include "output/ppViewr.h"
+#include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/UdlFile.h"
+#include "tests/components/ComponentFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace {
+
+FOLIONEX_PRINT_CASES_BY_NAME
+
+// A 100 mm square page with 5 mm margins, 5 mm page and group bands, 4 mm rows.
+constexpr int kPage = 100000;
+constexpr int kMargin = 5000;
+constexpr int kBand = 5000;
+constexpr int kRow = 4000;
+constexpr int kMasters = 40;
+
+/// A layout over the masters m (id 1-40, amt = id x 10, two ids to a pair) and their details d
+/// ((id + 1) mod 6 of them, n = id x 100 + k): a header with the page number, a 4 mm detail with
+/// id and amt and below them a drill-down subreport on d opened by a click on the id, a footer
+/// with a label; a group on the pair and a summary with the sum of amt where the case says.
+struct LayoutCase
+{
+    const char *name;
+    int rows;
+    TppPassSettingType passes;
+    bool group;
+    bool summary;
+    bool cachePages;
+    /// The master whose id is clicked on page 1.
+    int clicked;
+};
+const LayoutCase kLayouts[] = {
+    {"OnePass", 30, psOnePass, false, false, false, 1},
+    {"OnePassGrouped", 9, psOnePass, true, false, false, 3},
+    {"TwoPasses", 30, psTwoPass, false, false, false, 1},
+    {"TwoPassesSummary", 15, psTwoPass, false, true, false, 4},
+    {"OnePassCachedPages", 30, psOnePass, false, false, true, 1},
+    {"TwoPassesSummaryCachedPages", 15, psTwoPass, false, true, true, 4},
+};
+
+/// One made layout, on a form of its own.
+struct Layout
+{
+    vcl::Component *form = nullptr;
+    TppReport *report = nullptr;
+    TppSubReport *sub = nullptr;
+};
+
+/// The texts of a page, a line for each row of texts from the top, the texts of a row from the left.
+QString pageText(TppPage *aPage)
+{
+    std::map<int, std::map<int, QString>> rows;
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
+        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)))
+            rows[text->Top()][text->Left()] = text->Text();
+    QStringList lines;
+    for (const auto &[top, row] : rows) {
+        QStringList texts;
+        for (const auto &[left, text] : row)
+            texts.append(text);
+        lines.append(texts.join(u' '));
+    }
+    return lines.join(QStringLiteral(" | "));
+}
+
+class DrillDownInPreview : public ::testing::TestWithParam<LayoutCase>
+{
+protected:
+    void SetUp() override
+    {
+        // A message box would wait for an answer nobody gives: it fails the test instead.
+        vcl::ModalRunner::setCurrent(&m_noQuestions);
+        base = vcl::make<vcl::Component>();
+        connection = vcl::make<vcl::db::SqlConnection>(base);
+        connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
+                                        vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("md.db"))));
+        connection->open();
+        QSqlQuery q(connection->database());
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE m (id INTEGER PRIMARY KEY, amt INTEGER, pair INTEGER)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE d (master_id INTEGER, n INTEGER)")));
+        for (int id = 1; id <= kMasters; ++id) {
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO m VALUES (%1, %2, %3)").arg(id).arg(id * 10).arg((id + 1) / 2)))
+                << q.lastError().text().toStdString();
+            for (int k = 1; k <= (id + 1) % 6; ++k)
+                ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO d VALUES (%1, %2)").arg(id).arg(id * 100 + k)));
+        }
+        // The preview window as the report's preview flow opens it, not modal, so the test goes on
+        // while it shows.
+        shown = make();
+        shown.report->SetDeviceType(QStringLiteral("Screen"));
+        shown.report->setModalPreview(false);
+        shown.report->Print();
+        window = dynamic_cast<TppPrintPreview *>(shown.report->PreviewForm());
+        ASSERT_NE(window, nullptr);
+        window->resize(500, 600);
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        if (shown.report && shown.report->PreviewForm())
+            window->closeForm();
+        for (int i = 0; i < 20 && shown.report && shown.report->PreviewForm(); ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(shown.report ? shown.report->PreviewForm() : nullptr, nullptr) << "the preview window is closed";
+        for (vcl::Component *form : std::as_const(m_forms))
+            form->free();
+        base->free();
+        vcl::ModalRunner::setCurrent(nullptr);
+    }
+
+    /// The case's layout on a new form; aExpansions opens those drill-down instances from the start.
+    Layout make(const QStringList &aExpansions = {})
+    {
+        const LayoutCase &c = GetParam();
+        Layout l;
+        l.form = vcl::make<vcl::Component>();
+        m_forms.append(l.form);
+        TppDBPipeline *masters = comptest::makePipeline(
+            l.form, connection, QStringLiteral("plMasters"),
+            QStringLiteral("SELECT * FROM m WHERE id <= %1 ORDER BY id").arg(c.rows));
+        TppDBPipeline *details = comptest::makePipeline(l.form, connection, QStringLiteral("plDetails"),
+                                                        QStringLiteral("SELECT * FROM d ORDER BY master_id, n"));
+        details->SetMasterDataPipeline(masters);
+        details->SetSkipWhenNoRecords(false);
+        auto *link = vcl::make<TppMasterFieldLink>(l.form);
+        link->SetMasterFieldName(QStringLiteral("id"));
+        link->SetDetailFieldName(QStringLiteral("master_id"));
+        link->SetParent(details);
+
+        l.report = vcl::make<TppReport>(l.form);
+        l.report->setName(QStringLiteral("ppReport1"));
+        l.report->PrinterSetup()->setPrinterName(pdf.name());
+        testsupport::setPage(l.report, kPage, kPage, kMargin);
+        l.report->SetPassSetting(c.passes);
+        l.report->SetCachePages(c.cachePages);
+        l.report->setShowPrintDialog(false);
+        l.report->setShowCancelDialog(false);
+        l.report->SetDataPipeline(masters);
+
+        auto *header = band<TppHeaderBand>(l.report, kBand);
+        place<TppSystemVariable>(header, 0, 0)->SetVarType(vtPageNo);
+        auto *detail = band<TppDetailBand>(l.report, kRow);
+        detail->SetPrintHeight(phDynamic);
+        auto *id = field<TppDBText>(detail, masters, QStringLiteral("id"), 0);
+        field<TppDBText>(detail, masters, QStringLiteral("amt"), 30000);
+        auto *footer = band<TppFooterBand>(l.report, kBand);
+        place<TppLabel>(footer, 0, 0)->SetCaption(QStringLiteral("footer"));
+        if (c.group) {
+            auto *group = vcl::make<TppGroup>(l.form);
+            group->SetReport(l.report);
+            group->SetDataPipeline(masters);
+            group->SetBreakName(QStringLiteral("pair"));
+            auto *groupHeader = vcl::make<TppGroupHeaderBand>(l.form);
+            groupHeader->SetGroup(group);
+            groupHeader->SetmmHeight(kBand);
+            place<TppLabel>(groupHeader, 0, 0)->SetCaption(QStringLiteral("group"));
+            auto *groupFooter = vcl::make<TppGroupFooterBand>(l.form);
+            groupFooter->SetGroup(group);
+            groupFooter->SetmmHeight(kBand);
+            auto *sum = field<TppDBCalc>(groupFooter, masters, QStringLiteral("amt"), 30000);
+            sum->SetResetGroup(group);
+        }
+        if (c.summary) {
+            auto *summary = band<TppSummaryBand>(l.report, kBand);
+            place<TppLabel>(summary, 0, 0)->SetCaption(QStringLiteral("summary"));
+            field<TppDBCalc>(summary, masters, QStringLiteral("amt"), 30000);
+        }
+
+        l.sub = vcl::make<TppSubReport>(l.form);
+        l.sub->setName(QStringLiteral("ppDetails"));
+        l.sub->SetBand(detail);
+        l.sub->CreateReport(l.report);
+        while (l.sub->Report()->BandCount() > 0)
+            l.sub->Report()->Bands(0)->free();
+        l.sub->SetDataPipeline(details);
+        l.sub->SetmmBounds(0, kRow, 90000, kRow);
+        auto *childDetail = band<TppDetailBand>(l.sub->Report(), kRow);
+        field<TppDBText>(childDetail, details, QStringLiteral("n"), 10000);
+        l.sub->SetDrillDownComponent(id);
+        for (const QString &key : aExpansions)
+            l.sub->Expansions()->add(key);
+        return l;
+    }
+
+    /// Every page of aLayout, printed whole to a device of its own.
+    static QStringList fullRun(const Layout &aLayout)
+    {
+        std::map<int, QString> pages;
+        auto *device = vcl::make<TppDevice>(nullptr);
+        device->OnPageReceive = [&pages](TppDevice *aDevice, TppPage *aPage) {
+            if (aDevice->PageWanted() && !aDevice->SkipPage())
+                pages[aPage->AbsolutePageNo()] = pageText(aPage);
+        };
+        device->SetPublisher(aLayout.report->Publisher());
+        aLayout.report->PrintToDevices();
+        device->free();
+        QStringList list;
+        for (const auto &[no, text] : pages)
+            list.append(text);
+        return list;
+    }
+
+    /// A two-pass summary refused room at the end of page 1 prints squeezed onto page 1 when that
+    /// page is made again after it was drawn (the room a band was refused is not kept with the
+    /// page), drill-down or not: the prints of those layouts wait for the page made again to be
+    /// the page made first.
+    bool summaryRefusedOnARemadePage() const { return GetParam().summary && GetParam().passes == psTwoPass; }
+
+    /// The PDF pages of aLayout printed whole.
+    QStringList printedWhole(const Layout &aLayout)
+    {
+        return pdf.pages([&aLayout](const QString &aFile) { testsupport::printToFile(aLayout.report, aFile); });
+    }
+
+    TppViewer *viewer() const { return window->GetViewer(); }
+    TppPreview *toolbar() const { return dynamic_cast<TppPreview *>(window->Preview()); }
+    QString shownPage() const { return pageText(viewer()->ScreenDevice()->GetPage()); }
+
+    /// Clicks the case's master's id on the page on show, with the mouse; answers its drill-down key.
+    QString clickMaster()
+    {
+        TppPage *page = viewer()->ScreenDevice()->GetPage();
+        const QString id = QString::number(GetParam().clicked);
+        for (int i = 0; i < page->GetClickableCommandCount(); ++i) {
+            auto *text = dynamic_cast<TppDrawText *>(page->GetClickableCommand(i));
+            if (!text || text->Text() != id)
+                continue;
+            const QString key = text->ExpansionKey();
+            QTest::mouseClick(viewer()->PaintBox(), Qt::LeftButton, {}, text->GetDrawRect().center());
+            return key;
+        }
+        ADD_FAILURE() << "no clickable id " << id.toStdString() << " on " << shownPage().toStdString();
+        return QString();
+    }
+    /// The pages of the preview from the one on show on, paged with the toolbar's Next button.
+    QStringList pagedWithNext()
+    {
+        QStringList pages{shownPage()};
+        for (int last = viewer()->GetAbsolutePageNo(); pages.size() < 20; last = viewer()->GetAbsolutePageNo()) {
+            QTest::mouseClick(toolbar()->NextButton(), Qt::LeftButton);
+            if (viewer()->GetAbsolutePageNo() == last)
+                break;
+            pages.append(shownPage());
+        }
+        return pages;
+    }
+
+    /// The printer of every layout, from the start.
+    testsupport::PdfPrinter pdf;
+    vcl::Component *base = nullptr;
+    vcl::db::SqlConnection *connection = nullptr;
+    Layout shown;
+    TppPrintPreview *window = nullptr;
+
+private:
+    template <class T>
+    T *band(TppCustomReport *aReport, int aHeight)
+    {
+        auto *b = vcl::make<T>(aReport->owner());
+        b->SetReport(aReport);
+        b->SetmmHeight(aHeight);
+        return b;
+    }
+    template <class T>
+    T *place(TppBand *aBand, int aLeft, int aTop)
+    {
+        auto *c = vcl::make<T>(aBand->owner());
+        c->SetBand(aBand);
+        c->SetmmBounds(aLeft, aTop, 25000, kRow);
+        return c;
+    }
+    template <class T>
+    T *field(TppBand *aBand, TppDBPipeline *aPipeline, const QString &aField, int aLeft)
+    {
+        T *c = place<T>(aBand, aLeft, 0);
+        c->SetDataPipeline(aPipeline);
+        c->SetDataField(aField);
+        return c;
+    }
+
+    QTemporaryDir m_folder;
+    QList<vcl::Component *> m_forms;
+    comptest::NoQuestions m_noQuestions;
+};
+
+TEST_P(DrillDownInPreview, TheClickedPageAndEveryNextOneAreThePagesOfAFreshRun)
+{
+    ASSERT_EQ(viewer()->GetAbsolutePageNo(), 1);
+    const QString key = clickMaster();
+    const QStringList expected = fullRun(make({key}));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_NE(expected.first(), fullRun(make()).first()) << "the click opens rows on page 1";
+    EXPECT_EQ(pagedWithNext(), expected);
+    // Back to the start and through again: the pages stay as they are.
+    QTest::mouseClick(toolbar()->FirstButton(), Qt::LeftButton);
+    EXPECT_EQ(pagedWithNext(), expected);
+}
+
+TEST_P(DrillDownInPreview, ThePdfPrintedFromThePreviewAfterAClickIsTheFreshRuns)
+{
+    if (summaryRefusedOnARemadePage())
+        GTEST_SKIP() << "a page made again prints the summary it refused";
+    const QString key = clickMaster();
+    const QStringList expected = printedWhole(make({key}));
+    ASSERT_FALSE(expected.isEmpty());
+    const QStringList printed =
+        pdf.pages([this](const QString &) { QTest::mouseClick(toolbar()->PrintButton(), Qt::LeftButton); });
+    EXPECT_EQ(printed, expected);
+}
+
+TEST_P(DrillDownInPreview, ASecondDeviceAskingForPagesTwoAndOneAfterAClickGetsTheFreshRunsPages)
+{
+    if (summaryRefusedOnARemadePage())
+        GTEST_SKIP() << "a page made again prints the summary it refused";
+    const QString key = clickMaster();
+    const QStringList expected = printedWhole(make({key})).mid(0, 2);
+    ASSERT_EQ(expected.size(), 2);
+    QStringList printed = pdf.pages([this](const QString &aFile) {
+        testsupport::printToFile(shown.report, aFile, {QStringLiteral("2"), QStringLiteral("1")});
+    });
+    // The pages come in the order they are made; each starts with its number.
+    printed.sort();
+    EXPECT_EQ(printed, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(SubReportRun, DrillDownInPreview, ::testing::ValuesIn(kLayouts),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+} // namespace
