@@ -35,7 +35,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -47,6 +46,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -118,6 +118,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_fileDialogs)
+            vcl::ModalRunner::setCurrent(nullptr);
         if (!m_schema.isEmpty() && connection && connection->connected())
             QSqlQuery(connection->database()).exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema));
         if (form)
@@ -318,6 +320,13 @@ protected:
         EXPECT_EQ(window->Selection()->SelectedComponents(), (QList<TppComponent *>{label}));
     }
 
+    /// The file dialogs from here on answer from the script returned (none chosen yet).
+    FileDialogScript *fileDialogs()
+    {
+        m_fileDialogs = std::make_unique<FileDialogScript>();
+        vcl::ModalRunner::setCurrent(m_fileDialogs.get());
+        return m_fileDialogs.get();
+    }
     /// A subreport in the detail band whose child report holds the label ppChildLabel ("Child"),
     /// saved into the edited row in the row's form.
     void addSubreportToTheRow()
@@ -342,6 +351,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_previousFolder;
     QString m_schema;
+    std::unique_ptr<FileDialogScript> m_fileDialogs;
     vcl::Form *form = nullptr;
     vcl::db::SqlConnection *connection = nullptr;
     vcl::db::SqlQuery *query = nullptr;
@@ -661,12 +671,7 @@ TEST_P(EditedRow, LoadFromFileThenSaveWritesTheSameRow)
     const QStringList before = reopened(kEdited);
     TppDesignerWindow *window = openInDesigner();
     editLabel();
-    auto *script = new FileDialogScript;
-    vcl::ModalRunner::setCurrent(script);
-    const auto restore = qScopeGuard([script] {
-        vcl::ModalRunner::setCurrent(nullptr);
-        delete script;
-    });
+    FileDialogScript *script = fileDialogs();
     script->fileName = m_dir.filePath(QStringLiteral("export.rtm"));
     window->SaveTemplateToFile(report, true);
     // The file carries other storage settings: another table's columns and the binary form.
@@ -731,12 +736,7 @@ TEST_P(EditedRow, TheSubreportChosenInTheOutlineIsTheOneTheSubreportFileItemsSav
     ASSERT_NE(mainLabel, nullptr);
     EXPECT_EQ(mainLabel->DesignControl(), nullptr) << "the main report's label is still on the surface";
 
-    auto *script = new FileDialogScript;
-    vcl::ModalRunner::setCurrent(script);
-    const auto restore = qScopeGuard([script] {
-        vcl::ModalRunner::setCurrent(nullptr);
-        delete script;
-    });
+    FileDialogScript *script = fileDialogs();
     // File | 保存子报表到文件 writes the child report alone.
     script->fileName = m_dir.filePath(QStringLiteral("child.rtm"));
     dsgtest::chooseMenuItem(window, "mniFile", "mniFileSaveSubReportToFile");
