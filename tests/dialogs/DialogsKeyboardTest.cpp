@@ -112,9 +112,19 @@ public:
         m_previousStorage = TppIniStoragePlugIn::StorageName();
         TppIniStoragePlugIn::SetStorageName(folder.filePath(QStringLiteral("Folnex.ini")));
         backend = testsupport::installPrinters({testsupport::officePrinter()}, QStringLiteral("Office"));
+        // A dialog that a failing step leaves waiting is cancelled, so that the test ends.
+        m_watchdog.setInterval(20000);
+        QObject::connect(&m_watchdog, &QTimer::timeout, [] {
+            if (auto *dialog = dynamic_cast<vcl::Form *>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "a dialog still waited after 20 s";
+                dialog->setModalResult(vcl::mrCancel);
+            }
+        });
+        m_watchdog.start();
     }
     void TearDown() override
     {
+        m_watchdog.stop();
         vcl::setPrinterBackend(nullptr);
         ppPrinterList()->Refresh();
         TppIniStoragePlugIn::SetStorageName(m_previousStorage);
@@ -135,6 +145,7 @@ public:
 
 private:
     QString m_previousStorage;
+    QTimer m_watchdog;
 };
 
 /// What the user does in a dialog once it is up.
