@@ -124,7 +124,7 @@ void TppForm::SetReportIcon(const vcl::Icon *aIcon)
 void TppForm::ExitActiveEdit()
 {
     QWidget *focus = QApplication::focusWidget();
-    if (!focus || !isAncestorOf(focus))
+    if (!focus || !isAncestorOf(focus) || focus == editFinishedByReturn())
         return;
     if (auto *edit = qobject_cast<QLineEdit *>(focus))
         emit edit->editingFinished();

@@ -64,7 +64,8 @@ public:
     /// mouse button is held down the box waits for its release (see the .cpp).
     void ShowWarning(const QString &aText);
     /// When the focused control is an edit box, finishes its editing, so that a value being typed
-    /// is taken before OK is processed.
+    /// is taken before OK is processed. An edit that the Return pressing OK has finished already
+    /// is left alone.
     void ExitActiveEdit();
     /// Shows the report's Icon in the title bar; an empty icon leaves the form's own.
     void SetReportIcon(const vcl::Icon *aIcon);

@@ -622,6 +622,15 @@ void TppDesignerWindow::ShowReportTab(TppCustomReport *aReport)
     tbsReport->setCurrentIndex(index);
 }
 
+void TppDesignerWindow::ChooseReportTab(TppCustomReport *aReport)
+{
+    const int index = tabIndexOf(aReport);
+    if (index < 0 || index == tbsReport->currentIndex() || !tbsReportChanging(index))
+        return;
+    const QSignalBlocker block(tbsReport);
+    tbsReport->setCurrentIndex(index);
+}
+
 void TppDesignerWindow::RenameReportTab(TppCustomReport *aReport)
 {
     const int index = tabIndexOf(aReport);

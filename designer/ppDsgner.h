@@ -140,7 +140,13 @@ public:
     TppCustomReport *GetTabReport() const;
     void RefreshReportTabs(TppCustomReport *aChild);
     void RemoveReportTab(TppCustomReport *aChild);
+    /// Selects the report's tab without making the report current (for a report made current
+    /// already).
     void ShowReportTab(TppCustomReport *aReport);
+    /// Does what a click on the report's tab does: the report becomes current and its tab is
+    /// selected; when making it current fails, the error is shown and the report shown stays.
+    /// Nothing for a report without a tab or the one whose tab is selected.
+    void ChooseReportTab(TppCustomReport *aReport);
     void RenameReportTab(TppCustomReport *aReport);
 
     // ---- the report designer operations

@@ -8,6 +8,7 @@
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -59,7 +60,8 @@ void TppTemplateDialog::create(vcl::Component *aOwner)
     m_header->setObjectName(QStringLiteral("hdrList"));
     m_header->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_header->setGeometry(6, 6, 406, 18);
-    m_list = new QListWidget(this);
+    auto *list = new vcl::ListBox(this);
+    m_list = list;
     m_list->setObjectName(QStringLiteral("lbxTemplates"));
     m_list->setSortingEnabled(true);
     m_list->setGeometry(6, 24, 406, 167);
@@ -75,7 +77,7 @@ void TppTemplateDialog::create(vcl::Component *aOwner)
     m_cancel = makeButton(this, "btnCancel", QStringLiteral("Cancel"), 337, 232);
     setButtonModalResult(m_cancel, vcl::mrCancel);
 
-    QObject::connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *aItem) {
+    QObject::connect(list, &vcl::ListBox::itemChosen, this, [this](QListWidgetItem *aItem) {
         vcl::guarded([&] { m_edit->setText(aItem->text()); });
     });
     QObject::connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *aItem) {

@@ -9,7 +9,10 @@
 #include "designer/ppDsgner.h"
 #include "designer/ppRptTree.h"
 
+#include "platform/vcl/Application.h"
+
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 /// Runs aFollow after whatever the surface already does when its selection settles.
@@ -81,9 +84,24 @@ void ppLinkReportTree(TppDesignerWindow *aWindow, TppReportTreeWindow *aTree)
         default: break;
         }
     };
+    // A report chosen in the outline is shown as a click on its tab shows it. Making a report
+    // current rebuilds the outline, so the choice is carried out once the outline's own selection
+    // change is over; the outline then shows the report current, also when the choice failed.
     aTree->OnReportSelected = [aWindow, tree](QObject *) {
-        if (auto *report = dynamic_cast<TppCustomReport *>(tree->GetSelectedReport()))
-            aWindow->ShowReportTab(report);
+        auto *report = dynamic_cast<TppCustomReport *>(tree->GetSelectedReport());
+        if (!report)
+            return;
+        QPointer<TppDesignerWindow> window(aWindow);
+        const uint64_t serial = report->serial();
+        QTimer::singleShot(0, aWindow, [window, tree, report, serial] {
+            vcl::guarded([&] {
+                if (!window || !vcl::Component::isAlive(report, serial))
+                    return;
+                window->ChooseReportTab(report);
+                if (tree)
+                    tree->SelectReport(window->CurrentReport());
+            });
+        });
     };
     follow();
 }

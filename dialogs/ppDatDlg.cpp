@@ -8,6 +8,7 @@
 #include "dialogs/DialogUnits.h"
 #include "dialogs/ppDlgUtils.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -21,26 +22,24 @@ void TppDataDialog::create(vcl::Component *aOwner)
     setObjectName(QStringLiteral("ppDataDialog"));
     setBorderStyle(vcl::bsDialog);
     m_none = QStringLiteral("<None>");
-    auto list = [this](const char *aLabel, const char *aList, int aTop, QLabel *&aLabelOut) {
+    auto list = [this](const char *aLabel, const char *aList, int aTop, QLabel *&aLabelOut, QString &aName) {
         aLabelOut = new QLabel(this);
         aLabelOut->setObjectName(QLatin1String(aLabel));
         aLabelOut->setGeometry(12, aTop, 200, 16);
-        auto *box = new QListWidget(this);
+        auto *box = new vcl::ListBox(this);
         box->setObjectName(QLatin1String(aList));
         box->setGeometry(12, aTop + 18, 200, 110);
         aLabelOut->setBuddy(box);
-        return box;
-    };
-    lbxMasterData = list("lblMaster", "lbxMasterData", 10, lblMaster);
-    lbxDetailData = list("lblDetail", "lbxDetailData", 146, lblDetail);
-    for (QListWidget *box : {lbxMasterData, lbxDetailData}) {
-        QString &name = box == lbxMasterData ? m_masterName : m_detailName;
-        QObject::connect(box, &QListWidget::itemClicked, this, [&name](QListWidgetItem *aItem) { name = aItem->text(); });
-        QObject::connect(box, &QListWidget::itemDoubleClicked, this, [this, &name](QListWidgetItem *aItem) {
-            name = aItem->text();
+        // An entry chosen with a click or the arrow keys is the list's chosen name.
+        QObject::connect(box, &vcl::ListBox::itemChosen, this, [&aName](QListWidgetItem *aItem) { aName = aItem->text(); });
+        QObject::connect(box, &QListWidget::itemDoubleClicked, this, [this, &aName](QListWidgetItem *aItem) {
+            aName = aItem->text();
             vcl::guarded([this] { btnOKClick(); });
         });
-    }
+        return box;
+    };
+    lbxMasterData = list("lblMaster", "lbxMasterData", 10, lblMaster, m_masterName);
+    lbxDetailData = list("lblDetail", "lbxDetailData", 146, lblDetail, m_detailName);
     ppMakeOkCancel(this, btnOK, btnCancel, 12, 288, false);
     btnCancel->move(124, btnCancel->y());
     QObject::connect(btnOK, &QPushButton::clicked, this, [this] { vcl::guarded([this] { btnOKClick(); }); });

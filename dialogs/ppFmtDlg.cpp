@@ -6,6 +6,7 @@
 #include "dialogs/DialogUnits.h"
 #include "dialogs/ppDlgUtils.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -61,11 +62,12 @@ void TppFormatDialog::create(vcl::Component *aOwner)
     edtDisplayFormat->setObjectName(QStringLiteral("edtDisplayFormat"));
     edtDisplayFormat->setGeometry(18, 36, 264, 24);
     lblDisplayFormat->setBuddy(edtDisplayFormat);
-    lbxDisplayFormats = new QListWidget(this);
+    auto *formats = new vcl::ListBox(this);
+    lbxDisplayFormats = formats;
     lbxDisplayFormats->setObjectName(QStringLiteral("lbxDisplayFormats"));
     lbxDisplayFormats->setGeometry(18, 68, 264, kShorter + 8);
     lbxDisplayFormats->setItemDelegate(new FormatEntryDelegate(lbxDisplayFormats));
-    QObject::connect(lbxDisplayFormats, &QListWidget::itemClicked, this,
+    QObject::connect(formats, &vcl::ListBox::itemChosen, this,
                      [this](QListWidgetItem *aItem) { vcl::guarded([&] { SelectEntry(lbxDisplayFormats->row(aItem)); }); });
     ppMakeOkCancel(this, btnOK, btnCancel, 124, 216, true);
     setFixedSize(300, 250);

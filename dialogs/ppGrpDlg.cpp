@@ -15,6 +15,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,11 +77,12 @@ void TppGroupDialog::create(vcl::Component *aOwner)
     top->addWidget(lblGroups);
     top->addWidget(cbxBreakDescriptions, 1);
     grid->addLayout(top, 0, 0);
-    lstGroups = new QListWidget(bvlWindow);
+    auto *groups = new vcl::ListBox(bvlWindow);
+    lstGroups = groups;
     lstGroups->setObjectName(QStringLiteral("lstGroups"));
     lstGroups->setSelectionMode(QAbstractItemView::SingleSelection);
     lstGroups->viewport()->installEventFilter(this);
-    QObject::connect(lstGroups, &QListWidget::itemClicked, this, [this] { vcl::guarded([this] { lstGroupsClick(); }); });
+    QObject::connect(groups, &vcl::ListBox::itemChosen, this, [this] { vcl::guarded([this] { lstGroupsClick(); }); });
     grid->addWidget(lstGroups, 1, 0);
     auto *side = new QVBoxLayout;
     btnAdd = new QPushButton(QStringLiteral("&Add"), bvlWindow);

@@ -49,9 +49,8 @@ void TppMemoDialog::create(vcl::Component *aOwner)
     btnSave = button("btnSave", QStringLiteral("&Save..."), 96);
     QObject::connect(btnLoad, &QPushButton::clicked, this, [this] { vcl::guarded([this] { btnLoadClick(); }); });
     QObject::connect(btnSave, &QPushButton::clicked, this, [this] { vcl::guarded([this] { btnSaveClick(); }); });
+    // OK is the default button; Return in the editor still starts a new line, the editor takes it.
     ppMakeOkCancel(this, btnOK, btnCancel, 260, 256, true);
-    // The editor takes Enter for new lines; OK is clicked.
-    btnOK->setDefault(false);
     resize(436, 290);
 }
 

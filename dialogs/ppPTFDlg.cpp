@@ -11,6 +11,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,9 +54,9 @@ QLabel *makeLabel(QWidget *aParent, const char *aName, const QString &aText, int
     return label;
 }
 
-QListWidget *makeList(QWidget *aParent, const char *aName, int aLeft, int aTop)
+vcl::ListBox *makeList(QWidget *aParent, const char *aName, int aLeft, int aTop)
 {
-    auto *list = new QListWidget(aParent);
+    auto *list = new vcl::ListBox(aParent);
     list->setObjectName(QLatin1String(aName));
     list->setGeometry(aLeft, aTop, 120, 160);
     return list;
@@ -107,8 +108,9 @@ void TppPrintToFileSetupDialog::create(vcl::Component *aOwner)
                      [this](int aIndex) { vcl::guarded([&] { SetFileType(TppFileType(aIndex)); }); });
 
     lblBands = makeLabel(p, "lblBands", QStringLiteral("Bands"), 8, 110);
-    lbxBands = makeList(p, "lbxBands", 8, 128);
-    QObject::connect(lbxBands, &QListWidget::itemClicked, this,
+    vcl::ListBox *bands = makeList(p, "lbxBands", 8, 128);
+    lbxBands = bands;
+    QObject::connect(bands, &vcl::ListBox::itemChosen, this,
                      [this] { vcl::guarded([this] { ShowBand(lbxBands->currentRow()); }); });
     lblAvailableControls = makeLabel(p, "lblAvailableControls", QStringLiteral("Available Controls"), 136, 110);
     lbxItemsAvailable = makeList(p, "lbxItemsAvailable", 136, 128);
@@ -119,7 +121,8 @@ void TppPrintToFileSetupDialog::create(vcl::Component *aOwner)
     spbDeselectItem->setEnabled(false);
     spbDeselectAllItems->setEnabled(false);
     lblSelectedControls = makeLabel(p, "lblSelectedControls", QStringLiteral("Selected Controls"), 294, 110);
-    lbxItemsSelected = makeList(p, "lbxItemsSelected", 294, 128);
+    vcl::ListBox *itemsSelected = makeList(p, "lbxItemsSelected", 294, 128);
+    lbxItemsSelected = itemsSelected;
     lbxItemsSelected->viewport()->installEventFilter(this);
     spbMoveFieldUp = makeArrow(p, "spbMoveFieldUp", Qt::UpArrow, false, 420, 170);
     spbMoveFieldDown = makeArrow(p, "spbMoveFieldDown", Qt::DownArrow, false, 420, 200);
@@ -132,7 +135,7 @@ void TppPrintToFileSetupDialog::create(vcl::Component *aOwner)
                      [this] { vcl::guarded([this] { DeselectAllItems(); }); });
     QObject::connect(spbMoveFieldUp, &QToolButton::clicked, this, [this] { vcl::guarded([this] { MoveFieldUp(); }); });
     QObject::connect(spbMoveFieldDown, &QToolButton::clicked, this, [this] { vcl::guarded([this] { MoveFieldDown(); }); });
-    QObject::connect(lbxItemsSelected, &QListWidget::itemClicked, this,
+    QObject::connect(itemsSelected, &vcl::ListBox::itemChosen, this,
                      [this] { vcl::guarded([this] { lbxItemsSelectedClick(); }); });
 
     lblSaveLength = makeLabel(p, "lblSaveLength", QStringLiteral("Save Length"), 294, 296);

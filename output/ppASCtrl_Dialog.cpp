@@ -10,7 +10,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -113,9 +112,6 @@ void TppAutoSearchDialog::Init()
         auto *layout = static_cast<QVBoxLayout *>(this->layout());
         delete layout->takeAt(0);
         layout->insertWidget(0, m_notebook->ScrollBox(), 1);
-        // Enter in a value edit presses the default button, as in every dialog.
-        for (QLineEdit *edit : m_notebook->ScrollBox()->findChildren<QLineEdit *>())
-            QObject::connect(edit, &QLineEdit::returnPressed, this, [this] { vcl::guarded([this] { OK(); }); });
         m_shpMandatory->setVisible(m_notebook->MandatorySeen());
         m_lblMandatory->setVisible(m_notebook->MandatorySeen());
     }

@@ -10,6 +10,8 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <cmath>
 
@@ -256,11 +258,42 @@ void Form::closeEvent(QCloseEvent *e)
     });
 }
 
+QPushButton *Form::returnButton() const
+{
+    const auto pressable = [this](QPushButton *aButton) {
+        return aButton && aButton->window() == this && aButton->isVisible() && aButton->isEnabled();
+    };
+    // A button with the focus is the one Return means, as on any desktop.
+    if (auto *focused = qobject_cast<QPushButton *>(focusWidget()); pressable(focused))
+        return focused;
+    for (QPushButton *button : findChildren<QPushButton *>())
+        if (button->isDefault() && pressable(button))
+            return button;
+    return nullptr;
+}
+
 void Form::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && m_cancelButton && m_cancelButton->isEnabled()) {
         guarded([this] { m_cancelButton->click(); });
         return;
+    }
+    // Return reaches the form only when the control with the focus left it: controls that use
+    // Return (a multi-line edit, an item edited in place, a combo box's open list) take it.
+    const bool returnKey = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+                           (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (returnKey) {
+        if (QPushButton *button = returnButton()) {
+            // An edit that could take its text has said editingFinished for this Return already:
+            // its value is in, or was refused with a message; OK must not take it a second time.
+            auto *edit = qobject_cast<QLineEdit *>(focusWidget());
+            m_editFinishedByReturn = edit && edit->hasAcceptableInput() ? edit : nullptr;
+            const QPointer<Form> self(this);
+            guarded([button] { button->click(); });
+            if (self)
+                m_editFinishedByReturn = nullptr;
+            return;
+        }
     }
     QWidget::keyPressEvent(e);
 }

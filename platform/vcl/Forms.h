@@ -11,6 +11,7 @@
 
 class QAbstractButton;
 class QEventLoop;
+class QPushButton;
 
 namespace vcl {
 
@@ -35,6 +36,12 @@ using CloseEvent = Event<void(Object *Sender, CloseAction &Action)>;
 /// Modal use: showModal runs its own event loop until ModalResult becomes nonzero (a button bound
 /// with setButtonModalResult, code, a timer); OnCloseQuery may refuse, then the loop goes on. An
 /// error raised by a handler while the loop runs is shown and the loop goes on.
+///
+/// Keys: Escape clicks the cancel button. Return (and Enter) presses the button that has the
+/// focus, or else the default button (QPushButton::setDefault), from any control that leaves
+/// Return to its window: an edit, a list, a closed combo box, a check box. Controls that use
+/// Return themselves keep it: a multi-line edit, an item being edited in place, a combo box's
+/// open list, an edit with a Return handler of its own that takes the key.
 ///
 /// Events, in the order they fire: OnShow when the window is shown; OnActivate after it (the first
 /// activation is posted once the window is shown, so that long work inside OnActivate runs with the
@@ -87,6 +94,9 @@ public:
 
     /// Asks OnCloseQuery; true when the form may close.
     virtual bool closeQuery();
+    /// The button Return presses now: the enabled push button with the focus, else the form's
+    /// shown and enabled default button; null when there is none.
+    QPushButton *returnButton() const;
 
     NotifyEvent OnCreate;
     NotifyEvent OnShow;
@@ -110,6 +120,11 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    /// The edit that the Return now pressing a button has already finished (it said
+    /// editingFinished before it left the key to the form); null at any other time. OK handlers
+    /// that finish the focused edit themselves leave this one alone, so that its value is taken
+    /// (or refused) once.
+    QWidget *editFinishedByReturn() const { return m_editFinishedByReturn; }
 
 private:
     void activateOnce();
@@ -122,6 +137,7 @@ private:
     bool m_activationPosted = false;
     bool m_releasing = false;
     QPointer<QAbstractButton> m_cancelButton;
+    QPointer<QWidget> m_editFinishedByReturn;
 };
 
 // The platform's cursor numbers beyond crDefault and crHourGlass (Graphics.h).

@@ -16,11 +16,29 @@
 #include "platform/vcl/Streams.h"
 #include "tests/designer/SettingsFolder.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace dsgtest {
+
+/// Opens aMenu of the shown window's main menu as a click on its title does and clicks its item
+/// aItem with the mouse; returns once what the item started is over.
+inline void chooseMenuItem(TppDesignerWindow *aWindow, const char *aMenu, const char *aItem)
+{
+    QMenu *menu = aWindow->MenuItem(QLatin1String(aMenu))->menu();
+    menu->popup(aWindow->mapToGlobal(QPoint(40, 40)));
+    QCoreApplication::processEvents();
+    QAction *item = aWindow->MenuItem(QLatin1String(aItem));
+    ASSERT_TRUE(menu->isVisible() && item->isVisible() && item->isEnabled()) << aItem << " cannot be chosen";
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    menu->close();
+}
 
 /// A shown designer window of WindowSize() on `report` ("ppReport1", default bands). Fixtures put
 /// what the report holds before the window opens in BeforeDesigning.

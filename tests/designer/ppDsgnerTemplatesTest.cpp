@@ -5,6 +5,7 @@
 #include "designer/ppDsgner.h"
 
 #include "components/ppCtrls.h"
+#include "components/ppSubRpt.h"
 #include "core/ppBandKinds.h"
 #include "core/ppBands.h"
 #include "core/ppDBPipe.h"
@@ -14,6 +15,8 @@
 #include "designer/ppClipboard.h"
 #include "designer/ppDsgnCt.h"
 #include "designer/ppEndUsr.h"
+#include "designer/ppRptTree.h"
+#include "designer/ppTBMgr.h"
 #include "designer/ppTmplDlg.h"
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Application.h"
@@ -24,6 +27,7 @@
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/UdlFile.h"
+#include "tests/designer/DesignerFixture.h"
 #include "tests/designer/FileDialogScript.h"
 #include "tests/support/TestSupport.h"
 
@@ -31,7 +35,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -41,7 +44,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -113,6 +118,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_fileDialogs)
+            vcl::ModalRunner::setCurrent(nullptr);
         if (!m_schema.isEmpty() && connection && connection->connected())
             QSqlQuery(connection->database()).exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema));
         if (form)
@@ -254,6 +261,18 @@ protected:
             text += QChar(code.toInt());
         return m.captured(1) + u'\'' + text + u'\'';
     }
+    /// The lines of aAfter that aBefore lacks, wherever they stand (both in the text form), each
+    /// counted as often as it occurs.
+    static QStringList addedLines(QStringList aBefore, const QStringList &aAfter)
+    {
+        for (QString &line : aBefore)
+            line = normalised(line);
+        QStringList added;
+        for (const QString &line : aAfter)
+            if (!aBefore.removeOne(normalised(line)))
+                added << line.trimmed();
+        return added;
+    }
     /// The lines of aAfter that are not in aBefore (both in the text form).
     static QStringList changedLines(const QStringList &aBefore, const QStringList &aAfter)
     {
@@ -301,9 +320,38 @@ protected:
         EXPECT_EQ(window->Selection()->SelectedComponents(), (QList<TppComponent *>{label}));
     }
 
+    /// The file dialogs from here on answer from the script returned (none chosen yet).
+    FileDialogScript *fileDialogs()
+    {
+        m_fileDialogs = std::make_unique<FileDialogScript>();
+        vcl::ModalRunner::setCurrent(m_fileDialogs.get());
+        return m_fileDialogs.get();
+    }
+    /// A subreport in the detail band whose child report holds the label ppChildLabel ("Child"),
+    /// saved into the edited row in the row's form.
+    void addSubreportToTheRow()
+    {
+        auto *sub = vcl::make<TppSubReport>(form);
+        sub->setName(QStringLiteral("ppSubReport1"));
+        sub->SetBand(report->GetDetailBand());
+        auto *child = vcl::make<TppChildReport>(form);
+        child->setName(QStringLiteral("ppChildReport1"));
+        child->SetParent(sub);
+        child->SetParentReport(report);
+        child->CreateDefaultBands();
+        auto *label = vcl::make<TppLabel>(form);
+        label->setName(QStringLiteral("ppChildLabel"));
+        label->setCaption(QStringLiteral("Child"));
+        label->SetBand(child->GetDetailBand());
+        storage(report)->SetFormat(GetParam().storedForm);
+        storage(report)->SaveToDatabase();
+        storage(report)->SetFormat(ftASCII);
+    }
+
     QTemporaryDir m_dir;
     QString m_previousFolder;
     QString m_schema;
+    std::unique_ptr<FileDialogScript> m_fileDialogs;
     vcl::Form *form = nullptr;
     vcl::db::SqlConnection *connection = nullptr;
     vcl::db::SqlQuery *query = nullptr;
@@ -623,12 +671,7 @@ TEST_P(EditedRow, LoadFromFileThenSaveWritesTheSameRow)
     const QStringList before = reopened(kEdited);
     TppDesignerWindow *window = openInDesigner();
     editLabel();
-    auto *script = new FileDialogScript;
-    vcl::ModalRunner::setCurrent(script);
-    const auto restore = qScopeGuard([script] {
-        vcl::ModalRunner::setCurrent(nullptr);
-        delete script;
-    });
+    FileDialogScript *script = fileDialogs();
     script->fileName = m_dir.filePath(QStringLiteral("export.rtm"));
     window->SaveTemplateToFile(report, true);
     // The file carries other storage settings: another table's columns and the binary form.
@@ -654,6 +697,74 @@ TEST_P(EditedRow, LoadFromFileThenSaveWritesTheSameRow)
     EXPECT_EQ(rows(), rowsBefore);
     const QStringList changed = changedLines(before, reopened(kEdited));
     EXPECT_EQ(changed, (QStringList{QStringLiteral("Caption = '新的标题'"), QStringLiteral("mmLeft = 25400")}));
+}
+
+/// The report outline's subreport node does what the subreport's tab does: the child report is
+/// shown, the File menu's subreport items save and load it, and Save writes the main report with
+/// the child's new layout back into the row.
+TEST_P(EditedRow, TheSubreportChosenInTheOutlineIsTheOneTheSubreportFileItemsSaveAndLoad)
+{
+    addSubreportToTheRow();
+    const QStringList before = reopened(kEdited);
+    TppDesignerWindow *window = openInDesigner();
+    window->resize(900, 700);
+    window->show();
+    QCoreApplication::processEvents();
+    auto *outline = dynamic_cast<TppReportTreeWindow *>(window->Toolbars()->Manager()->FindWindow(QStringLiteral("ReportOutline")));
+    ASSERT_NE(outline, nullptr);
+    outline->show();
+    QCoreApplication::processEvents();
+    auto *child = dynamic_cast<TppChildReport *>(form->findComponent(QStringLiteral("ppChildReport1")));
+    ASSERT_NE(child, nullptr);
+    QTreeWidgetItem *node = outline->FindReportNode(child);
+    ASSERT_NE(node, nullptr);
+    QTreeWidget *tree = outline->ReportTree();
+    tree->scrollToItem(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    // The child report is on the surface, its tab selected and its node in the outline.
+    EXPECT_EQ(window->CurrentReport(), child);
+    EXPECT_EQ(window->GetTabReport(), child);
+    EXPECT_EQ(outline->GetSelectedReport(), child);
+    auto *childLabel = dynamic_cast<TppLabel *>(form->findComponent(QStringLiteral("ppChildLabel")));
+    ASSERT_NE(childLabel, nullptr);
+    auto *shown = dynamic_cast<TppDesignControl *>(childLabel->DesignControl());
+    EXPECT_TRUE(shown && shown->isVisible()) << "the child report's label is not on the surface";
+    auto *mainLabel = dynamic_cast<TppLabel *>(form->findComponent(QStringLiteral("ppLabel1")));
+    ASSERT_NE(mainLabel, nullptr);
+    EXPECT_EQ(mainLabel->DesignControl(), nullptr) << "the main report's label is still on the surface";
+
+    FileDialogScript *script = fileDialogs();
+    // File | 保存子报表到文件 writes the child report alone.
+    script->fileName = m_dir.filePath(QStringLiteral("child.rtm"));
+    dsgtest::chooseMenuItem(window, "mniFile", "mniFileSaveSubReportToFile");
+    QFile file(script->fileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("object ppChildReport1: TppChildReport")) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains("ppChildLabel"));
+    EXPECT_FALSE(text.contains("ppLabel1")) << "the file holds the main report's layout";
+    // The file's label gets another caption, and File | 从文件调入子报表 reads it into the child.
+    text.replace("'Child'", "'Loaded'");
+    file.resize(0);
+    file.write(text);
+    file.close();
+    dsgtest::chooseMenuItem(window, "mniFile", "mniFileLoadSubreportFromFile");
+    // File | 存盘: the row holds the main report as it was, with the child's new caption.
+    dsgtest::chooseMenuItem(window, "mniFile", "mniFileSave");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(rows(), rowsBefore);
+    // The child report took the main report's template settings when it was shown, as every
+    // child report shown does; nothing else of the layout changed.
+    const QStringList after = reopened(kEdited);
+    EXPECT_EQ(addedLines(before, after),
+              (QStringList{QStringLiteral("Template.DatabaseSettings.NameField = 'format_name'"),
+                           QStringLiteral("Template.DatabaseSettings.TemplateField = 'format_body'"),
+                           QStringLiteral("Template.Format = ftASCII"), QStringLiteral("Template.SaveTo = stDatabase"),
+                           QStringLiteral("Caption = 'Loaded'")}));
+    EXPECT_EQ(addedLines(after, before), QStringList{QStringLiteral("Caption = 'Child'")});
 }
 
 } // namespace

@@ -76,7 +76,7 @@ void typeOver(QLineEdit *aEdit, const QString &aText)
     QTest::keyClicks(aEdit, aText);
 }
 
-int DialogFixture::runModal(TppForm *aForm, const std::function<void()> &aScript)
+int DialogFixture::runModal(vcl::Form *aForm, const std::function<void()> &aScript)
 {
     QTimer::singleShot(0, aForm, [aForm, aScript] {
         aScript();

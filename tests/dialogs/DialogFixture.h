@@ -94,7 +94,7 @@ protected:
     TppGroup *group(const QString &aField);
     /// Shows aForm modally and runs aScript once it is up; a script that leaves it open cancels
     /// it (and fails), so that a failing step cannot hang the test. Answers the modal result.
-    static int runModal(TppForm *aForm, const std::function<void()> &aScript);
+    static int runModal(vcl::Form *aForm, const std::function<void()> &aScript);
     /// Runs aScript on the dialog of class T once a caller has shown it (a component's menu
     /// item shows its own dialog); a dialog left open is cancelled and fails the test.
     template <class T>
