@@ -1,17 +1,22 @@
 // tests/components/ppReport_PrintAgainTest.cpp
 // The same report printed again, as a program drives it: printed, reset, its pipelines released
-// or re-pointed, printed again. Each print is written to a report text file (Print without dialogs)
-// and compared with what a fresh report, built directly in the final state on pipelines of its
-// own, prints: the pages of a report never depend on how it got to where it is.
+// or re-pointed, printed again; and a report saved to its template and read back. Each print is
+// written to a report text file (Print without dialogs) and compared with what a fresh report,
+// built directly in the final state on pipelines of its own, prints: the pages of a report never
+// depend on how it got to where it is.
 #include "components/ppCtrls.h"
+#include "components/ppSubRpt.h"
 
 #include "core/ppBandKinds.h"
 #include "core/ppDB.h"
 #include "core/ppDBPipe.h"
+#include "core/ppGroup.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
+#include "core/ppTmplat.h"
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Printers.h"
+#include "platform/vcl/Streams.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -34,6 +39,7 @@ struct Layout
     vcl::db::SqlConnection *connection = nullptr;
     TppReport *report = nullptr;
     QMap<QString, TppDBPipeline *> pipelines;
+    int made = 0;
 
     /// A pipeline over aSql that closes its dataset when it is closed, as a program that lets its
     /// data go after printing sets it.
@@ -53,17 +59,50 @@ struct Layout
         l->SetDetailFieldName(QStringLiteral("customer_id"));
         l->SetParent(aDetail);
     }
+    /// A component of the form, named as the designer names them (templates store them by name).
     template <class T>
-    T *band(int aHeight)
+    T *make()
     {
-        auto *b = vcl::make<T>(form);
-        b->SetReport(report);
+        auto *c = vcl::make<T>(form);
+        c->setName(QStringLiteral("pp%1%2").arg(T::staticClassInfo().name().mid(3)).arg(++made));
+        return c;
+    }
+    template <class T>
+    T *band(int aHeight, TppCustomReport *aReport = nullptr)
+    {
+        auto *b = make<T>();
+        b->SetReport(aReport ? aReport : report);
         b->SetmmHeight(aHeight);
         return b;
     }
+    /// A group of the report breaking on aField of aPipeline, with its header and footer.
+    std::pair<TppGroupHeaderBand *, TppGroupFooterBand *> group(TppDataPipeline *aPipeline, const QString &aField)
+    {
+        auto *g = make<TppGroup>();
+        g->SetReport(report);
+        g->SetDataPipeline(aPipeline);
+        g->SetBreakName(aField);
+        auto *header = make<TppGroupHeaderBand>();
+        header->SetGroup(g);
+        header->SetmmHeight(5000);
+        auto *footer = make<TppGroupFooterBand>();
+        footer->SetGroup(g);
+        footer->SetmmHeight(5000);
+        return {header, footer};
+    }
+    /// A child subreport on aBand below its top 5 mm, on aPipeline; its child report has no band.
+    TppSubReport *subReport(TppBand *aBand, TppDataPipeline *aPipeline)
+    {
+        auto *sub = make<TppSubReport>();
+        sub->SetBand(aBand);
+        sub->SetmmBounds(0, 5000, 90000, 5000);
+        sub->CreateReport(report);
+        sub->SetDataPipeline(aPipeline);
+        return sub;
+    }
     void text(TppBand *aBand, TppDataPipeline *aPipeline, const QString &aField)
     {
-        auto *t = vcl::make<TppDBText>(form);
+        auto *t = make<TppDBText>();
         t->SetBand(aBand);
         t->SetDataPipeline(aPipeline);
         t->SetDataField(aField);
@@ -71,7 +110,7 @@ struct Layout
     }
     void label(TppBand *aBand, const QString &aCaption)
     {
-        auto *l = vcl::make<TppLabel>(form);
+        auto *l = make<TppLabel>();
         l->SetBand(aBand);
         l->SetCaption(aCaption);
         l->SetmmBounds(0, 0, 60000, 4000);
@@ -145,7 +184,10 @@ const SequenceCase kSequences[] = {
      "1439"},
 };
 
-class PrintAgain : public ::testing::TestWithParam<SequenceCase>
+/// A report under test and a fresh one built directly in the final state, each on a copy of the
+/// sample database of its own, printed on the PDF printer's page.
+template <class Case>
+class AgainstAFreshReport : public ::testing::TestWithParam<Case>
 {
 protected:
     void SetUp() override
@@ -178,7 +220,7 @@ protected:
         layout.report->setName(QStringLiteral("ppReport1"));
         layout.report->PrinterSetup()->setPrinterName(m_printer);
         testsupport::setPage(layout.report, 100000, 100000, 5000);
-        GetParam().build(layout, aFinal);
+        this->GetParam().build(layout, aFinal);
         return layout;
     }
 
@@ -220,6 +262,8 @@ private:
     int m_prints = 0;
 };
 
+using PrintAgain = AgainstAFreshReport<SequenceCase>;
+
 TEST_P(PrintAgain, PrintsWhatAFreshReportPrints)
 {
     const QString fresh = printed(m_fresh.report);
@@ -253,6 +297,79 @@ TEST_P(PrintAgain, PrintsWhatAFreshReportPrints)
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, PrintAgain, ::testing::ValuesIn(kSequences),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- templates read back ------------------------------------------------------------------------
+
+struct ReadBackCase
+{
+    const char *name;
+    void (*build)(Layout &aLayout, bool aFinal);
+    TppFormatType format;
+    /// A text the fresh report's pages hold.
+    const char *freshHolds;
+};
+
+/// Customers 1 and 2, each with its orders below 400 (three each) listed by a child subreport in
+/// the group header (or footer) of the group on the customer.
+void ordersInAGroupBand(Layout &aLayout, bool aFooter)
+{
+    TppDBPipeline *customers = aLayout.pipeline(
+        QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 2 order by customer_id"));
+    TppDBPipeline *orders = aLayout.pipeline(QStringLiteral("plOrders"),
+                                             QStringLiteral("select * from orders where customer_id <= 2 and order_id < 400 "
+                                                            "order by customer_id, order_id"));
+    aLayout.link(customers, orders);
+    aLayout.report->SetDataPipeline(customers);
+    aLayout.text(aLayout.band<TppDetailBand>(5000), customers, QStringLiteral("customer_name"));
+    const auto [header, footer] = aLayout.group(customers, QStringLiteral("customer_id"));
+    TppBand *band = aFooter ? static_cast<TppBand *>(footer) : header;
+    aLayout.label(band, aFooter ? QStringLiteral("Orders above") : QStringLiteral("Orders below"));
+    // The subreport makes its band grow with it, as the band's "DynamicHeight" does.
+    TppSubReport *sub = aLayout.subReport(band, orders);
+    ASSERT_EQ(band->PrintHeight(), phDynamic);
+    aLayout.text(aLayout.band<TppDetailBand>(5000, sub->Report()), orders, QStringLiteral("order_id"));
+}
+
+/// Customers 1 to 3, each with a child subreport without a pipeline whose child report has no band
+/// left: it prints the default bands a child report gets.
+void childReportWithoutBands(Layout &aLayout, bool)
+{
+    TppDBPipeline *customers = aLayout.pipeline(
+        QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
+    aLayout.report->SetDataPipeline(customers);
+    TppDetailBand *detail = aLayout.band<TppDetailBand>(5000);
+    aLayout.text(detail, customers, QStringLiteral("customer_name"));
+    TppSubReport *sub = aLayout.subReport(detail, nullptr);
+    ASSERT_EQ(sub->Report()->BandCount(), 0);
+}
+
+const ReadBackCase kReadBacks[] = {
+    {"GroupHeaderGrowingText", [](Layout &aLayout, bool) { ordersInAGroupBand(aLayout, false); }, ftASCII, "359"},
+    {"GroupHeaderGrowingBinary", [](Layout &aLayout, bool) { ordersInAGroupBand(aLayout, false); }, ftBinary, "359"},
+    {"GroupFooterGrowingText", [](Layout &aLayout, bool) { ordersInAGroupBand(aLayout, true); }, ftASCII, "359"},
+    {"GroupFooterGrowingBinary", [](Layout &aLayout, bool) { ordersInAGroupBand(aLayout, true); }, ftBinary, "359"},
+    {"ChildReportWithoutBandsText", childReportWithoutBands, ftASCII, "北京华夏商贸有限公司"},
+    {"ChildReportWithoutBandsBinary", childReportWithoutBands, ftBinary, "北京华夏商贸有限公司"},
+};
+
+using ReadBack = AgainstAFreshReport<ReadBackCase>;
+
+TEST_P(ReadBack, PrintsAsBeforeItWasSaved)
+{
+    const QString fresh = printed(m_fresh.report);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(fresh.contains(QString::fromUtf8(GetParam().freshHolds))) << fresh.toStdString();
+    auto *storage = static_cast<TppTemplate *>(m_tested.report->Template());
+    storage->SetFormat(GetParam().format);
+    vcl::MemoryStream saved;
+    storage->SaveToStream(saved);
+    vcl::MemoryStream stream(saved.bytes());
+    storage->LoadFromStream(stream);
+    EXPECT_EQ(printed(m_tested.report), fresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, ReadBack, ::testing::ValuesIn(kReadBacks),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace
