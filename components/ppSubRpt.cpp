@@ -206,6 +206,9 @@ void TppSubReport::SetReport(TppChildReport *aReport)
     if (TppCustomReport *parent = parentReport())
         m_report->SetParentReport(parent);
     AddNotify(m_report);
+    // The bands a child report makes when it has none follow the subreport's behaviour, also for
+    // a child report read from a template (the set itself is not stored).
+    updateDefaultBands();
     if (!isReadingOrLoading())
         if (TppCustomReport *parent = parentReport())
             m_report->SetLanguage(parent->Language());
@@ -233,7 +236,6 @@ void TppSubReport::CreateReport(TppCustomReport *aMasterReport)
     report->SetReportDesigner(aMasterReport->ReportDesigner());
     report->SetUnits(Units());
     report->SetDataPipeline(DataPipeline());
-    updateDefaultBands();
 }
 
 void TppSubReport::CreatedInDesigner() { CreateReport(mainReport()); }

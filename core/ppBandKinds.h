@@ -436,6 +436,8 @@ class TppGroupBand : public TppCustomBand, public TppGroupBandIntf
 {
     VCL_CLASS(TppGroupBand, TppCustomBand)
 public:
+    /// Publishes PrintHeight, as every band kind but the page style does.
+    static void describe(vcl::ClassBuilder<TppGroupBand> &b);
     void create(vcl::Component *aOwner) override;
     void destroy() override;
     TppGroup *Group() const override { return m_group; }

@@ -591,6 +591,12 @@ void TppDetailBand::EndPrint()
 
 // ---- group bands ------------------------------------------------------------------------------------------
 
+void TppGroupBand::describe(vcl::ClassBuilder<TppGroupBand> &b)
+{
+    // A group header that grows with a subreport or a memo must come back dynamic from its template.
+    b.prop(QStringLiteral("PrintHeight"), &TppBand::PrintHeight, &TppBand::SetPrintHeight).defaultValue(phStatic);
+}
+
 void TppGroupBand::create(vcl::Component *aOwner)
 {
     inherited::create(aOwner);

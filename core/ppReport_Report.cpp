@@ -358,6 +358,9 @@ void TppReport::ReleaseDataPipelines()
     GetSubReports(all);
     for (const TppChildReportEntry &entry : std::as_const(all))
         entry.Report->Engine()->ClosePipelines();
+    // The run stood on those pipelines: the next print starts a new one, which opens them again,
+    // instead of going on over closed pipelines and printing their fields blank.
+    Reset();
 }
 
 void TppReport::BeforeFirstGeneration()

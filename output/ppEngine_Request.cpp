@@ -103,7 +103,13 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
             }
             engine->m_requestPositions = {};
         }
-    } putBack{this, master, detail};
+    };
+    // A pipeline the request found closed had no place to go back to: the run opened it, and it
+    // stays where the run left it. Its noted place is empty, and putting that back would wipe the
+    // no-records flag of a pipeline without records, so that the next print of the run would take
+    // the report for one with data.
+    auto wasOpen = [](TppDataPipeline *aPipeline) { return aPipeline && aPipeline->GetActive() ? aPipeline : nullptr; };
+    PutBack putBack{this, wasOpen(master), wasOpen(detail)};
 
     if (report->PrintingAsSubReport() && m_positionsSaved) {
         applyPosition(master, m_pageEndPositions[0]);

@@ -133,7 +133,13 @@ void TppEngine::openPipelines()
 {
     TppCustomReport *report = Report();
     m_positionsRestorePending = false;
-    std::tie(m_reportPipeline, m_detailPipeline) = traversedPipelines();
+    const std::pair<TppDataPipeline *, TppDataPipeline *> traversed = traversedPipelines();
+    // A pipeline an earlier run opened and this one no longer traverses (the report was given
+    // another pipeline) is still the engine's to close: ClosePipelines lets it go with the others.
+    for (TppDataPipeline *earlier : {m_reportPipeline, m_detailPipeline})
+        if (earlier && earlier != traversed.first && earlier != traversed.second && !m_extraPipelines.contains(earlier))
+            m_extraPipelines.append(earlier);
+    std::tie(m_reportPipeline, m_detailPipeline) = traversed;
     m_startBookmark.reset();
     // The components' own pipelines open first: a subreport's detail pipeline must be open before
     // its master moves to its first record, or the master, skipping records without details,
@@ -186,9 +192,12 @@ void TppEngine::releasePipelines(bool aClose)
     QList<TppDataPipeline *> all = m_extraPipelines;
     all.prepend(m_detailPipeline);
     all.prepend(m_reportPipeline);
+    QList<TppDataPipeline *> done;
     for (TppDataPipeline *pipeline : std::as_const(all)) {
-        if (!pipeline)
+        // A lookup pipeline of an earlier run may be traversed now: it is closed once.
+        if (!pipeline || done.contains(pipeline))
             continue;
+        done.append(pipeline);
         forgetPipeline(pipeline, false);
         pipeline->RemoveEventNotify(this);
         RemoveNotify(pipeline);

@@ -704,6 +704,37 @@ TEST_F(DesignPopupMenus, TheBandMenuTicksItsHeightKindAndChangesIt)
     menu->close();
 }
 
+TEST_F(DesignPopupMenus, AGroupBandMadeDynamicInItsMenuIsStillDynamicInTheLayoutReadBack)
+{
+    group(QStringLiteral("ppGroup1"));
+    // The header, then the footer: each made dynamic from its menu, the layout saved and read back.
+    for (bool footer : {false, true}) {
+        SCOPED_TRACE(footer ? "footer" : "header");
+        auto band = [this, footer] {
+            TppGroup *g = report->Groups(0);
+            return footer ? g->FooterBand() : g->HeaderBand();
+        };
+        auto openMenu = [&]() -> QMenu * {
+            auto *bar = dynamic_cast<QWidget *>(band()->DesignBand());
+            if (!bar)
+                return nullptr;
+            click(bar, QPoint(30, 5), Qt::RightButton);
+            return shownPopup();
+        };
+        QMenu *menu = openMenu();
+        ASSERT_TRUE(menu);
+        ASSERT_TRUE(actionNamed(menu, QStringLiteral("StaticHeight"))->isChecked());
+        choose(menu, actionNamed(menu, QStringLiteral("DynamicHeight")));
+        ASSERT_EQ(band()->PrintHeight(), phDynamic);
+        load(saved());
+        menu = openMenu();
+        ASSERT_TRUE(menu);
+        EXPECT_TRUE(actionNamed(menu, QStringLiteral("DynamicHeight"))->isChecked());
+        EXPECT_FALSE(actionNamed(menu, QStringLiteral("StaticHeight"))->isChecked());
+        menu->close();
+    }
+}
+
 
 // ---- pages --------------------------------------------------------------------------------------
 

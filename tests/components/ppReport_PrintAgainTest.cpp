@@ -1,0 +1,375 @@
+// tests/components/ppReport_PrintAgainTest.cpp
+// The same report printed again, as a program drives it: printed, reset, its pipelines released
+// or re-pointed, printed again; and a report saved to its template and read back. Each print is
+// written to a report text file (Print without dialogs) and compared with what a fresh report,
+// built directly in the final state on pipelines of its own, prints: the pages of a report never
+// depend on how it got to where it is.
+#include "components/ppCtrls.h"
+#include "components/ppSubRpt.h"
+
+#include "core/ppBandKinds.h"
+#include "core/ppDB.h"
+#include "core/ppDBPipe.h"
+#include "core/ppGroup.h"
+#include "core/ppPrintr.h"
+#include "core/ppReport.h"
+#include "core/ppTmplat.h"
+#include "platform/vcl/AnsiCodec.h"
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/Streams.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+FOLIONEX_PRINT_CASES_BY_NAME
+
+/// One report with the pipelines it may use, on a form of its own.
+struct Layout
+{
+    vcl::Component *form = nullptr;
+    vcl::db::SqlConnection *connection = nullptr;
+    TppReport *report = nullptr;
+    QMap<QString, TppDBPipeline *> pipelines;
+    int made = 0;
+
+    /// A pipeline over aSql that closes its dataset when it is closed, as a program that lets its
+    /// data go after printing sets it.
+    TppDBPipeline *pipeline(const QString &aName, const QString &aSql)
+    {
+        TppDBPipeline *p = testsupport::makePipeline(form, connection, aName, aSql);
+        p->SetCloseDataSource(true);
+        pipelines.insert(aName, p);
+        return p;
+    }
+    /// aDetail follows aMaster on customer_id.
+    void link(TppDBPipeline *aMaster, TppDBPipeline *aDetail)
+    {
+        aDetail->SetMasterDataPipeline(aMaster);
+        auto *l = vcl::make<TppMasterFieldLink>(form);
+        l->SetMasterFieldName(QStringLiteral("customer_id"));
+        l->SetDetailFieldName(QStringLiteral("customer_id"));
+        l->SetParent(aDetail);
+    }
+    /// A component of the form, named as the designer names them (templates store them by name).
+    template <class T>
+    T *make()
+    {
+        auto *c = vcl::make<T>(form);
+        c->setName(QStringLiteral("pp%1%2").arg(T::staticClassInfo().name().mid(3)).arg(++made));
+        return c;
+    }
+    template <class T>
+    T *band(int aHeight, TppCustomReport *aReport = nullptr)
+    {
+        auto *b = make<T>();
+        b->SetReport(aReport ? aReport : report);
+        b->SetmmHeight(aHeight);
+        return b;
+    }
+    /// A group of the report breaking on aField of aPipeline, with its header and footer.
+    std::pair<TppGroupHeaderBand *, TppGroupFooterBand *> group(TppDataPipeline *aPipeline, const QString &aField)
+    {
+        auto *g = make<TppGroup>();
+        g->SetReport(report);
+        g->SetDataPipeline(aPipeline);
+        g->SetBreakName(aField);
+        auto *header = make<TppGroupHeaderBand>();
+        header->SetGroup(g);
+        header->SetmmHeight(5000);
+        auto *footer = make<TppGroupFooterBand>();
+        footer->SetGroup(g);
+        footer->SetmmHeight(5000);
+        return {header, footer};
+    }
+    /// A child subreport on aBand below its top 5 mm, on aPipeline; its child report has no band.
+    TppSubReport *subReport(TppBand *aBand, TppDataPipeline *aPipeline)
+    {
+        auto *sub = make<TppSubReport>();
+        sub->SetBand(aBand);
+        sub->SetmmBounds(0, 5000, 90000, 5000);
+        sub->CreateReport(report);
+        sub->SetDataPipeline(aPipeline);
+        return sub;
+    }
+    void text(TppBand *aBand, TppDataPipeline *aPipeline, const QString &aField)
+    {
+        auto *t = make<TppDBText>();
+        t->SetBand(aBand);
+        t->SetDataPipeline(aPipeline);
+        t->SetDataField(aField);
+        t->SetmmBounds(0, 0, 60000, 4000);
+    }
+    void label(TppBand *aBand, const QString &aCaption)
+    {
+        auto *l = make<TppLabel>();
+        l->SetBand(aBand);
+        l->SetCaption(aCaption);
+        l->SetmmBounds(0, 0, 60000, 4000);
+    }
+};
+
+/// What is done to the report between its prints.
+enum class Step {
+    Print,     ///< printed; what it prints is not compared
+    Check,     ///< printed and compared with the fresh report
+    Reset,     ///< Reset
+    Release,   ///< ReleaseDataPipelines
+    UseOrders, ///< the report's pipeline becomes "orders" (following "customers")
+};
+
+struct SequenceCase
+{
+    const char *name;
+    /// Builds the report; aFinal builds it directly in the state the steps end in.
+    void (*build)(Layout &aLayout, bool aFinal);
+    QList<Step> steps;
+    /// A text the fresh report's pages hold; empty when it prints no page.
+    const char *freshHolds;
+};
+
+/// A title and the orders of a customer that does not exist: no data.
+void noOrders(Layout &aLayout, TppNoDataBehaviors aBehaviors)
+{
+    TppDBPipeline *none = aLayout.pipeline(QStringLiteral("plNone"), QStringLiteral("select * from orders where order_id < 0"));
+    aLayout.report->SetDataPipeline(none);
+    aLayout.report->SetNoDataBehaviors(aBehaviors);
+    aLayout.label(aLayout.band<TppTitleBand>(10000), QStringLiteral("Orders"));
+    aLayout.text(aLayout.band<TppDetailBand>(5000), none, QStringLiteral("order_id"));
+}
+
+/// Customers 1 and 2 and their orders, the orders following the customers; the detail prints the
+/// order numbers. The report's pipeline is the customers', or the orders' in the final state.
+void customersThenOrders(Layout &aLayout, bool aFinal)
+{
+    TppDBPipeline *customers = aLayout.pipeline(
+        QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 2 order by customer_id"));
+    TppDBPipeline *orders = aLayout.pipeline(QStringLiteral("plOrders"),
+                                             QStringLiteral("select * from orders where customer_id <= 2 "
+                                                            "order by customer_id, order_id"));
+    aLayout.link(customers, orders);
+    aLayout.report->SetDataPipeline(aFinal ? orders : customers);
+    aLayout.text(aLayout.band<TppDetailBand>(5000), orders, QStringLiteral("order_id"));
+}
+
+const SequenceCase kSequences[] = {
+    // Every print of a report without data gives the pages its NoDataBehaviors ask for (none), a
+    // Reset in between or not.
+    {"NoDataPrintedFourTimesWithAResetBeforeTheThird",
+     [](Layout &aLayout, bool) { noOrders(aLayout, {ndBlankPage}); },
+     {Step::Check, Step::Check, Step::Reset, Step::Check, Step::Check},
+     ""},
+    // A report without a pipeline of its own, its text on a pipeline: released after a print, that
+    // pipeline opens again for the next print.
+    {"TextOnAPipelineOfItsOwnAfterReleaseDataPipelines",
+     [](Layout &aLayout, bool) {
+         TppDBPipeline *customers = aLayout.pipeline(
+             QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
+         aLayout.text(aLayout.band<TppDetailBand>(5000), customers, QStringLiteral("customer_name"));
+     },
+     {Step::Print, Step::Release, Step::Check, Step::Release, Step::Reset, Step::Check},
+     "北京华夏商贸有限公司"},
+    // Printed on the customers, then on their orders: the customers the first run opened are
+    // released too, so the orders no longer keep to the last customer printed.
+    {"ReportPipelineChangedThenReleased", customersThenOrders,
+     {Step::Print, Step::UseOrders, Step::Print, Step::Release, Step::Check},
+     "1439"},
+};
+
+/// A report under test and a fresh one built directly in the final state, each on a copy of the
+/// sample database of its own, printed on the PDF printer's page.
+template <class Case>
+class AgainstAFreshReport : public ::testing::TestWithParam<Case>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        auto pdf = std::make_unique<vcl::PdfPrinterBackend>(m_folder.path());
+        m_printer = pdf->name();
+        vcl::setPrinterBackend(std::move(pdf));
+        ppPrinterList()->Refresh();
+        m_tested = make(false);
+        m_fresh = make(true);
+    }
+    void TearDown() override
+    {
+        for (Layout *layout : {&m_tested, &m_fresh})
+            if (layout->form)
+                layout->form->free();
+        vcl::setPrinterBackend(nullptr);
+        ppPrinterList()->Refresh();
+    }
+
+    Layout make(bool aFinal)
+    {
+        Layout layout;
+        layout.form = vcl::make<vcl::Component>();
+        const QString folder = m_folder.filePath(aFinal ? QStringLiteral("fresh") : QStringLiteral("tested"));
+        QDir().mkpath(folder);
+        layout.connection = testsupport::openSampleCopy(layout.form, folder);
+        layout.report = vcl::make<TppReport>(layout.form);
+        layout.report->setName(QStringLiteral("ppReport1"));
+        layout.report->PrinterSetup()->setPrinterName(m_printer);
+        testsupport::setPage(layout.report, 100000, 100000, 5000);
+        this->GetParam().build(layout, aFinal);
+        return layout;
+    }
+
+    /// Prints aReport to a report text file as a program prints without dialogs and answers the
+    /// file's text; a print that does not end within 20 s is cancelled and fails the test.
+    QString printed(TppReport *aReport)
+    {
+        const QString name = m_folder.filePath(QStringLiteral("print%1.txt").arg(++m_prints));
+        aReport->SetDeviceType(QStringLiteral("ReportTextFile"));
+        aReport->setShowPrintDialog(false);
+        aReport->setShowCancelDialog(false);
+        aReport->setTextFileName(name);
+        bool endless = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            endless = true;
+            aReport->Cancel();
+        });
+        watchdog.start(20000);
+        try {
+            aReport->Print();
+        } catch (const vcl::Exception &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        EXPECT_FALSE(endless) << "the print did not end";
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString(); // nothing printed: no page held a text
+        return vcl::AnsiCodec::current().decode(file.readAll());
+    }
+
+    Layout m_tested;
+    Layout m_fresh;
+
+private:
+    QTemporaryDir m_folder;
+    QString m_printer;
+    int m_prints = 0;
+};
+
+using PrintAgain = AgainstAFreshReport<SequenceCase>;
+
+TEST_P(PrintAgain, PrintsWhatAFreshReportPrints)
+{
+    const QString fresh = printed(m_fresh.report);
+    ASSERT_FALSE(HasFailure());
+    const QString holds = QString::fromUtf8(GetParam().freshHolds);
+    if (holds.isEmpty())
+        ASSERT_EQ(fresh, QString()) << "the fresh report prints no page";
+    else
+        ASSERT_TRUE(fresh.contains(holds)) << fresh.toStdString();
+    int step = 0;
+    for (Step s : GetParam().steps) {
+        ++step;
+        switch (s) {
+        case Step::Print:
+            printed(m_tested.report);
+            break;
+        case Step::Check:
+            EXPECT_EQ(printed(m_tested.report), fresh) << "print at step " << step;
+            break;
+        case Step::Reset:
+            m_tested.report->Reset();
+            break;
+        case Step::Release:
+            m_tested.report->ReleaseDataPipelines();
+            break;
+        case Step::UseOrders:
+            m_tested.report->SetDataPipeline(m_tested.pipelines.value(QStringLiteral("plOrders")));
+            break;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, PrintAgain, ::testing::ValuesIn(kSequences),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- templates read back ------------------------------------------------------------------------
+
+struct ReadBackCase
+{
+    const char *name;
+    void (*build)(Layout &aLayout, bool aFinal);
+    TppFormatType format;
+    /// A text the fresh report's pages hold.
+    const char *freshHolds;
+};
+
+/// Customers 1 and 2, each with its orders below 400 (three each) listed by a child subreport in
+/// the group header (or footer) of the group on the customer.
+void ordersInAGroupBand(Layout &aLayout, bool aFooter)
+{
+    TppDBPipeline *customers = aLayout.pipeline(
+        QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 2 order by customer_id"));
+    TppDBPipeline *orders = aLayout.pipeline(QStringLiteral("plOrders"),
+                                             QStringLiteral("select * from orders where customer_id <= 2 and order_id < 400 "
+                                                            "order by customer_id, order_id"));
+    aLayout.link(customers, orders);
+    aLayout.report->SetDataPipeline(customers);
+    aLayout.text(aLayout.band<TppDetailBand>(5000), customers, QStringLiteral("customer_name"));
+    const auto [header, footer] = aLayout.group(customers, QStringLiteral("customer_id"));
+    TppBand *band = aFooter ? static_cast<TppBand *>(footer) : header;
+    aLayout.label(band, aFooter ? QStringLiteral("Orders above") : QStringLiteral("Orders below"));
+    // The subreport makes its band grow with it, as the band's "DynamicHeight" does.
+    TppSubReport *sub = aLayout.subReport(band, orders);
+    ASSERT_EQ(band->PrintHeight(), phDynamic);
+    aLayout.text(aLayout.band<TppDetailBand>(5000, sub->Report()), orders, QStringLiteral("order_id"));
+}
+
+/// Customers 1 to 3, each with a child subreport without a pipeline whose child report has no band
+/// left: it prints the default bands a child report gets.
+void childReportWithoutBands(Layout &aLayout, bool)
+{
+    TppDBPipeline *customers = aLayout.pipeline(
+        QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
+    aLayout.report->SetDataPipeline(customers);
+    TppDetailBand *detail = aLayout.band<TppDetailBand>(5000);
+    aLayout.text(detail, customers, QStringLiteral("customer_name"));
+    TppSubReport *sub = aLayout.subReport(detail, nullptr);
+    ASSERT_EQ(sub->Report()->BandCount(), 0);
+}
+
+const ReadBackCase kReadBacks[] = {
+    {"GroupHeaderGrowingText", [](Layout &aLayout, bool) { ordersInAGroupBand(aLayout, false); }, ftASCII, "359"},
+    {"GroupHeaderGrowingBinary", [](Layout &aLayout, bool) { ordersInAGroupBand(aLayout, false); }, ftBinary, "359"},
+    {"GroupFooterGrowingText", [](Layout &aLayout, bool) { ordersInAGroupBand(aLayout, true); }, ftASCII, "359"},
+    {"GroupFooterGrowingBinary", [](Layout &aLayout, bool) { ordersInAGroupBand(aLayout, true); }, ftBinary, "359"},
+    {"ChildReportWithoutBandsText", childReportWithoutBands, ftASCII, "北京华夏商贸有限公司"},
+    {"ChildReportWithoutBandsBinary", childReportWithoutBands, ftBinary, "北京华夏商贸有限公司"},
+};
+
+using ReadBack = AgainstAFreshReport<ReadBackCase>;
+
+TEST_P(ReadBack, PrintsAsBeforeItWasSaved)
+{
+    const QString fresh = printed(m_fresh.report);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(fresh.contains(QString::fromUtf8(GetParam().freshHolds))) << fresh.toStdString();
+    auto *storage = static_cast<TppTemplate *>(m_tested.report->Template());
+    storage->SetFormat(GetParam().format);
+    vcl::MemoryStream saved;
+    storage->SaveToStream(saved);
+    vcl::MemoryStream stream(saved.bytes());
+    storage->LoadFromStream(stream);
+    EXPECT_EQ(printed(m_tested.report), fresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, ReadBack, ::testing::ValuesIn(kReadBacks),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+} // namespace
