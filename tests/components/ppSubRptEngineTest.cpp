@@ -331,6 +331,32 @@ TEST_F(SubReportRun, CustomersOrdersAndLinesPrintThroughTwoLevelsOfChildSubrepor
     EXPECT_GE(pages.size(), 3) << "the orders run over several pages";
 }
 
+TEST_F(SubReportRun, ASubreportAnswersTheChildReportItHoldsAsItsReport)
+{
+    const auto [customers, orders] = customersAndTheirOrders();
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    sub->SetmmTop(kBand);
+    auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), kBand, orders, QStringLiteral("order_id"));
+    // While the child report prints its orders, the subreport's report is the one printing them.
+    QList<bool> printing;
+    orderBand->BeforePrint.bind([&](vcl::Object *) {
+        TppCustomReport *held = customReportOf(sub->GetReport());
+        printing << (held && held == customReportOf(orderBand->Report()) && held->Engine()->Busy());
+    });
+    printAll();
+    ASSERT_GE(printing.size(), 24) << "twelve orders a customer: " << pages.join(u'|').toStdString();
+    EXPECT_EQ(printing, QList<bool>(printing.size(), true));
+    // What it prints in stays its band's report.
+    EXPECT_EQ(static_cast<TppComponent *>(sub)->GetReport(), detail->Report());
+    // A subreport that holds no child report answers none.
+    TppChildReport *child = sub->Report();
+    sub->SetReport(nullptr);
+    EXPECT_EQ(customReportOf(sub->GetReport()), nullptr);
+    sub->SetReport(child);
+}
+
 /// A report without a pipeline whose detail band repeats (AutoStop off, three pages at most) and
 /// takes no room on the page beside a child subreport: the band comes back at one place for ever
 /// unless the run stops it.
