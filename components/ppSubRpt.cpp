@@ -686,12 +686,13 @@ void TppSubReport::generateChildPage()
 {
     TppCustomEngine *engine = childEngine();
     auto *request = vcl::make<TppPageRequest>(nullptr);
+    // The request is the subreport's, whether the child engine was cancelled meanwhile or stopped
+    // the run with an error.
+    const auto freeRequest = qScopeGuard([request] { request->free(); });
     request->setPageSetting(psSinglePage);
     request->setPageRequested(m_pageRequested);
     engine->SetBusy(false);
     engine->RequestPages(request);
-    // The request is the subreport's, whether or not the child engine was cancelled meanwhile.
-    request->free();
     if (engine->Cancelled())
         resetChildEngine();
     else

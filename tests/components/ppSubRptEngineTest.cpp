@@ -27,6 +27,7 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/UdlFile.h"
+#include "tests/support/NeverFitsBand.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -43,24 +44,6 @@
 
 namespace {
 
-/// A detail band kind that never finds room and never prints: the band kinds avoid this
-/// themselves, the engine must still end.
-class TstNeverFitsDetailBand : public TppCustomBand
-{
-    VCL_CLASS(TstNeverFitsDetailBand, TppCustomBand)
-public:
-    QString GetRank() const override { return QStringLiteral("%1").arg(5, 8); }
-    int GetPrintOccasions() const override { return 256; }
-    QString GetDefaultCaption() const override { return QStringLiteral("Never fits"); }
-    void Generate() override { SetOutOfSpace(true); }
-};
-
-} // namespace
-
-VCL_DEFINE_CLASS(TstNeverFitsDetailBand)
-
-namespace {
-
 FOLIONEX_PRINT_CASES_BY_NAME
 
 // A 100 mm square page with 5 mm margins.
@@ -69,6 +52,29 @@ constexpr int kMargin = 5000;
 constexpr int kBand = 10000;
 
 struct CustomerOrders;
+
+/// While it lives, a run that goes on for aSeconds is cancelled: a run that never ends fails the
+/// test rather than hanging it.
+class RunWatchdog
+{
+public:
+    RunWatchdog(TppCustomEngine *aEngine, int aSeconds)
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, aEngine] {
+            m_fired = true;
+            aEngine->SetCancelled(true);
+        });
+        m_timer.start(aSeconds * 1000);
+    }
+    ~RunWatchdog() { EXPECT_FALSE(m_fired) << "the run never ended"; }
+    RunWatchdog(const RunWatchdog &) = delete;
+    RunWatchdog &operator=(const RunWatchdog &) = delete;
+
+private:
+    QTimer m_timer;
+    bool m_fired = false;
+};
 
 /// The band kinds a section subreport prints from.
 enum class SectionBand { Detail, GroupHeader, GroupFooter, Title, Summary };
@@ -204,6 +210,42 @@ protected:
         request->setPageSetting(psAll);
         std::unique_ptr<TppPageRequest, void (*)(TppPageRequest *)> owner(request, [](TppPageRequest *r) { r->free(); });
         report->PageRequest(report->Publisher(), request);
+    }
+    /// Customers 1 to aLast as the report's pipeline, each printing the detail band "C#" it answers.
+    TppBand *customerList(int aLast)
+    {
+        TppDBPipeline *customers = pipeline(
+            QStringLiteral("plCustomers"),
+            QStringLiteral("select * from customers where customer_id <= %1 order by customer_id").arg(aLast));
+        report->SetDataPipeline(customers);
+        return addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    }
+    /// The report's pipeline, as customerList made it.
+    TppDBPipeline *customers() const { return dynamic_cast<TppDBPipeline *>(report->DataPipeline()); }
+    /// customerList with the customer's line "CUST n" on its detail band and the report's footer
+    /// "FOOT"; answers the band of aKind, 20 mm, that a section goes on.
+    TppBand *customerLinesAndSectionBand(int aLast, SectionBand aKind)
+    {
+        TppBand *detail = customerList(aLast);
+        addText(detail, QStringLiteral("CUST"), 20000, 0);
+        addText(detail, QString(), 33000, 0, customers());
+        addText(addBand<TppFooterBand>(report, QStringLiteral("F"), 5000), QStringLiteral("FOOT"), 0, 0);
+        TppBand *band = sectionBand(aKind, customers(), detail);
+        band->SetmmHeight(20000);
+        return band;
+    }
+    /// Prints the whole report as printAll does, expecting the run to stop with an error (within
+    /// aSeconds): answers its message.
+    QString stoppedRunMessage(int aSeconds)
+    {
+        RunWatchdog watchdog(report->Engine(), aSeconds);
+        try {
+            printAll();
+            ADD_FAILURE() << "the run went on: " << pages.join(u'|').left(300).toStdString();
+        } catch (const EPrintError &e) {
+            return e.message();
+        }
+        return {};
     }
     /// Prints the report to the PDF printer and answers the text of each printed page.
     QStringList printedPages() { return testsupport::printedPdfPages(report); }
@@ -392,22 +434,7 @@ TEST_P(StandingDetails, StopTheRunNamingTheDetailBand)
     setPage(report);
     report->SetAutoStop(false);
     report->SetPageLimit(3);
-    // A run that never ends is cancelled, and fails, rather than hanging.
-    bool endless = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        endless = true;
-        report->Engine()->SetCancelled(true);
-    });
-    watchdog.start(10000);
-    try {
-        printAll();
-        ADD_FAILURE() << "the run went on: " << pages.join(u'|').left(300).toStdString();
-    } catch (const EPrintError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("带区Detail在页面上永远放不下：报表在第1页后停止."));
-    }
-    EXPECT_FALSE(endless) << "the run never ended";
+    EXPECT_EQ(stoppedRunMessage(10), QStringLiteral("带区Detail在页面上永远放不下：报表在第1页后停止."));
     EXPECT_FALSE(report->Engine()->Busy());
 }
 INSTANTIATE_TEST_SUITE_P(SubReportRun, StandingDetails, ::testing::ValuesIn(kStandingDetails),
@@ -866,6 +893,36 @@ TEST_P(SectionBesideALabel, StartsOnTheNextPage)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionBesideALabel, ::testing::ValuesIn(kSectionsBesideALabel),
                          [](const auto &i) { return std::string(i.param.name); });
 
+/// What the printed pages of a report with sections read, page after page: the whole match of
+/// aLine, or its first two groups joined by a blank. A page of a section (holding aSectionMark)
+/// holds nothing of the report's (aReportMarks); every other page holds the report's footer
+/// ("FOOT") and more. aSectionPages counts the section's pages.
+QStringList readSectionPages(const QStringList &aPrinted, const QString &aSectionMark, const QString &aReportMarks,
+                             const QString &aLine, int *aSectionPages = nullptr)
+{
+    const QRegularExpression line(aLine);
+    const QRegularExpression reportMarks(aReportMarks);
+    QStringList read;
+    for (int i = 0; i < aPrinted.size(); ++i) {
+        const QString page = aPrinted.at(i).simplified();
+        EXPECT_FALSE(page.isEmpty()) << "page " << i + 1 << " is blank";
+        if (page.contains(aSectionMark)) {
+            if (aSectionPages)
+                ++*aSectionPages;
+            EXPECT_FALSE(page.contains(reportMarks))
+                << "page " << i + 1 << " of a section holds the report's: " << page.toStdString();
+        } else {
+            EXPECT_TRUE(page.contains(QStringLiteral("FOOT")) && page != QStringLiteral("FOOT"))
+                << "page " << i + 1 << ": " << page.toStdString();
+        }
+        for (auto it = line.globalMatch(page); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            read << (m.captured(1).isEmpty() ? m.captured(0) : m.captured(1) + u' ' + m.captured(2));
+        }
+    }
+    return read;
+}
+
 /// A section subreport over each customer's orders with labels before it ("ABOVE") and after it
 /// ("BELOW") on its band: the band's components before the section print where the band begins,
 /// the section's pages follow as whole pages, and the components after it print on the report's
@@ -905,21 +962,11 @@ TEST_P(SectionFlow, LabelsAroundTheSectionsPagesOnTheReportsOwn)
     const SectionFlowCase &c = GetParam();
     report->SetPassSetting(c.passes);
     report->SetColumns(c.columns);
-    TppDBPipeline *customers =
-        pipeline(QStringLiteral("plCustomers"),
-                 QStringLiteral("select * from customers where customer_id <= %1 order by customer_id").arg(c.customers));
+    TppBand *band = customerLinesAndSectionBand(c.customers, c.band);
     TppDBPipeline *orders =
         pipeline(QStringLiteral("plOrders"), QStringLiteral("select * from orders where customer_id <> %1 order by customer_id, order_id")
                                                  .arg(c.secondWithoutOrders ? 2 : 0));
-    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
-    report->SetDataPipeline(customers);
-    // The customer's line: "CUST n".
-    TppBand *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
-    addText(detail, QStringLiteral("CUST"), 20000, 0);
-    addText(detail, QString(), 33000, 0, customers);
-    addText(addBand<TppFooterBand>(report, QStringLiteral("F"), 5000), QStringLiteral("FOOT"), 0, 0);
-    TppBand *band = sectionBand(c.band, customers, detail);
-    band->SetmmHeight(20000);
+    link(customers(), orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
     if (c.above)
         addText(band, QStringLiteral("ABOVE"), 0, 0);
     TppSubReport *sub = addSubReport(band, QStringLiteral("ppOrders"), orders, pbSection);
@@ -969,22 +1016,8 @@ TEST_P(SectionFlow, LabelsAroundTheSectionsPagesOnTheReportsOwn)
 
     const QStringList printed = printedPages();
     ASSERT_FALSE(printed.isEmpty());
-    const QRegularExpression line(QStringLiteral("ABOVE|BELOW|(CUST|ORDER)\\s+(\\d+)"));
-    QStringList read;
-    for (int i = 0; i < printed.size(); ++i) {
-        const QString page = printed.at(i).simplified();
-        EXPECT_FALSE(page.isEmpty()) << "page " << i + 1 << " is blank";
-        if (page.contains(QStringLiteral("ORDER")))
-            EXPECT_FALSE(page.contains(QRegularExpression(QStringLiteral("ABOVE|BELOW|CUST|FOOT"))))
-                << "page " << i + 1 << " of a section holds the report's: " << page.toStdString();
-        else
-            EXPECT_TRUE(page.contains(QStringLiteral("FOOT")) && page != QStringLiteral("FOOT"))
-                << "page " << i + 1 << ": " << page.toStdString();
-        for (auto it = line.globalMatch(page); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            read << (m.captured(1).isEmpty() ? m.captured(0) : m.captured(1) + u' ' + m.captured(2));
-        }
-    }
+    const QStringList read = readSectionPages(printed, QStringLiteral("ORDER"), QStringLiteral("ABOVE|BELOW|CUST|FOOT"),
+                                              QStringLiteral("ABOVE|BELOW|(CUST|ORDER)\\s+(\\d+)"));
     EXPECT_EQ(read, expected) << printed.join(QStringLiteral(" | ")).simplified().toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionFlow, ::testing::ValuesIn(kSectionFlows),
@@ -1026,20 +1059,11 @@ TEST_P(LongSection, PrintsAllItsPagesAndItsBandGoesOn)
     constexpr int kRows = 60;
     report->SetPassSetting(c.passes);
     const int masters = c.reportsPipeline ? kRows : 2;
-    TppDBPipeline *customers =
-        pipeline(QStringLiteral("plCustomers"),
-                 QStringLiteral("select * from customers where customer_id <= %1 order by customer_id").arg(masters));
-    report->SetDataPipeline(customers);
-    TppDBPipeline *rows = c.reportsPipeline ? customers
+    TppBand *band = customerLinesAndSectionBand(masters, c.band);
+    TppDBPipeline *rows = c.reportsPipeline ? customers()
                                             : pipeline(QStringLiteral("plRows"), QStringLiteral("select * from customers where "
                                                                                                 "customer_id <= %1 order by customer_id")
                                                                                      .arg(kRows));
-    TppBand *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
-    addText(detail, QStringLiteral("CUST"), 20000, 0);
-    addText(detail, QString(), 33000, 0, customers);
-    addText(addBand<TppFooterBand>(report, QStringLiteral("F"), 5000), QStringLiteral("FOOT"), 0, 0);
-    TppBand *band = sectionBand(c.band, customers, detail);
-    band->SetmmHeight(20000);
     TppSubReport *sub = addSubReport(band, QStringLiteral("ppRows"), rows, pbSection);
     sub->SetmmTop(5000);
     addText(band, QStringLiteral("AFTER"), 0, 12000);
@@ -1051,16 +1075,6 @@ TEST_P(LongSection, PrintsAllItsPagesAndItsBandGoesOn)
         addText(addBand<TppHeaderBand>(sub->Report(), QStringLiteral("RH"), 5000), QStringLiteral("ROWS"), 0, 0);
         addText(addBand<TppFooterBand>(sub->Report(), QStringLiteral("RF"), 5000), QStringLiteral("END"), 0, 0);
     }
-    // A run that never ends is cancelled, and fails, rather than hanging.
-    bool endless = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        endless = true;
-        report->Engine()->SetCancelled(true);
-    });
-    watchdog.start(60000);
-
     QStringList section;
     for (int row = 1; row <= kRows; ++row)
         section << QStringLiteral("ROW %1").arg(row);
@@ -1078,31 +1092,22 @@ TEST_P(LongSection, PrintsAllItsPagesAndItsBandGoesOn)
     if (c.band == SectionBand::Summary)
         expected << section;
 
-    const QStringList printed = printedPages();
-    EXPECT_FALSE(endless) << "the run never ended";
-    const QRegularExpression line(QStringLiteral("AFTER|(CUST|ROW)\\s+(\\d+)"));
-    QStringList read;
+    QStringList printed;
+    {
+        RunWatchdog watchdog(report->Engine(), 60);
+        printed = printedPages();
+    }
     int sectionPages = 0;
-    for (int i = 0; i < printed.size(); ++i) {
-        const QString page = printed.at(i).simplified();
-        if (page.contains(QStringLiteral("ROW "))) {
-            ++sectionPages;
-            EXPECT_FALSE(page.contains(QRegularExpression(QStringLiteral("AFTER|CUST|FOOT"))))
-                << "page " << i + 1 << " of a section holds the report's: " << page.toStdString();
-            if (c.pageBands) {
-                EXPECT_TRUE(page.startsWith(QStringLiteral("ROWS ")) && page.endsWith(QStringLiteral(" END")))
-                    << "page " << i + 1 << ": " << page.toStdString();
-            }
-        } else {
-            EXPECT_TRUE(page.endsWith(QStringLiteral("FOOT")) && page != QStringLiteral("FOOT"))
-                << "page " << i + 1 << ": " << page.toStdString();
-        }
-        for (auto it = line.globalMatch(page); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            read << (m.captured(1).isEmpty() ? m.captured(0) : m.captured(1) + u' ' + m.captured(2));
+    const QStringList read = readSectionPages(printed, QStringLiteral("ROW "), QStringLiteral("AFTER|CUST|FOOT"),
+                                              QStringLiteral("AFTER|(CUST|ROW)\\s+(\\d+)"), &sectionPages);
+    EXPECT_EQ(read, expected) << printed.join(QStringLiteral(" | ")).simplified().toStdString();
+    // The section's own page bands frame each of its pages.
+    for (const QString &page : printed) {
+        if (c.pageBands && page.contains(QStringLiteral("ROW "))) {
+            EXPECT_TRUE(page.simplified().startsWith(QStringLiteral("ROWS ")) && page.simplified().endsWith(QStringLiteral(" END")))
+                << page.simplified().toStdString();
         }
     }
-    EXPECT_EQ(read, expected) << printed.join(QStringLiteral(" | ")).simplified().toStdString();
     const int sections = int(expected.count(QStringLiteral("AFTER")));
     EXPECT_EQ(sectionPages, sections * (c.pageBands ? 8 : 7)) << printed.join(QStringLiteral(" | ")).simplified().toStdString();
 }
@@ -1126,31 +1131,13 @@ class StuckSection : public SubReportRun, public ::testing::WithParamInterface<S
 TEST_P(StuckSection, StopsTheRunNamingTheBand)
 {
     const StuckSectionCase &c = GetParam();
-    TppDBPipeline *customers =
-        pipeline(QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 2 order by customer_id"));
-    report->SetDataPipeline(customers);
-    TppBand *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
-    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppStuck"), nullptr, pbSection);
+    TppSubReport *sub = addSubReport(customerList(2), QStringLiteral("ppStuck"), nullptr, pbSection);
     setPage(sub->Report());
     if (c.pageHeader)
         addText(addBand<TppHeaderBand>(sub->Report(), QStringLiteral("RH"), 5000), QStringLiteral("ROWS"), 0, 0);
-    addBand<TstNeverFitsDetailBand>(sub->Report(), QStringLiteral("N"))->setName(QStringLiteral("ppStubborn"));
-    bool endless = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        endless = true;
-        report->Engine()->SetCancelled(true);
-    });
-    watchdog.start(60000);
-    try {
-        printAll();
-        ADD_FAILURE() << "the run went on: " << pages.join(u'|').left(300).toStdString();
-    } catch (const EPrintError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("带区ppStubborn在页面上永远放不下")))
-            << e.message().toStdString();
-    }
-    EXPECT_FALSE(endless) << "the run never ended";
+    addBand<testsupport::TstNeverFitsBand>(sub->Report(), QStringLiteral("N"))->setName(QStringLiteral("ppStubborn"));
+    const QString message = stoppedRunMessage(60);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("带区ppStubborn在页面上永远放不下"))) << message.toStdString();
     EXPECT_LE(pages.size(), 5) << pages.join(u'|').toStdString();
     EXPECT_FALSE(report->Engine()->Busy());
 }
@@ -1178,11 +1165,7 @@ class ChildWithoutPipeline : public SubReportRun, public ::testing::WithParamInt
 TEST_P(ChildWithoutPipeline, PrintsItsDetailOncePerRecordOfTheMaster)
 {
     const ChildWithoutPipelineCase &c = GetParam();
-    TppDBPipeline *customers =
-        pipeline(QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
-    report->SetDataPipeline(customers);
-    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
-    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), nullptr, c.behavior);
+    TppSubReport *sub = addSubReport(customerList(3), QStringLiteral("ppOrders"), nullptr, c.behavior);
     addBand<TppDetailBand>(sub->Report(), QStringLiteral("O"), 5000);
     static_cast<TppCustomReport *>(sub->Report())->SetAutoStop(c.autoStop);
     printAll();
