@@ -873,6 +873,9 @@ void TppSubReport::sectionStep()
     // pages, which the child engine starting again at its first page does not know.
     const int knownPageCount = m_childPageCount;
     generateChildPage();
+    // The section went on by a page, whatever the band that holds it does on this one; its child
+    // engine watches its own pages for a section that never ends.
+    mainEngine->SetSectionPageMade(true);
 
     m_sectionPagePending = engine->Page()->GetDrawCommandCount() > 0;
     SetOverFlow(!engine->LastPage());

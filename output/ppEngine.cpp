@@ -261,7 +261,7 @@ void TppEngine::generatePages()
     while (!DonePrinting() && !Cancelled()) {
         SetUsedHeight(0);
         startPass();
-        m_sectionPageEnded = false;
+        SetSectionPageMade(false);
         generatePage();
         watchForStall();
         checkEndOfPass();
@@ -294,8 +294,9 @@ void TppEngine::watchForStall()
     // (a sheet of one outline repeated, AutoStop off and no data) are what was asked for.
     // A section's page is its own: its child report's engine watches its pages, while the band
     // that holds the section stands still for as many pages as the section has.
+    const TppEngine *main = mainEngine();
     const bool progressed = (band && band->SpaceUsed() > 0) || (Report()->PageLimit() > 0 && DetailOnPage()) ||
-                            m_sectionPageEnded;
+                            (main ? main : this)->SectionPageMade();
     // Only the page after the last one watched repeats it: a page made again from the cache is
     // the page it was.
     const bool repeated = AbsolutePageNo() == m_watchedPage + 1 && fingerprint == m_watchedFingerprint;
@@ -651,10 +652,6 @@ void TppEngine::endPage()
         IncludePrintingBands(pbFooter);
         workList(blFooter, 0, false);
     }
-    // While a section prints, the report's page is the section's: what it holds the section handed
-    // over (a section's page that holds nothing moved nothing).
-    m_sectionPageEnded =
-        (EngineState() & (esSubReportPrint | esSubReportContinue)) && Page()->GetDrawCommandCount() > 0;
     DoEndPage();
     if ((EngineState() & esFirstPass) && DataDone() && LastPage() && !PageCountKnown()) {
         SetPageCountKnown(true);

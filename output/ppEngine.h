@@ -263,12 +263,11 @@ private:
     bool m_reportStarted = false;
     int m_pageOfLastEnd = 0;
     bool m_pageHasContentOwn = false;
-    // The watch over pages that move nothing: the last page's number and fingerprint, how many
-    // pages in a row repeated it, and whether a section's page was handed over on this page.
+    // The watch over pages that move nothing: the last page's number and fingerprint, and how
+    // many pages in a row repeated it.
     int m_watchedPage = 0;
     QList<int> m_watchedFingerprint;
     int m_stalledPages = 0;
-    bool m_sectionPageEnded = false;
     bool m_noDataDialogShown = false;
     QElapsedTimer m_messageClock;
     // Draw commands of the page and the band that made each (the gaps on the last page close by

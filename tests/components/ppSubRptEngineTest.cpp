@@ -1114,6 +1114,42 @@ TEST_P(LongSection, PrintsAllItsPagesAndItsBandGoesOn)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, LongSection, ::testing::ValuesIn(kLongSections),
                          [](const auto &i) { return std::string(i.param.name); });
 
+TEST_F(SubReportRun, ASectionInAChildReportPrintsAllItsPages)
+{
+    // Each of two customers has a child report of one row ("O") whose band holds a section of
+    // sixty rows ("R", seven pages).
+    TppBand *detail = customerList(2);
+    detail->SetPrintHeight(phDynamic);
+    TppDBPipeline *one = pipeline(QStringLiteral("plOne"), QStringLiteral("select * from customers where customer_id = 1"));
+    TppSubReport *outer = addSubReport(detail, QStringLiteral("ppOuter"), one);
+    outer->SetmmTop(kBand);
+    TppBand *outerDetail = addBand<TppDetailBand>(outer->Report(), QStringLiteral("O"), kBand, one);
+    TppDBPipeline *rows =
+        pipeline(QStringLiteral("plRows"), QStringLiteral("select * from customers where customer_id <= 60 order by customer_id"));
+    TppSubReport *inner = addSubReport(outerDetail, QStringLiteral("ppInner"), rows, pbSection);
+    setPage(inner->Report());
+    addBand<TppDetailBand>(inner->Report(), QStringLiteral("R#"), kBand, rows, QStringLiteral("customer_id"));
+    {
+        RunWatchdog watchdog(report->Engine(), 60);
+        printAll();
+    }
+    QStringList traced;
+    for (const QString &page : std::as_const(pages))
+        traced += page.section(u':', 1).split(u' ');
+    QStringList section;
+    for (int row = 1; row <= 60; ++row)
+        section << QStringLiteral("R%1").arg(row);
+    QStringList rowsRead = traced;
+    rowsRead.removeIf([](const QString &aBand) { return !aBand.startsWith(u'R'); });
+    EXPECT_EQ(rowsRead, section + section) << pages.join(u'|').toStdString();
+    // The second customer follows the first one's section (a band that goes on over the
+    // section's pages is traced again on each of them).
+    const qsizetype firstEnd = traced.indexOf(QStringLiteral("R60"));
+    const qsizetype second = traced.indexOf(QStringLiteral("C2"));
+    EXPECT_TRUE(firstEnd < second && second < traced.indexOf(QStringLiteral("R1"), firstEnd))
+        << pages.join(u'|').toStdString();
+}
+
 /// A section whose report has a band that never finds room and never prints (the band kinds
 /// avoid this themselves): its pages, empty or holding only its page header, would never end. The
 /// run stops naming that band.
