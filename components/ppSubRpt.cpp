@@ -692,12 +692,13 @@ void TppSubReport::generateChildPage()
 {
     TppCustomEngine *engine = childEngine();
     auto *request = vcl::make<TppPageRequest>(nullptr);
+    // The request is the subreport's, whether the child engine was cancelled meanwhile or stopped
+    // the run with an error.
+    const auto freeRequest = qScopeGuard([request] { request->free(); });
     request->setPageSetting(psSinglePage);
     request->setPageRequested(m_pageRequested);
     engine->SetBusy(false);
     engine->RequestPages(request);
-    // The request is the subreport's, whether or not the child engine was cancelled meanwhile.
-    request->free();
     if (engine->Cancelled())
         resetChildEngine();
     else
@@ -878,6 +879,9 @@ void TppSubReport::sectionStep()
     // pages, which the child engine starting again at its first page does not know.
     const int knownPageCount = m_childPageCount;
     generateChildPage();
+    // The section went on by a page, whatever the band that holds it does on this one; its child
+    // engine watches its own pages for a section that never ends.
+    mainEngine->SetSectionPageMade(true);
 
     m_sectionPagePending = engine->Page()->GetDrawCommandCount() > 0;
     SetOverFlow(!engine->LastPage());

@@ -48,6 +48,9 @@ public:
 
     // ---- the child report ----------------------------------------------------------------------------------
     TppChildReport *Report() const { return m_report; }
+    /// The child report the subreport holds, or null: a subreport asked for its report answers
+    /// the one it holds (what it prints in is its band's report, GetReport as a TppComponent).
+    TppChildReport *GetReport() const { return m_report; }
     /// Makes the child report in aMasterReport's owner (nothing without one or when there is one).
     /// Its bands wait until it is first shown or printed: making them is a bulk update of the child
     /// report, whose end would make it the designer's current report.

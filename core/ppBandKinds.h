@@ -91,7 +91,11 @@ protected:
         qint32 objectIndex = 0;
         quint8 overFlow = 0;
         quint8 partialGeneration = 0;
-        quint8 reserved[2] = {0, 0};
+        /// The band's own termination notes (offset 10, free in the stored layout): the last
+        /// printing placed nothing (m_stalled) and the band was refused room at its last attempt;
+        /// the room it was refused goes beside the record (the one band that ended the page).
+        quint8 stalled = 0;
+        quint8 refused = 0;
         qint32 partialAdjustment = 0;
         quint8 printPositionBreak = 0;
         quint8 printingSection = 0;
@@ -143,6 +147,8 @@ protected:
     bool PageIsEmpty() const;
 
 private:
+    /// The band's state as its page-state record holds it.
+    BandRecord currentRecord() const;
     bool isDone(const TppCustomEngine &aEngine) const;
     void printOnce(TppCustomEngine &aEngine);
     void generateSections();

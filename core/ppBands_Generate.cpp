@@ -418,7 +418,7 @@ void TppCustomBand::EndPrint()
 
 // ---- page-state cache ---------------------------------------------------------------------------------
 
-void TppCustomBand::SaveToCache(int aPageNo)
+TppCustomBand::BandRecord TppCustomBand::currentRecord() const
 {
     BandRecord record;
     record.sectionIndex = m_sectionIndex;
@@ -428,23 +428,35 @@ void TppCustomBand::SaveToCache(int aPageNo)
     record.partialAdjustment = m_partialAdjustment;
     record.printPositionBreak = m_printPositionBreak;
     record.printingSection = m_printingSection;
+    record.stalled = m_stalled;
+    record.refused = m_roomRefused >= 0;
     SaveRecordExtra(record);
+    return record;
+}
+
+void TppCustomBand::SaveToCache(int aPageNo)
+{
+    const BandRecord record = currentRecord();
     WriteCacheRecord(aPageNo, &record);
+    // Seldom more than the band that ended the page was refused room: its room goes beside the
+    // record, no other band's takes any.
+    WriteCacheTexts(aPageNo, record.refused ? QStringList{QString::number(m_roomRefused)} : QStringList());
 }
 
 void TppCustomBand::RestoreFromCache(int aPageNo)
 {
     // A page without a record leaves the band as it is: the record starts from the current state.
-    BandRecord record;
-    record.sectionIndex = m_sectionIndex;
-    record.objectIndex = m_objectIndex;
-    record.overFlow = m_overFlow;
-    record.partialGeneration = m_partialGeneration;
-    record.partialAdjustment = m_partialAdjustment;
-    record.printPositionBreak = m_printPositionBreak;
-    record.printingSection = m_printingSection;
-    SaveRecordExtra(record);
+    BandRecord record = currentRecord();
     ReadCacheRecord(aPageNo, &record);
+    // The band is refused or clipped on the page made again as it was the first time, not as a
+    // later page left it: a band refused there once and printed clipped at its second refusal
+    // would otherwise print clipped on a page where it was only refused (a group footer printed
+    // on a section's page).
+    m_stalled = record.stalled != 0;
+    if (!record.refused)
+        m_roomRefused = -1;
+    else if (const QStringList room = ReadCacheTexts(aPageNo); !room.isEmpty())
+        m_roomRefused = std::max(0, room.first().toInt());
     // A damaged record must not send the band past its sections.
     m_sectionIndex = std::clamp<int>(record.sectionIndex, 0, std::max<int>(0, int(m_sections.size()) - 1));
     m_objectIndex = std::max<int>(record.objectIndex, 0);

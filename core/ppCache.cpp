@@ -247,7 +247,12 @@ void TppCacheManager::RestorePage(int aPageNo)
 
 void TppCacheable::WriteCacheTexts(int aPageNo, const QStringList &aTexts)
 {
-    m_cacheTexts[{m_cacheStream, aPageNo}] = aTexts;
+    // No texts read as none: a page that has none takes no room (an object that seldom has any
+    // writes them for every page).
+    if (aTexts.isEmpty())
+        m_cacheTexts.erase({m_cacheStream, aPageNo});
+    else
+        m_cacheTexts[{m_cacheStream, aPageNo}] = aTexts;
 }
 
 QStringList TppCacheable::ReadCacheTexts(int aPageNo) const

@@ -108,6 +108,11 @@ public:
     /// traversal (it printed for a break inside the data).
     bool ReAdvance() const { return m_reAdvance; }
     void SetReAdvance(bool aValue) { m_reAdvance = aValue; }
+    /// A section subreport, in this main report or any report below it, made one of its pages for
+    /// the current page (set by the subreport, cleared by the page engine at each page start): the
+    /// page moved the section on, though the band that holds it stood still.
+    bool SectionPageMade() const { return m_sectionPageMade; }
+    void SetSectionPageMade(bool aValue) { m_sectionPageMade = aValue; }
 
     uint16_t EngineState() const { return m_engineState; }
     void IncludeEngineState(uint16_t aBits) { m_engineState |= aBits; }
@@ -186,6 +191,7 @@ private:
     bool m_detailOnPage = false;
     TppGroup *m_pageNumberGroup = nullptr;
     bool m_reAdvance = false;
+    bool m_sectionPageMade = false;
 };
 
 /// The engine class reports create (a TppCustomEngine descendant); null restores the base.

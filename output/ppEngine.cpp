@@ -254,42 +254,57 @@ void TppEngine::generatePages()
     SetLastPage(false);
     StartReport();
     chooseFirstPage();
-    // Pages that leave everything where it was: a band that can never be placed.
-    int stalled = 0;
-    QList<int> lastFingerprint;
+    // A main report's pages are watched within a request. A child report's engine makes one page
+    // for each request of its subreport: its pages are watched over its run (StartReport).
+    if (!Report()->PrintingAsSubReport())
+        m_watchedPage = 0;
     while (!DonePrinting() && !Cancelled()) {
         SetUsedHeight(0);
         startPass();
+        SetSectionPageMade(false);
         generatePage();
-        // The band the loop stopped at: the summary's too, whose child report may go on over
-        // many pages once the data has ended.
-        TppCustomBand *band = customBand(m_currentBandList >= 0 && m_currentBandList < kBandListCount
-                                             ? m_lists[m_currentBandList].value(m_currentBandIndex)
-                                             : nullptr);
-        const QList<int> fingerprint = {m_currentBandList,
-                                        m_currentBandIndex,
-                                        m_reportPipeline ? m_reportPipeline->TraversalCount() : 0,
-                                        m_detailPipeline ? m_detailPipeline->TraversalCount() : 0,
-                                        DataDone(),
-                                        band ? band->PartialAdjustment() : 0,
-                                        GetPageHasContent(),
-                                        bandsPerRecordCount(),
-                                        pageStylePipeline() ? pageStylePipeline()->TraversalCount() : 0};
-        // A band that placed something made progress, however alike its pages look: a memo or a
-        // subreport continuing over many pages of one record. So do the repeats of one record
-        // (BandsPerRecord), counted in the fingerprint.
-        // A run with a page limit ends by itself: pages of details printed again and again before
-        // it (a sheet of one outline repeated, AutoStop off and no data) are what was asked for.
-        const bool progressed = (band && band->SpaceUsed() > 0) || (Report()->PageLimit() > 0 && DetailOnPage());
-        stalled = (fingerprint == lastFingerprint && !LastPage() && !progressed) ? stalled + 1 : 0;
-        lastFingerprint = fingerprint;
-        if (stalled >= kMaxStalledPages)
-            stopStalled(band);
+        watchForStall();
         checkEndOfPass();
         if (!DonePrinting())
             chooseNextPage();
         processMessages();
     }
+}
+
+void TppEngine::watchForStall()
+{
+    // The band the loop stopped at: the summary's too, whose child report may go on over many
+    // pages once the data has ended.
+    TppCustomBand *band = customBand(m_currentBandList >= 0 && m_currentBandList < kBandListCount
+                                         ? m_lists[m_currentBandList].value(m_currentBandIndex)
+                                         : nullptr);
+    QList<int> fingerprint = {m_currentBandList,
+                              m_currentBandIndex,
+                              m_reportPipeline ? m_reportPipeline->TraversalCount() : 0,
+                              m_detailPipeline ? m_detailPipeline->TraversalCount() : 0,
+                              DataDone(),
+                              band ? band->PartialAdjustment() : 0,
+                              GetPageHasContent(),
+                              bandsPerRecordCount(),
+                              pageStylePipeline() ? pageStylePipeline()->TraversalCount() : 0};
+    // A band that placed something made progress, however alike its pages look: a memo or a
+    // subreport continuing over many pages of one record. So do the repeats of one record
+    // (BandsPerRecord), counted in the fingerprint.
+    // A run with a page limit ends by itself: pages of details printed again and again before it
+    // (a sheet of one outline repeated, AutoStop off and no data) are what was asked for.
+    // A section's page is its own: its child report's engine watches its pages, while the band
+    // that holds the section stands still for as many pages as the section has.
+    const TppEngine *main = mainEngine();
+    const bool progressed = (band && band->SpaceUsed() > 0) || (Report()->PageLimit() > 0 && DetailOnPage()) ||
+                            (main ? main : this)->SectionPageMade();
+    // Only the page after the last one watched repeats it: a page made again from the cache is
+    // the page it was.
+    const bool repeated = AbsolutePageNo() == m_watchedPage + 1 && fingerprint == m_watchedFingerprint;
+    m_stalledPages = (repeated && !LastPage() && !progressed) ? m_stalledPages + 1 : 0;
+    m_watchedPage = AbsolutePageNo();
+    m_watchedFingerprint = std::move(fingerprint);
+    if (m_stalledPages >= kMaxStalledPages)
+        stopStalled(band);
 }
 
 void TppEngine::stopStalled(TppBand *aBand) const

@@ -161,6 +161,9 @@ private:
     void buildBandLists();
     void pickSpecialGroups();
     void generatePages();
+    /// After a page: stops the run when the page and the pages before it left everything where it
+    /// was (see generatePages).
+    void watchForStall();
     /// Stops the run with the error that names aBand as one the page can never take.
     [[noreturn]] void stopStalled(TppBand *aBand) const;
     void generatePage();
@@ -260,6 +263,11 @@ private:
     bool m_reportStarted = false;
     int m_pageOfLastEnd = 0;
     bool m_pageHasContentOwn = false;
+    // The watch over pages that move nothing: the last page's number and fingerprint, and how
+    // many pages in a row repeated it.
+    int m_watchedPage = 0;
+    QList<int> m_watchedFingerprint;
+    int m_stalledPages = 0;
     bool m_noDataDialogShown = false;
     QElapsedTimer m_messageClock;
     // Draw commands of the page and the band that made each (the gaps on the last page close by

@@ -174,6 +174,7 @@ void TppEngine::StartReport()
     m_lastColumnReached = false;
     m_columnBreakPending = false;
     m_noDataDialogShown = false;
+    m_watchedPage = 0;
     m_twoPipelines = m_reportPipeline && m_detailPipeline;
     if (NoData()) {
         IncludeEngineState(esNoData);

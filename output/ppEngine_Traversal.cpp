@@ -521,9 +521,12 @@ void TppEngine::applyPosition(TppDataPipeline *aPipeline, const TppPipelinePosit
 
 void TppEngine::savePageEndPositions()
 {
-    TppEngine *main = mainEngine();
-    if (isMainReportEngine() ? PageCountKnown() : (main && main->PageCountKnown()))
+    // Once its page count is known a main report's pages are made again from its cache, which holds
+    // where each page ended. A child report keeps no cache: where its page ended is where the next
+    // page its subreport asks for goes on, however often the parent's pages are made again.
+    if (isMainReportEngine() && PageCountKnown())
         return;
+    TppEngine *main = mainEngine();
     const auto [first, second] = positionedPipelines();
     m_pageEndPositions = {recordPosition(first), recordPosition(second)};
     m_positionsSaved = true;

@@ -20,21 +20,26 @@
 #include "core/ppReport.h"
 #include "output/ppDrwCmd.h"
 #include "output/ppEngine.h"
+#include "output/ppPreview.h"
 #include "output/ppPrnDev.h"
 #include "output/ppViewr.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/UdlFile.h"
+#include "tests/support/NeverFitsBand.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +52,32 @@ constexpr int kMargin = 5000;
 constexpr int kBand = 10000;
 
 struct CustomerOrders;
+
+/// While it lives, a run that goes on for aSeconds is cancelled: a run that never ends fails the
+/// test rather than hanging it.
+class RunWatchdog
+{
+public:
+    RunWatchdog(TppCustomEngine *aEngine, int aSeconds)
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, aEngine] {
+            m_fired = true;
+            aEngine->SetCancelled(true);
+        });
+        m_timer.start(aSeconds * 1000);
+    }
+    ~RunWatchdog() { EXPECT_FALSE(m_fired) << "the run never ended"; }
+    RunWatchdog(const RunWatchdog &) = delete;
+    RunWatchdog &operator=(const RunWatchdog &) = delete;
+
+private:
+    QTimer m_timer;
+    bool m_fired = false;
+};
+
+/// The band kinds a section subreport prints from.
+enum class SectionBand { Detail, GroupHeader, GroupFooter, Title, Summary };
 
 class SubReportRun : public ::testing::Test
 {
@@ -180,8 +211,88 @@ protected:
         std::unique_ptr<TppPageRequest, void (*)(TppPageRequest *)> owner(request, [](TppPageRequest *r) { r->free(); });
         report->PageRequest(report->Publisher(), request);
     }
+    /// Customers 1 to aLast as the report's pipeline, each printing the detail band "C#" it answers.
+    TppBand *customerList(int aLast)
+    {
+        TppDBPipeline *customers = pipeline(
+            QStringLiteral("plCustomers"),
+            QStringLiteral("select * from customers where customer_id <= %1 order by customer_id").arg(aLast));
+        report->SetDataPipeline(customers);
+        return addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    }
+    /// The report's pipeline, as customerList made it.
+    TppDBPipeline *customers() const { return dynamic_cast<TppDBPipeline *>(report->DataPipeline()); }
+    /// customerList with the customer's line "CUST n" on its detail band and the report's footer
+    /// "FOOT"; answers the band of aKind, 20 mm, that a section goes on.
+    TppBand *customerLinesAndSectionBand(int aLast, SectionBand aKind)
+    {
+        TppBand *detail = customerList(aLast);
+        addText(detail, QStringLiteral("CUST"), 20000, 0);
+        addText(detail, QString(), 33000, 0, customers());
+        addText(addBand<TppFooterBand>(report, QStringLiteral("F"), 5000), QStringLiteral("FOOT"), 0, 0);
+        TppBand *band = sectionBand(aKind, customers(), detail);
+        band->SetmmHeight(20000);
+        return band;
+    }
+    /// Prints the whole report as printAll does, expecting the run to stop with an error (within
+    /// aSeconds): answers its message.
+    QString stoppedRunMessage(int aSeconds)
+    {
+        RunWatchdog watchdog(report->Engine(), aSeconds);
+        try {
+            printAll();
+            ADD_FAILURE() << "the run went on: " << pages.join(u'|').left(300).toStdString();
+        } catch (const EPrintError &e) {
+            return e.message();
+        }
+        return {};
+    }
     /// Prints the report to the PDF printer and answers the text of each printed page.
     QStringList printedPages() { return testsupport::printedPdfPages(report); }
+    /// A label reading aCaption on aBand, or with aPipeline a DB text of its customer_id.
+    TppCustomText *addText(TppBand *aBand, const QString &aCaption, int aLeft, int aTop,
+                           TppDBPipeline *aPipeline = nullptr)
+    {
+        TppCustomText *text = nullptr;
+        if (aPipeline) {
+            auto *field = vcl::make<TppDBText>(form);
+            field->SetDataPipeline(aPipeline);
+            field->SetDataField(QStringLiteral("customer_id"));
+            text = field;
+        } else {
+            auto *label = vcl::make<TppLabel>(form);
+            label->SetCaption(aCaption);
+            text = label;
+        }
+        text->SetBand(aBand);
+        text->SetmmBounds(aLeft, aTop, 12000, 4000);
+        return text;
+    }
+    /// The band of aKind a section goes on: aDetail itself, a new title or summary band, or a band
+    /// of a group on aCustomers' customer_id.
+    TppBand *sectionBand(SectionBand aKind, TppDBPipeline *aCustomers, TppBand *aDetail)
+    {
+        switch (aKind) {
+        case SectionBand::Detail:
+            return aDetail;
+        case SectionBand::Title:
+            return addBand<TppTitleBand>(report, QStringLiteral("T"));
+        case SectionBand::Summary:
+            return addBand<TppSummaryBand>(report, QStringLiteral("SUM"));
+        case SectionBand::GroupHeader:
+        case SectionBand::GroupFooter:
+            break;
+        }
+        auto *group = vcl::make<TppGroup>(form);
+        group->SetReport(report);
+        group->SetDataPipeline(aCustomers);
+        group->SetBreakName(QStringLiteral("customer_id"));
+        auto *header = vcl::make<TppGroupHeaderBand>(form);
+        header->SetGroup(group);
+        auto *footer = vcl::make<TppGroupFooterBand>(form);
+        footer->SetGroup(group);
+        return aKind == SectionBand::GroupHeader ? static_cast<TppBand *>(header) : footer;
+    }
     /// A text on aBand that prints the page number ("页数：当前页 n", with "/ count" for vtPageSetDesc).
     TppSystemVariable *pageNumberText(TppBand *aBand, TppVarType aType = vtPageNoDesc)
     {
@@ -262,6 +373,32 @@ TEST_F(SubReportRun, CustomersOrdersAndLinesPrintThroughTwoLevelsOfChildSubrepor
     EXPECT_GE(pages.size(), 3) << "the orders run over several pages";
 }
 
+TEST_F(SubReportRun, ASubreportAnswersTheChildReportItHoldsAsItsReport)
+{
+    const auto [customers, orders] = customersAndTheirOrders();
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    detail->SetPrintHeight(phDynamic);
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    sub->SetmmTop(kBand);
+    auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), kBand, orders, QStringLiteral("order_id"));
+    // While the child report prints its orders, the subreport's report is the one printing them.
+    QList<bool> printing;
+    orderBand->BeforePrint.bind([&](vcl::Object *) {
+        TppCustomReport *held = customReportOf(sub->GetReport());
+        printing << (held && held == customReportOf(orderBand->Report()) && held->Engine()->Busy());
+    });
+    printAll();
+    ASSERT_GE(printing.size(), 24) << "twelve orders a customer: " << pages.join(u'|').toStdString();
+    EXPECT_EQ(printing, QList<bool>(printing.size(), true));
+    // What it prints in stays its band's report.
+    EXPECT_EQ(static_cast<TppComponent *>(sub)->GetReport(), detail->Report());
+    // A subreport that holds no child report answers none.
+    TppChildReport *child = sub->Report();
+    sub->SetReport(nullptr);
+    EXPECT_EQ(customReportOf(sub->GetReport()), nullptr);
+    sub->SetReport(child);
+}
+
 /// A report without a pipeline whose detail band repeats (AutoStop off, three pages at most) and
 /// takes no room on the page beside a child subreport: the band comes back at one place for ever
 /// unless the run stops it.
@@ -297,22 +434,7 @@ TEST_P(StandingDetails, StopTheRunNamingTheDetailBand)
     setPage(report);
     report->SetAutoStop(false);
     report->SetPageLimit(3);
-    // A run that never ends is cancelled, and fails, rather than hanging.
-    bool endless = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        endless = true;
-        report->Engine()->SetCancelled(true);
-    });
-    watchdog.start(10000);
-    try {
-        printAll();
-        ADD_FAILURE() << "the run went on: " << pages.join(u'|').left(300).toStdString();
-    } catch (const EPrintError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("带区Detail在页面上永远放不下：报表在第1页后停止."));
-    }
-    EXPECT_FALSE(endless) << "the run never ended";
+    EXPECT_EQ(stoppedRunMessage(10), QStringLiteral("带区Detail在页面上永远放不下：报表在第1页后停止."));
     EXPECT_FALSE(report->Engine()->Busy());
 }
 INSTANTIATE_TEST_SUITE_P(SubReportRun, StandingDetails, ::testing::ValuesIn(kStandingDetails),
@@ -771,12 +893,41 @@ TEST_P(SectionBesideALabel, StartsOnTheNextPage)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionBesideALabel, ::testing::ValuesIn(kSectionsBesideALabel),
                          [](const auto &i) { return std::string(i.param.name); });
 
+/// What the printed pages of a report with sections read, page after page: the whole match of
+/// aLine, or its first two groups joined by a blank. A page of a section (holding aSectionMark)
+/// holds nothing of the report's (aReportMarks); every other page holds the report's footer
+/// ("FOOT") and more. aSectionPages counts the section's pages.
+QStringList readSectionPages(const QStringList &aPrinted, const QString &aSectionMark, const QString &aReportMarks,
+                             const QString &aLine, int *aSectionPages = nullptr)
+{
+    const QRegularExpression line(aLine);
+    const QRegularExpression reportMarks(aReportMarks);
+    QStringList read;
+    for (int i = 0; i < aPrinted.size(); ++i) {
+        const QString page = aPrinted.at(i).simplified();
+        EXPECT_FALSE(page.isEmpty()) << "page " << i + 1 << " is blank";
+        if (page.contains(aSectionMark)) {
+            if (aSectionPages)
+                ++*aSectionPages;
+            EXPECT_FALSE(page.contains(reportMarks))
+                << "page " << i + 1 << " of a section holds the report's: " << page.toStdString();
+        } else {
+            EXPECT_TRUE(page.contains(QStringLiteral("FOOT")) && page != QStringLiteral("FOOT"))
+                << "page " << i + 1 << ": " << page.toStdString();
+        }
+        for (auto it = line.globalMatch(page); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            read << (m.captured(1).isEmpty() ? m.captured(0) : m.captured(1) + u' ' + m.captured(2));
+        }
+    }
+    return read;
+}
+
 /// A section subreport over each customer's orders with labels before it ("ABOVE") and after it
 /// ("BELOW") on its band: the band's components before the section print where the band begins,
 /// the section's pages follow as whole pages, and the components after it print on the report's
 /// page where the band goes on. The section's pages hold nothing of the report; every page of the
 /// report holds its footer.
-enum class SectionBand { Detail, GroupHeader, Title, Summary };
 struct SectionFlowCase
 {
     const char *name;
@@ -811,51 +962,11 @@ TEST_P(SectionFlow, LabelsAroundTheSectionsPagesOnTheReportsOwn)
     const SectionFlowCase &c = GetParam();
     report->SetPassSetting(c.passes);
     report->SetColumns(c.columns);
-    TppDBPipeline *customers =
-        pipeline(QStringLiteral("plCustomers"),
-                 QStringLiteral("select * from customers where customer_id <= %1 order by customer_id").arg(c.customers));
+    TppBand *band = customerLinesAndSectionBand(c.customers, c.band);
     TppDBPipeline *orders =
         pipeline(QStringLiteral("plOrders"), QStringLiteral("select * from orders where customer_id <> %1 order by customer_id, order_id")
                                                  .arg(c.secondWithoutOrders ? 2 : 0));
-    link(customers, orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
-    report->SetDataPipeline(customers);
-    auto addText = [this](TppBand *aBand, const QString &aCaption, int aLeft, int aTop, TppDBPipeline *aPipeline = nullptr) {
-        TppCustomText *text = nullptr;
-        if (aPipeline) {
-            auto *field = vcl::make<TppDBText>(form);
-            field->SetDataPipeline(aPipeline);
-            field->SetDataField(QStringLiteral("customer_id"));
-            text = field;
-        } else {
-            auto *label = vcl::make<TppLabel>(form);
-            label->SetCaption(aCaption);
-            text = label;
-        }
-        text->SetBand(aBand);
-        text->SetmmBounds(aLeft, aTop, 12000, 4000);
-    };
-    // The customer's line: "CUST n".
-    TppBand *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
-    addText(detail, QStringLiteral("CUST"), 20000, 0);
-    addText(detail, QString(), 33000, 0, customers);
-    addText(addBand<TppFooterBand>(report, QStringLiteral("F"), 5000), QStringLiteral("FOOT"), 0, 0);
-    TppBand *band = detail;
-    switch (c.band) {
-    case SectionBand::Detail: break;
-    case SectionBand::GroupHeader: {
-        auto *group = vcl::make<TppGroup>(form);
-        group->SetReport(report);
-        group->SetDataPipeline(customers);
-        group->SetBreakName(QStringLiteral("customer_id"));
-        band = vcl::make<TppGroupHeaderBand>(form);
-        static_cast<TppGroupHeaderBand *>(band)->SetGroup(group);
-        vcl::make<TppGroupFooterBand>(form)->SetGroup(group);
-        break;
-    }
-    case SectionBand::Title: band = addBand<TppTitleBand>(report, QStringLiteral("T")); break;
-    case SectionBand::Summary: band = addBand<TppSummaryBand>(report, QStringLiteral("SUM")); break;
-    }
-    band->SetmmHeight(20000);
+    link(customers(), orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
     if (c.above)
         addText(band, QStringLiteral("ABOVE"), 0, 0);
     TppSubReport *sub = addSubReport(band, QStringLiteral("ppOrders"), orders, pbSection);
@@ -905,25 +1016,168 @@ TEST_P(SectionFlow, LabelsAroundTheSectionsPagesOnTheReportsOwn)
 
     const QStringList printed = printedPages();
     ASSERT_FALSE(printed.isEmpty());
-    const QRegularExpression line(QStringLiteral("ABOVE|BELOW|(CUST|ORDER)\\s+(\\d+)"));
-    QStringList read;
-    for (int i = 0; i < printed.size(); ++i) {
-        const QString page = printed.at(i).simplified();
-        EXPECT_FALSE(page.isEmpty()) << "page " << i + 1 << " is blank";
-        if (page.contains(QStringLiteral("ORDER")))
-            EXPECT_FALSE(page.contains(QRegularExpression(QStringLiteral("ABOVE|BELOW|CUST|FOOT"))))
-                << "page " << i + 1 << " of a section holds the report's: " << page.toStdString();
-        else
-            EXPECT_TRUE(page.contains(QStringLiteral("FOOT")) && page != QStringLiteral("FOOT"))
-                << "page " << i + 1 << ": " << page.toStdString();
-        for (auto it = line.globalMatch(page); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            read << (m.captured(1).isEmpty() ? m.captured(0) : m.captured(1) + u' ' + m.captured(2));
-        }
-    }
+    const QStringList read = readSectionPages(printed, QStringLiteral("ORDER"), QStringLiteral("ABOVE|BELOW|CUST|FOOT"),
+                                              QStringLiteral("ABOVE|BELOW|(CUST|ORDER)\\s+(\\d+)"));
     EXPECT_EQ(read, expected) << printed.join(QStringLiteral(" | ")).simplified().toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionFlow, ::testing::ValuesIn(kSectionFlows),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+/// A section listing sixty customers, 10 mm a row (seven pages of its own, eight with the
+/// section's own page header and footer), in a band of every kind that holds one, on a pipeline
+/// of its own under two customers or on the report's own pipeline (the section placed in the
+/// title or the summary of a list of the same sixty): every page of the section prints, and its
+/// band goes on after it ("AFTER", placed below the section) on the report's own page.
+struct LongSectionCase
+{
+    const char *name;
+    SectionBand band;
+    /// The section's report has a page header and footer of its own.
+    bool pageBands;
+    /// The section lists the report's own records.
+    bool reportsPipeline;
+    TppPassSettingType passes;
+};
+const LongSectionCase kLongSections[] = {
+    {"Title", SectionBand::Title, false, false, psOnePass},
+    {"TitleOnTheReportsPipeline", SectionBand::Title, false, true, psOnePass},
+    {"TitleWithPageBandsTwoPasses", SectionBand::Title, true, false, psTwoPass},
+    {"Summary", SectionBand::Summary, false, false, psOnePass},
+    {"SummaryOnTheReportsPipeline", SectionBand::Summary, false, true, psOnePass},
+    {"SummaryOnTheReportsPipelineWithPageBands", SectionBand::Summary, true, true, psOnePass},
+    {"SummaryOnTheReportsPipelineTwoPasses", SectionBand::Summary, false, true, psTwoPass},
+    {"Detail", SectionBand::Detail, false, false, psOnePass},
+    {"DetailWithPageBandsTwoPasses", SectionBand::Detail, true, false, psTwoPass},
+    {"GroupHeader", SectionBand::GroupHeader, false, false, psOnePass},
+    {"GroupFooterTwoPasses", SectionBand::GroupFooter, true, false, psTwoPass},
+};
+class LongSection : public SubReportRun, public ::testing::WithParamInterface<LongSectionCase> {};
+
+TEST_P(LongSection, PrintsAllItsPagesAndItsBandGoesOn)
+{
+    const LongSectionCase &c = GetParam();
+    constexpr int kRows = 60;
+    report->SetPassSetting(c.passes);
+    const int masters = c.reportsPipeline ? kRows : 2;
+    TppBand *band = customerLinesAndSectionBand(masters, c.band);
+    TppDBPipeline *rows = c.reportsPipeline ? customers()
+                                            : pipeline(QStringLiteral("plRows"), QStringLiteral("select * from customers where "
+                                                                                                "customer_id <= %1 order by customer_id")
+                                                                                     .arg(kRows));
+    TppSubReport *sub = addSubReport(band, QStringLiteral("ppRows"), rows, pbSection);
+    sub->SetmmTop(5000);
+    addText(band, QStringLiteral("AFTER"), 0, 12000);
+    setPage(sub->Report());
+    TppBand *rowBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("R#"), kBand, rows, QStringLiteral("customer_id"));
+    addText(rowBand, QStringLiteral("ROW"), 0, 0);
+    addText(rowBand, QString(), 13000, 0, rows);
+    if (c.pageBands) {
+        addText(addBand<TppHeaderBand>(sub->Report(), QStringLiteral("RH"), 5000), QStringLiteral("ROWS"), 0, 0);
+        addText(addBand<TppFooterBand>(sub->Report(), QStringLiteral("RF"), 5000), QStringLiteral("END"), 0, 0);
+    }
+    QStringList section;
+    for (int row = 1; row <= kRows; ++row)
+        section << QStringLiteral("ROW %1").arg(row);
+    section << QStringLiteral("AFTER");
+    QStringList expected;
+    if (c.band == SectionBand::Title)
+        expected << section;
+    for (int customer = 1; customer <= masters; ++customer) {
+        if (c.band == SectionBand::GroupHeader)
+            expected << section;
+        expected << QStringLiteral("CUST %1").arg(customer);
+        if (c.band == SectionBand::Detail || c.band == SectionBand::GroupFooter)
+            expected << section;
+    }
+    if (c.band == SectionBand::Summary)
+        expected << section;
+
+    QStringList printed;
+    {
+        RunWatchdog watchdog(report->Engine(), 60);
+        printed = printedPages();
+    }
+    int sectionPages = 0;
+    const QStringList read = readSectionPages(printed, QStringLiteral("ROW "), QStringLiteral("AFTER|CUST|FOOT"),
+                                              QStringLiteral("AFTER|(CUST|ROW)\\s+(\\d+)"), &sectionPages);
+    EXPECT_EQ(read, expected) << printed.join(QStringLiteral(" | ")).simplified().toStdString();
+    // The section's own page bands frame each of its pages.
+    for (const QString &page : printed) {
+        if (c.pageBands && page.contains(QStringLiteral("ROW "))) {
+            EXPECT_TRUE(page.simplified().startsWith(QStringLiteral("ROWS ")) && page.simplified().endsWith(QStringLiteral(" END")))
+                << page.simplified().toStdString();
+        }
+    }
+    const int sections = int(expected.count(QStringLiteral("AFTER")));
+    EXPECT_EQ(sectionPages, sections * (c.pageBands ? 8 : 7)) << printed.join(QStringLiteral(" | ")).simplified().toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, LongSection, ::testing::ValuesIn(kLongSections),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(SubReportRun, ASectionInAChildReportPrintsAllItsPages)
+{
+    // Each of two customers has a child report of one row ("O") whose band holds a section of
+    // sixty rows ("R", seven pages).
+    TppBand *detail = customerList(2);
+    detail->SetPrintHeight(phDynamic);
+    TppDBPipeline *one = pipeline(QStringLiteral("plOne"), QStringLiteral("select * from customers where customer_id = 1"));
+    TppSubReport *outer = addSubReport(detail, QStringLiteral("ppOuter"), one);
+    outer->SetmmTop(kBand);
+    TppBand *outerDetail = addBand<TppDetailBand>(outer->Report(), QStringLiteral("O"), kBand, one);
+    TppDBPipeline *rows =
+        pipeline(QStringLiteral("plRows"), QStringLiteral("select * from customers where customer_id <= 60 order by customer_id"));
+    TppSubReport *inner = addSubReport(outerDetail, QStringLiteral("ppInner"), rows, pbSection);
+    setPage(inner->Report());
+    addBand<TppDetailBand>(inner->Report(), QStringLiteral("R#"), kBand, rows, QStringLiteral("customer_id"));
+    {
+        RunWatchdog watchdog(report->Engine(), 60);
+        printAll();
+    }
+    QStringList traced;
+    for (const QString &page : std::as_const(pages))
+        traced += page.section(u':', 1).split(u' ');
+    QStringList section;
+    for (int row = 1; row <= 60; ++row)
+        section << QStringLiteral("R%1").arg(row);
+    QStringList rowsRead = traced;
+    rowsRead.removeIf([](const QString &aBand) { return !aBand.startsWith(u'R'); });
+    EXPECT_EQ(rowsRead, section + section) << pages.join(u'|').toStdString();
+    // The second customer follows the first one's section (a band that goes on over the
+    // section's pages is traced again on each of them).
+    const qsizetype firstEnd = traced.indexOf(QStringLiteral("R60"));
+    const qsizetype second = traced.indexOf(QStringLiteral("C2"));
+    EXPECT_TRUE(firstEnd < second && second < traced.indexOf(QStringLiteral("R1"), firstEnd))
+        << pages.join(u'|').toStdString();
+}
+
+/// A section whose report has a band that never finds room and never prints (the band kinds
+/// avoid this themselves): its pages, empty or holding only its page header, would never end. The
+/// run stops naming that band.
+struct StuckSectionCase
+{
+    const char *name;
+    bool pageHeader;
+};
+const StuckSectionCase kStuckSections[] = {
+    {"NothingOnItsPages", false},
+    {"OnlyItsPageHeader", true},
+};
+class StuckSection : public SubReportRun, public ::testing::WithParamInterface<StuckSectionCase> {};
+
+TEST_P(StuckSection, StopsTheRunNamingTheBand)
+{
+    const StuckSectionCase &c = GetParam();
+    TppSubReport *sub = addSubReport(customerList(2), QStringLiteral("ppStuck"), nullptr, pbSection);
+    setPage(sub->Report());
+    if (c.pageHeader)
+        addText(addBand<TppHeaderBand>(sub->Report(), QStringLiteral("RH"), 5000), QStringLiteral("ROWS"), 0, 0);
+    addBand<testsupport::TstNeverFitsBand>(sub->Report(), QStringLiteral("N"))->setName(QStringLiteral("ppStubborn"));
+    const QString message = stoppedRunMessage(60);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("带区ppStubborn在页面上永远放不下"))) << message.toStdString();
+    EXPECT_LE(pages.size(), 5) << pages.join(u'|').toStdString();
+    EXPECT_FALSE(report->Engine()->Busy());
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, StuckSection, ::testing::ValuesIn(kStuckSections),
                          [](const auto &i) { return std::string(i.param.name); });
 
 /// A subreport whose pipeline is not there (its template named one the form lacks), printed
@@ -947,11 +1201,7 @@ class ChildWithoutPipeline : public SubReportRun, public ::testing::WithParamInt
 TEST_P(ChildWithoutPipeline, PrintsItsDetailOncePerRecordOfTheMaster)
 {
     const ChildWithoutPipelineCase &c = GetParam();
-    TppDBPipeline *customers =
-        pipeline(QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
-    report->SetDataPipeline(customers);
-    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
-    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), nullptr, c.behavior);
+    TppSubReport *sub = addSubReport(customerList(3), QStringLiteral("ppOrders"), nullptr, c.behavior);
     addBand<TppDetailBand>(sub->Report(), QStringLiteral("O"), 5000);
     static_cast<TppCustomReport *>(sub->Report())->SetAutoStop(c.autoStop);
     printAll();
@@ -1348,6 +1598,188 @@ TEST_P(DrillDownRead, DrillDownExpandedAsEveryInstancePrints)
     EXPECT_EQ(sub->DrillDownExpanded(), c.expanded);
 }
 INSTANTIATE_TEST_SUITE_P(SubReportRun, DrillDownRead, ::testing::ValuesIn(kDrillDownReads),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+/// The texts of aPage in reading order (top to bottom, left to right), joined by blanks.
+QString readingOrder(TppPage *aPage)
+{
+    struct Placed
+    {
+        int top;
+        int left;
+        QString text;
+    };
+    QList<Placed> texts;
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
+        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)))
+            texts.append({text->Top(), text->Left(), text->Text()});
+    std::stable_sort(texts.begin(), texts.end(), [](const Placed &a, const Placed &b) {
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    QStringList list;
+    for (const Placed &t : std::as_const(texts))
+        list.append(t.text);
+    return list.join(u' ');
+}
+
+/// A master table m (forty rows, amt = id × 10) and a detail table d (id mod 6 rows for master id,
+/// n = id × 100 + k from k = 1), listed on the 100 mm page: a header with the page number, a 4 mm
+/// detail band with id and amt and a subreport on d below them, a footer with a label; either a
+/// child subreport in two columns or a section under a group on m whose footer sums amt.
+/// Whichever way a page is reached, made again by the preview's buttons, by a page list after
+/// the run, or printed from the preview, it is the page the full run made.
+struct RemadeCase
+{
+    const char *name;
+    TppPrintBehaviorType behavior;
+    TppPassSettingType passes;
+    /// The preview's buttons in turn: Next, Prior, First, Last.
+    const char *moves;
+    /// The pages a page list asks for after the run.
+    QStringList pageList;
+};
+const RemadeCase kRemade[] = {
+    {"ChildInTwoColumns", pbChild, psOnePass, "NFNNPFLFN", {"1", "3"}},
+    {"ChildInTwoColumnsTwoPasses", pbChild, psTwoPass, "NFNNPFLFN", {"1", "3"}},
+    {"SectionUnderAGroup", pbSection, psOnePass, "NFNNNFNPPLFN", {"2", "4", "8"}},
+    {"SectionUnderAGroupTwoPasses", pbSection, psTwoPass, "NFNNNFNPPLFN", {"2", "4", "8"}},
+};
+class RemadePages : public SubReportRun, public ::testing::WithParamInterface<RemadeCase>
+{
+protected:
+    void SetUp() override
+    {
+        SubReportRun::SetUp();
+        exec(QStringLiteral("create table m (id integer primary key, amt integer)"));
+        exec(QStringLiteral("create table d (n integer primary key, mid integer)"));
+        exec(QStringLiteral("with recursive i(id) as (select 1 union all select id + 1 from i where id < 40) "
+                            "insert into m select id, id * 10 from i"));
+        exec(QStringLiteral("with recursive i(id) as (select 1 union all select id + 1 from i where id < 40), "
+                            "k(k) as (select 1 union all select k + 1 from k where k < 5) "
+                            "insert into d select id * 100 + k, id from i, k where k <= id % 6"));
+    }
+    /// A DB text of aField on aBand.
+    void field(TppBand *aBand, TppDBPipeline *aPipeline, const QString &aField, int aLeft)
+    {
+        auto *text = vcl::make<TppDBText>(form);
+        text->SetDataPipeline(aPipeline);
+        text->SetDataField(aField);
+        text->SetBand(aBand);
+        text->SetmmBounds(aLeft, 0, 12000, 4000);
+    }
+    void build(const RemadeCase &c)
+    {
+        report->SetPassSetting(c.passes);
+        TppDBPipeline *masters = pipeline(QStringLiteral("plM"), QStringLiteral("select * from m order by id"));
+        TppDBPipeline *details = pipeline(QStringLiteral("plD"), QStringLiteral("select * from d order by mid, n"));
+        link(masters, details, QStringLiteral("id"), QStringLiteral("mid"));
+        report->SetDataPipeline(masters);
+        pageNumberText(addBand<TppHeaderBand>(report, QStringLiteral("H"), 6000));
+        auto *detail = addBand<TppDetailBand>(report, QStringLiteral("M#"), 4000, masters, QStringLiteral("id"));
+        detail->SetPrintHeight(phDynamic);
+        field(detail, masters, QStringLiteral("id"), 0);
+        field(detail, masters, QStringLiteral("amt"), 14000);
+        addText(addBand<TppFooterBand>(report, QStringLiteral("F"), 5000), QStringLiteral("FOOT"), 0, 0);
+        TppSubReport *sub = addSubReport(detail, QStringLiteral("ppDetails"), details, c.behavior);
+        sub->SetmmTop(4000);
+        if (c.behavior == pbChild) {
+            report->SetColumns(2);
+            sub->SetParentWidth(false);
+            sub->SetmmBounds(4000, 4000, 36000, 4000);
+        } else {
+            setPage(sub->Report());
+            auto *group = vcl::make<TppGroup>(form);
+            group->SetReport(report);
+            group->SetDataPipeline(masters);
+            group->SetBreakName(QStringLiteral("id"));
+            vcl::make<TppGroupHeaderBand>(form)->SetGroup(group);
+            auto *footer = vcl::make<TppGroupFooterBand>(form);
+            footer->SetGroup(group);
+            footer->SetmmHeight(4000);
+            addText(footer, QStringLiteral("gfSum"), 0, 0);
+            auto *sum = vcl::make<TppDBCalc>(form);
+            sum->SetDataPipeline(masters);
+            sum->SetDataField(QStringLiteral("amt"));
+            sum->SetDBCalcType(dcSum);
+            sum->SetResetGroup(group);
+            sum->SetBand(footer);
+            sum->SetmmBounds(14000, 0, 12000, 4000);
+        }
+        auto *detailBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("D#"), 4000, details, QStringLiteral("n"));
+        field(detailBand, details, QStringLiteral("n"), 0);
+    }
+};
+
+TEST_P(RemadePages, AreThePagesOfTheFullRun)
+{
+    const RemadeCase &c = GetParam();
+    build(c);
+    // The full run, printed: the page each way of reaching a page must give.
+    QMap<int, QString> full;
+    QMap<int, QString> listed;
+    QMap<int, QString> *drawn = &full;
+    report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
+        if (drawn && e->DrawPage())
+            (*drawn)[e->AbsolutePageNo()] = readingOrder(e->Page());
+    };
+    const QStringList printedFull = printedPages();
+    drawn = nullptr;
+    ASSERT_GT(full.size(), 3);
+    ASSERT_EQ(printedFull.size(), full.size());
+
+    // The preview, paged with its buttons.
+    QWidget host;
+    host.resize(600, 500);
+    std::unique_ptr<TppCustomPreview> preview = TppPreviewPlugIn::CreateInstance(&host);
+    auto *toolbar = dynamic_cast<TppPreview *>(preview.get());
+    ASSERT_NE(toolbar, nullptr);
+    host.show();
+    preview->Viewer()->SetReport(report);
+    preview->BeginPreview();
+    report->PrintToDevices();
+    auto expectShown = [&](const QString &aMoves) {
+        const int page = preview->Viewer()->GetAbsolutePageNo();
+        EXPECT_EQ(readingOrder(preview->Viewer()->ScreenDevice()->GetPage()), full.value(page))
+            << "page " << page << " after " << aMoves.toStdString();
+    };
+    expectShown(QStringLiteral("the preview began"));
+    const QMap<QChar, QToolButton *> buttons = {{u'N', toolbar->NextButton()},
+                                                {u'P', toolbar->PriorButton()},
+                                                {u'F', toolbar->FirstButton()},
+                                                {u'L', toolbar->LastButton()}};
+    const QString moves = QString::fromLatin1(c.moves);
+    for (int i = 0; i < moves.size(); ++i) {
+        QTest::mouseClick(buttons.value(moves.at(i)), Qt::LeftButton);
+        expectShown(moves.left(i + 1));
+    }
+
+    // A page list asked of the report after the run.
+    drawn = &listed;
+    auto *request = vcl::make<TppPageRequest>();
+    const auto freeRequest = qScopeGuard([request] { request->free(); });
+    request->setPageSetting(psPageList);
+    for (const QString &page : c.pageList)
+        request->PageList()->add(page);
+    report->PageRequest(report->Publisher(), request);
+    drawn = nullptr;
+    QStringList listedPages;
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+        listedPages << QString::number(it.key());
+        EXPECT_EQ(it.value(), full.value(it.key())) << "page " << it.key() << " of the page list";
+    }
+    EXPECT_EQ(listedPages, c.pageList);
+
+    // Printed from the preview.
+    const QStringList printedAgain = printedPages();
+    ASSERT_EQ(printedAgain.size(), printedFull.size());
+    for (int i = 0; i < printedAgain.size(); ++i)
+        EXPECT_EQ(printedAgain[i], printedFull[i]) << "printed page " << i + 1;
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, RemadePages, ::testing::ValuesIn(kRemade),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

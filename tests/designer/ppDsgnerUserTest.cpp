@@ -1495,6 +1495,61 @@ protected:
                 return device;
         return nullptr;
     }
+    /// On the child report's tab: Report | Data gives it the report's pipeline (the only one there
+    /// is), and a component of class T from the palette goes into its detail band; back on the
+    /// main report's tab. Answers the component.
+    template <class T>
+    T *childRowsOnTheReportsPipeline(TppSubReport *aSub)
+    {
+        clickTab(window->ReportTabs(), 1);
+        TppChildReport *child = aSub->Report();
+        EXPECT_EQ(window->CurrentReport(), child);
+        whenModalShows(window, [](QWidget *aDialog) {
+            auto *list = aDialog->findChild<QListWidget *>(QStringLiteral("lbxMasterData"));
+            ASSERT_TRUE(list);
+            ASSERT_EQ(list->count(), 2) << "<None> and the report's pipeline";
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+            aDialog->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+        });
+        chooseMenuItem("mniReport", "mniReportData");
+        EXPECT_EQ(child->DataPipeline(), pipeline);
+        TppBand *childDetail = child->GetDetailBand();
+        T *row = childDetail ? fromPalette<T>(childDetail, QPoint(20, 2)) : nullptr;
+        clickTab(window->ReportTabs(), 0);
+        return row;
+    }
+    /// The preview's pages from the one on show on, paged with its Next button until the last
+    /// (aMaxPages at most), top to bottom: "C" a customer of the list, "R" what aRow printed.
+    QString pagedThrough(const TppComponent *aRow, int aMaxPages)
+    {
+        TppScreenDevice *device = screen();
+        auto *next = window->findChild<QAbstractButton *>(QStringLiteral("NextButton"));
+        EXPECT_TRUE(device && next);
+        if (!device || !next)
+            return {};
+        QString printed;
+        int lastPage = 0;
+        for (int page = 0; page < aMaxPages && device->GetPage() && device->GetPage()->AbsolutePageNo() != lastPage;
+             ++page) {
+            TppPage *onShow = device->GetPage();
+            lastPage = onShow->AbsolutePageNo();
+            QList<QPair<int, QChar>> marks;
+            for (int i = 0; i < onShow->GetDrawCommandCount(); ++i)
+                if (auto *text = dynamic_cast<TppDrawText *>(onShow->GetDrawCommand(i))) {
+                    auto *field = dynamic_cast<TppDBText *>(text->TextComponent());
+                    if (field && field->DataField() == QLatin1String("customer_name"))
+                        marks.append({text->Top(), u'C'});
+                    else if (text->TextComponent() == aRow)
+                        marks.append({text->Top(), u'R'});
+                }
+            std::stable_sort(marks.begin(), marks.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            for (const auto &mark : marks)
+                printed += mark.second;
+            QTest::mouseClick(next, Qt::LeftButton);
+            QTest::qWait(20);
+        }
+        return printed;
+    }
 
     TppDBPipeline *pipeline = nullptr;
     int customers = 0;
@@ -1520,58 +1575,69 @@ TEST_F(SampleCustomerList, ASubreportOnTheReportsPipelineInANewSummaryPrintsItsR
     QCoreApplication::processEvents();
     auto *sub = fromPalette<TppSubReport>(summary, QPoint(20, 4));
     ASSERT_TRUE(sub);
-    // On the child report's tab: Report | Data gives it the report's pipeline (the only one there
-    // is), and a label from the palette goes into its detail band.
-    clickTab(window->ReportTabs(), 1);
-    TppChildReport *child = sub->Report();
-    ASSERT_EQ(window->CurrentReport(), child);
-    whenModalShows(window, [](QWidget *aDialog) {
-        auto *list = aDialog->findChild<QListWidget *>(QStringLiteral("lbxMasterData"));
-        ASSERT_TRUE(list);
-        ASSERT_EQ(list->count(), 2) << "<None> and the report's pipeline";
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-        aDialog->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
-    });
-    chooseMenuItem("mniReport", "mniReportData");
-    ASSERT_EQ(child->DataPipeline(), pipeline);
-    TppBand *childDetail = child->GetDetailBand();
-    ASSERT_TRUE(childDetail);
-    auto *rowLabel = fromPalette<TppLabel>(childDetail, QPoint(20, 2));
+    auto *rowLabel = childRowsOnTheReportsPipeline<TppLabel>(sub);
     ASSERT_TRUE(rowLabel);
-    clickTab(window->ReportTabs(), 0);
 
     clickTab(window->PageControl()->tabBar(), 1);
     QTest::qWait(100);
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
     ASSERT_EQ(window->ActivePage(), 1) << "the preview stays";
-
-    // Page by page, top to bottom: "C" a customer of the list, "R" a row of the child report.
-    TppScreenDevice *device = screen();
-    ASSERT_TRUE(device);
-    auto *next = window->findChild<QAbstractButton *>(QStringLiteral("NextButton"));
-    ASSERT_TRUE(next);
-    QString printed;
-    int lastPage = 0;
-    for (int page = 0; page < 60 && device->GetPage() && device->GetPage()->AbsolutePageNo() != lastPage; ++page) {
-        TppPage *onShow = device->GetPage();
-        lastPage = onShow->AbsolutePageNo();
-        QList<QPair<int, QChar>> marks;
-        for (int i = 0; i < onShow->GetDrawCommandCount(); ++i)
-            if (auto *text = dynamic_cast<TppDrawText *>(onShow->GetDrawCommand(i))) {
-                auto *field = dynamic_cast<TppDBText *>(text->TextComponent());
-                if (field && field->DataField() == QLatin1String("customer_name"))
-                    marks.append({text->Top(), u'C'});
-                else if (text->TextComponent() == rowLabel)
-                    marks.append({text->Top(), u'R'});
-            }
-        std::stable_sort(marks.begin(), marks.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (const auto &mark : marks)
-            printed += mark.second;
-        QTest::mouseClick(next, Qt::LeftButton);
-        QTest::qWait(20);
-    }
-    EXPECT_EQ(printed, QString(customers, u'C') + QString(customers, u'R'));
+    EXPECT_EQ(pagedThrough(rowLabel, 60), QString(customers, u'C') + QString(customers, u'R'));
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
 }
+
+FOLIONEX_PRINT_CASES_BY_NAME
+
+/// The same subreport made a section from its menu (部分), in a new summary or title band: its
+/// pages, one row for each customer, all print, after the list or before it; nothing stops the
+/// preview.
+struct CustomerListSectionCase
+{
+    const char *name;
+    const char *menuItem;
+    TppBandTypeNo band;
+};
+class SectionInTheCustomerList : public SampleCustomerList, public ::testing::WithParamInterface<CustomerListSectionCase>
+{};
+
+TEST_P(SectionInTheCustomerList, PrintsAllItsPagesInThePreview)
+{
+    const CustomerListSectionCase &c = GetParam();
+    QStringList shown;
+    vcl::setMessagePresenter([&shown](const vcl::MessageRequest &aRequest) {
+        shown << aRequest.text;
+        return int(vcl::mrOk);
+    });
+    chooseMenuItem("mniReport", c.menuItem);
+    TppBand *band = report->GetBand(c.band, 0);
+    ASSERT_TRUE(band);
+    QCoreApplication::processEvents();
+    auto *sub = fromPalette<TppSubReport>(band, QPoint(20, 4));
+    ASSERT_TRUE(sub);
+    click(control(sub), QPoint(5, 5), Qt::RightButton);
+    QMenu *menu = shownPopup();
+    ASSERT_TRUE(menu);
+    QAction *section = actionNamed(menu, QStringLiteral("Section"));
+    ASSERT_TRUE(section);
+    EXPECT_EQ(section->text(), QStringLiteral("部分"));
+    choose(menu, section);
+    ASSERT_EQ(sub->PrintBehavior(), pbSection);
+    auto *row = childRowsOnTheReportsPipeline<TppDBText>(sub);
+    ASSERT_TRUE(row);
+    EXPECT_NE(sub->Report()->GetBand(btHeader, 0), nullptr) << "a section's bands: header, detail, footer";
+
+    clickTab(window->PageControl()->tabBar(), 1);
+    QTest::qWait(100);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+    ASSERT_EQ(window->ActivePage(), 1) << "the preview stays";
+    const QString list(customers, u'C');
+    const QString rows(customers, u'R');
+    EXPECT_EQ(pagedThrough(row, 400), c.band == btTitle ? rows + list : list + rows);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(SampleCustomerList, SectionInTheCustomerList,
+                         ::testing::Values(CustomerListSectionCase{"Summary", "mniReportSummary", btSummary},
+                                           CustomerListSectionCase{"Title", "mniReportTitle", btTitle}),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

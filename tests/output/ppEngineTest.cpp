@@ -25,6 +25,7 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/TypInfo.h"
 #include "platform/vcl/UdlFile.h"
+#include "tests/support/NeverFitsBand.h"
 #include "tests/support/TestSupport.h"
 
 #include <QColor>
@@ -1114,18 +1115,7 @@ TEST_F(EngineRun, BandTallerThanThePageEnds)
     EXPECT_FALSE(engine()->Busy());
 }
 
-/// A band kind that never finds room and never prints: the band kinds avoid this themselves, the
-/// engine must still end.
-class TstNeverFitsBand : public TppCustomBand
-{
-    VCL_CLASS(TstNeverFitsBand, TppCustomBand)
-public:
-    QString GetRank() const override { return QStringLiteral("%1").arg(5, 8); }
-    int GetPrintOccasions() const override { return 256; }
-    QString GetDefaultCaption() const override { return QStringLiteral("Never fits"); }
-    void Generate() override { SetOutOfSpace(true); }
-};
-VCL_DEFINE_CLASS(TstNeverFitsBand)
+using testsupport::TstNeverFitsBand;
 
 TEST_F(EngineRun, ABandThatNeverFitsStopsTheRunWithAnError)
 {

@@ -1,0 +1,8 @@
+// tests/support/NeverFitsBand.cpp
+#include "tests/support/NeverFitsBand.h"
+
+#include "platform/vcl/ClassBuilder.h"
+
+namespace testsupport {
+VCL_DEFINE_CLASS(TstNeverFitsBand)
+} // namespace testsupport

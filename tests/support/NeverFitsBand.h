@@ -1,0 +1,19 @@
+// tests/support/NeverFitsBand.h
+#pragma once
+#include "core/ppBandKinds.h"
+
+namespace testsupport {
+
+/// A detail band kind that never finds room and never prints: the band kinds avoid this
+/// themselves, the engine must still end.
+class TstNeverFitsBand : public TppCustomBand
+{
+    VCL_CLASS(TstNeverFitsBand, TppCustomBand)
+public:
+    QString GetRank() const override { return QStringLiteral("%1").arg(5, 8); }
+    int GetPrintOccasions() const override { return 256; }
+    QString GetDefaultCaption() const override { return QStringLiteral("Never fits"); }
+    void Generate() override { SetOutOfSpace(true); }
+};
+
+} // namespace testsupport
