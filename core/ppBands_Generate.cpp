@@ -428,8 +428,15 @@ void TppCustomBand::SaveToCache(int aPageNo)
     record.partialAdjustment = m_partialAdjustment;
     record.printPositionBreak = m_printPositionBreak;
     record.printingSection = m_printingSection;
+    record.stalled = m_stalled;
+    record.roomRefused = m_roomRefused >= 0;
     SaveRecordExtra(record);
     WriteCacheRecord(aPageNo, &record);
+    // The room the band was refused at its last attempt decides whether the next attempt clips or
+    // is refused again: a page made again must decide as the page made the first time. It does
+    // not fit the record's two spare bytes, so it goes beside the record.
+    if (m_roomRefused >= 0)
+        WriteCacheTexts(aPageNo, {QString::number(m_roomRefused)});
 }
 
 void TppCustomBand::RestoreFromCache(int aPageNo)
@@ -443,6 +450,8 @@ void TppCustomBand::RestoreFromCache(int aPageNo)
     record.partialAdjustment = m_partialAdjustment;
     record.printPositionBreak = m_printPositionBreak;
     record.printingSection = m_printingSection;
+    record.stalled = m_stalled;
+    record.roomRefused = m_roomRefused >= 0;
     SaveRecordExtra(record);
     ReadCacheRecord(aPageNo, &record);
     // A damaged record must not send the band past its sections.
@@ -453,5 +462,10 @@ void TppCustomBand::RestoreFromCache(int aPageNo)
     m_partialAdjustment = record.partialAdjustment;
     m_printPositionBreak = record.printPositionBreak != 0;
     m_printingSection = record.printingSection != 0;
+    m_stalled = record.stalled != 0;
+    if (!record.roomRefused)
+        m_roomRefused = -1;
+    else if (const QStringList room = ReadCacheTexts(aPageNo); !room.isEmpty())
+        m_roomRefused = room.first().toInt();
     RestoreRecordExtra(record);
 }
