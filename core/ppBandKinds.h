@@ -91,7 +91,7 @@ protected:
         qint32 objectIndex = 0;
         quint8 overFlow = 0;
         quint8 partialGeneration = 0;
-        quint8 stalled = 0;     ///< the last printing placed nothing though components were left
+        quint8 reserved = 0;
         quint8 roomRefused = 0; ///< the last attempt was refused for room (the room goes beside)
         qint32 partialAdjustment = 0;
         quint8 printPositionBreak = 0;

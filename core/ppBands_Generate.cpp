@@ -428,13 +428,12 @@ void TppCustomBand::SaveToCache(int aPageNo)
     record.partialAdjustment = m_partialAdjustment;
     record.printPositionBreak = m_printPositionBreak;
     record.printingSection = m_printingSection;
-    record.stalled = m_stalled;
     record.roomRefused = m_roomRefused >= 0;
     SaveRecordExtra(record);
     WriteCacheRecord(aPageNo, &record);
     // The room the band was refused at its last attempt decides whether the next attempt clips or
-    // is refused again: a page made again must decide as the page made the first time. It does
-    // not fit the record's two spare bytes, so it goes beside the record.
+    // is refused again: a page made again must decide as the page made the first time. The record
+    // has room for the flag only, so the room itself goes beside it.
     if (m_roomRefused >= 0)
         WriteCacheTexts(aPageNo, {QString::number(m_roomRefused)});
 }
@@ -450,7 +449,6 @@ void TppCustomBand::RestoreFromCache(int aPageNo)
     record.partialAdjustment = m_partialAdjustment;
     record.printPositionBreak = m_printPositionBreak;
     record.printingSection = m_printingSection;
-    record.stalled = m_stalled;
     record.roomRefused = m_roomRefused >= 0;
     SaveRecordExtra(record);
     ReadCacheRecord(aPageNo, &record);
@@ -462,7 +460,6 @@ void TppCustomBand::RestoreFromCache(int aPageNo)
     m_partialAdjustment = record.partialAdjustment;
     m_printPositionBreak = record.printPositionBreak != 0;
     m_printingSection = record.printingSection != 0;
-    m_stalled = record.stalled != 0;
     if (!record.roomRefused)
         m_roomRefused = -1;
     else if (const QStringList room = ReadCacheTexts(aPageNo); !room.isEmpty())
