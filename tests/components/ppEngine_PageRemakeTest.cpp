@@ -367,15 +367,7 @@ protected:
         return pages;
     }
     /// The text of each page of the last PDF the printer wrote.
-    QStringList lastPdf()
-    {
-        QStringList printed = testsupport::runTool(QStringLiteral("pdftotext"),
-                                                   {QStringLiteral("-layout"), m_pdf->lastFile(), QStringLiteral("-")})
-                                  .split(u'\f');
-        if (!printed.isEmpty() && printed.last().trimmed().isEmpty())
-            printed.removeLast();
-        return printed;
-    }
+    QStringList lastPdf() { return testsupport::pdfPageTexts(m_pdf->lastFile()); }
     /// The layout printed whole on a fresh report, as PDF text by page.
     QStringList fullPdf(const Layout &aLayout, const QStringList &aExpansions = {})
     {

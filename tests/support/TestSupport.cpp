@@ -177,7 +177,12 @@ QStringList printedPdfPages(TppProducer *aReport)
     } catch (const vcl::Exception &e) {
         ADD_FAILURE() << e.message().toStdString();
     }
-    QStringList printed = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}).split(u'\f');
+    return pdfPageTexts(file);
+}
+
+QStringList pdfPageTexts(const QString &aFile)
+{
+    QStringList printed = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), aFile, QStringLiteral("-")}).split(u'\f');
     if (!printed.isEmpty() && printed.last().trimmed().isEmpty())
         printed.removeLast();
     return printed;
