@@ -615,7 +615,7 @@ const Layout kLayouts[] = {
     {"ChildSubreportTwoPass", fChild | fSummary, 20, psTwoPass, kPaging},
     {"DrillDownOnePass", fDrillDown | fSummary, 30, psOnePass, kDrillDownPaging},
     {"DrillDownTwoPass", fDrillDown | fSummary, 30, psTwoPass, kDrillDownPaging},
-    {"DrillDownSummaryTwoPass", fDrillDown | fSummary, 15, psTwoPass, "d4 x s2,1"},
+    {"DrillDownSummaryTwoPass", fDrillDown | fTallSummary, 15, psTwoPass, "d4 x s2,1"},
     {"DrillDownGroupOnePass", fDrillDown | fGroup, 9, psOnePass, "d1 n p"},
     {"DrillDownGroupTwoPass", fDrillDown | fGroup, 9, psTwoPass, "d1 n p"},
     {"DrillDownCachePagesOnePass", fDrillDown | fCachePages, 12, psOnePass, "d1 n p"},
