@@ -267,6 +267,18 @@ void TppCacheable::DropCacheTexts(int aPageNo)
         it = it->first.first == m_cacheStream && it->first.second >= aPageNo ? m_cacheTexts.erase(it) : std::next(it);
 }
 
+void TppCacheable::MoveCacheTexts(const vcl::Stream *aFrom, const vcl::Stream *aTo)
+{
+    for (auto it = m_cacheTexts.begin(); it != m_cacheTexts.end();) {
+        if (it->first.first != aFrom) {
+            ++it;
+            continue;
+        }
+        m_cacheTexts[{aTo, it->first.second}] = std::move(it->second);
+        it = m_cacheTexts.erase(it);
+    }
+}
+
 void TppCacheManager::DiscardFrom(int aPageNo)
 {
     if (m_lastCachedPage == -1)
@@ -349,6 +361,9 @@ void TppCacheManager::switchToFiles()
             std::unique_ptr<vcl::Stream> file = newTempFileStream();
             file->copyFrom(*s.stream, 0);
             file->setPosition(file->size());
+            // The texts beside the records are kept by the stream that holds them: they move too.
+            for (TppCacheable *c : std::as_const(m_cacheables))
+                c->MoveCacheTexts(s.stream.get(), file.get());
             // Replaced only once the copy is whole, so a failed move loses no stored page.
             s.stream = std::move(file);
             s.inFile = true;

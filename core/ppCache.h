@@ -67,6 +67,9 @@ public:
     QStringList ReadCacheTexts(int aPageNo) const;
     /// The manager drops the texts of the pages from aPageNo on, with their records.
     void DropCacheTexts(int aPageNo);
+    /// The manager moved the records of aFrom to aTo (into a temporary file): the texts saved
+    /// beside them follow.
+    void MoveCacheTexts(const vcl::Stream *aFrom, const vcl::Stream *aTo);
 
 protected:
     /// Set by each class's constructor body.

@@ -535,6 +535,24 @@ TEST_F(CacheFixture, TextsComeBackWithTheirPageAndGoWithIt)
     EXPECT_EQ(c->text, QStringLiteral("合计 0"));
 }
 
+TEST_F(CacheFixture, TextsComeBackAfterTheRecordsMoveToFiles)
+{
+    // A long report: the records move to temporary files while pages are saved; the texts saved
+    // beside the earlier pages still belong to them.
+    auto *c = vcl::make<TTextCacheable>(report);
+    manager->SetMemoryLimit(3); // three pages of one-byte records
+    manager->RegisterCacheables({c});
+    for (int page = 0; page < 6; ++page) {
+        c->text = QStringLiteral("合计 %1").arg(page);
+        manager->SavePage(page);
+    }
+    ASSERT_TRUE(manager->UsesFiles());
+    for (int page = 0; page < 6; ++page) {
+        manager->RestorePage(page);
+        EXPECT_EQ(c->text, QStringLiteral("合计 %1").arg(page)) << page;
+    }
+}
+
 TEST_F(CacheFixture, ASecondCacheOfTheSameObjectKeepsItsOwnTexts)
 {
     auto *c = vcl::make<TTextCacheable>(report);

@@ -206,8 +206,14 @@ QStringList PdfPrinter::pages(const std::function<void(const QString &aFile)> &a
         ADD_FAILURE() << "nothing was printed";
         return {};
     }
-    QStringList printed = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")}).split(u'\f');
+    QStringList printed = pdfPageTexts(file);
     QFile::remove(file);
+    return printed;
+}
+
+QStringList pdfPageTexts(const QString &aFile)
+{
+    QStringList printed = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), aFile, QStringLiteral("-")}).split(u'\f');
     if (!printed.isEmpty() && printed.last().trimmed().isEmpty())
         printed.removeLast();
     return printed;

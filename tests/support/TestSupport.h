@@ -60,6 +60,8 @@ void printToFile(TppProducer *aReport, const QString &aFile, const QStringList &
 /// Gives aReport's page the size and one margin on every side (thousandths of a millimetre), as
 /// the engine tests lay their small pages out.
 void setPage(TppProducer *aReport, int aMMWidth, int aMMHeight, int aMMMargin);
+/// The text of each page of the PDF file aFile as pdftotext -layout reads it.
+QStringList pdfPageTexts(const QString &aFile);
 /// Prints aReport as printToFile does, on the PDF printer (the printer backend while it prints,
 /// the report's page kept as it was set), and answers the text of each printed page as
 /// pdftotext -layout reads it; a test failure when the print stops with an error.
