@@ -630,24 +630,12 @@ const Layout kLayouts[] = {
 
 /// Rows that still part from their full run through faults being mended elsewhere; each is
 /// skipped with the fault it shows until that mend arrives.
-const std::pair<const char *, const char *> kKnownOpen[] = {
-    {"DrillDownOnePass", "a drill-down click then paging: the rows the expansion pushed off page 1 are on no page"},
-    {"DrillDownGroupOnePass", "a drill-down click then paging: the group's record pushed to page 2 is left out"},
-    {"DrillDownCachePagesOnePass", "with CachePages on, a drill-down click keeps showing the cached page"},
-    {"DrillDownCachePagesTwoPass", "with CachePages on, a drill-down click keeps showing the cached page"},
-    {"TwoColumnsChildOnePass", "a child subreport running into column 2, its page made again: a record printed twice, "
-                               "the next one on no page"},
-};
-
 class PagesMadeAgain : public PageRemake, public ::testing::WithParamInterface<Layout>
 {
 };
 
 TEST_P(PagesMadeAgain, ReadAsTheFullRunsPages)
 {
-    for (const auto &[name, fault] : kKnownOpen)
-        if (qstrcmp(name, GetParam().name) == 0)
-            GTEST_SKIP() << "known open: " << fault;
     const QStringList parted = pagesMadeAgain(GetParam());
     EXPECT_TRUE(parted.isEmpty()) << parted.join(u'\n').toStdString();
 }

@@ -236,7 +236,6 @@ protected:
     /// page is made again after it was drawn (the room a band was refused is not kept with the
     /// page), drill-down or not: the prints of those layouts wait for the page made again to be
     /// the page made first.
-    bool summaryRefusedOnARemadePage() const { return GetParam().summary && GetParam().passes == psTwoPass; }
 
     /// The PDF pages of aLayout printed whole.
     QStringList printedWhole(const Layout &aLayout)
@@ -330,8 +329,6 @@ TEST_P(DrillDownInPreview, TheClickedPageAndEveryNextOneAreThePagesOfAFreshRun)
 
 TEST_P(DrillDownInPreview, ThePdfPrintedFromThePreviewAfterAClickIsTheFreshRuns)
 {
-    if (summaryRefusedOnARemadePage())
-        GTEST_SKIP() << "a page made again prints the summary it refused";
     const QString key = clickMaster();
     const QStringList expected = printedWhole(make({key}));
     ASSERT_FALSE(expected.isEmpty());
@@ -342,8 +339,6 @@ TEST_P(DrillDownInPreview, ThePdfPrintedFromThePreviewAfterAClickIsTheFreshRuns)
 
 TEST_P(DrillDownInPreview, ASecondDeviceAskingForPagesTwoAndOneAfterAClickGetsTheFreshRunsPages)
 {
-    if (summaryRefusedOnARemadePage())
-        GTEST_SKIP() << "a page made again prints the summary it refused";
     const QString key = clickMaster();
     const QStringList expected = printedWhole(make({key})).mid(0, 2);
     ASSERT_EQ(expected.size(), 2);
