@@ -86,24 +86,27 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
 
     const auto [master, detail] = withPageStyle(traversedPipelines());
     m_requestPositions = {recordPosition(master), recordPosition(detail)};
+    // Held while the request runs: one freed meanwhile is forgotten, not put back.
+    m_requestPipelines = {master, detail};
+    holdPipeline(master);
+    holdPipeline(detail);
     // Whatever happens, the pipelines go back where the caller had them and the noted bookmarks
     // are let go.
     struct PutBack
     {
         TppEngine *engine;
-        TppDataPipeline *report;
-        TppDataPipeline *detail;
         ~PutBack()
         {
             try {
-                engine->applyPosition(report, engine->m_requestPositions[0]);
-                engine->applyPosition(detail, engine->m_requestPositions[1]);
+                engine->applyPosition(engine->m_requestPipelines[0], engine->m_requestPositions[0]);
+                engine->applyPosition(engine->m_requestPipelines[1], engine->m_requestPositions[1]);
             } catch (...) {
                 // The request's own error (if any) is the one the user sees.
             }
             engine->m_requestPositions = {};
+            engine->m_requestPipelines = {};
         }
-    } putBack{this, master, detail};
+    } putBack{this};
 
     if (report->PrintingAsSubReport() && m_positionsSaved) {
         applyPosition(master, m_pageEndPositions[0]);
