@@ -128,12 +128,11 @@ struct Scene
     {
         return pipeline(QStringLiteral("plOrders"), QStringLiteral("select * from orders order by customer_id, order_id"));
     }
-    /// aDetail follows aMaster on customer_id; with aSkip a master record without details is left
-    /// out.
-    void link(TppDBPipeline *aMaster, TppDBPipeline *aDetail, bool aSkip)
+    /// aDetail follows aMaster on customer_id; a master record without details is left out.
+    void link(TppDBPipeline *aMaster, TppDBPipeline *aDetail)
     {
         aDetail->SetMasterDataPipeline(aMaster);
-        aDetail->SetSkipWhenNoRecords(aSkip);
+        aDetail->SetSkipWhenNoRecords(true);
         auto *l = vcl::make<TppMasterFieldLink>(form);
         l->SetMasterFieldName(QStringLiteral("customer_id"));
         l->SetDetailFieldName(QStringLiteral("customer_id"));
@@ -271,7 +270,7 @@ void customersWithOrderDetails(Scene &s, bool aFinal, bool aBandFreed)
         return;
     }
     s.orders = s.ordersPipeline();
-    s.link(s.customers, s.orders, true);
+    s.link(s.customers, s.orders);
     s.detail->SetDataPipeline(s.orders);
     s.field(s.detail, QStringLiteral("ppItem"), s.orders, QStringLiteral("item"), 45000);
 }
@@ -293,7 +292,7 @@ void customersWithOrderSubreport(Scene &s, bool aFinal)
         return;
     }
     s.orders = s.ordersPipeline();
-    s.link(s.customers, s.orders, true);
+    s.link(s.customers, s.orders);
     s.detail->SetDataPipeline(s.orders);
     s.subReport(s.detail, s.orders, QStringLiteral("item"));
 }
@@ -454,15 +453,6 @@ void stoppedPrintThenFormFreed(Scene &s)
     s = Scene();
 }
 
-void headerTextFreedAtTheEndOfPage1(Scene &s)
-{
-    s.atEndOfPage(1, [&s] {
-        s.label->free();
-        s.label = nullptr;
-    });
-    s.printed = s.print();
-}
-
 /// Frees *aObject when page 1 has been printed, then prints again.
 template <class T>
 void freedAtTheEndOfPage1(Scene &s, T *Scene::*aObject)
@@ -481,41 +471,27 @@ void groupFreedAtTheEndOfPage1(Scene &s) { freedAtTheEndOfPage1(s, &Scene::group
 void labelFreedAtTheEndOfPage1(Scene &s) { freedAtTheEndOfPage1(s, &Scene::label); }
 void ordersFreedAtTheEndOfPage1(Scene &s) { freedAtTheEndOfPage1(s, &Scene::orders); }
 
-void subreportsPipelineFreedAtTheEndOfPage1(Scene &s)
-{
-    s.atEndOfPage(1, [&s] {
-        s.orders->free();
-        s.orders = nullptr;
-    });
-    s.printed = s.print();
-}
-
-
-void printFreeOrdersPrint(Scene &s)
+/// Prints, frees the orders pipeline and what aThen frees or resets, prints again.
+void printFreeingOrders(Scene &s, void (*aThen)(Scene &))
 {
     s.printed = s.print();
     s.orders->free();
     s.orders = nullptr;
+    if (aThen)
+        aThen(s);
     s.printed = s.print();
 }
-
+void printFreeOrdersPrint(Scene &s) { printFreeingOrders(s, nullptr); }
 void printFreeOrdersAndBandPrint(Scene &s)
 {
-    s.printed = s.print();
-    s.orders->free();
-    s.orders = nullptr;
-    s.detail->free();
-    s.detail = nullptr;
-    s.printed = s.print();
+    printFreeingOrders(s, [](Scene &aScene) {
+        aScene.detail->free();
+        aScene.detail = nullptr;
+    });
 }
-
 void printFreeOrdersResetPrint(Scene &s)
 {
-    s.printed = s.print();
-    s.orders->free();
-    s.orders = nullptr;
-    s.report->Reset();
-    s.printed = s.print();
+    printFreeingOrders(s, [](Scene &aScene) { aScene.report->Reset(); });
 }
 
 const LifetimeCase kLifetimes[] = {
@@ -529,13 +505,13 @@ const LifetimeCase kLifetimes[] = {
     {"PrintStoppedByAPipelineThatCannotOpenThenTheReportsPipelineAndTheReportFreed", reportFreedInTheEnd,
      stoppedPrintThenReportsPipelineAndReportFreed},
     {"PrintStoppedByAPipelineThatCannotOpenThenTheFormFreed", nothingInTheEnd, stoppedPrintThenFormFreed},
-    {"HeaderTextFreedAtTheEndOfPage1", customersUnderTwoHeaderTexts, headerTextFreedAtTheEndOfPage1, 2},
+    {"HeaderTextFreedAtTheEndOfPage1", customersUnderTwoHeaderTexts, labelFreedAtTheEndOfPage1, 2},
     {"FooterSubreportsPipelineFreedAtTheEndOfPage1", customersWithOrdersInTheFooter,
-     subreportsPipelineFreedAtTheEndOfPage1, 2},
+     ordersFreedAtTheEndOfPage1, 2},
     {"GroupHeaderSubreportsPipelineFreedAtTheEndOfPage1", ordersInTheGroupHeader,
-     subreportsPipelineFreedAtTheEndOfPage1},
+     ordersFreedAtTheEndOfPage1},
     {"GroupFooterSubreportsPipelineFreedAtTheEndOfPage1", ordersInTheGroupFooter,
-     subreportsPipelineFreedAtTheEndOfPage1},
+     ordersFreedAtTheEndOfPage1},
     {"DetailBandsPipelineFreedAtTheEndOfPage1", detailOnOrders, ordersFreedAtTheEndOfPage1},
     {"ReportsPipelineFreedAtTheEndOfPage1", reportsPipelineFreed, reportsPipelineFreedAtTheEndOfPage1},
     {"DetailBandFreedAtTheEndOfPage1", detailBandFreed, detailBandFreedAtTheEndOfPage1},
