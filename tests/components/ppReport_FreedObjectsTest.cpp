@@ -297,8 +297,9 @@ void customersWithOrderSubreport(Scene &s, bool aFinal)
     s.subReport(s.detail, s.orders, QStringLiteral("item"));
 }
 
-/// Customers, a page footer with a child subreport of the first two orders, two pages.
-void customersWithOrdersInTheFooter(Scene &s, bool aFinal)
+/// Customers, a page footer with a child subreport of the first two orders, two pages; with
+/// aSubReportFreed the final report has no subreport.
+void customersWithOrdersInTheFooter(Scene &s, bool aFinal, bool aSubReportFreed)
 {
     s.customers = s.customersPipeline();
     s.makeReport(s.customers);
@@ -306,10 +307,13 @@ void customersWithOrdersInTheFooter(Scene &s, bool aFinal)
     s.field(s.detail, QStringLiteral("ppName"), s.customers, QStringLiteral("customer_name"));
     s.footer = s.band<TppFooterBand>(s.report, QStringLiteral("ppFooterBand1"), 15000);
     s.text(s.footer, QStringLiteral("ppFoot"), QStringLiteral("Latest orders"));
-    if (!aFinal)
+    if (!aFinal || aSubReportFreed)
         s.orders = s.pipeline(QStringLiteral("plOrders"), QStringLiteral("select * from orders where order_id <= 2"));
-    s.subReport(s.footer, s.orders, QStringLiteral("item"));
+    if (!aFinal || !aSubReportFreed)
+        s.subReport(s.footer, s.orders, QStringLiteral("item"));
 }
+void ordersInTheFooter(Scene &s, bool aFinal) { customersWithOrdersInTheFooter(s, aFinal, false); }
+void ordersSubreportInTheFooter(Scene &s, bool aFinal) { customersWithOrdersInTheFooter(s, aFinal, true); }
 
 /// Customers grouped by customer, a child subreport of every order in the group header (aFooter
 /// false) or footer.
@@ -470,6 +474,7 @@ void footerFreedAtTheEndOfPage1(Scene &s) { freedAtTheEndOfPage1(s, &Scene::foot
 void groupFreedAtTheEndOfPage1(Scene &s) { freedAtTheEndOfPage1(s, &Scene::group); }
 void labelFreedAtTheEndOfPage1(Scene &s) { freedAtTheEndOfPage1(s, &Scene::label); }
 void ordersFreedAtTheEndOfPage1(Scene &s) { freedAtTheEndOfPage1(s, &Scene::orders); }
+void subReportFreedAtTheEndOfPage1(Scene &s) { freedAtTheEndOfPage1(s, &Scene::sub); }
 
 /// Prints, frees the orders pipeline and what aThen frees or resets, prints again.
 void printFreeingOrders(Scene &s, void (*aThen)(Scene &))
@@ -506,7 +511,7 @@ const LifetimeCase kLifetimes[] = {
      stoppedPrintThenReportsPipelineAndReportFreed},
     {"PrintStoppedByAPipelineThatCannotOpenThenTheFormFreed", nothingInTheEnd, stoppedPrintThenFormFreed},
     {"HeaderTextFreedAtTheEndOfPage1", customersUnderTwoHeaderTexts, labelFreedAtTheEndOfPage1, 2},
-    {"FooterSubreportsPipelineFreedAtTheEndOfPage1", customersWithOrdersInTheFooter,
+    {"FooterSubreportsPipelineFreedAtTheEndOfPage1", ordersInTheFooter,
      ordersFreedAtTheEndOfPage1, 2},
     {"GroupHeaderSubreportsPipelineFreedAtTheEndOfPage1", ordersInTheGroupHeader,
      ordersFreedAtTheEndOfPage1},
@@ -518,6 +523,7 @@ const LifetimeCase kLifetimes[] = {
     {"DetailTextFreedAtTheEndOfPage1", detailTextFreed, componentFreedAtTheEndOfPage1, 2},
     {"FooterBandFreedAtTheEndOfPage1", footerBandFreed, footerFreedAtTheEndOfPage1},
     {"GroupFreedAtTheEndOfPage1", groupFreed, groupFreedAtTheEndOfPage1, 2},
+    {"FooterSubreportFreedAtTheEndOfPage1", ordersSubreportInTheFooter, subReportFreedAtTheEndOfPage1},
     {"GroupFooterTextFreedAtTheEndOfPage1", groupFooterTextFreed, labelFreedAtTheEndOfPage1, 2},
 };
 
