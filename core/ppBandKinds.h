@@ -43,6 +43,10 @@ public:
     TppCustomEngine *Engine() const;
     /// Forgets the run: components initialised, no continuation pending, layout sections rebuilt.
     void Init() override;
+    /// A component that leaves the band (or is freed) leaves its layout section and print list at
+    /// once, also while the report prints: the next printing runs on the components left, and a
+    /// continuation pending in that section continues at the same component.
+    void RemoveObject(vcl::Component *aComponent) override;
 
     bool Generating() const { return m_generating; }
     bool GenerationComplete() const { return m_generationComplete; }

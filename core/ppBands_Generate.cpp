@@ -100,6 +100,33 @@ void TppCustomBand::buildLayoutSections()
         m_sections.append({it.key(), it.value()});
 }
 
+void TppCustomBand::RemoveObject(vcl::Component *aComponent)
+{
+    inherited::RemoveObject(aComponent);
+    for (int s = 0; s < m_sections.size(); ++s) {
+        QList<TppComponent *> &members = m_sections[s].second;
+        const qsizetype at = members.indexOf(aComponent);
+        if (at < 0)
+            continue;
+        members.removeAt(at);
+        if (s == m_sectionIndex && at < m_objectIndex)
+            --m_objectIndex;
+        if (members.isEmpty()) {
+            m_sections.removeAt(s);
+            if (s < m_sectionIndex)
+                --m_sectionIndex;
+            else if (s == m_sectionIndex)
+                m_objectIndex = 0;
+        }
+        break;
+    }
+    std::erase_if(m_printList, [aComponent](const auto &aEntry) { return aEntry.second == aComponent; });
+    if (m_maxStretchable && static_cast<TppComponent *>(m_maxStretchable) == aComponent)
+        m_maxStretchable = nullptr;
+    if (m_currentObject == aComponent)
+        m_currentObject = nullptr;
+}
+
 QRect TppCustomBand::PrintRect() const { return m_printRect; }
 
 void TppCustomBand::SetPrintRect(int aLeft, int aTop, int aRight, int aBottom)

@@ -550,6 +550,8 @@ protected:
     std::unique_ptr<TppLinkRangeIndex> m_linkRangeIndex;
 
 private:
+    /// aDetail no longer decides which of this pipeline's records are skipped.
+    void forgetDetailPipeline(const TppCommunicator *aDetail);
     void RecomputeMoveBy();
     bool CurrentToCurrentRange() const { return m_rangeBegin == rbCurrentRecord && m_rangeEnd == reCurrentRecord; }
     void StepForward();

@@ -36,8 +36,12 @@ void TppDataPipeline::SetMasterDataPipeline(TppDataPipeline *aValue)
 {
     if (aValue == this || (aValue && aValue->HasMaster(this)))
         return;
-    if (m_masterDataPipeline)
+    if (m_masterDataPipeline) {
+        // The unsubscription ends the notify link through which the master would hear of this
+        // pipeline's removal: it must not keep checking a detail that left it (or is being freed).
+        m_masterDataPipeline->forgetDetailPipeline(this);
         m_masterDataPipeline->RemoveEventNotify(this);
+    }
     m_masterDataPipeline = aValue;
     if (!aValue && !BeingRead() && !hasState(vcl::csDestroying))
         FreeMasterFieldLinks();
@@ -156,8 +160,18 @@ void TppDataPipeline::Notify(TppCommunicator *aCommunicator, TppNotifyOperation 
         if (!hasState(vcl::csDestroying))
             FreeMasterFieldLinks();
     }
-    if (m_detailPipelines)
-        m_detailPipelines->removeIf([aCommunicator](const TppDataPipeline *p) { return p == aCommunicator; });
+    forgetDetailPipeline(aCommunicator);
+}
+
+void TppDataPipeline::forgetDetailPipeline(const TppCommunicator *aDetail)
+{
+    if (!m_detailPipelines || m_detailPipelines->removeAll(aDetail) == 0)
+        return;
+    // No detail left to ask: the master's records are no longer skipped.
+    if (m_detailPipelines->isEmpty()) {
+        m_detailPipelines.reset();
+        m_checkDetailRecords = false;
+    }
 }
 
 void TppDataPipeline::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)

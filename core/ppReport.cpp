@@ -949,10 +949,26 @@ void TppCustomReport::CancelPageRequest()
 
 void TppCustomReport::ResetCaches()
 {
+    // A pipeline, band or component the pages depend on went while the report prints: emptied
+    // now, the next page would start from nothing in the middle of the run and the run would never
+    // end. The pages printed so far stay as they are; the next run starts afresh.
+    if (TppCustomReport *main = MainReport(); main && main->Printing()) {
+        main->m_cachesResetOwed = true;
+        return;
+    }
     if (m_parentReport)
         m_parentReport->ResetCaches();
     for (TppCacheManager *manager : QList<TppCacheManager *>(m_cacheManagers))
         manager->DiscardFrom(0);
+}
+
+void TppCustomReport::ResetAfterPageRequest()
+{
+    if (!m_cachesResetOwed || Printing())
+        return;
+    m_cachesResetOwed = false;
+    ResetCaches();
+    m_engine->Reset();
 }
 
 void TppCustomReport::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)

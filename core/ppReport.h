@@ -247,7 +247,13 @@ public:
     void GetCacheables(const std::function<void(TppCacheable *)> &aProc) override;
     void CancelPageRequest() override;
     /// The parent report's caches first, then every registered manager truncated from page 0.
+    /// While the main report serves a page request its caches hold the state each next page starts
+    /// from: they are emptied, and its run reset, once the request is served
+    /// (ResetAfterPageRequest).
     void ResetCaches();
+    /// After a page request: empties the caches and resets the run when ResetCaches was asked
+    /// during the request.
+    void ResetAfterPageRequest();
     void EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams) override;
 
     // ---- subreports -------------------------------------------------------------------------------------
@@ -305,6 +311,8 @@ private:
     // of a component deactivates the report, which need not look for child reports among
     // thousands of components when none can be active.
     bool m_childrenActivated = false;
+    // The caches were to be emptied while the report printed (see ResetCaches).
+    bool m_cachesResetOwed = false;
     bool m_autoStop = true;
     QList<TppBand *> m_bands;
     QList<TppCacheManager *> m_cacheManagers;

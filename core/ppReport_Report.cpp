@@ -277,15 +277,19 @@ void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageReque
         Engine()->RequestPages(aPageRequest);
     } catch (const EPrintError &) {
         SetPrinting(false);
+        ResetAfterPageRequest();
         throw;
     } catch (const vcl::Exception &e) {
         SetPrinting(false);
+        ResetAfterPageRequest();
         throw EPrintError(PrintErrorText(e.message()));
     } catch (const std::exception &e) {
         SetPrinting(false);
+        ResetAfterPageRequest();
         throw EPrintError(PrintErrorText(QString::fromLocal8Bit(e.what())));
     }
     SetPrinting(false);
+    ResetAfterPageRequest();
     if (Engine()->Cancelled())
         Engine()->Reset();
 }

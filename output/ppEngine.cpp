@@ -209,15 +209,61 @@ void TppEngine::buildBandLists()
             list = blSummary;
         if (pageBandsHidden && (list == blHeader || list == blFooter))
             list = -1;
-        if (list >= 0)
+        if (list >= 0) {
             m_lists[list].append(band);
+            // A band freed while the report prints leaves the lists at once (see forgetBand).
+            AddNotify(band);
+        }
     }
+    pickLastBand();
+}
+
+void TppEngine::pickLastBand()
+{
     m_lastBand = nullptr;
     for (int list : {int(blSummary), int(blGroupFooter), int(blDetail)})
         if (!m_lists[list].isEmpty()) {
             m_lastBand = m_lists[list].last();
             break;
         }
+}
+
+void TppEngine::forgetBand(TppBand *aBand)
+{
+    bool listed = false;
+    for (int list = 0; list < kBandListCount; ++list) {
+        const qsizetype at = m_lists[list].indexOf(aBand);
+        if (at < 0)
+            continue;
+        listed = true;
+        m_lists[list].removeAt(at);
+        // The loop's place stays on the band that came after it.
+        if (list == m_currentBandList && at < m_currentBandIndex)
+            --m_currentBandIndex;
+    }
+    if (m_currentBand == aBand)
+        m_currentBand = nullptr;
+    if (m_lastBand == aBand)
+        pickLastBand();
+    m_commandBands.removeIf([aBand](const auto &aEntry) { return aEntry.value() == aBand; });
+    if (listed)
+        runChanged();
+}
+
+void TppEngine::runChanged()
+{
+    // The cached page states name what went: the next run starts afresh (after the request that
+    // prints now, which goes on with what is left).
+    if (Report() && !Report()->hasState(vcl::csDestroying))
+        Report()->ResetCaches();
+}
+
+void TppEngine::forgetGroup(TppGroup *aGroup)
+{
+    if (KeepTogetherGroup() == aGroup)
+        SetKeepTogetherGroup(nullptr);
+    if (PageNumberGroup() == aGroup)
+        SetPageNumberGroup(nullptr);
 }
 
 void TppEngine::pickSpecialGroups()
@@ -228,6 +274,8 @@ void TppEngine::pickSpecialGroups()
     for (int i = 0; i < report->GroupCount(); ++i) {
         TppGroup *group = report->Groups(i);
         group->Init();
+        // A group freed while the report prints is forgotten at once (see forgetGroup).
+        AddNotify(group);
         if (!PageNumberGroup() && group->NewPage() && group->ResetPageNo())
             SetPageNumberGroup(group);
     }
@@ -609,9 +657,9 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
     if (aList == blGroupHeader && !outOfSpace)
         ExcludePrintingBands(pbReprints);
     // The outermost group footer has ended its break while more data follows: the record backed
-    // up for the footers is fetched again before the next band that traverses data.
-    if (aList == blGroupFooter && !outOfSpace && !DataDone() && (PrintingBands() & pbGroupFooter) &&
-        !bands.isEmpty())
+    // up for the footers is fetched again before the next band that traverses data. So it is
+    // when the footers went while the break waited for them (their group freed at a page end).
+    if (aList == blGroupFooter && !outOfSpace && !DataDone() && (PrintingBands() & pbGroupFooter))
         SetReAdvance(true);
     if (aStorePosition)
         m_currentBandIndex = std::clamp(index, 0, std::max(0, int(bands.size()) - 1));

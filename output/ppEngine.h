@@ -18,6 +18,7 @@ class TppCustomNoDataDialog;
 class TppDataPipeline;
 class TppDrawCommand;
 class TppDrawText;
+class TppGroup;
 
 /// A pipeline bookmark shared by everyone who holds it: the engine's page-end positions, its
 /// request positions and the page-state records of the cache. The bookmark goes back to its pipeline
@@ -159,6 +160,16 @@ public:
 private:
     // ---- band lists and page loop (ppEngine.cpp)
     void buildBandLists();
+    /// The band whose end, once the data is done, ends the report: the last summary, group
+    /// footer or detail band.
+    void pickLastBand();
+    /// A band freed while the lists hold it: it leaves the lists, and the loop's place stays on
+    /// the band after it.
+    void forgetBand(TppBand *aBand);
+    /// Something the run printed with went: its cached page states are no longer valid.
+    void runChanged();
+    /// A group freed while the engine keeps it together or numbers its pages by it.
+    void forgetGroup(TppGroup *aGroup);
     void pickSpecialGroups();
     void generatePages();
     /// After a page: stops the run when the page and the pages before it left everything where it
@@ -223,6 +234,9 @@ private:
 
     // ---- traversal and positions (ppEngine_Traversal.cpp)
     void openPipelines();
+    /// Links aPipeline to the engine (its removal and closing are heard) before the engine keeps
+    /// it.
+    void holdPipeline(TppDataPipeline *aPipeline);
     void openPipeline(TppDataPipeline *aPipeline);
     void advanceAndCheckBreaks();
     void checkBreaks(TppDataPipeline *aPipeline);
@@ -313,6 +327,8 @@ private:
     bool m_positionsSaved = false;
     bool m_positionsRestorePending = false;
     std::array<TppPipelinePosition, 2> m_requestPositions;
+    // The pipelines whose positions RequestPages noted; one freed during the request is nulled.
+    std::array<TppDataPipeline *, 2> m_requestPipelines{};
     // Bookmarks the cached page-state records refer to, by the id stored in the record.
     std::unordered_map<quint32, TppBookmarkRef> m_cachedBookmarks;
     quint32 m_nextBookmarkId = 1;

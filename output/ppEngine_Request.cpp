@@ -86,30 +86,32 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
 
     const auto [master, detail] = withPageStyle(traversedPipelines());
     m_requestPositions = {recordPosition(master), recordPosition(detail)};
-    // Whatever happens, the pipelines go back where the caller had them and the noted bookmarks
-    // are let go.
-    struct PutBack
-    {
-        TppEngine *engine;
-        TppDataPipeline *report;
-        TppDataPipeline *detail;
-        ~PutBack()
-        {
-            try {
-                engine->applyPosition(report, engine->m_requestPositions[0]);
-                engine->applyPosition(detail, engine->m_requestPositions[1]);
-            } catch (...) {
-                // The request's own error (if any) is the one the user sees.
-            }
-            engine->m_requestPositions = {};
-        }
-    };
     // A pipeline the request found closed had no place to go back to: the run opened it, and it
     // stays where the run left it. Its noted place is empty, and putting that back would wipe the
     // no-records flag of a pipeline without records, so that the next print of the run would take
     // the report for one with data.
     auto wasOpen = [](TppDataPipeline *aPipeline) { return aPipeline && aPipeline->GetActive() ? aPipeline : nullptr; };
-    PutBack putBack{this, wasOpen(master), wasOpen(detail)};
+    // Held while the request runs: one freed meanwhile is forgotten, not put back.
+    m_requestPipelines = {wasOpen(master), wasOpen(detail)};
+    holdPipeline(master);
+    holdPipeline(detail);
+    // Whatever happens, the pipelines go back where the caller had them and the noted bookmarks
+    // are let go.
+    struct PutBack
+    {
+        TppEngine *engine;
+        ~PutBack()
+        {
+            try {
+                engine->applyPosition(engine->m_requestPipelines[0], engine->m_requestPositions[0]);
+                engine->applyPosition(engine->m_requestPipelines[1], engine->m_requestPositions[1]);
+            } catch (...) {
+                // The request's own error (if any) is the one the user sees.
+            }
+            engine->m_requestPositions = {};
+            engine->m_requestPipelines = {};
+        }
+    } putBack{this};
 
     if (report->PrintingAsSubReport() && m_positionsSaved) {
         applyPosition(master, m_pageEndPositions[0]);

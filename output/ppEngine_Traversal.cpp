@@ -112,10 +112,17 @@ TppEngine::withPageStyle(std::pair<TppDataPipeline *, TppDataPipeline *> aTraver
 
 // ---- opening and closing ---------------------------------------------------------------------------------
 
-void TppEngine::openPipeline(TppDataPipeline *aPipeline)
+void TppEngine::holdPipeline(TppDataPipeline *aPipeline)
 {
+    if (!aPipeline)
+        return;
     AddNotify(aPipeline);
     aPipeline->AddEventNotify(this);
+}
+
+void TppEngine::openPipeline(TppDataPipeline *aPipeline)
+{
+    holdPipeline(aPipeline);
     const QString cannotOpen = ppLoadStr(kCannotOpenDataSet) + QStringLiteral(": ") + aPipeline->GetUserName();
     try {
         aPipeline->Open();
@@ -140,6 +147,10 @@ void TppEngine::openPipelines()
         if (earlier && earlier != traversed.first && earlier != traversed.second && !m_extraPipelines.contains(earlier))
             m_extraPipelines.append(earlier);
     std::tie(m_reportPipeline, m_detailPipeline) = traversed;
+    // Held from here on, also when another pipeline cannot open and the run stops before these
+    // open: a pipeline freed afterwards must still be forgotten.
+    holdPipeline(m_reportPipeline);
+    holdPipeline(m_detailPipeline);
     m_startBookmark.reset();
     // The components' own pipelines open first: a subreport's detail pipeline must be open before
     // its master moves to its first record, or the master, skipping records without details,
@@ -154,8 +165,8 @@ void TppEngine::openPipelines()
             const bool lookup = pipeline && pipeline != m_reportPipeline && pipeline != m_detailPipeline;
             component->SetLookupPipeline(lookup && component->IsDataAware());
             if (lookup && !m_extraPipelines.contains(pipeline)) {
-                openPipeline(pipeline);
                 m_extraPipelines.append(pipeline);
+                openPipeline(pipeline);
             }
         }
     }
@@ -176,8 +187,8 @@ void TppEngine::openPipelines()
     // The page style whose records turn the pages starts each run at its first record.
     if (TppDataPipeline *style = pageStylePipeline(); style && style != m_detailPipeline && style != m_reportPipeline) {
         if (!m_extraPipelines.contains(style)) {
-            openPipeline(style);
             m_extraPipelines.append(style);
+            openPipeline(style);
         }
         style->First();
     }
@@ -238,19 +249,32 @@ void TppEngine::forgetPipeline(TppDataPipeline *aPipeline, bool aRemoved)
         m_startBookmark.reset();
     }
     if (aRemoved) {
+        if (m_reportPipeline == aPipeline || m_detailPipeline == aPipeline || m_extraPipelines.contains(aPipeline))
+            runChanged();
         if (m_reportPipeline == aPipeline)
             m_reportPipeline = nullptr;
         if (m_detailPipeline == aPipeline)
             m_detailPipeline = nullptr;
         m_extraPipelines.removeAll(aPipeline);
+        for (TppDataPipeline *&noted : m_requestPipelines)
+            if (noted == aPipeline)
+                noted = nullptr;
+        // The run goes on with the pipeline left: a detail that went leaves the master to move
+        // on its own.
+        m_twoPipelines = m_reportPipeline && m_detailPipeline;
     }
 }
 
 void TppEngine::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
 {
-    if (aOperation == ppopRemove)
+    if (aOperation == ppopRemove) {
         if (auto *pipeline = dynamic_cast<TppDataPipeline *>(aCommunicator))
             forgetPipeline(pipeline, true);
+        else if (auto *band = dynamic_cast<TppBand *>(aCommunicator))
+            forgetBand(band);
+        else if (auto *group = dynamic_cast<TppGroup *>(aCommunicator))
+            forgetGroup(group);
+    }
     inherited::Notify(aCommunicator, aOperation);
 }
 
