@@ -132,7 +132,7 @@ void TppDesignerToolbars::wire()
             if (!w->Surface())
                 return;
             if (aTag == 6 || aTag == 7)
-                w->Surface()->SpaceSelection(aTag - 6);
+                w->Surface()->SpaceSelection(aTag);
             else
                 w->Surface()->AlignSelection(aTag);
         };

@@ -1106,6 +1106,56 @@ TEST_F(ToolbarEditing, LineColourNoneClearsTheLineOfShapesLinesAndRegionsAndACol
 
 
 
+// ---- the Align toolbar's spacing ------------------------------------------------------------------
+
+struct SpacingCase
+{
+    const char *name;
+    const char *button;
+    QPoint middle; // where the middle box ends (left, top of its band's area)
+};
+void PrintTo(const SpacingCase &c, std::ostream *os) { *os << c.name; }
+const SpacingCase kSpacings[] = {
+    {"Horizontally", "SpaceHorizontally", QPoint(70, 8)},
+    {"Vertically", "SpaceVertically", QPoint(40, 14)},
+};
+
+class AlignSpacing : public ToolbarEditing, public ::testing::WithParamInterface<SpacingCase> {};
+
+// Three boxes clicked and shift-clicked on the surface, the Align toolbar shown from View | 工具栏
+// and its spacing button clicked: the middle box moves half way between the outer two.
+TEST_P(AlignSpacing, PutsTheMiddleOfThreeSelectedHalfWayBetweenTheOthers)
+{
+    auto *left = add<TstUserBox>(QStringLiteral("Left"), 10, 2, 20, 10);
+    auto *middle = add<TstUserBox>(QStringLiteral("Middle"), 40, 8, 20, 10);
+    auto *right = add<TstUserBox>(QStringLiteral("Right"), 130, 26, 20, 10);
+    click(control(left), QPoint(3, 3));
+    click(control(middle), QPoint(3, 3), Qt::LeftButton, Qt::ShiftModifier);
+    click(control(right), QPoint(3, 3), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(surface->Selection().size(), 3);
+    QMenu *menu = openMenu("mniViewToolbars");
+    QAction *alignItem = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->objectName() == QLatin1String("Align"))
+            alignItem = item;
+    ASSERT_TRUE(alignItem);
+    choose(menu, alignItem);
+    menu->close();
+    auto *align = window->Toolbars()->Manager()->Find<TppDesignToolbar>("Align");
+    ASSERT_TRUE(align && align->isVisible());
+    TppToolbarButton *button = align->Button(QLatin1String(GetParam().button));
+    ASSERT_TRUE(button);
+    click(button, button->rect().center());
+    EXPECT_EQ(QPoint(middle->spLeft(), middle->spTop()), GetParam().middle);
+    EXPECT_EQ(control(middle)->geometry().topLeft(), QPoint(GetParam().middle.x(), detail->spTop() + GetParam().middle.y()))
+        << "the surface shows it there";
+    EXPECT_EQ(QPoint(left->spLeft(), left->spTop()), QPoint(10, 2)) << "the outer ones stay";
+    EXPECT_EQ(QPoint(right->spLeft(), right->spTop()), QPoint(130, 26));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, AlignSpacing, ::testing::ValuesIn(kSpacings),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 TEST_F(DesignPopupMenus, TheOldCalcsMenuOpensTheDisplayFormatDialog)
 {
     auto *calc = placed<TppCalc>(QStringLiteral("ppCalc1"), 200, 40, 60, 16);
