@@ -47,10 +47,12 @@
 #include <QImage>
 #include <QApplication>
 #include <QDir>
+#include <QComboBox>
 #include <QFile>
 #include <QListWidget>
 #include <QSqlQuery>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -1155,6 +1157,100 @@ TEST_P(AlignSpacing, PutsTheMiddleOfThreeSelectedHalfWayBetweenTheOthers)
 
 INSTANTIATE_TEST_SUITE_P(Designer, AlignSpacing, ::testing::ValuesIn(kSpacings),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// ---- the Format toolbar's size box and the Edit toolbar's text box ---------------------------------
+
+class ToolbarTyping : public ToolbarEditing
+{
+protected:
+    /// Label1 at 16 points, clicked on the surface, the designer active: the toolbars show it.
+    TppLabel *selectedLabel()
+    {
+        auto *label = add<TppLabel>(QStringLiteral("Label1"), 10, 5, 80, 20);
+        label->Font()->setSize(16);
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        click(control(label), QPoint(3, 3));
+        EXPECT_EQ(surface->Selection(), QList<TppComponent *>{label});
+        return label;
+    }
+    /// Keys as the window system delivers them: to the widget with the focus.
+    void press(Qt::Key aKey, Qt::KeyboardModifiers aModifiers = {})
+    {
+        QTest::keyClick(window->windowHandle(), aKey, aModifiers);
+        QCoreApplication::processEvents();
+    }
+    void type(const char *aText)
+    {
+        for (const char *c = aText; *c; ++c)
+            QTest::keyClick(window->windowHandle(), *c);
+        QCoreApplication::processEvents();
+    }
+};
+
+struct SizeTypedCase
+{
+    const char *name;
+    const char *typed;
+    Qt::Key confirm;
+    int size;          // Label1's size afterwards
+    const char *shown; // the size box afterwards
+};
+void PrintTo(const SizeTypedCase &c, std::ostream *os) { *os << c.name; }
+const SizeTypedCase kSizesTyped[] = {
+    {"NotAListEntry_Return", "13", Qt::Key_Return, 13, "13"},
+    {"NotAListEntry_Tab", "13", Qt::Key_Tab, 13, "13"},
+    {"NoNumber_Return", "abc", Qt::Key_Return, 16, "16"},
+    {"NoNumber_Tab", "abc", Qt::Key_Tab, 16, "16"},
+};
+
+class SizeBoxTyping : public ToolbarTyping, public ::testing::WithParamInterface<SizeTypedCase> {};
+
+// A size typed over the size box's text and confirmed with Return or by leaving the box with Tab:
+// a whole number is the selected label's size (and what the layout saves), other text gives way
+// to the size in force.
+TEST_P(SizeBoxTyping, AppliesAWholeNumberAndBringsBackTheSizeForAnythingElse)
+{
+    const SizeTypedCase &c = GetParam();
+    TppLabel *label = selectedLabel();
+    QComboBox *box = window->Toolbars()->Format()->FontSizeBox();
+    ASSERT_EQ(box->currentText(), QStringLiteral("16"));
+    click(box->lineEdit(), box->lineEdit()->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), box) << "the box takes the keys";
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(c.typed);
+    press(c.confirm);
+    EXPECT_EQ(label->Font()->size(), c.size);
+    EXPECT_EQ(box->currentText(), QLatin1String(c.shown));
+    EXPECT_TRUE(QString::fromUtf8(templateBytes()).contains(QStringLiteral("Font.Size = %1").arg(c.size)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, SizeBoxTyping, ::testing::ValuesIn(kSizesTyped),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// Typing in the Edit toolbar's box keeps the text from before: Edit | 撤消 offers it and puts it
+// back, and the label's caption follows; then there is nothing more to undo.
+TEST_F(ToolbarTyping, EditUndoPutsBackTheTextTypedOverInTheEditBox)
+{
+    TppLabel *label = selectedLabel();
+    QLineEdit *text = window->Toolbars()->Edit()->TextEdit();
+    ASSERT_EQ(text->text(), QStringLiteral("Label1"));
+    click(text, text->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    press(Qt::Key_End);
+    type("X");
+    ASSERT_EQ(label->GetCaption(), QStringLiteral("Label1X")) << "the caption follows as typed";
+    QAction *undo = window->MenuItem(QStringLiteral("mniEditUndo"));
+    QMenu *menu = openMenu("mniEdit");
+    ASSERT_TRUE(undo->isEnabled()) << "Undo is offered";
+    EXPECT_EQ(undo->text(), ppLoadStr(130));
+    choose(menu, undo);
+    menu->close();
+    EXPECT_EQ(text->text(), QStringLiteral("Label1"));
+    EXPECT_EQ(label->GetCaption(), QStringLiteral("Label1"));
+    EXPECT_TRUE(QString::fromUtf8(templateBytes()).contains(QStringLiteral("Caption = 'Label1'")));
+    EXPECT_FALSE(enabledWhenOpened("mniEdit", "mniEditUndo")) << "once undone, nothing is left to undo";
+}
 
 TEST_F(DesignPopupMenus, TheOldCalcsMenuOpensTheDisplayFormatDialog)
 {
