@@ -986,6 +986,51 @@ TEST_F(ToolWindowsOnX11, ShowInFrontOfTheDesignerEachTimeItOpensAndAfterARestart
     });
 }
 
+// Torn off the Format toolbar by its grip and carried off the designer with the server's pointer,
+// the palette's window follows the pointer to where the button is released and stays there; it
+// follows no more, and the next click (File | 关闭, which Design makes) is not taken by it. Run
+// with and without a window manager, which maps the window later than the program asks.
+TEST_F(ToolWindowsOnX11, ATornOffPaletteEndsWhereThePointerIsReleasedAndTheNextClickIsNotLost)
+{
+    Design([&](TppDesignerWindow *aWindow) {
+        TppColorButton *button = aWindow->Toolbars()->Format()->FontColorButton();
+        dsgtest::XServer::movePointer(button->mapToGlobal(QPoint(button->width() - 5, button->height() / 2)));
+        dsgtest::XServer::pressButton();
+        dsgtest::XServer::releaseButton();
+        TppColorPalette *palette = button->ColorPalette();
+        ASSERT_TRUE(palette && palette->isVisible()) << "the arrow opens the palette";
+        const QPoint grip = palette->mapToGlobal(palette->GripRect().center());
+        const QPoint tornAt = grip + QPoint(0, 12);
+        dsgtest::XServer::movePointer(grip);
+        dsgtest::XServer::pressButton();
+        dsgtest::XServer::movePointer(tornAt);
+        TppFloatWindow *floating = palette->FloatWindow();
+        ASSERT_TRUE(floating && floating->isVisible()) << "dragging out of the grip tears the palette off";
+        const QRect atTearOff = dsgtest::XServer::geometry(floating);
+        const QPoint release(1150, 900);
+        ASSERT_FALSE(dsgtest::XServer::geometry(aWindow).contains(release)) << "the release lies off the designer";
+        for (int step = 1; step <= 5; ++step)
+            dsgtest::XServer::movePointer(tornAt + (release - tornAt) * step / 5);
+        dsgtest::XServer::releaseButton();
+        const QPoint ended = dsgtest::XServer::geometry(floating).topLeft();
+        const QPoint expected = atTearOff.topLeft() + (release - tornAt);
+        EXPECT_EQ(ended, expected) << "the window ends at " << ended.x() << "," << ended.y() << ", not at " << expected.x()
+                                   << "," << expected.y();
+        dsgtest::XServer::movePointer(release - QPoint(300, 200));
+        EXPECT_EQ(dsgtest::XServer::geometry(floating).topLeft(), ended) << "a window let go of follows the pointer no more";
+        // The next click, on the menu bar's File, opens the File menu.
+        QMenuBar *bar = aWindow->findChild<QMenuBar *>();
+        ASSERT_TRUE(bar);
+        QAction *file = aWindow->MenuItem(QStringLiteral("mniFile"));
+        dsgtest::XServer::movePointer(bar->mapToGlobal(bar->actionGeometry(file).center()));
+        dsgtest::XServer::pressButton();
+        dsgtest::XServer::releaseButton();
+        EXPECT_TRUE(file->menu()->isVisible()) << "the click on File is not lost";
+        file->menu()->close();
+        dsgtest::XServer::sync();
+    });
+}
+
 // ---- the Format and Draw toolbars and new components ---------------------------------------------
 
 class ToolbarEditing : public UserFixture
