@@ -905,9 +905,9 @@ protected:
         menu->close();
         dsgtest::XServer::sync();
     }
-    /// Opens the Format toolbar's font colour palette by its arrow and tears it off by its grip with
-    /// the server's pointer; the torn-off window.
-    static QWidget *tearOffFontColours(TppDesignerWindow *aWindow)
+    /// Opens the Format toolbar's font colour palette by its arrow and presses the server's pointer
+    /// on its grip; null when it does not open.
+    static TppColorPalette *pressOnFontColoursGrip(TppDesignerWindow *aWindow)
     {
         TppColorButton *button = aWindow->Toolbars()->Format()->FontColorButton();
         dsgtest::XServer::movePointer(button->mapToGlobal(QPoint(button->width() - 5, button->height() / 2)));
@@ -916,9 +916,17 @@ protected:
         TppColorPalette *palette = button->ColorPalette();
         if (!palette || !palette->isVisible())
             return nullptr;
-        const QPoint grip = palette->mapToGlobal(palette->GripRect().center());
-        dsgtest::XServer::movePointer(grip);
+        dsgtest::XServer::movePointer(palette->mapToGlobal(palette->GripRect().center()));
         dsgtest::XServer::pressButton();
+        return palette;
+    }
+    /// The same palette torn off by its grip with the server's pointer; the torn-off window.
+    static QWidget *tearOffFontColours(TppDesignerWindow *aWindow)
+    {
+        TppColorPalette *palette = pressOnFontColoursGrip(aWindow);
+        if (!palette)
+            return nullptr;
+        const QPoint grip = palette->mapToGlobal(palette->GripRect().center());
         for (int step = 1; step <= 4; ++step)
             dsgtest::XServer::movePointer(grip + QPoint(10 * step, 15 * step));
         dsgtest::XServer::releaseButton();
@@ -993,16 +1001,9 @@ TEST_F(ToolWindowsOnX11, ShowInFrontOfTheDesignerEachTimeItOpensAndAfterARestart
 TEST_F(ToolWindowsOnX11, ATornOffPaletteEndsWhereThePointerIsReleasedAndTheNextClickIsNotLost)
 {
     Design([&](TppDesignerWindow *aWindow) {
-        TppColorButton *button = aWindow->Toolbars()->Format()->FontColorButton();
-        dsgtest::XServer::movePointer(button->mapToGlobal(QPoint(button->width() - 5, button->height() / 2)));
-        dsgtest::XServer::pressButton();
-        dsgtest::XServer::releaseButton();
-        TppColorPalette *palette = button->ColorPalette();
-        ASSERT_TRUE(palette && palette->isVisible()) << "the arrow opens the palette";
-        const QPoint grip = palette->mapToGlobal(palette->GripRect().center());
-        const QPoint tornAt = grip + QPoint(0, 12);
-        dsgtest::XServer::movePointer(grip);
-        dsgtest::XServer::pressButton();
+        TppColorPalette *palette = pressOnFontColoursGrip(aWindow);
+        ASSERT_TRUE(palette) << "the arrow opens the palette";
+        const QPoint tornAt = palette->mapToGlobal(palette->GripRect().center()) + QPoint(0, 12);
         dsgtest::XServer::movePointer(tornAt);
         TppFloatWindow *floating = palette->FloatWindow();
         ASSERT_TRUE(floating && floating->isVisible()) << "dragging out of the grip tears the palette off";

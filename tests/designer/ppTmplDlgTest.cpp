@@ -319,17 +319,6 @@ using TemplateReadErrorForm = TemplateReadFixture;
 
 TEST_P(TemplateReadError, ShowsTheRegisteredForm)
 {
-    auto *tmpl = dynamic_cast<TppTemplate *>(report->Template());
-    ASSERT_NE(tmpl, nullptr);
-    tmpl->SetFormat(ftASCII);
-    vcl::MemoryStream out;
-    tmpl->SaveToStream(out);
-    QByteArray text = out.bytes();
-    const QByteArray band = "TppDetailBand\r\n";
-    const int at = text.indexOf(band);
-    ASSERT_GT(at, 0) << text.toStdString();
-    text.insert(at + band.size(), "    Bogus = 1\r\n");
-
     QStringList shown;
     const int button = GetParam().button;
     auto answer = [&] {
@@ -345,12 +334,11 @@ TEST_P(TemplateReadError, ShowsTheRegisteredForm)
         }
     };
     QTimer::singleShot(0, qApp, answer);
-    vcl::MemoryStream in(text);
     const bool cancelled = GetParam().result == vcl::mrCancel;
     if (cancelled)
-        EXPECT_ANY_THROW(tmpl->LoadFromStream(in));
+        EXPECT_ANY_THROW(readWithAnUnknownProperty());
     else
-        EXPECT_NO_THROW(tmpl->LoadFromStream(in));
+        EXPECT_NO_THROW(readWithAnUnknownProperty());
     ASSERT_EQ(shown.size(), 5);
     EXPECT_EQ(shown.mid(0, 4), (QStringList{QStringLiteral("读模板错误"), QStringLiteral("忽略(&I)"),
                                             QStringLiteral("取消"), QStringLiteral("忽略所有的((&A)")}));

@@ -5,17 +5,16 @@
 #include "components/ppVar.h"
 #include "core/ppBands.h"
 #include "core/ppGroup.h"
-#include "designer/ppIniStorage.h"
 #include "dialogs/ppCODlg.h"
 #include "dialogs/ppGrpDlg.h"
 #include "dialogs/ppPTFDlg.h"
+#include "tests/designer/SettingsFolder.h"
 #include "tests/dialogs/DialogFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <cstdlib>
@@ -47,19 +46,6 @@ class ListDrag : public dlgtest::DialogFixture,
                  public ::testing::WithParamInterface<std::tuple<ListDialog, DragCase>>
 {
 protected:
-    void SetUp() override
-    {
-        DialogFixture::SetUp();
-        // The groups dialog keeps its place in the settings storage: a file of this test's own.
-        m_previousStorage = TppIniStoragePlugIn::StorageName();
-        TppIniStoragePlugIn::SetStorageName(m_folder.filePath(QStringLiteral("Folnex.ini")));
-    }
-    void TearDown() override
-    {
-        TppIniStoragePlugIn::SetStorageName(m_previousStorage);
-        DialogFixture::TearDown();
-    }
-
     /// Three entries in the list of aDialog, in this order; their names as the report keeps them.
     QStringList makeEntries(ListDialog aDialog)
     {
@@ -166,8 +152,7 @@ protected:
     }
 
 private:
-    QTemporaryDir m_folder;
-    QString m_previousStorage;
+    dsgtest::SettingsFolder m_settings; // the groups dialog keeps its place there
 };
 
 TEST_P(ListDrag, MovesTheEntryPressedToWhereItIsReleasedAndOKKeepsThatOrder)

@@ -36,19 +36,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# await NAME PID FILE LOG: waits up to 10 s, while PID runs, for FILE to hold something; else says
+# that NAME did not start, with its LOG, and ends the script.
+await() {
+    for _ in $(seq 1 100); do
+        [ -s "$3" ] && return 0
+        kill -0 "$2" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -s "$3" ] && return 0
+    echo "$1 did not start:" >&2
+    cat "$4" >&2
+    exit 1
+}
+
 # -displayfd writes the display number it took once the server accepts connections.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-    echo "Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
+await Xvfb "$xvfb" "$work/display" "$work/xvfb.log"
 
 display=":$(head -n1 "$work/display")"
 
@@ -56,18 +61,9 @@ display=":$(head -n1 "$work/display")"
 # work folder, not the user's.
 if [ "$manager" = 1 ]; then
     DISPLAY="$display" HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
-        openbox --sm-disable --startup "touch $work/managing" >"$work/openbox.log" 2>&1 &
+        openbox --sm-disable --startup "sh -c 'echo yes >$work/managing'" >"$work/openbox.log" 2>&1 &
     wm=$!
-    for _ in $(seq 1 100); do
-        [ -e "$work/managing" ] && break
-        kill -0 "$wm" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ ! -e "$work/managing" ]; then
-        echo "openbox did not start:" >&2
-        cat "$work/openbox.log" >&2
-        exit 1
-    fi
+    await openbox "$wm" "$work/managing" "$work/openbox.log"
 fi
 
 # The display has no session bus beside it: Qt's X11 platform would look for one, and libdbus keeps
