@@ -6,6 +6,7 @@
 #include "platform/vcl/Application.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
@@ -170,11 +171,24 @@ TppFormatToolbar::TppFormatToolbar(QWidget *aParent) : TppDesignToolbar(aParent,
     for (int size : kFontSizes)
         m_fontSizeBox->addItem(QString::number(size));
     m_fontSizeBox->setEditText(QStringLiteral("10"));
-    // A size picked from the list or typed and confirmed with Enter.
+    // A size picked from the list (or typed as one of its entries, which the box takes as a pick).
     QObject::connect(m_fontSizeBox, &QComboBox::textActivated, this, [this](const QString &aText) {
         vcl::guarded([this, aText] {
             if (OnFontSizeChange)
                 OnFontSizeChange(aText);
+        });
+    });
+    // Any other text typed, confirmed with Enter or by leaving the box: the box itself takes only
+    // its entries. The box's own handling comes first and puts a picked entry's text back
+    // (unmodified), so a typed entry is applied once.
+    QObject::connect(m_fontSizeBox->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        vcl::guarded([this] {
+            QLineEdit *edit = m_fontSizeBox->lineEdit();
+            if (!edit->isModified())
+                return;
+            edit->setModified(false);
+            if (OnFontSizeChange)
+                OnFontSizeChange(edit->text());
         });
     });
     m_fontNameButton = new TppFontButton(this);
@@ -383,11 +397,16 @@ TppEditToolbar::TppEditToolbar(QWidget *aParent) : TppDesignToolbar(aParent, 264
 
 bool TppEditToolbar::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
-    if (aWatched == m_textEdit) {
-        if (aEvent->type() == QEvent::FocusIn && OnTextEnter)
+    if (aWatched == m_textEdit && (aEvent->type() == QEvent::FocusIn || aEvent->type() == QEvent::FocusOut)) {
+        // A menu opening over the box (the Edit menu's Undo, Cut, Paste act on it) does not leave
+        // it, and its closing gives the box back without entering it anew.
+        const bool menu = static_cast<QFocusEvent *>(aEvent)->reason() == Qt::PopupFocusReason;
+        if (aEvent->type() == QEvent::FocusIn && !menu && OnTextEnter)
             vcl::guarded([this] { OnTextEnter(); });
-        else if (aEvent->type() == QEvent::FocusOut && OnTextExit)
+        else if (aEvent->type() == QEvent::FocusOut && !menu && OnTextExit)
             vcl::guarded([this] { OnTextExit(); });
+        else if (aEvent->type() == QEvent::FocusOut && menu && OnTextMenu)
+            vcl::guarded([this] { OnTextMenu(); });
     }
     return TppDesignToolbar::eventFilter(aWatched, aEvent);
 }

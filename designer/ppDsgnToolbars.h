@@ -177,9 +177,11 @@ public:
     void ShowEditControl(TppEditControl aControl);
     TppEditControl EditControl() const { return m_control; }
 
-    /// The text box's focus in and out (Qt's line edit has no such signals).
+    /// The text box's focus in and out (Qt's line edit has no such signals). A menu opening over
+    /// the box does not leave it (the Edit menu acts on the box); it fires OnTextMenu instead.
     std::function<void()> OnTextEnter;
     std::function<void()> OnTextExit;
+    std::function<void()> OnTextMenu;
 
 protected:
     bool eventFilter(QObject *aWatched, QEvent *aEvent) override;

@@ -236,6 +236,10 @@ public:
     void FilePageSetupClick();
     void FilePrintToFileSetupClick();
     void EditUndoClick();
+    /// The text the Edit toolbar's box held before its last change, which Edit | Undo puts back
+    /// while the box has the focus; forgotten when the box is entered or left.
+    void KeepEditBoxUndoText(const QString &aText);
+    void ForgetEditBoxUndoText();
     void EditCutClick();
     void EditCopyClick();
     void EditPasteClick();

@@ -16,6 +16,8 @@
 #include "designer/ppClipboard.h"
 #include "designer/ppDsgnCt.h"
 #include "designer/ppDsgnSurface.h"
+#include "designer/ppDsgnToolbars.h"
+#include "designer/ppTBMgr.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/IniFiles.h"
@@ -461,11 +463,27 @@ void TppDesignerWindow::EditUndoClick()
     if (QLineEdit *box = activeEditBox(this)) {
         if (m_editBoxHasSavedText) {
             box->setText(m_editBoxSavedText);
-            m_editBoxHasSavedText = false;
+            // The text put back is a change of the box like a typed one: a label's caption
+            // follows it.
+            if (m_toolbars && m_toolbars->Edit() && box == m_toolbars->Edit()->TextEdit())
+                m_toolbars->EditBoxChange();
+            ForgetEditBoxUndoText();
         }
         return;
     }
     DesignClipboard()->UndoDelete();
+}
+
+void TppDesignerWindow::KeepEditBoxUndoText(const QString &aText)
+{
+    m_editBoxSavedText = aText;
+    m_editBoxHasSavedText = true;
+}
+
+void TppDesignerWindow::ForgetEditBoxUndoText()
+{
+    m_editBoxSavedText.clear();
+    m_editBoxHasSavedText = false;
 }
 
 void TppDesignerWindow::EditCutClick()

@@ -132,7 +132,7 @@ void TppDesignerToolbars::wire()
             if (!w->Surface())
                 return;
             if (aTag == 6 || aTag == 7)
-                w->Surface()->SpaceSelection(aTag - 6);
+                w->Surface()->SpaceSelection(aTag);
             else
                 w->Surface()->AlignSelection(aTag);
         };
@@ -192,6 +192,8 @@ void TppDesignerToolbars::wire()
     if (TppEditToolbar *edit = Edit()) {
         edit->OnTextEnter = [this] { EditBoxEnter(); };
         edit->OnTextExit = [this] { EditBoxExit(); };
+        // A plain text typed reaches its component before a menu command (Save, Print) uses it.
+        edit->OnTextMenu = [this] { CommitPendingEdit(); };
         QObject::connect(edit->TextEdit(), &QLineEdit::textEdited, edit, [this] { vcl::guarded([this] { EditBoxChange(); }); });
         QObject::connect(edit->TextEdit(), &QLineEdit::returnPressed, edit, [this] { vcl::guarded([this] { EditBoxReturn(); }); });
         QObject::connect(edit->FieldBox(), &QComboBox::activated, edit, [this] { vcl::guarded([this] { ValueComboChange(); }); });
@@ -472,7 +474,11 @@ void TppDesignerToolbars::ApplyTextAlignment(TppTextAlignment aAlignment)
 
 // ---- the Edit toolbar
 
-void TppDesignerToolbars::EditBoxEnter() { m_editText = Edit()->TextEdit()->text(); }
+void TppDesignerToolbars::EditBoxEnter()
+{
+    m_editText = Edit()->TextEdit()->text();
+    m_window->ForgetEditBoxUndoText();
+}
 
 void TppDesignerToolbars::commitText(TppComponent *aComponent)
 {
@@ -494,6 +500,7 @@ void TppDesignerToolbars::CommitPendingEdit()
 void TppDesignerToolbars::EditBoxExit()
 {
     m_editText.clear();
+    m_window->ForgetEditBoxUndoText();
     CommitPendingEdit();
 }
 
@@ -511,6 +518,7 @@ void TppDesignerToolbars::EditBoxChange()
     TppComponent *c = single();
     if (!c)
         return;
+    m_window->KeepEditBoxUndoText(m_editText);
     m_editText = Edit()->TextEdit()->text();
     if (c->DefaultPropEditType() != peLiveText)
         return;

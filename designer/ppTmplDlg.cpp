@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <algorithm>
 
 VCL_DEFINE_CLASS(TppTemplateDialog)
 VCL_DEFINE_CLASS(TppTemplateErrorDialog)
@@ -42,6 +43,25 @@ QPushButton *makeButton(QWidget *aParent, const char *aName, const QString &aTex
     button->setObjectName(QString::fromLatin1(aName));
     button->setGeometry(aLeft, aTop, 75, 25);
     return button;
+}
+
+/// Widens each button of a row to show its caption whole (75 pixels at least) and lines the row
+/// up again, 6 pixels apart, ending at aRight; a row that no longer fits right of aLeft ends
+/// further right. Answers by how many pixels the dialog has to grow for it.
+int fitButtonRow(const QList<QPushButton *> &aRow, int aLeft, int aRight)
+{
+    int total = -6;
+    for (QPushButton *button : aRow) {
+        button->resize(std::max(75, button->sizeHint().width()), button->height());
+        total += button->width() + 6;
+    }
+    const int grow = std::max(0, aLeft + total - aRight);
+    int x = aRight + grow - total;
+    for (QPushButton *button : aRow) {
+        button->move(x, button->y());
+        x += button->width() + 6;
+    }
+    return grow;
 }
 } // namespace
 
@@ -152,6 +172,12 @@ void TppTemplateDialog::LanguageChanged()
     m_cancel->setText(ppLoadStr(kCancelText));
     m_header->setText(ppLoadStr(kNameText));
     m_label->setText(ppLoadStr(kNameText));
+    // The captions of another language may be wider than the buttons laid out for them.
+    if (const int grow = fitButtonRow({m_ok, m_cancel}, 6, 412)) {
+        resize(419 + grow, height());
+        for (QWidget *w : {static_cast<QWidget *>(m_header), static_cast<QWidget *>(m_list), static_cast<QWidget *>(m_edit)})
+            w->resize(w->width() + grow, w->height());
+    }
 }
 
 void TppTemplateDialog::activate()
@@ -230,6 +256,12 @@ void TppTemplateErrorDialog::LanguageChanged()
     m_ignore->setText(ppLoadStr(kIgnoreText));
     m_cancel->setText(ppLoadStr(kCancelText));
     m_ignoreAll->setText(ppLoadStr(kIgnoreAllText));
+    // 忽略所有的((&A) is wider than the buttons laid out for the original captions.
+    const int grow = fitButtonRow({m_ignore, m_cancel, m_ignoreAll}, 8, 309);
+    resize(317 + grow, height());
+    QWidget *bevel = m_message->parentWidget();
+    bevel->resize(301 + grow, bevel->height());
+    m_message->resize(285 + grow, m_message->height());
 }
 
 void ppTmplDlgInitialize()

@@ -291,6 +291,7 @@ private:
     void MoveInsideTo(const QPoint &aTopLeft);
 
     bool m_following = false;
+    int m_grabTries = 0;    // asks for the pointer while a window manager has not shown the window
     QPoint m_pointerOffset; // the pointer's place on the window's inside while it follows
 };
 

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
+#include <QTimer>
 #include <QWindow>
 #include <utility>
 
@@ -334,6 +335,7 @@ void TppFloatWindow::hideEvent(QHideEvent *aEvent)
 void TppFloatWindow::FollowPointer(const QPoint &aPointer)
 {
     m_following = true;
+    m_grabTries = 0;
     // Kept from the window's inside, not its frame: a window manager frames the window only once
     // it shows, and the pointer must stay on the same control whatever frame comes.
     m_pointerOffset = aPointer - geometry().topLeft();
@@ -360,6 +362,15 @@ void TppFloatWindow::TakePointer()
         return;
     }
     grabMouse();
+    // A window manager maps the window itself, a moment after the program shows it, and until
+    // then the window system refuses it the pointer: only what reaches the program's own windows
+    // would come to it. Off them the window would stop, the release would never come, and the next
+    // click anywhere would end the move instead of doing its work. So the pointer is taken again
+    // once the window is on the screen (for a few seconds at most).
+    constexpr int kTryEvery = 20; // milliseconds
+    constexpr int kTries = 250;
+    if (QWindow *handle = windowHandle(); handle && !handle->isExposed() && ++m_grabTries < kTries)
+        QTimer::singleShot(kTryEvery, this, [this] { vcl::guarded([this] { TakePointer(); }); });
 }
 
 void TppFloatWindow::StopFollowing()

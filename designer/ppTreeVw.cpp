@@ -11,6 +11,7 @@
 #include "core/ppStrtch.h"
 #include "core/ppUtils.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Controls.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -1108,6 +1109,11 @@ void TppListView::DrawListItem(QPainter &aPainter, QTreeWidgetItem *aItem, const
 TppReportListView::TppReportListView(QWidget *aParent) : TppListView(aParent)
 {
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    // With AllowDrag, the item pressed is dropped on the item under the release.
+    m_dragReorder = new vcl::ListDragReorder(this, [this](int aFrom, int aTo) {
+        DropItem(ItemObject(topLevelItem(aFrom)), ItemObject(topLevelItem(aTo)));
+    });
+    m_dragReorder->setEnabled(false);
     // Whoever follows the list (the calc order dialog's component) hears of each change of its item.
     connect(this, &QTreeWidget::currentItemChanged, this, [this] {
         vcl::guarded([this] {
@@ -1255,48 +1261,17 @@ void TppReportListView::SelectObject(vcl::Component *aObject)
         setCurrentItem(item);
 }
 
+void TppReportListView::SetAllowDrag(bool aValue)
+{
+    m_allowDrag = aValue;
+    m_dragReorder->setEnabled(aValue);
+}
+
 void TppReportListView::mousePressEvent(QMouseEvent *aEvent)
 {
     if (aEvent->button() != Qt::LeftButton)
         return;
     QTreeWidget::mousePressEvent(aEvent);
-    m_drag = Drag::None;
-    if (m_allowDrag && itemAt(aEvent->position().toPoint())) {
-        m_drag = Drag::Pending;
-        m_dragStart = aEvent->position().toPoint();
-    }
-}
-
-void TppReportListView::mouseMoveEvent(QMouseEvent *aEvent)
-{
-    const QPoint point = aEvent->position().toPoint();
-    if (m_drag == Drag::Pending && (aEvent->buttons() & Qt::LeftButton) &&
-        (point - m_dragStart).manhattanLength() >= QApplication::startDragDistance()) {
-        m_drag = Drag::Dragging;
-        viewport()->setCursor(Qt::DragMoveCursor);
-    }
-    if (m_drag != Drag::Dragging) {
-        QTreeWidget::mouseMoveEvent(aEvent);
-        return;
-    }
-    // Over another item the drop is taken; over the dragged one or empty space it is not.
-    QTreeWidgetItem *target = itemAt(point);
-    viewport()->setCursor(target && target != currentItem() ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
-}
-
-void TppReportListView::mouseReleaseEvent(QMouseEvent *aEvent)
-{
-    const Drag drag = std::exchange(m_drag, Drag::None);
-    if (drag != Drag::Dragging) {
-        QTreeWidget::mouseReleaseEvent(aEvent);
-        return;
-    }
-    viewport()->unsetCursor();
-    QTreeWidgetItem *target = itemAt(aEvent->position().toPoint());
-    vcl::guarded([&] {
-        if (target && target != currentItem())
-            DropItem(GetSelectedObject(), ItemObject(target));
-    });
 }
 
 bool TppReportListView::DropItem(vcl::Component *aObject, vcl::Component *aTarget)

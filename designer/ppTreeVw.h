@@ -31,7 +31,7 @@ class TppDataPipeline;
 class TppDataPipelineList;
 class TppField;
 class TppGroup;
-namespace vcl { class Component; }
+namespace vcl { class Component; class ListDragReorder; }
 
 // ---- images and states ------------------------------------------------------------------------------
 
@@ -415,7 +415,7 @@ public:
     TppClassImageList *Images() const { return m_images; }
     void SetImages(TppClassImageList *aImages) { m_images = aImages; }
     bool AllowDrag() const { return m_allowDrag; }
-    void SetAllowDrag(bool aValue) { m_allowDrag = aValue; }
+    void SetAllowDrag(bool aValue);
 
     virtual void Rebuild();
     void Refresh();
@@ -441,16 +441,11 @@ public:
 protected:
     void DrawItem(QPainter &aPainter, QTreeWidgetItem *aItem, const QRect &aRect, QStyle::State aState) const override;
     void keyPressEvent(QKeyEvent *aEvent) override;
-    /// With AllowDrag, an item dragged with the left button onto another is dropped on it
-    /// (DropItem); presses of other buttons are passed by.
+    /// Presses of any button but the left one are passed by.
     void mousePressEvent(QMouseEvent *aEvent) override;
-    void mouseMoveEvent(QMouseEvent *aEvent) override;
-    void mouseReleaseEvent(QMouseEvent *aEvent) override;
 
 private:
-    enum class Drag { None, Pending, Dragging };
-    Drag m_drag = Drag::None;
-    QPoint m_dragStart;
+    vcl::ListDragReorder *m_dragReorder = nullptr;
     vcl::Component *m_listObject = nullptr;
     uint64_t m_listObjectSerial = 0;
     TppListBuilder *m_builder = nullptr;

@@ -14,6 +14,7 @@
 #include "dialogs/ppDlgUtils.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -81,7 +81,7 @@ void TppGroupDialog::create(vcl::Component *aOwner)
     lstGroups = groups;
     lstGroups->setObjectName(QStringLiteral("lstGroups"));
     lstGroups->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstGroups->viewport()->installEventFilter(this);
+    new vcl::ListDragReorder(lstGroups, [this](int aFrom, int aTo) { MoveEntry(aFrom, aTo); });
     QObject::connect(groups, &vcl::ListBox::itemChosen, this, [this] { vcl::guarded([this] { lstGroupsClick(); }); });
     grid->addWidget(lstGroups, 1, 0);
     auto *side = new QVBoxLayout;
@@ -675,35 +675,6 @@ void TppGroupDialog::MoveEntry(int aFrom, int aTo)
     relabel();
     SelectGroup(aTo);
     ShowGroup();
-}
-
-bool TppGroupDialog::eventFilter(QObject *aWatched, QEvent *aEvent)
-{
-    if (aWatched != lstGroups->viewport())
-        return TppCustomGroupDialog::eventFilter(aWatched, aEvent);
-    vcl::guarded([&] {
-        if (aEvent->type() == QEvent::MouseButtonPress) {
-            auto *mouse = static_cast<QMouseEvent *>(aEvent);
-            m_dragStart = mouse->position().toPoint();
-            m_dragIndex = -2;
-            if (lstGroups->itemAt(m_dragStart))
-                m_dragIndex = -1;
-        } else if (aEvent->type() == QEvent::MouseMove && m_dragIndex == -1) {
-            auto *mouse = static_cast<QMouseEvent *>(aEvent);
-            if ((mouse->position().toPoint() - m_dragStart).manhattanLength() >= QApplication::startDragDistance())
-                m_dragIndex = SelectedIndex();
-        } else if (aEvent->type() == QEvent::MouseButtonRelease) {
-            auto *mouse = static_cast<QMouseEvent *>(aEvent);
-            const int from = m_dragIndex;
-            m_dragIndex = -2;
-            if (from >= 0) {
-                const int to = lstGroups->row(lstGroups->itemAt(mouse->position().toPoint()));
-                if (to >= 0 && to != from)
-                    MoveEntry(from, to);
-            }
-        }
-    });
-    return TppCustomGroupDialog::eventFilter(aWatched, aEvent);
 }
 
 // ---- OK and closing

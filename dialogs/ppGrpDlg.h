@@ -109,7 +109,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void doClose(vcl::CloseAction &aAction) override;
-    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
     TppCustomReport *report() const;
@@ -140,6 +139,4 @@ private:
     int m_spacing = 9;
     int m_minimumHeight = 380;
     int m_minimumWidth = 300;
-    QPoint m_dragStart;
-    int m_dragIndex = -1;
 };

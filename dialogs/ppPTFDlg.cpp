@@ -10,6 +10,7 @@
 #include "dialogs/ppDlgUtils.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -123,7 +123,7 @@ void TppPrintToFileSetupDialog::create(vcl::Component *aOwner)
     lblSelectedControls = makeLabel(p, "lblSelectedControls", QStringLiteral("Selected Controls"), 294, 110);
     vcl::ListBox *itemsSelected = makeList(p, "lbxItemsSelected", 294, 128);
     lbxItemsSelected = itemsSelected;
-    lbxItemsSelected->viewport()->installEventFilter(this);
+    new vcl::ListDragReorder(lbxItemsSelected, [this](int aFrom, int aTo) { MoveSelectedEntry(aFrom, aTo); });
     spbMoveFieldUp = makeArrow(p, "spbMoveFieldUp", Qt::UpArrow, false, 420, 170);
     spbMoveFieldDown = makeArrow(p, "spbMoveFieldDown", Qt::DownArrow, false, 420, 200);
     lblOrder = makeLabel(p, "lblOrder", QStringLiteral("Order"), 420, 150);
@@ -456,31 +456,6 @@ void TppPrintToFileSetupDialog::lbxItemsSelectedClick()
     showSaveLength();
     if (isVisible() && edtSaveLength->isVisible())
         edtSaveLength->setFocus();
-}
-
-bool TppPrintToFileSetupDialog::eventFilter(QObject *aWatched, QEvent *aEvent)
-{
-    if (aWatched != lbxItemsSelected->viewport())
-        return TppCustomPrintToFileSetupDialog::eventFilter(aWatched, aEvent);
-    vcl::guarded([&] {
-        auto *mouse = static_cast<QMouseEvent *>(aEvent);
-        if (aEvent->type() == QEvent::MouseButtonPress) {
-            m_dragStart = mouse->position().toPoint();
-            m_dragIndex = lbxItemsSelected->itemAt(m_dragStart) ? -1 : -2;
-        } else if (aEvent->type() == QEvent::MouseMove && m_dragIndex == -1) {
-            if ((mouse->position().toPoint() - m_dragStart).manhattanLength() >= QApplication::startDragDistance())
-                m_dragIndex = lbxItemsSelected->currentRow();
-        } else if (aEvent->type() == QEvent::MouseButtonRelease) {
-            const int from = m_dragIndex;
-            m_dragIndex = -2;
-            if (from >= 0) {
-                const int to = lbxItemsSelected->row(lbxItemsSelected->itemAt(mouse->position().toPoint()));
-                if (to >= 0 && to != from)
-                    MoveSelectedEntry(from, to);
-            }
-        }
-    });
-    return TppCustomPrintToFileSetupDialog::eventFilter(aWatched, aEvent);
 }
 
 // ---- OK

@@ -93,7 +93,6 @@ public:
 
 protected:
     void activate() override;
-    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
     struct BandEntry
@@ -122,6 +121,4 @@ private:
     QLabel *lblAvailableControls = nullptr;
     QLabel *lblSelectedControls = nullptr;
     QLabel *lblOrder = nullptr;
-    QPoint m_dragStart;
-    int m_dragIndex = -2;
 };

@@ -14,7 +14,7 @@ FOLIONEX_PACKAGES=(
     poppler-utils
     cups printer-driver-cups-pdf
     zint zbar-tools
-    xvfb libxcb-xtest0-dev
+    xvfb libxcb-xtest0-dev openbox
 )
 
 folionex_install_missing() {

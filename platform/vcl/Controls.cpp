@@ -1,6 +1,10 @@
 // platform/vcl/Controls.cpp
 #include "platform/vcl/Controls.h"
 
+#include "platform/vcl/Application.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QPalette>
 #include <QVariant>
 #include <QWidget>
@@ -134,6 +138,73 @@ void paintPanelFrame(QPainter &painter, QRect rect, const QPalette &palette, Bev
     rect = paintBevel(painter, rect, palette, outer, bevelWidth);
     rect.adjust(borderWidth, borderWidth, -borderWidth, -borderWidth);
     paintBevel(painter, rect, palette, inner, bevelWidth);
+}
+
+ListDragReorder::ListDragReorder(QAbstractItemView *aList, DropHandler aOnDrop)
+    : QObject(aList), m_list(aList), m_onDrop(std::move(aOnDrop))
+{
+    m_list->viewport()->installEventFilter(this);
+}
+
+void ListDragReorder::end()
+{
+    m_state = State::None;
+    m_pressed = QPersistentModelIndex();
+    m_list->viewport()->unsetCursor();
+}
+
+bool ListDragReorder::eventFilter(QObject *aWatched, QEvent *aEvent)
+{
+    if (aWatched != m_list->viewport())
+        return false;
+    switch (aEvent->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(aEvent);
+        end();
+        if (!m_enabled || mouse->button() != Qt::LeftButton)
+            return false;
+        const QPoint at = mouse->position().toPoint();
+        const QModelIndex pressed = m_list->indexAt(at);
+        if (pressed.isValid()) {
+            m_pressed = pressed;
+            m_start = at;
+            m_state = State::Pending;
+        }
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(aEvent);
+        if (m_state == State::None)
+            return false;
+        if (!(mouse->buttons() & Qt::LeftButton)) {
+            end();
+            return false;
+        }
+        const QPoint at = mouse->position().toPoint();
+        if (m_state == State::Pending && (at - m_start).manhattanLength() >= QApplication::startDragDistance())
+            m_state = State::Dragging;
+        if (m_state == State::Dragging) {
+            const QModelIndex target = m_list->indexAt(at);
+            const bool accepted = target.isValid() && m_pressed.isValid() && target.row() != m_pressed.row();
+            m_list->viewport()->setCursor(accepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(aEvent);
+        if (mouse->button() != Qt::LeftButton || m_state == State::None)
+            return false;
+        const bool dragged = m_state == State::Dragging;
+        const QPersistentModelIndex pressed = m_pressed;
+        end();
+        const QModelIndex target = m_list->indexAt(mouse->position().toPoint());
+        if (dragged && pressed.isValid() && target.isValid() && target.row() != pressed.row() && m_onDrop)
+            guarded([&] { m_onDrop(pressed.row(), target.row()); });
+        return false;
+    }
+    default:
+        return false;
+    }
 }
 
 QList<const TypeInfo *> defineControlTypes()

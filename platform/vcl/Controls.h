@@ -5,11 +5,15 @@
 
 #include <QList>
 #include <QMouseEvent>
+#include <QObject>
 #include <QPainter>
+#include <QPersistentModelIndex>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 
+class QAbstractItemView;
 class QWidget;
 
 // What windowed controls publish beside their own properties: how they sit in their parent, the
@@ -69,6 +73,38 @@ void paintPanelFrame(QPainter &painter, QRect rect, const QPalette &palette, Bev
 /// its nearest ancestor that does. Empty when none does (no window has such a setting of its own):
 /// the control then keeps its value.
 std::optional<bool> inheritedControlFlag(const QWidget *parent, const char *name);
+
+/// Lets the user reorder a flat list by dragging one entry onto another. A left press on an entry
+/// starts a drag once the pointer has moved the platform's drag distance
+/// (QApplication::startDragDistance()); the entry dragged is always the one under the press. A
+/// release over another entry drops it there: the handler gets the pressed row and the row under
+/// the release. Over the pressed entry or off the entries the drop is refused, as the cursor shows.
+/// From the press to the release the list does not see the pointer's moves: its own handling
+/// would carry the selection to the entry under the pointer, so that a drag begun near an entry's
+/// edge took the neighbour before the drag distance was reached. The press and the release still
+/// reach the list (a press selects, a press and release on one entry is a click). Owned by the list.
+class ListDragReorder : public QObject
+{
+public:
+    using DropHandler = std::function<void(int aFrom, int aTo)>;
+    ListDragReorder(QAbstractItemView *aList, DropHandler aOnDrop);
+    bool enabled() const { return m_enabled; }
+    void setEnabled(bool aValue) { m_enabled = aValue; }
+
+protected:
+    bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+
+private:
+    enum class State { None, Pending, Dragging };
+    void end();
+
+    QAbstractItemView *m_list;
+    DropHandler m_onDrop;
+    QPersistentModelIndex m_pressed;
+    QPoint m_start;
+    State m_state = State::None;
+    bool m_enabled = true;
+};
 
 /// Describes the enumerations and the sets under their stored names ("TAlign", "TAnchors",
 /// "TBevelCut", "TBorderStyle", "TShiftState" ...) for the unit that publishes them, which unregisters the

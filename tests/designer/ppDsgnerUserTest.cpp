@@ -47,10 +47,12 @@
 #include <QImage>
 #include <QApplication>
 #include <QDir>
+#include <QComboBox>
 #include <QFile>
 #include <QListWidget>
 #include <QSqlQuery>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -934,9 +936,9 @@ protected:
         menu->close();
         dsgtest::XServer::sync();
     }
-    /// Opens the Format toolbar's font colour palette by its arrow and tears it off by its grip with
-    /// the server's pointer; the torn-off window.
-    static QWidget *tearOffFontColours(TppDesignerWindow *aWindow)
+    /// Opens the Format toolbar's font colour palette by its arrow and presses the server's pointer
+    /// on its grip; null when it does not open.
+    static TppColorPalette *pressOnFontColoursGrip(TppDesignerWindow *aWindow)
     {
         TppColorButton *button = aWindow->Toolbars()->Format()->FontColorButton();
         dsgtest::XServer::movePointer(button->mapToGlobal(QPoint(button->width() - 5, button->height() / 2)));
@@ -945,9 +947,17 @@ protected:
         TppColorPalette *palette = button->ColorPalette();
         if (!palette || !palette->isVisible())
             return nullptr;
-        const QPoint grip = palette->mapToGlobal(palette->GripRect().center());
-        dsgtest::XServer::movePointer(grip);
+        dsgtest::XServer::movePointer(palette->mapToGlobal(palette->GripRect().center()));
         dsgtest::XServer::pressButton();
+        return palette;
+    }
+    /// The same palette torn off by its grip with the server's pointer; the torn-off window.
+    static QWidget *tearOffFontColours(TppDesignerWindow *aWindow)
+    {
+        TppColorPalette *palette = pressOnFontColoursGrip(aWindow);
+        if (!palette)
+            return nullptr;
+        const QPoint grip = palette->mapToGlobal(palette->GripRect().center());
         for (int step = 1; step <= 4; ++step)
             dsgtest::XServer::movePointer(grip + QPoint(10 * step, 15 * step));
         dsgtest::XServer::releaseButton();
@@ -1012,6 +1022,44 @@ TEST_F(ToolWindowsOnX11, ShowInFrontOfTheDesignerEachTimeItOpensAndAfterARestart
         expectInFront(aWindow, {manager(aWindow)->FindWindow(QStringLiteral("ReportOutline")),
                                 manager(aWindow)->FindWindow(QStringLiteral("DataTree"))},
                       "after a restart");
+    });
+}
+
+// Torn off the Format toolbar by its grip and carried off the designer with the server's pointer,
+// the palette's window follows the pointer to where the button is released and stays there; it
+// follows no more, and the next click (File | 关闭, which Design makes) is not taken by it. Run
+// with and without a window manager, which maps the window later than the program asks.
+TEST_F(ToolWindowsOnX11, ATornOffPaletteEndsWhereThePointerIsReleasedAndTheNextClickIsNotLost)
+{
+    Design([&](TppDesignerWindow *aWindow) {
+        TppColorPalette *palette = pressOnFontColoursGrip(aWindow);
+        ASSERT_TRUE(palette) << "the arrow opens the palette";
+        const QPoint tornAt = palette->mapToGlobal(palette->GripRect().center()) + QPoint(0, 12);
+        dsgtest::XServer::movePointer(tornAt);
+        TppFloatWindow *floating = palette->FloatWindow();
+        ASSERT_TRUE(floating && floating->isVisible()) << "dragging out of the grip tears the palette off";
+        const QRect atTearOff = dsgtest::XServer::geometry(floating);
+        const QPoint release(1150, 900);
+        ASSERT_FALSE(dsgtest::XServer::geometry(aWindow).contains(release)) << "the release lies off the designer";
+        for (int step = 1; step <= 5; ++step)
+            dsgtest::XServer::movePointer(tornAt + (release - tornAt) * step / 5);
+        dsgtest::XServer::releaseButton();
+        const QPoint ended = dsgtest::XServer::geometry(floating).topLeft();
+        const QPoint expected = atTearOff.topLeft() + (release - tornAt);
+        EXPECT_EQ(ended, expected) << "the window ends at " << ended.x() << "," << ended.y() << ", not at " << expected.x()
+                                   << "," << expected.y();
+        dsgtest::XServer::movePointer(release - QPoint(300, 200));
+        EXPECT_EQ(dsgtest::XServer::geometry(floating).topLeft(), ended) << "a window let go of follows the pointer no more";
+        // The next click, on the menu bar's File, opens the File menu.
+        QMenuBar *bar = aWindow->findChild<QMenuBar *>();
+        ASSERT_TRUE(bar);
+        QAction *file = aWindow->MenuItem(QStringLiteral("mniFile"));
+        dsgtest::XServer::movePointer(bar->mapToGlobal(bar->actionGeometry(file).center()));
+        dsgtest::XServer::pressButton();
+        dsgtest::XServer::releaseButton();
+        EXPECT_TRUE(file->menu()->isVisible()) << "the click on File is not lost";
+        file->menu()->close();
+        dsgtest::XServer::sync();
     });
 }
 
@@ -1136,6 +1184,150 @@ TEST_F(ToolbarEditing, LineColourNoneClearsTheLineOfShapesLinesAndRegionsAndACol
 }
 
 
+
+// ---- the Align toolbar's spacing ------------------------------------------------------------------
+
+struct SpacingCase
+{
+    const char *name;
+    const char *button;
+    QPoint middle; // where the middle box ends (left, top of its band's area)
+};
+void PrintTo(const SpacingCase &c, std::ostream *os) { *os << c.name; }
+const SpacingCase kSpacings[] = {
+    {"Horizontally", "SpaceHorizontally", QPoint(70, 8)},
+    {"Vertically", "SpaceVertically", QPoint(40, 14)},
+};
+
+class AlignSpacing : public ToolbarEditing, public ::testing::WithParamInterface<SpacingCase> {};
+
+// Three boxes clicked and shift-clicked on the surface, the Align toolbar shown from View | 工具栏
+// and its spacing button clicked: the middle box moves half way between the outer two.
+TEST_P(AlignSpacing, PutsTheMiddleOfThreeSelectedHalfWayBetweenTheOthers)
+{
+    auto *left = add<TstUserBox>(QStringLiteral("Left"), 10, 2, 20, 10);
+    auto *middle = add<TstUserBox>(QStringLiteral("Middle"), 40, 8, 20, 10);
+    auto *right = add<TstUserBox>(QStringLiteral("Right"), 130, 26, 20, 10);
+    click(control(left), QPoint(3, 3));
+    click(control(middle), QPoint(3, 3), Qt::LeftButton, Qt::ShiftModifier);
+    click(control(right), QPoint(3, 3), Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(surface->Selection().size(), 3);
+    QMenu *menu = openMenu("mniViewToolbars");
+    QAction *alignItem = nullptr;
+    for (QAction *item : menu->actions())
+        if (item->objectName() == QLatin1String("Align"))
+            alignItem = item;
+    ASSERT_TRUE(alignItem);
+    choose(menu, alignItem);
+    menu->close();
+    auto *align = window->Toolbars()->Manager()->Find<TppDesignToolbar>("Align");
+    ASSERT_TRUE(align && align->isVisible());
+    TppToolbarButton *button = align->Button(QLatin1String(GetParam().button));
+    ASSERT_TRUE(button);
+    click(button, button->rect().center());
+    EXPECT_EQ(QPoint(middle->spLeft(), middle->spTop()), GetParam().middle);
+    EXPECT_EQ(control(middle)->geometry().topLeft(), QPoint(GetParam().middle.x(), detail->spTop() + GetParam().middle.y()))
+        << "the surface shows it there";
+    EXPECT_EQ(QPoint(left->spLeft(), left->spTop()), QPoint(10, 2)) << "the outer ones stay";
+    EXPECT_EQ(QPoint(right->spLeft(), right->spTop()), QPoint(130, 26));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, AlignSpacing, ::testing::ValuesIn(kSpacings),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- the Format toolbar's size box and the Edit toolbar's text box ---------------------------------
+
+class ToolbarTyping : public ToolbarEditing
+{
+protected:
+    /// Label1 at 16 points, clicked on the surface, the designer active: the toolbars show it.
+    TppLabel *selectedLabel()
+    {
+        auto *label = add<TppLabel>(QStringLiteral("Label1"), 10, 5, 80, 20);
+        label->Font()->setSize(16);
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        click(control(label), QPoint(3, 3));
+        EXPECT_EQ(surface->Selection(), QList<TppComponent *>{label});
+        return label;
+    }
+    /// Keys as the window system delivers them: to the widget with the focus.
+    void press(Qt::Key aKey, Qt::KeyboardModifiers aModifiers = {})
+    {
+        QTest::keyClick(window->windowHandle(), aKey, aModifiers);
+        QCoreApplication::processEvents();
+    }
+    void type(const char *aText)
+    {
+        for (const char *c = aText; *c; ++c)
+            QTest::keyClick(window->windowHandle(), *c);
+        QCoreApplication::processEvents();
+    }
+};
+
+struct SizeTypedCase
+{
+    const char *name;
+    const char *typed;
+    Qt::Key confirm;
+    int size;          // Label1's size afterwards
+    const char *shown; // the size box afterwards
+};
+void PrintTo(const SizeTypedCase &c, std::ostream *os) { *os << c.name; }
+const SizeTypedCase kSizesTyped[] = {
+    {"NotAListEntry_Return", "13", Qt::Key_Return, 13, "13"},
+    {"NotAListEntry_Tab", "13", Qt::Key_Tab, 13, "13"},
+    {"NoNumber_Return", "abc", Qt::Key_Return, 16, "16"},
+    {"NoNumber_Tab", "abc", Qt::Key_Tab, 16, "16"},
+};
+
+class SizeBoxTyping : public ToolbarTyping, public ::testing::WithParamInterface<SizeTypedCase> {};
+
+// A size typed over the size box's text and confirmed with Return or by leaving the box with Tab:
+// a whole number is the selected label's size (and what the layout saves), other text gives way
+// to the size in force.
+TEST_P(SizeBoxTyping, AppliesAWholeNumberAndBringsBackTheSizeForAnythingElse)
+{
+    const SizeTypedCase &c = GetParam();
+    TppLabel *label = selectedLabel();
+    QComboBox *box = window->Toolbars()->Format()->FontSizeBox();
+    ASSERT_EQ(box->currentText(), QStringLiteral("16"));
+    click(box->lineEdit(), box->lineEdit()->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), box) << "the box takes the keys";
+    press(Qt::Key_A, Qt::ControlModifier);
+    type(c.typed);
+    press(c.confirm);
+    EXPECT_EQ(label->Font()->size(), c.size);
+    EXPECT_EQ(box->currentText(), QLatin1String(c.shown));
+    EXPECT_TRUE(QString::fromUtf8(templateBytes()).contains(QStringLiteral("Font.Size = %1").arg(c.size)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, SizeBoxTyping, ::testing::ValuesIn(kSizesTyped),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// Typing in the Edit toolbar's box keeps the text from before: Edit | 撤消 offers it and puts it
+// back, and the label's caption follows; then there is nothing more to undo.
+TEST_F(ToolbarTyping, EditUndoPutsBackTheTextTypedOverInTheEditBox)
+{
+    TppLabel *label = selectedLabel();
+    QLineEdit *text = window->Toolbars()->Edit()->TextEdit();
+    ASSERT_EQ(text->text(), QStringLiteral("Label1"));
+    click(text, text->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), text);
+    press(Qt::Key_End);
+    type("X");
+    ASSERT_EQ(label->GetCaption(), QStringLiteral("Label1X")) << "the caption follows as typed";
+    QAction *undo = window->MenuItem(QStringLiteral("mniEditUndo"));
+    QMenu *menu = openMenu("mniEdit");
+    ASSERT_TRUE(undo->isEnabled()) << "Undo is offered";
+    EXPECT_EQ(undo->text(), ppLoadStr(130));
+    choose(menu, undo);
+    menu->close();
+    EXPECT_EQ(text->text(), QStringLiteral("Label1"));
+    EXPECT_EQ(label->GetCaption(), QStringLiteral("Label1"));
+    EXPECT_TRUE(QString::fromUtf8(templateBytes()).contains(QStringLiteral("Caption = 'Label1'")));
+    EXPECT_FALSE(enabledWhenOpened("mniEdit", "mniEditUndo")) << "once undone, nothing is left to undo";
+}
 
 TEST_F(DesignPopupMenus, TheOldCalcsMenuOpensTheDisplayFormatDialog)
 {

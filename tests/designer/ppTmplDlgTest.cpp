@@ -23,6 +23,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QWindow>
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -32,6 +37,43 @@ FOLIONEX_PRINT_CASES_BY_NAME
 
 /// A table of templates named "Monthly", "orders" and "weekly" (the name column 8 wide), and the
 /// dialog over it.
+/// Fails for each push button of aDialog that does not show its whole caption: the caption as
+/// shown (the mnemonic's '&' taken out), measured with the button's font, against the room the
+/// style leaves for it inside the button; and for a button that does not lie wholly inside the
+/// dialog or overlaps another.
+void expectWholeCaptions(QWidget *aDialog)
+{
+    const QList<QPushButton *> buttons = aDialog->findChildren<QPushButton *>();
+    ASSERT_FALSE(buttons.isEmpty());
+    for (QPushButton *button : buttons) {
+        if (!button->isVisible())
+            continue;
+        QString shown = button->text();
+        shown.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(QStringLiteral("\x01"), QStringLiteral("&"));
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int needed = QFontMetrics(button->font()).horizontalAdvance(shown);
+        EXPECT_LE(needed, room.width()) << button->objectName().toStdString() << " \"" << shown.toStdString() << "\" needs " << needed
+                                        << " pixels, has " << room.width();
+        EXPECT_TRUE(aDialog->rect().contains(QRect(button->mapTo(aDialog, QPoint()), button->size())))
+            << button->objectName().toStdString() << " lies outside the dialog";
+        for (QPushButton *other : buttons)
+            if (other != button && other->isVisible()) {
+                EXPECT_FALSE(button->geometry().intersects(other->geometry()))
+                    << button->objectName().toStdString() << " overlaps " << other->objectName().toStdString();
+            }
+    }
+}
+
+/// A click on aButton of its shown window, at its middle, through the window system.
+void clickButton(QPushButton *aButton)
+{
+    QWidget *top = aButton->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, aButton->mapTo(top, aButton->rect().center()));
+}
+
 class TemplateDialogFixture : public ::testing::Test
 {
 protected:
@@ -239,7 +281,7 @@ TEST(TemplateErrorDialog, IsTheRegisteredFormOfItsKey)
 
 /// A read that meets a property no band publishes shows the program's read-error form, in the
 /// report's language, with the reader's message and the question; its buttons decide the read.
-class TemplateReadError : public ::testing::TestWithParam<ErrorButtonCase>
+class TemplateReadFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -251,24 +293,32 @@ protected:
         report->CreateDefaultBands();
     }
     void TearDown() override { window->free(); }
+    /// Reads the report's own layout back with a property no band publishes in its detail band:
+    /// the read asks what to do through the read-error form.
+    void readWithAnUnknownProperty()
+    {
+        auto *tmpl = dynamic_cast<TppTemplate *>(report->Template());
+        ASSERT_NE(tmpl, nullptr);
+        tmpl->SetFormat(ftASCII);
+        vcl::MemoryStream out;
+        tmpl->SaveToStream(out);
+        QByteArray text = out.bytes();
+        const QByteArray band = "TppDetailBand\r\n";
+        const int at = text.indexOf(band);
+        ASSERT_GT(at, 0) << text.toStdString();
+        text.insert(at + band.size(), "    Bogus = 1\r\n");
+        vcl::MemoryStream in(text);
+        tmpl->LoadFromStream(in);
+    }
 
     vcl::Form *window = nullptr;
     TppReport *report = nullptr;
 };
+class TemplateReadError : public TemplateReadFixture, public ::testing::WithParamInterface<ErrorButtonCase> {};
+using TemplateReadErrorForm = TemplateReadFixture;
 
 TEST_P(TemplateReadError, ShowsTheRegisteredForm)
 {
-    auto *tmpl = dynamic_cast<TppTemplate *>(report->Template());
-    ASSERT_NE(tmpl, nullptr);
-    tmpl->SetFormat(ftASCII);
-    vcl::MemoryStream out;
-    tmpl->SaveToStream(out);
-    QByteArray text = out.bytes();
-    const QByteArray band = "TppDetailBand\r\n";
-    const int at = text.indexOf(band);
-    ASSERT_GT(at, 0) << text.toStdString();
-    text.insert(at + band.size(), "    Bogus = 1\r\n");
-
     QStringList shown;
     const int button = GetParam().button;
     auto answer = [&] {
@@ -284,12 +334,11 @@ TEST_P(TemplateReadError, ShowsTheRegisteredForm)
         }
     };
     QTimer::singleShot(0, qApp, answer);
-    vcl::MemoryStream in(text);
     const bool cancelled = GetParam().result == vcl::mrCancel;
     if (cancelled)
-        EXPECT_ANY_THROW(tmpl->LoadFromStream(in));
+        EXPECT_ANY_THROW(readWithAnUnknownProperty());
     else
-        EXPECT_NO_THROW(tmpl->LoadFromStream(in));
+        EXPECT_NO_THROW(readWithAnUnknownProperty());
     ASSERT_EQ(shown.size(), 5);
     EXPECT_EQ(shown.mid(0, 4), (QStringList{QStringLiteral("读模板错误"), QStringLiteral("忽略(&I)"),
                                             QStringLiteral("取消"), QStringLiteral("忽略所有的((&A)")}));
@@ -300,5 +349,35 @@ TEST_P(TemplateReadError, ShowsTheRegisteredForm)
 
 INSTANTIATE_TEST_SUITE_P(TemplateDialog, TemplateReadError, ::testing::ValuesIn(kErrorButtons),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// The read-error form as a read shows it: each of its three buttons shows its whole caption.
+TEST_F(TemplateReadErrorForm, ShowsEveryButtonsWholeCaption)
+{
+    bool shown = false;
+    QTimer::singleShot(0, qApp, [&] {
+        auto *dialog = dynamic_cast<TppTemplateErrorDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        ASSERT_EQ(dialog->btnIgnoreAll()->text(), QStringLiteral("忽略所有的((&A)"));
+        expectWholeCaptions(dialog);
+        clickButton(dialog->btnIgnoreAll());
+    });
+    EXPECT_NO_THROW(readWithAnUnknownProperty());
+    EXPECT_TRUE(shown);
+}
+
+// The template dialog built the same way, to open and to save: its buttons too.
+TEST_P(TemplateDialogModes, ShowsEveryButtonsWholeCaption)
+{
+    dialog->DialogMode = GetParam().mode;
+    dialog->SetTemplateName(QStringLiteral("orders"));
+    QTimer::singleShot(0, dialog, [&] {
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(real()->btnOK()->text(), QString::fromUtf8(GetParam().ok));
+        expectWholeCaptions(dialog);
+        clickButton(real()->btnCancel());
+    });
+    EXPECT_EQ(dialog->showModal(), vcl::mrCancel);
+}
 
 } // namespace
