@@ -31,6 +31,12 @@ void TstForm::getChildren(const std::function<void(vcl::Component *)> &aProc, vc
             aProc(component(i));
 }
 
+bool TstBand::PageAsFreshAsItGets() const
+{
+    auto *report = dynamic_cast<TppCustomReport *>(Report());
+    return !(report && report->Engine() && report->Engine()->GetPageHasContent());
+}
+
 void TstBand::Generate()
 {
     auto *report = dynamic_cast<TppCustomReport *>(Report());

@@ -66,6 +66,8 @@ public:
     int SpaceUsed() const override { return spaceUsed; }
     bool OverFlow() const override { return overFlow; }
     TppStretchable *MaxStretchable() const override { return maxStretchable; }
+    /// As fresh as it gets while the engine's page has no content.
+    bool PageAsFreshAsItGets() const override;
 
     /// The band continues a print that overflowed: components keep DrawComponent as they left it.
     bool continuing = false;
