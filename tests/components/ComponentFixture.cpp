@@ -178,6 +178,14 @@ TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aCon
     return p;
 }
 
+QString numberedLines(int aCount)
+{
+    QStringList lines;
+    for (int i = 0; i < aCount; ++i)
+        lines.append(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 QByteArray templateBytes(TppReport *aReport, TppFormatType aFormat)
 {
     auto *storage = static_cast<TppTemplate *>(aReport->Template());

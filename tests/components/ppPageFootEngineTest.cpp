@@ -21,29 +21,22 @@
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/UdlFile.h"
+#include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
 FOLIONEX_PRINT_CASES_BY_NAME
 
+using comptest::numberedLines;
+
 // A 100 mm square page with 5 mm margins: 90 mm of page body, from 5 mm to 95 mm.
 constexpr int kPage = 100000;
 constexpr int kMargin = 5000;
 constexpr int kPageBottom = kPage - kMargin;
-
-/// "Line 000" ... one a line.
-QString numberedLines(int aCount)
-{
-    QStringList lines;
-    for (int i = 0; i < aCount; ++i)
-        lines.append(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')));
-    return lines.join(QStringLiteral("\r\n"));
-}
 
 /// One draw command as the traces show it: a label's caption, "Shape", a memo's first and last
 /// line ("Line 000..Line 004"), a rich text's character range ("Rich 0..39"); with "@top..bottom"
@@ -123,24 +116,8 @@ protected:
         report->SetDataPipeline(rows);
     }
 
-    /// Serves a request for every page, as the preview does; a run that never ends is cancelled
-    /// after ten seconds and answers false, so that it fails rather than hangs.
-    bool printAll()
-    {
-        bool endless = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            endless = true;
-            report->Engine()->SetCancelled(true);
-        });
-        watchdog.start(10000);
-        auto *request = vcl::make<TppPageRequest>();
-        request->setPageSetting(psAll);
-        std::unique_ptr<TppPageRequest, void (*)(TppPageRequest *)> owner(request, [](TppPageRequest *r) { r->free(); });
-        report->PageRequest(report->Publisher(), request);
-        return !endless;
-    }
+    /// Serves a request for every page, as the preview does; false when the run never ended.
+    bool printAll() { return testsupport::requestAllPages(report); }
     /// The text of each printed page of the PDF, blanks squeezed.
     QStringList printedText()
     {

@@ -26,6 +26,7 @@
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/UdlFile.h"
+#include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -34,7 +35,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -298,21 +298,12 @@ TEST_P(StandingDetails, StopTheRunNamingTheDetailBand)
     report->SetAutoStop(false);
     report->SetPageLimit(3);
     // A run that never ends is cancelled, and fails, rather than hanging.
-    bool endless = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        endless = true;
-        report->Engine()->SetCancelled(true);
-    });
-    watchdog.start(10000);
     try {
-        printAll();
+        EXPECT_TRUE(testsupport::requestAllPages(report)) << "the run never ended";
         ADD_FAILURE() << "the run went on: " << pages.join(u'|').left(300).toStdString();
     } catch (const EPrintError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("带区Detail在页面上永远放不下：报表在第1页后停止."));
     }
-    EXPECT_FALSE(endless) << "the run never ended";
     EXPECT_FALSE(report->Engine()->Busy());
 }
 INSTANTIATE_TEST_SUITE_P(SubReportRun, StandingDetails, ::testing::ValuesIn(kStandingDetails),
@@ -321,6 +312,8 @@ INSTANTIATE_TEST_SUITE_P(SubReportRun, StandingDetails, ::testing::ValuesIn(kSta
 } // namespace
 
 namespace {
+
+using comptest::numberedLines;
 
 /// A stretching memo named ppMemo1 on aBand at the given bounds (thousandths of a millimetre).
 TppMemo *stretchingMemo(vcl::Component *aOwner, TppBand *aBand, int aLeft, int aTop, int aWidth, int aHeight)
@@ -331,14 +324,6 @@ TppMemo *stretchingMemo(vcl::Component *aOwner, TppBand *aBand, int aLeft, int a
     memo->SetmmBounds(aLeft, aTop, aWidth, aHeight);
     memo->SetStretch(true);
     return memo;
-}
-
-QString numberedLines(int aCount)
-{
-    QStringList lines;
-    for (int i = 0; i < aCount; ++i)
-        lines.append(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')));
-    return lines.join(QStringLiteral("\r\n"));
 }
 
 /// The memo lines on a page: one entry per memo command, "column-left:first line..last line".

@@ -230,19 +230,7 @@ protected:
 
     /// Serves a request for every page; a run that never ends is cancelled after ten seconds and
     /// answers false, so that it fails rather than hangs.
-    bool requestAllEnds()
-    {
-        bool endless = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            endless = true;
-            engine()->SetCancelled(true);
-        });
-        watchdog.start(10000);
-        request(psAll);
-        return !endless;
-    }
+    bool requestAllEnds() { return testsupport::requestAllPages(report); }
 
     /// The standard list report: header, detail, footer over the fixture.
     void listReport()
