@@ -3,8 +3,8 @@
 // component that passes the page bottom goes on to the next page in every report, a memo or rich
 // text with no room for one line starts on the next page rather than printing a line cut into the
 // margin, a band where no line ever fits stops the run, and a kept-together region that no page
-// holds prints split after giving one page up. Checked by the draw commands of each page and the
-// text of the printed PDF.
+// holds ends: cut at the page bottom where no later page has more room, or split after giving one
+// page up. Checked by the draw commands of each page and the text of the printed PDF.
 #include "components/ppCtrls.h"
 #include "components/ppCtrls_Graphic.h"
 #include "components/ppMemo.h"
@@ -36,10 +36,9 @@ using comptest::numberedLines;
 // A 100 mm square page with 5 mm margins: 90 mm of page body, from 5 mm to 95 mm.
 constexpr int kPage = 100000;
 constexpr int kMargin = 5000;
-constexpr int kPageBottom = kPage - kMargin;
 
 /// One draw command as the traces show it: a label's caption, "Shape", a memo's first and last
-/// line ("Line 000..Line 004"), a rich text's character range ("Rich 0..39"); with "@top..bottom"
+/// line ("Line 000..Line 004"), a rich text's character range ("Rich 0..44"); with "@top..bottom"
 /// in whole millimetres.
 QString describe(TppDrawCommand *aCommand)
 {
