@@ -256,11 +256,10 @@ void TppCustomMemo::LayoutText()
     const QRect area = ppMakeRect(box.left(), PrintTop(), box.left() + box.width(), bottom);
     WrapInto(area, position, lineHeight);
     if (m_printLines->isEmpty() && position < length && position >= 0) {
-        // Not one line fits below what the page already holds: the part moves to the next page and
-        // starts there at the character it had reached. On a page that holds nothing else no later
-        // page has more room, so the first line prints here, cut at the page bottom.
-        TppReportIntf *report = GetMainReport();
-        if (!(report && report->PageHasContent()) && bottom > PrintTop() && lineHeight > 0) {
+        // Not one line fits: the part moves to the next page and starts there at the character it
+        // had reached. Where no later page gives more room (the text starts at the top of a page
+        // holding nothing else) the first line prints here, cut at the page bottom.
+        if (NoLaterPageHasMoreRoom() && bottom > PrintTop() && lineHeight > 0) {
             position = startPosition;
             WrapInto(ppMakeRect(area.left(), area.top(), area.left() + area.width(), area.top() + lineHeight + 1),
                      position, lineHeight);

@@ -266,11 +266,10 @@ void TppCustomRichText::layoutStretching(vcl::RichEditControl &aEdit)
         return;
     }
     if (m.lastPos < m_startCharPos) {
-        // Not one line fits. On a page that holds something else the part goes to the next page
-        // and starts there at the same character; on an empty page no later page has more room,
-        // so the first line prints here, cut at the page bottom.
-        TppReportIntf *report = GetMainReport();
-        if ((report && report->PageHasContent()) || available == 0) {
+        // Not one line fits: the part goes to the next page and starts there at the same
+        // character. Where no later page gives more room (the text starts at the top of a page
+        // holding nothing else) the first line prints here, cut at the page bottom.
+        if (!NoLaterPageHasMoreRoom() || available == 0) {
             SetOverFlow(true);
             SetSpaceUsed(0);
             m_endCharPos = m_startCharPos - 1;

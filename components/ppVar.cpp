@@ -637,7 +637,7 @@ QList<TppDataPipeline *> TppVariable::traversalPipelines() const
         // The records the engine traverses: the report's and, under them, the detail band's own.
         if (TppCustomReport *report = ppReportOf(this)) {
             TppDataPipeline *master = report->DataPipeline();
-            TppBand *detail = report->GetDetailBand();
+            TppBand *detail = report->FindDetailBand();
             TppDataPipeline *own = detail ? detail->GetDataPipeline() : nullptr;
             for (TppDataPipeline *pipeline : {master, own != master ? own : nullptr})
                 if (pipeline)

@@ -82,6 +82,7 @@ public:
     int SpaceUsed() const override { return m_spaceUsed; }
     bool OverFlow() const override { return m_overFlow; }
     TppStretchable *MaxStretchable() const override { return m_maxStretchable; }
+    bool PageAsFreshAsItGets() const override;
 
     // ---- page-state cache ------------------------------------------------------------------------------
     void SaveToCache(int aPageNo) override;

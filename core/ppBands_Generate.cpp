@@ -148,6 +148,12 @@ bool TppCustomBand::PageIsEmpty() const
     return !engine || !engine->GetPageHasContent();
 }
 
+bool TppCustomBand::PageAsFreshAsItGets() const
+{
+    const TppCustomEngine *engine = Engine();
+    return PageIsEmpty() && !(engine && titleOnThisPage(*engine));
+}
+
 // ---- Generate -------------------------------------------------------------------------------------------
 
 void TppCustomBand::Generate()
@@ -245,7 +251,7 @@ void TppCustomBand::CheckSpaceBelowPrintArea()
         // an earlier print of this band, the next page gives no more room: the band can never fit, so it prints here, clipped to the page, instead
         // of leaving this page empty behind it. Elsewhere it is refused once, and again only
         // where it finds more room than before on a page with content.
-        const bool asFreshAsItGets = PageIsEmpty() && m_count == 0 && !titleOnThisPage(*engine);
+        const bool asFreshAsItGets = PageAsFreshAsItGets() && m_count == 0;
         if (!asFreshAsItGets && (m_roomRefused < 0 || (room > m_roomRefused && !PageIsEmpty()))) {
             m_roomRefused = room;
             m_outOfSpace = true;
@@ -308,19 +314,16 @@ void TppCustomBand::generateSections()
         m_partialAdjustment = mmHeight();
     else
         m_partialAdjustment = m_printList.empty() ? 0 : m_smallestUnfinishedTop;
-    // Components that placed nothing on a fresh page after placing nothing on the page before
-    // never will (a page without room): the band ends there rather than adding pages forever. A
+    // Components that placed nothing on a page as fresh as pages get, after placing nothing on
+    // the page before, never will (no page has room where they start): the run stops with the
+    // never-fits message rather than leaving them out without a word or adding pages for ever. A
     // section that waited for its page or handed one over went on, though it placed nothing
     // here: what follows it on the band is still to print.
     if ((m_partialGeneration || m_overFlow) && m_printList.empty() && !m_sectionWorked) {
-        if (m_stalled && PageIsEmpty()) {
-            m_partialGeneration = false;
-            m_overFlow = false;
-            m_allObjectsPrinted = true;
-            m_partialAdjustment = mmHeight();
-            m_clipped = true;
-        }
-        m_stalled = !m_clipped;
+        if (m_stalled && PageAsFreshAsItGets())
+            if (TppCustomEngine *engine = Engine())
+                engine->StopNeverFits(this);
+        m_stalled = true;
     } else
         m_stalled = false;
     if (m_allObjectsPrinted) {

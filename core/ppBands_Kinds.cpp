@@ -275,7 +275,7 @@ void TppSummaryBand::CheckSpace()
         CheckSpaceBelowPrintArea();
         return;
     }
-    auto *detail = dynamic_cast<TppDetailBand *>(report->GetDetailBand());
+    auto *detail = dynamic_cast<TppDetailBand *>(report->FindDetailBand());
     if (detail && detail->ColumnTraversal() == ctLeftToRight) {
         engine->ResetPrintLeft();
         CheckSpaceBelowPrintArea();
@@ -580,9 +580,10 @@ void TppDetailBand::EndPrint()
     if (GenerationComplete())
         return;
     // A report without data prints its detail once and stops; one whose detail has records of its
-    // own is traversed to their end.
+    // own is traversed to their end. A printing that stopped part-way (components below the page
+    // bottom) is not done yet: the band goes on with them on the next page.
     TppCustomReport *report = customReportOf(Report());
-    if (!OverFlow() && report && report->AutoStop() && Count() == 1 && !GetDataPipeline()) {
+    if (!OverFlow() && !PartialGeneration() && report && report->AutoStop() && Count() == 1 && !GetDataPipeline()) {
         SetGenerationComplete(true);
         engine->Stop();
     } else if (PrintCountKind() == pckLimited && Count() == PrintCount())

@@ -93,7 +93,7 @@ void ppGetDataFieldNames(vcl::Component *aReport, vcl::StringList *aList, bool a
     TppDataPipeline *pipeline = report->GetDataPipeline();
     if (pipeline)
         addFieldNames(pipeline, aList, aQualify);
-    TppBand *detail = report->GetDetailBand();
+    TppBand *detail = report->FindDetailBand();
     TppDataPipeline *detailPipeline = detail ? detail->GetDataPipeline() : nullptr;
     // The detail band follows the report's pipeline unless it has its own: list those fields once.
     if (detailPipeline && detailPipeline != pipeline)

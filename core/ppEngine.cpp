@@ -1,12 +1,19 @@
 // core/ppEngine.cpp
 #include "core/ppEngine.h"
 
+#include "core/ppBands.h"
 #include "core/ppDevice.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
+#include "core/ppUtils.h"
 #include "platform/vcl/ClassBuilder.h"
 
 VCL_DEFINE_CLASS(TppCustomEngine)
+
+namespace {
+// UI text (ours) of the error that stops a run whose band can never be placed.
+constexpr int kBandNeverFits = 2003;
+} // namespace
 
 void TppCustomEngine::create(vcl::Component *aOwner)
 {
@@ -20,6 +27,17 @@ void TppCustomEngine::destroy()
 {
     vcl::freeAndNil(m_page);
     inherited::destroy();
+}
+
+void TppCustomEngine::StopNeverFits(TppBand *aBand) const
+{
+    // Bands read from a template carry no user name: the error names the band as the template
+    // does.
+    QString name = aBand ? aBand->GetUserName() : QString();
+    if (name.isEmpty() && aBand)
+        name = aBand->name();
+    throw EPrintError(ppLoadStrFmt(kBandNeverFits, {name, QString::number(AbsolutePageNo())},
+                                   {QStringLiteral("<name>"), QStringLiteral("<page>")}));
 }
 
 void TppCustomEngine::SetPrintArea(int aLeft, int aTop, int aRight, int aBottom)

@@ -142,6 +142,9 @@ public:
     virtual void SetPageHasContent(bool aValue) { m_pageHasContent = aValue; }
     virtual void ResumeTraversal() {}
     virtual void NextRecord() {}
+    /// Stops the run with the error that names aBand as one the page can never take (UI text
+    /// 2003 with its name and the page the run stopped after).
+    [[noreturn]] void StopNeverFits(TppBand *aBand) const;
 
     // ---- callbacks to the report; each caller does nothing while its callback is unset -----------
     NotifyCallback AfterEndPage;

@@ -170,8 +170,8 @@ TRA_DEFINE_DESCRIPTOR(TraTppGroupRTTI, TppGroup)
 TRA_DEFINE_DESCRIPTOR(TraTppBandedReportRTTI, TppBandedReport)
 {
     using R = TppBandedReport;
-    const auto band = [&b](const char *aName, const char *aBandName, const vcl::ClassInfo &aClass,
-                           TppBand *(R::*aGetter)() const) {
+    // Detail and DetailBand make the detail band when the report has none, as GetDetailBand does.
+    const auto band = [&b](const char *aName, const char *aBandName, const vcl::ClassInfo &aClass, auto aGetter) {
         b.classProp(aName, aClass, A::R, aGetter);
         b.classProp(aBandName, aClass, A::R, aGetter);
     };

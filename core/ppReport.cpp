@@ -494,7 +494,7 @@ void TppCustomReport::GetDataPipelines(QList<TppDataPipeline *> &aList)
             aList.append(p);
     };
     add(m_dataPipeline);
-    if (TppBand *detail = GetDetailBand())
+    if (TppBand *detail = FindDetailBand())
         add(detail->GetDataPipeline());
     for (TppBand *band : std::as_const(m_bands))
         for (int i = 0; i < band->ObjectCount(); ++i) {

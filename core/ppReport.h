@@ -88,7 +88,7 @@ public:
     /// For a group header or footer the band of the group at aGroupIndex; for another kind the first
     /// band of that kind's class or a class derived from it; null when none.
     TppBand *GetBand(TppBandTypeNo aType, int aGroupIndex) const;
-    TppBand *GetDetailBand() const override { return GetBand(btDetail, 0); }
+    TppBand *FindDetailBand() const override { return GetBand(btDetail, 0); }
     /// The band kinds CreateDefaultBands makes: {header, detail, footer} at creation.
     uint16_t DefaultBands() const { return m_defaultBands; }
     void SetDefaultBands(uint16_t aBits) { m_defaultBands = aBits; }
@@ -354,8 +354,9 @@ public:
     TppBand *GetHeaderBand() const { return GetBand(btHeader, 0); }
     TppBand *GetTitleBand() const { return GetBand(btTitle, 0); }
     TppBand *GetColumnHeaderBand() const { return GetBand(btColumnHeader, 0); }
-    /// Creates the detail band when the report has none: never null.
-    TppBand *DetailBand();
+    /// The detail band, made through CreateBand when the report has none: never null. Callers
+    /// that only ask whether there is one use FindDetailBand.
+    TppBand *GetDetailBand();
     TppBand *GetColumnFooterBand() const { return GetBand(btColumnFooter, 0); }
     TppBand *GetSummaryBand() const { return GetBand(btSummary, 0); }
     TppBand *GetFooterBand() const { return GetBand(btFooter, 0); }

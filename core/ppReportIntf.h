@@ -52,8 +52,8 @@ public:
     /// The report's bands in band order (the order they are generated and stored in).
     virtual int BandCount() const = 0;
     virtual TppBand *GetBand(int aIndex) const = 0;
-    /// The detail band; null when the report has none.
-    virtual TppBand *GetDetailBand() const = 0;
+    /// The detail band; null when the report has none (asking never adds one).
+    virtual TppBand *FindDetailBand() const = 0;
     /// Lists a band (called by the band's SetReport) and takes it off again.
     virtual void AddBand(TppBand *aBand) = 0;
     virtual void RemoveBand(TppBand *aBand) = 0;
@@ -101,4 +101,7 @@ public:
     virtual bool OverFlow() const = 0;
     /// The stretching component with the lowest bottom; null when none.
     virtual TppStretchable *MaxStretchable() const = 0;
+    /// Whether no later page gives the band more room than this one: the page holds nothing but
+    /// the bands every page starts with, and not the title, which only the first page has.
+    virtual bool PageAsFreshAsItGets() const = 0;
 };

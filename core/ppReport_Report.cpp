@@ -85,7 +85,7 @@ void TppBandedReport::StartJob()
     inherited::StartJob();
 }
 
-TppBand *TppBandedReport::DetailBand()
+TppBand *TppBandedReport::GetDetailBand()
 {
     if (TppBand *band = GetBand(btDetail, 0))
         return band;

@@ -294,6 +294,12 @@ bool TppStretchable::IsKeepTogetherNeeded() const
     return band && band->SpaceUsed() != 0;
 }
 
+bool TppStretchable::NoLaterPageHasMoreRoom() const
+{
+    TppBandLayoutIntf *band = layoutOf(Band());
+    return band && band->PageAsFreshAsItGets() && PrintTop() <= band->PrintRect().top();
+}
+
 bool TppStretchable::IsParentOverFlow() const
 {
     if (TppStretchable *region = Region())
@@ -421,8 +427,14 @@ void TppStretchable::placement()
     }
     SetPrintPosition(left, top, left + mmWidth(), dynamic ? m_pageBottom : top + height);
     if (shown && m_pageBottom + 1 < top + height) {
-        SetOutOfSpace(true);
-        return;
+        // A component of fixed height that starts at the top of a page as fresh as pages get
+        // finds no more room on any later page: it prints here, cut at the page bottom.
+        if (dynamic || top >= m_pageBottom || !NoLaterPageHasMoreRoom()) {
+            SetOutOfSpace(true);
+            return;
+        }
+        height = m_pageBottom - top;
+        SetPrintBottom(m_pageBottom);
     }
     if (shown) {
         if (!dynamic)

@@ -71,6 +71,10 @@ public:
     bool HasDynamicHeight() const;
     bool IsKeepTogetherNeeded() const;
     bool IsParentOverFlow() const;
+    /// Whether no later page gives the component more room than it has now: its band's page is as
+    /// fresh as it gets and the component starts at the top of its band. Only then does a text
+    /// with no room for one line print its first line here, cut at the page bottom.
+    bool NoLaterPageHasMoreRoom() const;
 
     // ---- generation ---------------------------------------------------------------------------------
     /// Lays the content out into the space given and sets SpaceUsed, OverFlow and

@@ -867,7 +867,7 @@ void TppReportTemplate::New()
     m_report->SendDesignerMessage(PPM_NEWSTART, m_report);
     m_report->SendNotify(m_report, ppopReportNew);
     auto *banded = dynamic_cast<TppBandedReport *>(m_report);
-    TppBand *detail = banded ? banded->DetailBand() : m_report->GetDetailBand();
+    TppBand *detail = banded ? banded->GetDetailBand() : m_report->FindDetailBand();
     TppDataPipeline *pipeline = detail ? detail->GetDataPipeline() : m_report->DataPipeline();
     // A group takes its two bands along; the other bands go one by one.
     while (m_report->GroupCount() > 0)

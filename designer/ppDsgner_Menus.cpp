@@ -608,7 +608,7 @@ void TppDesignerWindow::ReportDataClick()
     RegisteredDialog<TppCustomDataDialog> dialog(this);
     if (!dialog)
         return;
-    auto *detail = dynamic_cast<TppDetailBand *>(m_currentReport->GetDetailBand());
+    auto *detail = dynamic_cast<TppDetailBand *>(m_currentReport->FindDetailBand());
     dialog->SetReport(m_currentReport);
     dialog->SetLanguageIndex(m_currentReport->LanguageIndex());
     dialog->ReportPipeline = m_currentReport->DataPipeline();

@@ -158,8 +158,8 @@ vcl::Component *TppCalcTimingDialog::chosenComponent(Side aSide)
         return c.type < 0 ? nullptr : report;
     auto *banded = dynamic_cast<TppBandedReport *>(report);
     if (!banded)
-        return report ? report->GetDetailBand() : nullptr;
-    if (!banded->GetDetailBand()) {
+        return report ? report->FindDetailBand() : nullptr;
+    if (!banded->FindDetailBand()) {
         vcl::messageDlg(ppLoadStr(kNewDetailBandText), vcl::mtInformation, {vcl::mbOK});
         banded->CreateBand(btDetail, 0);
     }

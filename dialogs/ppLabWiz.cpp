@@ -146,7 +146,7 @@ void TppLabelTemplateWizardDialog::buildPreviewReport()
     setup->setMarginTop(6350);
     setup->setMarginRight(6350);
     setup->setMarginBottom(6350);
-    TppBand *detail = m_previewReport->DetailBand();
+    TppBand *detail = m_previewReport->GetDetailBand();
     detail->SetHeight(13229);
     m_previewShape = vcl::make<TppShape>(this);
     m_previewShape->SetBand(detail);

@@ -585,10 +585,8 @@ void ppApplyLabelDefinition(const TppLabelDefinition &aDefinition, TppCustomRepo
     setup->setMarginTop(aDefinition.MarginTop);
     setup->setMarginBottom(aDefinition.MarginBottom);
     setup->setMarginRight(aDefinition.MarginRight);
-    TppBand *detail = aReport->GetDetailBand();
-    if (!detail)
-        if (auto *banded = dynamic_cast<TppBandedReport *>(aReport))
-            detail = banded->DetailBand();
+    auto *banded = dynamic_cast<TppBandedReport *>(aReport);
+    TppBand *detail = banded ? banded->GetDetailBand() : aReport->FindDetailBand();
     if (detail) {
         detail->SetHeight(aDefinition.LabelHeight);
         detail->SetBottomOffset(aDefinition.RowSpacing);

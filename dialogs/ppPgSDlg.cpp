@@ -429,7 +429,7 @@ void TppPageSetupDialog::ReportAssigned()
         return;
     m_report = report;
     m_setup = report->PrinterSetup();
-    m_detailBand = report->GetDetailBand();
+    m_detailBand = report->FindDetailBand();
     m_paperStep = ppLargeStep(report->Units());
     m_smallStep = ppSmallStep(report->Units());
     m_savedColumns = report->Columns();

@@ -196,7 +196,7 @@ void TppReportWizard::Generate()
         if (!report->GetFooterBand())
             report->CreateBand(btFooter, 0);
     }
-    TppBand *detail = report->DetailBand();
+    TppBand *detail = report->GetDetailBand();
 
     // Groups, outermost first.
     std::map<TppField *, FieldWork> work;

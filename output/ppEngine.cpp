@@ -26,8 +26,6 @@ VCL_DEFINE_CLASS(TppEngine)
 namespace {
 // UI text of the message printed on a page without data.
 constexpr int kNoDataText = 1034;
-// UI text (ours) of the error that stops a run whose band can never be placed.
-constexpr int kBandNeverFits = 2003;
 // The no-data message's box, screen pixels.
 constexpr int kNoDataTextHeight = 18;
 constexpr int kNoDataTextWidth = 110;
@@ -352,18 +350,7 @@ void TppEngine::watchForStall()
     m_watchedPage = AbsolutePageNo();
     m_watchedFingerprint = std::move(fingerprint);
     if (m_stalledPages >= kMaxStalledPages)
-        stopStalled(band);
-}
-
-void TppEngine::stopStalled(TppBand *aBand) const
-{
-    // Bands read from a template carry no user name: the error names the band as the template
-    // does.
-    QString name = aBand ? aBand->GetUserName() : QString();
-    if (name.isEmpty() && aBand)
-        name = aBand->name();
-    throw EPrintError(ppLoadStrFmt(kBandNeverFits, {name, QString::number(AbsolutePageNo())},
-                                   {QStringLiteral("<name>"), QStringLiteral("<page>")}));
+        StopNeverFits(band);
 }
 
 void TppEngine::generatePage()
@@ -514,16 +501,10 @@ TppDataPipeline *TppEngine::pageStylePipeline() const
 
 bool TppEngine::pageStyleTurnsThePage() const
 {
-    if (!pageStylePipeline())
-        return false;
-    // Its records turn the pages it prints on, from one such page to the next: a page it does
-    // not print on (a first-page or last-page style, a page list, a hidden style) turns nothing,
-    // and neither does one after which it is not chosen again, or its records would add empty
-    // pages. The last page of a known count is the last, whatever the style's records.
-    auto *style = dynamic_cast<TppPageStyle *>(m_lists[blPageStyle].value(0));
-    if (!style || !style->PrintOnThisPage() || (PageCountKnown() && AbsolutePageNo() >= AbsolutePageCount()))
-        return false;
-    return style->Visible() && style->IsPageSelected(AbsolutePageNo() + 1, PageCountKnown() ? AbsolutePageCount() : 0);
+    // Its records turn the pages, one a page, whether it prints on the page or not: its end of
+    // print moves its pipeline on every page, and the page setting only chooses the pages it shows
+    // on. The last page of a known count is the last, whatever the style's records.
+    return pageStylePipeline() && !(PageCountKnown() && AbsolutePageNo() >= AbsolutePageCount());
 }
 
 bool TppEngine::detailListAwaitsNoRecord() const

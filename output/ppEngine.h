@@ -175,8 +175,6 @@ private:
     /// After a page: stops the run when the page and the pages before it left everything where it
     /// was (see generatePages).
     void watchForStall();
-    /// Stops the run with the error that names aBand as one the page can never take.
-    [[noreturn]] void stopStalled(TppBand *aBand) const;
     void generatePage();
     void pageTop();
     void pageStart();
@@ -191,8 +189,8 @@ private:
     /// The loop stands at the detail list, there is no detail band and the data goes on: no band
     /// will ever ask for the next record.
     bool detailListAwaitsNoRecord() const;
-    /// With no detail band: the page style whose records turn the pages printed its record on this
-    /// page and is chosen for the next.
+    /// With no detail band: the page style's own records turn the pages, one record a page, until
+    /// they end.
     bool pageStyleTurnsThePage() const;
     void workBandLists(int aList, int aIndex);
     /// Works one list; true when a band of it ran out of space.

@@ -482,7 +482,7 @@ void TppEngine::readColumnTraversal()
 {
     // The detail band's stored ColumnTraversal: records across the columns of a row, or down each
     // column first (the default, also for a detail band that has no such setting).
-    TppBand *detail = Report()->GetDetailBand();
+    TppBand *detail = Report()->FindDetailBand();
     static const QString kName = QStringLiteral("ColumnTraversal");
     m_leftToRight = detail && vcl::rtti::hasProperty(detail, kName) &&
                     vcl::rtti::getEnumProp(detail, kName) == QLatin1String("ctLeftToRight");

@@ -86,7 +86,7 @@ QList<const TppDataPipeline *> &pipelinesPutBack()
 TppDataPipeline *TppEngine::detailPipeline() const
 {
     TppCustomReport *report = Report();
-    TppBand *detail = report ? report->GetDetailBand() : nullptr;
+    TppBand *detail = report ? report->FindDetailBand() : nullptr;
     TppDataPipeline *pipeline = detail ? detail->GetDataPipeline() : nullptr;
     return pipeline && pipeline != report->DataPipeline() ? pipeline : nullptr;
 }
@@ -321,7 +321,7 @@ void TppEngine::NextRecord()
         if (CurrentColumn() == Report()->Columns())
             SetCurrentColumn(0);
         startColumn();
-        m_currentBand = Report()->GetDetailBand();
+        m_currentBand = Report()->FindDetailBand();
     }
     checkRecordProgress();
 }
@@ -349,7 +349,7 @@ void TppEngine::checkRecordProgress()
         m_stillPlaces.insert(place);
         m_repeatedRecords = 0;
     } else if (++m_repeatedRecords >= kMaxRepeatedRecords) {
-        stopStalled(detail);
+        StopNeverFits(detail);
     }
 }
 

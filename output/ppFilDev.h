@@ -88,10 +88,11 @@ private:
 
 /// Exports the texts the report marks for saving (BandSave and ComponentSave): one line per saved
 /// band occurrence, its fields in save order, joined by commas or tabs, padded to SaveLength bytes,
-/// or left wholly to the report's OnSaveText (custom). Comma and tab files follow RFC 4180: a
-/// field holding the separator, a quote or a line break is quoted with its quotes doubled, so a CSV
-/// reader gets the report's texts back. Lines end with CR LF; the file's last line has none, and a
-/// custom export writes no line ends at all.
+/// or left wholly to the report's OnSaveText (custom). A tab file writes every text as it is; a
+/// comma file encloses in double quotes only a text holding a comma, its quotes doubled so that a
+/// reader does not split it there (a text holding a quote or a line break but no comma is written
+/// as it is). Lines end with CR LF; the file's last line has none, and a custom export writes no
+/// line ends at all.
 class TppTextFileDevice : public TppFileDevice, public TppTextFileDeviceIntf
 {
     VCL_CLASS(TppTextFileDevice, TppFileDevice)

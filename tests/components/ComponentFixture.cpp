@@ -31,6 +31,12 @@ void TstForm::getChildren(const std::function<void(vcl::Component *)> &aProc, vc
             aProc(component(i));
 }
 
+bool TstBand::PageAsFreshAsItGets() const
+{
+    auto *report = dynamic_cast<TppCustomReport *>(Report());
+    return !(report && report->Engine() && report->Engine()->GetPageHasContent());
+}
+
 void TstBand::Generate()
 {
     auto *report = dynamic_cast<TppCustomReport *>(Report());
@@ -170,6 +176,14 @@ TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aCon
     TppDBPipeline *p = testsupport::makePipeline(aOwner, aConnection, aName, aSql);
     p->Open();
     return p;
+}
+
+QString numberedLines(int aCount)
+{
+    QStringList lines;
+    for (int i = 0; i < aCount; ++i)
+        lines.append(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')));
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 QByteArray templateBytes(TppReport *aReport, TppFormatType aFormat)

@@ -66,6 +66,8 @@ public:
     int SpaceUsed() const override { return spaceUsed; }
     bool OverFlow() const override { return overFlow; }
     TppStretchable *MaxStretchable() const override { return maxStretchable; }
+    /// As fresh as it gets while the engine's page has no content.
+    bool PageAsFreshAsItGets() const override;
 
     /// The band continues a print that overflowed: components keep DrawComponent as they left it.
     bool continuing = false;
@@ -170,5 +172,10 @@ TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aCon
 
 /// The text form of aReport written as its template writes it.
 QByteArray templateBytes(TppReport *aReport, TppFormatType aFormat);
+
+/// "Line 000", "Line 001" ... joined by CR LF: every line 8 characters, so with the fixed metrics
+/// (10 pixels, 2.646 mm, a character; 15 pixels, 3.969 mm, a line) a memo 25 mm wide shows one
+/// text line per wrapped line.
+QString numberedLines(int aCount);
 
 } // namespace comptest

@@ -19,16 +19,6 @@ namespace {
 
 using namespace comptest;
 
-/// "Line 000" ... : every line 8 characters, so with the fixed metrics (10 pixels, 2.646 mm, a
-/// character; 15 pixels, 3.969 mm, a line) a memo 25 mm wide shows one text line per wrapped line.
-QString numberedLines(int aCount)
-{
-    QStringList lines;
-    for (int i = 0; i < aCount; ++i)
-        lines.append(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')));
-    return lines.join(QStringLiteral("\r\n"));
-}
-
 /// A stretching memo on a dynamic band, the report printing.
 class Memos : public ReportFixture
 {

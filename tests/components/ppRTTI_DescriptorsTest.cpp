@@ -21,7 +21,9 @@
 #include "core/ppPrintr.h"
 #include "platform/vcl/TypInfo.h"
 #include "tests/components/ComponentFixture.h"
+#include "tests/support/TestSupport.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace comptest;
@@ -1157,6 +1159,42 @@ TEST_F(Script, ReportPropertiesAndTheirSynonymsAgree)
     p->SetParamData(2, &result);
     EXPECT_TRUE(rtti(report).CallMethod(report, "GetBand", p.get(), true));
     EXPECT_EQ(result, report->GetBand(btTitle, 0));
+}
+
+// A script that asks a report without a detail band for it gets one, made as the report makes its
+// bands: what the script puts on that band prints with the report.
+TEST(ScriptedReport, DetailAndDetailBandMakeTheDetailBandAReportLacks)
+{
+    auto *form = vcl::make<vcl::Component>();
+    const auto freeForm = qScopeGuard([form] { form->free(); });
+    auto *report = vcl::make<TppReport>(form);
+    report->setName(QStringLiteral("ppReport1"));
+    testsupport::setPage(report, 100000, 100000, 5000);
+    auto *header = vcl::make<TppHeaderBand>(form);
+    header->SetReport(report);
+    header->SetmmHeight(10000);
+    auto label = [form](TppBand *aBand, const QString &aCaption) {
+        auto *l = vcl::make<TppLabel>(form);
+        l->SetBand(aBand);
+        l->SetCaption(aCaption);
+        l->SetmmBounds(0, 0, 30000, 5000);
+    };
+    label(header, QStringLiteral("Head"));
+    ASSERT_EQ(report->FindDetailBand(), nullptr);
+    const TraRTTI &rtti = ppGetRTTI(report->classInfo());
+    QVariant detail;
+    ASSERT_TRUE(rtti.GetPropValue(report, QStringLiteral("Detail"), detail));
+    auto *band = dynamic_cast<TppDetailBand *>(tra::cellObject(detail));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(report->FindDetailBand(), band);
+    QVariant same;
+    ASSERT_TRUE(rtti.GetPropValue(report, QStringLiteral("DetailBand"), same));
+    EXPECT_EQ(tra::cellObject(same), band);
+    EXPECT_EQ(report->BandCount(), 2) << "asked twice, made once";
+    label(band, QStringLiteral("Row"));
+    const QStringList printed = testsupport::printedPdfPages(report);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed.first().simplified(), QStringLiteral("Head Row"));
 }
 
 TEST_F(Script, CreateMakesAWholeComponentOwnedByTheGivenOwner)

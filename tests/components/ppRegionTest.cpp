@@ -16,14 +16,6 @@ namespace {
 
 using namespace comptest;
 
-QString numberedLines(int aCount)
-{
-    QStringList lines;
-    for (int i = 0; i < aCount; ++i)
-        lines.append(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')));
-    return lines.join(QStringLiteral("\r\n"));
-}
-
 class Regions : public ReportFixture
 {
 protected:

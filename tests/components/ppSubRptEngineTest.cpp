@@ -28,6 +28,7 @@
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/UdlFile.h"
 #include "tests/support/NeverFitsBand.h"
+#include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -444,6 +445,8 @@ INSTANTIATE_TEST_SUITE_P(SubReportRun, StandingDetails, ::testing::ValuesIn(kSta
 
 namespace {
 
+using comptest::numberedLines;
+
 /// A stretching memo named ppMemo1 on aBand at the given bounds (thousandths of a millimetre).
 TppMemo *stretchingMemo(vcl::Component *aOwner, TppBand *aBand, int aLeft, int aTop, int aWidth, int aHeight)
 {
@@ -453,14 +456,6 @@ TppMemo *stretchingMemo(vcl::Component *aOwner, TppBand *aBand, int aLeft, int a
     memo->SetmmBounds(aLeft, aTop, aWidth, aHeight);
     memo->SetStretch(true);
     return memo;
-}
-
-QString numberedLines(int aCount)
-{
-    QStringList lines;
-    for (int i = 0; i < aCount; ++i)
-        lines.append(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')));
-    return lines.join(QStringLiteral("\r\n"));
 }
 
 /// The memo lines on a page: one entry per memo command, "column-left:first line..last line".

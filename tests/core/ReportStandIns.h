@@ -47,7 +47,7 @@ public:
     TppDataPipeline *GetDataPipeline() const override { return pipeline; }
     int BandCount() const override { return int(bands.size()); }
     TppBand *GetBand(int aIndex) const override { return bands.value(aIndex); }
-    TppBand *GetDetailBand() const override { return detailBand; }
+    TppBand *FindDetailBand() const override { return detailBand; }
     void AddBand(TppBand *aBand) override;
     void RemoveBand(TppBand *aBand) override { bands.removeAll(aBand); }
     void SetModified(bool aModified) override { modified = aModified; }
@@ -102,6 +102,7 @@ public:
     int SpaceUsed() const override { return spaceUsed; }
     bool OverFlow() const override { return overFlow; }
     TppStretchable *MaxStretchable() const override { return maxStretchable; }
+    bool PageAsFreshAsItGets() const override { return pageAsFreshAsItGets; }
 
     int groupIndex = -1;
     QRect printRect;
@@ -112,6 +113,7 @@ public:
     int spaceUsed = 0;
     bool overFlow = false;
     TppStretchable *maxStretchable = nullptr;
+    bool pageAsFreshAsItGets = false;
 };
 
 /// A band whose published geometry is what the band kinds publish: Height, BottomOffset,

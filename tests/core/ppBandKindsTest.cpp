@@ -297,6 +297,8 @@ struct LoopCase
     int headerHeight; // 0: no page header
     QString expected;
     int pages;
+    /// The error that stops a run whose band can never place what it holds.
+    const char *neverFits = nullptr;
 };
 
 void PrintTo(const LoopCase &c, std::ostream *os) { *os << c.name; }
@@ -315,7 +317,15 @@ TEST_P(BandLoopCases, PrintsEveryBandAndEnds)
     for (const BandSpec &s : c.bands)
         queue.append(s.memoContent > 0 ? memoBand(QString::fromLatin1(s.name), s.memoContent)
                                        : band<TppDetailBand>(QString::fromLatin1(s.name), s.height));
-    EXPECT_EQ(run(queue), c.pages) << log.join(QLatin1Char(' ')).toStdString();
+    if (c.neverFits) {
+        try {
+            run(queue);
+            ADD_FAILURE() << "the run went on: " << log.join(QLatin1Char(' ')).toStdString();
+        } catch (const EPrintError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.neverFits));
+        }
+    } else
+        EXPECT_EQ(run(queue), c.pages) << log.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(log.join(QLatin1Char(' ')), c.expected);
 }
 
@@ -337,7 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "H@1:0+20 A@1:20+50 H@2:0+20 B@2:20+50", 2},
         LoopCase{"BandTallerThanTheSpaceBelowTheHeaderIsClippedThere", 100, {{"A", 120, 0}}, 20,
                  "H@1:0+20 A@1:20+80!", 1},
-        LoopCase{"PageWithoutRoomStillEnds", 0, {{"A", 10, 0}, {"B", 0, 10}}, 0, "A@1:0+0! B@2:0+0!", 2}),
+        // The static band prints clipped; the dynamic band's memo never finds room for a line: the
+        // run stops on the second page with nothing, rather than leaving the memo out.
+        LoopCase{"PageWithoutRoomStillEnds", 0, {{"A", 10, 0}, {"B", 0, 10}}, 0, "A@1:0+0!", 2,
+                 "带区B在页面上永远放不下：报表在第2页后停止."}),
     [](const ::testing::TestParamInfo<LoopCase> &info) { return std::string(info.param.name); });
 
 // ---- whole reports: band sets by data shapes ----------------------------------------------------------

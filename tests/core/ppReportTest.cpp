@@ -264,9 +264,9 @@ TEST_F(ReportFixture, StartingAJobCompletesTheGroupBands)
 
 TEST_F(ReportFixture, DetailBandIsMadeWhenMissing)
 {
-    TppBand *detail = report->DetailBand();
+    TppBand *detail = report->GetDetailBand();
     ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(report->DetailBand(), detail);
+    EXPECT_EQ(report->GetDetailBand(), detail);
     EXPECT_EQ(report->BandCount(), 1);
 }
 

@@ -717,7 +717,7 @@ TEST_F(TemplateFixture, ANewReportHasTheDefaultBandsAndKeepsItsPipeline)
 
     EXPECT_EQ(report->GroupCount(), 0);
     EXPECT_EQ(form->findComponent(QStringLiteral("ppLabel1")), nullptr) << "the old bands went with their content";
-    EXPECT_NE(report->GetDetailBand(), nullptr);
+    EXPECT_NE(report->FindDetailBand(), nullptr);
     EXPECT_EQ(report->DataPipeline(), pipeline);
     EXPECT_TRUE(tmpl()->FileName().isEmpty());
     EXPECT_EQ(news, (QStringList{"first", "second"}));

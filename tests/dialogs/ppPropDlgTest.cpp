@@ -580,11 +580,11 @@ TEST_F(CalcTiming, TraversalWithoutDetailBandSaysItMakesOne)
     TppCalcTimingDialog *dialog = open();
     detail->free();
     detail = nullptr;
-    ASSERT_EQ(report->GetDetailBand(), nullptr);
+    ASSERT_EQ(report->FindDetailBand(), nullptr);
     dialog->CalcType = veTraversal;
     dialog->ResetType = veReportStart;
     EXPECT_EQ(runModal(dialog, [&] { QTest::mouseClick(dialog->btnOK, Qt::LeftButton); }), vcl::mrOk);
-    ASSERT_NE(report->GetDetailBand(), nullptr);
+    ASSERT_NE(report->FindDetailBand(), nullptr);
     EXPECT_EQ(dialog->CalcComponent, report->GetDetailBand());
     EXPECT_EQ(runner.messages, QStringList{ppLoadStr(2002)});
     dialog->free();

@@ -212,7 +212,7 @@ TEST_F(WizardRunner, NewReportRunsTheBlankWizardWhichEmptiesTheReport)
     EXPECT_EQ(window->MenuItem(QStringLiteral("mniFileNewReport"))->text(), ppLoadStr(572));
     window->NewReport();
     EXPECT_EQ(report->BandCount() > 0 ? report->GetHeaderBand()->ObjectCount() : 0, 0);
-    EXPECT_NE(report->GetDetailBand(), nullptr);
+    EXPECT_NE(report->FindDetailBand(), nullptr);
 
     // Without a new-report wizard New Report does nothing and its caption says no dialog.
     RegistryRestore restore;

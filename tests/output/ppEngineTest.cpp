@@ -231,19 +231,7 @@ protected:
 
     /// Serves a request for every page; a run that never ends is cancelled after ten seconds and
     /// answers false, so that it fails rather than hangs.
-    bool requestAllEnds()
-    {
-        bool endless = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            endless = true;
-            engine()->SetCancelled(true);
-        });
-        watchdog.start(10000);
-        request(psAll);
-        return !endless;
-    }
+    bool requestAllEnds() { return testsupport::requestAllPages(report); }
 
     /// The standard list report: header, detail, footer over the fixture.
     void listReport()
@@ -690,6 +678,10 @@ struct UntraversedCase
     bool title = false;
     /// The pages drawn in two passes, when they differ.
     std::vector<const char *> twoPassPages = {};
+    /// The page list as typed (ValidPages), the single page, and the style's own Visible.
+    const char *validPages = nullptr;
+    int singlePage = 0;
+    bool visible = true;
 };
 const UntraversedCase kUntraversed[] = {
     {"PageStyleAlone", 0, false, false, true, 0, {"1*:PS@5 S@5"}},
@@ -703,16 +695,16 @@ const UntraversedCase kUntraversed[] = {
      true,
      0,
      {"1*:PS1@5 H@5", "2*:PS2@5 H@5", "3*:PS3@5 H@5 S@15"}},
-    // Printed on the first page only, its records turn no page: the pages after would not show
-    // them.
-    {"PageStyleWithItsPipelineOnTheFirstPage", 3, true, false, true, 0, {"1*:PS1@5 H@5 S@15"}, psFirstPage},
+    // Its records turn the pages whether it prints on them or not: one page a record, the band on
+    // the pages chosen, showing their own records.
+    {"PageStyleWithItsPipelineOnTheFirstPage", 3, true, false, true, 0, {"1*:PS1@5 H@5", "2*:H@5", "3*:H@5 S@15"}, psFirstPage},
     {"PageStyleWithItsPipelineOnTheFirstPageBelowATitle",
      5,
      false,
      false,
      true,
      0,
-     {"1*:PS1@5 T@5 S@15"},
+     {"1*:PS1@5 T@5", "2*:", "3*:", "4*:", "5*:S@5"},
      psFirstPage,
      false,
      true},
@@ -723,13 +715,63 @@ const UntraversedCase kUntraversed[] = {
      false,
      true,
      0,
-     {"1*:T@5 S@15"},
+     {"1*:T@5", "2*:", "3*:", "4*:", "5*:S@5"},
      psLastPage,
      false,
      true,
-     {"1*:PS1@5 T@5 S@15"}},
-    // On no page at all (no single page chosen): nothing turns the pages.
-    {"PageStyleWithItsPipelineOnNoPage", 3, true, false, true, 0, {"1*:H@5 S@15"}, psSinglePage},
+     {"1*:T@5", "2*:", "3*:", "4*:", "5*:PS5@5 S@5"}},
+    {"PageStyleWithItsPipelineOnTheLastOfTenPages",
+     10,
+     false,
+     false,
+     true,
+     0,
+     {"1*:", "2*:", "3*:", "4*:", "5*:", "6*:", "7*:", "8*:", "9*:", "10*:S@5"},
+     psLastPage,
+     false,
+     false,
+     {"1*:", "2*:", "3*:", "4*:", "5*:", "6*:", "7*:", "8*:", "9*:", "10*:PS10@5 S@5"}},
+    {"PageStyleWithItsPipelineOnPagesTwoAndFour",
+     10,
+     false,
+     false,
+     true,
+     0,
+     {"1*:", "2*:PS2@5", "3*:", "4*:PS4@5", "5*:", "6*:", "7*:", "8*:", "9*:", "10*:S@5"},
+     psAll,
+     false,
+     false,
+     {},
+     "2,4"},
+    {"PageStyleWithItsPipelineOnPageThree",
+     10,
+     false,
+     false,
+     true,
+     0,
+     {"1*:", "2*:", "3*:PS3@5", "4*:", "5*:", "6*:", "7*:", "8*:", "9*:", "10*:S@5"},
+     psSinglePage,
+     false,
+     false,
+     {},
+     nullptr,
+     3},
+    {"HiddenPageStyleWithItsPipeline",
+     10,
+     false,
+     false,
+     true,
+     0,
+     {"1*:", "2*:", "3*:", "4*:", "5*:", "6*:", "7*:", "8*:", "9*:", "10*:S@5"},
+     psAll,
+     false,
+     false,
+     {},
+     nullptr,
+     0,
+     false},
+    // On no page at all (no single page chosen): its records still turn the pages.
+    {"PageStyleWithItsPipelineOnNoPage", 3, true, false, true, 0, {"1*:H@5", "2*:H@5", "3*:H@5 S@15"}, psSinglePage},
     // A report without data prints its detail band once, also when the page style's records end
     // on the first page.
     {"PageStyleWithOneRecordAndADetailPrintedOnce", 1, true, true, true, 0, {"1*:PS1@5 H@5 D@15 S@55"}},
@@ -765,6 +807,10 @@ TEST_P(UntraversedReports, EndAfterTheirBandsOrThePageStylesLastRecord)
             pipeline->Open();
         }
         style->SetPageSetting(c.setting);
+        if (c.validPages)
+            style->SetValidPages(QString::fromUtf8(c.validPages));
+        style->SetSinglePage(c.singlePage);
+        style->SetVisible(c.visible);
     }
     if (c.title)
         addBand<TppTitleBand>(QStringLiteral("T"));
@@ -1028,7 +1074,7 @@ void reloadListReport(TppReport *aReport, const QList<std::pair<QString, QString
     vcl::MemoryStream changed(text);
     storage->LoadFromStream(changed);
     aTrace(aReport->GetBand(btHeader, 0), QStringLiteral("H"));
-    aTrace(aReport->GetDetailBand(), QStringLiteral("D#"));
+    aTrace(aReport->FindDetailBand(), QStringLiteral("D#"));
     aTrace(aReport->GetBand(btFooter, 0), QStringLiteral("F"));
 }
 

@@ -4,6 +4,8 @@
 #include "core/ppDBPipe.h"
 #include "core/ppPrintr.h"
 #include "core/ppProd.h"
+#include "core/ppEngine.h"
+#include "core/ppReport.h"
 #include "output/ppPrnDev.h"
 #include "platform/vcl/UdlFile.h"
 #include "platform/vcl/DB.h"
@@ -16,6 +18,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,6 +159,23 @@ void setPage(TppProducer *aReport, int aMMWidth, int aMMHeight, int aMMMargin)
     page->setmmMarginRight(aMMMargin);
     page->setmmMarginTop(aMMMargin);
     page->setmmMarginBottom(aMMMargin);
+}
+
+bool requestAllPages(TppCustomReport *aReport)
+{
+    bool endless = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        endless = true;
+        aReport->Engine()->SetCancelled(true);
+    });
+    watchdog.start(10000);
+    auto *request = vcl::make<TppPageRequest>();
+    request->setPageSetting(psAll);
+    const auto freeRequest = qScopeGuard([request] { request->free(); });
+    aReport->PageRequest(aReport->Publisher(), request);
+    return !endless;
 }
 
 QStringList printedPdfPages(TppProducer *aReport)

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/vcl/Printers.h"
 
+class TppCustomReport;
 class TppDBPipeline;
 class TppProducer;
 namespace vcl {
@@ -62,6 +63,10 @@ void printToFile(TppProducer *aReport, const QString &aFile, const QStringList &
 void setPage(TppProducer *aReport, int aMMWidth, int aMMHeight, int aMMMargin);
 /// The text of each page of the PDF file aFile as pdftotext -layout reads it.
 QStringList pdfPageTexts(const QString &aFile);
+/// Serves a request for every page of aReport, as the preview asks for them; a run that has not
+/// ended after ten seconds is cancelled and the call answers false, so that a test fails rather
+/// than hangs. An error of the run passes on.
+bool requestAllPages(TppCustomReport *aReport);
 /// Prints aReport as printToFile does, on the PDF printer (the printer backend while it prints,
 /// the report's page kept as it was set), and answers the text of each printed page as
 /// pdftotext -layout reads it; a test failure when the print stops with an error.
