@@ -60,12 +60,26 @@ static_assert(offsetof(RichTextRecord, EndCharPos) == 16);
 /// height used, must hold every line that was measured into it.
 int mmHolding(double twips) { return int(std::ceil(twips * 25400.0 / 1440.0 - 1e-6)); }
 
+/// Whether characters are RTF, as vcl::isRtf tells of their bytes: a data text is asked at every
+/// page part, and only its start tells.
+bool startsAsRtf(const QString &aText)
+{
+    qsizetype i = 0;
+    while (i < aText.size() && (aText[i] == u' ' || aText[i] == u'\r' || aText[i] == u'\n' || aText[i] == u'\t'))
+        ++i;
+    return vcl::isRtf(aText.mid(i, 5).toUtf8());
+}
+
 /// The last character of the line that holds `aPosition`, in a box `aWidth` twips wide.
 int lineEndAt(vcl::RichEditControl &aEdit, double aWidth, int aPosition)
 {
-    for (const vcl::RichTextLayout::Line &line : ppGetRTFEngine(&aEdit)->Lines(aWidth))
-        if (aPosition >= line.start && aPosition < line.end)
-            return line.end - 1;
+    // The lines run in order of their starts: the one holding the position is found by halving.
+    const QVector<vcl::RichTextLayout::Line> &lines = ppGetRTFEngine(&aEdit)->Lines(aWidth);
+    const auto after =
+        std::upper_bound(lines.begin(), lines.end(), aPosition,
+                         [](int aPos, const vcl::RichTextLayout::Line &aLine) { return aPos < aLine.start; });
+    if (after != lines.begin() && aPosition < std::prev(after)->end)
+        return std::prev(after)->end - 1;
     return aEdit.richEdit().textLength() - 1;
 }
 
@@ -138,6 +152,8 @@ void TppCustomRichText::notification(vcl::Component *aComponent, vcl::Operation 
         return;
     if (aComponent == m_mainEdit) {
         m_mainEdit = nullptr;
+        m_linkedEdit = nullptr;
+        m_link = StreamLink::None;
         if (m_selAttributes)
             m_selAttributes->bind(nullptr);
         if (m_paragraph)
@@ -162,20 +178,65 @@ void TppCustomRichText::SetRichText(const QString &aValue)
         return;
     }
     const QByteArray bytes = aValue.toLatin1();
+    if (streamLinked(StreamLink::Read) && m_linkedBytes == bytes) {
+        // The rich edit holds these very bytes read, unchanged since: left as reading them leaves it.
+        m_richTextStream->setPosition(0);
+        RichEdit().select(0, 0);
+        return;
+    }
     m_richTextStream->setBytes(bytes);
     RichEdit().setRtf(bytes);
+    linkStream(StreamLink::Read);
 }
 
 void TppCustomRichText::SetRichTextCharacters(const QString &aText)
 {
-    if (vcl::isRtf(aText.toUtf8())) {
+    if (startsAsRtf(aText)) {
         // RTF is ASCII but for text a writer left in the code page.
         SetRichText(QString::fromLatin1(vcl::AnsiCodec::current().encode(aText)));
         return;
     }
     // Plain text goes in as characters, so that none outside the code page is lost.
+    if (m_linkedFromPlainText && streamLinked(StreamLink::Written) && aText == m_linkedPlainText) {
+        // These very characters, unchanged since: left as loading them leaves it.
+        m_richTextStream->setPosition(0);
+        RichEdit().select(0, 0);
+        return;
+    }
     RichEdit().setPlainText(aText);
     m_richTextStream->setBytes(RichEdit().rtf());
+    linkStream(StreamLink::Written);
+    m_linkedFromPlainText = true;
+    m_linkedPlainText = aText;
+}
+
+bool TppCustomRichText::streamLinked(StreamLink aLink)
+{
+    const vcl::RichEdit &edit = RichEdit();
+    return m_link == aLink && m_linkedEdit == &edit && edit.changeCount() == m_linkedChanges &&
+           m_richTextStream->bytes().isSharedWith(m_linkedBytes);
+}
+
+void TppCustomRichText::linkStream(StreamLink aLink)
+{
+    const vcl::RichEdit &edit = RichEdit();
+    m_link = aLink;
+    m_linkedEdit = &edit;
+    m_linkedChanges = edit.changeCount();
+    m_linkedBytes = m_richTextStream->bytes();
+    m_linkedFromPlainText = false;
+    m_linkedPlainText = QString();
+}
+
+void TppCustomRichText::WriteRichTextStream()
+{
+    if (streamLinked(StreamLink::Written)) {
+        // The stream holds what writing it again would give; read from its start, as after writing.
+        m_richTextStream->setPosition(0);
+        return;
+    }
+    m_richTextStream->setBytes(RichEdit().rtf());
+    linkStream(StreamLink::Written);
 }
 
 vcl::MemoryStream &TppCustomRichText::GetRichTextStream() { return *m_richTextStream; }
@@ -226,7 +287,7 @@ void TppCustomRichText::Reset()
 
 void TppCustomRichText::LayoutContent()
 {
-    GetRichText();
+    GetRichTextStream();
     vcl::RichEdit &working = WorkingRichEdit();
     // The draw command draws its range from the RTF it is handed; the range is measured in that
     // same RTF read the same way, so what fits here is exactly what the command draws.
@@ -443,7 +504,7 @@ vcl::MemoryStream &TppRichText::GetRichTextStream()
 
 void TppRichText::RefreshRichText()
 {
-    RichTextStreamValue().setBytes(RichEdit().rtf());
+    WriteRichTextStream();
     RepaintDesign();
 }
 

@@ -127,6 +127,10 @@ protected:
     vcl::RichEdit &MailMergeCopy();
     /// The RTF stream without bringing it up to date.
     vcl::MemoryStream &RichTextStreamValue() { return *m_richTextStream; }
+    /// The RTF stream written from the rich edit, unless it holds what was last written from it
+    /// and the text has not changed since: the text is brought up to date at every page part, and
+    /// writing a long text out each time would make it cost the square of its length.
+    void WriteRichTextStream();
     /// Repaints the design control (the design picture is drawn again).
     void RepaintDesign();
 
@@ -141,6 +145,23 @@ private:
     vcl::ParaAttributesObject *m_paragraph = nullptr;
     vcl::RichEditControl *m_mailMergeEdit = nullptr;
     vcl::MemoryStream *m_richTextStream = nullptr;
+    /// How the stream and the rich edit were last made to agree: the stream written from the rich
+    /// edit (plain text loaded is written so), or the rich edit read from the stream.
+    enum class StreamLink { None, Written, Read };
+    /// Whether the stream and the rich edit still agree as they were last made to: `aLink` was
+    /// the way, and neither changed since.
+    bool streamLinked(StreamLink aLink);
+    /// Notes that the stream and the rich edit agree now, made so by `aLink`.
+    void linkStream(StreamLink aLink);
+    /// The stream and the rich edit as they last agreed: the rich edit, its change count, the
+    /// stream's bytes, the way; and the characters of plain text loaded. Data texts are loaded
+    /// again at every page part: the same text is not read again into an unchanged rich edit.
+    const vcl::RichEdit *m_linkedEdit = nullptr;
+    quint64 m_linkedChanges = 0;
+    QByteArray m_linkedBytes;
+    StreamLink m_link = StreamLink::None;
+    bool m_linkedFromPlainText = false;
+    QString m_linkedPlainText;
     int m_startCharPos = -1;
     int m_endCharPos = -1;
     /// The RTF the last page part was measured in, read into a rich edit of its own.

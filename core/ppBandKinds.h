@@ -158,7 +158,7 @@ private:
     void printOnce(TppCustomEngine &aEngine);
     void generateSections();
     void generateSection(int aSection, int aFrom);
-    static bool isSectionSubReport(const TppComponent *aComponent);
+    static bool isSectionSubReport(TppComponent *aComponent);
     /// Whether the report's title has its room on the engine's current page.
     bool titleOnThisPage(const TppCustomEngine &aEngine) const;
     /// After a section subreport: the band ends at the page bottom.

@@ -394,9 +394,10 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         m_smallestUnfinishedTop = members.at(m_objectIndex)->mmTop();
 }
 
-bool TppCustomBand::isSectionSubReport(const TppComponent *aComponent)
+bool TppCustomBand::isSectionSubReport(TppComponent *aComponent)
 {
-    auto *sub = dynamic_cast<const TppSubReportIntf *>(aComponent);
+    // Asked after every component generated: the component's own answer, not a cross cast.
+    const TppSubReportIntf *sub = aComponent->AsSubReport();
     return sub && sub->PrintsSection();
 }
 

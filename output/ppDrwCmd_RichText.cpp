@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QtEndian>
+#include <algorithm>
 
 VCL_DEFINE_CLASS(TppRichEdit)
 VCL_DEFINE_CLASS(TppRichEditUtils)
@@ -32,6 +33,41 @@ QPointer<vcl::Form> g_parentWindow;
 bool g_parentWindowOwned = false;
 
 const QString kParentWindowName = QStringLiteral("TppParentWnd4x0");
+
+/// The texts draw commands were read into, the last used first, shared by the commands that carry
+/// the same RTF (the page parts of one text); a few, for texts printed side by side. Their rich
+/// edits have no owner: freed when the rich edit class changes and when the unit ends.
+constexpr qsizetype kSharedTexts = 4;
+QList<TppHeldRichText *> g_sharedTexts;
+
+void releaseSharedTexts()
+{
+    for (TppHeldRichText *held : std::as_const(g_sharedTexts)) {
+        held->release();
+        delete held;
+    }
+    g_sharedTexts.clear();
+}
+
+/// The shared rich edit holding `aBytes`: the one that read them already, else one that holds
+/// nothing or the one used longest ago reads them.
+vcl::RichEditControl &sharedText(const QByteArray &aBytes)
+{
+    auto holdsThem = [&aBytes](const TppHeldRichText *aHeld) {
+        return aHeld->holds() && (aHeld->bytes().isSharedWith(aBytes) || aHeld->bytes() == aBytes);
+    };
+    auto at = std::find_if(g_sharedTexts.begin(), g_sharedTexts.end(), holdsThem);
+    if (at == g_sharedTexts.end())
+        at = std::find_if(g_sharedTexts.begin(), g_sharedTexts.end(),
+                          [](const TppHeldRichText *aHeld) { return !aHeld->holds(); });
+    if (at == g_sharedTexts.end() && g_sharedTexts.size() < kSharedTexts) {
+        g_sharedTexts.append(new TppHeldRichText);
+        at = std::prev(g_sharedTexts.end());
+    } else if (at == g_sharedTexts.end())
+        at = std::prev(g_sharedTexts.end());
+    g_sharedTexts.move(at - g_sharedTexts.begin(), 0);
+    return g_sharedTexts.first()->hold(nullptr, aBytes);
+}
 
 TppRichEditUtils *richEditUtils()
 {
@@ -60,6 +96,9 @@ void ppSetRichEditClass(const vcl::ClassInfo *aClass)
     if (aClass && (!aClass->inheritsFrom(vcl::RichEditControl::staticClassInfo()) || aClass->isAbstract()))
         throw vcl::EInvalidOperation(
             QStringLiteral("%1 is no rich edit class: rich texts need a class of TRichEdit they can make").arg(aClass->name()));
+    // The commands' texts are read into rich edits of the class set from now on.
+    if (aClass != g_richEditClass)
+        releaseSharedTexts();
     g_richEditClass = aClass;
 }
 
@@ -115,13 +154,15 @@ vcl::RichEditControl &TppHeldRichText::hold(vcl::Component *aOwner, const QByteA
 {
     if (!m_edit)
         m_edit = ppCreateHiddenRichEdit(aOwner);
-    if (m_read && (m_bytes.isSharedWith(aBytes) || m_bytes == aBytes))
+    if (m_read && (m_bytes.isSharedWith(aBytes) || m_bytes == aBytes) &&
+        m_edit->richEdit().changeCount() == m_readChanges)
         return *m_edit;
     m_read = false;
     m_bytes.clear();
     m_edit->richEdit().setRtf(aBytes);
     m_bytes = aBytes;
     m_read = true;
+    m_readChanges = m_edit->richEdit().changeCount();
     return *m_edit;
 }
 
@@ -208,6 +249,7 @@ void ppDrwCmdRichTextInitialize() { ppSetRichEditClass(&TppRichEdit::staticClass
 void ppDrwCmdRichTextFinalize()
 {
     ppSetRichEditClass(nullptr);
+    releaseSharedTexts();
     delete g_engine;
     g_engine = nullptr;
     vcl::freeAndNil(g_utils);
@@ -239,7 +281,6 @@ void TppDrawRichText::destroy()
 {
     delete m_richTextStream;
     m_richTextStream = nullptr;
-    m_held.release();
     inherited::destroy();
 }
 
@@ -287,8 +328,9 @@ void TppDrawRichText::writeRtf(vcl::Stream &aStream) const
 
 vcl::RichEditControl *TppDrawRichText::RichEditControl()
 {
-    // A page is drawn again at every repaint of the preview: the RTF is read once per change.
-    return &m_held.hold(this, m_richTextStream->bytes());
+    // A page is drawn again at every repaint of the preview, and the next page part of the text
+    // carries the same RTF: it is read once for them all.
+    return &sharedText(m_richTextStream->bytes());
 }
 
 vcl::RichEdit &TppDrawRichText::RichEdit() { return RichEditControl()->richEdit(); }

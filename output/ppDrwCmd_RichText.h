@@ -52,8 +52,9 @@ vcl::RichEditControl *ppCreateHiddenRichEdit(vcl::Component *aOwner);
 class TppHeldRichText
 {
 public:
-    /// The rich edit (made, owned by `aOwner`, on first use) holding `aBytes`. Raises
-    /// vcl::ERtfError for an RTF that cannot be read; nothing is held then.
+    /// The rich edit (made, owned by `aOwner`, on first use) holding `aBytes`; read again when
+    /// its text was changed since. Raises vcl::ERtfError for an RTF that cannot be read; nothing
+    /// is held then.
     vcl::RichEditControl &hold(vcl::Component *aOwner, const QByteArray &aBytes);
     /// Whether an RTF is held, and which.
     bool holds() const { return m_read; }
@@ -68,6 +69,8 @@ private:
     vcl::RichEditControl *m_edit = nullptr;
     QByteArray m_bytes;
     bool m_read = false;
+    /// The rich edit's change count once it had read them.
+    quint64 m_readChanges = 0;
 };
 
 /// The handlers ppCreateRichEdit binds to every rich edit it makes. One instance, made on first
@@ -173,8 +176,12 @@ public:
     /// the printer and screen devices draw the command so. A canvas with nothing to draw on
     /// (measuring only) draws nothing and answers the same character.
     int DrawRange(vcl::Canvas &aCanvas, const QRect &aRect);
-    /// The command's text, read from the stream (again only when the stream changed since) into
-    /// a hidden rich edit of the rich edit class. Raises vcl::ERtfError for an RTF that cannot be read.
+    /// The command's text, read from the stream into a hidden rich edit of the rich edit class.
+    /// Every page part of a text carries the whole text: the commands that carry the same RTF
+    /// share the rich edit it was read into (a few texts are kept so), and each draws its own
+    /// lines of the one layout, so a long text prints in time that grows with its length, not
+    /// with its square. Read again when the stream or that text changed. Raises vcl::ERtfError
+    /// for an RTF that cannot be read.
     vcl::RichEdit &RichEdit();
     /// That hidden rich edit, holding the command's text.
     vcl::RichEditControl *RichEditControl();
@@ -195,7 +202,4 @@ private:
     vcl::MemoryStream *m_richTextStream = nullptr;
     int m_startCharPos = -1;
     bool m_transparent = false;
-
-    /// The text read from the stream.
-    TppHeldRichText m_held;
 };

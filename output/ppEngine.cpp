@@ -430,7 +430,7 @@ void TppEngine::pageStart()
         SetPrintArea(pageDef->mmMarginLeft(), pageDef->mmMarginTop(), pageDef->mmWidth() - pageDef->mmMarginRight(),
                      pageDef->mmMarginTop());
     SetDetailOnPage(false);
-    m_stillData.clear();
+    m_stillData.reset();
     m_stillPlaces.clear();
     m_repeatedRecords = 0;
     m_lastColumnReached = false;

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -313,9 +314,13 @@ private:
     bool m_advancingRecord = false;
     bool m_recordEventPending = false;
     int m_firstBreakingGroup = 0;
-    // The records fetched while the data and the page stood still: where the data stood, the
-    // places on the page they were fetched at, and how many came in a row at a place already seen.
-    QList<int> m_stillData;
+    // The records fetched while the data and the page stood still: where the data stood (each
+    // pipeline's record number and traversal count; none at a page's start), the place on the
+    // page the first of them was fetched at, the other places (filled only while the data stands
+    // still, so a record that moves it allocates nothing), and how many came in a row at a place
+    // already seen.
+    std::optional<std::array<int, 6>> m_stillData;
+    std::pair<int, int> m_stillPlace;
     QSet<std::pair<int, int>> m_stillPlaces;
     int m_repeatedRecords = 0;
     TppBookmarkRef m_startBookmark;

@@ -329,23 +329,28 @@ void TppEngine::NextRecord()
 void TppEngine::checkRecordProgress()
 {
     // A detail band that ends its page after so many prints turns the pages by itself.
-    auto *detail = dynamic_cast<TppCustomBand *>(m_lists[blDetail].value(0));
+    TppBand *detail = m_lists[blDetail].value(0);
     if (!detail || detail->PrintCountKind() == pckLimited)
         return;
     // Records of nothing (AutoStop off) printed in a band that takes no room, or records that
     // never get past a group break, come back at the same place with the data where it was: the
     // page never fills, so neither the page limit nor the page style's next record is ever
-    // reached.
-    QList<int> data;
-    for (TppDataPipeline *pipeline : {m_reportPipeline, m_detailPipeline, pageStylePipeline()})
-        data << (pipeline ? pipeline->RecordNo() : 0) << (pipeline ? pipeline->TraversalCount() : 0);
-    if (data != m_stillData) {
-        m_stillData = data;
-        m_stillPlaces.clear();
-        m_repeatedRecords = 0;
+    // reached. Asked for every record: the numbers are compared in place, and the set of places
+    // is only filled while the data stands still.
+    std::array<int, 6> data{};
+    int *at = data.data();
+    for (TppDataPipeline *pipeline : {m_reportPipeline, m_detailPipeline, pageStylePipeline()}) {
+        *at++ = pipeline ? pipeline->RecordNo() : 0;
+        *at++ = pipeline ? pipeline->TraversalCount() : 0;
     }
     const std::pair<int, int> place(CurrentColumn(), PrintArea().Top);
-    if (!m_stillPlaces.contains(place)) {
+    if (m_stillData != data) {
+        m_stillData = data;
+        m_stillPlace = place;
+        if (!m_stillPlaces.isEmpty())
+            m_stillPlaces.clear();
+        m_repeatedRecords = 0;
+    } else if (place != m_stillPlace && !m_stillPlaces.contains(place)) {
         m_stillPlaces.insert(place);
         m_repeatedRecords = 0;
     } else if (++m_repeatedRecords >= kMaxRepeatedRecords) {

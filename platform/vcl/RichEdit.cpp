@@ -63,6 +63,14 @@ bool RichEdit::isEmpty() const { return m_document->characterCount() <= 1; }
 
 int RichEdit::lineCount() const { return isEmpty() ? 0 : m_document->blockCount(); }
 
+quint64 RichEdit::changeCount() const
+{
+    // The document tells its layout of every change, since the layout must be made again.
+    const auto *layout = dynamic_cast<const RichTextLayout *>(m_document->documentLayout());
+    Q_ASSERT_X(layout, "RichEdit", "a rich edit's document keeps the rich text layout");
+    return layout ? layout->changeCount() : 0;
+}
+
 QTextCursor RichEdit::rangeCursor(int start, int length) const
 {
     // The final paragraph mark cannot be selected in a QTextDocument; it reads as "\r" below.

@@ -159,6 +159,9 @@ public:
     bool isEmpty() const;
     /// Paragraphs; 0 for an empty text.
     int lineCount() const;
+    /// Grows with every change of the text (characters, formats, anything it is laid out again
+    /// for): what was made from the text, its RTF or its reading, holds while this stays the same.
+    quint64 changeCount() const;
     /// The whole text as plain text.
     QString plainText() const { return textRange(0, textLength()); }
     /// Plain text of `length` characters from `start` (clipped to the text).

@@ -86,7 +86,11 @@ RichTextLayout::RichTextLayout(QTextDocument *document)
     setPaintDevice(&m_device);
 }
 
-void RichTextLayout::documentChanged(int, int, int) { m_dirty = true; }
+void RichTextLayout::documentChanged(int, int, int)
+{
+    m_dirty = true;
+    ++m_changes;
+}
 
 const QVector<RichTextLayout::Line> &RichTextLayout::lines(double width)
 {
@@ -274,8 +278,12 @@ Span fitLines(RichEdit &edit, RichTextLayout &layout, double width, double heigh
         return span;
     }
     span.measure.lastPos = std::max(start, lines[i].start) - 1;
-    // A rest that is only a paragraph mark or a line break has nothing to print.
-    const QString rest = edit.textRange(span.measure.lastPos + 1, end - span.measure.lastPos);
+    // A rest that is only a paragraph mark or a line break has nothing to print. It is read a
+    // character at a time and no further than such a rest can be: a page part of a long text
+    // must not read the whole rest of it.
+    QString rest;
+    for (int p = span.measure.lastPos + 1; p <= end && rest.size() <= 2; ++p)
+        rest += edit.textRange(p, 1);
     span.measure.fits = rest == QLatin1String("\r") || rest == QLatin1String("\v") || rest == QLatin1String("\n") ||
                         rest == QLatin1String("\r\n");
     return span;

@@ -37,6 +37,9 @@ public:
     const QVector<Line> &lines(double width);
     /// Index of the line holding `position` (the last line for positions past the end).
     int lineAt(double width, int position);
+    /// How many times the document changed (text, formats, anything it is laid out again for):
+    /// what was made from the text can be kept while this stays the same.
+    quint64 changeCount() const { return m_changes; }
 
     // QAbstractTextDocumentLayout: the rich edit is never shown, so these answer for the text
     // laid out at the last width asked for.
@@ -59,6 +62,7 @@ private:
     QVector<Line> m_lines;
     double m_width = -1;
     bool m_dirty = true;
+    quint64 m_changes = 0;
 };
 
 /// Lays out a character range of a rich edit's text into a rectangle and draws it: the rich

@@ -19,6 +19,7 @@
 #include "tests/support/RichTextSamples.h"
 #include "tests/support/TestSupport.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -141,7 +142,7 @@ protected:
     /// pipeline has one record.
     void build(Source aSource, const QStringList &aParagraphs)
     {
-        auto *sample = testsupport::openSampleCopy(form, m_out.path());
+        auto *sample = openSample();
         ASSERT_NE(sample, nullptr);
         QString body;
         if (aSource == Source::PlainColumn)
@@ -176,10 +177,14 @@ protected:
         text->SetStretch(true);
     }
 
+    /// A copy of the sample database in the test's own folder.
+    vcl::db::SqlConnection *openSample() { return testsupport::openSampleCopy(form, m_out.path()); }
+
     /// The text of each printed page of the PDF.
     QStringList printedPages()
     {
         const QString file = m_out.filePath(QStringLiteral("report.pdf"));
+        QFile::remove(file); // a run that writes nothing must not read as the run before
         testsupport::printToFile(report, file);
         QStringList pages = testsupport::runTool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).split(u'\f');
         if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
@@ -245,6 +250,82 @@ TEST_P(RichTextInThePreview, ShowsEveryLine)
 INSTANTIATE_TEST_SUITE_P(RichText, RichTextInThePreview,
                          ::testing::ValuesIn(std::begin(kCases), std::begin(kCases) + 3),
                          [](const auto &i) { return std::string(i.param.name); });
+
+/// "para<first>" ... "para<first + count - 1>".
+QStringList paragraphNamesFrom(int aFirst, int aCount)
+{
+    QStringList names;
+    for (int i = aFirst; i < aFirst + aCount; ++i)
+        names.append(QStringLiteral("para%1").arg(i));
+    return names;
+}
+
+/// A DB rich text over records whose texts, each over pages, come again or change from record to
+/// record, as RTF and as plain text, more texts than are kept read at once: every record prints
+/// its own text, whole and in order.
+TEST_F(RichTextOnPages, EachRecordPrintsItsOwnTextWhetherItComesAgainOrChanges)
+{
+    auto *sample = openSample();
+    ASSERT_NE(sample, nullptr);
+    struct Text
+    {
+        int first;
+        bool rtf;
+    };
+    const Text texts[] = {{100, true}, {100, true}, {200, false}, {200, false}, {300, true},
+                          {400, false}, {500, true}, {600, true}, {100, true}, {200, false}};
+    QStringList rows;
+    QStringList expected;
+    for (const Text &t : texts) {
+        const QStringList names = paragraphNamesFrom(t.first, 30);
+        const QString body = t.rtf ? QString::fromLatin1(rtfOf(names)) : names.join(QStringLiteral("\r\n"));
+        rows.append(QStringLiteral("(%1, %2)").arg(rows.size() + 1).arg(literal(body)));
+        expected += names;
+    }
+    pipeline = testsupport::makePipeline(
+        form, sample, QStringLiteral("plTexts"),
+        QStringLiteral("WITH t(n, body) AS (VALUES %1) SELECT n AS customer_id, body FROM t ORDER BY n")
+            .arg(rows.join(u',')));
+    report->SetDataPipeline(pipeline);
+    auto *text = vcl::make<TppDBRichText>(form);
+    text->setName(QStringLiteral("ppDBRichText1"));
+    text->SetDataPipeline(pipeline);
+    text->SetDataField(QStringLiteral("body"));
+    text->SetBand(detail);
+    text->SetmmBounds(5000, 0, 80000, 8000);
+    text->SetStretch(true);
+
+    const QStringList pages = printedPages();
+    EXPECT_GT(pages.size(), int(std::size(texts)));
+    EXPECT_EQ(paragraphsIn(pages).join(u' '), expected.join(u' '));
+}
+
+/// A rich text edited in place between two print runs (the selection's text replaced, then the
+/// report told to lay out again, as the editor does) prints the edited text in the second run, on
+/// every page.
+TEST_F(RichTextOnPages, ATextChangedAfterAPrintRunPrintsChangedInTheNext)
+{
+    build(Source::RtfText, paragraphNames(60));
+    auto *text = dynamic_cast<TppRichText *>(form->findComponent(QStringLiteral("ppRichText1")));
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(paragraphsIn(printedPages()).join(u' '), paragraphNames(60).join(u' '));
+
+    const int last = text->FindText(QStringLiteral("para60"), 0, text->RichEdit().textLength(), {});
+    ASSERT_GT(last, 0);
+    text->SetSelStart(last);
+    text->SetSelLength(6);
+    text->SetSelText(QStringLiteral("para99"));
+    text->SetSelStart(0);
+    text->SetSelLength(5);
+    text->SetSelText(QStringLiteral("para0 para1"));
+    text->LayoutChanged();
+    QStringList changed = paragraphNames(59);
+    changed.prepend(QStringLiteral("para0"));
+    changed.append(QStringLiteral("para99"));
+    const QStringList pages = printedPages();
+    EXPECT_GT(pages.size(), 1);
+    EXPECT_EQ(paragraphsIn(pages).join(u' '), changed.join(u' '));
+}
 
 /// The class a program sets is the class the rich text keeps its text in and prints through, on a
 /// report printed to the PDF; set back, the report's own class is made again.

@@ -1,0 +1,171 @@
+// bench/RichTextBench.cpp
+// A long stretching rich text over many pages: each page part must cost what its own lines cost,
+// not what the whole text costs. One report of one record, an A4 page with 10 mm margins and a
+// dynamic-height detail band holding one stretching text 180 mm wide of N lines (each line its own
+// paragraph), given as plain text lines, as RTF paragraphs, as a data text's plain text or, for
+// comparison, to a memo.
+//
+// BM_StretchingText/<kind>/<lines>/<output>: kind 0 a rich text's plain text lines, 1 a rich text
+// given RTF, 2 a memo with the same lines, 3 a DB rich text given the lines as plain text by its
+// OnGetRichText (read again at every page part, as a data field is); output 0 generates the pages
+// into a device that counts them (the engine's share), 1 prints them through the printer device
+// into a PDF (drawing too).
+#include "components/ppMemo.h"
+#include "components/ppRichTx.h"
+#include "core/ppBandKinds.h"
+#include "core/ppDevice.h"
+#include "core/ppPrintr.h"
+#include "core/ppReport.h"
+#include "output/ppPrnDev.h"
+#include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/StringList.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+/// A device that receives every page and keeps none: it counts the finished ones.
+class TBenchPageCounter : public TppDevice
+{
+    VCL_CLASS(TBenchPageCounter, TppDevice)
+public:
+    void ReceivePage(TppPage *aPage) override
+    {
+        if (aPage->Final() && !aPage->Calculation())
+            ++pages;
+    }
+    int pages = 0;
+};
+VCL_DEFINE_CLASS(TBenchPageCounter)
+
+enum Kind { kRichTextLines = 0, kRichTextRtf = 1, kMemo = 2, kDBRichText = 3 };
+
+QStringList textLines(int aCount)
+{
+    QStringList lines;
+    lines.reserve(aCount);
+    for (int i = 1; i <= aCount; ++i)
+        lines.append(QStringLiteral("Line %1 of the text: 客户 %1 lives at %2 Harbour Road").arg(i).arg(i % 97 + 3));
+    return lines;
+}
+
+QByteArray rtfOf(const QStringList &aLines)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+                     "{\\f1\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+    for (const QString &line : aLines) {
+        for (const QChar c : line) {
+            if (c.unicode() < 128)
+                rtf += char(c.unicode());
+            else
+                rtf += "\\u" + QByteArray::number(c.unicode()) + '?';
+        }
+        rtf += "\\par\r\n";
+    }
+    return rtf + "}";
+}
+
+/// The report: one record, an A4 page, the text on a dynamic-height detail band.
+struct TextReport
+{
+    TextReport(Kind aKind, int aLines)
+    {
+        form = vcl::make<vcl::Component>();
+        report = vcl::make<TppReport>(form);
+        report->SetEnableProcessMessages(false);
+        report->PrinterSetup()->setPrinterName(QString::fromLatin1(vcl::PdfPrinterBackend::kDefaultName));
+        TppPageDef *page = report->PrinterSetup()->PageDef();
+        page->setmmWidth(210000);
+        page->setmmHeight(297000);
+        page->setmmMarginLeft(10000);
+        page->setmmMarginRight(10000);
+        page->setmmMarginTop(10000);
+        page->setmmMarginBottom(10000);
+        auto *detail = vcl::make<TppDetailBand>(form);
+        detail->SetReport(report);
+        detail->SetmmHeight(10000);
+        detail->SetPrintHeight(phDynamic);
+        const QStringList lines = textLines(aLines);
+        TppStretchable *text = nullptr;
+        if (aKind == kMemo) {
+            auto *memo = vcl::make<TppMemo>(form);
+            vcl::StringList list;
+            list.addStrings(lines);
+            memo->SetLines(&list);
+            text = memo;
+        } else if (aKind == kDBRichText) {
+            auto *dbText = vcl::make<TppDBRichText>(form);
+            dbText->OnGetRichText.bind([all = lines.join(QStringLiteral("\r\n"))](vcl::Object *, QString &aText) {
+                aText = all;
+            });
+            text = dbText;
+        } else {
+            auto *richText = vcl::make<TppRichText>(form);
+            if (aKind == kRichTextLines) {
+                vcl::StringList list;
+                list.addStrings(lines);
+                richText->SetLines(list);
+            } else
+                richText->SetRichText(QString::fromLatin1(rtfOf(lines)));
+            text = richText;
+        }
+        text->SetBand(detail);
+        text->SetmmBounds(0, 0, 180000, 8000);
+        text->SetStretch(true);
+        counter = vcl::make<TBenchPageCounter>(form);
+        report->Publisher()->AddDevice(counter);
+    }
+    ~TextReport() { form->free(); }
+
+    /// Every page generated into the counter, or printed into `aPdf` too when it is given.
+    int print(const QString &aPdf)
+    {
+        counter->pages = 0;
+        if (aPdf.isEmpty()) {
+            auto *request = vcl::make<TppPageRequest>();
+            request->setPageSetting(psAll);
+            report->PageRequest(report->Publisher(), request);
+            request->free();
+            return counter->pages;
+        }
+        auto *printer = vcl::make<TppPrinterDevice>(nullptr);
+        printer->SetPublisher(report->Publisher());
+        printer->Printer()->SetPrinterSetup(report->PrinterSetup());
+        printer->Printer()->OutputFileName = aPdf;
+        report->PrintToDevices();
+        printer->free();
+        return counter->pages;
+    }
+
+    vcl::Component *form = nullptr;
+    TppReport *report = nullptr;
+    TBenchPageCounter *counter = nullptr;
+};
+
+void BM_StretchingText(benchmark::State &state)
+{
+    QTemporaryDir out;
+    vcl::setPrinterBackend(std::make_unique<vcl::PdfPrinterBackend>(out.path()));
+    ppPrinterList()->Refresh();
+    {
+        TextReport report(Kind(state.range(0)), int(state.range(1)));
+        const QString pdf = state.range(2) ? out.filePath(QStringLiteral("text.pdf")) : QString();
+        int pages = 0;
+        for (auto _ : state)
+            pages = report.print(pdf);
+        state.counters["pages"] = pages;
+        if (pages == 0)
+            state.SkipWithError("no page was printed");
+    }
+    vcl::setPrinterBackend(nullptr);
+    ppPrinterList()->Refresh();
+}
+BENCHMARK(BM_StretchingText)
+    ->ArgNames({"kind", "lines", "pdf"})
+    ->ArgsProduct({{kRichTextLines, kRichTextRtf, kMemo, kDBRichText}, {1000, 2000, 4000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
