@@ -87,6 +87,17 @@ TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aCon
     return p;
 }
 
+void linkDetails(TppDBPipeline *aMaster, TppDBPipeline *aDetail, const QString &aMasterField,
+                 const QString &aDetailField, bool aSkipWhenNoRecords)
+{
+    aDetail->SetMasterDataPipeline(aMaster);
+    aDetail->SetSkipWhenNoRecords(aSkipWhenNoRecords);
+    auto *link = vcl::make<TppMasterFieldLink>(aDetail->owner());
+    link->SetMasterFieldName(aMasterField);
+    link->SetDetailFieldName(aDetailField);
+    link->SetParent(aDetail);
+}
+
 QString dataPath(const QString &relative) { return QStringLiteral(FOLIONEX_TEST_DATA "/") + relative; }
 
 QByteArray readData(const QString &relative)
@@ -163,20 +174,30 @@ void setPage(TppProducer *aReport, int aMMWidth, int aMMHeight, int aMMMargin)
 
 bool requestAllPages(TppCustomReport *aReport)
 {
-    bool endless = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        endless = true;
-        aReport->Engine()->SetCancelled(true);
-    });
-    watchdog.start(10000);
+    const RunWatchdog watchdog(aReport->Engine(), 10000);
     auto *request = vcl::make<TppPageRequest>();
     request->setPageSetting(psAll);
     const auto freeRequest = qScopeGuard([request] { request->free(); });
     aReport->PageRequest(aReport->Publisher(), request);
-    return !endless;
+    return !watchdog.fired();
 }
+
+RunWatchdog::RunWatchdog(std::function<void()> aCancel, int aMs) : m_timer(std::make_unique<QTimer>())
+{
+    m_timer->setSingleShot(true);
+    QObject::connect(m_timer.get(), &QTimer::timeout, [this, cancel = std::move(aCancel)] {
+        m_fired = true;
+        cancel();
+    });
+    m_timer->start(aMs);
+}
+
+RunWatchdog::RunWatchdog(TppCustomEngine *aEngine, int aMs)
+    : RunWatchdog([aEngine] { aEngine->SetCancelled(true); }, aMs)
+{
+}
+
+RunWatchdog::~RunWatchdog() = default;
 
 QStringList printedPdfPages(TppProducer *aReport)
 {
