@@ -9,7 +9,6 @@
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/Streams.h"
-#include "platform/vcl/UdlFile.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -148,10 +147,7 @@ void ReportFixture::startPage(int aPageNo)
 
 OrdersDatabase::OrdersDatabase(vcl::Component *aOwner) : owner(aOwner)
 {
-    connection = vcl::make<vcl::db::SqlConnection>(owner);
-    connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
-                                    vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("orders.db"))));
-    connection->open();
+    connection = testsupport::openSqlite(owner, m_folder.filePath(QStringLiteral("orders.db")));
     QSqlQuery q(connection->database());
     const char *const statements[] = {
         "CREATE TABLE orders (id INTEGER PRIMARY KEY, customer VARCHAR(40), amount DOUBLE, qty INTEGER, "
@@ -174,10 +170,7 @@ TppDBPipeline *OrdersDatabase::pipeline(const QString &aName)
 
 MasterDetailDatabase::MasterDetailDatabase(vcl::Component *aOwner, int aDetailShift)
 {
-    connection = vcl::make<vcl::db::SqlConnection>(aOwner);
-    connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
-                                    vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("md.db"))));
-    connection->open();
+    connection = testsupport::openSqlite(aOwner, m_folder.filePath(QStringLiteral("md.db")));
     fill(connection, aDetailShift);
 }
 

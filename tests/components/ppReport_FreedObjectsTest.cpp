@@ -16,7 +16,6 @@
 #include "output/ppEngine.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/SqlQuery.h"
-#include "platform/vcl/UdlFile.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -517,10 +516,7 @@ protected:
     void SetUp() override
     {
         m_root = vcl::make<vcl::Component>();
-        m_connection = vcl::make<vcl::db::SqlConnection>(m_root);
-        m_connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
-                                          vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("t.db"))));
-        m_connection->open();
+        m_connection = testsupport::openSqlite(m_root, m_folder.filePath(QStringLiteral("t.db")));
         QSqlQuery q(m_connection->database());
         for (const char *sql :
              {"CREATE TABLE customers (customer_id INTEGER PRIMARY KEY, customer_name TEXT, city_id INTEGER)",

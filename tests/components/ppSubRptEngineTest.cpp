@@ -26,7 +26,6 @@
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Printers.h"
-#include "platform/vcl/UdlFile.h"
 #include "tests/support/NeverFitsBand.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
@@ -63,10 +62,7 @@ protected:
     void SetUp() override
     {
         form = vcl::make<vcl::Component>();
-        connection = vcl::make<vcl::db::SqlConnection>(form);
-        connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
-                                        vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("folnex.db"))));
-        connection->open();
+        connection = testsupport::openSqlite(form, m_folder.filePath(QStringLiteral("folnex.db")));
         loadSampleDatabase();
         report = vcl::make<TppReport>(form);
         report->setName(QStringLiteral("ppReport1"));

@@ -59,6 +59,15 @@ vcl::FakePrinterBackend *installPrinters(const QList<vcl::FakePrinterBackend::Pr
     return raw;
 }
 
+vcl::db::SqlConnection *openSqlite(vcl::Component *aOwner, const QString &aFile)
+{
+    auto *connection = vcl::make<vcl::db::SqlConnection>(aOwner);
+    connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
+                                    vcl::db::InitString::quote(aFile));
+    connection->open();
+    return connection;
+}
+
 vcl::db::SqlConnection *openSampleCopy(vcl::Component *aOwner, const QString &aFolder)
 {
     const QString file = QDir(aFolder).filePath(QStringLiteral("folnex.db"));

@@ -45,6 +45,8 @@ vcl::FakePrinterBackend::Printer officePrinter(int aDpi = 600);
 /// backend and refreshes the shared printer list; answers the backend, which the list owns.
 vcl::FakePrinterBackend *installPrinters(const QList<vcl::FakePrinterBackend::Printer> &printers,
                                          const QString &defaultName);
+/// An SQLite connection, owned by aOwner and open, on the file aFile, made empty when it is not there.
+vcl::db::SqlConnection *openSqlite(vcl::Component *aOwner, const QString &aFile);
 /// An SQLite connection, owned by aOwner and open, on a copy of the bundled sample database
 /// (folnex.db) in aFolder, which the test may change; null (and a test failure) when the copy fails.
 vcl::db::SqlConnection *openSampleCopy(vcl::Component *aOwner, const QString &aFolder);
