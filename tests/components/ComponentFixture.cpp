@@ -13,6 +13,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <tuple>
+
 namespace comptest {
 
 VCL_DEFINE_CLASS_NAMED(TstForm, "TCompTestForm")
@@ -221,6 +224,18 @@ TppSubReport *makeSubReport(TppBand *aBand, const QString &aName, TppDataPipelin
         sub->Report()->Bands(0)->free();
     sub->SetDataPipeline(aPipeline);
     return sub;
+}
+
+QList<PlacedText> placedTexts(TppPage *aPage)
+{
+    QList<PlacedText> texts;
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
+        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)))
+            texts.append({text->Top(), text->Left(), text->Text()});
+    std::stable_sort(texts.begin(), texts.end(), [](const PlacedText &a, const PlacedText &b) {
+        return std::tie(a.top, a.left) < std::tie(b.top, b.left);
+    });
+    return texts;
 }
 
 PageCollector::PageCollector(TppProducer *aReport, std::function<QString(TppPage *)> aRead)

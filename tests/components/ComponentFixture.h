@@ -201,6 +201,17 @@ private:
 TppSubReport *makeSubReport(TppBand *aBand, const QString &aName, TppDataPipeline *aPipeline, const QRect &aMMBounds,
                             std::optional<TppPrintBehaviorType> aBehavior = std::nullopt);
 
+/// A text drawn on a page, and where (thousandths of a millimetre).
+struct PlacedText
+{
+    int top;
+    int left;
+    QString text;
+};
+/// The texts drawn on aPage in reading order: top to bottom, left to right, in drawing order where
+/// they share a place.
+QList<PlacedText> placedTexts(TppPage *aPage);
+
 /// A device on aReport's publisher while it lives that keeps what every page it wants reads, as
 /// aRead reads it, by page number in the order they come.
 class PageCollector

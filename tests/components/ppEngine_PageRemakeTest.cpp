@@ -95,21 +95,8 @@ public:
     static QString dump(TppPage *aPage)
     {
         aPage->UpdateDeferredCommands(nullptr);
-        struct Item
-        {
-            int top, left;
-            QString text;
-        };
-        QList<Item> items;
-        for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
-            TppDrawCommand *command = aPage->GetDrawCommand(i);
-            if (auto *text = dynamic_cast<TppDrawText *>(command))
-                items.append({command->Top(), command->Left(), text->Text()});
-        }
-        std::stable_sort(items.begin(), items.end(),
-                         [](const Item &a, const Item &b) { return std::tie(a.top, a.left) < std::tie(b.top, b.left); });
         QStringList lines{QStringLiteral("page %1").arg(aPage->AbsolutePageNo())};
-        for (const Item &item : std::as_const(items))
+        for (const comptest::PlacedText &item : comptest::placedTexts(aPage))
             lines.append(QStringLiteral("%1,%2 %3").arg(item.top).arg(item.left).arg(item.text));
         return lines.join(u'\n');
     }

@@ -1419,18 +1419,12 @@ INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionPrintJobs, ::testing::Values(psOne
 
 namespace {
 
-/// The texts on the viewer's page, top to bottom.
+/// The texts on the viewer's page in reading order.
 QStringList shownTexts(TppViewer *aViewer)
 {
-    QList<QPair<int, QString>> texts;
-    TppPage *page = aViewer->ScreenDevice()->GetPage();
-    for (int i = 0; i < page->GetDrawCommandCount(); ++i)
-        if (auto *text = dynamic_cast<TppDrawText *>(page->GetDrawCommand(i)))
-            texts.append({text->Top(), text->Text()});
-    std::stable_sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList list;
-    for (const auto &t : texts)
-        list.append(t.second);
+    for (const comptest::PlacedText &text : comptest::placedTexts(aViewer->ScreenDevice()->GetPage()))
+        list.append(text.text);
     return list;
 }
 
@@ -1551,22 +1545,9 @@ namespace {
 /// The texts of aPage in reading order (top to bottom, left to right), joined by blanks.
 QString readingOrder(TppPage *aPage)
 {
-    struct Placed
-    {
-        int top;
-        int left;
-        QString text;
-    };
-    QList<Placed> texts;
-    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
-        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)))
-            texts.append({text->Top(), text->Left(), text->Text()});
-    std::stable_sort(texts.begin(), texts.end(), [](const Placed &a, const Placed &b) {
-        return a.top != b.top ? a.top < b.top : a.left < b.left;
-    });
     QStringList list;
-    for (const Placed &t : std::as_const(texts))
-        list.append(t.text);
+    for (const comptest::PlacedText &text : comptest::placedTexts(aPage))
+        list.append(text.text);
     return list.join(u' ');
 }
 

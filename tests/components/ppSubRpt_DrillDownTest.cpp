@@ -75,16 +75,14 @@ struct Layout
 /// The texts of a page, a line for each row of texts from the top, the texts of a row from the left.
 QString pageText(TppPage *aPage)
 {
-    std::map<int, std::map<int, QString>> rows;
-    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
-        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)))
-            rows[text->Top()][text->Left()] = text->Text();
     QStringList lines;
-    for (const auto &[top, row] : rows) {
-        QStringList texts;
-        for (const auto &[left, text] : row)
-            texts.append(text);
-        lines.append(texts.join(u' '));
+    int row = 0;
+    for (const comptest::PlacedText &text : comptest::placedTexts(aPage)) {
+        if (lines.isEmpty() || text.top != row)
+            lines.append(text.text);
+        else
+            lines.last() += u' ' + text.text;
+        row = text.top;
     }
     return lines.join(QStringLiteral(" | "));
 }
