@@ -1264,17 +1264,12 @@ TEST_P(SectionPageNumbers, PrintWholePagesWithTheirNumbers)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionPageNumbers, ::testing::ValuesIn(kSectionNumbers),
                          [](const auto &i) { return std::string(i.param.name); });
 
-/// The texts a page prints, top to bottom, joined by blanks.
+/// The texts a page prints in reading order (top to bottom, left to right), joined by blanks.
 QString pageTexts(TppPage *aPage)
 {
-    QList<QPair<int, QString>> texts;
-    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
-        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)))
-            texts.append({text->Top(), text->Text()});
-    std::stable_sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList list;
-    for (const auto &t : texts)
-        list.append(t.second);
+    for (const comptest::PlacedText &text : comptest::placedTexts(aPage))
+        list.append(text.text);
     return list.join(u' ');
 }
 
@@ -1542,15 +1537,6 @@ INSTANTIATE_TEST_SUITE_P(SubReportRun, DrillDownRead, ::testing::ValuesIn(kDrill
 
 namespace {
 
-/// The texts of aPage in reading order (top to bottom, left to right), joined by blanks.
-QString readingOrder(TppPage *aPage)
-{
-    QStringList list;
-    for (const comptest::PlacedText &text : comptest::placedTexts(aPage))
-        list.append(text.text);
-    return list.join(u' ');
-}
-
 /// A master table m (forty rows, amt = id × 10) and a detail table d (id mod 6 rows for master id,
 /// n = id × 100 + k from k = 1), listed on the 100 mm page: a header with the page number, a 4 mm
 /// detail band with id and amt and a subreport on d below them, a footer with a label; either a
@@ -1642,7 +1628,7 @@ TEST_P(RemadePages, AreThePagesOfTheFullRun)
     QMap<int, QString> *drawn = &full;
     report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
         if (drawn && e->DrawPage())
-            (*drawn)[e->AbsolutePageNo()] = readingOrder(e->Page());
+            (*drawn)[e->AbsolutePageNo()] = pageTexts(e->Page());
     };
     const QStringList printedFull = printedPages();
     drawn = nullptr;
@@ -1661,7 +1647,7 @@ TEST_P(RemadePages, AreThePagesOfTheFullRun)
     report->PrintToDevices();
     auto expectShown = [&](const QString &aMoves) {
         const int page = preview->Viewer()->GetAbsolutePageNo();
-        EXPECT_EQ(readingOrder(preview->Viewer()->ScreenDevice()->GetPage()), full.value(page))
+        EXPECT_EQ(pageTexts(preview->Viewer()->ScreenDevice()->GetPage()), full.value(page))
             << "page " << page << " after " << aMoves.toStdString();
     };
     expectShown(QStringLiteral("the preview began"));
