@@ -2,15 +2,19 @@
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include "components/ppSubRpt.h"
+#include "core/ppDevice.h"
 #include "core/ppTmplat.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/Streams.h"
-#include "platform/vcl/UdlFile.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <tuple>
 
 namespace comptest {
 
@@ -146,10 +150,7 @@ void ReportFixture::startPage(int aPageNo)
 
 OrdersDatabase::OrdersDatabase(vcl::Component *aOwner) : owner(aOwner)
 {
-    connection = vcl::make<vcl::db::SqlConnection>(owner);
-    connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
-                                    vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("orders.db"))));
-    connection->open();
+    connection = testsupport::openSqlite(owner, m_folder.filePath(QStringLiteral("orders.db")));
     QSqlQuery q(connection->database());
     const char *const statements[] = {
         "CREATE TABLE orders (id INTEGER PRIMARY KEY, customer VARCHAR(40), amount DOUBLE, qty INTEGER, "
@@ -168,6 +169,89 @@ OrdersDatabase::OrdersDatabase(vcl::Component *aOwner) : owner(aOwner)
 TppDBPipeline *OrdersDatabase::pipeline(const QString &aName)
 {
     return makePipeline(owner, connection, aName, QStringLiteral("select * from orders order by id"));
+}
+
+MasterDetailDatabase::MasterDetailDatabase(vcl::Component *aOwner, int aDetailShift)
+{
+    connection = testsupport::openSqlite(aOwner, m_folder.filePath(QStringLiteral("md.db")));
+    fill(connection, aDetailShift);
+}
+
+void MasterDetailDatabase::fill(vcl::db::SqlConnection *aConnection, int aDetailShift)
+{
+    QSqlQuery q(aConnection->database());
+    auto exec = [&q](const QString &aSql) {
+        if (!q.exec(aSql))
+            ADD_FAILURE() << aSql.toStdString() << ": " << q.lastError().text().toStdString();
+    };
+    exec(QStringLiteral("CREATE TABLE m (id INTEGER PRIMARY KEY, amt INTEGER, g INTEGER, g5 INTEGER)"));
+    exec(QStringLiteral("CREATE TABLE d (n INTEGER PRIMARY KEY, mid INTEGER)"));
+    aConnection->database().transaction();
+    for (int id = 1; id <= 40; ++id) {
+        exec(QStringLiteral("INSERT INTO m VALUES (%1, %2, %3, %4)").arg(id).arg(id * 10).arg((id + 1) / 2).arg((id + 4) / 5));
+        for (int k = 1; k <= (id + aDetailShift) % 6; ++k)
+            exec(QStringLiteral("INSERT INTO d VALUES (%1, %2)").arg(id * 100 + k).arg(id));
+    }
+    aConnection->database().commit();
+}
+
+TppDBPipeline *MasterDetailDatabase::masters(vcl::Component *aOwner, vcl::db::SqlConnection *aConnection, int aRows)
+{
+    return testsupport::makePipeline(aOwner, aConnection, QStringLiteral("plM"),
+                                     QStringLiteral("select * from m where id <= %1 order by id").arg(aRows));
+}
+
+TppDBPipeline *MasterDetailDatabase::details(vcl::Component *aOwner, vcl::db::SqlConnection *aConnection,
+                                             TppDBPipeline *aMasters, bool aSkip)
+{
+    TppDBPipeline *details = testsupport::makePipeline(aOwner, aConnection, QStringLiteral("plD"),
+                                                       QStringLiteral("select * from d order by mid, n"));
+    testsupport::linkDetails(aMasters, details, QStringLiteral("id"), QStringLiteral("mid"), aSkip);
+    return details;
+}
+
+TppSubReport *makeSubReport(TppBand *aBand, const QString &aName, TppDataPipeline *aPipeline, const QRect &aMMBounds,
+                            std::optional<TppPrintBehaviorType> aBehavior)
+{
+    auto *sub = vcl::make<TppSubReport>(aBand->owner());
+    sub->setName(aName);
+    sub->SetBand(aBand);
+    sub->SetmmBounds(aMMBounds.x(), aMMBounds.y(), aMMBounds.width(), aMMBounds.height());
+    sub->CreateReport(dynamic_cast<TppCustomReport *>(aBand->Report()));
+    if (aBehavior)
+        sub->SetPrintBehavior(*aBehavior);
+    while (sub->Report()->BandCount() > 0)
+        sub->Report()->Bands(0)->free();
+    sub->SetDataPipeline(aPipeline);
+    return sub;
+}
+
+QList<PlacedText> placedTexts(TppPage *aPage)
+{
+    QList<PlacedText> texts;
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
+        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)))
+            texts.append({text->Top(), text->Left(), text->Text()});
+    std::stable_sort(texts.begin(), texts.end(), [](const PlacedText &a, const PlacedText &b) {
+        return std::tie(a.top, a.left) < std::tie(b.top, b.left);
+    });
+    return texts;
+}
+
+PageCollector::PageCollector(TppProducer *aReport, std::function<QString(TppPage *)> aRead)
+{
+    m_device = vcl::make<TppDevice>();
+    m_device->OnPageReceive = [this, read = std::move(aRead)](TppDevice *aDevice, TppPage *aPage) {
+        if (aDevice->PageWanted() && !aDevice->SkipPage())
+            pages.append({aPage->AbsolutePageNo(), read(aPage)});
+    };
+    m_device->SetPublisher(aReport->Publisher());
+}
+
+PageCollector::~PageCollector()
+{
+    m_device->SetPublisher(nullptr);
+    m_device->free();
 }
 
 TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aConnection, const QString &aName,

@@ -17,7 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QRect>
 #include <QTemporaryDir>
+
+#include <optional>
+
+class TppDevice;
+class TppProducer;
+class TppSubReport;
 
 namespace comptest {
 
@@ -163,6 +170,63 @@ public:
 
 private:
     QTemporaryDir m_folder;
+};
+
+/// Masters and their details for the subreport tests: table m, masters 1 to 40 (id, amt = id × 10,
+/// g = two ids a group, g5 = five ids a group), and table d, the details of master mid, n = id × 100
+/// + k for k from 1 to (id + aDetailShift) mod 6 (none where that is 0). In an SQLite file of its
+/// own, or added to a database the test has open (fill).
+class MasterDetailDatabase
+{
+public:
+    explicit MasterDetailDatabase(vcl::Component *aOwner, int aDetailShift = 0);
+    /// The two tables and their rows on aConnection, open.
+    static void fill(vcl::db::SqlConnection *aConnection, int aDetailShift = 0);
+    /// Masters 1 to aRows of m, by id ("plM"), owned by aOwner, not opened.
+    static TppDBPipeline *masters(vcl::Component *aOwner, vcl::db::SqlConnection *aConnection, int aRows = 40);
+    /// The details of d following aMasters on id = mid, by mid and n ("plD"), owned by aOwner, not
+    /// opened; with aSkip a master without details is left out.
+    static TppDBPipeline *details(vcl::Component *aOwner, vcl::db::SqlConnection *aConnection, TppDBPipeline *aMasters,
+                                  bool aSkip);
+
+    vcl::db::SqlConnection *connection = nullptr;
+
+private:
+    QTemporaryDir m_folder;
+};
+
+/// A subreport named aName on aBand at aMMBounds, owned by the band's owner, with a child report of
+/// its own on aPipeline and no bands in it (the test builds them); in aBehavior where one is given
+/// (setting it also sets what goes with it, as the designer does).
+TppSubReport *makeSubReport(TppBand *aBand, const QString &aName, TppDataPipeline *aPipeline, const QRect &aMMBounds,
+                            std::optional<TppPrintBehaviorType> aBehavior = std::nullopt);
+
+/// A text drawn on a page, and where (thousandths of a millimetre).
+struct PlacedText
+{
+    int top;
+    int left;
+    QString text;
+};
+/// The texts drawn on aPage in reading order: top to bottom, left to right, in drawing order where
+/// they share a place.
+QList<PlacedText> placedTexts(TppPage *aPage);
+
+/// A device on aReport's publisher while it lives that keeps what every page it wants reads, as
+/// aRead reads it, by page number in the order they come.
+class PageCollector
+{
+public:
+    PageCollector(TppProducer *aReport, std::function<QString(TppPage *)> aRead);
+    ~PageCollector();
+    PageCollector(const PageCollector &) = delete;
+    PageCollector &operator=(const PageCollector &) = delete;
+    TppDevice *device() const { return m_device; }
+
+    QList<std::pair<int, QString>> pages;
+
+private:
+    TppDevice *m_device = nullptr;
 };
 
 /// A pipeline named aName over aSql on aConnection, its query and data source owned by aOwner,

@@ -18,19 +18,15 @@
 #include "output/ppDrwCmd.h"
 #include "output/ppPreview.h"
 #include "output/ppViewr.h"
-#include "platform/vcl/Printers.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
-#include "platform/vcl/UdlFile.h"
+#include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -87,57 +83,23 @@ struct Built
     TppSubReport *sub = nullptr;
 };
 
-/// A device that keeps what every page it wants reads.
-class PageCollector
+/// What the layouts' pages read.
+class PageCollector : public comptest::PageCollector
 {
 public:
-    explicit PageCollector(TppProducer *aReport)
-    {
-        m_device = vcl::make<TppDevice>();
-        m_device->OnPageReceive = [this](TppDevice *aDevice, TppPage *aPage) {
-            if (aDevice->PageWanted() && !aDevice->SkipPage())
-                pages.append({aPage->AbsolutePageNo(), dump(aPage)});
-        };
-        m_device->SetPublisher(aReport->Publisher());
-    }
-    ~PageCollector()
-    {
-        m_device->SetPublisher(nullptr);
-        m_device->free();
-    }
-    PageCollector(const PageCollector &) = delete;
-    PageCollector &operator=(const PageCollector &) = delete;
+    explicit PageCollector(TppProducer *aReport) : comptest::PageCollector(aReport, dump) {}
 
-    TppDevice *device() const { return m_device; }
     /// What a page reads: its number, then each text with its place (mm thousandths), top to
     /// bottom, left to right. (Not the count of pages made so far: a page of a one-pass report
     /// made again knows of the pages made after it.)
     static QString dump(TppPage *aPage)
     {
         aPage->UpdateDeferredCommands(nullptr);
-        struct Item
-        {
-            int top, left;
-            QString text;
-        };
-        QList<Item> items;
-        for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
-            TppDrawCommand *command = aPage->GetDrawCommand(i);
-            if (auto *text = dynamic_cast<TppDrawText *>(command))
-                items.append({command->Top(), command->Left(), text->Text()});
-        }
-        std::stable_sort(items.begin(), items.end(),
-                         [](const Item &a, const Item &b) { return std::tie(a.top, a.left) < std::tie(b.top, b.left); });
         QStringList lines{QStringLiteral("page %1").arg(aPage->AbsolutePageNo())};
-        for (const Item &item : std::as_const(items))
+        for (const comptest::PlacedText &item : comptest::placedTexts(aPage))
             lines.append(QStringLiteral("%1,%2 %3").arg(item.top).arg(item.left).arg(item.text));
         return lines.join(u'\n');
     }
-
-    QList<std::pair<int, QString>> pages;
-
-private:
-    TppDevice *m_device = nullptr;
 };
 
 /// Whether a page reads as the reference's page; else the first line where they part.
@@ -162,29 +124,11 @@ class PageRemake : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
-        m_data = vcl::make<vcl::Component>();
-        m_connection = vcl::make<vcl::db::SqlConnection>(m_data);
-        m_connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
-                                          vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("remake.db"))));
-        m_connection->open();
-        QSqlQuery q(m_connection->database());
         // Masters 1-40 (amt = id x 10, g = two records a group, g5 = five), each with 0 to 5
         // details n = id x 100 + k.
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE m (id INTEGER PRIMARY KEY, amt INTEGER, g INTEGER, g5 INTEGER)")));
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE d (n INTEGER PRIMARY KEY, mid INTEGER)")));
-        m_connection->database().transaction();
-        for (int id = 1; id <= 40; ++id) {
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO m VALUES (%1, %2, %3, %4)").arg(id).arg(id * 10).arg((id + 1) / 2).arg((id + 4) / 5)));
-            for (int k = 1; k <= (id * 7) % 6; ++k)
-                ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO d VALUES (%1, %2)").arg(id * 100 + k).arg(id)));
-        }
-        m_connection->database().commit();
-
-        auto pdf = std::make_unique<vcl::PdfPrinterBackend>(m_folder.path());
-        m_pdf = pdf.get();
-        vcl::setPrinterBackend(std::move(pdf));
-        ppPrinterList()->Refresh();
+        m_data = vcl::make<vcl::Component>();
+        m_database = std::make_unique<comptest::MasterDetailDatabase>(m_data);
+        ASSERT_FALSE(HasFailure());
     }
     void TearDown() override
     {
@@ -193,16 +137,9 @@ protected:
         for (vcl::Component *form : std::as_const(m_forms))
             form->free();
         m_data->free();
-        vcl::setPrinterBackend(nullptr);
-        ppPrinterList()->Refresh();
     }
 
     // ---- the layouts ---------------------------------------------------------------------------------------
-
-    TppDBPipeline *pipeline(vcl::Component *aForm, const QString &aName, const QString &aSql)
-    {
-        return testsupport::makePipeline(aForm, m_connection, aName, aSql);
-    }
     template <class T>
     static T *band(vcl::Component *aForm, TppCustomReport *aReport, int aHeight)
     {
@@ -256,13 +193,12 @@ protected:
         b.report = vcl::make<TppReport>(form);
         TppReport *report = b.report;
         report->setName(QStringLiteral("ppReport1"));
-        report->PrinterSetup()->setPrinterName(m_pdf->name());
+        report->PrinterSetup()->setPrinterName(m_pdf.name());
         testsupport::setPage(report, kPage, kPage, kMargin);
         report->setShowPrintDialog(false);
         report->setShowCancelDialog(false);
         const unsigned f = aLayout.features;
-        TppDBPipeline *master = pipeline(form, QStringLiteral("plM"),
-                                         QStringLiteral("select * from m where id <= %1 order by id").arg(aLayout.rows));
+        TppDBPipeline *master = comptest::MasterDetailDatabase::masters(form, m_database->connection, aLayout.rows);
         report->SetDataPipeline(master);
 
         auto *header = band<TppHeaderBand>(form, report, (f & fTallHeader) ? 9000 : 5000);
@@ -312,22 +248,11 @@ protected:
             sum(form, groupFooter, QStringLiteral("ppGroupSum"), master, 40000, group);
         }
         if (f & (fChild | fDrillDown | fSection)) {
-            TppDBPipeline *details = pipeline(form, QStringLiteral("plD"), QStringLiteral("select * from d order by mid, n"));
-            details->SetMasterDataPipeline(master);
-            auto *link = vcl::make<TppMasterFieldLink>(form);
-            link->SetMasterFieldName(QStringLiteral("id"));
-            link->SetDetailFieldName(QStringLiteral("mid"));
-            link->SetParent(details);
+            TppDBPipeline *details = comptest::MasterDetailDatabase::details(form, m_database->connection, master, true);
             detail->SetPrintHeight(phDynamic);
-            auto *sub = vcl::make<TppSubReport>(form);
-            sub->setName(QStringLiteral("ppDetails"));
-            sub->SetBand(detail);
-            sub->SetmmBounds(0, kDetail, (f & fColumns) ? 40000 : 90000, kDetail);
-            sub->CreateReport(report);
-            sub->SetPrintBehavior((f & fSection) ? pbSection : pbChild);
-            while (sub->Report()->BandCount() > 0)
-                sub->Report()->Bands(0)->free();
-            sub->SetDataPipeline(details);
+            TppSubReport *sub = comptest::makeSubReport(detail, QStringLiteral("ppDetails"), details,
+                                                        QRect(0, kDetail, (f & fColumns) ? 40000 : 90000, kDetail),
+                                                        (f & fSection) ? pbSection : pbChild);
             if (f & fSection)
                 testsupport::setPage(sub->Report(), kPage, kPage, kMargin);
             auto *childDetail = band<TppDetailBand>(form, sub->Report(), kDetail);
@@ -366,15 +291,14 @@ protected:
         }
         return pages;
     }
-    /// The text of each page of the last PDF the printer wrote.
-    QStringList lastPdf() { return testsupport::pdfPageTexts(m_pdf->lastFile()); }
     /// The layout printed whole on a fresh report, as PDF text by page.
     QStringList fullPdf(const Layout &aLayout, const QStringList &aExpansions = {})
     {
         Built b = build(aLayout, aExpansions);
-        b.report->SetDeviceType(QStringLiteral("Printer"));
-        b.report->Print();
-        return lastPdf();
+        return m_pdf.pages([&b](const QString &) {
+            b.report->SetDeviceType(QStringLiteral("Printer"));
+            b.report->Print();
+        });
     }
 
     // ---- the preview -------------------------------------------------------------------------------------
@@ -434,8 +358,7 @@ protected:
     /// Prints the previewed report to PDF with the preview's Print button.
     QStringList printFromPreview()
     {
-        click(toolbar()->PrintButton());
-        return lastPdf();
+        return m_pdf.pages([this](const QString &) { click(toolbar()->PrintButton()); });
     }
 
     /// Opens the layout in the preview and makes its moves; answers where a page shown, received
@@ -445,17 +368,14 @@ protected:
         QStringList parted;
         seen.clear();
         // A move that never ends is cancelled, and fails, rather than hanging.
-        bool endless = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [this, &endless] {
-            endless = true;
-            for (vcl::Component *form : std::as_const(m_forms))
-                for (int i = 0; i < form->componentCount(); ++i)
-                    if (auto *report = dynamic_cast<TppReport *>(form->component(i)))
-                        report->Engine()->SetCancelled(true);
-        });
-        watchdog.start(60000);
+        const testsupport::RunWatchdog watchdog(
+            [this] {
+                for (vcl::Component *form : std::as_const(m_forms))
+                    for (int i = 0; i < form->componentCount(); ++i)
+                        if (auto *report = dynamic_cast<TppReport *>(form->component(i)))
+                            report->Engine()->SetCancelled(true);
+            },
+            60000);
         auto check = [this, &parted](const QString &aWhat, const QString &aPage, const QStringList &aReference, int aNumber) {
             seen.append({aWhat, aNumber, aPage});
             if (aNumber < 1 || aNumber > aReference.size())
@@ -510,7 +430,7 @@ protected:
             }
             check(QStringLiteral("shown after %1").arg(move), shown(), reference, viewer()->GetAbsolutePageNo());
         }
-        if (endless)
+        if (watchdog.fired())
             parted << QStringLiteral("the moves did not end within a minute");
         return parted;
     }
@@ -531,10 +451,10 @@ protected:
     std::unique_ptr<TppCustomPreview> m_preview;
 
 private:
-    QTemporaryDir m_folder;
+    /// The printer of every layout, from the start.
+    testsupport::PdfPrinter m_pdf;
     vcl::Component *m_data = nullptr;
-    vcl::db::SqlConnection *m_connection = nullptr;
-    vcl::PdfPrinterBackend *m_pdf = nullptr;
+    std::unique_ptr<comptest::MasterDetailDatabase> m_database;
 };
 
 // ---- a list with a summary, paged back and forth -----------------------------------------------------

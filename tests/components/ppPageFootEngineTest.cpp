@@ -20,7 +20,6 @@
 #include "output/ppDrwCmd_RichText.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
-#include "platform/vcl/UdlFile.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -102,10 +101,7 @@ protected:
     /// A pipeline over the first aRows rows of a small table of its own, the report's.
     void useRows(int aRows)
     {
-        auto *connection = vcl::make<vcl::db::SqlConnection>(form);
-        connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
-                                        vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("rows.db"))));
-        connection->open();
+        vcl::db::SqlConnection *connection = testsupport::openSqlite(form, m_folder.filePath(QStringLiteral("rows.db")));
         QString values;
         for (int i = 1; i <= aRows; ++i)
             values += QStringLiteral("%1(%2)").arg(i > 1 ? QStringLiteral(",") : QString()).arg(i);

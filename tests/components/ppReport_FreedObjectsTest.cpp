@@ -16,14 +16,13 @@
 #include "output/ppEngine.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/SqlQuery.h"
-#include "platform/vcl/UdlFile.h"
+#include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -49,15 +48,13 @@ class TimeLimit
 {
 public:
     TimeLimit(std::function<TppReport *()> aReport, int aSoftMs = 20000, int aHardMs = 90000)
-        : m_report(std::move(aReport))
+        : m_soft(
+              [report = std::move(aReport)] {
+                  if (TppReport *printing = report())
+                      printing->Engine()->SetCancelled(true);
+              },
+              aSoftMs)
     {
-        m_soft.setSingleShot(true);
-        QObject::connect(&m_soft, &QTimer::timeout, [this] {
-            m_expired = true;
-            if (TppReport *report = m_report())
-                report->Engine()->SetCancelled(true);
-        });
-        m_soft.start(aSoftMs);
         const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
         m_name = std::string(test->test_suite_name()) + '.' + test->name();
         m_hard = std::thread([this, aHardMs] {
@@ -82,12 +79,10 @@ public:
     TimeLimit &operator=(const TimeLimit &) = delete;
 
     /// The print had to be cancelled: it would have run for ever.
-    bool expired() const { return m_expired; }
+    bool expired() const { return m_soft.fired(); }
 
 private:
-    std::function<TppReport *()> m_report;
-    QTimer m_soft;
-    bool m_expired = false;
+    testsupport::RunWatchdog m_soft;
     std::string m_name;
     std::mutex m_mutex;
     std::condition_variable m_done;
@@ -131,12 +126,7 @@ struct Scene
     /// aDetail follows aMaster on customer_id; a master record without details is left out.
     void link(TppDBPipeline *aMaster, TppDBPipeline *aDetail)
     {
-        aDetail->SetMasterDataPipeline(aMaster);
-        aDetail->SetSkipWhenNoRecords(true);
-        auto *l = vcl::make<TppMasterFieldLink>(form);
-        l->SetMasterFieldName(QStringLiteral("customer_id"));
-        l->SetDetailFieldName(QStringLiteral("customer_id"));
-        l->SetParent(aDetail);
+        testsupport::linkDetails(aMaster, aDetail, QStringLiteral("customer_id"), QStringLiteral("customer_id"), true);
     }
     TppReport *makeReport(TppDataPipeline *aPipeline)
     {
@@ -178,14 +168,7 @@ struct Scene
     /// A child subreport spanning aBand, printing aField of aPipeline in its detail band.
     TppSubReport *subReport(TppBand *aBand, TppDataPipeline *aPipeline, const QString &aField)
     {
-        sub = vcl::make<TppSubReport>(form);
-        sub->setName(QStringLiteral("ppSubReport1"));
-        sub->SetBand(aBand);
-        sub->SetmmBounds(0, 5000, 90000, 5000);
-        sub->CreateReport(dynamic_cast<TppCustomReport *>(aBand->Report()));
-        while (sub->Report()->BandCount() > 0)
-            sub->Report()->Bands(0)->free();
-        sub->SetDataPipeline(aPipeline);
+        sub = comptest::makeSubReport(aBand, QStringLiteral("ppSubReport1"), aPipeline, QRect(0, 5000, 90000, 5000));
         auto *childDetail = band<TppDetailBand>(sub->Report(), QStringLiteral("ppChildDetail"), 5000);
         field(childDetail, QStringLiteral("ppChildItem"), aPipeline, aField, 10000);
         return sub;
@@ -533,10 +516,7 @@ protected:
     void SetUp() override
     {
         m_root = vcl::make<vcl::Component>();
-        m_connection = vcl::make<vcl::db::SqlConnection>(m_root);
-        m_connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
-                                          vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("t.db"))));
-        m_connection->open();
+        m_connection = testsupport::openSqlite(m_root, m_folder.filePath(QStringLiteral("t.db")));
         QSqlQuery q(m_connection->database());
         for (const char *sql :
              {"CREATE TABLE customers (customer_id INTEGER PRIMARY KEY, customer_name TEXT, city_id INTEGER)",

@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -53,11 +52,7 @@ struct Layout
     /// aDetail follows aMaster on customer_id.
     void link(TppDBPipeline *aMaster, TppDBPipeline *aDetail)
     {
-        aDetail->SetMasterDataPipeline(aMaster);
-        auto *l = vcl::make<TppMasterFieldLink>(form);
-        l->SetMasterFieldName(QStringLiteral("customer_id"));
-        l->SetDetailFieldName(QStringLiteral("customer_id"));
-        l->SetParent(aDetail);
+        testsupport::linkDetails(aMaster, aDetail, QStringLiteral("customer_id"), QStringLiteral("customer_id"), true);
     }
     /// A component of the form, named as the designer names them (templates store them by name).
     template <class T>
@@ -233,20 +228,13 @@ protected:
         aReport->setShowPrintDialog(false);
         aReport->setShowCancelDialog(false);
         aReport->setTextFileName(name);
-        bool endless = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            endless = true;
-            aReport->Cancel();
-        });
-        watchdog.start(20000);
+        const testsupport::RunWatchdog watchdog([aReport] { aReport->Cancel(); }, 20000);
         try {
             aReport->Print();
         } catch (const vcl::Exception &e) {
             ADD_FAILURE() << e.message().toStdString();
         }
-        EXPECT_FALSE(endless) << "the print did not end";
+        EXPECT_FALSE(watchdog.fired()) << "the print did not end";
         QFile file(name);
         if (!file.open(QIODevice::ReadOnly))
             return QString(); // nothing printed: no page held a text

@@ -26,7 +26,6 @@
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
 #include "platform/vcl/Printers.h"
-#include "platform/vcl/UdlFile.h"
 #include "tests/support/NeverFitsBand.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
@@ -39,7 +38,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -54,29 +52,6 @@ constexpr int kBand = 10000;
 
 struct CustomerOrders;
 
-/// While it lives, a run that goes on for aSeconds is cancelled: a run that never ends fails the
-/// test rather than hanging it.
-class RunWatchdog
-{
-public:
-    RunWatchdog(TppCustomEngine *aEngine, int aSeconds)
-    {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, aEngine] {
-            m_fired = true;
-            aEngine->SetCancelled(true);
-        });
-        m_timer.start(aSeconds * 1000);
-    }
-    ~RunWatchdog() { EXPECT_FALSE(m_fired) << "the run never ended"; }
-    RunWatchdog(const RunWatchdog &) = delete;
-    RunWatchdog &operator=(const RunWatchdog &) = delete;
-
-private:
-    QTimer m_timer;
-    bool m_fired = false;
-};
-
 /// The band kinds a section subreport prints from.
 enum class SectionBand { Detail, GroupHeader, GroupFooter, Title, Summary };
 
@@ -87,10 +62,7 @@ protected:
     void SetUp() override
     {
         form = vcl::make<vcl::Component>();
-        connection = vcl::make<vcl::db::SqlConnection>(form);
-        connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
-                                        vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("folnex.db"))));
-        connection->open();
+        connection = testsupport::openSqlite(form, m_folder.filePath(QStringLiteral("folnex.db")));
         loadSampleDatabase();
         report = vcl::make<TppReport>(form);
         report->setName(QStringLiteral("ppReport1"));
@@ -135,27 +107,14 @@ protected:
 
     TppDBPipeline *pipeline(const QString &aName, const QString &aSql)
     {
-        auto *query = vcl::make<vcl::db::SqlQuery>(form);
-        query->setConnection(connection);
-        query->sql()->setText(aSql);
-        auto *source = vcl::make<vcl::db::DataSource>(form);
-        source->setDataSet(query);
-        auto *p = vcl::make<TppDBPipeline>(form);
-        p->setName(aName);
-        p->SetDataSource(source);
-        return p;
+        return testsupport::makePipeline(form, connection, aName, aSql);
     }
     /// aDetail follows aMaster on aMasterField = aDetailField; with aSkip a master without details
     /// is left out.
     static void link(TppDBPipeline *aMaster, TppDBPipeline *aDetail, const QString &aMasterField,
                      const QString &aDetailField, bool aSkip = false)
     {
-        aDetail->SetMasterDataPipeline(aMaster);
-        aDetail->SetSkipWhenNoRecords(aSkip);
-        auto *l = vcl::make<TppMasterFieldLink>(aDetail->owner());
-        l->SetMasterFieldName(aMasterField);
-        l->SetDetailFieldName(aDetailField);
-        l->SetParent(aDetail);
+        testsupport::linkDetails(aMaster, aDetail, aMasterField, aDetailField, aSkip);
     }
 
     /// A band of kind T on aReport, traced as aLabel with "#" replaced by aField of aPipeline.
@@ -180,18 +139,7 @@ protected:
     TppSubReport *addSubReport(TppBand *aBand, const QString &aName, TppDBPipeline *aPipeline,
                                TppPrintBehaviorType aBehavior = pbChild)
     {
-        auto *sub = vcl::make<TppSubReport>(form);
-        sub->setName(aName);
-        sub->SetBand(aBand);
-        sub->SetmmBounds(0, 0, 90000, 5000);
-        auto *master = dynamic_cast<TppCustomReport *>(aBand->Report());
-        sub->CreateReport(master);
-        sub->SetPrintBehavior(aBehavior);
-        // The test builds its own bands.
-        while (sub->Report()->BandCount() > 0)
-            sub->Report()->Bands(0)->free();
-        sub->SetDataPipeline(aPipeline);
-        return sub;
+        return comptest::makeSubReport(aBand, aName, aPipeline, QRect(0, 0, 90000, 5000), aBehavior);
     }
     /// Customers 1 and 2 as the report's pipeline with every order of theirs following them.
     std::pair<TppDBPipeline *, TppDBPipeline *> customersAndTheirOrders()
@@ -239,14 +187,16 @@ protected:
     /// aSeconds): answers its message.
     QString stoppedRunMessage(int aSeconds)
     {
-        RunWatchdog watchdog(report->Engine(), aSeconds);
+        const testsupport::RunWatchdog watchdog(report->Engine(), aSeconds * 1000);
+        QString message;
         try {
             printAll();
             ADD_FAILURE() << "the run went on: " << pages.join(u'|').left(300).toStdString();
         } catch (const EPrintError &e) {
-            return e.message();
+            message = e.message();
         }
-        return {};
+        EXPECT_FALSE(watchdog.fired()) << "the run never ended";
+        return message;
     }
     /// Prints the report to the PDF printer and answers the text of each printed page.
     QStringList printedPages() { return testsupport::printedPdfPages(report); }
@@ -1087,11 +1037,9 @@ TEST_P(LongSection, PrintsAllItsPagesAndItsBandGoesOn)
     if (c.band == SectionBand::Summary)
         expected << section;
 
-    QStringList printed;
-    {
-        RunWatchdog watchdog(report->Engine(), 60);
-        printed = printedPages();
-    }
+    const testsupport::RunWatchdog watchdog(report->Engine(), 60000);
+    const QStringList printed = printedPages();
+    EXPECT_FALSE(watchdog.fired()) << "the run never ended";
     int sectionPages = 0;
     const QStringList read = readSectionPages(printed, QStringLiteral("ROW "), QStringLiteral("AFTER|CUST|FOOT"),
                                               QStringLiteral("AFTER|(CUST|ROW)\\s+(\\d+)"), &sectionPages);
@@ -1125,8 +1073,9 @@ TEST_F(SubReportRun, ASectionInAChildReportPrintsAllItsPages)
     setPage(inner->Report());
     addBand<TppDetailBand>(inner->Report(), QStringLiteral("R#"), kBand, rows, QStringLiteral("customer_id"));
     {
-        RunWatchdog watchdog(report->Engine(), 60);
+        const testsupport::RunWatchdog watchdog(report->Engine(), 60000);
         printAll();
+        EXPECT_FALSE(watchdog.fired()) << "the run never ended";
     }
     QStringList traced;
     for (const QString &page : std::as_const(pages))
@@ -1315,17 +1264,12 @@ TEST_P(SectionPageNumbers, PrintWholePagesWithTheirNumbers)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionPageNumbers, ::testing::ValuesIn(kSectionNumbers),
                          [](const auto &i) { return std::string(i.param.name); });
 
-/// The texts a page prints, top to bottom, joined by blanks.
+/// The texts a page prints in reading order (top to bottom, left to right), joined by blanks.
 QString pageTexts(TppPage *aPage)
 {
-    QList<QPair<int, QString>> texts;
-    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
-        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)))
-            texts.append({text->Top(), text->Text()});
-    std::stable_sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList list;
-    for (const auto &t : texts)
-        list.append(t.second);
+    for (const comptest::PlacedText &text : comptest::placedTexts(aPage))
+        list.append(text.text);
     return list.join(u' ');
 }
 
@@ -1470,18 +1414,12 @@ INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionPrintJobs, ::testing::Values(psOne
 
 namespace {
 
-/// The texts on the viewer's page, top to bottom.
+/// The texts on the viewer's page in reading order.
 QStringList shownTexts(TppViewer *aViewer)
 {
-    QList<QPair<int, QString>> texts;
-    TppPage *page = aViewer->ScreenDevice()->GetPage();
-    for (int i = 0; i < page->GetDrawCommandCount(); ++i)
-        if (auto *text = dynamic_cast<TppDrawText *>(page->GetDrawCommand(i)))
-            texts.append({text->Top(), text->Text()});
-    std::stable_sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList list;
-    for (const auto &t : texts)
-        list.append(t.second);
+    for (const comptest::PlacedText &text : comptest::placedTexts(aViewer->ScreenDevice()->GetPage()))
+        list.append(text.text);
     return list;
 }
 
@@ -1599,28 +1537,6 @@ INSTANTIATE_TEST_SUITE_P(SubReportRun, DrillDownRead, ::testing::ValuesIn(kDrill
 
 namespace {
 
-/// The texts of aPage in reading order (top to bottom, left to right), joined by blanks.
-QString readingOrder(TppPage *aPage)
-{
-    struct Placed
-    {
-        int top;
-        int left;
-        QString text;
-    };
-    QList<Placed> texts;
-    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
-        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)))
-            texts.append({text->Top(), text->Left(), text->Text()});
-    std::stable_sort(texts.begin(), texts.end(), [](const Placed &a, const Placed &b) {
-        return a.top != b.top ? a.top < b.top : a.left < b.left;
-    });
-    QStringList list;
-    for (const Placed &t : std::as_const(texts))
-        list.append(t.text);
-    return list.join(u' ');
-}
-
 /// A master table m (forty rows, amt = id × 10) and a detail table d (id mod 6 rows for master id,
 /// n = id × 100 + k from k = 1), listed on the 100 mm page: a header with the page number, a 4 mm
 /// detail band with id and amt and a subreport on d below them, a footer with a label; either a
@@ -1649,13 +1565,7 @@ protected:
     void SetUp() override
     {
         SubReportRun::SetUp();
-        exec(QStringLiteral("create table m (id integer primary key, amt integer)"));
-        exec(QStringLiteral("create table d (n integer primary key, mid integer)"));
-        exec(QStringLiteral("with recursive i(id) as (select 1 union all select id + 1 from i where id < 40) "
-                            "insert into m select id, id * 10 from i"));
-        exec(QStringLiteral("with recursive i(id) as (select 1 union all select id + 1 from i where id < 40), "
-                            "k(k) as (select 1 union all select k + 1 from k where k < 5) "
-                            "insert into d select id * 100 + k, id from i, k where k <= id % 6"));
+        comptest::MasterDetailDatabase::fill(connection);
     }
     /// A DB text of aField on aBand.
     void field(TppBand *aBand, TppDBPipeline *aPipeline, const QString &aField, int aLeft)
@@ -1669,9 +1579,8 @@ protected:
     void build(const RemadeCase &c)
     {
         report->SetPassSetting(c.passes);
-        TppDBPipeline *masters = pipeline(QStringLiteral("plM"), QStringLiteral("select * from m order by id"));
-        TppDBPipeline *details = pipeline(QStringLiteral("plD"), QStringLiteral("select * from d order by mid, n"));
-        link(masters, details, QStringLiteral("id"), QStringLiteral("mid"));
+        TppDBPipeline *masters = comptest::MasterDetailDatabase::masters(form, connection);
+        TppDBPipeline *details = comptest::MasterDetailDatabase::details(form, connection, masters, false);
         report->SetDataPipeline(masters);
         pageNumberText(addBand<TppHeaderBand>(report, QStringLiteral("H"), 6000));
         auto *detail = addBand<TppDetailBand>(report, QStringLiteral("M#"), 4000, masters, QStringLiteral("id"));
@@ -1719,7 +1628,7 @@ TEST_P(RemadePages, AreThePagesOfTheFullRun)
     QMap<int, QString> *drawn = &full;
     report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
         if (drawn && e->DrawPage())
-            (*drawn)[e->AbsolutePageNo()] = readingOrder(e->Page());
+            (*drawn)[e->AbsolutePageNo()] = pageTexts(e->Page());
     };
     const QStringList printedFull = printedPages();
     drawn = nullptr;
@@ -1738,7 +1647,7 @@ TEST_P(RemadePages, AreThePagesOfTheFullRun)
     report->PrintToDevices();
     auto expectShown = [&](const QString &aMoves) {
         const int page = preview->Viewer()->GetAbsolutePageNo();
-        EXPECT_EQ(readingOrder(preview->Viewer()->ScreenDevice()->GetPage()), full.value(page))
+        EXPECT_EQ(pageTexts(preview->Viewer()->ScreenDevice()->GetPage()), full.value(page))
             << "page " << page << " after " << aMoves.toStdString();
     };
     expectShown(QStringLiteral("the preview began"));

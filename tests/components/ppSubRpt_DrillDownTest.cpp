@@ -16,17 +16,12 @@
 #include "output/ppDrwCmd.h"
 #include "output/ppPreview.h"
 #include "output/ppViewr.h"
-#include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
-#include "platform/vcl/UdlFile.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -44,12 +39,11 @@ constexpr int kPage = 100000;
 constexpr int kMargin = 5000;
 constexpr int kBand = 5000;
 constexpr int kRow = 4000;
-constexpr int kMasters = 40;
 
-/// A layout over the masters m (id 1-40, amt = id x 10, two ids to a pair) and their details d
+/// A layout over the masters m (id 1-40, amt = id x 10, two ids to a group g) and their details d
 /// ((id + 1) mod 6 of them, n = id x 100 + k): a header with the page number, a 4 mm detail with
 /// id and amt and below them a drill-down subreport on d opened by a click on the id, a footer
-/// with a label; a group on the pair and a summary with the sum of amt where the case says.
+/// with a label; a group on g and a summary with the sum of amt where the case says.
 struct LayoutCase
 {
     const char *name;
@@ -81,16 +75,14 @@ struct Layout
 /// The texts of a page, a line for each row of texts from the top, the texts of a row from the left.
 QString pageText(TppPage *aPage)
 {
-    std::map<int, std::map<int, QString>> rows;
-    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
-        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)))
-            rows[text->Top()][text->Left()] = text->Text();
     QStringList lines;
-    for (const auto &[top, row] : rows) {
-        QStringList texts;
-        for (const auto &[left, text] : row)
-            texts.append(text);
-        lines.append(texts.join(u' '));
+    int row = 0;
+    for (const comptest::PlacedText &text : comptest::placedTexts(aPage)) {
+        if (lines.isEmpty() || text.top != row)
+            lines.append(text.text);
+        else
+            lines.last() += u' ' + text.text;
+        row = text.top;
     }
     return lines.join(QStringLiteral(" | "));
 }
@@ -103,19 +95,8 @@ protected:
         // A message box would wait for an answer nobody gives: it fails the test instead.
         vcl::ModalRunner::setCurrent(&m_noQuestions);
         base = vcl::make<vcl::Component>();
-        connection = vcl::make<vcl::db::SqlConnection>(base);
-        connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
-                                        vcl::db::InitString::quote(m_folder.filePath(QStringLiteral("md.db"))));
-        connection->open();
-        QSqlQuery q(connection->database());
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE m (id INTEGER PRIMARY KEY, amt INTEGER, pair INTEGER)")));
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE d (master_id INTEGER, n INTEGER)")));
-        for (int id = 1; id <= kMasters; ++id) {
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO m VALUES (%1, %2, %3)").arg(id).arg(id * 10).arg((id + 1) / 2)))
-                << q.lastError().text().toStdString();
-            for (int k = 1; k <= (id + 1) % 6; ++k)
-                ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO d VALUES (%1, %2)").arg(id).arg(id * 100 + k)));
-        }
+        m_database = std::make_unique<comptest::MasterDetailDatabase>(base, 1);
+        ASSERT_FALSE(HasFailure());
         // The preview window as the report's preview flow opens it, not modal, so the test goes on
         // while it shows.
         shown = make();
@@ -147,17 +128,10 @@ protected:
         Layout l;
         l.form = vcl::make<vcl::Component>();
         m_forms.append(l.form);
-        TppDBPipeline *masters = comptest::makePipeline(
-            l.form, connection, QStringLiteral("plMasters"),
-            QStringLiteral("SELECT * FROM m WHERE id <= %1 ORDER BY id").arg(c.rows));
-        TppDBPipeline *details = comptest::makePipeline(l.form, connection, QStringLiteral("plDetails"),
-                                                        QStringLiteral("SELECT * FROM d ORDER BY master_id, n"));
-        details->SetMasterDataPipeline(masters);
-        details->SetSkipWhenNoRecords(false);
-        auto *link = vcl::make<TppMasterFieldLink>(l.form);
-        link->SetMasterFieldName(QStringLiteral("id"));
-        link->SetDetailFieldName(QStringLiteral("master_id"));
-        link->SetParent(details);
+        TppDBPipeline *masters = comptest::MasterDetailDatabase::masters(l.form, m_database->connection, c.rows);
+        TppDBPipeline *details = comptest::MasterDetailDatabase::details(l.form, m_database->connection, masters, false);
+        masters->Open();
+        details->Open();
 
         l.report = vcl::make<TppReport>(l.form);
         l.report->setName(QStringLiteral("ppReport1"));
@@ -181,7 +155,7 @@ protected:
             auto *group = vcl::make<TppGroup>(l.form);
             group->SetReport(l.report);
             group->SetDataPipeline(masters);
-            group->SetBreakName(QStringLiteral("pair"));
+            group->SetBreakName(QStringLiteral("g"));
             auto *groupHeader = vcl::make<TppGroupHeaderBand>(l.form);
             groupHeader->SetGroup(group);
             groupHeader->SetmmHeight(kBand);
@@ -198,14 +172,7 @@ protected:
             field<TppDBCalc>(summary, masters, QStringLiteral("amt"), 30000);
         }
 
-        l.sub = vcl::make<TppSubReport>(l.form);
-        l.sub->setName(QStringLiteral("ppDetails"));
-        l.sub->SetBand(detail);
-        l.sub->CreateReport(l.report);
-        while (l.sub->Report()->BandCount() > 0)
-            l.sub->Report()->Bands(0)->free();
-        l.sub->SetDataPipeline(details);
-        l.sub->SetmmBounds(0, kRow, 90000, kRow);
+        l.sub = comptest::makeSubReport(detail, QStringLiteral("ppDetails"), details, QRect(0, kRow, 90000, kRow));
         auto *childDetail = band<TppDetailBand>(l.sub->Report(), kRow);
         field<TppDBText>(childDetail, details, QStringLiteral("n"), 10000);
         l.sub->SetDrillDownComponent(id);
@@ -218,14 +185,12 @@ protected:
     static QStringList fullRun(const Layout &aLayout)
     {
         std::map<int, QString> pages;
-        auto *device = vcl::make<TppDevice>(nullptr);
-        device->OnPageReceive = [&pages](TppDevice *aDevice, TppPage *aPage) {
-            if (aDevice->PageWanted() && !aDevice->SkipPage())
-                pages[aPage->AbsolutePageNo()] = pageText(aPage);
-        };
-        device->SetPublisher(aLayout.report->Publisher());
-        aLayout.report->PrintToDevices();
-        device->free();
+        {
+            comptest::PageCollector collector(aLayout.report, pageText);
+            aLayout.report->PrintToDevices();
+            for (const auto &[no, text] : std::as_const(collector.pages))
+                pages[no] = text;
+        }
         QStringList list;
         for (const auto &[no, text] : pages)
             list.append(text);
@@ -279,7 +244,6 @@ protected:
     /// The printer of every layout, from the start.
     testsupport::PdfPrinter pdf;
     vcl::Component *base = nullptr;
-    vcl::db::SqlConnection *connection = nullptr;
     Layout shown;
     TppPrintPreview *window = nullptr;
 
@@ -309,7 +273,7 @@ private:
         return c;
     }
 
-    QTemporaryDir m_folder;
+    std::unique_ptr<comptest::MasterDetailDatabase> m_database;
     QList<vcl::Component *> m_forms;
     comptest::NoQuestions m_noQuestions;
 };

@@ -59,6 +59,15 @@ vcl::FakePrinterBackend *installPrinters(const QList<vcl::FakePrinterBackend::Pr
     return raw;
 }
 
+vcl::db::SqlConnection *openSqlite(vcl::Component *aOwner, const QString &aFile)
+{
+    auto *connection = vcl::make<vcl::db::SqlConnection>(aOwner);
+    connection->setConnectionString(QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
+                                    vcl::db::InitString::quote(aFile));
+    connection->open();
+    return connection;
+}
+
 vcl::db::SqlConnection *openSampleCopy(vcl::Component *aOwner, const QString &aFolder)
 {
     const QString file = QDir(aFolder).filePath(QStringLiteral("folnex.db"));
@@ -85,6 +94,17 @@ TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aCon
     p->setName(aName);
     p->SetDataSource(source);
     return p;
+}
+
+void linkDetails(TppDBPipeline *aMaster, TppDBPipeline *aDetail, const QString &aMasterField,
+                 const QString &aDetailField, bool aSkipWhenNoRecords)
+{
+    aDetail->SetMasterDataPipeline(aMaster);
+    aDetail->SetSkipWhenNoRecords(aSkipWhenNoRecords);
+    auto *link = vcl::make<TppMasterFieldLink>(aDetail->owner());
+    link->SetMasterFieldName(aMasterField);
+    link->SetDetailFieldName(aDetailField);
+    link->SetParent(aDetail);
 }
 
 QString dataPath(const QString &relative) { return QStringLiteral(FOLIONEX_TEST_DATA "/") + relative; }
@@ -163,20 +183,30 @@ void setPage(TppProducer *aReport, int aMMWidth, int aMMHeight, int aMMMargin)
 
 bool requestAllPages(TppCustomReport *aReport)
 {
-    bool endless = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        endless = true;
-        aReport->Engine()->SetCancelled(true);
-    });
-    watchdog.start(10000);
+    const RunWatchdog watchdog(aReport->Engine(), 10000);
     auto *request = vcl::make<TppPageRequest>();
     request->setPageSetting(psAll);
     const auto freeRequest = qScopeGuard([request] { request->free(); });
     aReport->PageRequest(aReport->Publisher(), request);
-    return !endless;
+    return !watchdog.fired();
 }
+
+RunWatchdog::RunWatchdog(std::function<void()> aCancel, int aMs) : m_timer(std::make_unique<QTimer>())
+{
+    m_timer->setSingleShot(true);
+    QObject::connect(m_timer.get(), &QTimer::timeout, [this, cancel = std::move(aCancel)] {
+        m_fired = true;
+        cancel();
+    });
+    m_timer->start(aMs);
+}
+
+RunWatchdog::RunWatchdog(TppCustomEngine *aEngine, int aMs)
+    : RunWatchdog([aEngine] { aEngine->SetCancelled(true); }, aMs)
+{
+}
+
+RunWatchdog::~RunWatchdog() = default;
 
 QStringList printedPdfPages(TppProducer *aReport)
 {

@@ -2,6 +2,8 @@
 #pragma once
 #include "platform/vcl/Printers.h"
 
+class QTimer;
+class TppCustomEngine;
 class TppCustomReport;
 class TppDBPipeline;
 class TppProducer;
@@ -43,6 +45,8 @@ vcl::FakePrinterBackend::Printer officePrinter(int aDpi = 600);
 /// backend and refreshes the shared printer list; answers the backend, which the list owns.
 vcl::FakePrinterBackend *installPrinters(const QList<vcl::FakePrinterBackend::Printer> &printers,
                                          const QString &defaultName);
+/// An SQLite connection, owned by aOwner and open, on the file aFile, made empty when it is not there.
+vcl::db::SqlConnection *openSqlite(vcl::Component *aOwner, const QString &aFile);
 /// An SQLite connection, owned by aOwner and open, on a copy of the bundled sample database
 /// (folnex.db) in aFolder, which the test may change; null (and a test failure) when the copy fails.
 vcl::db::SqlConnection *openSampleCopy(vcl::Component *aOwner, const QString &aFolder);
@@ -50,6 +54,10 @@ vcl::db::SqlConnection *openSampleCopy(vcl::Component *aOwner, const QString &aF
 /// opened.
 TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aConnection, const QString &aName,
                             const QString &aSql);
+/// aDetail follows aMaster on aMasterField = aDetailField, the link owned by aDetail's owner; with
+/// aSkipWhenNoRecords a master without details is left out.
+void linkDetails(TppDBPipeline *aMaster, TppDBPipeline *aDetail, const QString &aMasterField,
+                 const QString &aDetailField, bool aSkipWhenNoRecords);
 /// What a program (pdfinfo, pdftotext ...) writes to its standard output, run to its end; a test
 /// failure when it does not end within a minute.
 QString runTool(const QString &aProgram, const QStringList &aArguments);
@@ -67,6 +75,25 @@ QStringList pdfPageTexts(const QString &aFile);
 /// ended after ten seconds is cancelled and the call answers false, so that a test fails rather
 /// than hangs. An error of the run passes on.
 bool requestAllPages(TppCustomReport *aReport);
+
+/// A time limit for a run that may never end, while it lives: after aMs aCancel runs (it cancels
+/// the run, which then ends) and fired() is true, so that the test fails rather than hangs.
+class RunWatchdog
+{
+public:
+    RunWatchdog(std::function<void()> aCancel, int aMs);
+    /// Cancels aEngine's run.
+    RunWatchdog(TppCustomEngine *aEngine, int aMs);
+    ~RunWatchdog();
+    RunWatchdog(const RunWatchdog &) = delete;
+    RunWatchdog &operator=(const RunWatchdog &) = delete;
+    /// The run had to be cancelled.
+    bool fired() const { return m_fired; }
+
+private:
+    std::unique_ptr<QTimer> m_timer;
+    bool m_fired = false;
+};
 /// Prints aReport as printToFile does, on the PDF printer (the printer backend while it prints,
 /// the report's page kept as it was set), and answers the text of each printed page as
 /// pdftotext -layout reads it; a test failure when the print stops with an error.
