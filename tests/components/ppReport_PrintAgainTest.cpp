@@ -124,6 +124,7 @@ enum class Step {
     Reset,     ///< Reset
     Release,   ///< ReleaseDataPipelines
     UseOrders, ///< the report's pipeline becomes "orders" (following "customers")
+    CloseAll,  ///< every pipeline of the form closed, as a program lets its data go
 };
 
 struct SequenceCase
@@ -160,6 +161,22 @@ void customersThenOrders(Layout &aLayout, bool aFinal)
     aLayout.text(aLayout.band<TppDetailBand>(5000), orders, QStringLiteral("order_id"));
 }
 
+/// Customers 1 to 3 and their orders, the orders following the customers; customer 3 has no
+/// orders. The detail prints the customer number of the report's pipeline: the customers', or the
+/// orders' in the final state (the text follows the report to its new pipeline).
+void customerWithoutOrdersThenOrders(Layout &aLayout, bool aFinal)
+{
+    TppDBPipeline *customers = aLayout.pipeline(
+        QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
+    TppDBPipeline *orders = aLayout.pipeline(QStringLiteral("plOrders"),
+                                             QStringLiteral("select * from orders where customer_id <= 2 "
+                                                            "order by customer_id, order_id"));
+    aLayout.link(customers, orders);
+    TppDataPipeline *reportPipeline = aFinal ? orders : customers;
+    aLayout.report->SetDataPipeline(reportPipeline);
+    aLayout.text(aLayout.band<TppDetailBand>(5000), reportPipeline, QStringLiteral("customer_id"));
+}
+
 const SequenceCase kSequences[] = {
     // Every print of a report without data gives the pages its NoDataBehaviors ask for (none), a
     // Reset in between or not.
@@ -182,6 +199,11 @@ const SequenceCase kSequences[] = {
     {"ReportPipelineChangedThenReleased", customersThenOrders,
      {Step::Print, Step::UseOrders, Step::Print, Step::Release, Step::Check},
      "1439"},
+    // The same, the customers ending on one without orders (so that the print on the orders
+    // finds none): once every pipeline was closed, the orders no longer count as having none.
+    {"ReportPipelineChangedAfterACustomerWithoutOrdersThenClosed", customerWithoutOrdersThenOrders,
+     {Step::Print, Step::UseOrders, Step::Print, Step::Release, Step::CloseAll, Step::Reset, Step::Check, Step::Check},
+     "2"},
 };
 
 /// A report under test and a fresh one built directly in the final state, each on a copy of the
@@ -291,6 +313,10 @@ TEST_P(PrintAgain, PrintsWhatAFreshReportPrints)
             break;
         case Step::UseOrders:
             m_tested.report->SetDataPipeline(m_tested.pipelines.value(QStringLiteral("plOrders")));
+            break;
+        case Step::CloseAll:
+            for (TppDBPipeline *pipeline : std::as_const(m_tested.pipelines))
+                pipeline->Close();
             break;
         }
     }
