@@ -147,33 +147,35 @@ void noOrders(Layout &aLayout, TppNoDataBehaviors aBehaviors)
     aLayout.text(aLayout.band<TppDetailBand>(5000), none, QStringLiteral("order_id"));
 }
 
-/// Customers 1 and 2 and their orders, the orders following the customers; the detail prints the
-/// order numbers. The report's pipeline is the customers', or the orders' in the final state.
-void customersThenOrders(Layout &aLayout, bool aFinal)
+/// The customers up to aLastCustomer and the orders of customers 1 and 2, the orders following
+/// the customers; the report's pipeline is the customers', or the orders' in the final state.
+/// Answers the report's pipeline.
+TppDBPipeline *customersThenOrders(Layout &aLayout, bool aFinal, int aLastCustomer)
 {
     TppDBPipeline *customers = aLayout.pipeline(
-        QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 2 order by customer_id"));
+        QStringLiteral("plCustomers"),
+        QStringLiteral("select * from customers where customer_id <= %1 order by customer_id").arg(aLastCustomer));
     TppDBPipeline *orders = aLayout.pipeline(QStringLiteral("plOrders"),
                                              QStringLiteral("select * from orders where customer_id <= 2 "
                                                             "order by customer_id, order_id"));
     aLayout.link(customers, orders);
     aLayout.report->SetDataPipeline(aFinal ? orders : customers);
-    aLayout.text(aLayout.band<TppDetailBand>(5000), orders, QStringLiteral("order_id"));
+    return aFinal ? orders : customers;
 }
 
-/// Customers 1 to 3 and their orders, the orders following the customers; customer 3 has no
-/// orders. The detail prints the customer number of the report's pipeline: the customers', or the
-/// orders' in the final state (the text follows the report to its new pipeline).
+/// Customers 1 and 2 and their orders; the detail prints the order numbers.
+void customersThenOrders(Layout &aLayout, bool aFinal)
+{
+    customersThenOrders(aLayout, aFinal, 2);
+    aLayout.text(aLayout.band<TppDetailBand>(5000), aLayout.pipelines.value(QStringLiteral("plOrders")),
+                 QStringLiteral("order_id"));
+}
+
+/// Customers 1 to 3 and their orders; customer 3 has none. The detail prints the customer number
+/// of the report's pipeline (the text follows the report to its new pipeline).
 void customerWithoutOrdersThenOrders(Layout &aLayout, bool aFinal)
 {
-    TppDBPipeline *customers = aLayout.pipeline(
-        QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
-    TppDBPipeline *orders = aLayout.pipeline(QStringLiteral("plOrders"),
-                                             QStringLiteral("select * from orders where customer_id <= 2 "
-                                                            "order by customer_id, order_id"));
-    aLayout.link(customers, orders);
-    TppDataPipeline *reportPipeline = aFinal ? orders : customers;
-    aLayout.report->SetDataPipeline(reportPipeline);
+    TppDBPipeline *reportPipeline = customersThenOrders(aLayout, aFinal, 3);
     aLayout.text(aLayout.band<TppDetailBand>(5000), reportPipeline, QStringLiteral("customer_id"));
 }
 
