@@ -201,6 +201,11 @@ const SequenceCase kSequences[] = {
     {"ReportPipelineChangedThenReleased", customersThenOrders,
      {Step::Print, Step::UseOrders, Step::Print, Step::Release, Step::Check},
      "1439"},
+    // Orders printed beside their customers: after the program closed every pipeline and reset
+    // the report, the next print opens the orders again instead of printing them blank.
+    {"OrdersBesideCustomersAfterEveryPipelineClosed", [](Layout &aLayout, bool) { customersThenOrders(aLayout, false); },
+     {Step::Print, Step::CloseAll, Step::Reset, Step::Check, Step::Check},
+     "119"},
     // The same, the customers ending on one without orders (so that the print on the orders
     // finds none): once every pipeline was closed, the orders no longer count as having none.
     {"ReportPipelineChangedAfterACustomerWithoutOrdersThenClosed", customerWithoutOrdersThenOrders,
