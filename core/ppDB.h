@@ -511,6 +511,9 @@ protected:
     /// of the links (positioning stays off until the next preparation).
     void InitLinking();
     void ResetLinking();
+    /// Drops what linked positioning learnt about the records (that the master's record has none,
+    /// the keys read, where the master's ranges lie): true only of the records it was learnt on.
+    void forgetLinkedRecords();
     /// The linked BOF and EOF tests: before the first (after the last) record of the master's range.
     bool IsBeforeLinkRange();
     bool IsAfterLinkRange();

@@ -195,6 +195,9 @@ void TppDataPipeline::Close()
     SendEventNotify(this, ciPipelineClosing, nullptr);
     CloseDataSet();
     m_positionFlags = {};
+    // Reopened, a detail must not go on taking the master record it last stood on for one without
+    // details: it would have no records until its master moved again, and a report on it none.
+    forgetLinkedRecords();
     DataChanged();
     FireEvent(OnClose, ciPipelineClose);
 }
@@ -579,16 +582,21 @@ void TppDataPipeline::InitLinking()
         if (GetActive())
             DataFirst();
         m_recordNo = 0;
-        m_noLinkRecords = false;
-        m_masterKeysRecordNo = m_detailKeysRecordNo = -1;
+        forgetLinkedRecords();
         m_masterKeyValues = QVariantList(GetLinkCount());
         m_detailKeyValues = QVariantList(GetLinkCount());
-        if (m_linkRangeIndex)
-            m_linkRangeIndex->Clear();
-        else
+        if (!m_linkRangeIndex)
             m_linkRangeIndex = std::make_unique<TppLinkRangeIndex>();
     }
     m_linkingReady = true;
+}
+
+void TppDataPipeline::forgetLinkedRecords()
+{
+    m_noLinkRecords = false;
+    m_masterKeysRecordNo = m_detailKeysRecordNo = -1;
+    if (m_linkRangeIndex)
+        m_linkRangeIndex->Clear();
 }
 
 void TppDataPipeline::ResetLinking()

@@ -167,6 +167,10 @@ void TppEngine::openPipelines()
             if (lookup && !m_extraPipelines.contains(pipeline)) {
                 m_extraPipelines.append(pipeline);
                 openPipeline(pipeline);
+            } else if (lookup && !pipeline->GetActive()) {
+                // Opened by an earlier run and closed by the program since: printed closed, its
+                // fields would stay blank in every run until the pipelines were released.
+                openPipeline(pipeline);
             }
         }
     }

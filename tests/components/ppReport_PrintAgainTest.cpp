@@ -119,6 +119,7 @@ enum class Step {
     Reset,     ///< Reset
     Release,   ///< ReleaseDataPipelines
     UseOrders, ///< the report's pipeline becomes "orders" (following "customers")
+    CloseAll,  ///< every pipeline of the form closed, as a program lets its data go
 };
 
 struct SequenceCase
@@ -141,18 +142,36 @@ void noOrders(Layout &aLayout, TppNoDataBehaviors aBehaviors)
     aLayout.text(aLayout.band<TppDetailBand>(5000), none, QStringLiteral("order_id"));
 }
 
-/// Customers 1 and 2 and their orders, the orders following the customers; the detail prints the
-/// order numbers. The report's pipeline is the customers', or the orders' in the final state.
-void customersThenOrders(Layout &aLayout, bool aFinal)
+/// The customers up to aLastCustomer and the orders of customers 1 and 2, the orders following
+/// the customers; the report's pipeline is the customers', or the orders' in the final state.
+/// Answers the report's pipeline.
+TppDBPipeline *customersThenOrders(Layout &aLayout, bool aFinal, int aLastCustomer)
 {
     TppDBPipeline *customers = aLayout.pipeline(
-        QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 2 order by customer_id"));
+        QStringLiteral("plCustomers"),
+        QStringLiteral("select * from customers where customer_id <= %1 order by customer_id").arg(aLastCustomer));
     TppDBPipeline *orders = aLayout.pipeline(QStringLiteral("plOrders"),
                                              QStringLiteral("select * from orders where customer_id <= 2 "
                                                             "order by customer_id, order_id"));
     aLayout.link(customers, orders);
     aLayout.report->SetDataPipeline(aFinal ? orders : customers);
-    aLayout.text(aLayout.band<TppDetailBand>(5000), orders, QStringLiteral("order_id"));
+    return aFinal ? orders : customers;
+}
+
+/// Customers 1 and 2 and their orders; the detail prints the order numbers.
+void customersThenOrders(Layout &aLayout, bool aFinal)
+{
+    customersThenOrders(aLayout, aFinal, 2);
+    aLayout.text(aLayout.band<TppDetailBand>(5000), aLayout.pipelines.value(QStringLiteral("plOrders")),
+                 QStringLiteral("order_id"));
+}
+
+/// Customers 1 to 3 and their orders; customer 3 has none. The detail prints the customer number
+/// of the report's pipeline (the text follows the report to its new pipeline).
+void customerWithoutOrdersThenOrders(Layout &aLayout, bool aFinal)
+{
+    TppDBPipeline *reportPipeline = customersThenOrders(aLayout, aFinal, 3);
+    aLayout.text(aLayout.band<TppDetailBand>(5000), reportPipeline, QStringLiteral("customer_id"));
 }
 
 const SequenceCase kSequences[] = {
@@ -177,6 +196,16 @@ const SequenceCase kSequences[] = {
     {"ReportPipelineChangedThenReleased", customersThenOrders,
      {Step::Print, Step::UseOrders, Step::Print, Step::Release, Step::Check},
      "1439"},
+    // Orders printed beside their customers: after the program closed every pipeline and reset
+    // the report, the next print opens the orders again instead of printing them blank.
+    {"OrdersBesideCustomersAfterEveryPipelineClosed", [](Layout &aLayout, bool) { customersThenOrders(aLayout, false); },
+     {Step::Print, Step::CloseAll, Step::Reset, Step::Check, Step::Check},
+     "119"},
+    // The same, the customers ending on one without orders (so that the print on the orders
+    // finds none): once every pipeline was closed, the orders no longer count as having none.
+    {"ReportPipelineChangedAfterACustomerWithoutOrdersThenClosed", customerWithoutOrdersThenOrders,
+     {Step::Print, Step::UseOrders, Step::Print, Step::Release, Step::CloseAll, Step::Reset, Step::Check, Step::Check},
+     "2"},
 };
 
 /// A report under test and a fresh one built directly in the final state, each on a copy of the
@@ -279,6 +308,10 @@ TEST_P(PrintAgain, PrintsWhatAFreshReportPrints)
             break;
         case Step::UseOrders:
             m_tested.report->SetDataPipeline(m_tested.pipelines.value(QStringLiteral("plOrders")));
+            break;
+        case Step::CloseAll:
+            for (TppDBPipeline *pipeline : std::as_const(m_tested.pipelines))
+                pipeline->Close();
             break;
         }
     }
