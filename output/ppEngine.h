@@ -237,6 +237,9 @@ private:
     /// it.
     void holdPipeline(TppDataPipeline *aPipeline);
     void openPipeline(TppDataPipeline *aPipeline);
+    /// Opens aPipeline, which the engine opens beside the ones it traverses, and keeps it to close
+    /// with them; kept by an earlier run, it is opened again only if it was closed since.
+    void openExtraPipeline(TppDataPipeline *aPipeline);
     void advanceAndCheckBreaks();
     void checkBreaks(TppDataPipeline *aPipeline);
     void startBreaks();

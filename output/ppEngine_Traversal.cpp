@@ -136,6 +136,18 @@ void TppEngine::openPipeline(TppDataPipeline *aPipeline)
         Report()->PrintError(EPrintError(cannotOpen));
 }
 
+void TppEngine::openExtraPipeline(TppDataPipeline *aPipeline)
+{
+    if (!m_extraPipelines.contains(aPipeline))
+        m_extraPipelines.append(aPipeline);
+    else if (aPipeline->GetActive())
+        return;
+    // Kept from an earlier run and closed by the program since: printed closed, its fields would
+    // stay blank (the page style's records would end the run on a closed dataset) until the
+    // pipelines were released.
+    openPipeline(aPipeline);
+}
+
 void TppEngine::openPipelines()
 {
     TppCustomReport *report = Report();
@@ -164,14 +176,8 @@ void TppEngine::openPipelines()
             TppDataPipeline *pipeline = component->DataPipeline();
             const bool lookup = pipeline && pipeline != m_reportPipeline && pipeline != m_detailPipeline;
             component->SetLookupPipeline(lookup && component->IsDataAware());
-            if (lookup && !m_extraPipelines.contains(pipeline)) {
-                m_extraPipelines.append(pipeline);
-                openPipeline(pipeline);
-            } else if (lookup && !pipeline->GetActive()) {
-                // Opened by an earlier run and closed by the program since: printed closed, its
-                // fields would stay blank in every run until the pipelines were released.
-                openPipeline(pipeline);
-            }
+            if (lookup)
+                openExtraPipeline(pipeline);
         }
     }
     if (m_reportPipeline) {
@@ -190,10 +196,7 @@ void TppEngine::openPipelines()
     }
     // The page style whose records turn the pages starts each run at its first record.
     if (TppDataPipeline *style = pageStylePipeline(); style && style != m_detailPipeline && style != m_reportPipeline) {
-        if (!m_extraPipelines.contains(style)) {
-            m_extraPipelines.append(style);
-            openPipeline(style);
-        }
+        openExtraPipeline(style);
         style->First();
     }
     if (NoData())
@@ -285,9 +288,17 @@ void TppEngine::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOpera
 void TppEngine::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)
 {
     inherited::EventNotify(aCommunicator, aEventID, aParams);
-    if (aEventID == ciPipelineClose)
-        if (auto *pipeline = dynamic_cast<TppDataPipeline *>(aCommunicator))
-            forgetPipeline(pipeline, false);
+    if (aEventID != ciPipelineClose)
+        return;
+    auto *pipeline = dynamic_cast<TppDataPipeline *>(aCommunicator);
+    if (!pipeline)
+        return;
+    forgetPipeline(pipeline, false);
+    // Closed by the program between prints: the pages of the run so far were made on its records,
+    // and made again from their saved places they would read it closed or off its place. The next
+    // print starts a new run, which opens it again.
+    if (TppCustomReport *main = mainReport(); main && !main->Printing())
+        main->Reset();
 }
 
 // ---- records and breaks ---------------------------------------------------------------------------------

@@ -120,6 +120,7 @@ enum class Step {
     Release,   ///< ReleaseDataPipelines
     UseOrders, ///< the report's pipeline becomes "orders" (following "customers")
     CloseAll,  ///< every pipeline of the form closed, as a program lets its data go
+    CloseDataSets, ///< every dataset under the pipelines closed, the pipelines closing with them
 };
 
 struct SequenceCase
@@ -174,6 +175,29 @@ void customerWithoutOrdersThenOrders(Layout &aLayout, bool aFinal)
     aLayout.text(aLayout.band<TppDetailBand>(5000), reportPipeline, QStringLiteral("customer_id"));
 }
 
+/// Customers 1 and 2; beside a child subreport listing their orders, the detail prints an order
+/// number of its own.
+void orderBesideItsSubReport(Layout &aLayout, bool)
+{
+    customersThenOrders(aLayout, false, 2);
+    TppDBPipeline *orders = aLayout.pipelines.value(QStringLiteral("plOrders"));
+    TppDetailBand *detail = aLayout.band<TppDetailBand>(10000);
+    aLayout.text(detail, orders, QStringLiteral("order_id"));
+    TppSubReport *sub = aLayout.subReport(detail, orders);
+    aLayout.text(aLayout.band<TppDetailBand>(5000, sub->Report()), orders, QStringLiteral("order_id"));
+}
+
+/// No pipeline of the report's own: the customers 1 to 3 turn the pages of its page style, which
+/// prints a label on each.
+void pagesTurnedByTheStyle(Layout &aLayout, bool)
+{
+    TppDBPipeline *customers = aLayout.pipeline(
+        QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
+    auto *style = aLayout.band<TppPageStyle>(5000);
+    style->SetDataPipeline(customers);
+    aLayout.label(style, QStringLiteral("Styled"));
+}
+
 const SequenceCase kSequences[] = {
     // Every print of a report without data gives the pages its NoDataBehaviors ask for (none), a
     // Reset in between or not.
@@ -206,6 +230,25 @@ const SequenceCase kSequences[] = {
     {"ReportPipelineChangedAfterACustomerWithoutOrdersThenClosed", customerWithoutOrdersThenOrders,
      {Step::Print, Step::UseOrders, Step::Print, Step::Release, Step::CloseAll, Step::Reset, Step::Check, Step::Check},
      "2"},
+    // Every pipeline (or dataset) closed, without a Reset: the detail's own text prints each
+    // customer's first order again, not the last one the subreport left the orders on.
+    {"OrderBesideItsSubReportAfterEveryPipelineClosed", orderBesideItsSubReport,
+     {Step::Print, Step::CloseAll, Step::Check, Step::Check},
+     "120"},
+    {"OrderBesideItsSubReportAfterEveryDataSetClosed", orderBesideItsSubReport,
+     {Step::Print, Step::CloseDataSets, Step::Check, Step::Check},
+     "120"},
+    // The pipeline that turns the pages closed, with or without a Reset: the next print opens it
+    // again and starts from its first record, instead of failing on a closed dataset.
+    {"PageStyleRecordsAfterEveryPipelineClosed", pagesTurnedByTheStyle,
+     {Step::Print, Step::CloseAll, Step::Check, Step::Check},
+     "Styled"},
+    {"PageStyleRecordsAfterEveryDataSetClosed", pagesTurnedByTheStyle,
+     {Step::Print, Step::CloseDataSets, Step::Check, Step::Check},
+     "Styled"},
+    {"PageStyleRecordsAfterEveryPipelineClosedAndAReset", pagesTurnedByTheStyle,
+     {Step::Print, Step::CloseAll, Step::Reset, Step::Check, Step::Check},
+     "Styled"},
 };
 
 /// A report under test and a fresh one built directly in the final state, each on a copy of the
@@ -312,6 +355,10 @@ TEST_P(PrintAgain, PrintsWhatAFreshReportPrints)
         case Step::CloseAll:
             for (TppDBPipeline *pipeline : std::as_const(m_tested.pipelines))
                 pipeline->Close();
+            break;
+        case Step::CloseDataSets:
+            for (TppDBPipeline *pipeline : std::as_const(m_tested.pipelines))
+                pipeline->DataSource()->dataSet()->close();
             break;
         }
     }
