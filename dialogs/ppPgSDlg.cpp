@@ -11,6 +11,7 @@
 #include "dialogs/ppDlgUtils.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -288,10 +289,12 @@ void TppPageSetupDialog::create(vcl::Component *aOwner)
     // Paper Source
     QWidget *source = sheet("Paper Source");
     m_captions.append({label(source, "lblPaperTray", 8, 8), 221});
-    lbxBinNames = new QListWidget(source);
+    auto *bins = new vcl::ListBox(source);
+    lbxBinNames = bins;
     lbxBinNames->setObjectName(QStringLiteral("lbxBinNames"));
     lbxBinNames->setGeometry(8, 26, 285, 190);
-    QObject::connect(lbxBinNames, &QListWidget::itemClicked, this, [this] { vcl::guarded([this] { lbxBinNamesClick(); }); });
+    // A tray chosen with a click or the arrow keys is the layout's tray.
+    QObject::connect(bins, &vcl::ListBox::itemChosen, this, [this] { vcl::guarded([this] { lbxBinNamesClick(); }); });
 
     // Layout
     QWidget *layout = sheet("Layout");

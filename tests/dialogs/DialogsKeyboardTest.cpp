@@ -23,6 +23,7 @@
 #include "dialogs/ppNewDlg.h"
 #include "dialogs/ppPSDlg.h"
 #include "dialogs/ppPTFDlg.h"
+#include "dialogs/ppPgSDlg.h"
 #include "dialogs/ppPosDlg.h"
 #include "output/ppPDlg.h"
 #include "platform/vcl/DataLinkDialog.h"
@@ -640,6 +641,32 @@ QStringList arrowGroups(KeyboardFixture &aFixture)
     return seen;
 }
 
+/// Page setup's paper source list: Down from the upper tray to the manual feed makes it the
+/// layout's tray.
+QStringList arrowPageSetupBins(KeyboardFixture &aFixture)
+{
+    vcl::FakePrinterBackend::Printer office = testsupport::officePrinter();
+    office.caps.binNames = {QStringLiteral("Upper tray"), QStringLiteral("Manual feed")};
+    office.caps.binCodes = {1, 4};
+    aFixture.backend = testsupport::installPrinters({office}, office.name);
+    aFixture.report->PrinterSetup()->setPrinterName(office.name);
+    aFixture.report->PrinterSetup()->setBinName(QStringLiteral("Upper tray"));
+    QStringList seen;
+    auto *dialog = static_cast<TppPageSetupDialog *>(ppMakeForm<TppCustomPageSetupDialog>(nullptr));
+    dialog->SetReport(aFixture.report);
+    dialog->SetLanguageIndex(0);
+    const int result = KeyboardFixture::runModal(dialog, [&] {
+        dialog->pgcPageSetup->setCurrentIndex(dialog->pgcPageSetup->indexOf(dialog->lbxBinNames->parentWidget()));
+        tabTo(dialog, dialog->lbxBinNames);
+        press(dialog, Qt::Key_Down);
+        seen << dialog->lbxBinNames->currentItem()->text();
+        click(dialog->btnOK);
+    });
+    dialog->free();
+    seen << QString::number(result) << aFixture.report->PrinterSetup()->BinName();
+    return seen;
+}
+
 const ArrowCase kArrowCases[] = {
     {"Data_UpToNone", arrowData, {QStringLiteral("<none>")}},
     {"TemplateOpen_DownToBo", arrowTemplateOpen, {QStringLiteral("Bo"), QStringLiteral("Bo"), QStringLiteral("Bo")}},
@@ -648,6 +675,8 @@ const ArrowCase kArrowCases[] = {
      {QStringLiteral("C"), QStringLiteral("A,B"), QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("12")}},
     {"Groups_DownToTheSecondGroup", arrowGroups,
      {QStringLiteral("1"), QStringLiteral("NewPage"), QStringLiteral("ok"), QStringLiteral("0 1")}},
+    {"PageSetup_DownToTheSecondTray", arrowPageSetupBins,
+     {QStringLiteral("Manual feed"), QStringLiteral("1"), QStringLiteral("Manual feed")}},
 };
 
 class ArrowKeys : public KeyboardFixture, public ::testing::WithParamInterface<ArrowCase> {};

@@ -119,7 +119,7 @@ int main(int argc, char **argv)
         pageSetup->SetLanguageIndex(0);
         pageSetup->show();
         pageSetup->move(20, 20);
-        for (int sheet : {0, 1, 3, 4}) {
+        for (int sheet : {0, 1, 2, 3, 4}) {
             pageSetup->pgcPageSetup->setCurrentIndex(sheet);
             ok = shoot(pageSetup, folder, QStringLiteral("page-setup-%1").arg(sheet)) && ok;
         }
