@@ -261,6 +261,11 @@ void TppReport::PrintToDevices()
 void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageRequest)
 {
     inherited::PageRequest(aPublisher, aPageRequest);
+    // However the request ends, the report no longer prints, and a reset asked meanwhile is done.
+    const auto endRequest = [this] {
+        SetPrinting(false);
+        ResetAfterPageRequest();
+    };
     SetPrinting(true);
     try {
         TppPage *page = Engine()->Page();
@@ -276,20 +281,16 @@ void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageReque
         }
         Engine()->RequestPages(aPageRequest);
     } catch (const EPrintError &) {
-        SetPrinting(false);
-        ResetAfterPageRequest();
+        endRequest();
         throw;
     } catch (const vcl::Exception &e) {
-        SetPrinting(false);
-        ResetAfterPageRequest();
+        endRequest();
         throw EPrintError(PrintErrorText(e.message()));
     } catch (const std::exception &e) {
-        SetPrinting(false);
-        ResetAfterPageRequest();
+        endRequest();
         throw EPrintError(PrintErrorText(QString::fromLocal8Bit(e.what())));
     }
-    SetPrinting(false);
-    ResetAfterPageRequest();
+    endRequest();
     if (Engine()->Cancelled())
         Engine()->Reset();
 }

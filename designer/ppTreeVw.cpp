@@ -1261,11 +1261,9 @@ void TppReportListView::SelectObject(vcl::Component *aObject)
         setCurrentItem(item);
 }
 
-void TppReportListView::SetAllowDrag(bool aValue)
-{
-    m_allowDrag = aValue;
-    m_dragReorder->setEnabled(aValue);
-}
+bool TppReportListView::AllowDrag() const { return m_dragReorder->enabled(); }
+
+void TppReportListView::SetAllowDrag(bool aValue) { m_dragReorder->setEnabled(aValue); }
 
 void TppReportListView::mousePressEvent(QMouseEvent *aEvent)
 {
@@ -1276,7 +1274,7 @@ void TppReportListView::mousePressEvent(QMouseEvent *aEvent)
 
 bool TppReportListView::DropItem(vcl::Component *aObject, vcl::Component *aTarget)
 {
-    if (!m_allowDrag || !m_builder || !aObject || aObject == aTarget || !dynamic_cast<TppComponent *>(aTarget))
+    if (!AllowDrag() || !m_builder || !aObject || aObject == aTarget || !dynamic_cast<TppComponent *>(aTarget))
         return false;
     m_builder->MoveObject(aObject, aTarget);
     UpdateObject(aObject);

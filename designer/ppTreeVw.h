@@ -414,7 +414,7 @@ public:
     void SetListCaption(const QString &aText) { m_listCaption = aText; }
     TppClassImageList *Images() const { return m_images; }
     void SetImages(TppClassImageList *aImages) { m_images = aImages; }
-    bool AllowDrag() const { return m_allowDrag; }
+    bool AllowDrag() const;
     void SetAllowDrag(bool aValue);
 
     virtual void Rebuild();
@@ -451,7 +451,6 @@ private:
     TppListBuilder *m_builder = nullptr;
     TppClassImageList *m_images = nullptr;
     QString m_listCaption;
-    bool m_allowDrag = false;
     mutable QImage m_grip; // made on the first row painted
 };
 
