@@ -217,7 +217,14 @@ void ppMakeOkCancelApply(TppForm *aForm, QPushButton *&aOK, QPushButton *&aCance
     aCancel->setAutoDefault(false);
     aForm->setButtonModalResult(aCancel, vcl::mrCancel);
     QObject::connect(aOK, &QPushButton::clicked, aForm, [click = std::move(aOkClick)] { vcl::guarded(click); });
-    QObject::connect(aApply, &QPushButton::clicked, aForm, [click = std::move(aApplyClick)] { vcl::guarded(click); });
+    // Apply takes the value being typed, as OK does: its accelerator presses it without taking the
+    // focus from the edit, so the edit has not finished by itself.
+    QObject::connect(aApply, &QPushButton::clicked, aForm, [aForm, click = std::move(aApplyClick)] {
+        vcl::guarded([&] {
+            aForm->ExitActiveEdit();
+            click();
+        });
+    });
 }
 
 void ppCaptionOkCancelApply(QPushButton *aOK, QPushButton *aCancel, QPushButton *aApply)

@@ -85,8 +85,8 @@ void ppCaptionOkCancel(QPushButton *aOK, QPushButton *aCancel);
 
 /// The OK (default), Cancel (result mrCancel, also Escape) and Apply buttons of a dialog that can
 /// apply without closing, one below the other at aLeft from row aTop. OK and Apply run aOkClick and
-/// aApplyClick inside vcl::guarded; the caller's LanguageChanged captions them through
-/// ppCaptionOkCancelApply.
+/// aApplyClick inside vcl::guarded; Apply finishes the focused edit first (TppForm::ExitActiveEdit),
+/// as the OK handlers do. The caller's LanguageChanged captions them through ppCaptionOkCancelApply.
 void ppMakeOkCancelApply(TppForm *aForm, QPushButton *&aOK, QPushButton *&aCancel, QPushButton *&aApply, int aLeft,
                          int aTop, std::function<void()> aOkClick, std::function<void()> aApplyClick);
 /// Captions OK, Cancel and Apply with UI texts 17, 5 and 385.

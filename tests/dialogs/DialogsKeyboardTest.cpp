@@ -4,6 +4,7 @@
 // an entry reached with the arrow keys is chosen as a click chooses it. What is checked is what the
 // caller reads back after OK: the dialog's fields, the component, the data link file, the printed
 // job.
+#include "components/ppBarCod.h"
 #include "components/ppCtrls.h"
 #include "core/ppDBPipe.h"
 #include "core/ppGroup.h"
@@ -12,6 +13,8 @@
 #include "designer/ppIniStorage.h"
 #include "designer/ppTmplDlg.h"
 #include "designer/ppWizard.h"
+#include "dialogs/ppBPosDlg.h"
+#include "dialogs/ppBarDlg.h"
 #include "dialogs/ppDBCDlg.h"
 #include "dialogs/ppDatDlg.h"
 #include "dialogs/ppFmtDlg.h"
@@ -138,6 +141,7 @@ public:
     using DialogFixture::label;
     using DialogFixture::pipeline;
     using DialogFixture::report;
+    using DialogFixture::answerWhenShown;
     using DialogFixture::runModal;
     using DialogFixture::runner;
     using DialogFixture::group;
@@ -522,6 +526,89 @@ TEST_F(KeyboardFixture, AValueRefusedAtReturnWarnsOnceAndKeepsTheDialogThenRetur
     EXPECT_EQ(left, QStringLiteral("7000"));
     EXPECT_TRUE(runner.messages.isEmpty()) << runner.messages.join(u'|').toStdString();
 }
+
+// ---- Alt+A applies what is being typed ---------------------------------------------------------
+
+struct ApplyCase
+{
+    const char *name;
+    const char *edit; // the edit typed into
+    const char *typed;
+    /// Shows the dialog from its component or band as the designer does, lets the user work it and
+    /// answers the value the edit stands for on that component or band once the dialog is closed.
+    QString (*run)(KeyboardFixture &aFixture, const User &aUser);
+    const char *expected;
+};
+
+/// Runs aUser on the form of class T that aShow shows.
+template <class T>
+void showAndWork(const User &aUser, const std::function<void()> &aShow)
+{
+    KeyboardFixture::answerWhenShown<T>([aUser](T *aDialog) { aUser(aDialog); });
+    aShow();
+}
+
+QString runPositionFromComponent(KeyboardFixture &aFixture, const User &aUser)
+{
+    aFixture.report->SetUnits(utMillimeters);
+    TppLabel *text = aFixture.label(QStringLiteral("Title"), aFixture.header);
+    text->SetmmLeft(0);
+    showAndWork<TppPositionDialog>(aUser, [text] { text->ShowPositionDialog(); });
+    return QString::number(text->mmLeft());
+}
+
+QString runBandPosition(KeyboardFixture &aFixture, const User &aUser)
+{
+    aFixture.report->SetUnits(utMillimeters);
+    showAndWork<TppBandPositionDialog>(aUser, [&aFixture] { aFixture.detail->ShowPositionDialog(); });
+    return QString::number(aFixture.detail->mmHeight());
+}
+
+QString runBarCode(KeyboardFixture &aFixture, const User &aUser)
+{
+    aFixture.report->SetUnits(utMillimeters);
+    auto *code = vcl::make<TppBarCode>(aFixture.form);
+    code->setName(QStringLiteral("ppBarCode1"));
+    code->SetBand(aFixture.header);
+    showAndWork<TppBarCodeDialog>(aUser, [code] { code->ShowConfigureDialog(); });
+    return QString::number(code->mmBarWidth());
+}
+
+const ApplyCase kApplyCases[] = {
+    {"Position_LeftEdit", "edtLeft", "12", runPositionFromComponent, "12000"},
+    {"BandPosition_HeightEdit", "edtHeight", "20", runBandPosition, "20000"},
+    {"BarCode_BarWidthEdit", "edtBarWidth", "0.5", runBarCode, "500"},
+};
+
+class ApplyKey : public KeyboardFixture, public ::testing::WithParamInterface<ApplyCase> {};
+
+// The value is typed and the edit keeps the focus: the accelerator presses Apply without the
+// focus leaving the edit, as a click would. Escape then closes the dialog with what was applied.
+TEST_P(ApplyKey, AppliesTheValueBeingTyped)
+{
+    const ApplyCase &c = GetParam();
+    QString shownAfterApply;
+    const QString applied = c.run(*this, [&](QWidget *aDialog) {
+        auto *edit = aDialog->findChild<QLineEdit *>(QLatin1String(c.edit));
+        ASSERT_NE(edit, nullptr) << c.edit;
+        focusAsUser(aDialog, edit);
+        dlgtest::typeOver(edit, QString::fromUtf8(c.typed));
+        auto *apply = aDialog->findChild<QPushButton *>(QStringLiteral("btnApply"));
+        ASSERT_NE(apply, nullptr);
+        press(aDialog, Qt::Key_A, Qt::AltModifier);
+        // The accelerator shows the button pressed for a moment and clicks it as it comes up.
+        EXPECT_TRUE(apply->isDown()) << "Alt+A did not press Apply";
+        ASSERT_TRUE(QTest::qWaitFor([apply] { return !apply->isDown(); }, 5000));
+        shownAfterApply = QString::number(static_cast<vcl::Form *>(aDialog)->modalResult()) + u' ' + edit->text();
+        press(aDialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(shownAfterApply, QStringLiteral("0 ") + QString::fromUtf8(c.typed)) << "Apply keeps the dialog open";
+    EXPECT_EQ(applied, QString::fromUtf8(c.expected));
+    EXPECT_TRUE(runner.messages.isEmpty()) << runner.messages.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ApplyKey, ::testing::ValuesIn(kApplyCases),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---- an entry reached with the arrow keys is chosen -------------------------------------------------
 
