@@ -51,7 +51,9 @@ QPixmap ppNewDialogPicture(const QString &aClassName, const QPixmap &aClassPictu
         picture = aClassPicture;
     if (picture.isNull())
         picture = ppLoadBitmap(QStringLiteral("PPNOWIZARDBITMAP"));
-    return picture.size() == QSize(32, 32) ? picture : QPixmap();
+    // 32 × 32 as the list shows it: a drawn picture has the screen's pixel density, so a scaled
+    // screen gives it more pixels than that.
+    return picture.deviceIndependentSize() == QSizeF(32, 32) ? picture : QPixmap();
 }
 
 void TppNewDialog::create(vcl::Component *aOwner)

@@ -42,6 +42,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <map>
 #include <QSqlQuery>
@@ -251,6 +252,52 @@ TEST_F(WizardEndToEnd, NewItemsListsTheWizardsAndRunsTheChosenOne)
     EXPECT_EQ(report->GetHeaderBand()->ObjectCount(), 0);
 }
 
+/// The pixels of aArea (logical pixels of aShot) that differ from the colour most of them have:
+/// what is drawn on the entry's background, in the screen's pixels.
+int drawnPixels(const QImage &aShot, const QRect &aArea)
+{
+    if (aArea.isEmpty())
+        return 0;
+    const qreal ratio = aShot.devicePixelRatio();
+    const QRect pixels(QPoint(qRound(aArea.left() * ratio), qRound(aArea.top() * ratio)), aArea.size() * ratio);
+    std::map<QRgb, int> counts;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            ++counts[aShot.pixel(x, y)];
+    int most = 0;
+    for (const auto &[colour, count] : counts)
+        most = std::max(most, count);
+    return pixels.width() * pixels.height() - most;
+}
+
+// Each wizard's picture shows above its caption, as the user sees the list; ctest runs this once
+// more on a screen scaled by 1.5, where the pictures are drawn with more pixels than 32 × 32.
+TEST_F(WizardEndToEnd, NewItemsShowsEachWizardsPictureAboveItsCaption)
+{
+    QStringList drawn;
+    QTimer::singleShot(0, [&drawn] {
+        auto *dialog = dynamic_cast<TppNewDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const auto cancel = qScopeGuard([dialog] { QTest::mouseClick(dialog->btnCancel, Qt::LeftButton); });
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->lvwWizards->count() > 0; }, 2000)) << "the new items stayed empty";
+        QListWidget *list = dialog->lvwWizards;
+        const QImage shot = list->viewport()->grab().toImage();
+        for (int i = 0; i < list->count(); ++i) {
+            // The picture's place: the entry above its caption's line, across its width; an entry
+            // without a picture is no taller than its caption.
+            QRect above = list->visualItemRect(list->item(i));
+            above.setBottom(above.bottom() - list->fontMetrics().height());
+            const qreal ratio = shot.devicePixelRatio();
+            const bool shown = above.height() >= 32 && drawnPixels(shot, above) >= 100 * ratio * ratio;
+            drawn << list->item(i)->text() + (shown ? QStringLiteral(" with its picture") : QStringLiteral(" without a picture"));
+        }
+    });
+    window->FileNewClick();
+    EXPECT_EQ(drawn, (QStringList{QStringLiteral("报表向导 with its picture"), QStringLiteral("报表 with its picture"),
+                                  QStringLiteral("标签模板 with its picture")}))
+        << "screen scaled by " << qApp->devicePixelRatio();
+}
+
 TEST_F(WizardEndToEnd, NewItemsOKWithoutAChosenEntryStaysOpen)
 {
     auto *dialog = static_cast<TppNewDialog *>(ppMakeForm<TppCustomNewDialog>(nullptr));
@@ -270,7 +317,7 @@ TEST_F(WizardEndToEnd, NewItemsOKWithoutAChosenEntryStaysOpen)
     dialog->free();
     // A wizard picture that is not 32 × 32 leaves the entry without one.
     EXPECT_TRUE(ppNewDialogPicture(QStringLiteral("TNoSuchWizard"), QPixmap(16, 16)).isNull());
-    EXPECT_EQ(ppNewDialogPicture(QStringLiteral("TppReportWizard"), {}).size(), QSize(32, 32));
+    EXPECT_EQ(ppNewDialogPicture(QStringLiteral("TppReportWizard"), {}).deviceIndependentSize(), QSizeF(32, 32));
 }
 
 // ---- the wizards run from File | New with the report outline and the data tree shown
