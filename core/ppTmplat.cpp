@@ -20,6 +20,8 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+
 VCL_DEFINE_CLASS(TppTemplateDBSettings)
 VCL_DEFINE_CLASS(TppCustomTemplate)
 VCL_DEFINE_CLASS(TppTemplate)
@@ -210,6 +212,13 @@ bool TppTemplate::ReadOnly() const
     if (FileName().isEmpty())
         return false;
     return vcl::Path::isMarkedReadOnly(FileName());
+}
+
+QString TppTemplate::ReadOnlyMessage() const
+{
+    if (vcl::Path::isOnReadOnlyFileSystem(FileName()))
+        return vcl::cannotWriteFile(FileName(), vcl::fileErrorText(EROFS));
+    return ppLoadStr(51);
 }
 
 void TppTemplate::InheritSettings(TppTemplate *aTemplate)
@@ -613,7 +622,7 @@ void TppTemplate::SaveToFile()
         vcl::MemoryStream stream(WithPrefix(prefix, bytes));
         DoSaveEnd(stream);
         if (ReadOnly())
-            throw ETemplateSaveError(ppLoadStr(51));
+            throw ETemplateSaveError(ReadOnlyMessage());
         stream.saveToFile(FileName());
     } catch (...) {
         AfterSave(false);
@@ -741,7 +750,7 @@ bool TppTemplate::ShowSaveFileDialog()
         SetFileName(result.fileName);
         if (!ReadOnly())
             return true;
-        vcl::messageDlg(ppLoadStr(51), vcl::mtWarning, {vcl::mbOK});
+        vcl::messageDlg(ReadOnlyMessage(), vcl::mtWarning, {vcl::mbOK});
         request.fileName = FileName();
     }
 }

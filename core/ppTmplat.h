@@ -155,6 +155,10 @@ public:
     bool IsDatabaseSettingsValid() const override;
     /// The file exists and is not writable.
     bool ReadOnly() const;
+    /// Why the ReadOnly file is not written, as the user reads it: UI text 51 for a file marked
+    /// read-only; the file's name and the cause for one on a read-only file system, which marks
+    /// nothing.
+    QString ReadOnlyMessage() const;
     /// The other template's settings and hooks, keeping this one's FileName and database Name.
     void InheritSettings(TppTemplate *aTemplate);
 

@@ -14,7 +14,6 @@
 namespace {
 constexpr int kSaveChangesText = 357; // "保存改变到文件 <filename> ?"
 constexpr int kNewReportText = 571;   // "新建报表"
-constexpr int kReadOnlyFileText = 51; // "文件被标记为只读."
 
 TppTemplate *storageOf(TppCustomReport *aReport)
 {
@@ -73,7 +72,7 @@ bool TppDesignerWindow::SaveTemplate(TppCustomReport *aReport)
         return SaveTemplateAs(aReport);
     auto *storage = dynamic_cast<TppTemplate *>(settings);
     if (settings->SaveTo() == stFile && storage && storage->ReadOnly()) {
-        vcl::messageDlg(ppLoadStr(kReadOnlyFileText), vcl::mtWarning, vcl::MsgDlgButtons{vcl::mbOK});
+        vcl::messageDlg(storage->ReadOnlyMessage(), vcl::mtWarning, vcl::MsgDlgButtons{vcl::mbOK});
         return SaveTemplateAs(aReport);
     }
     DoSaveTemplate(aReport);

@@ -16,6 +16,7 @@
 #include <QStringEncoder>
 #include <QThread>
 
+#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -753,6 +754,9 @@ void rewrite(const QString &fileName, const QList<LineChange> &changes)
         // A file this program may not even read may hold what the changes would change.
         if (state != FileState::Unreadable && (!applyChanges(lines, changes) || lines == before))
             return;
+        // A read-only file system marks nothing: the user is told that cause, as by every write.
+        if (Path::isOnReadOnlyFileSystem(fileName))
+            refuse(fileName, fileErrorText(EROFS) + u'.');
         refuse(fileName, fileReadOnly ? QStringLiteral("该文件被标记为只读.")
                                       : QStringLiteral("它所在的文件夹 \"%1\" 被标记为只读.")
                                             .arg(QDir::toNativeSeparators(info.absolutePath())));

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace vcl::Path {
@@ -79,6 +80,16 @@ bool isMarkedReadOnly(const QString &path)
 {
     const QFileInfo info(normalize(path));
     return info.exists() && (!info.isWritable() || !info.permission(QFileDevice::WriteOwner));
+}
+
+bool isOnReadOnlyFileSystem(const QString &path)
+{
+    const QString normalized = normalize(path);
+    struct statvfs fs;
+    if (::statvfs(QFile::encodeName(normalized).constData(), &fs) != 0 &&
+        (errno != ENOENT || ::statvfs(QFile::encodeName(QFileInfo(normalized).absolutePath()).constData(), &fs) != 0))
+        return false;
+    return (fs.f_flag & ST_RDONLY) != 0;
 }
 
 } // namespace vcl::Path

@@ -31,6 +31,11 @@ bool hasFolder(const QString &path);
 /// write anything (root in a container or a build machine) must not overwrite what its owner
 /// protected either.
 bool isMarkedReadOnly(const QString &path);
+/// Whether the file or folder at `path`, or the folder it would be made in when it is missing, lies
+/// on a file system mounted read-only (a read-only disk, share or bind mount): nothing there may be
+/// written, whatever its marks. A message about it names that cause (fileErrorText(EROFS)), not a
+/// mark the file does not have.
+bool isOnReadOnlyFileSystem(const QString &path);
 
 } // namespace Path
 

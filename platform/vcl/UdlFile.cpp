@@ -13,6 +13,7 @@
 #include <QStringEncoder>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 
 namespace vcl::db {
 
@@ -553,16 +554,22 @@ void UdlFile::write(const QString &path, const QString &init)
     // In the program's language, as the dialog that shows them.
     const QString normalized = Path::normalize(path);
     const QString shown = QDir::toNativeSeparators(normalized);
+    const QString folder = QFileInfo(normalized).absolutePath();
+    const auto cannotWrite = [&shown](const QString &why) {
+        return EDatabaseError(QStringLiteral("无法写入数据链接文件 %1: %2").arg(shown, why));
+    };
+    // A read-only file system marks nothing: the user is told that cause, as by every write.
+    if (Path::isOnReadOnlyFileSystem(normalized))
+        throw cannotWrite(fileErrorText(EROFS));
     if (Path::isMarkedReadOnly(normalized))
         throw EDatabaseError(QStringLiteral("数据链接文件 %1 被标记为只读").arg(shown));
-    const QString folder = QFileInfo(normalized).absolutePath();
     if (Path::isMarkedReadOnly(folder))
         throw EDatabaseError(QStringLiteral("无法写入数据链接文件 %1: 它所在的文件夹 %2 被标记为只读")
                                  .arg(shown, QDir::toNativeSeparators(folder)));
     const QByteArray bytes = encode(text, contents.encoding);
     QSaveFile file(normalized);
     if (!writeWhole(file, bytes))
-        throw EDatabaseError(QStringLiteral("无法写入数据链接文件 %1: %2").arg(shown, fileErrorText(file, bytes.size())));
+        throw cannotWrite(fileErrorText(file, bytes.size()));
 }
 
 QString UdlFile::read(const QString &path)

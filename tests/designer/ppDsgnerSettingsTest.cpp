@@ -394,7 +394,7 @@ TEST_P(DesignerSettingsOnAFullDisk, AreRefusedOnceSayingSoAndKeptAsTheyWere)
     const QByteArray stored = GetParam().fileBefore("Kept");
     writeIni(stored);
     openDesigner();
-    disk.fill(GetParam().freeKiB);
+    GetParam().spoil(disk);
     testsupport::RealMessageBoxes boxes;
 
     closeDesignerAndEnd();

@@ -33,6 +33,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -586,6 +587,34 @@ TEST_P(SavePrompt, AsksSavesOrGoesThroughSaveAs)
 
 INSTANTIATE_TEST_SUITE_P(Designer, SavePrompt, ::testing::ValuesIn(kSaveCases),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// A template file on a disk mounted read-only is not marked read-only: 存盘 names the file and the
+// disk's cause, as every other write does, then asks where else to save the report.
+TEST_F(FileFlows, SaveOnAReadOnlyDiskSaysWhyNamingTheFileThenAsksWhereTo)
+{
+    const QString folder = path(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    testsupport::TinyDisk disk(folder);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "a disk of the test's own is mounted by root only";
+    const QString name = folder + QStringLiteral("/a.rtm");
+    storage()->SetSaveTo(stFile);
+    storage()->SetFileName(name);
+    storage()->Save();
+    const QByteArray before = file(QStringLiteral("disk/a.rtm"));
+    ASSERT_FALSE(before.isEmpty());
+    disk.makeReadOnly();
+    report->SetSaveAsTemplate(true);
+    report->SetModified(true);
+    window->show();
+    QCoreApplication::processEvents();
+
+    dsgtest::chooseMenuItem(window, "mniFile", "mniFileSave");
+    EXPECT_EQ(messages, QStringList{QStringLiteral("无法写入文件 \"%1\": 文件系统是只读的.").arg(name)});
+    EXPECT_EQ(script.requests.size(), 1) << "the report is not saved elsewhere";
+    EXPECT_EQ(file(QStringLiteral("disk/a.rtm")), before);
+    EXPECT_TRUE(report->Modified());
+}
 
 TEST_F(FileFlows, SaveToFileWritesTheTextFormAndLeavesTheTemplateWhereItLives)
 {

@@ -226,14 +226,34 @@ TEST_P(DataLinkDialogReadOnly, OkWithAnEditIsRefusedNamingTheFile)
 INSTANTIATE_TEST_SUITE_P(DataLinkDialog, DataLinkDialogReadOnly, ::testing::ValuesIn(kReadOnlyLinks),
                          [](const auto &i) { return std::string(i.param.name); });
 
-TEST_F(DataLinkDialogTest, OkWithAnEditOnAFullDiskSaysSoAndKeepsTheFile)
+/// A disk that refuses the file: full, or mounted read-only, and why the user is told.
+struct RefusingDiskCase
+{
+    const char *name;
+    bool readOnly;
+    const char *why;
+};
+
+const RefusingDiskCase kRefusingDisks[] = {
+    {"FullDisk", false, "磁盘已满"},
+    // Nothing there is marked read-only: the cause is the disk's.
+    {"ReadOnlyDisk", true, "文件系统是只读的"},
+};
+
+class DataLinkDialogRefusingDisk : public DataLinkDialogTest, public ::testing::WithParamInterface<RefusingDiskCase>
+{};
+
+TEST_P(DataLinkDialogRefusingDisk, OkWithAnEditSaysWhyAndKeepsTheFile)
 {
     testsupport::TinyDisk disk(m_dir.path());
     if (!disk.isMounted())
         GTEST_SKIP() << "a disk of the test's own is mounted by root only";
     const QByteArray before = utf16File(QStringLiteral("Provider=SQLite;Data Source=folnex.db"));
     putFile(before);
-    disk.fill(0);
+    if (GetParam().readOnly)
+        disk.makeReadOnly();
+    else
+        disk.fill(0);
     // The box shown for real, in its modal loop over the dialog, read and answered as the user does.
     testsupport::RealMessageBoxes boxes;
 
@@ -242,10 +262,14 @@ TEST_F(DataLinkDialogTest, OkWithAnEditOnAFullDiskSaysSoAndKeepsTheFile)
         QTest::mouseClick(d->btnOK, Qt::LeftButton);
         EXPECT_EQ(d->modalResult(), vcl::mrNone) << "the dialog stays open with what was typed";
     }));
-    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("无法保存数据链接文件:\n无法写入数据链接文件 %1: 磁盘已满").arg(path())})
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("无法保存数据链接文件:\n无法写入数据链接文件 %1: %2")
+                                           .arg(path(), QString::fromUtf8(GetParam().why))})
         << boxes.texts.join(u'|').toStdString();
     EXPECT_TRUE(fileBytes() == before);
 }
+
+INSTANTIATE_TEST_SUITE_P(DataLinkDialog, DataLinkDialogRefusingDisk, ::testing::ValuesIn(kRefusingDisks),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---- the connection string the driver manager receives
 

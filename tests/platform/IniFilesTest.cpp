@@ -375,7 +375,7 @@ TEST_P(IniFullDisk, RefusesSayingSoAndKeepsTheFile)
         GTEST_SKIP() << "a disk of the test's own is mounted by root only";
     const QByteArray before = GetParam().fileBefore("S");
     vcl::IniFile &f = ini(before);
-    disk.fill(GetParam().freeKiB);
+    GetParam().spoil(disk);
     try {
         f.writeString("S", "k", "new");
         ADD_FAILURE() << "no exception";

@@ -372,11 +372,21 @@ PathWatchdog::~PathWatchdog()
     m_thread.join();
 }
 
-const SettingsFullDiskCase kSettingsFullDisks[3] = {
+const SettingsFullDiskCase kSettingsFullDisks[4] = {
     {"RoomForTheLockButNotTheFile", 400, 8, ": 磁盘已满."},
     {"RoomForTheLockButNotASmallFile", 2, 4, ": 磁盘已满."},
     {"NoRoomAtAll", 400, 0, ": 磁盘已满, 无法创建它的锁文件 \"%1.lock\"."},
+    // The file is not marked read-only: the disk is.
+    {"ReadOnlyDisk", 2, SettingsFullDiskCase::kReadOnly, ": 文件系统是只读的."},
 };
+
+void SettingsFullDiskCase::spoil(TinyDisk &aDisk) const
+{
+    if (freeKiB == kReadOnly)
+        aDisk.makeReadOnly();
+    else
+        aDisk.fill(freeKiB);
+}
 
 QByteArray SettingsFullDiskCase::fileBefore(const char *aSection) const
 {

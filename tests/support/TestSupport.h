@@ -179,12 +179,13 @@ private:
     std::atomic<bool> m_fired{false};
 };
 
-/// A settings file written on a TinyDisk that is (nearly) full: the keys its one section holds
-/// before, the room left on the disk, and the end of the refusal after the file's name ("%1" is
-/// the file). A file larger than the writer's buffer fails while it is written, a small one when
-/// it is flushed.
+/// A settings file written on a TinyDisk that is (nearly) full, or mounted read-only: the keys its
+/// one section holds before, the room left on the disk (kReadOnly: none, it refuses every write),
+/// and the end of the refusal after the file's name ("%1" is the file). A file larger than the
+/// writer's buffer fails while it is written, a small one when it is flushed.
 struct SettingsFullDiskCase
 {
+    static constexpr int kReadOnly = -1;
     const char *name;
     int keys;
     int freeKiB;
@@ -193,8 +194,10 @@ struct SettingsFullDiskCase
     QByteArray fileBefore(const char *aSection) const;
     /// The refusal as the user reads it, for the settings file aFile.
     QString refusal(const QString &aFile) const;
+    /// Fills aDisk, which holds the file, or mounts it again read-only.
+    void spoil(TinyDisk &aDisk) const;
 };
-extern const SettingsFullDiskCase kSettingsFullDisks[3];
+extern const SettingsFullDiskCase kSettingsFullDisks[4];
 inline void PrintTo(const SettingsFullDiskCase &aCase, std::ostream *aStream) { *aStream << aCase.name; }
 } // namespace testsupport
 
