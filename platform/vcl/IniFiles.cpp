@@ -196,6 +196,40 @@ void saveText(const QString &fileName, const StoredText &text)
         refuse(fileName, fileErrorText(file, bytes.size()) + u'.');
 }
 
+/// Whether `name` is the one a writer of the file named `fileName` gives its temporary file where
+/// the file system has no unnamed files (a network share): the file's name, a dot and six random
+/// letters ("Folnex.ini.aBcDeF"), as QSaveFile makes it.
+bool isTemporaryNameOf(const QString &name, const QString &fileName)
+{
+    constexpr qsizetype kRandom = 6;
+    if (name.size() != fileName.size() + 1 + kRandom || !name.startsWith(fileName) || name[fileName.size()] != u'.')
+        return false;
+    for (qsizetype i = name.size() - kRandom; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (!(c >= u'a' && c <= u'z') && !(c >= u'A' && c <= u'Z'))
+            return false;
+    }
+    return true;
+}
+
+/// Removes what a writer of the settings file that ended while it held the lock (killed between
+/// making its temporary file and putting it in the file's place) left beside it: the regular files
+/// of the temporary name written since that writer made its lock file, `since` (LockFile::
+/// leftBehindSince). Those are its own: a writer makes its temporary file only while it holds the
+/// lock, and the lock is this process's now, so no live writer is writing one of them. A file of
+/// that name from before, a backup the user made, stays.
+void removeLeftTemporaries(const QString &fileName, qint64 since)
+{
+    if (since < 0)
+        return;
+    const QFileInfo info(fileName);
+    const QDir folder = info.dir();
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+        if (isTemporaryNameOf(entry.fileName(), info.fileName()) &&
+            entry.lastModified().toMSecsSinceEpoch() >= since / 1000000)
+            QFile::remove(entry.filePath());
+}
+
 int g_lockWaitMs = CustomIniFile::kDefaultLockWaitMs;
 
 /// Keeps every other writer of one settings file out while this process reads, changes and
@@ -208,7 +242,8 @@ int g_lockWaitMs = CustomIniFile::kDefaultLockWaitMs;
 /// queue, it would do so every time while the others waited until they gave up. Either lock left
 /// behind by a process that has ended (a crash, a kill at any moment) is taken over at once, so a
 /// killed designer costs the next one no wait; one from another machine sharing the folder after
-/// LockFile::kStaleMs.
+/// LockFile::kStaleMs. The temporary file such a writer left beside the settings file goes then
+/// too (removeLeftTemporaries).
 class WriteLock
 {
 public:
@@ -217,8 +252,10 @@ public:
     {
         // Alone, a writer takes the lock straight away; with others about, it queues.
         if (!QFileInfo::exists(m_queue.fileName())) {
-            if (m_lock.tryLock())
+            if (m_lock.tryLock()) {
+                removeLeftTemporaries(fileName, m_lock.leftBehindSince());
                 return;
+            }
             if (m_lock.error() != LockFile::HeldError)
                 cannotTake(fileName, m_lock);
         }
@@ -226,6 +263,7 @@ public:
         const bool queued = take(m_queue, deadline);
         if (queued && take(m_lock, deadline)) {
             m_queue.unlock();
+            removeLeftTemporaries(fileName, m_lock.leftBehindSince());
             return;
         }
         LockFile &failed = queued ? m_lock : m_queue;

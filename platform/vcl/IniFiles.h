@@ -128,7 +128,8 @@ QString resolveIniFileName(const QString &name);
 /// batch of them held back for updateFile(), reads, changes and replaces the file while it holds
 /// the lock file "<file>.lock" beside it, so no write undoes another; a write waits at most lockWaitMs() for the lock and then raises
 /// EIniFileException naming the process that holds it. A lock left by a process that has ended, at
-/// whatever moment it ended, is taken over at once (see LockFile). A file that is missing when a write starts is looked for again for a moment before
+/// whatever moment it ended, is taken over at once (see LockFile), and the temporary file it was
+/// writing, left beside the file where the file system has no unnamed files, is removed then. A file that is missing when a write starts is looked for again for a moment before
 /// the write starts a new one, because a program that saves by deleting first leaves it missing for
 /// an instant. A file that exists but cannot be read is never replaced: the write raises. Nor is a
 /// file or folder marked read-only, and no lock file is made beside it.

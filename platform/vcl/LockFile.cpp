@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -157,7 +158,12 @@ enum class InTheWay {
 };
 
 /// Removes the lock file at `path` when it was left behind (see LockFile).
-InTheWay removeIfLeftBehind(const QByteArray &path, LockFile::Found &found, int &error)
+/// When `st`'s file was last written, in nanoseconds since the epoch.
+qint64 modifiedNs(const struct stat &st) { return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec; }
+
+/// `leftSince`: when the lock file removed as left behind was made (modifiedNs), the earlier of
+/// that and what it held (-1 for nothing yet); untouched otherwise.
+InTheWay removeIfLeftBehind(const QByteArray &path, LockFile::Found &found, int &error, qint64 &leftSince)
 {
     const int fd = openToRead(path);
     if (fd < 0) {
@@ -201,8 +207,9 @@ InTheWay removeIfLeftBehind(const QByteArray &path, LockFile::Found &found, int 
     if (leftBehind) {
         // Only the file looked at: another writer may have taken it over and made its own meanwhile.
         struct stat now {};
-        if (::stat(path.constData(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino)
-            ::unlink(path.constData());
+        if (::stat(path.constData(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino &&
+            ::unlink(path.constData()) == 0)
+            leftSince = leftSince < 0 ? modifiedNs(st) : std::min(leftSince, modifiedNs(st));
     }
     ::close(fd);
     return leftBehind ? InTheWay::Removed : InTheWay::Held;
@@ -288,7 +295,7 @@ bool LockFile::tryLock()
             m_systemError = made;
             return false;
         }
-        switch (removeIfLeftBehind(path, m_found, m_systemError)) {
+        switch (removeIfLeftBehind(path, m_found, m_systemError, m_leftBehindSince)) {
         case InTheWay::Removed:
             break;
         case InTheWay::Held:
@@ -302,7 +309,8 @@ bool LockFile::tryLock()
         // would keep that version out for half a minute.
         Found ignored = Found::Nothing;
         int ignoredError = 0;
-        removeIfLeftBehind(path + ".rmlock", ignored, ignoredError);
+        qint64 ignoredSince = -1;
+        removeIfLeftBehind(path + ".rmlock", ignored, ignoredError, ignoredSince);
     }
     m_error = HeldError;
     return false;

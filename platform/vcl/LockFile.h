@@ -82,6 +82,11 @@ public:
     /// What lay at the lock file's name at the last NotALockError.
     Found found() const { return m_found; }
 
+    /// When the lock file that tryLock() took over from a writer that had ended was made (the
+    /// earliest, when it took over several), in nanoseconds since the epoch: what that writer did
+    /// while it held the lock is newer. -1 when this object took over none.
+    qint64 leftBehindSince() const { return m_leftBehindSince; }
+
     /// The owner that the lock file names as it lies now; false when there is no lock file or it
     /// names none (an empty one).
     bool owner(Owner &aOwner) const;
@@ -94,6 +99,7 @@ private:
     Error m_error = NoError;
     int m_systemError = 0;
     Found m_found = Found::Nothing;
+    qint64 m_leftBehindSince = -1;
 };
 
 } // namespace vcl

@@ -16,6 +16,9 @@
 //     empty-queue     the same for the queue's lock
 //     lock-and-empty-rmlock  the write lock, and beside it the empty "<lock>.rmlock" that an
 //                     older writer leaves when it is killed while taking a lock over
+//     lock-and-temporary  the write lock, and beside the file the new file half written under
+//                     the temporary name a writer gives it where the file system has no unnamed
+//                     files ("<file>.XXXXXX"), as a writer killed before it put it in place leaves it
 //   ini-writer hold <file>                            takes the write lock as the program does, says
 //                                                     "ready" and gives it back when its input ends
 // Exit code 0 when every write went through; 2 and the message on stderr when one raised.
@@ -28,6 +31,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLockFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,7 +44,7 @@ int usage()
 {
     std::fputs("usage: ini-writer write ini|reg <file|folder> <prefix> <count> [<batch>]\n"
                "       ini-writer lock-and-die <file>\n"
-               "       ini-writer leave <file> lock|empty-lock|empty-queue|lock-and-empty-rmlock\n"
+               "       ini-writer leave <file> lock|empty-lock|empty-queue|lock-and-empty-rmlock|lock-and-temporary\n"
                "       ini-writer hold <file>\n",
                stderr);
     return 1;
@@ -83,6 +87,19 @@ bool makeEmpty(const QString &name)
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
 }
 
+// Named as QSaveFile names its temporary file when it cannot make an unnamed one: the file's name,
+// a dot and six random letters.
+bool makeTemporary(const QString &file)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QString name = file + u'.';
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(52)]);
+    QFile temporary(name);
+    return temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly) && temporary.write("[Run]\r\nhalf") > 0 &&
+           temporary.flush();
+}
+
 int leave(const QString &file, const QString &state)
 {
     vcl::LockFile lock(file + QStringLiteral(".lock"));
@@ -95,6 +112,8 @@ int leave(const QString &file, const QString &state)
         made = makeEmpty(file + QStringLiteral(".queue.lock"));
     else if (state == u"lock-and-empty-rmlock")
         made = lock.tryLock() && makeEmpty(lock.fileName() + QStringLiteral(".rmlock"));
+    else if (state == u"lock-and-temporary")
+        made = lock.tryLock() && makeTemporary(file);
     else
         return usage();
     if (!made)

@@ -5,6 +5,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -1117,6 +1118,7 @@ const LeftLocksCase kLeftLocks[] = {
     {"AnEmptyLock", "empty-lock"},
     {"AnEmptyQueueLock", "empty-queue"},
     {"ItsLockAndAnEmptyRemovalLock", "lock-and-empty-rmlock"},
+    {"ItsLockAndTheNewFileHalfWritten", "lock-and-temporary"},
 };
 
 class IniKilledWriter : public IniWriters, public ::testing::WithParamInterface<LeftLocksCase> {};
@@ -1124,6 +1126,13 @@ class IniKilledWriter : public IniWriters, public ::testing::WithParamInterface<
 TEST_P(IniKilledWriter, LeavesNothingThatHoldsUpTheNextWrite)
 {
     ini("[S]\r\nk=1\r\n");
+    // A file of the temporary files' name that the user made before, which is no writer's.
+    const QString backup = path() + QStringLiteral(".backup");
+    putFile(backup, "[S]\r\nk=0\r\n");
+    QFile made(backup);
+    ASSERT_TRUE(made.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(made.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    made.close();
     auto p = startReady({"leave", path(), GetParam().state});
     p->kill(); // SIGKILL: no destructor, no handler runs
     ASSERT_TRUE(p->waitForFinished(30000));
@@ -1136,8 +1145,10 @@ TEST_P(IniKilledWriter, LeavesNothingThatHoldsUpTheNextWrite)
     EXPECT_EQ(written(), QByteArray("[S]\r\nk=2\r\n"));
     // (An empty removal lock may stay a moment longer: it is an older writer's, and it holds up no
     // writer of this version.)
-    EXPECT_EQ(QDir(m_dir.path()).entryList({"*.lock", "*.tmp"}, QDir::Files | QDir::Hidden), QStringList{})
+    EXPECT_EQ(QDir(m_dir.path()).entryList({"*.lock", "*.tmp", "Folnex.ini.??????"}, QDir::Files | QDir::Hidden),
+              QStringList{"Folnex.ini.backup"})
         << "left behind";
+    EXPECT_EQ(fileBytes(backup), QByteArray("[S]\r\nk=0\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(IniFile, IniKilledWriter, ::testing::ValuesIn(kLeftLocks),
