@@ -303,7 +303,7 @@ void TppEngine::generatePages()
     // A main report's pages are watched within a request. A child report's engine makes one page
     // for each request of its subreport: its pages are watched over its run (StartReport).
     if (!Report()->PrintingAsSubReport())
-        m_watchedPage = 0;
+        restartStallWatch();
     while (!DonePrinting() && !Cancelled()) {
         SetUsedHeight(0);
         startPass();
@@ -315,6 +315,15 @@ void TppEngine::generatePages()
             chooseNextPage();
         processMessages();
     }
+}
+
+void TppEngine::restartStallWatch()
+{
+    // A page 1 made by a new run is not a repeat of the last run's page 1 (a section whose pages
+    // are made again starts its child report again each time).
+    m_watchedPage = 0;
+    m_watchedFingerprint.clear();
+    m_stalledPages = 0;
 }
 
 void TppEngine::watchForStall()

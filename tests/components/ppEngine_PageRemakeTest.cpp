@@ -641,6 +641,10 @@ INSTANTIATE_TEST_SUITE_P(PageRemake, PagesMadeAgain, ::testing::ValuesIn(kLayout
 // ---- layouts and moves found by random layouts: a subreport over several pages, a second run ----------
 
 const Layout kFound[] = {
+    // A section of three pages in the title, paged back to the first page and on again: the pages
+    // after the first are the section's, also the third time, and all print.
+    {"TitleSectionNextFirstOnePass", fTitleSection, 1, psOnePass, "n f n f n x"},
+    {"TitleSectionNextFirstTwoPass", fTitleSection, 1, psTwoPass, "n f n f n x"},
     // A section in the summary of a two-pass report, after a second run: the summary's sum stays
     // beside its label, and the section has its pages after them.
     {"SummarySectionResetTwoPass", fSummary | fSummarySection, 1, psTwoPass, "r x"},
