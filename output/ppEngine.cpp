@@ -366,17 +366,22 @@ void TppEngine::generatePage()
 {
     DoRestorePageState();
     RestorePipelinePositions();
+    // The groups' break values are not in the page's record: outside the group footers they are
+    // read again from the record the data stands on, also on a page a section goes on (made again
+    // after later pages, the groups would else hold the values those left, and miss a break).
+    const bool readBreakValues = m_currentBandList != blGroupFooter;
     if (EngineState() & (esSubReportStart | esSubReportPrint)) {
+        if (readBreakValues)
+            resetGroupBreakValues();
         pageStart();
         SetPageHasContent(false);
         workBandLists(m_currentBandList, m_currentBandIndex);
         return;
     }
     pageTop();
-    if (m_currentBandList != blGroupFooter) {
+    if (readBreakValues) {
         ResumeTraversal();
-        for (int i = 0; i < Report()->GroupCount(); ++i)
-            Report()->Groups(i)->ResetBreakValues();
+        resetGroupBreakValues();
     }
     switch (m_currentBandList) {
     case blHeader:
@@ -395,6 +400,12 @@ void TppEngine::generatePage()
         break;
     }
     workBandLists(m_currentBandList, m_currentBandIndex);
+}
+
+void TppEngine::resetGroupBreakValues()
+{
+    for (int i = 0; i < Report()->GroupCount(); ++i)
+        Report()->Groups(i)->ResetBreakValues();
 }
 
 void TppEngine::pageTop()

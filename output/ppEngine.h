@@ -180,6 +180,8 @@ private:
     void restartStallWatch();
     void generatePage();
     void pageTop();
+    /// Each group's break value from the record the data stands on.
+    void resetGroupBreakValues();
     void pageStart();
     void updateGroupPageNumbers();
     /// Whether the subreport printing on this page carries the report's page numbers.

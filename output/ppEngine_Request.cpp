@@ -651,8 +651,7 @@ void TppEngine::reprintHeadersOverFooters()
         m_currentBandList = DataDone() ? int(blSummary) : int(blGroupHeader);
         m_currentBandIndex = 0;
     }
-    for (int i = 0; i < report->GroupCount(); ++i)
-        report->Groups(i)->ResetBreakValues();
+    resetGroupBreakValues();
     if (lastGroup && !lastGroup->NewPage())
         ResumeTraversal();
 }

@@ -66,9 +66,11 @@ enum Feature : unsigned {
     fSummarySection = 1u << 18, // ... in the summary, below its label and sum
     fExpandAll = 1u << 19,      // the drill-down subreport starts with ExpandAll on
     fKeptMemo = 1u << 20,       // a region kept together in the detail band holds a memo of 6 lines
-    fStylePipeline = 1u << 21,  // the page style lists records of its own, on pages 2 and 4 only
+    fStylePipeline = 1u << 21,  // the report has no pipeline: the page style's records (as many as the
+                                // layout's rows) turn the pages; it shows on pages 2 and 4 only
     fAllMasters = 1u << 22,     // masters without details print too
     fNoAutoStop = 1u << 23,     // the report's AutoStop is off
+    fKeptMemoInGroupFooter = 1u << 24, // the kept-together region with its memo is in the group footer
 };
 
 /// One layout and the moves made on it. Moves, separated by blanks: "n" next, "p" prior,
@@ -264,7 +266,7 @@ protected:
             label(form, style, QStringLiteral("ppStyleLabel"), QStringLiteral("style"), 70000);
             if (f & fStylePipeline) {
                 TppDBPipeline *rows = testsupport::makePipeline(form, m_database->connection, QStringLiteral("plStyleRows"),
-                                                                QStringLiteral("select * from m where id <= 3 order by id"));
+                                                                QStringLiteral("select * from m where id <= %1 order by id").arg(aLayout.rows));
                 style->SetDataPipeline(rows);
                 style->SetValidPages(QStringLiteral("2,4"));
                 auto *row = field(form, style, QStringLiteral("ppStyleRow"), rows, QStringLiteral("id"), 70000);
@@ -273,6 +275,7 @@ protected:
         }
         if (f & fNoAutoStop)
             report->SetAutoStop(false);
+        TppBand *keptMemoBand = detail;
         if (f & fGroup) {
             auto *group = vcl::make<TppGroup>(form);
             group->setName(QStringLiteral("ppGroup1"));
@@ -292,6 +295,8 @@ protected:
             groupFooter->SetGroup(group);
             groupFooter->SetmmHeight(5000);
             label(form, groupFooter, QStringLiteral("ppGroupFooterLabel"), QStringLiteral("gfSum="));
+            if (f & fKeptMemoInGroupFooter)
+                keptMemoBand = groupFooter;
             sum(form, groupFooter, QStringLiteral("ppGroupSum"), master, 40000, group);
         }
         if (f & (fChild | fDrillDown | fSection)) {
@@ -315,16 +320,16 @@ protected:
             }
             b.sub = sub;
         }
-        if (f & fKeptMemo) {
-            detail->SetPrintHeight(phDynamic);
+        if (f & (fKeptMemo | fKeptMemoInGroupFooter)) {
+            keptMemoBand->SetPrintHeight(phDynamic);
             auto *region = vcl::make<TppRegion>(form);
             region->setName(QStringLiteral("ppKeptRegion"));
-            region->SetBand(detail);
+            region->SetBand(keptMemoBand);
             region->SetmmBounds(50000, 0, 40000, 5000);
             region->SetKeepTogether(true);
             auto *memo = vcl::make<TppMemo>(form);
             memo->setName(QStringLiteral("ppKeptMemo"));
-            memo->SetBand(detail);
+            memo->SetBand(keptMemoBand);
             memo->SetmmBounds(50000, 0, 40000, 4000);
             memo->SetStretch(true);
             memo->SetText(comptest::numberedLines(6));
@@ -334,6 +339,8 @@ protected:
             report->SetColumns(2);
             report->SetmmColumnWidth(45000);
         }
+        if (f & fStylePipeline)
+            report->SetDataPipeline(nullptr);
         report->SetCachePages(f & fCachePages);
         report->SetPassSetting(aLayout.passes);
         return b;
@@ -650,6 +657,9 @@ const Layout kFound[] = {
     {"SummarySectionResetTwoPass", fSummary | fSummarySection, 1, psTwoPass, "r x"},
     {"SummarySectionDrillDownTwoPass", fSummary | fSummarySection | fDrillDown, 1, psTwoPass, "d1 x"},
     {"SummarySectionExpandAllTwoPass", fSummary | fSummarySection | fDrillDown, 1, psTwoPass, "e x"},
+    // A section under a group, its last page made again after later pages: a group ends and the
+    // next begins below the section as in the full run (a record of the next group stood there).
+    {"SectionGroupPriorFromALatePage", fSection | fGroup | fAllMasters, 40, psOnePass, "g24 p"},
     // A section beside the detail's two texts, after a second run: both texts on the first page.
     {"SectionBesideTwoTextsReset", fSection, 1, psOnePass, "r x"},
     {"SectionBesideTwoTextsResetColumnsGroup", fSection | fColumns | fGroup, 1, psOnePass, "r x"},
