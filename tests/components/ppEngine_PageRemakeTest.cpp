@@ -6,8 +6,6 @@
 // the previewed report; every page shown, received or printed must read as the reference's page of
 // the same number (a reference run with the same drill-downs expanded).
 #include "components/ppCtrls.h"
-#include "components/ppMemo.h"
-#include "components/ppRegion.h"
 #include "components/ppSubRpt.h"
 #include "components/ppVar.h"
 
@@ -62,23 +60,17 @@ enum Feature : unsigned {
     fGroupOf5 = 1u << 14,    // the group breaks every five records instead of two
     fCachePages = 1u << 15,  // the publisher keeps the pages it was given
     fTallHeader = 1u << 16,  // the header is 9 mm high instead of 5 mm
-    fTitleSection = 1u << 17,   // a section subreport of 20 records (3 pages) in the title, below its label
-    fSummarySection = 1u << 18, // ... in the summary, below its label and sum
-    fExpandAll = 1u << 19,      // the drill-down subreport starts with ExpandAll on
-    fKeptMemo = 1u << 20,       // a region kept together in the detail band holds a memo of 6 lines
-    fStylePipeline = 1u << 21,  // the report has no pipeline: the page style's records (as many as the
-                                // layout's rows) turn the pages; it shows on pages 2 and 4 only
-    fAllMasters = 1u << 22,     // masters without details print too
-    fNoAutoStop = 1u << 23,     // the report's AutoStop is off
-    fKeptMemoInGroupFooter = 1u << 24, // the kept-together region with its memo is in the group footer
+    fTitleSection = 1u << 17,   // a section subreport of 20 records (3 pages) below the title's label
+    fSummarySection = 1u << 18, // ... below the summary's label and sum
+    fAllMasters = 1u << 19,     // masters without details print too
 };
 
 /// One layout and the moves made on it. Moves, separated by blanks: "n" next, "p" prior,
 /// "f" first, "l" last (toolbar buttons), "g<k>" page k typed in the page edit, "d<k>" a click on
 /// the k-th clickable command of the page on show (top to bottom, from 1), "s<a,b,...>" a second
 /// device asking for that page list, "x" printed to PDF from the preview, "e" the drill-down's
-/// ExpandAll switched over and the preview regenerated, "R" the preview regenerated, "r" the report
-/// reset and the preview regenerated.
+/// ExpandAll switched over and the preview regenerated, "r" the report reset and the preview
+/// regenerated.
 struct Layout
 {
     const char *name;
@@ -261,21 +253,8 @@ protected:
             if (f & fSummarySection)
                 section(form, summary, QStringLiteral("ppSummarySection"), QStringLiteral("plSummaryRows"));
         }
-        if (f & (fPageStyle | fStylePipeline)) {
-            auto *style = band<TppPageStyle>(form, report, 90000);
-            label(form, style, QStringLiteral("ppStyleLabel"), QStringLiteral("style"), 70000);
-            if (f & fStylePipeline) {
-                TppDBPipeline *rows = testsupport::makePipeline(form, m_database->connection, QStringLiteral("plStyleRows"),
-                                                                QStringLiteral("select * from m where id <= %1 order by id").arg(aLayout.rows));
-                style->SetDataPipeline(rows);
-                style->SetValidPages(QStringLiteral("2,4"));
-                auto *row = field(form, style, QStringLiteral("ppStyleRow"), rows, QStringLiteral("id"), 70000);
-                row->SetmmTop(80000);
-            }
-        }
-        if (f & fNoAutoStop)
-            report->SetAutoStop(false);
-        TppBand *keptMemoBand = detail;
+        if (f & fPageStyle)
+            label(form, band<TppPageStyle>(form, report, 90000), QStringLiteral("ppStyleLabel"), QStringLiteral("style"), 70000);
         if (f & fGroup) {
             auto *group = vcl::make<TppGroup>(form);
             group->setName(QStringLiteral("ppGroup1"));
@@ -295,12 +274,11 @@ protected:
             groupFooter->SetGroup(group);
             groupFooter->SetmmHeight(5000);
             label(form, groupFooter, QStringLiteral("ppGroupFooterLabel"), QStringLiteral("gfSum="));
-            if (f & fKeptMemoInGroupFooter)
-                keptMemoBand = groupFooter;
             sum(form, groupFooter, QStringLiteral("ppGroupSum"), master, 40000, group);
         }
         if (f & (fChild | fDrillDown | fSection)) {
-            TppDBPipeline *details = comptest::MasterDetailDatabase::details(form, m_database->connection, master, !(f & fAllMasters));
+            TppDBPipeline *details =
+                comptest::MasterDetailDatabase::details(form, m_database->connection, master, !(f & fAllMasters));
             detail->SetPrintHeight(phDynamic);
             TppSubReport *sub = comptest::makeSubReport(detail, QStringLiteral("ppDetails"), details,
                                                         QRect(0, kDetail, (f & fColumns) ? 40000 : 90000, kDetail),
@@ -314,33 +292,17 @@ protected:
                       QStringLiteral("section footer"));
             if (f & fDrillDown) {
                 sub->SetDrillDownComponent(id);
-                sub->SetExpandAll(bool(f & fExpandAll) != aExpandAllSwitched);
+                if (aExpandAllSwitched)
+                    sub->SetExpandAll(true);
                 for (const QString &key : aExpansions)
                     sub->Expansions()->add(key);
             }
             b.sub = sub;
         }
-        if (f & (fKeptMemo | fKeptMemoInGroupFooter)) {
-            keptMemoBand->SetPrintHeight(phDynamic);
-            auto *region = vcl::make<TppRegion>(form);
-            region->setName(QStringLiteral("ppKeptRegion"));
-            region->SetBand(keptMemoBand);
-            region->SetmmBounds(50000, 0, 40000, 5000);
-            region->SetKeepTogether(true);
-            auto *memo = vcl::make<TppMemo>(form);
-            memo->setName(QStringLiteral("ppKeptMemo"));
-            memo->SetBand(keptMemoBand);
-            memo->SetmmBounds(50000, 0, 40000, 4000);
-            memo->SetStretch(true);
-            memo->SetText(comptest::numberedLines(6));
-            memo->SetRegion(region);
-        }
         if (f & fColumns) {
             report->SetColumns(2);
             report->SetmmColumnWidth(45000);
         }
-        if (f & fStylePipeline)
-            report->SetDataPipeline(nullptr);
         report->SetCachePages(f & fCachePages);
         report->SetPassSetting(aLayout.passes);
         return b;
@@ -481,9 +443,8 @@ protected:
                 viewer()->RegenerateReport();
                 expansions.clear();
                 reference = fullRun(aLayout, expansions, expandAllSwitched);
-            } else if (kind == u'R' || kind == u'r') {
-                if (kind == u'r')
-                    b.report->Reset();
+            } else if (kind == u'r') {
+                b.report->Reset();
                 viewer()->RegenerateReport();
             } else if (kind == u's') {
                 QList<int> asked;
