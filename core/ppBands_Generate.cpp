@@ -67,6 +67,9 @@ void TppCustomBand::Init()
     m_partialGeneration = false;
     m_partialAdjustment = mmHeight();
     m_printPositionBreak = false;
+    // A run that ended inside a section (its last page handed over) leaves the band there; the
+    // next run's band has printed no section yet, else it would stop beside its first component.
+    m_printingSection = false;
     m_clipped = false;
     m_spaceUsed = 0;
     m_roomRefused = -1;

@@ -303,7 +303,7 @@ void TppEngine::generatePages()
     // A main report's pages are watched within a request. A child report's engine makes one page
     // for each request of its subreport: its pages are watched over its run (StartReport).
     if (!Report()->PrintingAsSubReport())
-        m_watchedPage = 0;
+        restartStallWatch();
     while (!DonePrinting() && !Cancelled()) {
         SetUsedHeight(0);
         startPass();
@@ -315,6 +315,15 @@ void TppEngine::generatePages()
             chooseNextPage();
         processMessages();
     }
+}
+
+void TppEngine::restartStallWatch()
+{
+    // A page 1 made by a new run is not a repeat of the last run's page 1 (a section whose pages
+    // are made again starts its child report again each time).
+    m_watchedPage = 0;
+    m_watchedFingerprint.clear();
+    m_stalledPages = 0;
 }
 
 void TppEngine::watchForStall()
@@ -357,17 +366,22 @@ void TppEngine::generatePage()
 {
     DoRestorePageState();
     RestorePipelinePositions();
+    // The groups' break values are not in the page's record: outside the group footers they are
+    // read again from the record the data stands on, also on a page a section goes on (made again
+    // after later pages, the groups would else hold the values those left, and miss a break).
+    const bool readBreakValues = m_currentBandList != blGroupFooter;
     if (EngineState() & (esSubReportStart | esSubReportPrint)) {
+        if (readBreakValues)
+            resetGroupBreakValues();
         pageStart();
         SetPageHasContent(false);
         workBandLists(m_currentBandList, m_currentBandIndex);
         return;
     }
     pageTop();
-    if (m_currentBandList != blGroupFooter) {
+    if (readBreakValues) {
         ResumeTraversal();
-        for (int i = 0; i < Report()->GroupCount(); ++i)
-            Report()->Groups(i)->ResetBreakValues();
+        resetGroupBreakValues();
     }
     switch (m_currentBandList) {
     case blHeader:
@@ -386,6 +400,12 @@ void TppEngine::generatePage()
         break;
     }
     workBandLists(m_currentBandList, m_currentBandIndex);
+}
+
+void TppEngine::resetGroupBreakValues()
+{
+    for (int i = 0; i < Report()->GroupCount(); ++i)
+        Report()->Groups(i)->ResetBreakValues();
 }
 
 void TppEngine::pageTop()

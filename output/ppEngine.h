@@ -176,8 +176,12 @@ private:
     /// After a page: stops the run when the page and the pages before it left everything where it
     /// was (see generatePages).
     void watchForStall();
+    /// Forgets the pages watched so far: what comes next is the first page watched.
+    void restartStallWatch();
     void generatePage();
     void pageTop();
+    /// Each group's break value from the record the data stands on.
+    void resetGroupBreakValues();
     void pageStart();
     void updateGroupPageNumbers();
     /// Whether the subreport printing on this page carries the report's page numbers.

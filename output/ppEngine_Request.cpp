@@ -176,7 +176,7 @@ void TppEngine::StartReport()
     m_lastColumnReached = false;
     m_columnBreakPending = false;
     m_noDataDialogShown = false;
-    m_watchedPage = 0;
+    restartStallWatch();
     m_twoPipelines = m_reportPipeline && m_detailPipeline;
     if (NoData()) {
         IncludeEngineState(esNoData);
@@ -651,8 +651,7 @@ void TppEngine::reprintHeadersOverFooters()
         m_currentBandList = DataDone() ? int(blSummary) : int(blGroupHeader);
         m_currentBandIndex = 0;
     }
-    for (int i = 0; i < report->GroupCount(); ++i)
-        report->Groups(i)->ResetBreakValues();
+    resetGroupBreakValues();
     if (lastGroup && !lastGroup->NewPage())
         ResumeTraversal();
 }

@@ -494,8 +494,7 @@ void TppEngine::ResumeTraversal()
         m_recordEventPending = false;
         fireTraversalEvents();
     }
-    for (int i = 0; i < Report()->GroupCount(); ++i)
-        Report()->Groups(i)->ResetBreakValues();
+    resetGroupBreakValues();
 }
 
 void TppEngine::fireTraversalEvents()

@@ -60,12 +60,17 @@ enum Feature : unsigned {
     fGroupOf5 = 1u << 14,    // the group breaks every five records instead of two
     fCachePages = 1u << 15,  // the publisher keeps the pages it was given
     fTallHeader = 1u << 16,  // the header is 9 mm high instead of 5 mm
+    fTitleSection = 1u << 17,   // a section subreport of 20 records (3 pages) below the title's label
+    fSummarySection = 1u << 18, // ... below the summary's label and sum
+    fAllMasters = 1u << 19,     // masters without details print too
 };
 
 /// One layout and the moves made on it. Moves, separated by blanks: "n" next, "p" prior,
 /// "f" first, "l" last (toolbar buttons), "g<k>" page k typed in the page edit, "d<k>" a click on
 /// the k-th clickable command of the page on show (top to bottom, from 1), "s<a,b,...>" a second
-/// device asking for that page list, "x" printed to PDF from the preview.
+/// device asking for that page list, "x" printed to PDF from the preview, "e" the drill-down's
+/// ExpandAll switched over and the preview regenerated, "r" the report reset and the preview
+/// regenerated.
 struct Layout
 {
     const char *name;
@@ -128,10 +133,13 @@ protected:
         // details n = id x 100 + k.
         m_data = vcl::make<vcl::Component>();
         m_database = std::make_unique<comptest::MasterDetailDatabase>(m_data);
+        // A print error the preview shows as a box fails the row with its text instead of waiting.
+        vcl::ModalRunner::setCurrent(&m_noQuestions);
         ASSERT_FALSE(HasFailure());
     }
     void TearDown() override
     {
+        vcl::ModalRunner::setCurrent(nullptr);
         m_preview.reset();
         m_host.reset();
         for (vcl::Component *form : std::as_const(m_forms))
@@ -182,9 +190,23 @@ protected:
         return c;
     }
 
+    /// A section subreport below the band's first line that lists masters 1-20 over a pipeline of
+    /// its own, 10 mm a record under a footer label: three pages.
+    void section(vcl::Component *aForm, TppBand *aBand, const QString &aName, const QString &aPipeline)
+    {
+        TppDBPipeline *rows = testsupport::makePipeline(aForm, m_database->connection, aPipeline,
+                                                        QStringLiteral("select * from m where id <= 20 order by id"));
+        TppSubReport *sub = comptest::makeSubReport(aBand, aName, rows, QRect(0, 4000, 90000, 4000), pbSection);
+        testsupport::setPage(sub->Report(), kPage, kPage, kMargin);
+        field(aForm, band<TppDetailBand>(aForm, sub->Report(), 10000), aName + QStringLiteral("Id"), rows,
+              QStringLiteral("id"), 10000);
+        label(aForm, band<TppFooterBand>(aForm, sub->Report(), 5000), aName + QStringLiteral("Footer"),
+              QStringLiteral("section footer"));
+    }
+
     /// The layout on a fresh report of its own: header with the page number ("n/count" in two
     /// passes), the 4 mm detail with id and amt, the footer's label, and the layout's features.
-    Built build(const Layout &aLayout, const QStringList &aExpansions = {})
+    Built build(const Layout &aLayout, const QStringList &aExpansions = {}, bool aExpandAllSwitched = false)
     {
         Built b;
         b.form = vcl::make<vcl::Component>();
@@ -219,10 +241,17 @@ protected:
         }
         if (f & fTitle)
             label(form, band<TppTitleBand>(form, report, 10000), QStringLiteral("ppTitleLabel"), QStringLiteral("title"));
+        if (f & fTitleSection) {
+            auto *title = band<TppTitleBand>(form, report, 10000);
+            label(form, title, QStringLiteral("ppTitleLabel"), QStringLiteral("title"));
+            section(form, title, QStringLiteral("ppTitleSection"), QStringLiteral("plTitleRows"));
+        }
         if (f & (fSummary | fTallSummary)) {
             auto *summary = band<TppSummaryBand>(form, report, (f & fTallSummary) ? 15000 : 5000);
             label(form, summary, QStringLiteral("ppSummaryLabel"), QStringLiteral("summary"));
             sum(form, summary, QStringLiteral("ppTotal"), master, 40000);
+            if (f & fSummarySection)
+                section(form, summary, QStringLiteral("ppSummarySection"), QStringLiteral("plSummaryRows"));
         }
         if (f & fPageStyle)
             label(form, band<TppPageStyle>(form, report, 90000), QStringLiteral("ppStyleLabel"), QStringLiteral("style"), 70000);
@@ -248,7 +277,8 @@ protected:
             sum(form, groupFooter, QStringLiteral("ppGroupSum"), master, 40000, group);
         }
         if (f & (fChild | fDrillDown | fSection)) {
-            TppDBPipeline *details = comptest::MasterDetailDatabase::details(form, m_database->connection, master, true);
+            TppDBPipeline *details =
+                comptest::MasterDetailDatabase::details(form, m_database->connection, master, !(f & fAllMasters));
             detail->SetPrintHeight(phDynamic);
             TppSubReport *sub = comptest::makeSubReport(detail, QStringLiteral("ppDetails"), details,
                                                         QRect(0, kDetail, (f & fColumns) ? 40000 : 90000, kDetail),
@@ -262,6 +292,8 @@ protected:
                       QStringLiteral("section footer"));
             if (f & fDrillDown) {
                 sub->SetDrillDownComponent(id);
+                if (aExpandAllSwitched)
+                    sub->SetExpandAll(true);
                 for (const QString &key : aExpansions)
                     sub->Expansions()->add(key);
             }
@@ -279,9 +311,9 @@ protected:
     // ---- the reference -----------------------------------------------------------------------------------
 
     /// The pages of the layout run whole on a fresh report, by page number (from 1).
-    QStringList fullRun(const Layout &aLayout, const QStringList &aExpansions = {})
+    QStringList fullRun(const Layout &aLayout, const QStringList &aExpansions = {}, bool aExpandAllSwitched = false)
     {
-        Built b = build(aLayout, aExpansions);
+        Built b = build(aLayout, aExpansions, aExpandAllSwitched);
         PageCollector collector(b.report);
         b.report->PrintToDevices();
         QStringList pages;
@@ -292,9 +324,9 @@ protected:
         return pages;
     }
     /// The layout printed whole on a fresh report, as PDF text by page.
-    QStringList fullPdf(const Layout &aLayout, const QStringList &aExpansions = {})
+    QStringList fullPdf(const Layout &aLayout, const QStringList &aExpansions = {}, bool aExpandAllSwitched = false)
     {
-        Built b = build(aLayout, aExpansions);
+        Built b = build(aLayout, aExpansions, aExpandAllSwitched);
         return m_pdf.pages([&b](const QString &) {
             b.report->SetDeviceType(QStringLiteral("Printer"));
             b.report->Print();
@@ -384,6 +416,7 @@ protected:
                 parted << QStringLiteral("%1, page %2: %3").arg(aWhat).arg(aNumber).arg(QString::fromStdString(same.message()));
         };
         QStringList expansions;
+        bool expandAllSwitched = false;
         QStringList reference = fullRun(aLayout);
         Built b = preview(aLayout);
         check(QStringLiteral("opened"), shown(), reference, viewer()->GetAbsolutePageNo());
@@ -403,7 +436,16 @@ protected:
                 if (!clickCommand(move.mid(1).toInt()))
                     continue;
                 expansions = b.sub->Expansions()->toStringList();
-                reference = fullRun(aLayout, expansions);
+                reference = fullRun(aLayout, expansions, expandAllSwitched);
+            } else if (kind == u'e') {
+                expandAllSwitched = !expandAllSwitched;
+                b.sub->SetExpandAll(!b.sub->ExpandAll());
+                viewer()->RegenerateReport();
+                expansions.clear();
+                reference = fullRun(aLayout, expansions, expandAllSwitched);
+            } else if (kind == u'r') {
+                b.report->Reset();
+                viewer()->RegenerateReport();
             } else if (kind == u's') {
                 QList<int> asked;
                 for (const QString &n : move.mid(1).split(u','))
@@ -419,7 +461,7 @@ protected:
                 continue;
             } else if (kind == u'x') {
                 const QStringList printed = printFromPreview();
-                const QStringList fresh = fullPdf(aLayout, expansions);
+                const QStringList fresh = fullPdf(aLayout, expansions, expandAllSwitched);
                 if (printed.size() != fresh.size())
                     parted << QStringLiteral("printed from the preview: %1 pages, full run %2").arg(printed.size()).arg(fresh.size());
                 QStringList freshPages;
@@ -453,6 +495,7 @@ protected:
 private:
     /// The printer of every layout, from the start.
     testsupport::PdfPrinter m_pdf;
+    comptest::NoQuestions m_noQuestions;
     vcl::Component *m_data = nullptr;
     std::unique_ptr<comptest::MasterDetailDatabase> m_database;
 };
@@ -561,6 +604,29 @@ TEST_P(PagesMadeAgain, ReadAsTheFullRunsPages)
 }
 
 INSTANTIATE_TEST_SUITE_P(PageRemake, PagesMadeAgain, ::testing::ValuesIn(kLayouts),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- layouts and moves found by random layouts: a subreport over several pages, a second run ----------
+
+const Layout kFound[] = {
+    // A section of three pages in the title, paged back to the first page and on again: the pages
+    // after the first are the section's, also the third time, and all print.
+    {"TitleSectionNextFirstOnePass", fTitleSection, 1, psOnePass, "n f n f n x"},
+    {"TitleSectionNextFirstTwoPass", fTitleSection, 1, psTwoPass, "n f n f n x"},
+    // A section in the summary of a two-pass report, after a second run: the summary's sum stays
+    // beside its label, and the section has its pages after them.
+    {"SummarySectionResetTwoPass", fSummary | fSummarySection, 1, psTwoPass, "r x"},
+    {"SummarySectionDrillDownTwoPass", fSummary | fSummarySection | fDrillDown, 1, psTwoPass, "d1 x"},
+    {"SummarySectionExpandAllTwoPass", fSummary | fSummarySection | fDrillDown, 1, psTwoPass, "e x"},
+    // A section under a group, its last page made again after later pages: a group ends and the
+    // next begins below the section as in the full run (a record of the next group stood there).
+    {"SectionGroupPriorFromALatePage", fSection | fGroup | fAllMasters, 40, psOnePass, "g24 p"},
+    // A section beside the detail's two texts, after a second run: both texts on the first page.
+    {"SectionBesideTwoTextsReset", fSection, 1, psOnePass, "r x"},
+    {"SectionBesideTwoTextsResetColumnsGroup", fSection | fColumns | fGroup, 1, psOnePass, "r x"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Found, PagesMadeAgain, ::testing::ValuesIn(kFound),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace
