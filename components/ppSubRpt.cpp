@@ -393,7 +393,9 @@ TppComponent *TppSubReport::GetDrillDownComponent() const
 
 void TppSubReport::SetDrillDownComponent(TppComponent *aComponent)
 {
-    if (aComponent && m_printBehavior != pbChild)
+    // Only a child subreport takes a drill-down; one made fixed afterwards keeps it, and is read
+    // back with it, whatever behaviour was read before the reference was resolved.
+    if (aComponent && m_printBehavior != pbChild && !isReadingOrLoading())
         return;
     if (aComponent == this)
         return;
