@@ -391,6 +391,21 @@ TppComponent *TppSubReport::GetDrillDownComponent() const
     return m_drillDownComponent;
 }
 
+namespace {
+/// The subreports of aBand other than aSubReport whose drill-down component aComponent is.
+QList<TppSubReport *> othersOpenedBy(const TppSubReport *aSubReport, TppComponent *aComponent)
+{
+    QList<TppSubReport *> others;
+    // A subreport being read has no band yet: the drill-down component's band is the one.
+    TppBand *band = aSubReport->Band() ? aSubReport->Band() : aComponent->Band();
+    for (int i = 0; band && i < band->ObjectCount(); ++i)
+        if (auto *other = dynamic_cast<TppSubReport *>(band->Objects(i));
+            other && other != aSubReport && other->GetDrillDownComponent() == aComponent)
+            others.append(other);
+    return others;
+}
+} // namespace
+
 void TppSubReport::SetDrillDownComponent(TppComponent *aComponent)
 {
     // Only a child subreport takes a drill-down; one made fixed afterwards keeps it, and is read
@@ -399,6 +414,10 @@ void TppSubReport::SetDrillDownComponent(TppComponent *aComponent)
         return;
     if (aComponent == this)
         return;
+    // One drill-down component serves one subreport. A subreport read in beside the one that uses
+    // it (a pasted copy) goes without; one the user gives it takes it from the other.
+    if (aComponent && isReadingOrLoading() && !othersOpenedBy(this, aComponent).isEmpty())
+        aComponent = nullptr;
     if (m_drillDownComponent) {
         hookDrillDown(false);
         RemoveNotify(m_drillDownComponent);
@@ -406,12 +425,8 @@ void TppSubReport::SetDrillDownComponent(TppComponent *aComponent)
     m_drillDownComponent = aComponent;
     if (m_drillDownComponent) {
         AddNotify(m_drillDownComponent);
-        // One drill-down component serves one subreport.
-        if (TppBand *band = Band())
-            for (int i = 0; i < band->ObjectCount(); ++i)
-                if (auto *other = dynamic_cast<TppSubReport *>(band->Objects(i));
-                    other && other != this && other->m_drillDownComponent == aComponent)
-                    other->SetDrillDownComponent(nullptr);
+        for (TppSubReport *other : othersOpenedBy(this, aComponent))
+            other->SetDrillDownComponent(nullptr);
     }
     PropertyChange();
     LayoutChanged();
