@@ -1844,6 +1844,15 @@ struct PasteCase
     TppComponent *(*make)(vcl::Component *aForm, TppReport *aReport, TppBand *aBand);
 };
 
+TppComponent *barCodeWithItsDefaultData(vcl::Component *aForm, TppReport *, TppBand *aBand)
+{
+    auto *barCode = vcl::make<TppBarCode>(aForm);
+    barCode->setName(QStringLiteral("ppBarCode1"));
+    barCode->SetBand(aBand);
+    barCode->SetspBounds(200, 5, 120, 40);
+    return barCode;
+}
+
 /// A child subreport that a click on a label beside it opens.
 TppComponent *subReportWithADrillDown(vcl::Component *aForm, TppReport *aReport, TppBand *aBand)
 {
@@ -1863,6 +1872,7 @@ TppComponent *subReportWithADrillDown(vcl::Component *aForm, TppReport *aReport,
 }
 
 const PasteCase kPastes[] = {
+    {"BarCodeWithItsDefaultData", barCodeWithItsDefaultData},
     {"SubReportWithADrillDown", subReportWithADrillDown},
 };
 
