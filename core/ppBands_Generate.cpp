@@ -288,6 +288,27 @@ void TppCustomBand::ApplyPrintPosition()
     }
 }
 
+namespace {
+using LayoutSections = QList<QPair<int, QList<TppComponent *>>>;
+
+/// The place of the section with aKey in aSections, or of the first one after it when it has none
+/// (any more).
+int sectionPlace(const LayoutSections &aSections, int aKey)
+{
+    int place = 0;
+    while (place < aSections.size() && aSections.at(place).first < aKey)
+        ++place;
+    return place;
+}
+
+/// The members of the section with aKey; null when it has none (any more).
+const QList<TppComponent *> *sectionMembers(const LayoutSections &aSections, int aKey)
+{
+    const int place = sectionPlace(aSections, aKey);
+    return place < aSections.size() && aSections.at(place).first == aKey ? &aSections.at(place).second : nullptr;
+}
+} // namespace
+
 void TppCustomBand::generateSections()
 {
     const int startSection = m_sectionIndex;
@@ -296,17 +317,21 @@ void TppCustomBand::generateSections()
     if (m_overFlow && !m_partialGeneration && !m_printingSection && startSection != 0 && !m_sections.isEmpty() &&
         m_sections.first().first == kStaticSection)
         generateSection(0, 0);
-    for (int s = startSection; s < m_sections.size(); ++s) {
+    // The sections go by their keys: a handler of a component may free components, and with the
+    // last of a section the section leaves the list.
+    for (int s = startSection; s < m_sections.size();) {
+        const int key = m_sections.at(s).first;
         generateSection(s, s == startSection ? startObject : 0);
         if (!m_allObjectsPrinted && !m_sectionNoted) {
-            m_sectionIndex = s;
+            m_sectionIndex = sectionPlace(m_sections, key);
             m_sectionNoted = true;
         }
         if (m_printingSection)
             break;
         // A static band records no used space, so its with-parent sections have nothing to follow.
-        if (m_sections.at(s).first == kStretchSection && m_spaceUsed == 0)
+        if (key == kStretchSection && m_spaceUsed == 0)
             break;
+        s = sectionPlace(m_sections, key + 1);
     }
     m_overFlow = m_firstUnfinishedStretches && !m_printList.empty();
     m_partialGeneration = !m_allObjectsPrinted && !m_overFlow;
@@ -336,16 +361,34 @@ void TppCustomBand::generateSections()
 
 void TppCustomBand::generateSection(int aSection, int aFrom)
 {
-    const QList<TppComponent *> members = m_sections.at(aSection).second;
+    // The section's members as the band holds them now: a component's handler (its OnPrint) may
+    // free components of the band, which leave the section at once. What is left goes on after the
+    // component, at its place in the list as it is then.
+    const int key = m_sections.at(aSection).first;
     const bool allPrintedBefore = m_allObjectsPrinted;
     const bool beganPartial = m_partialGeneration;
     m_cumulativeCurrentPosition = m_currentPosition;
-    for (int i = std::max(aFrom, 0); i < members.size() && !m_generationComplete; ++i) {
-        TppComponent *c = members.at(i);
+    for (int i = std::max(aFrom, 0); !m_generationComplete; ++i) {
+        const QList<TppComponent *> *members = sectionMembers(m_sections, key);
+        if (!members || i >= members->size())
+            break;
+        const QList<TppComponent *> before = *members;
+        TppComponent *c = before.at(i);
         TppStretchable *stretchable = c->AsStretchable();
         // Scripts see the component generating only while the main report prints.
         m_currentObject = IsReportPrinting() ? c : nullptr;
         c->Generate();
+        members = sectionMembers(m_sections, key);
+        const qsizetype at = members ? members->indexOf(c) : -1;
+        if (at < 0) {
+            // The component freed itself: the next one left goes on at its place.
+            int next = i + 1;
+            while (next < before.size() && !(members && members->contains(before.at(next))))
+                ++next;
+            i = next < before.size() ? int(members->indexOf(before.at(next))) - 1 : int(before.size());
+            continue;
+        }
+        i = int(at);
         if (isSectionSubReport(c) && c->Visible())
             m_sectionWorked = true;
         if (c->SpaceUsed() > 0)
@@ -377,7 +420,7 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         if (m_printingSection) {
             if (!c->GenerationComplete())
                 m_generationComplete = true;
-            else if (i + 1 < members.size() && isSectionSubReport(members.at(i + 1))) {
+            else if (i + 1 < members->size() && isSectionSubReport(members->at(i + 1))) {
                 if (c->Visible())
                     m_spaceUsed = c->SpaceUsed();
             } else
@@ -390,8 +433,10 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         m_currentPosition = m_cumulativeCurrentPosition;
         m_spaceUsed = m_cumulativeCurrentPosition - m_printRect.top();
     }
-    if (beganPartial && allPrintedBefore && !m_allObjectsPrinted && m_objectIndex < members.size())
-        m_smallestUnfinishedTop = members.at(m_objectIndex)->mmTop();
+    if (beganPartial && allPrintedBefore && !m_allObjectsPrinted)
+        if (const QList<TppComponent *> *members = sectionMembers(m_sections, key);
+            members && m_objectIndex < members->size())
+            m_smallestUnfinishedTop = members->at(m_objectIndex)->mmTop();
 }
 
 bool TppCustomBand::isSectionSubReport(TppComponent *aComponent)
@@ -498,3 +543,4 @@ void TppCustomBand::RestoreFromCache(int aPageNo)
     m_printingSection = record.printingSection != 0;
     RestoreRecordExtra(record);
 }
+

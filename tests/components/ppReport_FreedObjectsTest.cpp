@@ -459,6 +459,22 @@ void labelFreedAtTheEndOfPage1(Scene &s) { freedAtTheEndOfPage1(s, &Scene::label
 void ordersFreedAtTheEndOfPage1(Scene &s) { freedAtTheEndOfPage1(s, &Scene::orders); }
 void subReportFreedAtTheEndOfPage1(Scene &s) { freedAtTheEndOfPage1(s, &Scene::sub); }
 
+/// The name's OnPrint frees the detail text beside it (the next in the band), as the first record
+/// prints.
+void detailTextFreedByTheOnPrintOfTheTextBeforeIt(Scene &s)
+{
+    auto *name = dynamic_cast<TppComponent *>(s.form->findComponent(QStringLiteral("ppName")));
+    ASSERT_NE(name, nullptr);
+    name->OnPrint.bind([&s](vcl::Object *) {
+        if (!s.component)
+            return;
+        s.component->free();
+        s.component = nullptr;
+    });
+    s.printed = s.print();
+    name->OnPrint.clear();
+}
+
 /// Prints, frees the orders pipeline and what aThen frees or resets, prints again.
 void printFreeingOrders(Scene &s, void (*aThen)(Scene &))
 {
@@ -508,6 +524,7 @@ const LifetimeCase kLifetimes[] = {
     {"GroupFreedAtTheEndOfPage1", groupFreed, groupFreedAtTheEndOfPage1, 2},
     {"FooterSubreportFreedAtTheEndOfPage1", ordersSubreportInTheFooter, subReportFreedAtTheEndOfPage1},
     {"GroupFooterTextFreedAtTheEndOfPage1", groupFooterTextFreed, labelFreedAtTheEndOfPage1, 2},
+    {"DetailTextFreedByTheOnPrintOfTheTextBeforeIt", detailTextFreed, detailTextFreedByTheOnPrintOfTheTextBeforeIt, 1},
 };
 
 class ReportOverItsLife : public ::testing::TestWithParam<LifetimeCase>
