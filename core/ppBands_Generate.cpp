@@ -165,9 +165,15 @@ void TppCustomBand::Generate()
     m_generationComplete = false;
     m_outOfSpace = false;
     m_count = 0;
+    const uint64_t serial = this->serial();
     StartGenerate();
-    while (!isDone(*engine))
+    while (!isDone(*engine)) {
         printOnce(*engine);
+        // A handler freed the band while it printed (a group's BeforeGroupBreak its header): it
+        // has left its report and the engine's lists, and prints no more.
+        if (!vcl::Component::isAlive(this, serial))
+            return;
+    }
     EndGenerate();
     m_generating = false;
 }
@@ -198,7 +204,13 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
         for (TppComponent *c : objects())
             c->SetDrawComponent(true);
 
+    // The steps fire the band's and its components' handlers, which may free the band: it stops
+    // at once then (Generate sees it gone).
+    const uint64_t serial = this->serial();
+    const auto freed = [this, serial] { return !vcl::Component::isAlive(this, serial); };
     BeforePrintStep();
+    if (freed())
+        return;
     CheckSpace();
     if (Visible()) {
         if (!m_outOfSpace) {
@@ -207,8 +219,12 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
             aEngine.SetPageBandCount(aEngine.PageBandCount() + 1);
             ++m_count;
             BeforeGenerateStep();
+            if (freed())
+                return;
             generateSections();
             AfterGenerateStep();
+            if (freed())
+                return;
             AdvancePosition();
             // Printed: a later refusal starts afresh. (Kept until now, so that a kind that asks
             // for room twice in one Generate, the group header, gets the same answer twice.)
@@ -218,6 +234,8 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     } else
         m_generationComplete = true; // an invisible band passes once
     EndPrint();
+    if (freed())
+        return;
     processMessages(Report());
 }
 

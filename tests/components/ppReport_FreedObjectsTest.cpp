@@ -103,6 +103,7 @@ struct Scene
     TppDetailBand *detail = nullptr;
     TppBand *footer = nullptr;
     TppGroup *group = nullptr;
+    TppBand *groupHeader = nullptr;
     TppSubReport *sub = nullptr;
     TppLabel *label = nullptr;
     TppComponent *component = nullptr;
@@ -173,18 +174,23 @@ struct Scene
         field(childDetail, QStringLiteral("ppChildItem"), aPipeline, aField, 10000);
         return sub;
     }
-    /// The group breaking on customer_id of the customers, with a 10 mm header and footer.
-    std::pair<TppBand *, TppBand *> groupOnCustomers()
+    /// The group breaking on customer_id of the customers, with a 10 mm header (unless aHeader is
+    /// false) and footer.
+    std::pair<TppBand *, TppBand *> groupOnCustomers(bool aHeader = true)
     {
         group = vcl::make<TppGroup>(form);
         group->setName(QStringLiteral("ppGroup1"));
         group->SetReport(report);
         group->SetDataPipeline(customers);
         group->SetBreakName(QStringLiteral("customer_id"));
-        auto *groupHeader = vcl::make<TppGroupHeaderBand>(form);
-        groupHeader->setName(QStringLiteral("ppGroupHeaderBand1"));
-        groupHeader->SetGroup(group);
-        groupHeader->SetmmHeight(kBand);
+        groupHeader = nullptr;
+        if (aHeader) {
+            auto *header = vcl::make<TppGroupHeaderBand>(form);
+            header->setName(QStringLiteral("ppGroupHeaderBand1"));
+            header->SetGroup(group);
+            header->SetmmHeight(kBand);
+            groupHeader = header;
+        }
         auto *groupFooter = vcl::make<TppGroupFooterBand>(form);
         groupFooter->setName(QStringLiteral("ppGroupFooterBand1"));
         groupFooter->SetGroup(group);
@@ -365,7 +371,7 @@ void reportFreedInTheEnd(Scene &s, bool aFinal)
 }
 
 /// What the sequences below free while the report prints.
-enum Freed { fReportPipeline, fDetailBand, fDetailText, fFooterBand, fGroup, fGroupFooterText };
+enum Freed { fReportPipeline, fDetailBand, fDetailText, fFooterBand, fGroup, fGroupHeader, fGroupFooterText };
 
 /// Customers by city under a page header, each city a group with a header and a footer, a page
 /// footer; three pages. The final report lacks what aFreed names.
@@ -389,9 +395,10 @@ void customersByCity(Scene &s, bool aFinal, Freed aFreed)
         s.text(s.footer, QStringLiteral("ppFoot"), QStringLiteral("Customer list"));
     }
     if (kept(fGroup)) {
-        const auto [groupHeader, groupFooter] = s.groupOnCustomers();
+        const auto [groupHeader, groupFooter] = s.groupOnCustomers(kept(fGroupHeader));
         s.group->SetBreakName(QStringLiteral("city_id"));
-        s.field(groupHeader, QStringLiteral("ppCity"), s.customers, QStringLiteral("city_id"));
+        if (groupHeader)
+            s.field(groupHeader, QStringLiteral("ppCity"), s.customers, QStringLiteral("city_id"));
         if (kept(fGroupFooterText))
             s.label = s.text(groupFooter, QStringLiteral("ppCityEnd"), QStringLiteral("End of city"));
     }
@@ -402,6 +409,7 @@ void detailTextFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fDetail
 void footerBandFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fFooterBand); }
 void groupFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroup); }
 void groupFooterTextFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroupFooterText); }
+void groupHeaderFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroupHeader); }
 
 // ---- the sequences -------------------------------------------------------------------------------------------
 
@@ -475,6 +483,21 @@ void detailTextFreedByTheOnPrintOfTheTextBeforeIt(Scene &s)
     name->OnPrint.clear();
 }
 
+/// The group's BeforeGroupBreak frees the group's header band at the first break. The print goes on
+/// without a header (the next one makes the group an empty one, as it does for every group without
+/// one): each city still ends once.
+void groupHeaderFreedBeforeTheFirstBreak(Scene &s)
+{
+    s.group->BeforeGroupBreak.bind([&s](vcl::Object *) {
+        if (!s.groupHeader)
+            return;
+        s.groupHeader->free();
+        s.groupHeader = nullptr;
+    });
+    s.printed = s.print();
+    EXPECT_EQ(s.printed.join(QString()).count(QStringLiteral("End of city")), 2) << s.printed.join(u'|').toStdString();
+}
+
 /// Prints, frees the orders pipeline and what aThen frees or resets, prints again.
 void printFreeingOrders(Scene &s, void (*aThen)(Scene &))
 {
@@ -525,6 +548,7 @@ const LifetimeCase kLifetimes[] = {
     {"FooterSubreportFreedAtTheEndOfPage1", ordersSubreportInTheFooter, subReportFreedAtTheEndOfPage1},
     {"GroupFooterTextFreedAtTheEndOfPage1", groupFooterTextFreed, labelFreedAtTheEndOfPage1, 2},
     {"DetailTextFreedByTheOnPrintOfTheTextBeforeIt", detailTextFreed, detailTextFreedByTheOnPrintOfTheTextBeforeIt, 1},
+    {"GroupHeaderFreedByBeforeGroupBreak", groupHeaderFreed, groupHeaderFreedBeforeTheFirstBreak},
 };
 
 class ReportOverItsLife : public ::testing::TestWithParam<LifetimeCase>
