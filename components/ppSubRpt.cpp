@@ -197,6 +197,11 @@ void TppSubReport::SetReport(TppChildReport *aReport)
         old->SetParentReport(nullptr);
         if (old->Parent() == this)
             old->SetParent(nullptr);
+        // The report the subreport prints in lost a part of its layout (the child report freed
+        // between prints): its run, which holds the child report's state, starts afresh, as after
+        // any change of layout.
+        if (TppBand *band = Band())
+            band->ResetReport();
     }
     m_report = aReport;
     if (!m_report)

@@ -411,6 +411,52 @@ void groupFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroup); }
 void groupFooterTextFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroupFooterText); }
 void groupHeaderFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroupHeader); }
 
+/// Where a child subreport stands, and on what.
+enum ChildPlace { cpDetailOnOrders, cpDetailWithoutPipeline, cpFooterOnOrders, cpGroupFooterWithoutPipeline };
+
+/// Customers with a child subreport of their orders; the final report's subreport has no child
+/// report (freed before it printed).
+void customersWithAChildSubreport(Scene &s, bool aFinal, ChildPlace aPlace)
+{
+    s.customers = s.customersPipeline();
+    s.makeReport(s.customers);
+    s.detail = s.band<TppDetailBand>(s.report, QStringLiteral("ppDetailBand1"));
+    s.detail->SetPrintHeight(phDynamic);
+    s.field(s.detail, QStringLiteral("ppName"), s.customers, QStringLiteral("customer_name"));
+    s.footer = s.band<TppFooterBand>(s.report, QStringLiteral("ppFooterBand1"), 15000);
+    s.text(s.footer, QStringLiteral("ppFoot"), QStringLiteral("Orders"));
+    TppBand *holder = s.detail;
+    if (aPlace == cpDetailOnOrders) {
+        s.orders = s.ordersPipeline();
+        s.link(s.customers, s.orders);
+    } else if (aPlace == cpFooterOnOrders) {
+        s.orders = s.pipeline(QStringLiteral("plOrders"), QStringLiteral("select * from orders where order_id <= 2"));
+        holder = s.footer;
+    } else if (aPlace == cpGroupFooterWithoutPipeline) {
+        holder = s.groupOnCustomers().second;
+        holder->SetPrintHeight(phDynamic);
+    }
+    s.subReport(holder, s.orders, QStringLiteral("item"));
+    if (aFinal)
+        s.sub->Report()->free();
+}
+void childReportOfADetailSubreportOnOrders(Scene &s, bool aFinal)
+{
+    customersWithAChildSubreport(s, aFinal, cpDetailOnOrders);
+}
+void childReportOfADetailSubreportWithoutPipeline(Scene &s, bool aFinal)
+{
+    customersWithAChildSubreport(s, aFinal, cpDetailWithoutPipeline);
+}
+void childReportOfAFooterSubreportOnOrders(Scene &s, bool aFinal)
+{
+    customersWithAChildSubreport(s, aFinal, cpFooterOnOrders);
+}
+void childReportOfAGroupFooterSubreport(Scene &s, bool aFinal)
+{
+    customersWithAChildSubreport(s, aFinal, cpGroupFooterWithoutPipeline);
+}
+
 // ---- the sequences -------------------------------------------------------------------------------------------
 
 /// The lookup pipeline's query is freed: the next print stops, as the pipeline cannot open.
@@ -498,6 +544,14 @@ void groupHeaderFreedBeforeTheFirstBreak(Scene &s)
     EXPECT_EQ(s.printed.join(QString()).count(QStringLiteral("End of city")), 2) << s.printed.join(u'|').toStdString();
 }
 
+/// Prints, frees the subreport's child report, prints again.
+void printFreeChildReportPrint(Scene &s)
+{
+    s.printed = s.print();
+    s.sub->Report()->free();
+    s.printed = s.print();
+}
+
 /// Prints, frees the orders pipeline and what aThen frees or resets, prints again.
 void printFreeingOrders(Scene &s, void (*aThen)(Scene &))
 {
@@ -549,6 +603,14 @@ const LifetimeCase kLifetimes[] = {
     {"GroupFooterTextFreedAtTheEndOfPage1", groupFooterTextFreed, labelFreedAtTheEndOfPage1, 2},
     {"DetailTextFreedByTheOnPrintOfTheTextBeforeIt", detailTextFreed, detailTextFreedByTheOnPrintOfTheTextBeforeIt, 1},
     {"GroupHeaderFreedByBeforeGroupBreak", groupHeaderFreed, groupHeaderFreedBeforeTheFirstBreak},
+    {"ChildReportOfADetailSubreportOnOrdersFreedBetweenPrints", childReportOfADetailSubreportOnOrders,
+     printFreeChildReportPrint, 1},
+    {"ChildReportOfADetailSubreportWithoutPipelineFreedBetweenPrints", childReportOfADetailSubreportWithoutPipeline,
+     printFreeChildReportPrint, 1},
+    {"ChildReportOfAFooterSubreportOnOrdersFreedBetweenPrints", childReportOfAFooterSubreportOnOrders,
+     printFreeChildReportPrint, 1},
+    {"ChildReportOfAGroupFooterSubreportFreedBetweenPrints", childReportOfAGroupFooterSubreport,
+     printFreeChildReportPrint, 1},
 };
 
 class ReportOverItsLife : public ::testing::TestWithParam<LifetimeCase>
