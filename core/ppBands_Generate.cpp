@@ -125,6 +125,10 @@ void TppCustomBand::RemoveObject(vcl::Component *aComponent)
         m_maxStretchable = nullptr;
     if (m_currentObject == aComponent)
         m_currentObject = nullptr;
+    // A component freed while the report prints (from a handler) changes what the pages hold: the
+    // page states kept of this run go when the request ends, and the next request starts afresh.
+    if (TppCustomReport *report = customReportOf(Report()); report && IsReportPrinting() && !hasState(vcl::csDestroying))
+        report->ResetCaches();
 }
 
 QRect TppCustomBand::PrintRect() const { return m_printRect; }

@@ -213,6 +213,27 @@ struct Scene
             errors.append(e.message());
         }
     }
+    /// What a device asking for page aPageNo alone receives: the page's number and its texts.
+    QList<std::pair<int, QString>> pageAlone(int aPageNo)
+    {
+        comptest::PageCollector collector(report, [](TppPage *aPage) {
+            QStringList texts;
+            for (const comptest::PlacedText &t : comptest::placedTexts(aPage))
+                texts << t.text;
+            return texts.join(u'|');
+        });
+        auto *request = vcl::make<TppPageRequest>();
+        const auto freeRequest = qScopeGuard([request] { request->free(); });
+        request->setPageSetting(psSinglePage);
+        request->setPageRequested(aPageNo);
+        collector.device()->SetPageRequest(request);
+        try {
+            collector.device()->RequestPage();
+        } catch (const vcl::Exception &e) {
+            errors.append(e.message());
+        }
+        return collector.pages;
+    }
     /// Runs aStep once, when page aPageNo of the next print has been sent.
     void atEndOfPage(int aPageNo, std::function<void()> aStep)
     {
@@ -237,6 +258,9 @@ struct LifetimeCase
     /// Pages from this one on of the sequence's last print are those of the fresh report (0: not
     /// compared); the sequence freed something while it printed an earlier page.
     int sameFromPage = 0;
+    /// After the prints a device asks for this page alone and must receive what it receives from
+    /// the fresh report (0: not asked).
+    int pageAlone = 0;
 };
 
 // ---- the reports -------------------------------------------------------------------------------------------
@@ -410,6 +434,24 @@ void footerBandFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fFooter
 void groupFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroup); }
 void groupFooterTextFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroupFooterText); }
 void groupHeaderFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroupHeader); }
+
+/// Customers under a header, in a detail band as tall as its texts: the name and, at its side, a
+/// 15 mm note that makes the report two pages long; the final report lacks the note and has one
+/// page.
+void customersBesideATallNote(Scene &s, bool aFinal)
+{
+    s.customers = s.customersPipeline();
+    s.makeReport(s.customers);
+    s.header = s.band<TppHeaderBand>(s.report, QStringLiteral("ppHeaderBand1"));
+    s.text(s.header, QStringLiteral("ppTitle"), QStringLiteral("Customers"));
+    s.detail = s.band<TppDetailBand>(s.report, QStringLiteral("ppDetailBand1"));
+    s.detail->SetPrintHeight(phDynamic);
+    s.field(s.detail, QStringLiteral("ppName"), s.customers, QStringLiteral("customer_name"));
+    if (!aFinal) {
+        s.label = s.text(s.detail, QStringLiteral("ppNote"), QStringLiteral("Note"), 45000);
+        s.label->SetmmHeight(15000);
+    }
+}
 
 /// Where a child subreport stands, and on what.
 enum ChildPlace { cpDetailOnOrders, cpDetailWithoutPipeline, cpFooterOnOrders, cpGroupFooterWithoutPipeline };
@@ -601,6 +643,7 @@ const LifetimeCase kLifetimes[] = {
     {"GroupFreedAtTheEndOfPage1", groupFreed, groupFreedAtTheEndOfPage1, 2},
     {"FooterSubreportFreedAtTheEndOfPage1", ordersSubreportInTheFooter, subReportFreedAtTheEndOfPage1},
     {"GroupFooterTextFreedAtTheEndOfPage1", groupFooterTextFreed, labelFreedAtTheEndOfPage1, 2},
+    {"TallDetailTextFreedAtTheEndOfPage1ThenPage2AskedAlone", customersBesideATallNote, labelFreedAtTheEndOfPage1, 0, 2},
     {"DetailTextFreedByTheOnPrintOfTheTextBeforeIt", detailTextFreed, detailTextFreedByTheOnPrintOfTheTextBeforeIt, 1},
     {"GroupHeaderFreedByBeforeGroupBreak", groupHeaderFreed, groupHeaderFreedBeforeTheFirstBreak},
     {"ChildReportOfADetailSubreportOnOrdersFreedBetweenPrints", childReportOfADetailSubreportOnOrders,
@@ -682,6 +725,16 @@ TEST_P(ReportOverItsLife, PrintsWhatAFreshReportInItsFinalStatePrints)
     if (c.sameFromPage > 0) {
         EXPECT_EQ(s.printed.mid(c.sameFromPage - 1), expected.mid(c.sameFromPage - 1))
             << "the pages after the change, while the report printed";
+    }
+    if (c.pageAlone > 0) {
+        QList<std::pair<int, QString>> alone;
+        {
+            TimeLimit limit([&s] { return s.report; });
+            alone = s.pageAlone(c.pageAlone);
+        }
+        const QList<std::pair<int, QString>> freshAlone = fresh.pageAlone(c.pageAlone);
+        ASSERT_EQ(freshAlone.size(), 1) << "a page asked past the end is the last page";
+        EXPECT_EQ(alone, freshAlone) << "page " << c.pageAlone << " asked alone";
     }
 }
 INSTANTIATE_TEST_SUITE_P(ReportOverItsLife, ReportOverItsLife, ::testing::ValuesIn(kLifetimes),
