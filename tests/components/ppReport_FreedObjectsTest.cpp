@@ -346,14 +346,20 @@ void groupedCustomersWithOrders(Scene &s, bool aFinal, bool aFooter)
 void ordersInTheGroupHeader(Scene &s, bool aFinal) { groupedCustomersWithOrders(s, aFinal, false); }
 void ordersInTheGroupFooter(Scene &s, bool aFinal) { groupedCustomersWithOrders(s, aFinal, true); }
 
-/// Customers under a header of two texts, five to a page; the final report has the first text
-/// only.
-void customersUnderTwoHeaderTexts(Scene &s, bool aFinal)
+/// The customers under a header with their title.
+void customersUnderTheirTitle(Scene &s)
 {
     s.customers = s.customersPipeline();
     s.makeReport(s.customers);
     s.header = s.band<TppHeaderBand>(s.report, QStringLiteral("ppHeaderBand1"));
     s.text(s.header, QStringLiteral("ppTitle"), QStringLiteral("Customers"));
+}
+
+/// Customers under a header of two texts, five to a page; the final report has the first text
+/// only.
+void customersUnderTwoHeaderTexts(Scene &s, bool aFinal)
+{
+    customersUnderTheirTitle(s);
     if (!aFinal)
         s.label = s.text(s.header, QStringLiteral("ppNote"), QStringLiteral("Dear reader"), 45000);
     s.detail = s.band<TppDetailBand>(s.report, QStringLiteral("ppDetailBand1"), 15000);
@@ -440,10 +446,7 @@ void groupHeaderFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroup
 /// page.
 void customersBesideATallNote(Scene &s, bool aFinal)
 {
-    s.customers = s.customersPipeline();
-    s.makeReport(s.customers);
-    s.header = s.band<TppHeaderBand>(s.report, QStringLiteral("ppHeaderBand1"));
-    s.text(s.header, QStringLiteral("ppTitle"), QStringLiteral("Customers"));
+    customersUnderTheirTitle(s);
     s.detail = s.band<TppDetailBand>(s.report, QStringLiteral("ppDetailBand1"));
     s.detail->SetPrintHeight(phDynamic);
     s.field(s.detail, QStringLiteral("ppName"), s.customers, QStringLiteral("customer_name"));
