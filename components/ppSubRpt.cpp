@@ -140,7 +140,9 @@ void TppSubReport::create(vcl::Component *aOwner)
 void TppSubReport::destroy()
 {
     destroying();
-    if (m_hookedEngine && parentReport() && parentReport()->Engine() == m_hookedEngine)
+    // The engine the section hooked hears no more of it, also when the subreport goes with a
+    // layout that left its report (a template loaded in its place).
+    if (m_hookedEngine && vcl::Component::isAlive(m_hookedEngine, m_hookedEngineSerial))
         m_hookedEngine->AfterEndPage = m_previousAfterEndPage;
     m_hookedEngine = nullptr;
     hookDrillDown(false);
@@ -936,6 +938,7 @@ void TppSubReport::sectionStep()
     if ((m_sectionPagePending || m_runEndsWithPage) && !m_hookedEngine) {
         // Chained: whoever listened to the page ends before still hears of them.
         m_hookedEngine = parentEngine;
+        m_hookedEngineSerial = parentEngine->serial();
         m_previousAfterEndPage = parentEngine->AfterEndPage;
         parentEngine->AfterEndPage = [this](TppCustomEngine *aEngine) {
             sectionPageEnd();

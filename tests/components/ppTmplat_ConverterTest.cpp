@@ -1,8 +1,10 @@
 // tests/components/ppTmplat_ConverterTest.cpp
 // The command-line converter on a layout the program saved: the binary form it makes of the text
 // form is the one the program writes for the layout, loads as a template and prints what the text
-// form prints; the text form it makes of the program's binary form is the program's text form.
+// form prints; the text form it makes of the program's binary form is the program's text form. And
+// a layout printed, then loaded again in its own place, prints the same pages.
 #include "components/ppCtrls.h"
+#include "components/ppSubRpt.h"
 
 #include "core/ppBandKinds.h"
 #include "core/ppReport.h"
@@ -119,6 +121,24 @@ TEST_F(ConvertedLayout, TheBinaryFormIsTheProgramsAndPrintsAsTheTextForm)
     ASSERT_EQ(convert("b2t", written, writtenText), 0);
     EXPECT_EQ(convertedText, writtenText);
     ASSERT_NO_THROW(load(converted, ftBinary));
+    EXPECT_EQ(testsupport::printedPdfPages(report), printed);
+}
+
+TEST_F(ConvertedLayout, ASectionPrintedThenTheLayoutLoadedInItsPlacePrintsTheSamePages)
+{
+    auto *pipeline = dynamic_cast<TppDataPipeline *>(form->findComponent(QStringLiteral("ppDBPipeline1")));
+    ASSERT_NE(pipeline, nullptr);
+    TppSubReport *sub = comptest::makeSubReport(report->GetDetailBand(), QStringLiteral("ppSubReport1"), pipeline,
+                                                QRect(0, 6000, 90000, 5000), pbSection);
+    sub->Report()->CreateDefaultBands();
+    auto *row = vcl::make<TppLabel>(form);
+    row->setName(QStringLiteral("ppSectionRow"));
+    row->SetBand(sub->Report()->GetDetailBand());
+    row->SetCaption(QStringLiteral("Section"));
+    const QStringList printed = testsupport::printedPdfPages(report);
+    ASSERT_FALSE(printed.isEmpty());
+    // The section's hook on the report's page ends goes with the layout the load replaces.
+    load(comptest::templateBytes(report, ftASCII), ftASCII);
     EXPECT_EQ(testsupport::printedPdfPages(report), printed);
 }
 
