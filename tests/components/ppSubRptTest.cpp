@@ -218,10 +218,7 @@ TEST_F(SubReports, ASubreportTemplateKeepsItsChildReportInsideAndReadsBackByteId
     EXPECT_LT(childAt, labelAt);
     EXPECT_TRUE(decoded.contains(QStringLiteral("PrintBehavior = pbFixed")));
     for (TppFormatType format : {ftASCII, ftBinary}) {
-        auto *storage = static_cast<TppTemplate *>(report->Template());
-        storage->SetFormat(format);
-        vcl::MemoryStream stream(templateBytes(report, format));
-        storage->LoadFromStream(stream);
+        reloadTemplate(report, format);
         auto *read = dynamic_cast<TppSubReport *>(form->findComponent(QStringLiteral("ppSubReport1")));
         ASSERT_NE(read, nullptr);
         ASSERT_NE(read->Report(), nullptr);
@@ -243,10 +240,7 @@ TEST_F(SubReports, ASubreportMadeFixedKeepsItsDrillDownThroughTheTemplate)
     ASSERT_TRUE(vcl::AnsiCodec::current().decode(text).contains(QStringLiteral("DrillDownComponent = ppLabel1")));
     for (TppFormatType format : {ftASCII, ftBinary}) {
         SCOPED_TRACE(format == ftASCII ? "text form" : "binary form");
-        auto *storage = static_cast<TppTemplate *>(report->Template());
-        storage->SetFormat(format);
-        vcl::MemoryStream stream(templateBytes(report, format));
-        storage->LoadFromStream(stream);
+        reloadTemplate(report, format);
         auto *read = dynamic_cast<TppSubReport *>(form->findComponent(QStringLiteral("ppSubReport1")));
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->PrintBehavior(), pbFixed);
