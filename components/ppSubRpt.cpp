@@ -140,7 +140,9 @@ void TppSubReport::create(vcl::Component *aOwner)
 void TppSubReport::destroy()
 {
     destroying();
-    if (m_hookedEngine && parentReport() && parentReport()->Engine() == m_hookedEngine)
+    // The engine the section hooked hears no more of it, also when the subreport goes with a
+    // layout that left its report (a template loaded in its place).
+    if (m_hookedEngine && vcl::Component::isAlive(m_hookedEngine, m_hookedEngineSerial))
         m_hookedEngine->AfterEndPage = m_previousAfterEndPage;
     m_hookedEngine = nullptr;
     hookDrillDown(false);
@@ -197,6 +199,11 @@ void TppSubReport::SetReport(TppChildReport *aReport)
         old->SetParentReport(nullptr);
         if (old->Parent() == this)
             old->SetParent(nullptr);
+        // The report the subreport prints in lost a part of its layout (the child report freed
+        // between prints): its run, which holds the child report's state, starts afresh, as after
+        // any change of layout.
+        if (TppBand *band = Band())
+            band->ResetReport();
     }
     m_report = aReport;
     if (!m_report)
@@ -391,12 +398,33 @@ TppComponent *TppSubReport::GetDrillDownComponent() const
     return m_drillDownComponent;
 }
 
+namespace {
+/// The subreports of aBand other than aSubReport whose drill-down component aComponent is.
+QList<TppSubReport *> othersOpenedBy(const TppSubReport *aSubReport, TppComponent *aComponent)
+{
+    QList<TppSubReport *> others;
+    // A subreport being read has no band yet: the drill-down component's band is the one.
+    TppBand *band = aSubReport->Band() ? aSubReport->Band() : aComponent->Band();
+    for (int i = 0; band && i < band->ObjectCount(); ++i)
+        if (auto *other = dynamic_cast<TppSubReport *>(band->Objects(i));
+            other && other != aSubReport && other->GetDrillDownComponent() == aComponent)
+            others.append(other);
+    return others;
+}
+} // namespace
+
 void TppSubReport::SetDrillDownComponent(TppComponent *aComponent)
 {
-    if (aComponent && m_printBehavior != pbChild)
+    // Only a child subreport takes a drill-down; one made fixed afterwards keeps it, and is read
+    // back with it, whatever behaviour was read before the reference was resolved.
+    if (aComponent && m_printBehavior != pbChild && !isReadingOrLoading())
         return;
     if (aComponent == this)
         return;
+    // One drill-down component serves one subreport. A subreport read in beside the one that uses
+    // it (a pasted copy) goes without; one the user gives it takes it from the other.
+    if (aComponent && isReadingOrLoading() && !othersOpenedBy(this, aComponent).isEmpty())
+        aComponent = nullptr;
     if (m_drillDownComponent) {
         hookDrillDown(false);
         RemoveNotify(m_drillDownComponent);
@@ -404,12 +432,8 @@ void TppSubReport::SetDrillDownComponent(TppComponent *aComponent)
     m_drillDownComponent = aComponent;
     if (m_drillDownComponent) {
         AddNotify(m_drillDownComponent);
-        // One drill-down component serves one subreport.
-        if (TppBand *band = Band())
-            for (int i = 0; i < band->ObjectCount(); ++i)
-                if (auto *other = dynamic_cast<TppSubReport *>(band->Objects(i));
-                    other && other != this && other->m_drillDownComponent == aComponent)
-                    other->SetDrillDownComponent(nullptr);
+        for (TppSubReport *other : othersOpenedBy(this, aComponent))
+            other->SetDrillDownComponent(nullptr);
     }
     PropertyChange();
     LayoutChanged();
@@ -914,6 +938,7 @@ void TppSubReport::sectionStep()
     if ((m_sectionPagePending || m_runEndsWithPage) && !m_hookedEngine) {
         // Chained: whoever listened to the page ends before still hears of them.
         m_hookedEngine = parentEngine;
+        m_hookedEngineSerial = parentEngine->serial();
         m_previousAfterEndPage = parentEngine->AfterEndPage;
         parentEngine->AfterEndPage = [this](TppCustomEngine *aEngine) {
             sectionPageEnd();

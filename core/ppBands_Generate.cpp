@@ -128,6 +128,10 @@ void TppCustomBand::RemoveObject(vcl::Component *aComponent)
         m_maxStretchable = nullptr;
     if (m_currentObject == aComponent)
         m_currentObject = nullptr;
+    // A component freed while the report prints (from a handler) changes what the pages hold: the
+    // page states kept of this run go when the request ends, and the next request starts afresh.
+    if (TppCustomReport *report = customReportOf(Report()); report && IsReportPrinting() && !hasState(vcl::csDestroying))
+        report->ResetCaches();
 }
 
 QRect TppCustomBand::PrintRect() const { return m_printRect; }
@@ -168,9 +172,15 @@ void TppCustomBand::Generate()
     m_generationComplete = false;
     m_outOfSpace = false;
     m_count = 0;
+    const uint64_t serial = this->serial();
     StartGenerate();
-    while (!isDone(*engine))
+    while (!isDone(*engine)) {
         printOnce(*engine);
+        // A handler freed the band while it printed (a group's BeforeGroupBreak its header): it
+        // has left its report and the engine's lists, and prints no more.
+        if (!vcl::Component::isAlive(this, serial))
+            return;
+    }
     EndGenerate();
     m_generating = false;
 }
@@ -201,7 +211,13 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
         for (TppComponent *c : objects())
             c->SetDrawComponent(true);
 
+    // The steps fire the band's and its components' handlers, which may free the band: it stops
+    // at once then (Generate sees it gone).
+    const uint64_t serial = this->serial();
+    const auto freed = [this, serial] { return !vcl::Component::isAlive(this, serial); };
     BeforePrintStep();
+    if (freed())
+        return;
     CheckSpace();
     if (Visible()) {
         if (!m_outOfSpace) {
@@ -210,8 +226,12 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
             aEngine.SetPageBandCount(aEngine.PageBandCount() + 1);
             ++m_count;
             BeforeGenerateStep();
+            if (freed())
+                return;
             generateSections();
             AfterGenerateStep();
+            if (freed())
+                return;
             AdvancePosition();
             // Printed: a later refusal starts afresh. (Kept until now, so that a kind that asks
             // for room twice in one Generate, the group header, gets the same answer twice.)
@@ -221,6 +241,8 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     } else
         m_generationComplete = true; // an invisible band passes once
     EndPrint();
+    if (freed())
+        return;
     processMessages(Report());
 }
 
@@ -291,6 +313,27 @@ void TppCustomBand::ApplyPrintPosition()
     }
 }
 
+namespace {
+using LayoutSections = QList<QPair<int, QList<TppComponent *>>>;
+
+/// The place of the section with aKey in aSections, or of the first one after it when it has none
+/// (any more).
+int sectionPlace(const LayoutSections &aSections, int aKey)
+{
+    int place = 0;
+    while (place < aSections.size() && aSections.at(place).first < aKey)
+        ++place;
+    return place;
+}
+
+/// The members of the section with aKey; null when it has none (any more).
+const QList<TppComponent *> *sectionMembers(const LayoutSections &aSections, int aKey)
+{
+    const int place = sectionPlace(aSections, aKey);
+    return place < aSections.size() && aSections.at(place).first == aKey ? &aSections.at(place).second : nullptr;
+}
+} // namespace
+
 void TppCustomBand::generateSections()
 {
     const int startSection = m_sectionIndex;
@@ -299,17 +342,21 @@ void TppCustomBand::generateSections()
     if (m_overFlow && !m_partialGeneration && !m_printingSection && startSection != 0 && !m_sections.isEmpty() &&
         m_sections.first().first == kStaticSection)
         generateSection(0, 0);
-    for (int s = startSection; s < m_sections.size(); ++s) {
+    // The sections go by their keys: a handler of a component may free components, and with the
+    // last of a section the section leaves the list.
+    for (int s = startSection; s < m_sections.size();) {
+        const int key = m_sections.at(s).first;
         generateSection(s, s == startSection ? startObject : 0);
         if (!m_allObjectsPrinted && !m_sectionNoted) {
-            m_sectionIndex = s;
+            m_sectionIndex = sectionPlace(m_sections, key);
             m_sectionNoted = true;
         }
         if (m_printingSection)
             break;
         // A static band records no used space, so its with-parent sections have nothing to follow.
-        if (m_sections.at(s).first == kStretchSection && m_spaceUsed == 0)
+        if (key == kStretchSection && m_spaceUsed == 0)
             break;
+        s = sectionPlace(m_sections, key + 1);
     }
     m_overFlow = m_firstUnfinishedStretches && !m_printList.empty();
     m_partialGeneration = !m_allObjectsPrinted && !m_overFlow;
@@ -339,16 +386,34 @@ void TppCustomBand::generateSections()
 
 void TppCustomBand::generateSection(int aSection, int aFrom)
 {
-    const QList<TppComponent *> members = m_sections.at(aSection).second;
+    // The section's members as the band holds them now: a component's handler (its OnPrint) may
+    // free components of the band, which leave the section at once. What is left goes on after the
+    // component, at its place in the list as it is then.
+    const int key = m_sections.at(aSection).first;
     const bool allPrintedBefore = m_allObjectsPrinted;
     const bool beganPartial = m_partialGeneration;
     m_cumulativeCurrentPosition = m_currentPosition;
-    for (int i = std::max(aFrom, 0); i < members.size() && !m_generationComplete; ++i) {
-        TppComponent *c = members.at(i);
+    for (int i = std::max(aFrom, 0); !m_generationComplete; ++i) {
+        const QList<TppComponent *> *members = sectionMembers(m_sections, key);
+        if (!members || i >= members->size())
+            break;
+        const QList<TppComponent *> before = *members;
+        TppComponent *c = before.at(i);
         TppStretchable *stretchable = c->AsStretchable();
         // Scripts see the component generating only while the main report prints.
         m_currentObject = IsReportPrinting() ? c : nullptr;
         c->Generate();
+        members = sectionMembers(m_sections, key);
+        const qsizetype at = members ? members->indexOf(c) : -1;
+        if (at < 0) {
+            // The component freed itself: the next one left goes on at its place.
+            int next = i + 1;
+            while (next < before.size() && !(members && members->contains(before.at(next))))
+                ++next;
+            i = next < before.size() ? int(members->indexOf(before.at(next))) - 1 : int(before.size());
+            continue;
+        }
+        i = int(at);
         if (isSectionSubReport(c) && c->Visible())
             m_sectionWorked = true;
         if (c->SpaceUsed() > 0)
@@ -380,7 +445,7 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         if (m_printingSection) {
             if (!c->GenerationComplete())
                 m_generationComplete = true;
-            else if (i + 1 < members.size() && isSectionSubReport(members.at(i + 1))) {
+            else if (i + 1 < members->size() && isSectionSubReport(members->at(i + 1))) {
                 if (c->Visible())
                     m_spaceUsed = c->SpaceUsed();
             } else
@@ -393,8 +458,10 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         m_currentPosition = m_cumulativeCurrentPosition;
         m_spaceUsed = m_cumulativeCurrentPosition - m_printRect.top();
     }
-    if (beganPartial && allPrintedBefore && !m_allObjectsPrinted && m_objectIndex < members.size())
-        m_smallestUnfinishedTop = members.at(m_objectIndex)->mmTop();
+    if (beganPartial && allPrintedBefore && !m_allObjectsPrinted)
+        if (const QList<TppComponent *> *members = sectionMembers(m_sections, key);
+            members && m_objectIndex < members->size())
+            m_smallestUnfinishedTop = members->at(m_objectIndex)->mmTop();
 }
 
 bool TppCustomBand::isSectionSubReport(TppComponent *aComponent)
@@ -501,3 +568,4 @@ void TppCustomBand::RestoreFromCache(int aPageNo)
     m_printingSection = record.printingSection != 0;
     RestoreRecordExtra(record);
 }
+

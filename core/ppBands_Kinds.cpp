@@ -791,10 +791,13 @@ void TppGroupHeaderBand::CheckSpace()
 
 void TppGroupHeaderBand::BeforePrintStep()
 {
+    const uint64_t serial = this->serial();
     if (m_forBreak && printsFresh())
         if (TppGroup *group = Group())
             group->DoBeforeGroupBreak();
-    inherited::BeforePrintStep();
+    // The handler may free this header: the band's loop sees it gone and stops.
+    if (vcl::Component::isAlive(this, serial))
+        inherited::BeforePrintStep();
 }
 
 void TppGroupHeaderBand::BeforeGenerateStep()

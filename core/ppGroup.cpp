@@ -340,6 +340,10 @@ void TppGroup::Init()
 void TppGroup::CheckForBreak()
 {
     // The engine asks as it moves to the next record, before that record is traversed.
+    // The header ends a break when it has printed; a group whose header was freed while the
+    // report prints has none to end it, and its break ends with the record it broke on.
+    if (!m_headerBand)
+        m_breaking = false;
     m_priorValue = m_breakValue;
     m_breakValue = readBreakValue(*this, true);
     if (m_breakValue != m_priorValue || (m_dataPipeline && m_dataPipeline->NoRecords()))

@@ -385,10 +385,7 @@ void TppTemplate::LoadFromStream(vcl::Stream &aStream)
             TextStreamRead(copy);
             copy.setPosition(0);
             vcl::MemoryStream binary;
-            vcl::objectTextToBinary(copy, binary);
-            // The text has no counterpart of the binary form's closing end marker.
-            binary.setPosition(binary.size());
-            vcl::Writer(binary).writeListEnd();
+            vcl::objectTextToStoredBinary(copy, binary);
             copy.setBytes(binary.bytes());
         }
         vcl::Reader reader(copy);

@@ -234,12 +234,13 @@ void TppDesignClipboard::PlacePastedComponent(TppComponent *aComponent)
     TppCustomReport *aReport = report();
     if (!aReport)
         return;
-    // Only a default caption ("Label1": the short class name and a number) becomes the new user
-    // name; a caption of the user's own ("Shipping Label", "Memo:") is kept.
+    // Only a default caption ("Label1": the short class name, as the class spells it, and a
+    // number) becomes the new user name; a caption of the user's own ("Shipping Label", "Memo:",
+    // a bar code's default data "Barcode") is kept.
     const QString shortName = aComponent->className().mid(3);
     static const QRegularExpression digits(QStringLiteral("^\\d*$"));
     const QString caption = aComponent->GetCaption();
-    if (!shortName.isEmpty() && caption.startsWith(shortName, Qt::CaseInsensitive) &&
+    if (!shortName.isEmpty() && caption.startsWith(shortName) &&
         digits.match(caption.mid(shortName.size())).hasMatch())
         aComponent->SetCaption(aComponent->GetUserName());
 

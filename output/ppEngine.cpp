@@ -615,6 +615,11 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         index = int(bands.size());
     while (index < bands.size() && !outOfSpace && !Cancelled()) {
         TppBand *band = bands.at(index);
+        // A band freed by a handler while an earlier band printed has left the list.
+        if (!m_lists[aList].contains(band)) {
+            ++index;
+            continue;
+        }
         m_currentBand = band;
         const bool noteColumn = m_multiColumn && aList == blDetail && CurrentColumn() > 1;
         const int notedBottom = PrintArea().Top;
@@ -631,7 +636,15 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
             aList == blDetail)
             ResumeTraversal();
         const int commandsBefore = Page()->GetDrawCommandCount();
+        const uint64_t serial = band->serial();
         band->Generate();
+        if (!vcl::Component::isAlive(band, serial)) {
+            // A handler freed the band while it printed (a group's BeforeGroupBreak its header):
+            // it has left the lists, and the loop goes on with the band after it.
+            processMessages();
+            ++index;
+            continue;
+        }
         for (int i = commandsBefore; i < Page()->GetDrawCommandCount(); ++i)
             m_commandBands.insert(Page()->GetDrawCommand(i), band);
         if (!GetPageHasContent()) {
@@ -662,8 +675,14 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
     // when the footers went while the break waited for them (their group freed at a page end).
     if (aList == blGroupFooter && !outOfSpace && !DataDone() && (PrintingBands() & pbGroupFooter))
         SetReAdvance(true);
-    if (aStorePosition)
-        m_currentBandIndex = std::clamp(index, 0, std::max(0, int(bands.size()) - 1));
+    if (aStorePosition) {
+        // The place in the list as it is now, without the bands freed while it was worked.
+        int place = 0;
+        for (int i = 0; i < index && i < bands.size(); ++i)
+            if (m_lists[aList].contains(bands.at(i)))
+                ++place;
+        m_currentBandIndex = std::clamp(place, 0, std::max(0, int(m_lists[aList].size()) - 1));
+    }
     // Column footers and footers print in the room kept for them; one that reports no room does
     // not end the page (or column) it is ending already.
     if (outOfSpace && !(PrintingBands() & (pbFooter | pbColumnFooter))) {
@@ -937,3 +956,4 @@ void ppEngineFinalize()
     if (vcl::ClassRegistry::getClass(TppEngine::staticClassInfo().name()) == &TppEngine::staticClassInfo())
         vcl::ClassRegistry::unregisterClass(TppEngine::staticClassInfo());
 }
+

@@ -2,6 +2,7 @@
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/Filer.h"
 #include "platform/vcl/FloatText.h"
 #include "platform/vcl/StreamFormat.h"
 #include "platform/vcl/Streams.h"
@@ -1256,6 +1257,15 @@ void objectTextToBinary(Stream &in, Stream &out)
     const QByteArray binary = parser.convert();
     in.setPosition(start + parser.consumed());
     out.writeBytes(binary);
+}
+
+void objectTextToStoredBinary(Stream &in, Stream &out)
+{
+    MemoryStream binary;
+    objectTextToBinary(in, binary);
+    binary.setPosition(binary.size());
+    Writer(binary).writeListEnd();
+    out.writeBytes(binary.bytes());
 }
 
 void objectBinaryToText(Stream &in, Stream &out)

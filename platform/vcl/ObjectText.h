@@ -24,6 +24,11 @@ constexpr int kMaxComponentNesting = 256;
 /// of file" for a text that ends inside a property path); nothing is written to `out` then. Nesting deeper than kMaxComponentNesting is malformed.
 void objectTextToBinary(Stream &in, Stream &out);
 
+/// Turns the text form of a stored layout (one component) into the binary form templates store and
+/// read: objectTextToBinary's stream followed by the list-end byte that closes the stored component
+/// list. Malformed text raises as objectTextToBinary does; nothing is written to `out` then.
+void objectTextToStoredBinary(Stream &in, Stream &out);
+
 /// Turns a binary component stream ("TPF0" and one component, from `in`'s position) into the text
 /// dialect that stored text templates use: CRLF line ends, two blanks per level, quotes written
 /// #39, control characters #n, code-page bytes of 8-bit strings copied raw, strings longer than 64

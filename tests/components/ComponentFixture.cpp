@@ -279,4 +279,10 @@ QByteArray templateBytes(TppReport *aReport, TppFormatType aFormat)
     return stream.bytes();
 }
 
+void reloadTemplate(TppReport *aReport, TppFormatType aFormat)
+{
+    vcl::MemoryStream stream(templateBytes(aReport, aFormat));
+    static_cast<TppTemplate *>(aReport->Template())->LoadFromStream(stream);
+}
+
 } // namespace comptest

@@ -236,6 +236,8 @@ TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aCon
 
 /// The text form of aReport written as its template writes it.
 QByteArray templateBytes(TppReport *aReport, TppFormatType aFormat);
+/// Saves aReport's template in aFormat and loads it back in the report's place.
+void reloadTemplate(TppReport *aReport, TppFormatType aFormat);
 
 /// "Line 000", "Line 001" ... joined by CR LF: every line 8 characters, so with the fixed metrics
 /// (10 pixels, 2.646 mm, a character; 15 pixels, 3.969 mm, a line) a memo 25 mm wide shows one

@@ -103,6 +103,7 @@ struct Scene
     TppDetailBand *detail = nullptr;
     TppBand *footer = nullptr;
     TppGroup *group = nullptr;
+    TppBand *groupHeader = nullptr;
     TppSubReport *sub = nullptr;
     TppLabel *label = nullptr;
     TppComponent *component = nullptr;
@@ -173,18 +174,23 @@ struct Scene
         field(childDetail, QStringLiteral("ppChildItem"), aPipeline, aField, 10000);
         return sub;
     }
-    /// The group breaking on customer_id of the customers, with a 10 mm header and footer.
-    std::pair<TppBand *, TppBand *> groupOnCustomers()
+    /// The group breaking on customer_id of the customers, with a 10 mm header (unless aHeader is
+    /// false) and footer.
+    std::pair<TppBand *, TppBand *> groupOnCustomers(bool aHeader = true)
     {
         group = vcl::make<TppGroup>(form);
         group->setName(QStringLiteral("ppGroup1"));
         group->SetReport(report);
         group->SetDataPipeline(customers);
         group->SetBreakName(QStringLiteral("customer_id"));
-        auto *groupHeader = vcl::make<TppGroupHeaderBand>(form);
-        groupHeader->setName(QStringLiteral("ppGroupHeaderBand1"));
-        groupHeader->SetGroup(group);
-        groupHeader->SetmmHeight(kBand);
+        groupHeader = nullptr;
+        if (aHeader) {
+            auto *header = vcl::make<TppGroupHeaderBand>(form);
+            header->setName(QStringLiteral("ppGroupHeaderBand1"));
+            header->SetGroup(group);
+            header->SetmmHeight(kBand);
+            groupHeader = header;
+        }
         auto *groupFooter = vcl::make<TppGroupFooterBand>(form);
         groupFooter->setName(QStringLiteral("ppGroupFooterBand1"));
         groupFooter->SetGroup(group);
@@ -206,6 +212,27 @@ struct Scene
         } catch (const vcl::Exception &e) {
             errors.append(e.message());
         }
+    }
+    /// What a device asking for page aPageNo alone receives: the page's number and its texts.
+    QList<std::pair<int, QString>> pageAlone(int aPageNo)
+    {
+        comptest::PageCollector collector(report, [](TppPage *aPage) {
+            QStringList texts;
+            for (const comptest::PlacedText &t : comptest::placedTexts(aPage))
+                texts << t.text;
+            return texts.join(u'|');
+        });
+        auto *request = vcl::make<TppPageRequest>();
+        const auto freeRequest = qScopeGuard([request] { request->free(); });
+        request->setPageSetting(psSinglePage);
+        request->setPageRequested(aPageNo);
+        collector.device()->SetPageRequest(request);
+        try {
+            collector.device()->RequestPage();
+        } catch (const vcl::Exception &e) {
+            errors.append(e.message());
+        }
+        return collector.pages;
     }
     /// Runs aStep once, when page aPageNo of the next print has been sent.
     void atEndOfPage(int aPageNo, std::function<void()> aStep)
@@ -231,6 +258,9 @@ struct LifetimeCase
     /// Pages from this one on of the sequence's last print are those of the fresh report (0: not
     /// compared); the sequence freed something while it printed an earlier page.
     int sameFromPage = 0;
+    /// After the prints a device asks for this page alone and must receive what it receives from
+    /// the fresh report (0: not asked).
+    int pageAlone = 0;
 };
 
 // ---- the reports -------------------------------------------------------------------------------------------
@@ -316,14 +346,20 @@ void groupedCustomersWithOrders(Scene &s, bool aFinal, bool aFooter)
 void ordersInTheGroupHeader(Scene &s, bool aFinal) { groupedCustomersWithOrders(s, aFinal, false); }
 void ordersInTheGroupFooter(Scene &s, bool aFinal) { groupedCustomersWithOrders(s, aFinal, true); }
 
-/// Customers under a header of two texts, five to a page; the final report has the first text
-/// only.
-void customersUnderTwoHeaderTexts(Scene &s, bool aFinal)
+/// The customers under a header with their title.
+void customersUnderTheirTitle(Scene &s)
 {
     s.customers = s.customersPipeline();
     s.makeReport(s.customers);
     s.header = s.band<TppHeaderBand>(s.report, QStringLiteral("ppHeaderBand1"));
     s.text(s.header, QStringLiteral("ppTitle"), QStringLiteral("Customers"));
+}
+
+/// Customers under a header of two texts, five to a page; the final report has the first text
+/// only.
+void customersUnderTwoHeaderTexts(Scene &s, bool aFinal)
+{
+    customersUnderTheirTitle(s);
     if (!aFinal)
         s.label = s.text(s.header, QStringLiteral("ppNote"), QStringLiteral("Dear reader"), 45000);
     s.detail = s.band<TppDetailBand>(s.report, QStringLiteral("ppDetailBand1"), 15000);
@@ -365,7 +401,7 @@ void reportFreedInTheEnd(Scene &s, bool aFinal)
 }
 
 /// What the sequences below free while the report prints.
-enum Freed { fReportPipeline, fDetailBand, fDetailText, fFooterBand, fGroup, fGroupFooterText };
+enum Freed { fReportPipeline, fDetailBand, fDetailText, fFooterBand, fGroup, fGroupHeader, fGroupFooterText };
 
 /// Customers by city under a page header, each city a group with a header and a footer, a page
 /// footer; three pages. The final report lacks what aFreed names.
@@ -389,9 +425,10 @@ void customersByCity(Scene &s, bool aFinal, Freed aFreed)
         s.text(s.footer, QStringLiteral("ppFoot"), QStringLiteral("Customer list"));
     }
     if (kept(fGroup)) {
-        const auto [groupHeader, groupFooter] = s.groupOnCustomers();
+        const auto [groupHeader, groupFooter] = s.groupOnCustomers(kept(fGroupHeader));
         s.group->SetBreakName(QStringLiteral("city_id"));
-        s.field(groupHeader, QStringLiteral("ppCity"), s.customers, QStringLiteral("city_id"));
+        if (groupHeader)
+            s.field(groupHeader, QStringLiteral("ppCity"), s.customers, QStringLiteral("city_id"));
         if (kept(fGroupFooterText))
             s.label = s.text(groupFooter, QStringLiteral("ppCityEnd"), QStringLiteral("End of city"));
     }
@@ -402,6 +439,68 @@ void detailTextFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fDetail
 void footerBandFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fFooterBand); }
 void groupFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroup); }
 void groupFooterTextFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroupFooterText); }
+void groupHeaderFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroupHeader); }
+
+/// Customers under a header, in a detail band as tall as its texts: the name and, at its side, a
+/// 15 mm note that makes the report two pages long; the final report lacks the note and has one
+/// page.
+void customersBesideATallNote(Scene &s, bool aFinal)
+{
+    customersUnderTheirTitle(s);
+    s.detail = s.band<TppDetailBand>(s.report, QStringLiteral("ppDetailBand1"));
+    s.detail->SetPrintHeight(phDynamic);
+    s.field(s.detail, QStringLiteral("ppName"), s.customers, QStringLiteral("customer_name"));
+    if (!aFinal) {
+        s.label = s.text(s.detail, QStringLiteral("ppNote"), QStringLiteral("Note"), 45000);
+        s.label->SetmmHeight(15000);
+    }
+}
+
+/// Where a child subreport stands, and on what.
+enum ChildPlace { cpDetailOnOrders, cpDetailWithoutPipeline, cpFooterOnOrders, cpGroupFooterWithoutPipeline };
+
+/// Customers with a child subreport of their orders; the final report's subreport has no child
+/// report (freed before it printed).
+void customersWithAChildSubreport(Scene &s, bool aFinal, ChildPlace aPlace)
+{
+    s.customers = s.customersPipeline();
+    s.makeReport(s.customers);
+    s.detail = s.band<TppDetailBand>(s.report, QStringLiteral("ppDetailBand1"));
+    s.detail->SetPrintHeight(phDynamic);
+    s.field(s.detail, QStringLiteral("ppName"), s.customers, QStringLiteral("customer_name"));
+    s.footer = s.band<TppFooterBand>(s.report, QStringLiteral("ppFooterBand1"), 15000);
+    s.text(s.footer, QStringLiteral("ppFoot"), QStringLiteral("Orders"));
+    TppBand *holder = s.detail;
+    if (aPlace == cpDetailOnOrders) {
+        s.orders = s.ordersPipeline();
+        s.link(s.customers, s.orders);
+    } else if (aPlace == cpFooterOnOrders) {
+        s.orders = s.pipeline(QStringLiteral("plOrders"), QStringLiteral("select * from orders where order_id <= 2"));
+        holder = s.footer;
+    } else if (aPlace == cpGroupFooterWithoutPipeline) {
+        holder = s.groupOnCustomers().second;
+        holder->SetPrintHeight(phDynamic);
+    }
+    s.subReport(holder, s.orders, QStringLiteral("item"));
+    if (aFinal)
+        s.sub->Report()->free();
+}
+void childReportOfADetailSubreportOnOrders(Scene &s, bool aFinal)
+{
+    customersWithAChildSubreport(s, aFinal, cpDetailOnOrders);
+}
+void childReportOfADetailSubreportWithoutPipeline(Scene &s, bool aFinal)
+{
+    customersWithAChildSubreport(s, aFinal, cpDetailWithoutPipeline);
+}
+void childReportOfAFooterSubreportOnOrders(Scene &s, bool aFinal)
+{
+    customersWithAChildSubreport(s, aFinal, cpFooterOnOrders);
+}
+void childReportOfAGroupFooterSubreport(Scene &s, bool aFinal)
+{
+    customersWithAChildSubreport(s, aFinal, cpGroupFooterWithoutPipeline);
+}
 
 // ---- the sequences -------------------------------------------------------------------------------------------
 
@@ -459,6 +558,45 @@ void labelFreedAtTheEndOfPage1(Scene &s) { freedAtTheEndOfPage1(s, &Scene::label
 void ordersFreedAtTheEndOfPage1(Scene &s) { freedAtTheEndOfPage1(s, &Scene::orders); }
 void subReportFreedAtTheEndOfPage1(Scene &s) { freedAtTheEndOfPage1(s, &Scene::sub); }
 
+/// The name's OnPrint frees the detail text beside it (the next in the band), as the first record
+/// prints.
+void detailTextFreedByTheOnPrintOfTheTextBeforeIt(Scene &s)
+{
+    auto *name = dynamic_cast<TppComponent *>(s.form->findComponent(QStringLiteral("ppName")));
+    ASSERT_NE(name, nullptr);
+    name->OnPrint.bind([&s](vcl::Object *) {
+        if (!s.component)
+            return;
+        s.component->free();
+        s.component = nullptr;
+    });
+    s.printed = s.print();
+    name->OnPrint.clear();
+}
+
+/// The group's BeforeGroupBreak frees the group's header band at the first break. The print goes on
+/// without a header (the next one makes the group an empty one, as it does for every group without
+/// one): each city still ends once.
+void groupHeaderFreedBeforeTheFirstBreak(Scene &s)
+{
+    s.group->BeforeGroupBreak.bind([&s](vcl::Object *) {
+        if (!s.groupHeader)
+            return;
+        s.groupHeader->free();
+        s.groupHeader = nullptr;
+    });
+    s.printed = s.print();
+    EXPECT_EQ(s.printed.join(QString()).count(QStringLiteral("End of city")), 2) << s.printed.join(u'|').toStdString();
+}
+
+/// Prints, frees the subreport's child report, prints again.
+void printFreeChildReportPrint(Scene &s)
+{
+    s.printed = s.print();
+    s.sub->Report()->free();
+    s.printed = s.print();
+}
+
 /// Prints, frees the orders pipeline and what aThen frees or resets, prints again.
 void printFreeingOrders(Scene &s, void (*aThen)(Scene &))
 {
@@ -508,6 +646,17 @@ const LifetimeCase kLifetimes[] = {
     {"GroupFreedAtTheEndOfPage1", groupFreed, groupFreedAtTheEndOfPage1, 2},
     {"FooterSubreportFreedAtTheEndOfPage1", ordersSubreportInTheFooter, subReportFreedAtTheEndOfPage1},
     {"GroupFooterTextFreedAtTheEndOfPage1", groupFooterTextFreed, labelFreedAtTheEndOfPage1, 2},
+    {"TallDetailTextFreedAtTheEndOfPage1ThenPage2AskedAlone", customersBesideATallNote, labelFreedAtTheEndOfPage1, 0, 2},
+    {"DetailTextFreedByTheOnPrintOfTheTextBeforeIt", detailTextFreed, detailTextFreedByTheOnPrintOfTheTextBeforeIt, 1},
+    {"GroupHeaderFreedByBeforeGroupBreak", groupHeaderFreed, groupHeaderFreedBeforeTheFirstBreak},
+    {"ChildReportOfADetailSubreportOnOrdersFreedBetweenPrints", childReportOfADetailSubreportOnOrders,
+     printFreeChildReportPrint, 1},
+    {"ChildReportOfADetailSubreportWithoutPipelineFreedBetweenPrints", childReportOfADetailSubreportWithoutPipeline,
+     printFreeChildReportPrint, 1},
+    {"ChildReportOfAFooterSubreportOnOrdersFreedBetweenPrints", childReportOfAFooterSubreportOnOrders,
+     printFreeChildReportPrint, 1},
+    {"ChildReportOfAGroupFooterSubreportFreedBetweenPrints", childReportOfAGroupFooterSubreport,
+     printFreeChildReportPrint, 1},
 };
 
 class ReportOverItsLife : public ::testing::TestWithParam<LifetimeCase>
@@ -579,6 +728,16 @@ TEST_P(ReportOverItsLife, PrintsWhatAFreshReportInItsFinalStatePrints)
     if (c.sameFromPage > 0) {
         EXPECT_EQ(s.printed.mid(c.sameFromPage - 1), expected.mid(c.sameFromPage - 1))
             << "the pages after the change, while the report printed";
+    }
+    if (c.pageAlone > 0) {
+        QList<std::pair<int, QString>> alone;
+        {
+            TimeLimit limit([&s] { return s.report; });
+            alone = s.pageAlone(c.pageAlone);
+        }
+        const QList<std::pair<int, QString>> freshAlone = fresh.pageAlone(c.pageAlone);
+        ASSERT_EQ(freshAlone.size(), 1) << "a page asked past the end is the last page";
+        EXPECT_EQ(alone, freshAlone) << "page " << c.pageAlone << " asked alone";
     }
 }
 INSTANTIATE_TEST_SUITE_P(ReportOverItsLife, ReportOverItsLife, ::testing::ValuesIn(kLifetimes),

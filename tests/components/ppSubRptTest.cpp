@@ -218,10 +218,7 @@ TEST_F(SubReports, ASubreportTemplateKeepsItsChildReportInsideAndReadsBackByteId
     EXPECT_LT(childAt, labelAt);
     EXPECT_TRUE(decoded.contains(QStringLiteral("PrintBehavior = pbFixed")));
     for (TppFormatType format : {ftASCII, ftBinary}) {
-        auto *storage = static_cast<TppTemplate *>(report->Template());
-        storage->SetFormat(format);
-        vcl::MemoryStream stream(templateBytes(report, format));
-        storage->LoadFromStream(stream);
+        reloadTemplate(report, format);
         auto *read = dynamic_cast<TppSubReport *>(form->findComponent(QStringLiteral("ppSubReport1")));
         ASSERT_NE(read, nullptr);
         ASSERT_NE(read->Report(), nullptr);
@@ -230,6 +227,26 @@ TEST_F(SubReports, ASubreportTemplateKeepsItsChildReportInsideAndReadsBackByteId
         EXPECT_EQ(read->PrintBehavior(), pbFixed);
         EXPECT_TRUE(read->TraverseAllData());
         EXPECT_EQ(templateBytes(report, ftASCII), text) << "the text form reads back to the same bytes";
+    }
+}
+
+TEST_F(SubReports, ASubreportMadeFixedKeepsItsDrillDownThroughTheTemplate)
+{
+    auto *label = add<TppLabel>(QStringLiteral("ppLabel1"));
+    sub->SetDrillDownComponent(label);
+    sub->SetPrintBehavior(pbFixed);
+    ASSERT_EQ(sub->GetDrillDownComponent(), label) << "a child made fixed keeps its drill-down";
+    const QByteArray text = templateBytes(report, ftASCII);
+    ASSERT_TRUE(vcl::AnsiCodec::current().decode(text).contains(QStringLiteral("DrillDownComponent = ppLabel1")));
+    for (TppFormatType format : {ftASCII, ftBinary}) {
+        SCOPED_TRACE(format == ftASCII ? "text form" : "binary form");
+        reloadTemplate(report, format);
+        auto *read = dynamic_cast<TppSubReport *>(form->findComponent(QStringLiteral("ppSubReport1")));
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->PrintBehavior(), pbFixed);
+        EXPECT_EQ(read->GetDrillDownComponent(), form->findComponent(QStringLiteral("ppLabel1")));
+        EXPECT_TRUE(read->HasDrillDown()) << "the drill-down still opens and closes it";
+        EXPECT_EQ(templateBytes(report, ftASCII), text) << "every stored property reads back";
     }
 }
 

@@ -34,7 +34,9 @@
 #include "designer/ppToolWn.h"
 #include "platform/vcl/ConfigFolder.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Filer.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ObjectText.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/TypInfo.h"
 #include "tests/designer/DesignerFixture.h"
@@ -1830,6 +1832,111 @@ TEST_P(SectionInTheCustomerList, PrintsAllItsPagesInThePreview)
 INSTANTIATE_TEST_SUITE_P(SampleCustomerList, SectionInTheCustomerList,
                          ::testing::Values(CustomerListSectionCase{"Summary", "mniReportSummary", btSummary},
                                            CustomerListSectionCase{"Title", "mniReportTitle", btTitle}),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- copy and paste --------------------------------------------------------------------------------------
+
+/// A component copied and pasted with the keyboard: what the paste keeps of the original.
+struct PasteCase
+{
+    const char *name;
+    /// Makes the component that is copied, on the detail band beside Box1 and Box2.
+    TppComponent *(*make)(vcl::Component *aForm, TppReport *aReport, TppBand *aBand);
+};
+
+TppComponent *barCodeWithItsDefaultData(vcl::Component *aForm, TppReport *, TppBand *aBand)
+{
+    auto *barCode = vcl::make<TppBarCode>(aForm);
+    barCode->setName(QStringLiteral("ppBarCode1"));
+    barCode->SetBand(aBand);
+    barCode->SetspBounds(200, 5, 120, 40);
+    return barCode;
+}
+
+/// A child subreport that a click on a label beside it opens.
+TppComponent *subReportWithADrillDown(vcl::Component *aForm, TppReport *aReport, TppBand *aBand)
+{
+    auto *label = vcl::make<TppLabel>(aForm);
+    label->setName(QStringLiteral("ppLabel1"));
+    label->SetBand(aBand);
+    label->SetCaption(QStringLiteral("Orders"));
+    label->SetspBounds(200, 5, 60, 16);
+    auto *sub = vcl::make<TppSubReport>(aForm);
+    sub->setName(QStringLiteral("ppSubReport1"));
+    sub->SetBand(aBand);
+    sub->CreateReport(aReport);
+    sub->Report()->CreateDefaultBands();
+    sub->SetspBounds(200, 30, 300, 19);
+    sub->SetDrillDownComponent(label);
+    return sub;
+}
+
+const PasteCase kPastes[] = {
+    {"BarCodeWithItsDefaultData", barCodeWithItsDefaultData},
+    {"SubReportWithADrillDown", subReportWithADrillDown},
+};
+
+class PastedCopy : public UserFixture, public ::testing::WithParamInterface<PasteCase>
+{
+protected:
+    void BeforeDesigning() override
+    {
+        UserFixture::BeforeDesigning();
+        copied = GetParam().make(form, report, detail);
+    }
+    /// The stored properties of aComponent, a line each, as a template holds them; the lines of
+    /// its and its insides' names and of its place, which a paste changes, left out.
+    QStringList storedProperties(TppComponent *aComponent)
+    {
+        vcl::MemoryStream binary;
+        {
+            vcl::Writer writer(binary);
+            writer.setRoot(form);
+            writer.writeSignature();
+            writer.writeComponent(aComponent);
+        }
+        binary.setPosition(0);
+        vcl::MemoryStream text;
+        vcl::objectBinaryToText(binary, text);
+        QStringList lines;
+        for (const QString &line : QString::fromLatin1(text.bytes()).split(QStringLiteral("\r\n"))) {
+            const QString property = line.trimmed();
+            if (!property.startsWith(QLatin1String("object ")) && !property.startsWith(QLatin1String("UserName =")) &&
+                !property.startsWith(QLatin1String("mmLeft =")) && !property.startsWith(QLatin1String("mmTop =")))
+                lines << property;
+        }
+        return lines;
+    }
+    TppComponent *copied = nullptr;
+};
+
+TEST_P(PastedCopy, TakesTheOriginalsPropertiesAndLeavesTheOriginalAsItWas)
+{
+    TppSubReport *const sub = dynamic_cast<TppSubReport *>(copied);
+    TppComponent *const drillDown = sub ? sub->GetDrillDownComponent() : nullptr;
+    const QStringList original = storedProperties(copied);
+    click(control(copied), QPoint(3, 3));
+    ASSERT_EQ(surface->Selection(), QList<TppComponent *>{copied});
+    QTest::keyClick(workspace(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(workspace(), Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(surface->Selection().size(), 1);
+    TppComponent *pasted = surface->Selection().first();
+    ASSERT_NE(pasted, copied);
+    ASSERT_EQ(pasted->className(), copied->className());
+
+    const auto lines = [](const QStringList &aLines) { return aLines.join(u'\n').toStdString(); };
+    EXPECT_EQ(lines(storedProperties(copied)), lines(original)) << "the original is as it was";
+    QStringList expected = original;
+    if (sub) {
+        // One subreport for each drill-down component: the original keeps it, the copy has none.
+        EXPECT_EQ(sub->GetDrillDownComponent(), drillDown);
+        EXPECT_EQ(dynamic_cast<TppSubReport *>(pasted)->GetDrillDownComponent(), nullptr);
+        expected.removeIf([](const QString &aLine) { return aLine.startsWith(QLatin1String("DrillDownComponent =")); });
+    }
+    EXPECT_EQ(lines(storedProperties(pasted)), lines(expected));
+}
+INSTANTIATE_TEST_SUITE_P(Designer, PastedCopy, ::testing::ValuesIn(kPastes),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -965,7 +965,8 @@ TEST_F(StreamConvTool, ConvertsBothWays)
     ASSERT_EQ(run({"t2b", testsupport::dataPath("streams/template-canonical-gbk.txt"), out}), 0) << m_stderr.constData();
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), testsupport::readData("streams/template-canonical-gbk.bin"));
+    // The stored form: the component stream and the list-end byte that closes it.
+    EXPECT_EQ(f.readAll(), testsupport::readData("streams/template-canonical-gbk.bin") + '\0');
 
     const QString text = m_dir.filePath("t.txt");
     ASSERT_EQ(run({"b2t", out, text}), 0) << m_stderr.constData();

@@ -26,8 +26,9 @@ int main(int argc, char **argv)
         vcl::MemoryStream in;
         in.loadFromFile(inName);
         vcl::MemoryStream out;
+        // The binary form is the one the program stores and reads, with its closing end byte.
         if (toBinary)
-            vcl::objectTextToBinary(in, out);
+            vcl::objectTextToStoredBinary(in, out);
         else
             vcl::objectBinaryToText(in, out);
         out.saveToFile(outName);
