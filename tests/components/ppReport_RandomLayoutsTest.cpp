@@ -739,6 +739,16 @@ QStringList quietly(Oracle aOracle, const LayoutSpec &aSpec)
     return parted;
 }
 
+/// aSpec without the moves and steps aLeftOut lists.
+LayoutSpec without(LayoutSpec aSpec, const QStringList &aLeftOut)
+{
+    for (const QString &left : aLeftOut) {
+        aSpec.moves.removeAll(left);
+        aSpec.steps.removeAll(left);
+    }
+    return aSpec;
+}
+
 /// Holds aSpec to aOracle; when it fails, shrinks it and prints it with its shrunk row. Answers
 /// whether it failed.
 bool soakOne(Oracle aOracle, const LayoutSpec &aSpec, const QString &aFrom)
@@ -746,8 +756,9 @@ bool soakOne(Oracle aOracle, const LayoutSpec &aSpec, const QString &aFrom)
     const QStringList parted = quietly(aOracle, aSpec);
     if (parted.isEmpty())
         return false;
-    const LayoutSpec shrunk =
-        randomlayouts::shrink(aSpec, [aOracle](const LayoutSpec &aTry) { return !quietly(aOracle, aTry).isEmpty(); });
+    const int budget = qEnvironmentVariableIsSet("FOLIONEX_SOAK_SHRINK") ? qEnvironmentVariableIntValue("FOLIONEX_SOAK_SHRINK") : 200;
+    const LayoutSpec shrunk = randomlayouts::shrink(
+        aSpec, [aOracle](const LayoutSpec &aTry) { return !quietly(aOracle, aTry).isEmpty(); }, budget);
     const QStringList why = quietly(aOracle, shrunk);
     std::printf("FAIL %s %s\n  layout: %s\n  shrunk row: {\"\", %s, \"%s\"},\n  %s\n  (unshrunk: %s)\n", kOracleNames[aOracle],
                 qPrintable(aFrom), qPrintable(aSpec.toText()), kOracleRows[aOracle], qPrintable(shrunk.toText()),
@@ -758,8 +769,10 @@ bool soakOne(Oracle aOracle, const LayoutSpec &aSpec, const QString &aFrom)
 
 /// FOLIONEX_SOAK_FROM (first seed, default 1), FOLIONEX_SOAK_COUNT (seeds) and FOLIONEX_SOAK_ORACLE
 /// (remake, again, readback, converted or whole; default all): every seed's layout against the
-/// oracle; a failing one is shrunk and printed as a row for the table above. FOLIONEX_SOAK_LAYOUT
-/// instead holds one layout written out to the oracle. Without either the test skips.
+/// oracle; a failing one is shrunk (within FOLIONEX_SOAK_SHRINK tries, default 200) and printed as a
+/// row for the table above. FOLIONEX_SOAK_LAYOUT instead holds one layout written out to the
+/// oracle. FOLIONEX_SOAK_WITHOUT leaves the moves and steps it lists ("H1,H2") out of the seeds'
+/// layouts, to look past a known fault. Without a count or a layout the test skips.
 TEST_F(LayoutsOverSqlite, Soak)
 {
     const int count = qEnvironmentVariableIntValue("FOLIONEX_SOAK_COUNT");
@@ -768,6 +781,7 @@ TEST_F(LayoutsOverSqlite, Soak)
         GTEST_SKIP() << "neither FOLIONEX_SOAK_COUNT nor FOLIONEX_SOAK_LAYOUT set";
     const int from = qEnvironmentVariableIsSet("FOLIONEX_SOAK_FROM") ? qEnvironmentVariableIntValue("FOLIONEX_SOAK_FROM") : 1;
     const QString only = qEnvironmentVariable("FOLIONEX_SOAK_ORACLE");
+    const QStringList leftOut = qEnvironmentVariable("FOLIONEX_SOAK_WITHOUT").split(u',', Qt::SkipEmptyParts);
     QString error;
     const std::optional<LayoutSpec> written = layout.isEmpty() ? std::nullopt : LayoutSpec::fromText(layout, &error);
     ASSERT_TRUE(layout.isEmpty() || written) << error.toStdString();
@@ -782,7 +796,7 @@ TEST_F(LayoutsOverSqlite, Soak)
             if (written)
                 failed += soakOne(Oracle(o), *written, QStringLiteral("layout"));
             else
-                failed += soakOne(Oracle(o), LayoutSpec::fromSeed(uint64_t(seed)), QStringLiteral("seed %1").arg(seed));
+                failed += soakOne(Oracle(o), without(LayoutSpec::fromSeed(uint64_t(seed)), leftOut), QStringLiteral("seed %1").arg(seed));
         }
         if (written)
             break;
