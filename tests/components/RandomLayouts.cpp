@@ -380,7 +380,18 @@ QList<LayoutSpec> LayoutSpec::smaller() const
         if (!(aTry == *this))
             tries.append(aTry);
     };
-    // Whole subreports and moves first: they take the most with them.
+    // All moves or all steps first (an oracle uses one of them), then whole subreports: they take
+    // the most with them.
+    if (!moves.isEmpty()) {
+        LayoutSpec t = *this;
+        t.moves.clear();
+        add(t);
+    }
+    if (!steps.isEmpty()) {
+        LayoutSpec t = *this;
+        t.steps.clear();
+        add(t);
+    }
     for (int i = 0; i < subs.size(); ++i) {
         LayoutSpec t = *this;
         t.subs.removeAt(i);
