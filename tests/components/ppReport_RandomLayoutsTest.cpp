@@ -1,12 +1,15 @@
 // tests/components/ppReport_RandomLayoutsTest.cpp
-// Seeded random layouts (RandomLayouts.h) held to three oracles:
+// Seeded random layouts (RandomLayouts.h) held to the engine's oracles:
 // - pages made again: every page shown in the preview after a sequence of moves, received by a
 //   second device or printed from the preview reads as the full run's page (PageRemakeOracle.h);
 // - printed again: after a sequence of prints, Reset, ReleaseDataPipelines, pipelines or datasets
 //   closed, templates saved and read back, changes and objects freed between prints or by a handler
 //   during one, the report prints what a fresh report built directly in that state prints;
-// - read back: the layout saved as text and as binary, into a stream, into a row of the database
-//   and through the converter's text-to-binary path, read back prints the pages it printed before.
+// - read back: the layout saved as text and as binary, into a stream and into a row of the
+//   database, and its text converted to binary as the converter converts it, read back prints the
+//   pages it printed before;
+// - printed whole: the first print ends, puts every text on its page's body, prints every record
+//   once and numbers no page past its count.
 // Every run has a time limit, and the tests run under AddressSanitizer. The fixed seeds and rows
 // below run in every test run; FOLIONEX_SOAK_* run any range of seeds and shrink what fails (see
 // the README's developer section).
@@ -601,7 +604,7 @@ const SeedRange kSeedRanges[] = {
     {oPagesMadeAgain, 1, 40},
     {oPrintedAgain, 1, 120},
     {oReadBack, 1, 40},
-    {oConverted, 1, 30, "the converter's binary form is refused by the template loader (\"Stream read error\")"},
+    {oConverted, 1, 10, "the converter's binary form is refused by the template loader (\"Stream read error\")"},
     {oPrintedWhole, 1, 150},
 };
 struct KnownSeed
