@@ -759,10 +759,15 @@ bool soakOne(Oracle aOracle, const LayoutSpec &aSpec, const QString &aFrom)
     const QStringList parted = quietly(aOracle, aSpec);
     if (parted.isEmpty())
         return false;
-    const int budget = qEnvironmentVariableIsSet("FOLIONEX_SOAK_SHRINK") ? qEnvironmentVariableIntValue("FOLIONEX_SOAK_SHRINK") : 200;
+    // A run that never ends costs its whole time limit on every try: such a layout is shown as it is.
+    const bool endless = std::any_of(parted.begin(), parted.end(),
+                                     [](const QString &aLine) { return aLine.contains(QLatin1String("did not end")); });
+    const int budget = endless                                         ? 0
+                       : qEnvironmentVariableIsSet("FOLIONEX_SOAK_SHRINK") ? qEnvironmentVariableIntValue("FOLIONEX_SOAK_SHRINK")
+                                                                        : 200;
     const LayoutSpec shrunk = randomlayouts::shrink(
         aSpec, [aOracle](const LayoutSpec &aTry) { return !quietly(aOracle, aTry).isEmpty(); }, budget);
-    const QStringList why = quietly(aOracle, shrunk);
+    const QStringList why = budget > 0 ? quietly(aOracle, shrunk) : parted;
     std::printf("FAIL %s %s\n  layout: %s\n  shrunk row: {\"\", %s, \"%s\"},\n  %s\n  (unshrunk: %s)\n", kOracleNames[aOracle],
                 qPrintable(aFrom), qPrintable(aSpec.toText()), kOracleRows[aOracle], qPrintable(shrunk.toText()),
                 qPrintable(why.join(QStringLiteral("\n  "))), qPrintable(parted.value(0)));
