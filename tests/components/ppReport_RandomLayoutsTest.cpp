@@ -427,12 +427,11 @@ QStringList printedWhole(const LayoutSpec &aSpec)
     const bool skipping = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
         return aSub.source == randomlayouts::sDetails && aSub.skipEmpty;
     });
+    // A master without details (every sixth) may be left out by a link that skips it.
     if (run.error.isEmpty())
-        for (int id = 1; id <= aSpec.rows; ++id) {
-            const int expected = skipping && id % 6 == 0 ? 0 : 1;
-            if (ids.value(id) != expected)
+        for (int id = 1; id <= aSpec.rows; ++id)
+            if (ids.value(id) != 1 && !(skipping && id % 6 == 0 && ids.value(id) == 0))
                 parted << QStringLiteral("record %1 prints %2 times").arg(id).arg(ids.value(id));
-        }
     return parted;
 }
 
