@@ -1,32 +1,14 @@
 // tests/components/ppEngine_PageRemakeTest.cpp
-// Pages made a second time are the pages made the first time. Each layout is run whole once on a
-// fresh report: that run's pages are the reference. Then the same layout is opened in the preview
-// and paged with its toolbar (next, prior, first, last, a page typed in the page edit), clicked on
-// the page (drill-down), asked for pages out of order by a second device, and printed to PDF from
-// the previewed report; every page shown, received or printed must read as the reference's page of
-// the same number (a reference run with the same drill-downs expanded).
-#include "components/ppCtrls.h"
-#include "components/ppSubRpt.h"
-#include "components/ppVar.h"
+// Pages made a second time are the pages made the first time (see PageRemakeOracle.h), over a
+// table of layouts built from feature bits.
 
-#include "core/ppBandKinds.h"
-#include "core/ppDBPipe.h"
-#include "core/ppDevice.h"
-#include "core/ppGroup.h"
-#include "core/ppPrintr.h"
 #include "core/ppReport.h"
-#include "output/ppDrwCmd.h"
 #include "output/ppPreview.h"
 #include "output/ppViewr.h"
-#include "platform/vcl/SqlQuery.h"
-#include "platform/vcl/StringList.h"
-#include "tests/components/ComponentFixture.h"
+#include "tests/components/PageRemakeOracle.h"
 #include "tests/support/TestSupport.h"
 
-#include <QLineEdit>
 #include <QRegularExpression>
-#include <QScopeGuard>
-#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -35,11 +17,6 @@
 namespace {
 
 FOLIONEX_PRINT_CASES_BY_NAME
-
-// A 100 mm square page with 5 mm margins; bands in thousandths of a millimetre.
-constexpr int kPage = 100000;
-constexpr int kMargin = 5000;
-constexpr int kDetail = 4000;
 
 /// What a layout has besides its header (page number), detail (id and amt) and footer (a label).
 enum Feature : unsigned {
@@ -60,17 +37,12 @@ enum Feature : unsigned {
     fGroupOf5 = 1u << 14,    // the group breaks every five records instead of two
     fCachePages = 1u << 15,  // the publisher keeps the pages it was given
     fTallHeader = 1u << 16,  // the header is 9 mm high instead of 5 mm
-    fTitleSection = 1u << 17,   // a section subreport of 20 records (3 pages) below the title's label
-    fSummarySection = 1u << 18, // ... below the summary's label and sum
+    fTitleSection = 1u << 17,   // a section subreport of 20 records (3 pages) in the title
+    fSummarySection = 1u << 18, // ... in the summary, below its label and sum
     fAllMasters = 1u << 19,     // masters without details print too
 };
 
-/// One layout and the moves made on it. Moves, separated by blanks: "n" next, "p" prior,
-/// "f" first, "l" last (toolbar buttons), "g<k>" page k typed in the page edit, "d<k>" a click on
-/// the k-th clickable command of the page on show (top to bottom, from 1), "s<a,b,...>" a second
-/// device asking for that page list, "x" printed to PDF from the preview, "e" the drill-down's
-/// ExpandAll switched over and the preview regenerated, "r" the report reset and the preview
-/// regenerated.
+/// One layout and the moves made on it, separated by blanks (see PreviewSession::pagesMadeAgain).
 struct Layout
 {
     const char *name;
@@ -80,48 +52,53 @@ struct Layout
     const char *moves;
 };
 
-/// A report built for a layout, on a form of its own.
-struct Built
+/// The layout of a row as the layout generator describes it: header with the page number
+/// ("n/count" in two passes), the 4 mm detail with id and amt, the footer's label, and the row's
+/// features.
+randomlayouts::LayoutSpec specOf(const Layout &aLayout)
 {
-    vcl::Component *form = nullptr;
-    TppReport *report = nullptr;
-    TppSubReport *sub = nullptr;
-};
-
-/// What the layouts' pages read.
-class PageCollector : public comptest::PageCollector
-{
-public:
-    explicit PageCollector(TppProducer *aReport) : comptest::PageCollector(aReport, dump) {}
-
-    /// What a page reads: its number, then each text with its place (mm thousandths), top to
-    /// bottom, left to right. (Not the count of pages made so far: a page of a one-pass report
-    /// made again knows of the pages made after it.)
-    static QString dump(TppPage *aPage)
-    {
-        aPage->UpdateDeferredCommands(nullptr);
-        QStringList lines{QStringLiteral("page %1").arg(aPage->AbsolutePageNo())};
-        for (const comptest::PlacedText &item : comptest::placedTexts(aPage))
-            lines.append(QStringLiteral("%1,%2 %3").arg(item.top).arg(item.left).arg(item.text));
-        return lines.join(u'\n');
+    using namespace randomlayouts;
+    const unsigned f = aLayout.features;
+    LayoutSpec s;
+    s.rows = aLayout.rows;
+    s.passes = aLayout.passes == psTwoPass ? 2 : 1;
+    s.pageNo = s.passes == 2 ? 2 : 1;
+    s.header = (f & fTallHeader) ? 9 : 5;
+    s.dynamic = (f & (fChild | fDrillDown | fSection)) ? 1 : 0;
+    s.pageTotal = (f & fPageTotal) ? 1 : 0;
+    s.title = (f & (fTitle | fTitleSection)) ? 10 : 0;
+    if (f & (fSummary | fTallSummary | fSummarySection)) {
+        s.summary = (f & fTallSummary) ? 15 : 5;
+        s.summaryCalc = 1;
     }
-};
-
-/// Whether a page reads as the reference's page; else the first line where they part.
-::testing::AssertionResult samePage(const QString &aPage, const QString &aReference)
-{
-    if (aPage == aReference)
-        return ::testing::AssertionSuccess();
-    const QStringList page = aPage.split(u'\n');
-    const QStringList reference = aReference.split(u'\n');
-    int line = 0;
-    while (line < page.size() && line < reference.size() && page[line] == reference[line])
-        ++line;
-    return ::testing::AssertionFailure() << "reads \"" << page.value(line, QStringLiteral("(end)")).toStdString()
-                                         << "\" where the full run's page reads \""
-                                         << reference.value(line, QStringLiteral("(end)")).toStdString() << "\" (line "
-                                         << line + 1 << "; " << page.size() << " lines, full run " << reference.size()
-                                         << ")";
+    s.style = (f & fPageStyle) ? 90 : 0;
+    if (f & fGroup) {
+        s.group = (f & fGroupOf5) ? 5 : 2;
+        s.newPage = (f & fNewPage) ? 1 : 0;
+        s.keepTogether = (f & fKeepTogether) ? 1 : 0;
+        s.resetPageNo = (f & fResetPageNo) ? 1 : 0;
+        s.lookAhead = (f & fLookAhead) ? 1 : 0;
+    }
+    if (f & (fChild | fDrillDown | fSection)) {
+        SubSpec sub;
+        sub.kind = (f & fSection) ? kSection : (f & fDrillDown) ? kDrillDown : kChild;
+        sub.skipEmpty = (f & fAllMasters) ? 0 : 1;
+        s.subs.append(sub);
+    }
+    for (const auto &[feature, place] : {std::pair{fTitleSection, pTitle}, std::pair{fSummarySection, pSummary}}) {
+        if (!(f & feature))
+            continue;
+        SubSpec section;
+        section.place = place;
+        section.kind = kSection;
+        section.source = sRows;
+        section.rows = 20;
+        section.band = 10;
+        s.subs.append(section);
+    }
+    s.columns = (f & fColumns) ? 2 : 1;
+    s.cachePages = (f & fCachePages) ? 1 : 0;
+    return s;
 }
 
 class PageRemake : public ::testing::Test
@@ -129,375 +106,32 @@ class PageRemake : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // Masters 1-40 (amt = id x 10, g = two records a group, g5 = five), each with 0 to 5
-        // details n = id x 100 + k.
         m_data = vcl::make<vcl::Component>();
-        m_database = std::make_unique<comptest::MasterDetailDatabase>(m_data);
-        // A print error the preview shows as a box fails the row with its text instead of waiting.
-        vcl::ModalRunner::setCurrent(&m_noQuestions);
+        m_database = std::make_unique<randomlayouts::LayoutDatabase>(m_data);
         ASSERT_FALSE(HasFailure());
     }
     void TearDown() override
     {
-        vcl::ModalRunner::setCurrent(nullptr);
-        m_preview.reset();
-        m_host.reset();
-        for (vcl::Component *form : std::as_const(m_forms))
-            form->free();
+        m_session.reset();
         m_data->free();
-    }
-
-    // ---- the layouts ---------------------------------------------------------------------------------------
-    template <class T>
-    static T *band(vcl::Component *aForm, TppCustomReport *aReport, int aHeight)
-    {
-        auto *b = vcl::make<T>(aForm);
-        b->SetReport(aReport);
-        b->SetmmHeight(aHeight);
-        return b;
-    }
-    template <class T>
-    static T *on(vcl::Component *aForm, TppBand *aBand, const QString &aName, int aLeft, int aWidth = 20000)
-    {
-        auto *c = vcl::make<T>(aForm);
-        c->setName(aName);
-        c->SetBand(aBand);
-        c->SetmmBounds(aLeft, 0, aWidth, 4000);
-        return c;
-    }
-    static TppLabel *label(vcl::Component *aForm, TppBand *aBand, const QString &aName, const QString &aCaption, int aLeft = 0)
-    {
-        auto *l = on<TppLabel>(aForm, aBand, aName, aLeft, 30000);
-        l->SetCaption(aCaption);
-        return l;
-    }
-    static TppDBText *field(vcl::Component *aForm, TppBand *aBand, const QString &aName, TppDBPipeline *aPipeline,
-                            const QString &aField, int aLeft)
-    {
-        auto *t = on<TppDBText>(aForm, aBand, aName, aLeft);
-        t->SetDataPipeline(aPipeline);
-        t->SetDataField(aField);
-        return t;
-    }
-    static TppDBCalc *sum(vcl::Component *aForm, TppBand *aBand, const QString &aName, TppDBPipeline *aPipeline, int aLeft,
-                          TppGroup *aResetGroup = nullptr)
-    {
-        auto *c = on<TppDBCalc>(aForm, aBand, aName, aLeft);
-        c->SetDataPipeline(aPipeline);
-        c->SetDataField(QStringLiteral("amt"));
-        c->SetDBCalcType(dcSum);
-        c->SetResetGroup(aResetGroup);
-        return c;
-    }
-
-    /// A section subreport below the band's first line that lists masters 1-20 over a pipeline of
-    /// its own, 10 mm a record under a footer label: three pages.
-    void section(vcl::Component *aForm, TppBand *aBand, const QString &aName, const QString &aPipeline)
-    {
-        TppDBPipeline *rows = testsupport::makePipeline(aForm, m_database->connection, aPipeline,
-                                                        QStringLiteral("select * from m where id <= 20 order by id"));
-        TppSubReport *sub = comptest::makeSubReport(aBand, aName, rows, QRect(0, 4000, 90000, 4000), pbSection);
-        testsupport::setPage(sub->Report(), kPage, kPage, kMargin);
-        field(aForm, band<TppDetailBand>(aForm, sub->Report(), 10000), aName + QStringLiteral("Id"), rows,
-              QStringLiteral("id"), 10000);
-        label(aForm, band<TppFooterBand>(aForm, sub->Report(), 5000), aName + QStringLiteral("Footer"),
-              QStringLiteral("section footer"));
-    }
-
-    /// The layout on a fresh report of its own: header with the page number ("n/count" in two
-    /// passes), the 4 mm detail with id and amt, the footer's label, and the layout's features.
-    Built build(const Layout &aLayout, const QStringList &aExpansions = {}, bool aExpandAllSwitched = false)
-    {
-        Built b;
-        b.form = vcl::make<vcl::Component>();
-        m_forms.append(b.form);
-        vcl::Component *form = b.form;
-        b.report = vcl::make<TppReport>(form);
-        TppReport *report = b.report;
-        report->setName(QStringLiteral("ppReport1"));
-        report->PrinterSetup()->setPrinterName(m_pdf.name());
-        testsupport::setPage(report, kPage, kPage, kMargin);
-        report->setShowPrintDialog(false);
-        report->setShowCancelDialog(false);
-        const unsigned f = aLayout.features;
-        TppDBPipeline *master = comptest::MasterDetailDatabase::masters(form, m_database->connection, aLayout.rows);
-        report->SetDataPipeline(master);
-
-        auto *header = band<TppHeaderBand>(form, report, (f & fTallHeader) ? 9000 : 5000);
-        on<TppSystemVariable>(form, header, QStringLiteral("ppPageNo"), 60000)
-            ->SetVarType(aLayout.passes == psTwoPass ? vtPageSet : vtPageNo);
-        auto *detail = band<TppDetailBand>(form, report, kDetail);
-        TppDBText *id = field(form, detail, QStringLiteral("ppId"), master, QStringLiteral("id"), 0);
-        field(form, detail, QStringLiteral("ppAmt"), master, QStringLiteral("amt"), 20000);
-        auto *footer = band<TppFooterBand>(form, report, 5000);
-        label(form, footer, QStringLiteral("ppFooterLabel"), QStringLiteral("footer"));
-        if (f & fPageTotal) {
-            auto *total = on<TppVariable>(form, footer, QStringLiteral("ppPageTotal"), 40000);
-            total->SetDataType(dtInteger);
-            total->SetResetType(vePageStart);
-            total->OnCalc.bind([master](vcl::Object *, QVariant &aValue) {
-                aValue = aValue.toInt() + master->GetFieldValue(QStringLiteral("amt")).toInt();
-            });
-        }
-        if (f & fTitle)
-            label(form, band<TppTitleBand>(form, report, 10000), QStringLiteral("ppTitleLabel"), QStringLiteral("title"));
-        if (f & fTitleSection) {
-            auto *title = band<TppTitleBand>(form, report, 10000);
-            label(form, title, QStringLiteral("ppTitleLabel"), QStringLiteral("title"));
-            section(form, title, QStringLiteral("ppTitleSection"), QStringLiteral("plTitleRows"));
-        }
-        if (f & (fSummary | fTallSummary)) {
-            auto *summary = band<TppSummaryBand>(form, report, (f & fTallSummary) ? 15000 : 5000);
-            label(form, summary, QStringLiteral("ppSummaryLabel"), QStringLiteral("summary"));
-            sum(form, summary, QStringLiteral("ppTotal"), master, 40000);
-            if (f & fSummarySection)
-                section(form, summary, QStringLiteral("ppSummarySection"), QStringLiteral("plSummaryRows"));
-        }
-        if (f & fPageStyle)
-            label(form, band<TppPageStyle>(form, report, 90000), QStringLiteral("ppStyleLabel"), QStringLiteral("style"), 70000);
-        if (f & fGroup) {
-            auto *group = vcl::make<TppGroup>(form);
-            group->setName(QStringLiteral("ppGroup1"));
-            group->SetReport(report);
-            group->SetDataPipeline(master);
-            group->SetBreakName((f & fGroupOf5) ? QStringLiteral("g5") : QStringLiteral("g"));
-            group->SetNewPage(f & fNewPage);
-            group->SetKeepTogether(f & fKeepTogether);
-            group->SetResetPageNo(f & fResetPageNo);
-            auto *groupHeader = vcl::make<TppGroupHeaderBand>(form);
-            groupHeader->SetGroup(group);
-            groupHeader->SetmmHeight(5000);
-            field(form, groupHeader, QStringLiteral("ppG"), master, (f & fGroupOf5) ? QStringLiteral("g5") : QStringLiteral("g"), 0);
-            if (f & fLookAhead)
-                sum(form, groupHeader, QStringLiteral("ppAhead"), master, 40000, group)->SetLookAhead(true);
-            auto *groupFooter = vcl::make<TppGroupFooterBand>(form);
-            groupFooter->SetGroup(group);
-            groupFooter->SetmmHeight(5000);
-            label(form, groupFooter, QStringLiteral("ppGroupFooterLabel"), QStringLiteral("gfSum="));
-            sum(form, groupFooter, QStringLiteral("ppGroupSum"), master, 40000, group);
-        }
-        if (f & (fChild | fDrillDown | fSection)) {
-            TppDBPipeline *details =
-                comptest::MasterDetailDatabase::details(form, m_database->connection, master, !(f & fAllMasters));
-            detail->SetPrintHeight(phDynamic);
-            TppSubReport *sub = comptest::makeSubReport(detail, QStringLiteral("ppDetails"), details,
-                                                        QRect(0, kDetail, (f & fColumns) ? 40000 : 90000, kDetail),
-                                                        (f & fSection) ? pbSection : pbChild);
-            if (f & fSection)
-                testsupport::setPage(sub->Report(), kPage, kPage, kMargin);
-            auto *childDetail = band<TppDetailBand>(form, sub->Report(), kDetail);
-            field(form, childDetail, QStringLiteral("ppN"), details, QStringLiteral("n"), 5000);
-            if (f & fSection)
-                label(form, band<TppFooterBand>(form, sub->Report(), 5000), QStringLiteral("ppSectionFooter"),
-                      QStringLiteral("section footer"));
-            if (f & fDrillDown) {
-                sub->SetDrillDownComponent(id);
-                if (aExpandAllSwitched)
-                    sub->SetExpandAll(true);
-                for (const QString &key : aExpansions)
-                    sub->Expansions()->add(key);
-            }
-            b.sub = sub;
-        }
-        if (f & fColumns) {
-            report->SetColumns(2);
-            report->SetmmColumnWidth(45000);
-        }
-        report->SetCachePages(f & fCachePages);
-        report->SetPassSetting(aLayout.passes);
-        return b;
-    }
-
-    // ---- the reference -----------------------------------------------------------------------------------
-
-    /// The pages of the layout run whole on a fresh report, by page number (from 1).
-    QStringList fullRun(const Layout &aLayout, const QStringList &aExpansions = {}, bool aExpandAllSwitched = false)
-    {
-        Built b = build(aLayout, aExpansions, aExpandAllSwitched);
-        PageCollector collector(b.report);
-        b.report->PrintToDevices();
-        QStringList pages;
-        for (const auto &[number, text] : std::as_const(collector.pages)) {
-            EXPECT_EQ(number, pages.size() + 1) << aLayout.name << ": the full run delivers its pages in order";
-            pages.append(text);
-        }
-        return pages;
-    }
-    /// The layout printed whole on a fresh report, as PDF text by page.
-    QStringList fullPdf(const Layout &aLayout, const QStringList &aExpansions = {}, bool aExpandAllSwitched = false)
-    {
-        Built b = build(aLayout, aExpansions, aExpandAllSwitched);
-        return m_pdf.pages([&b](const QString &) {
-            b.report->SetDeviceType(QStringLiteral("Printer"));
-            b.report->Print();
-        });
-    }
-
-    // ---- the preview -------------------------------------------------------------------------------------
-
-    /// The layout in the preview as the designer's preview page shows it, its first page on show.
-    Built preview(const Layout &aLayout)
-    {
-        Built b = build(aLayout);
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(500, 700);
-        m_preview = TppPreviewPlugIn::CreateInstance(m_host.get());
-        m_host->show();
-        m_preview->Viewer()->SetReport(b.report);
-        m_preview->BeginPreview();
-        b.report->PrintToDevices();
-        return b;
-    }
-    TppPreview *toolbar() const { return dynamic_cast<TppPreview *>(m_preview.get()); }
-    TppViewer *viewer() const { return m_preview->Viewer(); }
-    QString shown() const { return PageCollector::dump(viewer()->ScreenDevice()->GetPage()); }
-    void click(QAbstractButton *aButton) { QTest::mouseClick(aButton, Qt::LeftButton); }
-    void typePage(int aPage)
-    {
-        QLineEdit *edit = toolbar()->PageEdit();
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::number(aPage));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-    /// Clicks the aIndex-th clickable command of the page on show (top to bottom, from 1) with the
-    /// mouse; false when there is none.
-    bool clickCommand(int aIndex)
-    {
-        TppPage *page = viewer()->ScreenDevice()->GetPage();
-        QList<TppDrawCommand *> clickable;
-        for (int i = 0; i < page->GetClickableCommandCount(); ++i)
-            clickable.append(page->GetClickableCommand(i));
-        std::stable_sort(clickable.begin(), clickable.end(), [](auto *a, auto *b) { return a->Top() < b->Top(); });
-        if (aIndex < 1 || aIndex > clickable.size())
-            return false;
-        QTest::mouseClick(viewer()->PaintBox(), Qt::LeftButton, Qt::NoModifier, clickable[aIndex - 1]->GetDrawRect().center());
-        return true;
-    }
-    /// A second device on the previewed report asks for aPages; what it received, by page.
-    QList<std::pair<int, QString>> secondDevice(Built &aBuilt, const QList<int> &aPages)
-    {
-        PageCollector collector(aBuilt.report);
-        auto *request = vcl::make<TppPageRequest>();
-        const auto freeRequest = qScopeGuard([request] { request->free(); });
-        request->setPageSetting(psPageList);
-        for (int page : aPages)
-            request->PageList()->add(QString::number(page));
-        collector.device()->SetPageRequest(request);
-        collector.device()->RequestPage();
-        return collector.pages;
-    }
-    /// Prints the previewed report to PDF with the preview's Print button.
-    QStringList printFromPreview()
-    {
-        return m_pdf.pages([this](const QString &) { click(toolbar()->PrintButton()); });
     }
 
     /// Opens the layout in the preview and makes its moves; answers where a page shown, received
     /// or printed parts from the full run's page of the same number (empty when none does).
     QStringList pagesMadeAgain(const Layout &aLayout)
     {
-        QStringList parted;
-        seen.clear();
-        // A move that never ends is cancelled, and fails, rather than hanging.
-        const testsupport::RunWatchdog watchdog(
-            [this] {
-                for (vcl::Component *form : std::as_const(m_forms))
-                    for (int i = 0; i < form->componentCount(); ++i)
-                        if (auto *report = dynamic_cast<TppReport *>(form->component(i)))
-                            report->Engine()->SetCancelled(true);
-            },
-            60000);
-        auto check = [this, &parted](const QString &aWhat, const QString &aPage, const QStringList &aReference, int aNumber) {
-            seen.append({aWhat, aNumber, aPage});
-            if (aNumber < 1 || aNumber > aReference.size())
-                parted << QStringLiteral("%1: page %2 of a run of %3").arg(aWhat).arg(aNumber).arg(aReference.size());
-            else if (const auto same = samePage(aPage, aReference[aNumber - 1]); !same)
-                parted << QStringLiteral("%1, page %2: %3").arg(aWhat).arg(aNumber).arg(QString::fromStdString(same.message()));
-        };
-        QStringList expansions;
-        bool expandAllSwitched = false;
-        QStringList reference = fullRun(aLayout);
-        Built b = preview(aLayout);
-        check(QStringLiteral("opened"), shown(), reference, viewer()->GetAbsolutePageNo());
-        for (const QString &move : QString::fromLatin1(aLayout.moves).split(u' ', Qt::SkipEmptyParts)) {
-            const QChar kind = move.at(0);
-            if (kind == u'n') {
-                click(toolbar()->NextButton());
-            } else if (kind == u'p') {
-                click(toolbar()->PriorButton());
-            } else if (kind == u'f') {
-                click(toolbar()->FirstButton());
-            } else if (kind == u'l') {
-                click(toolbar()->LastButton());
-            } else if (kind == u'g') {
-                typePage(move.mid(1).toInt());
-            } else if (kind == u'd') {
-                if (!clickCommand(move.mid(1).toInt()))
-                    continue;
-                expansions = b.sub->Expansions()->toStringList();
-                reference = fullRun(aLayout, expansions, expandAllSwitched);
-            } else if (kind == u'e') {
-                expandAllSwitched = !expandAllSwitched;
-                b.sub->SetExpandAll(!b.sub->ExpandAll());
-                viewer()->RegenerateReport();
-                expansions.clear();
-                reference = fullRun(aLayout, expansions, expandAllSwitched);
-            } else if (kind == u'r') {
-                b.report->Reset();
-                viewer()->RegenerateReport();
-            } else if (kind == u's') {
-                QList<int> asked;
-                for (const QString &n : move.mid(1).split(u','))
-                    asked.append(n.toInt());
-                QList<int> received;
-                for (const auto &[number, text] : secondDevice(b, asked)) {
-                    received.append(number);
-                    check(QStringLiteral("second device asking for %1").arg(move.mid(1)), text, reference, number);
-                }
-                for (int page : asked)
-                    if (page <= reference.size() && !received.contains(page))
-                        parted << QStringLiteral("second device asking for %1: page %2 never came").arg(move.mid(1)).arg(page);
-                continue;
-            } else if (kind == u'x') {
-                const QStringList printed = printFromPreview();
-                const QStringList fresh = fullPdf(aLayout, expansions, expandAllSwitched);
-                if (printed.size() != fresh.size())
-                    parted << QStringLiteral("printed from the preview: %1 pages, full run %2").arg(printed.size()).arg(fresh.size());
-                QStringList freshPages;
-                for (const QString &page : fresh)
-                    freshPages << page.simplified();
-                for (int i = 0; i < printed.size(); ++i)
-                    check(QStringLiteral("printed from the preview"), printed[i].simplified(), freshPages, i + 1);
-            }
-            check(QStringLiteral("shown after %1").arg(move), shown(), reference, viewer()->GetAbsolutePageNo());
-        }
-        if (watchdog.fired())
-            parted << QStringLiteral("the moves did not end within a minute");
-        return parted;
+        m_session = std::make_unique<remake::PreviewSession>(
+            [this, spec = specOf(aLayout)](const randomlayouts::Expanded &aExpanded, const QString &aPrinter) {
+                return randomlayouts::build(spec, m_database->connection(), aPrinter, aExpanded);
+            });
+        return m_session->pagesMadeAgain(QString::fromLatin1(aLayout.moves).split(u' ', Qt::SkipEmptyParts));
     }
-
-    /// A page seen by the user or a device: how (shown after a move, received, printed), its number
-    /// and what it read.
-    struct Seen
-    {
-        QString how;
-        int page;
-        QString text;
-    };
-    /// The pages seen by the last pagesMadeAgain.
-    QList<Seen> seen;
-
-    QList<vcl::Component *> m_forms;
-    std::unique_ptr<QWidget> m_host;
-    std::unique_ptr<TppCustomPreview> m_preview;
+    remake::PreviewSession &session() const { return *m_session; }
 
 private:
-    /// The printer of every layout, from the start.
-    testsupport::PdfPrinter m_pdf;
-    comptest::NoQuestions m_noQuestions;
+    std::unique_ptr<remake::PreviewSession> m_session;
     vcl::Component *m_data = nullptr;
-    std::unique_ptr<comptest::MasterDetailDatabase> m_database;
+    std::unique_ptr<randomlayouts::LayoutDatabase> m_database;
 };
 
 // ---- a list with a summary, paged back and forth -----------------------------------------------------
@@ -534,7 +168,7 @@ TEST_P(SummaryPagedBackAndForth, KeepsItsPageAndTheReportItsPages)
     const SummaryCase &c = GetParam();
     const QStringList parted = pagesMadeAgain({c.name, c.features, c.rows, c.passes, c.moves});
     EXPECT_TRUE(parted.isEmpty()) << parted.join(u'\n').toStdString();
-    for (const Seen &page : std::as_const(seen)) {
+    for (const remake::PreviewSession::Seen &page : std::as_const(session().seen)) {
         EXPECT_EQ(page.text.contains(QStringLiteral("summary")), page.page == c.summaryPage)
             << page.how.toStdString() << ", page " << page.page;
         if (c.passes == psTwoPass) {
@@ -545,9 +179,9 @@ TEST_P(SummaryPagedBackAndForth, KeepsItsPageAndTheReportItsPages)
         }
     }
     // The last page is where the full run has it, with the summary.
-    click(toolbar()->LastButton());
-    EXPECT_EQ(viewer()->GetAbsolutePageNo(), c.pages);
-    EXPECT_TRUE(shown().contains(QStringLiteral("summary")));
+    session().click(session().toolbar()->LastButton());
+    EXPECT_EQ(session().viewer()->GetAbsolutePageNo(), c.pages);
+    EXPECT_TRUE(session().shown().contains(QStringLiteral("summary")));
 }
 
 INSTANTIATE_TEST_SUITE_P(PageRemake, SummaryPagedBackAndForth, ::testing::ValuesIn(kSummaryPaging),
@@ -615,9 +249,9 @@ const Layout kFound[] = {
     {"TitleSectionNextFirstTwoPass", fTitleSection, 1, psTwoPass, "n f n f n x"},
     // A section in the summary of a two-pass report, after a second run: the summary's sum stays
     // beside its label, and the section has its pages after them.
-    {"SummarySectionResetTwoPass", fSummary | fSummarySection, 1, psTwoPass, "r x"},
-    {"SummarySectionDrillDownTwoPass", fSummary | fSummarySection | fDrillDown, 1, psTwoPass, "d1 x"},
-    {"SummarySectionExpandAllTwoPass", fSummary | fSummarySection | fDrillDown, 1, psTwoPass, "e x"},
+    {"SummarySectionResetTwoPass", fSummarySection, 1, psTwoPass, "r x"},
+    {"SummarySectionDrillDownTwoPass", fSummarySection | fDrillDown, 1, psTwoPass, "d1 x"},
+    {"SummarySectionExpandAllTwoPass", fSummarySection | fDrillDown, 1, psTwoPass, "e x"},
     // A section under a group, its last page made again after later pages: a group ends and the
     // next begins below the section as in the full run (a record of the next group stood there).
     {"SectionGroupPriorFromALatePage", fSection | fGroup | fAllMasters, 40, psOnePass, "g24 p"},

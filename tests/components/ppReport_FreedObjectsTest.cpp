@@ -25,12 +25,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -40,55 +34,6 @@ FOLIONEX_PRINT_CASES_BY_NAME
 constexpr int kPage = 100000;
 constexpr int kMargin = 5000;
 constexpr int kBand = 10000;
-
-/// A time limit for what may never end. The print is cancelled after `aSoftMs` (a run that still
-/// turns the event loop ends then, and the test fails); a run that does not even do that ends the
-/// test program after `aHardMs`, naming the test, rather than hanging the whole test run.
-class TimeLimit
-{
-public:
-    TimeLimit(std::function<TppReport *()> aReport, int aSoftMs = 20000, int aHardMs = 90000)
-        : m_soft(
-              [report = std::move(aReport)] {
-                  if (TppReport *printing = report())
-                      printing->Engine()->SetCancelled(true);
-              },
-              aSoftMs)
-    {
-        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_name = std::string(test->test_suite_name()) + '.' + test->name();
-        m_hard = std::thread([this, aHardMs] {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_done.wait_for(lock, std::chrono::milliseconds(aHardMs), [this] { return m_disarmed; })) {
-                std::fprintf(stderr, "%s: a print never ended\n", m_name.c_str());
-                std::fflush(stderr);
-                std::_Exit(1);
-            }
-        });
-    }
-    ~TimeLimit()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_disarmed = true;
-        }
-        m_done.notify_all();
-        m_hard.join();
-    }
-    TimeLimit(const TimeLimit &) = delete;
-    TimeLimit &operator=(const TimeLimit &) = delete;
-
-    /// The print had to be cancelled: it would have run for ever.
-    bool expired() const { return m_soft.fired(); }
-
-private:
-    testsupport::RunWatchdog m_soft;
-    std::string m_name;
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_disarmed = false;
-    std::thread m_hard;
-};
 
 /// One report on a form of its own, over the fixture's database, and the objects the cases free.
 struct Scene
@@ -710,7 +655,11 @@ TEST_P(ReportOverItsLife, PrintsWhatAFreshReportInItsFinalStatePrints)
     QStringList first;
     QStringList second;
     {
-        TimeLimit limit([&s] { return s.report; });
+        // A print that never ends is cancelled, or ends the program.
+        const testsupport::TimeLimit limit([&s] {
+            if (s.report)
+                s.report->Engine()->SetCancelled(true);
+        });
         c.change(s);
         ASSERT_FALSE(limit.expired()) << "the sequence's print never ended";
         if (s.report) {

@@ -25,6 +25,8 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <fcntl.h>
@@ -207,6 +209,38 @@ RunWatchdog::RunWatchdog(TppCustomEngine *aEngine, int aMs)
 }
 
 RunWatchdog::~RunWatchdog() = default;
+
+struct TimeLimitState
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    bool disarmed = false;
+};
+
+TimeLimit::TimeLimit(std::function<void()> aCancel, int aSoftMs, int aHardMs)
+    : m_soft(std::move(aCancel), aSoftMs), m_state(std::make_shared<TimeLimitState>())
+{
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_name = test ? std::string(test->test_suite_name()) + '.' + test->name() : std::string("a test");
+    m_hard = std::thread([state = m_state, name = m_name, aHardMs] {
+        std::unique_lock<std::mutex> lock(state->mutex);
+        if (!state->done.wait_for(lock, std::chrono::milliseconds(aHardMs), [&state] { return state->disarmed; })) {
+            std::fprintf(stderr, "%s: a print never ended\n", name.c_str());
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+    });
+}
+
+TimeLimit::~TimeLimit()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->disarmed = true;
+    }
+    m_state->done.notify_all();
+    m_hard.join();
+}
 
 QStringList printedPdfPages(TppProducer *aReport)
 {

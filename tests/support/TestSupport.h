@@ -23,6 +23,7 @@ class SqlConnection;
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <thread>
 
 namespace testsupport {
@@ -94,6 +95,26 @@ private:
     std::unique_ptr<QTimer> m_timer;
     bool m_fired = false;
 };
+/// A time limit for what may never end, while it lives: after aSoftMs aCancel runs (a run that still
+/// turns the event loop ends then, and expired() is true); a run that does not even do that ends
+/// the test program after aHardMs, naming the test, rather than hanging the whole test run.
+class TimeLimit
+{
+public:
+    explicit TimeLimit(std::function<void()> aCancel, int aSoftMs = 20000, int aHardMs = 90000);
+    ~TimeLimit();
+    TimeLimit(const TimeLimit &) = delete;
+    TimeLimit &operator=(const TimeLimit &) = delete;
+    /// The run had to be cancelled: it would have run for ever.
+    bool expired() const { return m_soft.fired(); }
+
+private:
+    RunWatchdog m_soft;
+    std::string m_name;
+    std::shared_ptr<struct TimeLimitState> m_state;
+    std::thread m_hard;
+};
+
 /// Prints aReport as printToFile does, on the PDF printer (the printer backend while it prints,
 /// the report's page kept as it was set), and answers the text of each printed page as
 /// pdftotext -layout reads it; a test failure when the print stops with an error.

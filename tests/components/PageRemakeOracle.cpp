@@ -1,0 +1,315 @@
+// tests/components/PageRemakeOracle.cpp
+#include "tests/components/PageRemakeOracle.h"
+
+#include "components/ppSubRpt.h"
+#include "core/ppDevice.h"
+#include "core/ppEngine.h"
+#include "core/ppReport.h"
+#include "output/ppDrwCmd.h"
+#include "output/ppPreview.h"
+#include "output/ppViewr.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/StringList.h"
+#include "tests/components/ComponentFixture.h"
+
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace remake {
+
+QString readPage(TppPage *aPage)
+{
+    aPage->UpdateDeferredCommands(nullptr);
+    QStringList lines{QStringLiteral("page %1").arg(aPage->AbsolutePageNo())};
+    for (const comptest::PlacedText &item : comptest::placedTexts(aPage))
+        lines.append(QStringLiteral("%1,%2 %3").arg(item.top).arg(item.left).arg(item.text));
+    return lines.join(u'\n');
+}
+
+::testing::AssertionResult samePage(const QString &aPage, const QString &aReference)
+{
+    if (aPage == aReference)
+        return ::testing::AssertionSuccess();
+    const QStringList page = aPage.split(u'\n');
+    const QStringList reference = aReference.split(u'\n');
+    int line = 0;
+    while (line < page.size() && line < reference.size() && page[line] == reference[line])
+        ++line;
+    return ::testing::AssertionFailure() << "reads \"" << page.value(line, QStringLiteral("(end)")).toStdString()
+                                         << "\" where the full run's page reads \""
+                                         << reference.value(line, QStringLiteral("(end)")).toStdString() << "\" (line "
+                                         << line + 1 << "; " << page.size() << " lines, full run " << reference.size()
+                                         << ")";
+}
+
+EngineStopper::EngineStopper(vcl::Component *aForm, int aMs)
+{
+    for (int i = 0; i < aForm->componentCount(); ++i)
+        if (auto *report = dynamic_cast<TppCustomReport *>(aForm->component(i)))
+            m_engines.append(report->Engine());
+    m_thread = std::thread([this, aMs] {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_done.wait_for(lock, std::chrono::milliseconds(aMs), [this] { return m_disarmed; })) {
+            m_fired = true;
+            for (TppCustomEngine *engine : std::as_const(m_engines))
+                engine->SetCancelled(true);
+        }
+    });
+}
+
+EngineStopper::~EngineStopper()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_disarmed = true;
+    }
+    m_done.notify_all();
+    m_thread.join();
+}
+
+Run runWhole(TppReport *aReport, int aLimitMs)
+{
+    Run run;
+    comptest::PageCollector collector(aReport, readPage);
+    const EngineStopper watchdog(aReport->owner(), aLimitMs);
+    try {
+        aReport->PrintToDevices();
+    } catch (const vcl::Exception &e) {
+        run.error = e.message();
+    }
+    if (watchdog.fired())
+        run.error = QStringLiteral("the run did not end within %1 s").arg(aLimitMs / 1000);
+    for (const auto &[number, text] : std::as_const(collector.pages)) {
+        if (number != run.pages.size() + 1 && run.error.isEmpty())
+            run.error = QStringLiteral("the run delivered page %1 after page %2").arg(number).arg(run.pages.size());
+        run.pages.append(text);
+    }
+    return run;
+}
+
+PreviewSession::PreviewSession(Builder aBuilder) : m_builder(std::move(aBuilder))
+{
+    // A message the preview shows is noted, not waited on.
+    vcl::setMessagePresenter([this](const vcl::MessageRequest &aRequest) {
+        m_messages << aRequest.text;
+        return int(vcl::mrOk);
+    });
+    vcl::Application::setExceptionPresenter([this](const QString &, const QString &aText) { m_messages << aText; });
+}
+
+PreviewSession::~PreviewSession()
+{
+    m_preview.reset();
+    m_host.reset();
+    m_stoppers.clear();
+    for (vcl::Component *form : std::as_const(m_forms))
+        form->free();
+    vcl::setMessagePresenter(nullptr);
+    vcl::Application::setExceptionPresenter(nullptr);
+}
+
+randomlayouts::Built PreviewSession::make(const randomlayouts::Expanded &aExpanded)
+{
+    randomlayouts::Built b = m_builder(aExpanded, m_pdf.name());
+    m_forms.append(b.form);
+    m_stoppers.push_back(std::make_unique<EngineStopper>(b.form, 60000));
+    return b;
+}
+
+Run PreviewSession::fullRun(const randomlayouts::Expanded &aExpanded) { return runWhole(make(aExpanded).report); }
+
+QStringList PreviewSession::fullPdf(const randomlayouts::Expanded &aExpanded)
+{
+    randomlayouts::Built b = make(aExpanded);
+    return m_pdf.pages([&b](const QString &) {
+        b.report->SetDeviceType(QStringLiteral("Printer"));
+        b.report->Print();
+    });
+}
+
+TppPreview *PreviewSession::toolbar() const { return dynamic_cast<TppPreview *>(m_preview.get()); }
+TppViewer *PreviewSession::viewer() const { return m_preview->Viewer(); }
+QString PreviewSession::shown() const { return readPage(viewer()->ScreenDevice()->GetPage()); }
+void PreviewSession::click(QAbstractButton *aButton) { QTest::mouseClick(aButton, Qt::LeftButton); }
+
+void PreviewSession::typePage(int aPage)
+{
+    QLineEdit *edit = toolbar()->PageEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::number(aPage));
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+/// Clicks the aIndex-th clickable command of the page on show (top to bottom, from 1) with the
+/// mouse; false when there is none.
+bool PreviewSession::clickCommand(int aIndex)
+{
+    TppPage *page = viewer()->ScreenDevice()->GetPage();
+    QList<TppDrawCommand *> clickable;
+    for (int i = 0; i < page->GetClickableCommandCount(); ++i)
+        clickable.append(page->GetClickableCommand(i));
+    std::stable_sort(clickable.begin(), clickable.end(), [](auto *a, auto *b) { return a->Top() < b->Top(); });
+    if (aIndex < 1 || aIndex > clickable.size())
+        return false;
+    QTest::mouseClick(viewer()->PaintBox(), Qt::LeftButton, Qt::NoModifier, clickable[aIndex - 1]->GetDrawRect().center());
+    return true;
+}
+
+QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages)
+{
+    comptest::PageCollector collector(aReport, readPage);
+    auto *request = vcl::make<TppPageRequest>();
+    const auto freeRequest = qScopeGuard([request] { request->free(); });
+    request->setPageSetting(psPageList);
+    for (int page : aPages)
+        request->PageList()->add(QString::number(page));
+    collector.device()->SetPageRequest(request);
+    const EngineStopper watchdog(aReport->owner(), 10000);
+    collector.device()->RequestPage();
+    return collector.pages;
+}
+
+QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
+{
+    QStringList parted;
+    seen.clear();
+    m_messages.clear();
+    // A move that never ends is cancelled, and fails, rather than hanging.
+    const testsupport::RunWatchdog watchdog(
+        [this] {
+            for (vcl::Component *form : std::as_const(m_forms))
+                for (int i = 0; i < form->componentCount(); ++i)
+                    if (auto *report = dynamic_cast<TppReport *>(form->component(i)))
+                        report->Engine()->SetCancelled(true);
+        },
+        60000);
+    randomlayouts::Expanded expanded;
+    Run reference = fullRun(expanded);
+    auto check = [&parted, &reference, this](const QString &aWhat, const QString &aPage, int aNumber) {
+        seen.append({aWhat, aNumber, aPage});
+        if (aNumber < 1 || aNumber > reference.pages.size())
+            parted << QStringLiteral("%1: page %2 of a run of %3").arg(aWhat).arg(aNumber).arg(reference.pages.size());
+        else if (const auto same = samePage(aPage, reference.pages[aNumber - 1]); !same)
+            parted << QStringLiteral("%1, page %2: %3").arg(aWhat).arg(aNumber).arg(QString::fromStdString(same.message()));
+    };
+    // A message the full run did not stop with parts from it.
+    auto messages = [&parted, &reference, this](const QString &aAfter) {
+        for (const QString &message : std::as_const(m_messages))
+            if (message != reference.error)
+                parted << QStringLiteral("%1: the preview said \"%2\"%3")
+                              .arg(aAfter, message,
+                                   reference.error.isEmpty() ? QString() : QStringLiteral(" (full run: \"%1\")").arg(reference.error));
+        m_messages.clear();
+    };
+
+    randomlayouts::Built b = make(expanded);
+    m_host = std::make_unique<QWidget>();
+    m_host->resize(500, 700);
+    m_preview = TppPreviewPlugIn::CreateInstance(m_host.get());
+    m_host->show();
+    m_preview->Viewer()->SetReport(b.report);
+    m_preview->BeginPreview();
+    try {
+        b.report->PrintToDevices();
+    } catch (const vcl::Exception &e) {
+        m_messages << e.message();
+    }
+    const bool expandAll = b.drillDown && b.drillDown->ExpandAll();
+    if (!reference.pages.isEmpty())
+        check(QStringLiteral("opened"), shown(), viewer()->GetAbsolutePageNo());
+    messages(QStringLiteral("opened"));
+    for (const QString &move : aMoves) {
+        const QChar kind = move.at(0);
+        // What the viewer's calls raise, the preview shows as a message.
+        try {
+            if (kind == u'n') {
+                click(toolbar()->NextButton());
+            } else if (kind == u'p') {
+                click(toolbar()->PriorButton());
+            } else if (kind == u'f') {
+                click(toolbar()->FirstButton());
+            } else if (kind == u'l') {
+                click(toolbar()->LastButton());
+            } else if (kind == u'g') {
+                // A page of the report: past its end the page edit keeps what it shows.
+                typePage(std::clamp(int(move.mid(1).toInt()), 1, std::max(1, int(reference.pages.size()))));
+            } else if (kind == u'd') {
+                if (!clickCommand(move.mid(1).toInt()))
+                    continue;
+            } else if (kind == u'e') {
+                if (!b.drillDown)
+                    continue;
+                b.drillDown->SetExpandAll(!b.drillDown->ExpandAll());
+                viewer()->RegenerateReport();
+            } else if (kind == u'r') {
+                b.report->Reset();
+                viewer()->RegenerateReport();
+            } else if (kind == u'v') {
+                viewer()->RegenerateReport();
+            } else if (kind == u's') {
+                QList<int> asked;
+                for (const QString &n : move.mid(1).split(u','))
+                    asked.append(n.toInt());
+                QList<int> received;
+                QList<std::pair<int, QString>> pages;
+            try {
+                pages = pagesAsked(b.report, asked);
+            } catch (const vcl::Exception &e) {
+                m_messages << e.message();
+            }
+            for (const auto &[number, text] : std::as_const(pages)) {
+                    received.append(number);
+                    check(QStringLiteral("second device asking for %1").arg(move.mid(1)), text, number);
+                }
+                for (int page : asked)
+                    if (page <= reference.pages.size() && !received.contains(page))
+                        parted << QStringLiteral("second device asking for %1: page %2 never came").arg(move.mid(1)).arg(page);
+                messages(move);
+                continue;
+            } else if (kind == u'x') {
+                if (!reference.error.isEmpty())
+                    continue; // the full run prints no whole report to hold the preview's print to
+                const QStringList printed = m_pdf.pages([this](const QString &) { click(toolbar()->PrintButton()); });
+                messages(QStringLiteral("printed from the preview"));
+                const QStringList fresh = fullPdf(expanded);
+                if (printed.size() != fresh.size())
+                    parted << QStringLiteral("printed from the preview: %1 pages, full run %2").arg(printed.size()).arg(fresh.size());
+                for (int i = 0; i < printed.size() && i < fresh.size(); ++i)
+                    if (printed[i].simplified() != fresh[i].simplified())
+                        parted << QStringLiteral("printed from the preview, page %1: \"%2\" where the full run's reads \"%3\"")
+                                      .arg(i + 1)
+                                      .arg(printed[i].simplified(), fresh[i].simplified());
+            }
+        } catch (const vcl::Exception &e) {
+            m_messages << e.message();
+        }
+        // What the drill-down now shows opened: the reference follows it.
+        if (b.drillDown) {
+            const randomlayouts::Expanded now{b.drillDown->Expansions()->toStringList(), b.drillDown->ExpandAll() != expandAll};
+            if (!(now == expanded)) {
+                expanded = now;
+                reference = fullRun(expanded);
+            }
+        }
+        messages(QStringLiteral("after %1").arg(move));
+        if (!reference.pages.isEmpty())
+            check(QStringLiteral("shown after %1").arg(move), shown(), viewer()->GetAbsolutePageNo());
+    }
+    if (watchdog.fired())
+        parted << QStringLiteral("the moves did not end within a minute");
+    return parted;
+}
+
+} // namespace remake

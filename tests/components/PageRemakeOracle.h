@@ -1,0 +1,136 @@
+// tests/components/PageRemakeOracle.h
+// Pages made a second time are the pages made the first time. A layout is run whole once on a
+// fresh report: that run's pages are the reference. Then the same layout is opened in the preview
+// and paged with its toolbar (next, prior, first, last, a page typed in the page edit), clicked on
+// the page (drill-down), its drill-down's ExpandAll toggled, reset and made again, asked for pages
+// out of order by a second device, and printed to PDF from the previewed report; every page shown,
+// received or printed must read as the reference's page of the same number (a reference run with
+// the same drill-downs expanded).
+#pragma once
+#include "tests/components/RandomLayouts.h"
+#include "tests/support/TestSupport.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class QAbstractButton;
+class QWidget;
+class TppCustomEngine;
+class TppCustomPreview;
+class TppPage;
+class TppPreview;
+class TppViewer;
+
+namespace remake {
+
+/// What a page reads: its number, then each text with its place (mm thousandths), top to bottom,
+/// left to right. (Not the count of pages made so far: a page of a one-pass report made again
+/// knows of the pages made after it.)
+QString readPage(TppPage *aPage);
+/// Whether a page reads as the reference's page; else the first line where they part.
+::testing::AssertionResult samePage(const QString &aPage, const QString &aReference);
+
+/// The pages of a run by page number (from 1), and the error it stopped with (empty when none).
+struct Run
+{
+    QStringList pages;
+    QString error;
+};
+/// Cancels every engine of a form's reports (the report's and its child reports') after a time
+/// limit, from a thread of its own: a run that never ends does not turn the event loop either.
+/// The engines read their cancel flag at each band and page, so setting it from another thread is
+/// enough to end them.
+class EngineStopper
+{
+public:
+    EngineStopper(vcl::Component *aForm, int aMs);
+    ~EngineStopper();
+    EngineStopper(const EngineStopper &) = delete;
+    EngineStopper &operator=(const EngineStopper &) = delete;
+    bool fired() const { return m_fired; }
+
+private:
+    QList<TppCustomEngine *> m_engines;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_disarmed = false;
+    std::atomic<bool> m_fired{false};
+    std::thread m_thread;
+};
+
+/// Runs aReport whole on a page collector (PrintToDevices) under a watchdog; a run that does not
+/// end is cancelled and says so in its error.
+Run runWhole(TppReport *aReport, int aLimitMs = 10000);
+
+/// What a second device on aReport asking for the page list aPages receives, by page (within a
+/// time limit).
+QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages);
+
+/// Builds the layout under test on a fresh form, for the printer it is given, with a drill-down
+/// opened as it says; the session frees the form.
+using Builder = std::function<randomlayouts::Built(const randomlayouts::Expanded &aExpanded, const QString &aPrinter)>;
+
+/// A layout in the preview, paged by moves and held to its full run.
+class PreviewSession
+{
+public:
+    explicit PreviewSession(Builder aBuilder);
+    ~PreviewSession();
+    PreviewSession(const PreviewSession &) = delete;
+    PreviewSession &operator=(const PreviewSession &) = delete;
+
+    /// Opens the layout in the preview and makes aMoves, separated by blanks or given one by one:
+    /// "n" next, "p" prior, "f" first, "l" last (toolbar buttons), "g<k>" page k typed in the page
+    /// edit, "d<k>" a click on the k-th clickable command of the page on show (top to bottom, from
+    /// 1), "e" the drill-down's ExpandAll toggled and the report made again, "r" the report reset
+    /// and made again, "v" made again without a reset, "s<a,b,...>" a second device asking for that page list, "x" printed to PDF
+    /// from the preview. Answers where a page shown, received or printed parts from the full run's
+    /// page of the same number, and every message the preview showed that the full run did not
+    /// stop with (empty when all agree).
+    QStringList pagesMadeAgain(const QStringList &aMoves);
+
+    /// A page seen by the user or a device: how (shown after a move, received, printed), its number
+    /// and what it read.
+    struct Seen
+    {
+        QString how;
+        int page;
+        QString text;
+    };
+    /// The pages seen by the last pagesMadeAgain.
+    QList<Seen> seen;
+
+    TppPreview *toolbar() const;
+    TppViewer *viewer() const;
+    /// The page on show.
+    QString shown() const;
+    void click(QAbstractButton *aButton);
+
+private:
+    randomlayouts::Built make(const randomlayouts::Expanded &aExpanded);
+    Run fullRun(const randomlayouts::Expanded &aExpanded);
+    QStringList fullPdf(const randomlayouts::Expanded &aExpanded);
+    void typePage(int aPage);
+    bool clickCommand(int aIndex);
+
+    Builder m_builder;
+    /// The printer of every layout, from the start.
+    testsupport::PdfPrinter m_pdf;
+    QList<vcl::Component *> m_forms;
+    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<TppCustomPreview> m_preview;
+    QStringList m_messages;
+    std::vector<std::unique_ptr<EngineStopper>> m_stoppers;
+};
+
+} // namespace remake

@@ -1,0 +1,829 @@
+// tests/components/RandomLayouts.cpp
+#include "tests/components/RandomLayouts.h"
+
+#include "components/ppCtrls.h"
+#include "components/ppCtrls_Graphic.h"
+#include "components/ppMemo.h"
+#include "components/ppRegion.h"
+#include "components/ppRichTx.h"
+#include "components/ppSubRpt.h"
+#include "components/ppVar.h"
+#include "core/ppBandKinds.h"
+#include "core/ppCache.h"
+#include "core/ppDBPipe.h"
+#include "core/ppGroup.h"
+#include "core/ppPrintr.h"
+#include "core/ppReport.h"
+#include "output/ppEngine.h"
+#include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/StringList.h"
+#include "tests/components/ComponentFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace randomlayouts {
+
+// ---- the generator -------------------------------------------------------------------------------------
+
+uint64_t Prng::next()
+{
+    uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+int Prng::below(int aCount)
+{
+    return aCount <= 1 ? 0 : int(next() % uint64_t(aCount));
+}
+
+namespace {
+
+/// The scalar values of a layout by their text names, with their defaults.
+struct Field
+{
+    const char *key;
+    int LayoutSpec::*member;
+};
+const Field kFields[] = {
+    {"rows", &LayoutSpec::rows},
+    {"page", &LayoutSpec::page},
+    {"passes", &LayoutSpec::passes},
+    {"columns", &LayoutSpec::columns},
+    {"cachePages", &LayoutSpec::cachePages},
+    {"files", &LayoutSpec::files},
+    {"title", &LayoutSpec::title},
+    {"header", &LayoutSpec::header},
+    {"detail", &LayoutSpec::detail},
+    {"footer", &LayoutSpec::footer},
+    {"summary", &LayoutSpec::summary},
+    {"pageNo", &LayoutSpec::pageNo},
+    {"dynamic", &LayoutSpec::dynamic},
+    {"lowLabel", &LayoutSpec::lowLabel},
+    {"summaryCalc", &LayoutSpec::summaryCalc},
+    {"group", &LayoutSpec::group},
+    {"newPage", &LayoutSpec::newPage},
+    {"keepTogether", &LayoutSpec::keepTogether},
+    {"resetPageNo", &LayoutSpec::resetPageNo},
+    {"lookAhead", &LayoutSpec::lookAhead},
+    {"pageTotal", &LayoutSpec::pageTotal},
+    {"style", &LayoutSpec::style},
+    {"styleRows", &LayoutSpec::styleRows},
+    {"stylePages", &LayoutSpec::stylePages},
+    {"autoStop", &LayoutSpec::autoStop},
+    {"region", &LayoutSpec::region},
+    {"regionKeep", &LayoutSpec::regionKeep},
+    {"regionStretch", &LayoutSpec::regionStretch},
+    {"regionMemo", &LayoutSpec::regionMemo},
+    {"memo", &LayoutSpec::memo},
+    {"rich", &LayoutSpec::rich},
+    {"shift", &LayoutSpec::shift},
+    {"tallCalc", &LayoutSpec::tallCalc},
+    {"shape", &LayoutSpec::shape},
+};
+
+const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
+                                              "groupFooter", "summary", "footer", "pageStyle"};
+const char *const kKindNames[kSubKindCount] = {"child", "drillDown", "section", "fixed", "fixedDrillDown"};
+const char *const kSourceNames[kSubSourceCount] = {"details", "rows", "none"};
+
+/// The numbers of a subreport after its three names, in their text order.
+int SubSpec::*const kSubNumbers[] = {&SubSpec::rows,         &SubSpec::expandAll,    &SubSpec::band,
+                                     &SubSpec::resetPageNo, &SubSpec::bottomOffset, &SubSpec::stopPosition,
+                                     &SubSpec::skipEmpty};
+
+template <size_t N>
+int indexOf(const char *const (&aNames)[N], const QString &aName)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (aName == QLatin1String(aNames[i]))
+            return int(i);
+    return -1;
+}
+
+/// Page moves: toolbar buttons, a typed page, drill-down clicks, ExpandAll toggled, Reset, a
+/// second device's page list, a print from the preview.
+QString randomMove(Prng &r, bool aDrillDown)
+{
+    switch (r.below(aDrillDown ? 12 : 9)) {
+    case 0:
+    case 1:
+        return QStringLiteral("n");
+    case 2:
+        return QStringLiteral("p");
+    case 3:
+        return QStringLiteral("f");
+    case 4:
+        return QStringLiteral("l");
+    case 5:
+        return QStringLiteral("g%1").arg(r.between(1, 5));
+    case 6: {
+        QStringList pages;
+        for (int i = r.between(1, 3); i > 0; --i)
+            pages << QString::number(r.between(1, 5));
+        return QStringLiteral("s") + pages.join(u',');
+    }
+    case 7:
+        return r.chance(40) ? QStringLiteral("x") : QStringLiteral("r");
+    case 8:
+        return r.chance(50) ? QStringLiteral("r") : QStringLiteral("v");
+    case 9:
+    case 10:
+        return QStringLiteral("d%1").arg(r.between(1, 4));
+    default:
+        return QStringLiteral("e");
+    }
+}
+
+/// Print-again steps: "P" a print compared with a fresh report in the state reached; "R" Reset;
+/// "L" ReleaseDataPipelines; "C" every pipeline closed; "D" every dataset closed; "Q<k>" a device
+/// asking for page k alone; "S" the template saved and read back; "M<k>" a change between prints;
+/// "H<k>" a handler that frees an object during the next print (see the print-again test).
+QString randomStep(Prng &r)
+{
+    switch (r.below(12)) {
+    case 0:
+    case 1:
+    case 2:
+        return QStringLiteral("P");
+    case 3:
+        return QStringLiteral("R");
+    case 4:
+        return QStringLiteral("L");
+    case 5:
+        return QStringLiteral("C");
+    case 6:
+        return QStringLiteral("D");
+    case 7:
+        return QStringLiteral("Q%1").arg(r.between(1, 3));
+    case 8:
+        return QStringLiteral("S");
+    case 9:
+    case 10:
+        return QStringLiteral("M%1").arg(r.between(1, 8));
+    default:
+        return QStringLiteral("H%1").arg(r.between(1, 4));
+    }
+}
+
+/// Turns aSpec into one of the shapes that printed wrong or never ended before, varied: a child
+/// in the page style longer than a page; a shape reprinted on overflow beside a subreport with a
+/// bottom offset and a stop position; a section in the title over pages; a static detail band
+/// taller than the page's body; a static band holding a stretching region kept together; two
+/// passes with groups on new pages numbered afresh and a section; a child in the page footer on a
+/// list of its own.
+void family(Prng &r, LayoutSpec &s)
+{
+    const int body = s.page - 10;
+    switch (r.below(7)) {
+    case 0:
+        s.style = r.between(15, 30);
+        s.subs = {{pPageStyle, kChild, sRows, r.between(5, 40), 0, 10}};
+        break;
+    case 1:
+        s.shape = 1;
+        s.rows = r.between(3, 14);
+        s.subs = {{pDetail, kChild, sDetails, 10, 0, 4, 0, body - r.between(0, 10), body + r.between(-5, 10)}};
+        break;
+    case 2:
+        s.title = 5;
+        s.subs = {{pTitle, kSection, sRows, r.between(20, 80), 0, 4}};
+        break;
+    case 3:
+        s.header = s.footer = 0;
+        s.dynamic = 0;
+        s.detail = body + r.between(-2, 6);
+        s.lowLabel = body - 4;
+        s.subs.clear();
+        break;
+    case 4:
+        s.header = body / 2;
+        s.footer = 0;
+        s.dynamic = 0;
+        s.detail = body / 2 + 5;
+        s.region = 10;
+        s.regionKeep = s.regionStretch = 1;
+        s.regionMemo = r.between(5, 30);
+        break;
+    case 5:
+        s.passes = 2;
+        s.pageNo = 2;
+        s.group = r.pick({2, 5});
+        s.newPage = s.resetPageNo = 1;
+        s.subs = {{pDetail, kSection, r.chance(50) ? sRows : sDetails, r.between(10, 40), 0, 4}};
+        break;
+    default:
+        s.rows = r.between(8, 14);
+        s.footer = 5;
+        s.subs = {{pFooter, kChild, sRows, r.between(2, 6), 0, 4}};
+        s.steps = {QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("P"), QStringLiteral("P")};
+        break;
+    }
+}
+
+} // namespace
+
+LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
+{
+    Prng r(aSeed);
+    LayoutSpec s;
+    s.rows = r.chance(30) ? r.between(1, 3) : r.between(4, r.chance(20) ? 30 : 14);
+    s.page = r.pick({60, 80, 100, 100, 120});
+    const int body = s.page - 10;
+    s.passes = r.chance(50) ? 2 : 1;
+    s.columns = r.chance(12) ? 2 : 1;
+    s.cachePages = r.chance(20);
+    s.files = r.chance(10);
+    s.title = r.chance(35) ? r.pick({5, 10, 20}) : 0;
+    s.header = r.chance(75) ? r.pick({5, 5, 9}) : 0;
+    s.footer = r.chance(75) ? r.pick({5, 5, 9}) : 0;
+    s.pageNo = s.header ? r.between(0, 2) : 0;
+    s.summary = r.chance(40) ? r.pick({5, 5, 15}) : 0;
+    s.summaryCalc = s.summary && r.chance(60);
+    s.dynamic = r.chance(85);
+    s.detail = r.chance(8) ? body + r.between(-10, 6) : r.pick({4, 4, 6, 10});
+    s.lowLabel = s.detail > 12 && r.chance(50) ? s.detail - 4 : r.chance(10) ? r.between(4, body / 2) : 0;
+    if (r.chance(40)) {
+        s.group = r.pick({2, 5});
+        s.newPage = r.chance(35);
+        s.keepTogether = r.chance(30);
+        s.resetPageNo = s.newPage && r.chance(50);
+        s.lookAhead = r.chance(30);
+    }
+    s.pageTotal = s.footer && r.chance(25);
+    if (r.chance(20)) {
+        s.style = r.pick({10, 20, body});
+        s.styleRows = r.chance(40) ? r.between(1, 5) : 0;
+        s.stylePages = r.between(0, 2);
+        s.autoStop = r.between(0, 2);
+    }
+    if (r.chance(20)) {
+        s.region = r.pick({8, 15, body + 5});
+        s.regionKeep = r.chance(50);
+        s.regionStretch = r.chance(60);
+        s.regionMemo = r.chance(70) ? r.between(1, 30) : 0;
+    }
+    s.memo = r.chance(20) ? r.between(1, 40) : 0;
+    s.rich = r.chance(12) ? r.between(1, 30) : 0;
+    s.tallCalc = r.chance(8) ? r.pick({20, body - 5, 89}) : 0;
+    s.shape = r.chance(8);
+    const int subs = r.chance(40) ? 0 : r.chance(75) ? 1 : 2;
+    for (int i = 0; i < subs; ++i) {
+        SubSpec sub;
+        sub.place = r.chance(45) ? pDetail : r.below(kPlaceCount);
+        sub.kind = r.chance(90) ? r.below(kFixed) : r.pick({kFixed, kFixedDrillDown});
+        sub.source = r.chance(50) ? sDetails : r.chance(70) ? sRows : sNone;
+        sub.rows = r.chance(70) ? r.between(1, 12) : r.between(13, 40);
+        sub.expandAll = sub.kind == kDrillDown && r.chance(30);
+        sub.band = r.pick({4, 4, 5, 10});
+        sub.resetPageNo = sub.kind == kSection && r.chance(30);
+        sub.skipEmpty = sub.source == sDetails && r.chance(30);
+        if (r.chance(8)) {
+            sub.bottomOffset = r.between(5, body);
+            sub.stopPosition = r.between(sub.bottomOffset, body + 10);
+        }
+        s.subs.append(sub);
+    }
+    s.shift = r.chance(25) ? r.between(1, 2) : 0;
+    if (r.chance(12))
+        family(r, s);
+    if (s.group && r.chance(10))
+        s.subs.append({pGroupHeader, kSection, sDetails, 10, 0, 4, 0, 0, 0, 0});
+    for (int i = r.between(2, 8); i > 0; --i)
+        s.moves << randomMove(r, s.hasDrillDown());
+    if (s.steps.isEmpty())
+        for (int i = r.between(3, 7); i > 0; --i)
+            s.steps << randomStep(r);
+    return s;
+}
+
+bool LayoutSpec::hasDrillDown() const
+{
+    return std::any_of(subs.begin(), subs.end(),
+                       [](const SubSpec &aSub) { return aSub.kind == kDrillDown || aSub.kind == kFixedDrillDown; });
+}
+
+QString LayoutSpec::toText() const
+{
+    const LayoutSpec defaults;
+    QStringList parts;
+    for (const Field &f : kFields)
+        if (this->*f.member != defaults.*f.member)
+            parts << QStringLiteral("%1=%2").arg(QLatin1String(f.key)).arg(this->*f.member);
+    for (const SubSpec &sub : subs) {
+        QStringList items{QLatin1String(kPlaceNames[sub.place]), QLatin1String(kKindNames[sub.kind]),
+                          QLatin1String(kSourceNames[sub.source])};
+        for (int SubSpec::*number : kSubNumbers)
+            items << QString::number(sub.*number);
+        parts << QStringLiteral("sub=") + items.join(u'/');
+    }
+    if (!moves.isEmpty())
+        parts << QStringLiteral("moves=") + moves.join(u'/');
+    if (!steps.isEmpty())
+        parts << QStringLiteral("steps=") + steps.join(u'/');
+    return parts.join(u' ');
+}
+
+std::optional<LayoutSpec> LayoutSpec::fromText(const QString &aText, QString *aError)
+{
+    auto fail = [aError](const QString &aWhy) -> std::optional<LayoutSpec> {
+        if (aError)
+            *aError = aWhy;
+        return std::nullopt;
+    };
+    LayoutSpec s;
+    for (const QString &part : aText.split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype eq = part.indexOf(u'=');
+        if (eq <= 0)
+            return fail(QStringLiteral("\"%1\" is no key=value").arg(part));
+        const QString key = part.left(eq);
+        const QString value = part.mid(eq + 1);
+        if (key == QLatin1String("moves")) {
+            s.moves = value.split(u'/', Qt::SkipEmptyParts);
+        } else if (key == QLatin1String("steps")) {
+            s.steps = value.split(u'/', Qt::SkipEmptyParts);
+        } else if (key == QLatin1String("sub")) {
+            const QStringList items = value.split(u'/');
+            SubSpec sub;
+            if (items.size() != 3 + int(std::size(kSubNumbers)))
+                return fail(QStringLiteral("\"%1\": a subreport has %2 items").arg(part).arg(3 + std::size(kSubNumbers)));
+            sub.place = indexOf(kPlaceNames, items[0]);
+            sub.kind = indexOf(kKindNames, items[1]);
+            sub.source = indexOf(kSourceNames, items[2]);
+            if (sub.place < 0 || sub.kind < 0 || sub.source < 0)
+                return fail(QStringLiteral("\"%1\": unknown place, kind or source").arg(part));
+            for (size_t i = 0; i < std::size(kSubNumbers); ++i)
+                sub.*kSubNumbers[i] = items[3 + int(i)].toInt();
+            s.subs.append(sub);
+        } else {
+            const auto field = std::find_if(std::begin(kFields), std::end(kFields),
+                                            [&key](const Field &f) { return key == QLatin1String(f.key); });
+            bool ok = false;
+            const int number = value.toInt(&ok);
+            if (field == std::end(kFields) || !ok)
+                return fail(QStringLiteral("\"%1\": unknown key or no number").arg(part));
+            s.*field->member = number;
+        }
+    }
+    return s;
+}
+
+QList<LayoutSpec> LayoutSpec::smaller() const
+{
+    QList<LayoutSpec> tries;
+    auto add = [&tries, this](const LayoutSpec &aTry) {
+        if (!(aTry == *this))
+            tries.append(aTry);
+    };
+    // All moves or all steps first (an oracle uses one of them), then whole subreports: they take
+    // the most with them.
+    if (!moves.isEmpty()) {
+        LayoutSpec t = *this;
+        t.moves.clear();
+        add(t);
+    }
+    if (!steps.isEmpty()) {
+        LayoutSpec t = *this;
+        t.steps.clear();
+        add(t);
+    }
+    for (int i = 0; i < subs.size(); ++i) {
+        LayoutSpec t = *this;
+        t.subs.removeAt(i);
+        add(t);
+    }
+    for (int i = 0; i < moves.size(); ++i) {
+        LayoutSpec t = *this;
+        t.moves.removeAt(i);
+        add(t);
+    }
+    for (int i = 0; i < steps.size(); ++i) {
+        LayoutSpec t = *this;
+        t.steps.removeAt(i);
+        add(t);
+    }
+    const LayoutSpec defaults;
+    for (const Field &f : kFields) {
+        LayoutSpec t = *this;
+        t.*f.member = f.member == &LayoutSpec::rows ? 1 : defaults.*f.member;
+        add(t);
+        if (f.member == &LayoutSpec::header || f.member == &LayoutSpec::footer) {
+            t.*f.member = 0;
+            add(t);
+        }
+    }
+    if (rows > 1) {
+        LayoutSpec t = *this;
+        t.rows = rows / 2;
+        add(t);
+        t.rows = rows - 1;
+        add(t);
+    }
+    for (int i = 0; i < subs.size(); ++i) {
+        const SubSpec plain;
+        for (int SubSpec::*number : kSubNumbers) {
+            LayoutSpec t = *this;
+            t.subs[i].*number = plain.*number;
+            add(t);
+        }
+        if (subs[i].rows > 1) {
+            LayoutSpec t = *this;
+            t.subs[i].rows = subs[i].rows / 2;
+            add(t);
+        }
+    }
+    return tries;
+}
+
+LayoutSpec shrink(const LayoutSpec &aFailing, const std::function<bool(const LayoutSpec &)> &aFails, int aBudget)
+{
+    LayoutSpec smallest = aFailing;
+    bool progress = true;
+    while (progress && aBudget > 0) {
+        progress = false;
+        for (const LayoutSpec &t : smallest.smaller()) {
+            if (--aBudget < 0)
+                break;
+            if (aFails(t)) {
+                smallest = t;
+                progress = true;
+                break;
+            }
+        }
+    }
+    return smallest;
+}
+
+// ---- the database --------------------------------------------------------------------------------------
+
+LayoutDatabase::LayoutDatabase(vcl::Component *aOwner)
+    : m_database(std::make_unique<comptest::MasterDetailDatabase>(aOwner))
+{
+    QSqlQuery q(connection()->database());
+    // Layouts written into rows need not wait for the disk.
+    q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+    if (!q.exec(QStringLiteral("CREATE TABLE r (n INTEGER PRIMARY KEY)")) ||
+        !q.exec(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 200) "
+                               "INSERT INTO r SELECT n FROM k")))
+        ADD_FAILURE() << q.lastError().text().toStdString();
+}
+
+LayoutDatabase::~LayoutDatabase() = default;
+
+vcl::db::SqlConnection *LayoutDatabase::connection() const { return m_database->connection; }
+
+// ---- the report ----------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kWidth = 100000;
+constexpr int kMargin = 5000;
+constexpr int kMm = 1000;
+
+/// Builds one layout's components on its form, named as the designer would name them.
+class Builder
+{
+public:
+    Builder(const LayoutSpec &aSpec, vcl::db::SqlConnection *aConnection) : s(aSpec), m_connection(aConnection) {}
+
+    template <class T>
+    T *make(const QString &aName)
+    {
+        auto *c = vcl::make<T>(b.form);
+        c->setName(aName);
+        return c;
+    }
+    template <class T>
+    T *band(TppCustomReport *aReport, const QString &aName, int aMM)
+    {
+        auto *result = make<T>(aName);
+        result->SetReport(aReport);
+        result->SetmmHeight(aMM * kMm);
+        return result;
+    }
+    template <class T>
+    T *on(TppBand *aBand, const QString &aName, int aLeft, int aTop = 0, int aWidth = 20000, int aHeight = 4000)
+    {
+        auto *c = make<T>(aName);
+        c->SetBand(aBand);
+        c->SetmmBounds(aLeft, aTop, aWidth, aHeight);
+        return c;
+    }
+    TppLabel *label(TppBand *aBand, const QString &aName, const QString &aCaption, int aLeft = 0, int aTop = 0)
+    {
+        auto *l = on<TppLabel>(aBand, aName, aLeft, aTop, 30000);
+        l->SetCaption(aCaption);
+        return l;
+    }
+    TppDBText *field(TppBand *aBand, const QString &aName, TppDataPipeline *aPipeline, const QString &aField, int aLeft,
+                     int aTop = 0)
+    {
+        auto *t = on<TppDBText>(aBand, aName, aLeft, aTop);
+        t->SetDataPipeline(aPipeline);
+        t->SetDataField(aField);
+        return t;
+    }
+    TppDBCalc *sum(TppBand *aBand, const QString &aName, int aLeft, TppGroup *aResetGroup = nullptr)
+    {
+        auto *c = on<TppDBCalc>(aBand, aName, aLeft);
+        c->SetDataPipeline(m_master);
+        c->SetDataField(QStringLiteral("amt"));
+        c->SetDBCalcType(dcSum);
+        c->SetResetGroup(aResetGroup);
+        return c;
+    }
+    /// "aWhat 1", "aWhat 2" ... into aLines.
+    static void numbered(vcl::StringList &aLines, const QString &aWhat, int aCount)
+    {
+        for (int i = 1; i <= aCount; ++i)
+            aLines.add(QStringLiteral("%1 %2").arg(aWhat).arg(i));
+    }
+    TppMemo *memo(TppBand *aBand, const QString &aName, int aLines, int aLeft, int aTop = 0)
+    {
+        auto *m = on<TppMemo>(aBand, aName, aLeft, aTop, 25000);
+        vcl::StringList lines;
+        numbered(lines, aName.mid(2), aLines);
+        m->SetLines(&lines);
+        m->SetStretch(true);
+        return m;
+    }
+
+    Built run(const QString &aPrinter, const Expanded &aExpanded)
+    {
+        b.form = vcl::make<vcl::Component>();
+        b.report = vcl::make<TppReport>(b.form);
+        TppReport *report = b.report;
+        report->setName(QStringLiteral("ppReport1"));
+        if (!aPrinter.isEmpty())
+            report->PrinterSetup()->setPrinterName(aPrinter);
+        testsupport::setPage(report, kWidth, s.page * kMm, kMargin);
+        report->setShowPrintDialog(false);
+        report->setShowCancelDialog(false);
+        m_master = comptest::MasterDetailDatabase::masters(b.form, m_connection, s.rows);
+        report->SetDataPipeline(m_master);
+
+        if (s.header) {
+            m_bands[pHeader] = band<TppHeaderBand>(report, QStringLiteral("ppHeaderBand1"), s.header);
+            if (s.pageNo)
+                on<TppSystemVariable>(m_bands[pHeader], QStringLiteral("ppPageNo"), 60000)
+                    ->SetVarType(s.pageNo == 2 ? vtPageSet : vtPageNo);
+        }
+        if (s.title) {
+            m_bands[pTitle] = band<TppTitleBand>(report, QStringLiteral("ppTitleBand1"), s.title);
+            label(m_bands[pTitle], QStringLiteral("ppTitleLabel"), QStringLiteral("title"));
+        }
+        auto *detail = band<TppDetailBand>(report, QStringLiteral("ppDetailBand1"), s.detail);
+        m_bands[pDetail] = detail;
+        detail->SetPrintHeight(s.dynamic ? phDynamic : phStatic);
+        m_id = field(detail, QStringLiteral("ppId"), m_master, QStringLiteral("id"), 0);
+        field(detail, QStringLiteral("ppAmt"), m_master, QStringLiteral("amt"), 20000);
+        if (s.lowLabel)
+            label(detail, QStringLiteral("ppLowLabel"), QStringLiteral("low"), 0, s.lowLabel * kMm);
+        if (s.footer) {
+            m_bands[pFooter] = band<TppFooterBand>(report, QStringLiteral("ppFooterBand1"), s.footer);
+            label(m_bands[pFooter], QStringLiteral("ppFooterLabel"), QStringLiteral("footer"));
+            if (s.pageTotal) {
+                auto *total = on<TppVariable>(m_bands[pFooter], QStringLiteral("ppPageTotal"), 40000);
+                total->SetDataType(dtInteger);
+                total->SetResetType(vePageStart);
+            }
+        }
+        if (s.summary) {
+            m_bands[pSummary] = band<TppSummaryBand>(report, QStringLiteral("ppSummaryBand1"), s.summary);
+            label(m_bands[pSummary], QStringLiteral("ppSummaryLabel"), QStringLiteral("summary"));
+            if (s.summaryCalc)
+                sum(m_bands[pSummary], QStringLiteral("ppTotal"), 40000);
+        }
+        if (s.style) {
+            auto *style = band<TppPageStyle>(report, QStringLiteral("ppPageStyle1"), s.style);
+            m_bands[pPageStyle] = style;
+            label(style, QStringLiteral("ppStyleLabel"), QStringLiteral("style"), 70000);
+            if (s.styleRows) {
+                TppDBPipeline *own = testsupport::makePipeline(
+                    b.form, m_connection, QStringLiteral("plStyle"),
+                    QStringLiteral("select * from r where n <= %1 order by n").arg(s.styleRows));
+                style->SetDataPipeline(own);
+                field(style, QStringLiteral("ppStyleRow"), own, QStringLiteral("n"), 70000, 4000);
+            }
+            if (s.stylePages == 1)
+                style->SetValidPages(QStringLiteral("2,4"));
+            else if (s.stylePages == 2)
+                style->SetValidPages(QStringLiteral("1"));
+        }
+        if (s.autoStop)
+            report->SetAutoStop(s.autoStop == 2);
+        if (s.group)
+            group();
+        detailComponents(detail);
+        for (int i = 0; i < s.subs.size(); ++i)
+            subReport(i, aExpanded);
+        shifts();
+        if (s.columns == 2) {
+            report->SetColumns(2);
+            report->SetmmColumnWidth(45000);
+        }
+        report->SetCachePages(s.cachePages);
+        report->SetPassSetting(s.passes == 2 ? psTwoPass : psOnePass);
+        if (s.files) {
+            report->CacheManager()->SetMemoryLimit(1);
+            if (auto *engine = dynamic_cast<TppEngine *>(report->Engine()))
+                engine->BookmarkData().SetMemoryLimit(1);
+        }
+        bindHandlers(b.form);
+        return b;
+    }
+
+private:
+    void group()
+    {
+        auto *g = make<TppGroup>(QStringLiteral("ppGroup1"));
+        g->SetReport(b.report);
+        g->SetDataPipeline(m_master);
+        const QString breakOn = s.group == 5 ? QStringLiteral("g5") : QStringLiteral("g");
+        g->SetBreakName(breakOn);
+        g->SetNewPage(s.newPage);
+        g->SetKeepTogether(s.keepTogether);
+        g->SetResetPageNo(s.resetPageNo);
+        auto *header = make<TppGroupHeaderBand>(QStringLiteral("ppGroupHeaderBand1"));
+        header->SetGroup(g);
+        header->SetmmHeight(5000);
+        field(header, QStringLiteral("ppG"), m_master, breakOn, 10000);
+        if (s.lookAhead)
+            sum(header, QStringLiteral("ppAhead"), 40000, g)->SetLookAhead(true);
+        auto *footer = make<TppGroupFooterBand>(QStringLiteral("ppGroupFooterBand1"));
+        footer->SetGroup(g);
+        footer->SetmmHeight(5000);
+        label(footer, QStringLiteral("ppGroupFooterLabel"), QStringLiteral("gfSum="));
+        sum(footer, QStringLiteral("ppGroupSum"), 40000, g);
+        m_bands[pGroupHeader] = header;
+        m_bands[pGroupFooter] = footer;
+    }
+
+    void detailComponents(TppBand *aDetail)
+    {
+        if (s.memo)
+            m_stretchers.append(memo(aDetail, QStringLiteral("ppMemo1"), s.memo, 45000));
+        if (s.rich) {
+            auto *rich = on<TppRichText>(aDetail, QStringLiteral("ppRichText1"), 72000, 0, 25000);
+            vcl::StringList lines;
+            numbered(lines, QStringLiteral("rich"), s.rich);
+            rich->SetLines(lines);
+            rich->SetStretch(true);
+            m_stretchers.append(rich);
+            m_rich = rich;
+        }
+        if (s.region) {
+            auto *region = on<TppRegion>(aDetail, QStringLiteral("ppRegion1"), 60000, 0, 35000, s.region * kMm);
+            region->SetKeepTogether(s.regionKeep);
+            region->SetStretch(s.regionStretch);
+            label(aDetail, QStringLiteral("ppRegionLabel"), QStringLiteral("region"), 61000)->SetRegion(region);
+            if (s.regionMemo)
+                memo(aDetail, QStringLiteral("ppRegionMemo"), s.regionMemo, 61000, 4000)->SetRegion(region);
+        }
+        if (s.tallCalc) {
+            TppDBCalc *calc = sum(aDetail, QStringLiteral("ppTallCalc"), 40000);
+            calc->SetmmBounds(40000, 0, 20000, s.tallCalc * kMm);
+            calc->SetShiftWithParent(true);
+        }
+        if (s.shape) {
+            auto *shape = on<TppShape>(aDetail, QStringLiteral("ppShape1"), 0, 0, 90000, s.detail * kMm);
+            shape->SetReprintOnOverFlow(true);
+        }
+    }
+
+    /// The band a subreport goes into, made when the layout has none there.
+    TppBand *holder(int aPlace)
+    {
+        if (!m_bands[aPlace]) {
+            switch (aPlace) {
+            case pTitle:
+                m_bands[aPlace] = band<TppTitleBand>(b.report, QStringLiteral("ppTitleBand1"), 5);
+                break;
+            case pHeader:
+                m_bands[aPlace] = band<TppHeaderBand>(b.report, QStringLiteral("ppHeaderBand1"), 5);
+                break;
+            case pSummary:
+                m_bands[aPlace] = band<TppSummaryBand>(b.report, QStringLiteral("ppSummaryBand1"), 5);
+                break;
+            case pFooter:
+                m_bands[aPlace] = band<TppFooterBand>(b.report, QStringLiteral("ppFooterBand1"), 5);
+                break;
+            case pPageStyle:
+                m_bands[aPlace] = band<TppPageStyle>(b.report, QStringLiteral("ppPageStyle1"), 10);
+                break;
+            default: { // a group's bands
+                s.group = 2;
+                group();
+            }
+            }
+        }
+        return m_bands[aPlace];
+    }
+
+    void subReport(int aIndex, const Expanded &aExpanded)
+    {
+        const SubSpec &spec = s.subs[aIndex];
+        const QString n = QString::number(aIndex + 1);
+        TppBand *band = holder(spec.place);
+        const int top = (aIndex + 1) * 4000 + aIndex * spec.band * kMm;
+        TppDBPipeline *pipeline = nullptr;
+        if (spec.source == sDetails) {
+            pipeline = testsupport::makePipeline(b.form, m_connection, QStringLiteral("plSub") + n,
+                                                 QStringLiteral("select * from d order by mid, n"));
+            testsupport::linkDetails(m_master, pipeline, QStringLiteral("id"), QStringLiteral("mid"), spec.skipEmpty);
+        } else if (spec.source == sRows) {
+            pipeline = testsupport::makePipeline(b.form, m_connection, QStringLiteral("plSub") + n,
+                                                 QStringLiteral("select * from r where n <= %1 order by n").arg(spec.rows));
+        }
+        TppSubReport *sub = comptest::makeSubReport(band, QStringLiteral("ppSubReport") + n, pipeline,
+                                                    QRect(0, top, s.columns == 2 ? 40000 : 90000, spec.band * kMm),
+                                                    spec.kind == kSection ? pbSection : pbChild);
+        // A band that does not grow with the subreport holds it whole.
+        if (band->PrintHeight() == phStatic && band->mmHeight() < top + spec.band * kMm)
+            band->SetmmHeight(top + spec.band * kMm);
+        TppCustomReport *child = sub->Report();
+        child->setName(QStringLiteral("ppChildReport") + n);
+        if (spec.kind == kSection) {
+            testsupport::setPage(child, kWidth, s.page * kMm, kMargin);
+            label(this->band<TppFooterBand>(child, QStringLiteral("ppSectionFooter") + n, 5), QStringLiteral("ppSectionLabel") + n,
+                  QStringLiteral("section %1 footer").arg(n));
+            sub->SetResetPageNo(spec.resetPageNo);
+        }
+        auto *childDetail = this->band<TppDetailBand>(child, QStringLiteral("ppChildDetail") + n, spec.band);
+        if (pipeline)
+            field(childDetail, QStringLiteral("ppChildField") + n, pipeline, QStringLiteral("n"), 5000);
+        else
+            label(childDetail, QStringLiteral("ppChildLabel") + n, QStringLiteral("child %1").arg(n), 5000);
+        if (spec.bottomOffset)
+            sub->SetmmBottomOffset(spec.bottomOffset * kMm);
+        if (spec.stopPosition)
+            sub->SetmmStopPosition(spec.stopPosition * kMm);
+        if (spec.kind == kDrillDown || spec.kind == kFixedDrillDown) {
+            TppComponent *opener = spec.place == pDetail
+                                       ? static_cast<TppComponent *>(m_id)
+                                       : label(band, QStringLiteral("ppOpen") + n, QStringLiteral("open %1").arg(n), 60000);
+            sub->SetDrillDownComponent(opener);
+            sub->SetExpandAll(bool(spec.expandAll) != (aExpanded.expandAllToggled && !b.drillDown));
+            if (!b.drillDown) {
+                for (const QString &key : aExpanded.keys)
+                    sub->Expansions()->add(key);
+                b.drillDown = sub;
+            }
+        }
+        if (spec.kind == kFixed || spec.kind == kFixedDrillDown)
+            sub->SetPrintBehavior(pbFixed);
+        if (spec.place == pDetail)
+            m_stretchers.append(sub);
+        b.subs.append(sub);
+    }
+
+    /// A one-line memo below the first stretching component of the detail band (1), or the rich
+    /// text below the first subreport there (2).
+    void shifts()
+    {
+        if (s.shift == 1 && !m_stretchers.isEmpty()) {
+            TppMemo *shifted = memo(m_bands[pDetail], QStringLiteral("ppShifted"), 1, 20000, 4000);
+            shifted->SetShiftRelativeTo(m_stretchers.first());
+        } else if (s.shift == 2 && m_rich) {
+            for (TppStretchable *target : std::as_const(m_stretchers))
+                if (auto *sub = dynamic_cast<TppSubReport *>(target)) {
+                    m_rich->SetShiftRelativeTo(sub);
+                    break;
+                }
+        }
+    }
+
+    LayoutSpec s;
+    vcl::db::SqlConnection *m_connection;
+    Built b;
+    TppDBPipeline *m_master = nullptr;
+    TppDBText *m_id = nullptr;
+    TppBand *m_bands[kPlaceCount] = {};
+    QList<TppStretchable *> m_stretchers;
+    TppRichText *m_rich = nullptr;
+};
+
+} // namespace
+
+Built build(const LayoutSpec &aSpec, vcl::db::SqlConnection *aConnection, const QString &aPrinter,
+            const Expanded &aExpanded)
+{
+    return Builder(aSpec, aConnection).run(aPrinter, aExpanded);
+}
+
+void bindHandlers(vcl::Component *aForm)
+{
+    auto *total = dynamic_cast<TppVariable *>(aForm->findComponent(QStringLiteral("ppPageTotal")));
+    auto *master = dynamic_cast<TppDBPipeline *>(aForm->findComponent(QStringLiteral("plM")));
+    if (total && master)
+        total->OnCalc.bind([master](vcl::Object *, QVariant &aValue) {
+            aValue = aValue.toInt() + master->GetFieldValue(QStringLiteral("amt")).toInt();
+        });
+}
+
+} // namespace randomlayouts

@@ -1,0 +1,219 @@
+// tests/components/RandomLayouts.h
+// Layouts made from a seed, for the tests that hold the engine to its oracles over combinations a
+// fixed table of layouts never reaches: pages made again, a report printed again, a template read
+// back. A layout is plain data (LayoutSpec) derived from a seed by a small generator of our own, so
+// a layout and the moves made on it come out the same on every machine and library version; it
+// reads and writes as one line of text, so a failing layout is kept as a row of a regression table
+// and shrunk (features dropped, moves left out) while it still fails.
+#pragma once
+#include "core/ppTypes.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TppBand;
+class TppCustomReport;
+class TppDataPipeline;
+class TppDBPipeline;
+class TppReport;
+class TppSubReport;
+namespace vcl {
+class Component;
+namespace db {
+class SqlConnection;
+}
+} // namespace vcl
+namespace comptest {
+class MasterDetailDatabase;
+}
+
+namespace randomlayouts {
+
+/// SplitMix64: the same seed gives the same numbers everywhere (the standard distributions differ
+/// between library versions).
+class Prng
+{
+public:
+    explicit Prng(uint64_t aSeed) : m_state(aSeed) {}
+    uint64_t next();
+    /// 0 to aCount - 1.
+    int below(int aCount);
+    /// aLow to aHigh, both included.
+    int between(int aLow, int aHigh) { return aLow + below(aHigh - aLow + 1); }
+    /// True aPercent times in a hundred.
+    bool chance(int aPercent) { return below(100) < aPercent; }
+    /// One of aChoices.
+    template <class T>
+    T pick(std::initializer_list<T> aChoices)
+    {
+        return *(aChoices.begin() + below(int(aChoices.size())));
+    }
+
+private:
+    uint64_t m_state;
+};
+
+/// The band a subreport sits in.
+enum Place { pTitle, pHeader, pDetail, pGroupHeader, pGroupFooter, pSummary, pFooter, pPageStyle, kPlaceCount };
+/// How a subreport prints: a child, a child that opens on a click (drill-down), a section, fixed,
+/// fixed after a drill-down was set (it keeps the drill-down).
+enum SubKind { kChild, kDrillDown, kSection, kFixed, kFixedDrillDown, kSubKindCount };
+/// What a subreport's child report runs over: the details of the report's record (linked), a
+/// list of its own (rows 1 to n of table r), no pipeline at all.
+enum SubSource { sDetails, sRows, sNone, kSubSourceCount };
+
+/// A subreport of a layout. Sizes in millimetres.
+struct SubSpec
+{
+    int place = pDetail;
+    int kind = kChild;
+    int source = sDetails;
+    /// The records of a list of its own (source sRows).
+    int rows = 10;
+    /// A drill-down open on every record.
+    int expandAll = 0;
+    /// The height of its child report's detail band.
+    int band = 4;
+    /// A section numbers its own pages.
+    int resetPageNo = 0;
+    /// Space kept below it on the band, and where on the page it stops (0: none).
+    int bottomOffset = 0;
+    int stopPosition = 0;
+    /// Linked details leave the masters without details out of the report.
+    int skipEmpty = 0;
+    bool operator==(const SubSpec &) const = default;
+};
+
+/// One layout over the masters 1 to `rows` of table m (amt = id × 10, g two ids a group, g5 five)
+/// and the moves and steps the oracles make on it. Every number is a size in millimetres, a count
+/// or a switch (0 off); each has a default, and the text form lists what differs from it.
+struct LayoutSpec
+{
+    int rows = 3;
+    /// The page is 100 mm wide and this high, with 5 mm margins.
+    int page = 100;
+    int passes = 1;
+    int columns = 1;
+    int cachePages = 0;
+    /// The page-state cache kept in temporary files from the first page.
+    int files = 0;
+    /// Band heights (0: no band). The header shows the page number; the footer a label.
+    int title = 0;
+    int header = 5;
+    int detail = 4;
+    int footer = 5;
+    int summary = 0;
+    /// The page number in the header: 1 "N", 2 "N/M", 0 none.
+    int pageNo = 1;
+    /// The detail band grows with what it holds (dynamic); else it keeps its height.
+    int dynamic = 1;
+    /// A label this far down the detail band (0: none), to see a band cut off.
+    int lowLabel = 0;
+    /// A DB calc summing amt in the summary band.
+    int summaryCalc = 0;
+    /// A group on g (2) or g5 (5) with a header (the break value) and a footer (its sum); 0 none.
+    int group = 0;
+    int newPage = 0;
+    int keepTogether = 0;
+    int resetPageNo = 0;
+    /// The group header shows the group's sum ahead of its records.
+    int lookAhead = 0;
+    /// The footer shows the page's sum of amt (a variable).
+    int pageTotal = 0;
+    /// A page style band this high (0: none), with a label; on a pipeline of its own of this many
+    /// records (0: none), on the pages it chooses (0 all, 1 "2,4", 2 page 1 only); AutoStop 1 off,
+    /// 2 on, 0 as the report sets it.
+    int style = 0;
+    int styleRows = 0;
+    int stylePages = 0;
+    int autoStop = 0;
+    /// A region in the detail band this high (0: none), kept together, stretching, holding a memo
+    /// of this many lines.
+    int region = 0;
+    int regionKeep = 0;
+    int regionStretch = 0;
+    int regionMemo = 0;
+    /// A stretching memo and a stretching rich text in the detail band, of this many lines (0: none).
+    int memo = 0;
+    int rich = 0;
+    /// 1: a one-line memo shifts below the first stretching component of the detail band (memo,
+    /// rich text, subreport); 2: the rich text shifts below the first subreport there.
+    int shift = 0;
+    /// A DB calc in the detail band this high with ShiftWithParent (0: none).
+    int tallCalc = 0;
+    /// A shape in the detail band that prints again on every page the band overflows onto.
+    int shape = 0;
+    QList<SubSpec> subs;
+    /// The page moves of the remake oracle (see PreviewSession::pagesMadeAgain).
+    QStringList moves;
+    /// The steps of the print-again oracle (see the print-again test).
+    QStringList steps;
+
+    bool operator==(const LayoutSpec &) const = default;
+
+    /// The layout and moves of aSeed.
+    static LayoutSpec fromSeed(uint64_t aSeed);
+    /// The one-line text form: "key=value" for each value off its default, "sub=..." per
+    /// subreport, "moves=a/b/c", "steps=a/b/c".
+    QString toText() const;
+    /// The layout of a text form; a key it does not know fails (answers nullopt with aError set).
+    static std::optional<LayoutSpec> fromText(const QString &aText, QString *aError = nullptr);
+    /// Smaller layouts to try while shrinking: each with one feature, subreport, move or step
+    /// left out, or fewer records.
+    QList<LayoutSpec> smaller() const;
+    /// Whether any subreport has a drill-down.
+    bool hasDrillDown() const;
+};
+
+/// Greedy shrinking: while some smaller() layout still fails (aFails), takes it; answers the
+/// smallest failing layout found within aBudget tries.
+LayoutSpec shrink(const LayoutSpec &aFailing, const std::function<bool(const LayoutSpec &)> &aFails, int aBudget = 400);
+
+/// The masters and details of comptest::MasterDetailDatabase, and table r (n from 1 to 200) for
+/// the lists that subreports and page styles run over, in an SQLite file of their own.
+class LayoutDatabase
+{
+public:
+    explicit LayoutDatabase(vcl::Component *aOwner);
+    ~LayoutDatabase();
+    vcl::db::SqlConnection *connection() const;
+
+private:
+    std::unique_ptr<comptest::MasterDetailDatabase> m_database;
+};
+
+/// A report built from a layout, on a form of its own (which owns everything, pipelines too).
+struct Built
+{
+    vcl::Component *form = nullptr;
+    TppReport *report = nullptr;
+    /// The first drill-down subreport; null when there is none.
+    TppSubReport *drillDown = nullptr;
+    QList<TppSubReport *> subs;
+};
+
+/// What a drill-down has been opened to: the clicked expansion keys and whether ExpandAll was
+/// toggled from the layout's setting.
+struct Expanded
+{
+    QStringList keys;
+    bool expandAllToggled = false;
+    bool operator==(const Expanded &) const = default;
+};
+
+/// Builds a layout's report on a fresh form over aConnection, for the printer aPrinter (empty:
+/// the default one).
+Built build(const LayoutSpec &aSpec, vcl::db::SqlConnection *aConnection, const QString &aPrinter,
+            const Expanded &aExpanded = {});
+/// Binds the handlers the layout's components have in code (a template does not store them) to the
+/// components of aForm, found by name: after a template was read back into it.
+void bindHandlers(vcl::Component *aForm);
+
+} // namespace randomlayouts

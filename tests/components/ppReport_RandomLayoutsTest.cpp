@@ -1,0 +1,815 @@
+// tests/components/ppReport_RandomLayoutsTest.cpp
+// Seeded random layouts (RandomLayouts.h) held to the engine's oracles:
+// - pages made again: every page shown in the preview after a sequence of moves, received by a
+//   second device or printed from the preview reads as the full run's page (PageRemakeOracle.h);
+// - printed again: after a sequence of prints, Reset, ReleaseDataPipelines, pipelines or datasets
+//   closed, templates saved and read back, changes and objects freed between prints or by a handler
+//   during one, the report prints what a fresh report built directly in that state prints;
+// - read back: the layout saved as text and as binary, into a stream and into a row of the
+//   database, and its text converted to binary as the converter converts it, read back prints the
+//   pages it printed before;
+// - printed whole: the first print ends, puts every text on its page's body, prints every record
+//   once and numbers no page past its count.
+// Every run has a time limit, and the tests run under AddressSanitizer. The fixed seeds and rows
+// below run in every test run; FOLIONEX_SOAK_* run any range of seeds and shrink what fails (see
+// the README's developer section).
+#include "tests/components/PageRemakeOracle.h"
+#include "tests/components/RandomLayouts.h"
+
+#include "components/ppSubRpt.h"
+#include "core/ppBandKinds.h"
+#include "core/ppDBPipe.h"
+#include "core/ppDevice.h"
+#include "core/ppGroup.h"
+#include "core/ppReport.h"
+#include "core/ppTmplat.h"
+#include "output/ppEngine.h"
+#include "platform/vcl/DB.h"
+#include "platform/vcl/ObjectText.h"
+#include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/StringList.h"
+#include "platform/vcl/Streams.h"
+#include "tests/components/ComponentFixture.h"
+#include "tests/support/TestSupport.h"
+
+#include <QMap>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+FOLIONEX_PRINT_CASES_BY_NAME
+
+using randomlayouts::Built;
+using randomlayouts::LayoutSpec;
+
+/// The database every layout of a test program runs over, made once.
+class LayoutsOverSqlite : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        s_owner = vcl::make<vcl::Component>();
+        s_database = new randomlayouts::LayoutDatabase(s_owner);
+        QSqlQuery q(s_database->connection()->database());
+        if (!q.exec(QStringLiteral("CREATE TABLE layouts (id INTEGER PRIMARY KEY, name VARCHAR(40), body BLOB)")))
+            ADD_FAILURE() << q.lastError().text().toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_database;
+        s_database = nullptr;
+        s_owner->free();
+        s_owner = nullptr;
+    }
+    static vcl::db::SqlConnection *connection() { return s_database->connection(); }
+
+private:
+    static inline vcl::Component *s_owner = nullptr;
+    static inline randomlayouts::LayoutDatabase *s_database = nullptr;
+};
+
+// ---- the oracles -----------------------------------------------------------------------------------------
+
+/// Pages made again: see PageRemakeOracle.h.
+QStringList pagesMadeAgain(const LayoutSpec &aSpec)
+{
+    remake::PreviewSession session([&aSpec](const randomlayouts::Expanded &aExpanded, const QString &aPrinter) {
+        return randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), aPrinter, aExpanded);
+    });
+    return session.pagesMadeAgain(aSpec.moves);
+}
+
+/// Where two runs part; empty when they give the same pages and stop alike (with the same error,
+/// or with aSameErrorText false with some error both). A run that did not end says only that.
+QStringList sameRun(const QString &aWhat, const remake::Run &aRun, const remake::Run &aExpected, bool aSameErrorText = true)
+{
+    QStringList parted;
+    const QLatin1String endless("the run did not end");
+    if (aRun.error.startsWith(endless) || aExpected.error.startsWith(endless)) {
+        if (aRun.error.startsWith(endless))
+            parted << QStringLiteral("%1: %2").arg(aWhat, aRun.error);
+        if (aExpected.error.startsWith(endless))
+            parted << QStringLiteral("%1: the fresh report's %2").arg(aWhat, aExpected.error.mid(4));
+        return parted;
+    }
+    if (aSameErrorText ? aRun.error != aExpected.error : aRun.error.isEmpty() != aExpected.error.isEmpty())
+        parted << QStringLiteral("%1: stopped with \"%2\" where the fresh report's stops with \"%3\"")
+                      .arg(aWhat, aRun.error, aExpected.error);
+    if (aRun.pages.size() != aExpected.pages.size())
+        parted << QStringLiteral("%1: %2 pages where the fresh report prints %3")
+                      .arg(aWhat)
+                      .arg(aRun.pages.size())
+                      .arg(aExpected.pages.size());
+    for (int i = 0; i < aRun.pages.size() && i < aExpected.pages.size(); ++i)
+        if (const auto same = remake::samePage(aRun.pages[i], aExpected.pages[i]); !same) {
+            parted << QStringLiteral("%1, page %2: %3").arg(aWhat).arg(i + 1).arg(QString::fromStdString(same.message()));
+            break;
+        }
+    return parted;
+}
+
+/// Writes aReport's template in aFormat into a row of the layouts table and reads it back.
+void throughARow(TppReport *aReport, TppFormatType aFormat, int aRow)
+{
+    TppDBPipeline *rows = testsupport::makePipeline(aReport->owner(), LayoutsOverSqlite::connection(),
+                                                    QStringLiteral("plLayouts%1").arg(aRow),
+                                                    QStringLiteral("select * from layouts"));
+    auto *storage = static_cast<TppTemplate *>(aReport->Template());
+    storage->SetSaveTo(stDatabase);
+    storage->SetFormat(aFormat);
+    storage->DatabaseSettings()->SetDataPipeline(rows);
+    storage->DatabaseSettings()->SetNameField(QStringLiteral("name"));
+    storage->DatabaseSettings()->SetTemplateField(QStringLiteral("body"));
+    storage->DatabaseSettings()->SetName(QStringLiteral("layout %1").arg(aRow));
+    storage->SaveToDatabase();
+    storage->LoadFromDatabase();
+}
+
+/// How a layout goes out and comes back.
+enum class Trip { TextStream, BinaryStream, TextRow, BinaryRow, Converter };
+const std::pair<Trip, const char *> kTrips[] = {
+    {Trip::TextStream, "text"},
+    {Trip::BinaryStream, "binary"},
+    {Trip::TextRow, "text in a row"},
+    {Trip::BinaryRow, "binary in a row"},
+    {Trip::Converter, "text converted to binary"},
+};
+
+/// Read back: the layout's pages after each of aTrips are its pages before.
+QStringList readBack(const LayoutSpec &aSpec, QList<Trip> aTrips)
+{
+    static int rowsWritten = 0;
+    QStringList parted;
+    Built original = randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), QString());
+    const auto freeOriginal = qScopeGuard([&original] { original.form->free(); });
+    const remake::Run before = remake::runWhole(original.report);
+    for (const auto &[trip, name] : kTrips) {
+        if (!aTrips.contains(trip))
+            continue;
+        Built b = randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), QString());
+        const auto freeForm = qScopeGuard([&b] { b.form->free(); });
+        auto *storage = static_cast<TppTemplate *>(b.report->Template());
+        try {
+            switch (trip) {
+            case Trip::TextStream:
+            case Trip::BinaryStream: {
+                vcl::MemoryStream saved(comptest::templateBytes(b.report, trip == Trip::TextStream ? ftASCII : ftBinary));
+                storage->LoadFromStream(saved);
+                break;
+            }
+            case Trip::TextRow:
+            case Trip::BinaryRow:
+                throughARow(b.report, trip == Trip::TextRow ? ftASCII : ftBinary, ++rowsWritten);
+                break;
+            case Trip::Converter: {
+                vcl::MemoryStream text(comptest::templateBytes(b.report, ftASCII));
+                vcl::MemoryStream binary;
+                vcl::objectTextToBinary(text, binary);
+                binary.setPosition(0);
+                storage->SetFormat(ftBinary);
+                storage->LoadFromStream(binary);
+                break;
+            }
+            }
+        } catch (const vcl::Exception &e) {
+            parted << QStringLiteral("%1: not read back: %2").arg(QLatin1String(name), e.message());
+            continue;
+        }
+        randomlayouts::bindHandlers(b.form);
+        // A band read back may go by another user name (the default one of its name), which the
+        // message of a band that never fits names: the pages and whether the run stops count.
+        parted << sameRun(QStringLiteral("read back from %1").arg(QLatin1String(name)), remake::runWhole(b.report), before,
+                          false);
+    }
+    return parted;
+}
+
+/// A change made to a report between its prints, by the names of its objects; the same change on a
+/// fresh report builds it in the state reached. Changes that find nothing to change do nothing.
+void change(vcl::Component *aForm, int aChange)
+{
+    auto find = [aForm](const char *aName) { return aForm->findComponent(QLatin1String(aName)); };
+    auto *report = dynamic_cast<TppReport *>(find("ppReport1"));
+    auto freeIt = [](vcl::Component *aObject) {
+        if (aObject)
+            aObject->free();
+    };
+    switch (aChange) {
+    case 1:
+        report->SetPassSetting(report->PassSetting() == psTwoPass ? psOnePass : psTwoPass);
+        break;
+    case 2:
+        freeIt(find("ppAmt"));
+        break;
+    case 3:
+        if (auto *sub = dynamic_cast<TppSubReport *>(find("ppSubReport1")))
+            freeIt(sub->Report());
+        break;
+    case 4:
+        if (auto *group = dynamic_cast<TppGroup *>(find("ppGroup1")))
+            group->SetNewPage(!group->NewPage());
+        break;
+    case 5:
+        if (auto *detail = dynamic_cast<TppBand *>(find("ppDetailBand1")))
+            detail->SetmmHeight(detail->mmHeight() + 3000);
+        break;
+    case 6:
+        freeIt(find("ppTitleBand1"));
+        break;
+    case 7:
+        if (auto *sub = dynamic_cast<TppSubReport *>(find("ppSubReport1")))
+            sub->SetExpandAll(!sub->ExpandAll());
+        break;
+    case 8:
+        report->SetCachePages(!report->CachePages());
+        break;
+    }
+}
+
+/// What the handlers of the "H<k>" steps free during a print: 1 the detail's amt text, from the
+/// OnPrint of the id text before it on the band; 2 the group's header band, from the group's
+/// BeforeGroupBreak; 3 the detail's low label, at the end of page 1; 4 the first subreport, at the
+/// end of page 1.
+const char *const kFreedByHandler[] = {"", "ppAmt", "ppGroupHeaderBand1", "ppLowLabel", "ppSubReport1"};
+
+/// Arms the handler of step "H<aHandler>" on aForm's report; it frees its object once.
+void armHandler(vcl::Component *aForm, int aHandler)
+{
+    auto freeOnce = [aForm, name = QLatin1String(kFreedByHandler[aHandler])] {
+        if (vcl::Component *object = aForm->findComponent(name))
+            object->free();
+    };
+    auto *report = dynamic_cast<TppReport *>(aForm->findComponent(QStringLiteral("ppReport1")));
+    if (aHandler == 1) {
+        if (auto *id = dynamic_cast<TppComponent *>(aForm->findComponent(QStringLiteral("ppId"))))
+            id->OnPrint.bind([freeOnce](vcl::Object *) { freeOnce(); });
+    } else if (aHandler == 2) {
+        if (auto *group = dynamic_cast<TppGroup *>(aForm->findComponent(QStringLiteral("ppGroup1"))))
+            group->BeforeGroupBreak.bind([freeOnce](vcl::Object *) { freeOnce(); });
+    } else {
+        report->Engine()->AfterEndPage = [freeOnce, done = false](TppCustomEngine *aEngine) mutable {
+            if (done || aEngine->AbsolutePageNo() != 1 || !aEngine->Page()->Final())
+                return;
+            done = true;
+            freeOnce();
+        };
+    }
+}
+
+/// Takes the armed handlers off again (their objects may be gone with them).
+void disarmHandlers(vcl::Component *aForm)
+{
+    if (auto *id = dynamic_cast<TppComponent *>(aForm->findComponent(QStringLiteral("ppId"))))
+        id->OnPrint.bind(nullptr);
+    if (auto *group = dynamic_cast<TppGroup *>(aForm->findComponent(QStringLiteral("ppGroup1"))))
+        group->BeforeGroupBreak.bind(nullptr);
+    if (auto *report = dynamic_cast<TppReport *>(aForm->findComponent(QStringLiteral("ppReport1"))))
+        report->Engine()->AfterEndPage = nullptr;
+}
+
+/// Printed again: the layout's steps on one report, each print held to a fresh report built
+/// directly in the state reached.
+QStringList printedAgain(const LayoutSpec &aSpec)
+{
+    QStringList parted;
+    Built tested = randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), QString());
+    const auto freeTested = qScopeGuard([&tested] { tested.form->free(); });
+    // What happened to the tested report that a fresh one gets before its first print.
+    struct Fresh
+    {
+        const LayoutSpec &spec;
+        QList<int> changes;
+        Built build() const
+        {
+            Built b = randomlayouts::build(spec, LayoutsOverSqlite::connection(), QString());
+            for (int c : changes) {
+                if (c > 0)
+                    change(b.form, c);
+                else if (vcl::Component *object = b.form->findComponent(QLatin1String(kFreedByHandler[-c])))
+                    object->free();
+            }
+            return b;
+        }
+        remake::Run run() const
+        {
+            Built b = build();
+            const auto freeForm = qScopeGuard([&b] { b.form->free(); });
+            return remake::runWhole(b.report);
+        }
+    } fresh{aSpec, {}};
+    TppReport *report = tested.report;
+    int armed = 0;
+    bool templateRead = false;
+    int stepNo = 0;
+    for (const QString &step : aSpec.steps) {
+        ++stepNo;
+        const QString what = QStringLiteral("step %1 (%2)").arg(stepNo).arg(step);
+        const QChar kind = step.at(0);
+        const int k = step.mid(1).toInt();
+        try {
+            if (kind == u'P') {
+                if (armed)
+                    armHandler(tested.form, armed);
+                const remake::Run run = remake::runWhole(report);
+                if (armed) {
+                    // The print the handler freed its object in is not compared (it printed its first
+                    // pages with the object); the object goes now where the handler did not run.
+                    disarmHandlers(tested.form);
+                    if (vcl::Component *object = tested.form->findComponent(QLatin1String(kFreedByHandler[armed])))
+                        object->free();
+                    fresh.changes.append(-armed);
+                    armed = 0;
+                } else {
+                    // After a template read a band may go by another user name, which the message
+                    // of a band that never fits names (see the read-back oracle).
+                    parted << sameRun(what, run, fresh.run(), !templateRead);
+                }
+            } else if (kind == u'R') {
+                report->Reset();
+            } else if (kind == u'L') {
+                report->ReleaseDataPipelines();
+            } else if (kind == u'C' || kind == u'D') {
+                for (int i = 0; i < tested.form->componentCount(); ++i)
+                    if (auto *pipeline = dynamic_cast<TppDBPipeline *>(tested.form->component(i))) {
+                        if (kind == u'C')
+                            pipeline->Close();
+                        else if (pipeline->DataSource() && pipeline->DataSource()->dataSet())
+                            pipeline->DataSource()->dataSet()->close();
+                    }
+            } else if (kind == u'Q') {
+                // A device asking for page k alone gets what it gets from a fresh report, or stops
+                // as it stops.
+                auto pageAlone = [k](TppReport *aReport) {
+                    try {
+                        return std::make_pair(remake::pagesAsked(aReport, {k}), QString());
+                    } catch (const vcl::Exception &e) {
+                        return std::make_pair(QList<std::pair<int, QString>>(), e.message());
+                    }
+                };
+                const auto [received, stopped] = pageAlone(report);
+                Built b = fresh.build();
+                const auto freeForm = qScopeGuard([&b] { b.form->free(); });
+                const auto [expected, freshStopped] = pageAlone(b.report);
+                if (stopped.isEmpty() != freshStopped.isEmpty())
+                    parted << QStringLiteral("%1: stopped with \"%2\" where a fresh report stops with \"%3\"")
+                                  .arg(what, stopped, freshStopped);
+                else if (received.size() != expected.size())
+                    parted << QStringLiteral("%1: %2 pages came where %3 come from a fresh report")
+                                  .arg(what)
+                                  .arg(received.size())
+                                  .arg(expected.size());
+                else if (!received.isEmpty())
+                    if (const auto same = remake::samePage(received[0].second, expected[0].second); !same)
+                        parted << QStringLiteral("%1: %2").arg(what, QString::fromStdString(same.message()));
+            } else if (kind == u'S') {
+                auto *storage = static_cast<TppTemplate *>(report->Template());
+                vcl::MemoryStream saved(comptest::templateBytes(report, ftASCII));
+                storage->LoadFromStream(saved);
+                randomlayouts::bindHandlers(tested.form);
+                templateRead = true;
+            } else if (kind == u'M') {
+                change(tested.form, k);
+                fresh.changes.append(k);
+            } else if (kind == u'H' && k >= 1 && k <= 4) {
+                armed = k;
+            }
+        } catch (const vcl::Exception &e) {
+            parted << QStringLiteral("%1: %2").arg(what, e.message());
+        }
+    }
+    return parted;
+}
+
+/// Printed whole the first time: the run ends, every text starts on its page's body, every master
+/// record's id prints once (when the run does not stop on a band that never fits, as a layout may),
+/// and a page number "N/M" has N no more than M.
+QStringList printedWhole(const LayoutSpec &aSpec)
+{
+    QStringList parted;
+    Built b = randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), QString());
+    const auto freeForm = qScopeGuard([&b] { b.form->free(); });
+    const remake::Run run = remake::runWhole(b.report);
+    if (run.error.startsWith(QLatin1String("the run did not end")))
+        parted << run.error;
+    const int top = 5000;
+    const int bottom = aSpec.page * 1000 - 5000;
+    // The ids stand at the left of the detail band's column, on the left margin.
+    const QList<int> idColumns = aSpec.columns == 2 ? QList<int>{5000, 50000} : QList<int>{5000};
+    static const QRegularExpression placed(QStringLiteral("^(-?\\d+),(-?\\d+) (.*)$"));
+    static const QRegularExpression pageSet(QStringLiteral("^(\\d+) ?/ ?(\\d+)$"));
+    QMap<int, int> ids;
+    for (int p = 0; p < run.pages.size(); ++p) {
+        for (const QString &line : run.pages[p].split(u'\n').mid(1)) {
+            const QRegularExpressionMatch m = placed.match(line);
+            if (!m.hasMatch())
+                continue;
+            const int y = m.captured(1).toInt();
+            const int x = m.captured(2).toInt();
+            const QString text = m.captured(3);
+            if (y < top || y >= bottom)
+                parted << QStringLiteral("page %1: \"%2\" at %3 mm, off the page's body").arg(p + 1).arg(text).arg(y / 1000.0);
+            bool number = false;
+            const int value = text.toInt(&number);
+            if (number && idColumns.contains(x))
+                ++ids[value];
+            if (const QRegularExpressionMatch n = pageSet.match(text); n.hasMatch() && n.captured(1).toInt() > n.captured(2).toInt())
+                parted << QStringLiteral("page %1 is numbered \"%2\"").arg(p + 1).arg(text);
+        }
+    }
+    const bool skipping = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+        return aSub.source == randomlayouts::sDetails && aSub.skipEmpty;
+    });
+    // A master without details (every sixth) may be left out by a link that skips it.
+    if (run.error.isEmpty())
+        for (int id = 1; id <= aSpec.rows; ++id)
+            if (ids.value(id) != 1 && !(skipping && id % 6 == 0 && ids.value(id) == 0))
+                parted << QStringLiteral("record %1 prints %2 times").arg(id).arg(ids.value(id));
+    return parted;
+}
+
+enum Oracle { oPagesMadeAgain, oPrintedAgain, oReadBack, oConverted, oPrintedWhole, kOracleCount };
+const char *const kOracleNames[kOracleCount] = {"remake", "again", "readback", "converted", "whole"};
+
+/// The oracles' names in the rows' table.
+const char *const kOracleRows[kOracleCount] = {"oPagesMadeAgain", "oPrintedAgain", "oReadBack", "oConverted",
+                                               "oPrintedWhole"};
+
+QStringList runOracle(Oracle aOracle, const LayoutSpec &aSpec)
+{
+    // A run that never ends, not even through the event loop, ends the program naming the test.
+    const testsupport::TimeLimit limit([] {}, 60000, 90000);
+    switch (aOracle) {
+    case oPagesMadeAgain:
+        return pagesMadeAgain(aSpec);
+    case oPrintedAgain:
+        return printedAgain(aSpec);
+    case oPrintedWhole:
+        return printedWhole(aSpec);
+    case oReadBack:
+        return readBack(aSpec, {Trip::TextStream, Trip::BinaryStream, Trip::TextRow, Trip::BinaryRow});
+    default:
+        return readBack(aSpec, {Trip::Converter});
+    }
+}
+
+// ---- the fixed seeds and rows -----------------------------------------------------------------------------
+
+/// A layout held to an oracle: from a seed, or written out (a shrunk seed, or a layout a report
+/// of a fault describes). A row that fails through a fault not mended yet names it; it is skipped
+/// until the mend arrives.
+struct Row
+{
+    const char *name;
+    Oracle oracle;
+    const char *layout;
+    const char *knownFault = nullptr;
+};
+
+class RandomLayout : public LayoutsOverSqlite, public ::testing::WithParamInterface<Row>
+{
+};
+
+TEST_P(RandomLayout, HoldsToItsOracle)
+{
+    const Row &row = GetParam();
+    if (row.knownFault)
+        GTEST_SKIP() << row.knownFault;
+    QString error;
+    const std::optional<LayoutSpec> spec = LayoutSpec::fromText(QString::fromUtf8(row.layout), &error);
+    ASSERT_TRUE(spec) << error.toStdString();
+    const QStringList parted = runOracle(row.oracle, *spec);
+    EXPECT_TRUE(parted.isEmpty()) << spec->toText().toStdString() << "\n" << parted.join(u'\n').toStdString();
+}
+
+const Row kRows[] = {
+    // ---- pages made again ----
+    // A section in the title over three pages, paged next, first, next, first, next and printed
+    // from the preview.
+    {"SectionInTheTitleOverThreePagesOnePass", oPagesMadeAgain,
+     "rows=1 title=5 sub=title/section/rows/50/0/4/0/0/0/0 moves=n/f/n/f/n/x",
+     "a section in the title over pages, paged next/first/next/first/next: the print from the preview stops on the section's detail band \"never fits\" after page 1"},
+    {"SectionInTheTitleOverThreePagesTwoPasses", oPagesMadeAgain,
+     "rows=1 passes=2 title=5 sub=title/section/rows/50/0/4/0/0/0/0 moves=n/f/n/f/n/x",
+     "a section in the title over pages, paged next/first/next/first/next: the print from the preview stops on the section's detail band \"never fits\" after page 1"},
+    {"SectionInTheTitleOverThreePagesNextFirstNext", oPagesMadeAgain,
+     "rows=1 title=5 sub=title/section/rows/50/0/4/0/0/0/0 moves=n/f/n/x"},
+    // Two passes, one record, a summary with a label, a DB calc and a section: made again after a
+    // drill-down click, an ExpandAll toggle, a Reset.
+    {"SummarySectionTwoPassesAfterADrillDownClick", oPagesMadeAgain,
+     "rows=1 passes=2 summary=5 summaryCalc=1 sub=summary/section/rows/40/0/4/0/0/0/0 "
+     "sub=detail/drillDown/rows/3/0/4/0/0/0/0 moves=d1/x",
+     "two passes, a section in the summary: made again, page 1 loses the summary's total to a page of its own"},
+    {"SummarySectionTwoPassesAfterExpandAll", oPagesMadeAgain,
+     "rows=1 passes=2 summary=5 summaryCalc=1 sub=summary/section/rows/40/0/4/0/0/0/0 "
+     "sub=detail/drillDown/rows/3/0/4/0/0/0/0 moves=e/x",
+     "two passes, a section in the summary: made again, page 1 loses the summary's total to a page of its own"},
+    {"SummarySectionTwoPassesAfterAReset", oPagesMadeAgain,
+     "rows=1 passes=2 summary=5 summaryCalc=1 sub=summary/section/rows/40/0/4/0/0/0/0 moves=r/x",
+     "two passes, a section in the summary: made again, page 1 loses the summary's total to a page of its own"},
+    {"SummaryChildTwoPassesAfterAReset", oPagesMadeAgain,
+     "rows=1 passes=2 summary=5 summaryCalc=1 sub=summary/child/rows/40/0/4/0/0/0/0 moves=r/x"},
+    // A full first page, drill-downs opened on record 4, then on record 6 (no details), printed.
+    {"DrillDownsOpenedThenPrintedFromThePreview", oPagesMadeAgain,
+     "rows=14 title=10 detail=6 summary=5 sub=detail/drillDown/details/10/0/4/0/0/0/0 moves=d4/d6/x"},
+    {"DrillDownsOpenedTheOtherWayThenPrinted", oPagesMadeAgain,
+     "rows=14 title=10 detail=6 summary=5 sub=detail/drillDown/details/10/0/4/0/0/0/0 moves=d6/d4/x"},
+    // A section beside the detail's two texts, one record, made again after a Reset.
+    {"SectionInTheDetailAfterAReset", oPagesMadeAgain, "rows=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=r/x",
+     "a section beside the detail's texts: made again after a Reset, the second text goes to a page of its own"},
+    {"SectionInTheDetailTwoColumnsGroupAfterAReset", oPagesMadeAgain,
+     "rows=1 columns=2 group=2 sub=detail/section/details/10/0/4/0/0/0/0 moves=r/x",
+     "a section beside the detail's texts in two columns under a group: made again after a Reset, the group header prints twice"},
+    // A page style on records of its own on pages 2 and 4, AutoStop off: a second device's page
+    // list, made again, reset, made again, printed.
+    {"StyleOnItsOwnRecordsAfterAPageListAndAReset", oPagesMadeAgain,
+     "rows=2 style=10 styleRows=4 stylePages=1 autoStop=1 moves=s1,2/v/r/v/x"},
+    // A drill-down with ExpandAll in a group of three, a memo in a region kept together: ExpandAll
+    // off, Reset, a click.
+    {"DrillDownExpandAllOffResetClickBesideAKeptRegion", oPagesMadeAgain,
+     "rows=3 group=5 region=15 regionKeep=1 regionMemo=3 sub=detail/drillDown/details/10/1/4/0/0/0/0 moves=e/r/d1/x"},
+    // A section under a group over many pages: a late page, then the one before it.
+    {"SectionUnderAGroupPagedBack", oPagesMadeAgain,
+     "rows=26 group=2 sub=groupHeader/section/rows/40/0/4/0/0/0/0 moves=g24/p/p/g12/p"},
+    // ---- printed again ----
+    // The low label freed at the end of page 1 by a handler: a device asking for page 2 alone.
+    {"LowLabelFreedAtTheEndOfPage1ThenPage2Alone", oPrintedAgain, "rows=2 lowLabel=60 steps=H3/P/Q2/P/Q2",
+     "a label freed at the end of page 1 shrinks the report: a device asking for page 2 alone gets a page 2 the report no longer has"},
+    // A child in the page footer on a list of its own, printed again and again.
+    {"ChildInThePageFooterPrintedAgainAndAgain", oPrintedAgain,
+     "rows=12 sub=footer/child/rows/4/0/4/0/0/0/0 steps=P/P/P/P/P/P",
+     "a child in the page footer on its own pipeline: the 4th print stops on its detail band \"never fits\""},
+    {"ChildInThePageFooterPrintedAgainAfterReleaseAndReset", oPrintedAgain,
+     "rows=12 sub=footer/child/rows/4/0/4/0/0/0/0 steps=P/P/L/P/R/P/C/P",
+     "a child in the page footer on its own pipeline: the 4th print stops on its detail band \"never fits\""},
+    // Objects freed by handlers while the report prints, and a child report freed between prints.
+    {"AmtFreedByTheIdsOnPrint", oPrintedAgain, "rows=3 steps=H1/P/P",
+     "a text freed by the OnPrint of a text before it on the band: the band's section generation reads freed memory"},
+    {"GroupHeaderFreedAtTheFirstBreak", oPrintedAgain, "rows=4 group=2 steps=H2/P/P",
+     "the group header band freed by BeforeGroupBreak: its BeforePrint step reads freed memory"},
+    {"ChildReportInTheDetailFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 steps=P/M3/P",
+     "a subreport whose child report was freed after a print: the next print never ends"},
+    {"ChildReportWithoutPipelineFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/none/10/0/4/0/0/0/0 steps=P/M3/P",
+     "a subreport whose child report was freed after a print: the next print never ends"},
+    {"ChildReportInTheFooterFreedBetweenPrints", oPrintedAgain, "rows=3 sub=footer/child/rows/3/0/4/0/0/0/0 steps=P/M3/P",
+     "a subreport whose child report was freed after a print: the next print never ends"},
+    {"ChildReportFreedBeforeAnyPrint", oPrintedAgain, "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 steps=M3/P/P"},
+    // ---- read back ----
+    {"SectionWithARichTextShiftingBelowIt", oReadBack, "rows=2 rich=3 shift=2 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"TallCalcShiftingWithItsParent", oReadBack, "rows=7 page=120 tallCalc=89"},
+    {"FixedSubreportKeepsItsDrillDown", oReadBack, "rows=3 sub=detail/fixedDrillDown/details/10/0/4/0/0/0/0",
+     "a fixed subreport read back from its template loses its drill-down component"},
+    {"ConvertedBinary", oConverted, "rows=2",
+     "the converter's binary form is refused by the template loader (\"Stream read error\")"},
+    // ---- printed whole the first time ----
+    {"ChildInThePageStyleLongerThanAPage", oPrintedWhole, "rows=3 style=20 sub=pageStyle/child/rows/30/0/10/0/0/0/0",
+     "a child in the page style with more rows than a page: the run turns pages for ever"},
+    {"ChildInThePageStyleShorterThanAPage", oPrintedWhole, "rows=3 style=20 sub=pageStyle/child/rows/5/0/10/0/0/0/0"},
+    {"ShapeReprintedOnOverflowBesideASubreportWithOffsets", oPrintedWhole,
+     "rows=12 page=120 shape=1 sub=detail/child/details/10/0/4/0/88/99/0",
+     "a shape reprinted on overflow beside a subreport with a bottom offset and a stop position: the print never ends"},
+    {"SectionInTheTitleOverPagesBeforeTheDetail", oPrintedWhole,
+     "rows=3 title=5 detail=20 lowLabel=12 sub=title/section/rows/40/0/4/0/0/0/0"},
+    {"StaticDetailTallerThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=91 dynamic=0 lowLabel=86",
+     "a static detail band taller than the page's body: every record on one page, over each other, a low label below the page"},
+    {"StaticDetailTallerStillThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=95 dynamic=0 lowLabel=86",
+     "a static detail band taller than the page's body: every record on one page, over each other, a low label below the page"},
+    {"StaticBandHoldingAStretchingKeptRegion", oPrintedWhole,
+     "rows=3 header=45 footer=0 detail=50 dynamic=0 region=10 regionKeep=1 regionStretch=1 regionMemo=20"},
+    {"TwoPassGroupsOnNewPagesNumberedAfreshWithASection", oPrintedWhole,
+     "rows=6 passes=2 pageNo=2 group=2 newPage=1 resetPageNo=1 sub=detail/section/rows/30/0/4/0/0/0/0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
+
+/// Seeds every test run holds to each oracle; a seed that fails through a fault not mended yet is
+/// listed with it and skipped.
+struct SeedRange
+{
+    Oracle oracle;
+    int from;
+    int count;
+    /// A fault every layout of the range fails through, not mended yet.
+    const char *knownFault = nullptr;
+};
+const SeedRange kSeedRanges[] = {
+    {oPagesMadeAgain, 1, 40},
+    {oPrintedAgain, 1, 120},
+    {oReadBack, 1, 40},
+    {oConverted, 1, 10, "the converter's binary form is refused by the template loader (\"Stream read error\")"},
+    {oPrintedWhole, 1, 150},
+};
+struct KnownSeed
+{
+    Oracle oracle;
+    int seed;
+    const char *fault;
+};
+// The faults known seeds fail through, one line each.
+const char *const kStyleChildEndless = "a child in the page style with more rows than a page: the run turns pages for ever";
+const char *const kFixedDrillDownLost = "a fixed subreport read back from its template loses its drill-down component";
+const char *const kStaticBandTooTall =
+    "a static detail band taller than the page's body: records pile up on one page, its low texts below the page";
+const char *const kSectionThenBandLow =
+    "a section over pages before the report's own bands: the next band starts low on the section's last page, off it";
+const char *const kShapeOverflowEndless =
+    "a shape reprinted on overflow beside a subreport with a bottom offset and a stop position: the print never ends";
+const char *const kTallCalcAboveTheMargin = "a tall DB calc shifting with its parent under a page style: prints above the top margin";
+const char *const kKeptGroupWithSection = "a group kept together with a section in its header: a record prints twice or not at all";
+const char *const kSectionsOnNewPagesEndless =
+    "two passes, sections in the title and in the header of a group on new pages: the run never ends";
+const char *const kTextFreedByOnPrint =
+    "a text freed by the OnPrint of a text before it on its band: the band's section generation reads freed memory";
+const char *const kGroupHeaderFreed = "a group header band freed by BeforeGroupBreak: its BeforePrint step reads freed memory";
+const char *const kSectionFreedAtPageEnd = "a section subreport freed at the end of page 1: the section's page end reads freed memory";
+const char *const kChildPrintedAgain =
+    "a child in a page footer or summary on records of its own: a later print stops on its detail band \"never fits\"";
+const char *const kChildReportFreed = "a subreport whose child report was freed after a print: the next print loses pages";
+const char *const kPageSetAfterChanges = "printed again after changes, \"N / M\" reads another count than a fresh report's";
+const char *const kPageNoAfterDataSetsClosed =
+    "printed again after the datasets closed, with a section in the header: page 1 is numbered 0";
+const char *const kSectionInTitleRemade = "a section in the title and a group kept together, printed from the preview: \"5/6\" for \"5/5\"";
+const KnownSeed kKnownSeeds[] = {
+    {oPagesMadeAgain, 20, kSectionInTitleRemade},
+    {oPagesMadeAgain, 22, kStyleChildEndless},
+    {oPagesMadeAgain, 53, kStyleChildEndless},
+    {oPagesMadeAgain, 56, kStyleChildEndless},
+    {oPrintedAgain, 9, kTextFreedByOnPrint},
+    {oPrintedAgain, 26, kPageSetAfterChanges},
+    {oPrintedAgain, 31, kTextFreedByOnPrint},
+    {oPrintedAgain, 42, kSectionFreedAtPageEnd},
+    {oPrintedAgain, 43, kChildPrintedAgain},
+    {oPrintedAgain, 51, kSectionFreedAtPageEnd},
+    {oPrintedAgain, 53, kStyleChildEndless},
+    {oPrintedAgain, 56, kStyleChildEndless},
+    {oPrintedAgain, 61, kTextFreedByOnPrint},
+    {oPrintedAgain, 66, kSectionsOnNewPagesEndless},
+    {oPrintedAgain, 69, kGroupHeaderFreed},
+    {oPrintedAgain, 72, kChildPrintedAgain},
+    {oPrintedAgain, 87, kGroupHeaderFreed},
+    {oPrintedAgain, 92, kChildReportFreed},
+    {oPrintedAgain, 109, kPageSetAfterChanges},
+    {oPrintedAgain, 119, kPageNoAfterDataSetsClosed},
+    {oPrintedAgain, 124, kChildPrintedAgain},
+    {oPrintedAgain, 127, kSectionFreedAtPageEnd},
+    {oPrintedAgain, 128, kChildPrintedAgain},
+    {oPrintedAgain, 133, kFixedDrillDownLost},
+    {oPrintedAgain, 134, kStyleChildEndless},
+    {oPrintedAgain, 143, kTextFreedByOnPrint},
+    {oPrintedAgain, 145, kPageSetAfterChanges},
+    {oReadBack, 22, kStyleChildEndless},
+    {oReadBack, 43, kFixedDrillDownLost},
+    {oReadBack, 53, kStyleChildEndless},
+    {oReadBack, 56, kStyleChildEndless},
+    {oPrintedWhole, 12, kStaticBandTooTall},
+    {oPrintedWhole, 22, kStyleChildEndless},
+    {oPrintedWhole, 27, kStaticBandTooTall},
+    {oPrintedWhole, 50, kTallCalcAboveTheMargin},
+    {oPrintedWhole, 53, kStyleChildEndless},
+    {oPrintedWhole, 56, kStyleChildEndless},
+    {oPrintedWhole, 66, kSectionsOnNewPagesEndless},
+    {oPrintedWhole, 74, kKeptGroupWithSection},
+    {oPrintedWhole, 78, kKeptGroupWithSection},
+    {oPrintedWhole, 122, kShapeOverflowEndless},
+    {oPrintedWhole, 134, kStyleChildEndless},
+    {oPrintedWhole, 139, kStaticBandTooTall},
+    {oPrintedWhole, 143, kSectionThenBandLow},
+    {oPrintedWhole, 147, kSectionThenBandLow},
+    {oPrintedWhole, 162, kShapeOverflowEndless},
+    {oPrintedWhole, 165, kSectionThenBandLow},
+    {oPrintedWhole, 179, kStaticBandTooTall},
+};
+
+struct SeedCase
+{
+    std::string name;
+    Oracle oracle;
+    int seed;
+    const char *knownFault;
+};
+std::vector<SeedCase> seedCases()
+{
+    std::vector<SeedCase> cases;
+    for (const SeedRange &range : kSeedRanges)
+        for (int seed = range.from; seed < range.from + range.count; ++seed)
+            cases.push_back({std::string(kOracleNames[range.oracle]) + "_" + std::to_string(seed), range.oracle, seed,
+                             range.knownFault});
+    return cases;
+}
+
+class RandomSeed : public LayoutsOverSqlite, public ::testing::WithParamInterface<SeedCase>
+{
+};
+
+TEST_P(RandomSeed, HoldsToItsOracle)
+{
+    const SeedCase &c = GetParam();
+    if (c.knownFault)
+        GTEST_SKIP() << c.knownFault;
+    for (const KnownSeed &known : kKnownSeeds)
+        if (known.oracle == c.oracle && known.seed == c.seed)
+            GTEST_SKIP() << known.fault;
+    const LayoutSpec spec = LayoutSpec::fromSeed(uint64_t(c.seed));
+    const QStringList parted = runOracle(c.oracle, spec);
+    EXPECT_TRUE(parted.isEmpty()) << "seed " << c.seed << ": " << spec.toText().toStdString() << "\n"
+                                  << parted.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSeed, ::testing::ValuesIn(seedCases()), [](const auto &i) { return i.param.name; });
+
+// ---- the soak --------------------------------------------------------------------------------------------
+
+/// What a layout's oracle finds, with the test failures it raised caught rather than reported.
+QStringList quietly(Oracle aOracle, const LayoutSpec &aSpec)
+{
+    ::testing::TestPartResultArray failures;
+    QStringList parted;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        parted = runOracle(aOracle, aSpec);
+    }
+    for (int i = 0; i < failures.size(); ++i)
+        parted << QString::fromStdString(failures.GetTestPartResult(i).summary());
+    return parted;
+}
+
+/// aSpec without the moves and steps aLeftOut lists.
+LayoutSpec without(LayoutSpec aSpec, const QStringList &aLeftOut)
+{
+    for (const QString &left : aLeftOut) {
+        aSpec.moves.removeAll(left);
+        aSpec.steps.removeAll(left);
+    }
+    return aSpec;
+}
+
+/// Holds aSpec to aOracle; when it fails, shrinks it and prints it with its shrunk row. Answers
+/// whether it failed.
+bool soakOne(Oracle aOracle, const LayoutSpec &aSpec, const QString &aFrom)
+{
+    const QStringList parted = quietly(aOracle, aSpec);
+    if (parted.isEmpty())
+        return false;
+    // A run that never ends costs its whole time limit on every try: such a layout is shown as it is.
+    const bool endless = std::any_of(parted.begin(), parted.end(),
+                                     [](const QString &aLine) { return aLine.contains(QLatin1String("did not end")); });
+    const int budget = endless                                         ? 0
+                       : qEnvironmentVariableIsSet("FOLIONEX_SOAK_SHRINK") ? qEnvironmentVariableIntValue("FOLIONEX_SOAK_SHRINK")
+                                                                        : 200;
+    const LayoutSpec shrunk = randomlayouts::shrink(
+        aSpec, [aOracle](const LayoutSpec &aTry) { return !quietly(aOracle, aTry).isEmpty(); }, budget);
+    const QStringList why = budget > 0 ? quietly(aOracle, shrunk) : parted;
+    std::printf("FAIL %s %s\n  layout: %s\n  shrunk row: {\"\", %s, \"%s\"},\n  %s\n  (unshrunk: %s)\n", kOracleNames[aOracle],
+                qPrintable(aFrom), qPrintable(aSpec.toText()), kOracleRows[aOracle], qPrintable(shrunk.toText()),
+                qPrintable(why.join(QStringLiteral("\n  "))), qPrintable(parted.value(0)));
+    std::fflush(stdout);
+    return true;
+}
+
+/// FOLIONEX_SOAK_FROM (first seed, default 1), FOLIONEX_SOAK_COUNT (seeds) and FOLIONEX_SOAK_ORACLE
+/// (remake, again, readback, converted or whole; default all): every seed's layout against the
+/// oracle; a failing one is shrunk (within FOLIONEX_SOAK_SHRINK tries, default 200) and printed as a
+/// row for the table above. FOLIONEX_SOAK_LAYOUT instead holds one layout written out to the
+/// oracle. FOLIONEX_SOAK_WITHOUT leaves the moves and steps it lists ("H1,H2") out of the seeds'
+/// layouts, to look past a known fault. Without a count or a layout the test skips.
+TEST_F(LayoutsOverSqlite, Soak)
+{
+    const int count = qEnvironmentVariableIntValue("FOLIONEX_SOAK_COUNT");
+    const QString layout = qEnvironmentVariable("FOLIONEX_SOAK_LAYOUT");
+    if (count <= 0 && layout.isEmpty())
+        GTEST_SKIP() << "neither FOLIONEX_SOAK_COUNT nor FOLIONEX_SOAK_LAYOUT set";
+    const int from = qEnvironmentVariableIsSet("FOLIONEX_SOAK_FROM") ? qEnvironmentVariableIntValue("FOLIONEX_SOAK_FROM") : 1;
+    const QString only = qEnvironmentVariable("FOLIONEX_SOAK_ORACLE");
+    const QStringList leftOut = qEnvironmentVariable("FOLIONEX_SOAK_WITHOUT").split(u',', Qt::SkipEmptyParts);
+    QString error;
+    const std::optional<LayoutSpec> written = layout.isEmpty() ? std::nullopt : LayoutSpec::fromText(layout, &error);
+    ASSERT_TRUE(layout.isEmpty() || written) << error.toStdString();
+    int failed = 0;
+    int runs = 0;
+    for (int seed = from; seed < from + std::max(count, 1); ++seed) {
+        for (int o = 0; o < kOracleCount; ++o) {
+            if (!only.isEmpty() && only != QLatin1String(kOracleNames[o]))
+                continue;
+            std::fprintf(stderr, "soak %s %d\n", kOracleNames[o], seed);
+            ++runs;
+            if (written)
+                failed += soakOne(Oracle(o), *written, QStringLiteral("layout"));
+            else
+                failed += soakOne(Oracle(o), without(LayoutSpec::fromSeed(uint64_t(seed)), leftOut), QStringLiteral("seed %1").arg(seed));
+        }
+        if (written)
+            break;
+    }
+    std::printf("soak: %d runs from seed %d, %d failing\n", runs, from, failed);
+    EXPECT_EQ(failed, 0);
+}
+
+} // namespace
