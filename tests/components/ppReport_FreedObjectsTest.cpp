@@ -681,7 +681,10 @@ TEST_P(ReportOverItsLife, PrintsWhatAFreshReportInItsFinalStatePrints)
     if (c.pageAlone > 0) {
         QList<std::pair<int, QString>> alone;
         {
-            TimeLimit limit([&s] { return s.report; });
+            const testsupport::TimeLimit limit([&s] {
+                if (s.report)
+                    s.report->Engine()->SetCancelled(true);
+            });
             alone = s.pageAlone(c.pageAlone);
         }
         const QList<std::pair<int, QString>> freshAlone = fresh.pageAlone(c.pageAlone);
