@@ -148,6 +148,9 @@ protected:
     void SetSpaceUsed(int aValue) { m_spaceUsed = aValue; }
     /// The loop's CheckSpace, for kinds that add their own rules around it.
     void CheckSpaceBelowPrintArea();
+    /// Drops what the last printing left to continue: the components it did not finish start
+    /// afresh (Init) at the band's next printing, and the band is not out of space.
+    void DropContinuation();
     /// Whether anything but the page-top bands printed on the current page yet.
     bool PageIsEmpty() const;
 

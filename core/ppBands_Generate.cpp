@@ -269,6 +269,22 @@ void TppCustomBand::CheckSpaceBelowPrintArea()
     m_smallestUnfinishedTop = m_partialAdjustment;
 }
 
+void TppCustomBand::DropContinuation()
+{
+    if (!m_overFlow && !m_partialGeneration)
+        return;
+    for (TppComponent *c : objects())
+        if (!c->GenerationComplete())
+            c->Init();
+    m_overFlow = false;
+    m_partialGeneration = false;
+    m_partialAdjustment = mmHeight();
+    m_sectionIndex = 0;
+    m_objectIndex = 0;
+    m_outOfSpace = false;
+    m_stalled = false;
+}
+
 void TppCustomBand::ApplyPrintPosition()
 {
     const int position = mmPrintPosition();

@@ -198,6 +198,14 @@ protected:
         EXPECT_FALSE(watchdog.fired()) << "the run never ended";
         return message;
     }
+    /// Prints the whole report as printAll does, under a watchdog: false when the run had not
+    /// ended after aSeconds.
+    bool endsWithin(int aSeconds)
+    {
+        const testsupport::RunWatchdog watchdog(report->Engine(), aSeconds * 1000);
+        printAll();
+        return !watchdog.fired();
+    }
     /// Prints the report to the PDF printer and answers the text of each printed page.
     QStringList printedPages() { return testsupport::printedPdfPages(report); }
     /// A label reading aCaption on aBand, or with aPipeline a DB text of its customer_id.
@@ -628,6 +636,33 @@ TEST_P(UnderAPageStyle, SectionsStartOnTheFirstPage)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, UnderAPageStyle, ::testing::Bool(),
                          [](const auto &i) { return std::string(i.param ? "WithPageStyle" : "Plain"); });
 
+/// A child subreport in the page style listing thirty rows of 10 mm, more than a page holds, behind
+/// a list of three customers: the page style lies behind its page and always fits, so its
+/// subreport shows the rows the page holds, the customers print over it, and the report ends.
+TEST_F(SubReportRun, AChildSubreportInThePageStyleShowsTheRowsItsPageHolds)
+{
+    TppBand *detail = customerList(3);
+    addText(detail, QStringLiteral("CUST"), 50000, 0);
+    addText(detail, QString(), 63000, 0, customers());
+    TppBand *style = addBand<TppPageStyle>(report, QStringLiteral("PS"), 20000);
+    TppDBPipeline *rows = pipeline(QStringLiteral("plRows"),
+                                   QStringLiteral("select * from customers where customer_id <= 30 order by customer_id"));
+    TppSubReport *sub = addSubReport(style, QStringLiteral("ppRows"), rows);
+    TppBand *rowBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("R#"), kBand, rows, QStringLiteral("customer_id"));
+    addText(rowBand, QStringLiteral("ROW"), 0, 0);
+    addText(rowBand, QString(), 13000, 0, rows);
+    ASSERT_TRUE(endsWithin(10)) << "the run never ended: " << pages.mid(0, 5).join(u'|').toStdString();
+    const QStringList printed = printedPages();
+    ASSERT_EQ(printed.size(), 1) << printed.join(u'|').left(300).toStdString();
+    QStringList read;
+    for (auto it = QRegularExpression(QStringLiteral("(CUST|ROW)\\s+(\\d+)")).globalMatch(printed.first()); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        read << m.captured(1) + u' ' + m.captured(2);
+    }
+    EXPECT_EQ(read, (QStringList{"ROW 1", "CUST 1", "ROW 2", "CUST 2", "ROW 3", "CUST 3", "ROW 4", "ROW 5", "ROW 6",
+                                 "ROW 7", "ROW 8", "ROW 9"}));
+}
+
 TEST_F(SubReportRun, AFixedSubreportShowsTheFirstPageOfItsChildInItsRectangle)
 {
     const auto [customers, orders] = customersAndTheirOrders();
@@ -982,6 +1017,8 @@ struct LongSectionCase
     /// The section lists the report's own records.
     bool reportsPipeline;
     TppPassSettingType passes;
+    /// "AFTER" is placed below the section; else nothing follows it on its band.
+    bool after = true;
 };
 const LongSectionCase kLongSections[] = {
     {"Title", SectionBand::Title, false, false, psOnePass},
@@ -1011,7 +1048,8 @@ TEST_P(LongSection, PrintsAllItsPagesAndItsBandGoesOn)
                                                                                      .arg(kRows));
     TppSubReport *sub = addSubReport(band, QStringLiteral("ppRows"), rows, pbSection);
     sub->SetmmTop(5000);
-    addText(band, QStringLiteral("AFTER"), 0, 12000);
+    if (c.after)
+        addText(band, QStringLiteral("AFTER"), 0, 12000);
     setPage(sub->Report());
     TppBand *rowBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("R#"), kBand, rows, QStringLiteral("customer_id"));
     addText(rowBand, QStringLiteral("ROW"), 0, 0);
@@ -1023,7 +1061,8 @@ TEST_P(LongSection, PrintsAllItsPagesAndItsBandGoesOn)
     QStringList section;
     for (int row = 1; row <= kRows; ++row)
         section << QStringLiteral("ROW %1").arg(row);
-    section << QStringLiteral("AFTER");
+    if (c.after)
+        section << QStringLiteral("AFTER");
     QStringList expected;
     if (c.band == SectionBand::Title)
         expected << section;
@@ -1051,7 +1090,7 @@ TEST_P(LongSection, PrintsAllItsPagesAndItsBandGoesOn)
                 << page.simplified().toStdString();
         }
     }
-    const int sections = int(expected.count(QStringLiteral("AFTER")));
+    const int sections = int(expected.count(QStringLiteral("ROW 1")));
     EXPECT_EQ(sectionPages, sections * (c.pageBands ? 8 : 7)) << printed.join(QStringLiteral(" | ")).simplified().toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(SubReportRun, LongSection, ::testing::ValuesIn(kLongSections),
