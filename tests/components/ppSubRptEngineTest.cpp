@@ -5,6 +5,7 @@
 // memo over pages and two columns and a region that stretches with its memo; keep-together giving
 // up a page, and sections printed as print jobs of their own.
 #include "components/ppCtrls.h"
+#include "components/ppCtrls_Graphic.h"
 #include "components/ppMemo.h"
 #include "components/ppRegion.h"
 #include "components/ppSubRpt.h"
@@ -398,6 +399,28 @@ TEST_P(StandingDetails, StopTheRunNamingTheDetailBand)
 }
 INSTANTIATE_TEST_SUITE_P(SubReportRun, StandingDetails, ::testing::ValuesIn(kStandingDetails),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// A child subreport that stops 3.89 in down every page and keeps 3.48 in below itself has 0.41 in
+// of a page: no order row of 10 mm ever fits. A shape reprinted above every continuation of the
+// band places something on each page, yet the subreport never goes on: the run stops.
+TEST_F(SubReportRun, ASubreportThatNoPageGivesRoomStopsTheRunBesideAReprintedShape)
+{
+    const auto [customers, orders] = customersAndTheirOrders();
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    detail->setName(QStringLiteral("ppDetail"));
+    detail->SetPrintHeight(phDynamic);
+    auto *shape = vcl::make<TppShape>(form);
+    shape->SetBand(detail);
+    shape->SetmmBounds(0, 0, 90000, 5000);
+    shape->SetReprintOnOverFlow(true);
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    sub->SetmmTop(5000);
+    sub->SetmmBottomOffset(88392);
+    sub->SetmmStopPosition(98806);
+    addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), kBand, orders, QStringLiteral("order_id"));
+    EXPECT_EQ(stoppedRunMessage(10), QStringLiteral("带区Detail在页面上永远放不下：报表在第3页后停止."));
+    EXPECT_FALSE(report->Engine()->Busy());
+}
 
 } // namespace
 
