@@ -303,7 +303,7 @@ void TppEngine::generatePages()
     // A main report's pages are watched within a request. A child report's engine makes one page
     // for each request of its subreport: its pages are watched over its run (StartReport).
     if (!Report()->PrintingAsSubReport())
-        m_watchedPage = 0;
+        restartStallWatch();
     while (!DonePrinting() && !Cancelled()) {
         SetUsedHeight(0);
         startPass();
@@ -315,6 +315,16 @@ void TppEngine::generatePages()
             chooseNextPage();
         processMessages();
     }
+}
+
+void TppEngine::restartStallWatch()
+{
+    // What an earlier run or request left is no repeat of this one's pages: a child report that
+    // starts again on every page of its parent (in a page footer, say) makes the same first page
+    // each time, and would else be stopped as stalled after a few of them, or a few prints.
+    m_watchedPage = 0;
+    m_watchedFingerprint.clear();
+    m_stalledPages = 0;
 }
 
 void TppEngine::watchForStall()

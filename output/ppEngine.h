@@ -176,6 +176,8 @@ private:
     /// After a page: stops the run when the page and the pages before it left everything where it
     /// was (see generatePages).
     void watchForStall();
+    /// Starts watching pages for a stall afresh: nothing watched, nothing counted.
+    void restartStallWatch();
     void generatePage();
     void pageTop();
     void pageStart();

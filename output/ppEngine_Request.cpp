@@ -176,7 +176,7 @@ void TppEngine::StartReport()
     m_lastColumnReached = false;
     m_columnBreakPending = false;
     m_noDataDialogShown = false;
-    m_watchedPage = 0;
+    restartStallWatch();
     m_twoPipelines = m_reportPipeline && m_detailPipeline;
     if (NoData()) {
         IncludeEngineState(esNoData);

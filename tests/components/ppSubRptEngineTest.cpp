@@ -772,6 +772,33 @@ TEST_F(SubReportRun, ASectionCarryingTheReportsPageNumbersCountsWithTheGroupThat
         EXPECT_TRUE(printed[i].contains(expected[i])) << i + 1 << ": " << printed[i].toStdString();
 }
 
+/// A child subreport listing four customers in the page footer of a list of twelve, on a pipeline
+/// of its own: printed again and again without a change, every print gives the same pages.
+class ChildInThePageFooter : public SubReportRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChildInThePageFooter, PrintsTheSamePagesEveryTime)
+{
+    TppBand *detail = customerList(12);
+    addText(detail, QStringLiteral("CUST"), 0, 0);
+    TppBand *footer = addBand<TppFooterBand>(report, QStringLiteral("F"), 25000);
+    TppDBPipeline *rows =
+        pipeline(QStringLiteral("plRows"), QStringLiteral("select * from customers where customer_id <= 4 order by customer_id"));
+    TppSubReport *sub = addSubReport(footer, QStringLiteral("ppRows"), rows);
+    // The print makes the child report's bands when the test leaves it none, as for a subreport
+    // placed in the designer and never opened.
+    if (GetParam()) {
+        TppBand *rowBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("R#"), 5000, rows, QStringLiteral("customer_id"));
+        rowBand->setName(QStringLiteral("c3det"));
+        addText(rowBand, QStringLiteral("ROW"), 0, 0);
+    }
+    const QStringList first = printedPages();
+    ASSERT_FALSE(first.isEmpty());
+    for (int print = 2; print <= 5; ++print)
+        EXPECT_EQ(printedPages(), first) << "print " << print;
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, ChildInThePageFooter, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "ItsBandsMadeByTheUser" : "ItsBandsMadeByThePrint"); });
+
 /// A count of each customer's orders in the child report's summary, computed as the orders'
 /// pipeline traverses them, printed inside the customer's band or as a section; either way the
 /// orders run over two pages.
