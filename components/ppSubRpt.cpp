@@ -922,6 +922,10 @@ void TppSubReport::sectionStep()
         };
     }
     if (m_sectionPagePending) {
+        // The page is the section's, whichever band holds it: the report's bands that follow (a
+        // title's next bands too, which a page's top bands never count as content) go on on a
+        // fresh page of the report, not below the section's last rows.
+        parentEngine->SetPageHasContent(true);
         mainEngine->Page()->assign(engine->Page());
         if (!m_resetPageNo) {
             mainEngine->Page()->setPageNo(parentEngine->GetPageNo());

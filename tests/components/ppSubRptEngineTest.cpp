@@ -1072,6 +1072,9 @@ struct LongSectionCase
 };
 const LongSectionCase kLongSections[] = {
     {"Title", SectionBand::Title, false, false, psOnePass},
+    // The report's first record follows on a page of its own, not low on the section's last page.
+    {"TitleWithNothingBelowIt", SectionBand::Title, false, false, psOnePass, false},
+    {"TitleWithPageBandsAndNothingBelowItTwoPasses", SectionBand::Title, true, false, psTwoPass, false},
     {"TitleOnTheReportsPipeline", SectionBand::Title, false, true, psOnePass},
     {"TitleWithPageBandsTwoPasses", SectionBand::Title, true, false, psTwoPass},
     {"Summary", SectionBand::Summary, false, false, psOnePass},
