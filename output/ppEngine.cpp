@@ -625,8 +625,12 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         for (int i = commandsBefore; i < Page()->GetDrawCommandCount(); ++i)
             m_commandBands.insert(Page()->GetDrawCommand(i), band);
         if (!GetPageHasContent()) {
+            // A group header is part of the page's frame where it is reprinted, not where its
+            // group begins with what it shows: a section after it must not take that page over.
+            auto *groupHeader = dynamic_cast<TppGroupHeaderBand *>(band);
+            const bool reprinted = groupReprintsOnPage(band) && !(groupHeader && groupHeader->PrintedForBreak());
             const bool frame = aList == blPageStyle || aList == blHeader || aList == blTitle ||
-                               aList == blColumnHeader || (aList == blGroupHeader && groupReprintsOnPage(band));
+                               aList == blColumnHeader || (aList == blGroupHeader && reprinted);
             if (!frame)
                 SetPageHasContent(true);
         }

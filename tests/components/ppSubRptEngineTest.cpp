@@ -772,6 +772,63 @@ TEST_F(SubReportRun, ASectionCarryingTheReportsPageNumbersCountsWithTheGroupThat
         EXPECT_TRUE(printed[i].contains(expected[i])) << i + 1 << ": " << printed[i].toStdString();
 }
 
+// Each customer's group starts a new page and restarts the page numbers of a report counted in a
+// first pass; the customer's orders print as a section of their own numbers. The report's pages
+// around the sections have its page header and footer, and each is numbered within its group.
+class SectionsInNumberedGroups : public SubReportRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SectionsInNumberedGroups, ThePagesAroundThemHaveTheirBandsAndNumbers)
+{
+    const auto [customers, orders] = customersAndTheirOrders();
+    report->SetPassSetting(psTwoPass);
+    auto *group = vcl::make<TppGroup>(form);
+    group->SetReprintOnSubsequentPage(GetParam());
+    group->SetReport(report);
+    group->SetDataPipeline(customers);
+    group->SetBreakName(QStringLiteral("customer_id"));
+    group->SetNewPage(true);
+    group->SetResetPageNo(true);
+    auto *groupHeader = vcl::make<TppGroupHeaderBand>(form);
+    groupHeader->SetGroup(group);
+    groupHeader->SetmmHeight(5000);
+    addText(groupHeader, QStringLiteral("GROUP"), 0, 0);
+    auto *groupFooter = vcl::make<TppGroupFooterBand>(form);
+    groupFooter->SetGroup(group);
+    groupFooter->SetmmHeight(5000);
+    addText(groupFooter, QStringLiteral("TOTAL"), 0, 0);
+    addText(addBand<TppHeaderBand>(report, QStringLiteral("H"), 5000), QStringLiteral("HEAD"), 0, 0);
+    TppBand *footer = addBand<TppFooterBand>(report, QStringLiteral("F"), 5000);
+    addText(footer, QStringLiteral("FOOT"), 0, 0);
+    pageNumberText(footer, vtPageSetDesc)->SetmmLeft(20000);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
+    setPage(sub->Report());
+    TppBand *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), kBand, orders, QStringLiteral("order_id"));
+    addText(orderBand, QStringLiteral("ORDER"), 0, 0);
+
+    ASSERT_TRUE(endsWithin(30)) << "the run never ended";
+    const QStringList printed = printedPages();
+    // Per customer: the page of its group header, two pages of orders numbered by the section, the
+    // page of its footer (with the header reprinted where the group asks for it). The report's own
+    // pages are numbered among the four pages of the group.
+    QStringList read;
+    for (const QString &text : printed) {
+        const QString page = text.simplified();
+        if (page.contains(QStringLiteral("ORDER")))
+            read << QStringLiteral("orders");
+        else
+            read << page;
+    }
+    const QStringList customer = {QStringLiteral("HEAD GROUP FOOT 页数：当前页 1 / 4"), QStringLiteral("orders"),
+                                  QStringLiteral("orders"),
+                                  GetParam() ? QStringLiteral("HEAD GROUP TOTAL FOOT 页数：当前页 4 / 4")
+                                             : QStringLiteral("HEAD TOTAL FOOT 页数：当前页 4 / 4")};
+    EXPECT_EQ(read, customer + customer) << printed.join(u'|').simplified().toStdString() << "\n"
+                                         << pages.join(u'|').toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionsInNumberedGroups, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "HeaderReprinted" : "HeaderOnce"); });
+
 /// A child subreport listing four customers in the page footer of a list of twelve, on a pipeline
 /// of its own: printed again and again without a change, every print gives the same pages.
 class ChildInThePageFooter : public SubReportRun, public ::testing::WithParamInterface<bool> {};
