@@ -1002,7 +1002,9 @@ void TppSubReport::endOwnPrintJob()
 void TppSubReport::updateSectionRecords()
 {
     TppCustomReport *main = mainReport();
-    if (!m_generated || !main || main->Engine()->AbsolutePageNo() < main->Engine()->AbsolutePageCount())
+    // Once, when the section has ended: every page of a long section going back over all the
+    // pages before it would make the section cost the square of its length.
+    if (!m_complete || !m_generated || !main || main->Engine()->AbsolutePageNo() < main->Engine()->AbsolutePageCount())
         return;
     for (int page = CachePageCount(); page >= 0; --page) {
         SubReportRecord record;
