@@ -243,6 +243,18 @@ protected:
         case SectionBand::GroupFooter:
             break;
         }
+        const CustomerGroup group = customerGroup(aCustomers);
+        return aKind == SectionBand::GroupHeader ? static_cast<TppBand *>(group.header) : group.footer;
+    }
+    struct CustomerGroup
+    {
+        TppGroup *group;
+        TppGroupHeaderBand *header;
+        TppGroupFooterBand *footer;
+    };
+    /// A group of the report on aCustomers' customer_id with its header and footer band.
+    CustomerGroup customerGroup(TppDBPipeline *aCustomers)
+    {
         auto *group = vcl::make<TppGroup>(form);
         group->SetReport(report);
         group->SetDataPipeline(aCustomers);
@@ -251,7 +263,7 @@ protected:
         header->SetGroup(group);
         auto *footer = vcl::make<TppGroupFooterBand>(form);
         footer->SetGroup(group);
-        return aKind == SectionBand::GroupHeader ? static_cast<TppBand *>(header) : footer;
+        return {group, header, footer};
     }
     /// A text on aBand that prints the page number ("页数：当前页 n", with "/ count" for vtPageSetDesc).
     TppSystemVariable *pageNumberText(TppBand *aBand, TppVarType aType = vtPageNoDesc)
@@ -736,16 +748,9 @@ TEST_F(SubReportRun, ASectionCarryingTheReportsPageNumbersCountsWithTheGroupThat
     // Each customer's group starts a new page and restarts the page numbers; its orders print
     // as a section of two pages that carries the report's numbers: 1/2 and 2/2 per customer.
     const auto [customers, orders] = customersAndTheirOrders();
-    auto *group = vcl::make<TppGroup>(form);
-    group->SetReport(report);
-    group->SetDataPipeline(customers);
-    group->SetBreakName(QStringLiteral("customer_id"));
+    TppGroup *group = customerGroup(customers).group;
     group->SetNewPage(true);
     group->SetResetPageNo(true);
-    auto *groupHeader = vcl::make<TppGroupHeaderBand>(form);
-    groupHeader->SetGroup(group);
-    auto *groupFooter = vcl::make<TppGroupFooterBand>(form);
-    groupFooter->SetGroup(group);
     report->SetPassSetting(psTwoPass);
     auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
     TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
@@ -781,21 +786,14 @@ TEST_P(SectionsInNumberedGroups, ThePagesAroundThemHaveTheirBandsAndNumbers)
 {
     const auto [customers, orders] = customersAndTheirOrders();
     report->SetPassSetting(psTwoPass);
-    auto *group = vcl::make<TppGroup>(form);
-    group->SetReprintOnSubsequentPage(GetParam());
-    group->SetReport(report);
-    group->SetDataPipeline(customers);
-    group->SetBreakName(QStringLiteral("customer_id"));
-    group->SetNewPage(true);
-    group->SetResetPageNo(true);
-    auto *groupHeader = vcl::make<TppGroupHeaderBand>(form);
-    groupHeader->SetGroup(group);
-    groupHeader->SetmmHeight(5000);
-    addText(groupHeader, QStringLiteral("GROUP"), 0, 0);
-    auto *groupFooter = vcl::make<TppGroupFooterBand>(form);
-    groupFooter->SetGroup(group);
-    groupFooter->SetmmHeight(5000);
-    addText(groupFooter, QStringLiteral("TOTAL"), 0, 0);
+    const CustomerGroup group = customerGroup(customers);
+    group.group->SetReprintOnSubsequentPage(GetParam());
+    group.group->SetNewPage(true);
+    group.group->SetResetPageNo(true);
+    group.header->SetmmHeight(5000);
+    addText(group.header, QStringLiteral("GROUP"), 0, 0);
+    group.footer->SetmmHeight(5000);
+    addText(group.footer, QStringLiteral("TOTAL"), 0, 0);
     addText(addBand<TppHeaderBand>(report, QStringLiteral("H"), 5000), QStringLiteral("HEAD"), 0, 0);
     TppBand *footer = addBand<TppFooterBand>(report, QStringLiteral("F"), 5000);
     addText(footer, QStringLiteral("FOOT"), 0, 0);
