@@ -4,6 +4,7 @@
 #include "core/ppDBPipe.h"
 #include "core/ppPrintr.h"
 #include "core/ppProd.h"
+#include "core/ppReport.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/SqlQuery.h"
@@ -42,4 +43,14 @@ void benchSetPage(TppProducer *aReport, int aMMWidth, int aMMHeight, int aMMMarg
     page->setmmMarginRight(aMMMargin);
     page->setmmMarginTop(aMMMargin);
     page->setmmMarginBottom(aMMMargin);
+}
+
+int benchGeneratePages(TppReport *aReport, TBenchPageCounter *aCounter)
+{
+    aCounter->pages = 0;
+    auto *request = vcl::make<TppPageRequest>();
+    request->setPageSetting(psAll);
+    aReport->PageRequest(aReport->Publisher(), request);
+    request->free();
+    return aCounter->pages;
 }

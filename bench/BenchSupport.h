@@ -9,6 +9,7 @@
 
 class TppDBPipeline;
 class TppProducer;
+class TppReport;
 namespace vcl {
 class Component;
 }
@@ -32,3 +33,6 @@ TppDBPipeline *benchPipeline(vcl::Component *aOwner, const QString &aFile, const
                              const QString &aSelect);
 /// Gives aReport's page the size and one margin on every side (thousandths of a millimetre).
 void benchSetPage(TppProducer *aReport, int aMMWidth, int aMMHeight, int aMMMargin);
+/// Every page of aReport generated for its publisher's devices, as the preview asks for them;
+/// answers the pages aCounter (one of those devices) was given.
+int benchGeneratePages(TppReport *aReport, TBenchPageCounter *aCounter);

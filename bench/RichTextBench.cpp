@@ -114,14 +114,9 @@ struct TextReport
     /// Every page generated into the counter, or printed into `aPdf` too when it is given.
     int print(const QString &aPdf)
     {
+        if (aPdf.isEmpty())
+            return benchGeneratePages(report, counter);
         counter->pages = 0;
-        if (aPdf.isEmpty()) {
-            auto *request = vcl::make<TppPageRequest>();
-            request->setPageSetting(psAll);
-            report->PageRequest(report->Publisher(), request);
-            request->free();
-            return counter->pages;
-        }
         auto *printer = vcl::make<TppPrinterDevice>(nullptr);
         printer->SetPublisher(report->Publisher());
         printer->Printer()->SetPrinterSetup(report->PrinterSetup());

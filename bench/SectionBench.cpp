@@ -70,15 +70,7 @@ struct SectionReport
     }
     ~SectionReport() { form->free(); }
 
-    int print()
-    {
-        counter->pages = 0;
-        auto *request = vcl::make<TppPageRequest>();
-        request->setPageSetting(psAll);
-        report->PageRequest(report->Publisher(), request);
-        request->free();
-        return counter->pages;
-    }
+    int print() { return benchGeneratePages(report, counter); }
 
     vcl::Component *form = nullptr;
     TppReport *report = nullptr;
