@@ -23,6 +23,7 @@
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -300,6 +301,40 @@ TEST_P(KeptTogetherRegions, EndWithEachOfTheirLabelsPrintedOnce)
 INSTANTIATE_TEST_SUITE_P(PageFoot, KeptTogetherRegions, ::testing::ValuesIn(kKeptTogetherRegions),
                          [](const auto &i) { return std::string(i.param.name); });
 
+
+// ---- mail-merged rich text over pages ------------------------------------------------------------------
+
+// A mail-merged rich text of thirty lines, each naming its record ("Row <id> line n"), runs over two
+// pages for each of two records: every part prints the record it belongs to, whichever part of
+// the text it is.
+TEST_F(PageFoot, AMailMergedRichTextOverPagesPrintsEachRecordsValueOnEveryPart)
+{
+    useRows(2);
+    auto *detail = addBand<TppDetailBand>(4000, phDynamic);
+    auto *rich = vcl::make<TppRichText>(form);
+    vcl::StringList lines;
+    for (int i = 0; i < 30; ++i)
+        lines.add(QStringLiteral("Row <id> line %1").arg(i));
+    rich->SetLines(lines);
+    rich->SetMailMerge(true);
+    rich->SetBand(detail);
+    rich->SetmmBounds(0, 0, 80000, 4000);
+    rich->SetStretch(true);
+    ASSERT_TRUE(printAll()) << "the run never ended";
+    const QStringList printed = printedText();
+    ASSERT_GE(printed.size(), 3) << printed.join(u'|').toStdString();
+    QStringList read;
+    for (const QString &page : printed)
+        for (auto it = QRegularExpression(QStringLiteral("Row (\\S+) line (\\d+)")).globalMatch(page); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            read << m.captured(1) + u':' + m.captured(2);
+        }
+    QStringList expected;
+    for (int row = 1; row <= 2; ++row)
+        for (int i = 0; i < 30; ++i)
+            expected << QStringLiteral("%1:%2").arg(row).arg(i);
+    EXPECT_EQ(read, expected) << printed.join(u'|').toStdString();
+}
 
 // ---- static bands taller than the page body ----------------------------------------------------------
 
