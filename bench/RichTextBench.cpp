@@ -7,12 +7,15 @@
 //
 // BM_StretchingText/<kind>/<lines>/<output>: kind 0 a rich text's plain text lines, 1 a rich text
 // given RTF, 2 a memo with the same lines, 3 a DB rich text given the lines as plain text by its
-// OnGetRichText (read again at every page part, as a data field is); output 0 generates the pages
+// OnGetRichText (read again at every page part, as a data field is), 4 a rich text with MailMerge
+// whose every line holds a tag of the report's one record; output 0 generates the pages
 // into a device that counts them (the engine's share), 1 prints them through the printer device
 // into a PDF (drawing too).
+#include "bench/BenchSupport.h"
 #include "components/ppMemo.h"
 #include "components/ppRichTx.h"
 #include "core/ppBandKinds.h"
+#include "core/ppDBPipe.h"
 #include "core/ppDevice.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
@@ -26,28 +29,18 @@
 
 namespace {
 
-/// A device that receives every page and keeps none: it counts the finished ones.
-class TBenchPageCounter : public TppDevice
-{
-    VCL_CLASS(TBenchPageCounter, TppDevice)
-public:
-    void ReceivePage(TppPage *aPage) override
-    {
-        if (aPage->Final() && !aPage->Calculation())
-            ++pages;
-    }
-    int pages = 0;
-};
-VCL_DEFINE_CLASS(TBenchPageCounter)
+enum Kind { kRichTextLines = 0, kRichTextRtf = 1, kMemo = 2, kDBRichText = 3, kMailMerge = 4 };
 
-enum Kind { kRichTextLines = 0, kRichTextRtf = 1, kMemo = 2, kDBRichText = 3 };
-
-QStringList textLines(int aCount)
+/// The lines of the text; a merged text names its record's customer instead of the number.
+QStringList textLines(int aCount, bool aMerged = false)
 {
     QStringList lines;
     lines.reserve(aCount);
     for (int i = 1; i <= aCount; ++i)
-        lines.append(QStringLiteral("Line %1 of the text: 客户 %1 lives at %2 Harbour Road").arg(i).arg(i % 97 + 3));
+        lines.append(QStringLiteral("Line %1 of the text: 客户 %3 lives at %2 Harbour Road")
+                         .arg(i)
+                         .arg(i % 97 + 3)
+                         .arg(aMerged ? QStringLiteral("<customer>") : QString::number(i)));
     return lines;
 }
 
@@ -70,24 +63,22 @@ QByteArray rtfOf(const QStringList &aLines)
 /// The report: one record, an A4 page, the text on a dynamic-height detail band.
 struct TextReport
 {
-    TextReport(Kind aKind, int aLines)
+    TextReport(Kind aKind, int aLines, const QString &aFolder)
     {
         form = vcl::make<vcl::Component>();
         report = vcl::make<TppReport>(form);
         report->SetEnableProcessMessages(false);
         report->PrinterSetup()->setPrinterName(QString::fromLatin1(vcl::PdfPrinterBackend::kDefaultName));
-        TppPageDef *page = report->PrinterSetup()->PageDef();
-        page->setmmWidth(210000);
-        page->setmmHeight(297000);
-        page->setmmMarginLeft(10000);
-        page->setmmMarginRight(10000);
-        page->setmmMarginTop(10000);
-        page->setmmMarginBottom(10000);
+        benchSetPage(report, 210000, 297000, 10000);
         auto *detail = vcl::make<TppDetailBand>(form);
         detail->SetReport(report);
         detail->SetmmHeight(10000);
         detail->SetPrintHeight(phDynamic);
-        const QStringList lines = textLines(aLines);
+        const QStringList lines = textLines(aLines, aKind == kMailMerge);
+        if (aKind == kMailMerge)
+            // The record the tags are merged with.
+            report->SetDataPipeline(benchPipeline(form, aFolder + QStringLiteral("/merge.db"), {},
+                                                  QStringLiteral("select 'Acme 北方' as customer")));
         TppStretchable *text = nullptr;
         if (aKind == kMemo) {
             auto *memo = vcl::make<TppMemo>(form);
@@ -103,10 +94,11 @@ struct TextReport
             text = dbText;
         } else {
             auto *richText = vcl::make<TppRichText>(form);
-            if (aKind == kRichTextLines) {
+            if (aKind == kRichTextLines || aKind == kMailMerge) {
                 vcl::StringList list;
                 list.addStrings(lines);
                 richText->SetLines(list);
+                richText->SetMailMerge(aKind == kMailMerge);
             } else
                 richText->SetRichText(QString::fromLatin1(rtfOf(lines)));
             text = richText;
@@ -122,14 +114,9 @@ struct TextReport
     /// Every page generated into the counter, or printed into `aPdf` too when it is given.
     int print(const QString &aPdf)
     {
+        if (aPdf.isEmpty())
+            return benchGeneratePages(report, counter);
         counter->pages = 0;
-        if (aPdf.isEmpty()) {
-            auto *request = vcl::make<TppPageRequest>();
-            request->setPageSetting(psAll);
-            report->PageRequest(report->Publisher(), request);
-            request->free();
-            return counter->pages;
-        }
         auto *printer = vcl::make<TppPrinterDevice>(nullptr);
         printer->SetPublisher(report->Publisher());
         printer->Printer()->SetPrinterSetup(report->PrinterSetup());
@@ -150,7 +137,7 @@ void BM_StretchingText(benchmark::State &state)
     vcl::setPrinterBackend(std::make_unique<vcl::PdfPrinterBackend>(out.path()));
     ppPrinterList()->Refresh();
     {
-        TextReport report(Kind(state.range(0)), int(state.range(1)));
+        TextReport report(Kind(state.range(0)), int(state.range(1)), out.path());
         const QString pdf = state.range(2) ? out.filePath(QStringLiteral("text.pdf")) : QString();
         int pages = 0;
         for (auto _ : state)
@@ -164,7 +151,7 @@ void BM_StretchingText(benchmark::State &state)
 }
 BENCHMARK(BM_StretchingText)
     ->ArgNames({"kind", "lines", "pdf"})
-    ->ArgsProduct({{kRichTextLines, kRichTextRtf, kMemo, kDBRichText}, {1000, 2000, 4000, 10000}, {0, 1}})
+    ->ArgsProduct({{kRichTextLines, kRichTextRtf, kMemo, kDBRichText, kMailMerge}, {1000, 2000, 4000, 10000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -261,12 +261,35 @@ void TppCustomRichText::LoadFromRTFStream(vcl::Stream &aStream) { RichEdit().loa
 
 void TppCustomRichText::SaveToRTFStream(vcl::Stream &aStream) const { RichEdit().saveToStream(aStream); }
 
-vcl::RichEdit &TppCustomRichText::MailMergeCopy()
+QByteArray TppCustomRichText::PrintingRtf() { return m_richTextStream->bytes(); }
+
+QByteArray TppCustomRichText::MergedRtf(TppDataPipeline *aPipeline)
 {
+    const QByteArray &text = m_richTextStream->bytes();
+    QStringList values;
+    if (aPipeline) {
+        vcl::StringList names;
+        vcl::StringList aliases;
+        aPipeline->GetFieldNames(names);
+        aPipeline->GetFieldAliases(aliases);
+        values = aliases.toStringList();
+        for (int i = 0; i < names.count(); ++i)
+            values << names[i] << aPipeline->GetFieldAsString(names[i]);
+    }
+    if (m_merged && m_mailMergeEdit && (m_mergedFrom.isSharedWith(text) || m_mergedFrom == text) &&
+        values == m_mergedValues)
+        return m_mergedRtf;
     if (!m_mailMergeEdit)
         m_mailMergeEdit = ppCreateHiddenRichEdit(this);
-    m_mailMergeEdit->richEdit().setRtf(RichEdit().rtf());
-    return m_mailMergeEdit->richEdit();
+    vcl::RichEdit &copy = m_mailMergeEdit->richEdit();
+    copy.setRtf(text);
+    if (aPipeline)
+        ppMailMergeFields(copy, *aPipeline);
+    m_mergedFrom = text;
+    m_mergedValues = std::move(values);
+    m_mergedRtf = copy.rtf();
+    m_merged = true;
+    return m_mergedRtf;
 }
 
 vcl::RichEditControl &TppCustomRichText::printEdit(const QByteArray &aBytes)
@@ -288,10 +311,9 @@ void TppCustomRichText::Reset()
 void TppCustomRichText::LayoutContent()
 {
     GetRichTextStream();
-    vcl::RichEdit &working = WorkingRichEdit();
     // The draw command draws its range from the RTF it is handed; the range is measured in that
     // same RTF read the same way, so what fits here is exactly what the command draws.
-    vcl::RichEditControl &edit = printEdit(&working == &RichEdit() ? m_richTextStream->bytes() : working.rtf());
+    vcl::RichEditControl &edit = printEdit(PrintingRtf());
     const int last = edit.richEdit().textLength() - 1;
     if (Stretch() && ParentHasDynamicHeight()) {
         layoutStretching(edit);
@@ -378,10 +400,8 @@ void TppCustomRichText::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)
     command->setEndCharPos(m_endCharPos);
     command->setTransparent(Transparent());
     // The RTF the range was measured in by LayoutContent.
-    if (!m_printEdit.holds()) {
-        vcl::RichEdit &working = WorkingRichEdit();
-        printEdit(&working == &RichEdit() ? m_richTextStream->bytes() : working.rtf());
-    }
+    if (!m_printEdit.holds())
+        printEdit(PrintingRtf());
     command->RichTextStream()->setBytes(m_printEdit.bytes());
     m_refreshPending = true;
 }
@@ -508,15 +528,12 @@ void TppRichText::RefreshRichText()
     RepaintDesign();
 }
 
-vcl::RichEdit &TppRichText::WorkingRichEdit()
+QByteArray TppRichText::PrintingRtf()
 {
     if (!m_mailMerge)
-        return RichEdit();
-    vcl::RichEdit &copy = MailMergeCopy();
+        return inherited::PrintingRtf();
     TppReportIntf *report = GetReport();
-    if (TppDataPipeline *pipeline = report ? report->GetDataPipeline() : nullptr)
-        ppMailMergeFields(copy, *pipeline);
-    return copy;
+    return MergedRtf(report ? report->GetDataPipeline() : nullptr);
 }
 
 void TppRichText::SetLines(const vcl::StringList &aLines)

@@ -96,8 +96,9 @@ public:
     int StartCharPos() const { return m_startCharPos; }
     /// The last character of that range, inclusive; -1 when none is.
     int EndCharPos() const { return m_endCharPos; }
-    /// The text as it prints: the merged copy for a rich text with MailMerge, else the main text.
-    virtual vcl::RichEdit &WorkingRichEdit() { return RichEdit(); }
+    /// The RTF as it prints: the text merged with the current record for a rich text with
+    /// MailMerge, else the main text's stream.
+    virtual QByteArray PrintingRtf();
 
     // ---- generation --------------------------------------------------------------------------------
     /// Reads the text (data texts reload it), makes the working copy, and measures from where the
@@ -123,8 +124,11 @@ public:
     void CreatePopupMenu(TppPopupMenu *&aMenu) override;
 
 protected:
-    /// Copies the main text into the mail-merge rich edit (made on first need) and answers it.
-    vcl::RichEdit &MailMergeCopy();
+    /// The main text with the tags naming a field of aPipeline replaced by the field's value (see
+    /// ppMailMergeFields), merged in a rich edit of its own (made on first need). Merged again only
+    /// when the text or the record's values changed: a text over many pages is merged once for
+    /// each print, not for each page part.
+    QByteArray MergedRtf(TppDataPipeline *aPipeline);
     /// The RTF stream without bringing it up to date.
     vcl::MemoryStream &RichTextStreamValue() { return *m_richTextStream; }
     /// The RTF stream written from the rich edit, unless it holds what was last written from it
@@ -144,6 +148,12 @@ private:
     vcl::TextAttributesObject *m_selAttributes = nullptr;
     vcl::ParaAttributesObject *m_paragraph = nullptr;
     vcl::RichEditControl *m_mailMergeEdit = nullptr;
+    /// The last merge: the text it merged, the pipeline's field names, aliases and values it
+    /// merged with, and the merged RTF.
+    bool m_merged = false;
+    QByteArray m_mergedFrom;
+    QStringList m_mergedValues;
+    QByteArray m_mergedRtf;
     vcl::MemoryStream *m_richTextStream = nullptr;
     /// How the stream and the rich edit were last made to agree: the stream written from the rich
     /// edit (plain text loaded is written so), or the rich edit read from the stream.
@@ -187,7 +197,7 @@ public:
     /// The stream saved again from the rich edit.
     vcl::MemoryStream &GetRichTextStream() override;
     void RefreshRichText() override;
-    vcl::RichEdit &WorkingRichEdit() override;
+    QByteArray PrintingRtf() override;
 
     /// The base's, then a new layout and the designer told.
     void SetLines(const vcl::StringList &aLines) override;

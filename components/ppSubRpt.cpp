@@ -947,6 +947,10 @@ void TppSubReport::sectionStep()
         };
     }
     if (m_sectionPagePending) {
+        // The page is the section's, whichever band holds it: the report's bands that follow (a
+        // title's next bands too, which a page's top bands never count as content) go on on a
+        // fresh page of the report, not below the section's last rows.
+        parentEngine->SetPageHasContent(true);
         mainEngine->Page()->assign(engine->Page());
         if (!m_resetPageNo) {
             mainEngine->Page()->setPageNo(parentEngine->GetPageNo());
@@ -1023,7 +1027,9 @@ void TppSubReport::endOwnPrintJob()
 void TppSubReport::updateSectionRecords()
 {
     TppCustomReport *main = mainReport();
-    if (!m_generated || !main || main->Engine()->AbsolutePageNo() < main->Engine()->AbsolutePageCount())
+    // Once, when the section has ended: every page of a long section going back over all the
+    // pages before it would make the section cost the square of its length.
+    if (!m_complete || !m_generated || !main || main->Engine()->AbsolutePageNo() < main->Engine()->AbsolutePageCount())
         return;
     for (int page = CachePageCount(); page >= 0; --page) {
         SubReportRecord record;

@@ -53,6 +53,8 @@ public:
     /// Printings in the last call of Generate.
     int Count() const { return m_count; }
     bool AllObjectsPrinted() const { return m_allObjectsPrinted; }
+    /// Components used space in the last printing.
+    bool PlacedComponents() const { return !m_printList.empty(); }
     /// The band did not fit, stopped part-way or asks for a new page: the engine ends the page.
     bool OutOfSpace() const { return m_outOfSpace; }
     /// The band ended a page because its fixed print position lay above the print area.
@@ -148,6 +150,9 @@ protected:
     void SetSpaceUsed(int aValue) { m_spaceUsed = aValue; }
     /// The loop's CheckSpace, for kinds that add their own rules around it.
     void CheckSpaceBelowPrintArea();
+    /// Drops what the last printing left to continue: the components it did not finish start
+    /// afresh (Init) at the band's next printing, and the band is not out of space.
+    void DropContinuation();
     /// Whether anything but the page-top bands printed on the current page yet.
     bool PageIsEmpty() const;
 
@@ -501,6 +506,9 @@ public:
     /// whose child report starts on a fresh page.
     void SetAlreadyPageBreak(bool aValue) { m_alreadyPageBreak = aValue; }
     bool AlreadyColumnBreak() const { return m_alreadyColumnBreak; }
+    /// The last Generate printed the header for its group's break, not as a reprint on a later
+    /// page or column, and placed components.
+    bool PrintedForBreak() const { return m_forBreak && Count() > 0 && !OutOfSpace() && PlacedComponents(); }
 
 protected:
     bool isHeader() const override { return true; }

@@ -294,6 +294,22 @@ void TppCustomBand::CheckSpaceBelowPrintArea()
     m_smallestUnfinishedTop = m_partialAdjustment;
 }
 
+void TppCustomBand::DropContinuation()
+{
+    if (!m_overFlow && !m_partialGeneration)
+        return;
+    for (TppComponent *c : objects())
+        if (!c->GenerationComplete())
+            c->Init();
+    m_overFlow = false;
+    m_partialGeneration = false;
+    m_partialAdjustment = mmHeight();
+    m_sectionIndex = 0;
+    m_objectIndex = 0;
+    m_outOfSpace = false;
+    m_stalled = false;
+}
+
 void TppCustomBand::ApplyPrintPosition()
 {
     const int position = mmPrintPosition();
@@ -339,9 +355,12 @@ void TppCustomBand::generateSections()
     const int startSection = m_sectionIndex;
     const int startObject = m_objectIndex;
     // The static components repeat above the continuation of an overflowing component.
+    std::size_t reprinted = 0;
     if (m_overFlow && !m_partialGeneration && !m_printingSection && startSection != 0 && !m_sections.isEmpty() &&
-        m_sections.first().first == kStaticSection)
+        m_sections.first().first == kStaticSection) {
         generateSection(0, 0);
+        reprinted = m_printList.size();
+    }
     // The sections go by their keys: a handler of a component may free components, and with the
     // last of a section the section leaves the list.
     for (int s = startSection; s < m_sections.size();) {
@@ -366,10 +385,11 @@ void TppCustomBand::generateSections()
         m_partialAdjustment = m_printList.empty() ? 0 : m_smallestUnfinishedTop;
     // Components that placed nothing on a page as fresh as pages get, after placing nothing on
     // the page before, never will (no page has room where they start): the run stops with the
-    // never-fits message rather than leaving them out without a word or adding pages for ever. A
+    // never-fits message rather than leaving them out without a word or adding pages for ever.
+    // What was only reprinted above the continuation (ReprintOnOverFlow) is no progress. A
     // section that waited for its page or handed one over went on, though it placed nothing
     // here: what follows it on the band is still to print.
-    if ((m_partialGeneration || m_overFlow) && m_printList.empty() && !m_sectionWorked) {
+    if ((m_partialGeneration || m_overFlow) && m_printList.size() == reprinted && !m_sectionWorked) {
         if (m_stalled && PageAsFreshAsItGets())
             if (TppCustomEngine *engine = Engine())
                 engine->StopNeverFits(this);

@@ -1054,11 +1054,14 @@ void TppPageStyle::EndPrint()
     TppCustomEngine *engine = Engine();
     if (!engine)
         return;
+    // It lies behind its page and always fits: what of it the page does not hold (a child
+    // subreport with more rows than the page, a long memo) is cut there, and the next page shows
+    // it whole again. Left to continue, it would end every page before the report's own bands
+    // printed, and the report would never end.
+    DropContinuation();
     // Its records turn the pages also where it does not print.
-    if (!OverFlow()) {
-        SetGenerationComplete(true);
-        nextPage();
-    }
+    SetGenerationComplete(true);
+    nextPage();
     // The page style takes no space from the bands that follow it.
     if (m_printOnThisPage)
         engine->SetUsedHeight(PrintRect().top() + PrintRect().height());

@@ -319,8 +319,11 @@ void TppEngine::generatePages()
 
 void TppEngine::restartStallWatch()
 {
-    // A page 1 made by a new run is not a repeat of the last run's page 1 (a section whose pages
-    // are made again starts its child report again each time).
+    // What an earlier run or request left is no repeat of this one's pages: a page 1 made by a new
+    // run is not a repeat of the last run's page 1 (a section whose pages are made again starts its
+    // child report again each time), and a child report that starts again on every page of its
+    // parent (in a page footer, say) makes the same first page each time, and would else be
+    // stopped as stalled after a few of them, or a few prints.
     m_watchedPage = 0;
     m_watchedFingerprint.clear();
     m_stalledPages = 0;
@@ -648,8 +651,12 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         for (int i = commandsBefore; i < Page()->GetDrawCommandCount(); ++i)
             m_commandBands.insert(Page()->GetDrawCommand(i), band);
         if (!GetPageHasContent()) {
+            // A group header is part of the page's frame where it is reprinted, not where its
+            // group begins with what it shows: a section after it must not take that page over.
+            auto *groupHeader = dynamic_cast<TppGroupHeaderBand *>(band);
+            const bool reprinted = groupReprintsOnPage(band) && !(groupHeader && groupHeader->PrintedForBreak());
             const bool frame = aList == blPageStyle || aList == blHeader || aList == blTitle ||
-                               aList == blColumnHeader || (aList == blGroupHeader && groupReprintsOnPage(band));
+                               aList == blColumnHeader || (aList == blGroupHeader && reprinted);
             if (!frame)
                 SetPageHasContent(true);
         }

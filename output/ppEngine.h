@@ -176,7 +176,7 @@ private:
     /// After a page: stops the run when the page and the pages before it left everything where it
     /// was (see generatePages).
     void watchForStall();
-    /// Forgets the pages watched so far: what comes next is the first page watched.
+    /// Starts watching pages for a stall afresh: nothing watched, nothing counted.
     void restartStallWatch();
     void generatePage();
     void pageTop();

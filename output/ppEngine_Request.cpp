@@ -91,8 +91,19 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
     // no-records flag of a pipeline without records, so that the next print of the run would take
     // the report for one with data.
     auto wasOpen = [](TppDataPipeline *aPipeline) { return aPipeline && aPipeline->GetActive() ? aPipeline : nullptr; };
+    // A child report's pipeline that no report around it traverses is the child's alone: its next
+    // page continues where this one ends, so it is not put back. Put back after every page of a
+    // long section, it would read its records again twice a page once past its first window.
+    auto theReportsAround = [report](TppDataPipeline *aPipeline) {
+        if (!report->PrintingAsSubReport())
+            return aPipeline;
+        for (TppCustomReport *around = report->ParentReport(); around; around = around->ParentReport())
+            if (around->DataPipeline() == aPipeline)
+                return aPipeline;
+        return static_cast<TppDataPipeline *>(nullptr);
+    };
     // Held while the request runs: one freed meanwhile is forgotten, not put back.
-    m_requestPipelines = {wasOpen(master), wasOpen(detail)};
+    m_requestPipelines = {wasOpen(theReportsAround(master)), wasOpen(theReportsAround(detail))};
     holdPipeline(master);
     holdPipeline(detail);
     // Whatever happens, the pipelines go back where the caller had them and the noted bookmarks

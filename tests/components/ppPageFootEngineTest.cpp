@@ -23,6 +23,7 @@
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -298,6 +299,100 @@ TEST_P(KeptTogetherRegions, EndWithEachOfTheirLabelsPrintedOnce)
     EXPECT_EQ(printed.count(QStringLiteral("RegionFoot")), 1) << printed.toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(PageFoot, KeptTogetherRegions, ::testing::ValuesIn(kKeptTogetherRegions),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+
+// ---- mail-merged rich text over pages ------------------------------------------------------------------
+
+// A mail-merged rich text of thirty lines, each naming its record ("Row <id> line n"), runs over two
+// pages for each of two records: every part prints the record it belongs to, whichever part of
+// the text it is.
+TEST_F(PageFoot, AMailMergedRichTextOverPagesPrintsEachRecordsValueOnEveryPart)
+{
+    useRows(2);
+    auto *detail = addBand<TppDetailBand>(4000, phDynamic);
+    auto *rich = vcl::make<TppRichText>(form);
+    vcl::StringList lines;
+    for (int i = 0; i < 30; ++i)
+        lines.add(QStringLiteral("Row <id> line %1").arg(i));
+    rich->SetLines(lines);
+    rich->SetMailMerge(true);
+    rich->SetBand(detail);
+    rich->SetmmBounds(0, 0, 80000, 4000);
+    rich->SetStretch(true);
+    ASSERT_TRUE(printAll()) << "the run never ended";
+    const QStringList printed = printedText();
+    ASSERT_GE(printed.size(), 3) << printed.join(u'|').toStdString();
+    QStringList read;
+    for (const QString &page : printed)
+        for (auto it = QRegularExpression(QStringLiteral("Row (\\S+) line (\\d+)")).globalMatch(page); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            read << m.captured(1) + u':' + m.captured(2);
+        }
+    QStringList expected;
+    for (int row = 1; row <= 2; ++row)
+        for (int i = 0; i < 30; ++i)
+            expected << QStringLiteral("%1:%2").arg(row).arg(i);
+    EXPECT_EQ(read, expected) << printed.join(u'|').toStdString();
+}
+
+// ---- static bands taller than the page body ----------------------------------------------------------
+
+/// Three records of a static detail band that no page holds: one record a page, each cut at the
+/// page bottom, as a band that never fits prints; never the three on one page over each other.
+struct TallStaticBandCase
+{
+    const char *name;
+    /// A page header of this height above the detail band (0: none).
+    int header;
+    int band;
+    /// The band holds a stretching region kept together, 49 mm high, with labels at its top and
+    /// foot; else a label at its top and one at 86 mm.
+    bool keptTogetherRegion;
+    const char *page;
+};
+const TallStaticBandCase kTallStaticBands[] = {
+    {"OneMillimetreTallerThanTheBody", 0, 91000, false, "Top@5..9 Low@91..95"},
+    {"FiveMillimetresTallerThanTheBody", 0, 95000, false, "Top@5..9 Low@91..95"},
+    {"HoldingAKeptTogetherRegionBelowAHeader", 45000, 50000, true,
+     "Header@5..9 Shape@50..94 RegionTop@50..54 RegionFoot@94..98"},
+};
+class TallStaticBands : public PageFoot, public ::testing::WithParamInterface<TallStaticBandCase> {};
+
+TEST_P(TallStaticBands, PrintOneRecordAPageCutAtThePageBottom)
+{
+    const TallStaticBandCase &c = GetParam();
+    useRows(3);
+    // The designer refuses a static band taller than the page: the page shrinks after the layout.
+    testsupport::setPage(report, kPage, 2 * kPage, kMargin);
+    if (c.header > 0)
+        addLabel(addBand<TppHeaderBand>(c.header), QStringLiteral("Header"), 0);
+    auto *detail = addBand<TppDetailBand>(c.band);
+    if (c.keptTogetherRegion) {
+        auto *region = vcl::make<TppRegion>(form);
+        region->SetBand(detail);
+        region->SetmmBounds(0, 0, 80000, 49000);
+        region->SetStretch(true);
+        region->SetKeepTogether(true);
+        addLabel(detail, QStringLiteral("RegionTop"), 0)->SetRegion(region);
+        addLabel(detail, QStringLiteral("RegionFoot"), 44000)->SetRegion(region);
+        // A stretching region makes its band grow: the band keeps its height as a template may
+        // store it.
+        detail->SetPrintHeight(phStatic);
+    } else {
+        addLabel(detail, QStringLiteral("Top"), 0);
+        addLabel(detail, QStringLiteral("Low"), 86000);
+    }
+    testsupport::setPage(report, kPage, kPage, kMargin);
+    ASSERT_TRUE(printAll()) << "the run never ended: " << pages.mid(0, 5).join(u'|').toStdString();
+    const QString page = QString::fromUtf8(c.page);
+    EXPECT_EQ(pages, QStringList({QStringLiteral("1:") + page, QStringLiteral("2:") + page, QStringLiteral("3:") + page}));
+    const QStringList printed = printedText();
+    EXPECT_EQ(printed.size(), 3) << printed.join(u'|').toStdString();
+    const QString label = c.keptTogetherRegion ? QStringLiteral("RegionFoot") : QStringLiteral("Low");
+    EXPECT_EQ(printed.join(u' ').count(label), 3) << printed.join(u'|').toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(PageFoot, TallStaticBands, ::testing::ValuesIn(kTallStaticBands),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -5,6 +5,7 @@
 // memo over pages and two columns and a region that stretches with its memo; keep-together giving
 // up a page, and sections printed as print jobs of their own.
 #include "components/ppCtrls.h"
+#include "components/ppCtrls_Graphic.h"
 #include "components/ppMemo.h"
 #include "components/ppRegion.h"
 #include "components/ppSubRpt.h"
@@ -198,6 +199,14 @@ protected:
         EXPECT_FALSE(watchdog.fired()) << "the run never ended";
         return message;
     }
+    /// Prints the whole report as printAll does, under a watchdog: false when the run had not
+    /// ended after aSeconds.
+    bool endsWithin(int aSeconds)
+    {
+        const testsupport::RunWatchdog watchdog(report->Engine(), aSeconds * 1000);
+        printAll();
+        return !watchdog.fired();
+    }
     /// Prints the report to the PDF printer and answers the text of each printed page.
     QStringList printedPages() { return testsupport::printedPdfPages(report); }
     /// A label reading aCaption on aBand, or with aPipeline a DB text of its customer_id.
@@ -234,6 +243,18 @@ protected:
         case SectionBand::GroupFooter:
             break;
         }
+        const CustomerGroup group = customerGroup(aCustomers);
+        return aKind == SectionBand::GroupHeader ? static_cast<TppBand *>(group.header) : group.footer;
+    }
+    struct CustomerGroup
+    {
+        TppGroup *group;
+        TppGroupHeaderBand *header;
+        TppGroupFooterBand *footer;
+    };
+    /// A group of the report on aCustomers' customer_id with its header and footer band.
+    CustomerGroup customerGroup(TppDBPipeline *aCustomers)
+    {
         auto *group = vcl::make<TppGroup>(form);
         group->SetReport(report);
         group->SetDataPipeline(aCustomers);
@@ -242,7 +263,7 @@ protected:
         header->SetGroup(group);
         auto *footer = vcl::make<TppGroupFooterBand>(form);
         footer->SetGroup(group);
-        return aKind == SectionBand::GroupHeader ? static_cast<TppBand *>(header) : footer;
+        return {group, header, footer};
     }
     /// A text on aBand that prints the page number ("页数：当前页 n", with "/ count" for vtPageSetDesc).
     TppSystemVariable *pageNumberText(TppBand *aBand, TppVarType aType = vtPageNoDesc)
@@ -390,6 +411,28 @@ TEST_P(StandingDetails, StopTheRunNamingTheDetailBand)
 }
 INSTANTIATE_TEST_SUITE_P(SubReportRun, StandingDetails, ::testing::ValuesIn(kStandingDetails),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// A child subreport that stops 3.89 in down every page and keeps 3.48 in below itself has 0.41 in
+// of a page: no order row of 10 mm ever fits. A shape reprinted above every continuation of the
+// band places something on each page, yet the subreport never goes on: the run stops.
+TEST_F(SubReportRun, ASubreportThatNoPageGivesRoomStopsTheRunBesideAReprintedShape)
+{
+    const auto [customers, orders] = customersAndTheirOrders();
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), kBand, customers, QStringLiteral("customer_id"));
+    detail->setName(QStringLiteral("ppDetail"));
+    detail->SetPrintHeight(phDynamic);
+    auto *shape = vcl::make<TppShape>(form);
+    shape->SetBand(detail);
+    shape->SetmmBounds(0, 0, 90000, 5000);
+    shape->SetReprintOnOverFlow(true);
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders);
+    sub->SetmmTop(5000);
+    sub->SetmmBottomOffset(88392);
+    sub->SetmmStopPosition(98806);
+    addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), kBand, orders, QStringLiteral("order_id"));
+    EXPECT_EQ(stoppedRunMessage(10), QStringLiteral("带区Detail在页面上永远放不下：报表在第3页后停止."));
+    EXPECT_FALSE(report->Engine()->Busy());
+}
 
 } // namespace
 
@@ -628,6 +671,33 @@ TEST_P(UnderAPageStyle, SectionsStartOnTheFirstPage)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, UnderAPageStyle, ::testing::Bool(),
                          [](const auto &i) { return std::string(i.param ? "WithPageStyle" : "Plain"); });
 
+/// A child subreport in the page style listing thirty rows of 10 mm, more than a page holds, behind
+/// a list of three customers: the page style lies behind its page and always fits, so its
+/// subreport shows the rows the page holds, the customers print over it, and the report ends.
+TEST_F(SubReportRun, AChildSubreportInThePageStyleShowsTheRowsItsPageHolds)
+{
+    TppBand *detail = customerList(3);
+    addText(detail, QStringLiteral("CUST"), 50000, 0);
+    addText(detail, QString(), 63000, 0, customers());
+    TppBand *style = addBand<TppPageStyle>(report, QStringLiteral("PS"), 20000);
+    TppDBPipeline *rows = pipeline(QStringLiteral("plRows"),
+                                   QStringLiteral("select * from customers where customer_id <= 30 order by customer_id"));
+    TppSubReport *sub = addSubReport(style, QStringLiteral("ppRows"), rows);
+    TppBand *rowBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("R#"), kBand, rows, QStringLiteral("customer_id"));
+    addText(rowBand, QStringLiteral("ROW"), 0, 0);
+    addText(rowBand, QString(), 13000, 0, rows);
+    ASSERT_TRUE(endsWithin(10)) << "the run never ended: " << pages.mid(0, 5).join(u'|').toStdString();
+    const QStringList printed = printedPages();
+    ASSERT_EQ(printed.size(), 1) << printed.join(u'|').left(300).toStdString();
+    QStringList read;
+    for (auto it = QRegularExpression(QStringLiteral("(CUST|ROW)\\s+(\\d+)")).globalMatch(printed.first()); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        read << m.captured(1) + u' ' + m.captured(2);
+    }
+    EXPECT_EQ(read, (QStringList{"ROW 1", "CUST 1", "ROW 2", "CUST 2", "ROW 3", "CUST 3", "ROW 4", "ROW 5", "ROW 6",
+                                 "ROW 7", "ROW 8", "ROW 9"}));
+}
+
 TEST_F(SubReportRun, AFixedSubreportShowsTheFirstPageOfItsChildInItsRectangle)
 {
     const auto [customers, orders] = customersAndTheirOrders();
@@ -678,16 +748,9 @@ TEST_F(SubReportRun, ASectionCarryingTheReportsPageNumbersCountsWithTheGroupThat
     // Each customer's group starts a new page and restarts the page numbers; its orders print
     // as a section of two pages that carries the report's numbers: 1/2 and 2/2 per customer.
     const auto [customers, orders] = customersAndTheirOrders();
-    auto *group = vcl::make<TppGroup>(form);
-    group->SetReport(report);
-    group->SetDataPipeline(customers);
-    group->SetBreakName(QStringLiteral("customer_id"));
+    TppGroup *group = customerGroup(customers).group;
     group->SetNewPage(true);
     group->SetResetPageNo(true);
-    auto *groupHeader = vcl::make<TppGroupHeaderBand>(form);
-    groupHeader->SetGroup(group);
-    auto *groupFooter = vcl::make<TppGroupFooterBand>(form);
-    groupFooter->SetGroup(group);
     report->SetPassSetting(psTwoPass);
     auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
     TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
@@ -713,6 +776,83 @@ TEST_F(SubReportRun, ASectionCarryingTheReportsPageNumbersCountsWithTheGroupThat
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_TRUE(printed[i].contains(expected[i])) << i + 1 << ": " << printed[i].toStdString();
 }
+
+// Each customer's group starts a new page and restarts the page numbers of a report counted in a
+// first pass; the customer's orders print as a section of their own numbers. The report's pages
+// around the sections have its page header and footer, and each is numbered within its group.
+class SectionsInNumberedGroups : public SubReportRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SectionsInNumberedGroups, ThePagesAroundThemHaveTheirBandsAndNumbers)
+{
+    const auto [customers, orders] = customersAndTheirOrders();
+    report->SetPassSetting(psTwoPass);
+    const CustomerGroup group = customerGroup(customers);
+    group.group->SetReprintOnSubsequentPage(GetParam());
+    group.group->SetNewPage(true);
+    group.group->SetResetPageNo(true);
+    group.header->SetmmHeight(5000);
+    addText(group.header, QStringLiteral("GROUP"), 0, 0);
+    group.footer->SetmmHeight(5000);
+    addText(group.footer, QStringLiteral("TOTAL"), 0, 0);
+    addText(addBand<TppHeaderBand>(report, QStringLiteral("H"), 5000), QStringLiteral("HEAD"), 0, 0);
+    TppBand *footer = addBand<TppFooterBand>(report, QStringLiteral("F"), 5000);
+    addText(footer, QStringLiteral("FOOT"), 0, 0);
+    pageNumberText(footer, vtPageSetDesc)->SetmmLeft(20000);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
+    setPage(sub->Report());
+    TppBand *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), kBand, orders, QStringLiteral("order_id"));
+    addText(orderBand, QStringLiteral("ORDER"), 0, 0);
+
+    ASSERT_TRUE(endsWithin(30)) << "the run never ended";
+    const QStringList printed = printedPages();
+    // Per customer: the page of its group header, two pages of orders numbered by the section, the
+    // page of its footer (with the header reprinted where the group asks for it). The report's own
+    // pages are numbered among the four pages of the group.
+    QStringList read;
+    for (const QString &text : printed) {
+        const QString page = text.simplified();
+        if (page.contains(QStringLiteral("ORDER")))
+            read << QStringLiteral("orders");
+        else
+            read << page;
+    }
+    const QStringList customer = {QStringLiteral("HEAD GROUP FOOT 页数：当前页 1 / 4"), QStringLiteral("orders"),
+                                  QStringLiteral("orders"),
+                                  GetParam() ? QStringLiteral("HEAD GROUP TOTAL FOOT 页数：当前页 4 / 4")
+                                             : QStringLiteral("HEAD TOTAL FOOT 页数：当前页 4 / 4")};
+    EXPECT_EQ(read, customer + customer) << printed.join(u'|').simplified().toStdString() << "\n"
+                                         << pages.join(u'|').toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionsInNumberedGroups, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "HeaderReprinted" : "HeaderOnce"); });
+
+/// A child subreport listing four customers in the page footer of a list of twelve, on a pipeline
+/// of its own: printed again and again without a change, every print gives the same pages.
+class ChildInThePageFooter : public SubReportRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChildInThePageFooter, PrintsTheSamePagesEveryTime)
+{
+    TppBand *detail = customerList(12);
+    addText(detail, QStringLiteral("CUST"), 0, 0);
+    TppBand *footer = addBand<TppFooterBand>(report, QStringLiteral("F"), 25000);
+    TppDBPipeline *rows =
+        pipeline(QStringLiteral("plRows"), QStringLiteral("select * from customers where customer_id <= 4 order by customer_id"));
+    TppSubReport *sub = addSubReport(footer, QStringLiteral("ppRows"), rows);
+    // The print makes the child report's bands when the test leaves it none, as for a subreport
+    // placed in the designer and never opened.
+    if (GetParam()) {
+        TppBand *rowBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("R#"), 5000, rows, QStringLiteral("customer_id"));
+        rowBand->setName(QStringLiteral("c3det"));
+        addText(rowBand, QStringLiteral("ROW"), 0, 0);
+    }
+    const QStringList first = printedPages();
+    ASSERT_FALSE(first.isEmpty());
+    for (int print = 2; print <= 5; ++print)
+        EXPECT_EQ(printedPages(), first) << "print " << print;
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, ChildInThePageFooter, ::testing::Bool(),
+                         [](const auto &i) { return std::string(i.param ? "ItsBandsMadeByTheUser" : "ItsBandsMadeByThePrint"); });
 
 /// A count of each customer's orders in the child report's summary, computed as the orders'
 /// pipeline traverses them, printed inside the customer's band or as a section; either way the
@@ -982,9 +1122,14 @@ struct LongSectionCase
     /// The section lists the report's own records.
     bool reportsPipeline;
     TppPassSettingType passes;
+    /// "AFTER" is placed below the section; else nothing follows it on its band.
+    bool after = true;
 };
 const LongSectionCase kLongSections[] = {
     {"Title", SectionBand::Title, false, false, psOnePass},
+    // The report's first record follows on a page of its own, not low on the section's last page.
+    {"TitleWithNothingBelowIt", SectionBand::Title, false, false, psOnePass, false},
+    {"TitleWithPageBandsAndNothingBelowItTwoPasses", SectionBand::Title, true, false, psTwoPass, false},
     {"TitleOnTheReportsPipeline", SectionBand::Title, false, true, psOnePass},
     {"TitleWithPageBandsTwoPasses", SectionBand::Title, true, false, psTwoPass},
     {"Summary", SectionBand::Summary, false, false, psOnePass},
@@ -1011,7 +1156,8 @@ TEST_P(LongSection, PrintsAllItsPagesAndItsBandGoesOn)
                                                                                      .arg(kRows));
     TppSubReport *sub = addSubReport(band, QStringLiteral("ppRows"), rows, pbSection);
     sub->SetmmTop(5000);
-    addText(band, QStringLiteral("AFTER"), 0, 12000);
+    if (c.after)
+        addText(band, QStringLiteral("AFTER"), 0, 12000);
     setPage(sub->Report());
     TppBand *rowBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("R#"), kBand, rows, QStringLiteral("customer_id"));
     addText(rowBand, QStringLiteral("ROW"), 0, 0);
@@ -1023,7 +1169,8 @@ TEST_P(LongSection, PrintsAllItsPagesAndItsBandGoesOn)
     QStringList section;
     for (int row = 1; row <= kRows; ++row)
         section << QStringLiteral("ROW %1").arg(row);
-    section << QStringLiteral("AFTER");
+    if (c.after)
+        section << QStringLiteral("AFTER");
     QStringList expected;
     if (c.band == SectionBand::Title)
         expected << section;
@@ -1051,7 +1198,7 @@ TEST_P(LongSection, PrintsAllItsPagesAndItsBandGoesOn)
                 << page.simplified().toStdString();
         }
     }
-    const int sections = int(expected.count(QStringLiteral("AFTER")));
+    const int sections = int(expected.count(QStringLiteral("ROW 1")));
     EXPECT_EQ(sectionPages, sections * (c.pageBands ? 8 : 7)) << printed.join(QStringLiteral(" | ")).simplified().toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(SubReportRun, LongSection, ::testing::ValuesIn(kLongSections),
