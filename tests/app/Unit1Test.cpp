@@ -20,6 +20,7 @@
 #include "output/ppPrnDev.h"
 #include "designer/ppDataSettings.h"
 #include "designer/ppEndUsr.h"
+#include "designer/ppTmplDlg.h"
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBGrid.h"
@@ -48,6 +49,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringEncoder>
@@ -162,6 +164,24 @@ protected:
                 ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
         }
         QSqlDatabase::removeDatabase("fixture");
+        writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(file));
+    }
+    /// A copy of the bundled sample database (folnex.db) in the window's program folder, changed by
+    /// `statements`, named by its sql.udl; the bundled one beside the program stays as it is.
+    void useSampleCopy(const QStringList &statements = {})
+    {
+        const QString file = folder.filePath("folnex.db");
+        ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/folnex.db", file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "sample-copy");
+            db.setDatabaseName(file);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            for (const QString &sql : statements)
+                ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase("sample-copy");
         writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(file));
     }
     void writeUdl(const QString &init)
@@ -749,18 +769,8 @@ class SampleDesign : public MainWindow, public ::testing::WithParamInterface<int
 TEST_P(SampleDesign, TheReadErrorDialogDecides)
 {
     const int answer = GetParam();
-    ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/folnex.db", folder.filePath("folnex.db")));
-    QFile::setPermissions(folder.filePath("folnex.db"), QFile::ReadOwner | QFile::WriteOwner);
-    writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(folder.filePath("folnex.db")));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture3");
-        db.setDatabaseName(folder.filePath("folnex.db"));
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec("UPDATE report_formats SET format_body = replace(format_body, ': TppSystemVariable', "
-                           "': TppUnknownVariable') WHERE id = 1"));
-    }
-    QSqlDatabase::removeDatabase("fixture3");
+    ASSERT_NO_FATAL_FAILURE(useSampleCopy({"UPDATE report_formats SET format_body = replace(format_body, "
+                                           "': TppSystemVariable', ': TppUnknownVariable') WHERE id = 1"}));
     TemplateErrorAnswers readErrors(answer);
     const QStringList &errorDialogs = readErrors.asked;
     form->Button2->click();
@@ -1041,7 +1051,7 @@ TEST_F(MainWindow, SavingALayoutAnotherInstanceSavedMeanwhileSaysSoAndKeepsTheir
     form->Button4->click();
     ASSERT_EQ(designerShows.size(), 1);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
-    EXPECT_EQ(errors, QStringList{QStringLiteral("无法为更新定位行. 一些值可能已在最后一次读取后被更改.")});
+    EXPECT_EQ(errors, QStringList{QStringLiteral("报表没有保存到数据库:\n无法为更新定位行. 一些值可能已在最后一次读取后被更改.")});
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
         db.setDatabaseName(folder.filePath("folnex.db"));
@@ -1466,5 +1476,48 @@ INSTANTIATE_TEST_SUITE_P(
                             1000}),
     [](const auto &i) { return std::string(i.param.test); });
 
-} // namespace
+// ---- saving into the database: a row the database refuses
 
+TEST_F(MainWindow, ARowTheDatabaseRefusesSaysTheReportWasNotSavedAndWhy)
+{
+    // A table of layouts by customer, whose rows must name their customer.
+    ASSERT_NO_FATAL_FAILURE(useSampleCopy(
+        {"CREATE TABLE customer_layouts (id INTEGER PRIMARY KEY, customer_name VARCHAR(40) NOT NULL, "
+         "format_name VARCHAR(40), format_body TEXT)",
+         QStringLiteral("INSERT INTO customer_layouts (customer_name, format_name, format_body) SELECT 'Acme', "
+                        "format_name, format_body FROM report_formats WHERE format_name = '格式清单'")}));
+    onDesignerShown = [&](TppDesignerWindow *window) {
+        QTimer::singleShot(0, window, [&, window] {
+            // 文件 > 另存为: the template dialog, once it is up, takes the new name typed, and Return.
+            QTimer answer;
+            answer.setInterval(10);
+            QObject::connect(&answer, &QTimer::timeout, [&answer] {
+                TppTemplateDialog *dialog = nullptr;
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *d = dynamic_cast<TppTemplateDialog *>(w); d && d->isVisible())
+                        dialog = d;
+                if (!dialog)
+                    return;
+                answer.stop();
+                QTest::keyClick(dialog->edtTemplateName(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(dialog->edtTemplateName(), QStringLiteral("Acme invoices"));
+                QTest::keyClick(dialog->edtTemplateName(), Qt::Key_Return);
+            });
+            answer.start();
+            chooseDesignerMenuItem(window, "mniFile", "mniFileSaveAs");
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(answer.isActive()) << "the template dialog came up";
+        });
+    };
+    form->Button2->click();
+    connectAndOpen("customer_layouts");
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    form->Button4->click();
+    ASSERT_EQ(designerShows.size(), 1);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("报表没有保存到数据库:\nNOT NULL constraint failed: customer_layouts.customer_name.")});
+    EXPECT_EQ(form->ADOQuery1->recordCount(), 1) << "no row was added";
+    EXPECT_NE(form->ADOQuery1->state(), vcl::db::dsInsert) << "the refused row is dropped";
+}
+
+} // namespace
