@@ -19,6 +19,7 @@
 #include "output/ppDrwCmd.h"
 #include "output/ppPrnDev.h"
 #include "designer/ppDataSettings.h"
+#include "designer/ppDsgnCt.h"
 #include "designer/ppEndUsr.h"
 #include "designer/ppTmplDlg.h"
 #include "platform/vcl/AnsiCodec.h"
@@ -1476,7 +1477,28 @@ INSTANTIATE_TEST_SUITE_P(
                             1000}),
     [](const auto &i) { return std::string(i.param.test); });
 
-// ---- saving into the database: a row the database refuses
+// ---- saving into the database: a row the database refuses, a connection lost on the way
+
+/// What a user does to the sample's layout "格式清单" in the shown designer: a drag moves its
+/// title label one inch to the left. Answers the label's new left edge (thousandths of a mm).
+int moveTheTitleLabel(TppDesignerWindow *window, vcl::Component *owner)
+{
+    auto *label = dynamic_cast<TppLabel *>(owner->findComponent(QStringLiteral("ppLabel1")));
+    auto *control = label ? dynamic_cast<TppDesignControl *>(label->DesignControl()) : nullptr;
+    EXPECT_NE(control, nullptr);
+    if (!control)
+        return 0;
+    // No event loop runs before the drag: the window was shown, and the fixture's close waits.
+    const QPoint from(5, 5);
+    const QPoint to = from - QPoint(96, 0);
+    QTest::mouseClick(control, Qt::LeftButton, {}, from);
+    QTest::mousePress(control, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(control, from + (to - from) * step / 4);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+    return label->mmLeft();
+}
 
 TEST_F(MainWindow, ARowTheDatabaseRefusesSaysTheReportWasNotSavedAndWhy)
 {
@@ -1519,5 +1541,130 @@ TEST_F(MainWindow, ARowTheDatabaseRefusesSaysTheReportWasNotSavedAndWhy)
     EXPECT_EQ(form->ADOQuery1->recordCount(), 1) << "no row was added";
     EXPECT_NE(form->ADOQuery1->state(), vcl::db::dsInsert) << "the refused row is dropped";
 }
+
+/// The throw-away PostgreSQL server of the suite's own, which its cases stop, start again and end
+/// the connections of, while the designer has a row's layout open.
+class LostConnection : public MainWindow
+{
+protected:
+    static void SetUpTestSuite() { server = new testsupport::OwnPostgresServer; }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        if (!server->isRunning())
+            GTEST_SKIP() << "no PostgreSQL test server (./test.sh starts one)";
+        {
+            QSqlDatabase sample = QSqlDatabase::addDatabase("QSQLITE", "lost-connection-sample");
+            sample.setDatabaseName(testsupport::binDir() + "/folnex.db");
+            ASSERT_TRUE(sample.open());
+            QSqlQuery q(sample);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT format_body FROM report_formats WHERE format_name = '格式清单'")) &&
+                        q.next());
+            layout = q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase("lost-connection-sample");
+        ASSERT_TRUE(server->exec({"DROP TABLE IF EXISTS report_formats",
+                                  "CREATE TABLE report_formats (id SERIAL PRIMARY KEY, format_name VARCHAR(40) NOT NULL, "
+                                  "format_body TEXT)"}));
+        ASSERT_TRUE(server->exec({QStringLiteral("INSERT INTO report_formats (format_name, format_body) VALUES ('格式清单', ?)")},
+                                 {layout}));
+        writeUdl(server->initString());
+    }
+    /// The row's layout as the server holds it.
+    QString stored()
+    {
+        return server->scalar(QStringLiteral("SELECT format_body FROM report_formats WHERE format_name = '格式清单'"))
+            .toString();
+    }
+
+    static testsupport::OwnPostgresServer *server;
+    QString layout;
+};
+
+testsupport::OwnPostgresServer *LostConnection::server = nullptr;
+
+/// What happens to the server between the edit and the saves (文件 > 保存), how many saves fail
+/// meanwhile, and what happens before the last one, which goes through.
+struct LostConnectionCase
+{
+    const char *name;
+    std::function<void(testsupport::OwnPostgresServer *)> beforeFirstSave;
+    std::function<void(testsupport::OwnPostgresServer *)> beforeLastSave;
+    int failedSaves;
+};
+
+const QString kConnectionLost = QStringLiteral("报表没有保存到数据库:\n与数据库的连接已断开. 下一次操作时将重新连接.");
+const QString kReconnectFailed = QStringLiteral("报表没有保存到数据库:\n与数据库的连接已断开, 重新连接没有成功:\n");
+
+const LostConnectionCase kLostConnections[] = {
+    {"ServerRestarted",
+     [](testsupport::OwnPostgresServer *s) {
+         ASSERT_TRUE(s->stop());
+         ASSERT_TRUE(s->start());
+     },
+     nullptr, 1},
+    {"ConnectionEndedByTheServer", [](testsupport::OwnPostgresServer *s) { ASSERT_TRUE(s->endConnections()); }, nullptr,
+     1},
+    {"ServerStillDownAtTheNextSave", [](testsupport::OwnPostgresServer *s) { ASSERT_TRUE(s->stop()); },
+     [](testsupport::OwnPostgresServer *s) { ASSERT_TRUE(s->start()); }, 2},
+};
+
+class LostConnectionSave : public LostConnection, public ::testing::WithParamInterface<LostConnectionCase>
+{
+};
+
+TEST_P(LostConnectionSave, SaysSoOpensItAgainAndSavesTheEditOnceTheServerAnswers)
+{
+    const LostConnectionCase &c = GetParam();
+    int movedTo = 0;
+    bool modifiedAfterFailures = false;
+    bool modifiedAtTheEnd = true;
+    onDesignerShown = [&](TppDesignerWindow *window) {
+        QTimer::singleShot(0, window, [&, window] {
+            movedTo = moveTheTitleLabel(window, form);
+            c.beforeFirstSave(server);
+            for (int i = 0; i < c.failedSaves; ++i)
+                chooseDesignerMenuItem(window, "mniFile", "mniFileSave");
+            auto *report = dynamic_cast<TppReport *>(form->findComponent("ppReport1"));
+            modifiedAfterFailures = report && report->Modified();
+            if (c.beforeLastSave)
+                c.beforeLastSave(server);
+            chooseDesignerMenuItem(window, "mniFile", "mniFileSave");
+            modifiedAtTheEnd = report && report->Modified();
+            // A report left unsaved would keep the designer open for the question to save it.
+            if (report)
+                report->SetModified(false);
+            window->closeForm();
+        });
+    };
+    form->Button2->click();
+    connectAndOpen("report_formats");
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    form->Button4->click();
+    ASSERT_EQ(designerShows.size(), 1);
+    ASSERT_NE(movedTo, 0);
+    ASSERT_NE(movedTo, 63500) << "the drag moved the label";
+    EXPECT_EQ(errors.size(), c.failedSaves) << errors.join(u'|').toStdString();
+    ASSERT_GE(errors.size(), 1);
+    EXPECT_EQ(errors[0], kConnectionLost);
+    if (c.failedSaves == 2 && errors.size() >= 2) {
+        EXPECT_TRUE(errors[1].startsWith(kReconnectFailed)) << errors[1].toStdString();
+    }
+    EXPECT_TRUE(modifiedAfterFailures) << "the edit stays in the designer";
+    EXPECT_FALSE(modifiedAtTheEnd) << "the last save went through";
+    const QString body = stored();
+    EXPECT_TRUE(body.contains(QStringLiteral("mmLeft = %1\r\n").arg(movedTo))) << body.toStdString();
+    EXPECT_TRUE(form->ADOQuery1->active());
+    EXPECT_TRUE(form->ADOQuery1->canModify()) << "the dataset is not left read-only";
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, LostConnectionSave, ::testing::ValuesIn(kLostConnections),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace
