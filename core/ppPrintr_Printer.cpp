@@ -252,8 +252,12 @@ void TppCustomPrinter::NewPage()
         m_devModePending = false;
     }
     QPainter *painter = m_context->startPage();
-    if (!painter)
-        throw EPrintError(QStringLiteral("The printer %1 cannot start a page.").arg(GetPrinterName()));
+    if (!painter) {
+        // A printer that writes a file says which file and why, as the file devices do.
+        const QString fileError = m_context->fileError();
+        throw EPrintError(fileError.isEmpty() ? QStringLiteral("The printer %1 cannot start a page.").arg(GetPrinterName())
+                                              : fileError);
+    }
     m_pagePainter = painter;
     m_pageOpen = true;
     ++m_pageCount;
@@ -281,10 +285,14 @@ void TppCustomPrinter::EndDoc()
     if (m_canvas)
         m_canvas->releaseDevice();
     const QString failure = m_context ? m_context->endDoc() : QString();
+    const QString fileError = m_context ? m_context->fileError() : QString();
     m_printing = false;
     m_pageOpen = false;
     m_pageCount = 0;
     releaseDC();
+    // A file that could not be written is named with its cause, as the file devices name theirs.
+    if (!fileError.isEmpty())
+        throw EPrintError(fileError);
     // A job the printing system did not take is lost: the user must hear of it, with its reason.
     if (!failure.isEmpty())
         throw EPrintError(ppLoadStrFmt(kJobRefusedText, {GetPrinterName(), failure},

@@ -10,6 +10,7 @@
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/DB.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Filer.h"
@@ -21,6 +22,10 @@
 #include <QFileInfo>
 
 #include <cerrno>
+
+namespace {
+constexpr int kNotSavedToDatabaseText = 2732; // "报表没有保存到数据库:\n<message>"
+} // namespace
 
 VCL_DEFINE_CLASS(TppTemplateDBSettings)
 VCL_DEFINE_CLASS(TppCustomTemplate)
@@ -671,7 +676,15 @@ void TppTemplate::SaveToDatabase()
             }
         }
         AfterSave(false);
-        throw;
+        try {
+            throw;
+        } catch (const vcl::db::EDatabaseError &e) {
+            // The database's own words (a constraint the row breaks, a lost connection) say why;
+            // the user also reads that the report was not saved, as the connection test says that
+            // it failed.
+            throw ETemplateSaveError(
+                ppLoadStrFmt(kNotSavedToDatabaseText, {e.message()}, {QStringLiteral("<message>")}));
+        }
     }
     AfterSave(true);
 }

@@ -26,6 +26,7 @@ namespace {
 const QString kTextFilter = QStringLiteral("Text files|*.TXT|All files|*.*");
 // Asked before a file chosen in the print dialog replaces one that exists.
 constexpr int kReplaceFileText = 2010;
+constexpr int kNoPageOfTheReportText = 2731; // "所输入的页码中没有本报表的页."
 
 QString cannotOpen(const QString &aFileName)
 {
@@ -60,6 +61,7 @@ void TppFileDevice::StartJob()
     if (Busy())
         return;
     inherited::StartJob();
+    m_wantedPages = 0;
     ShowProgress(nullptr);
     if (!m_openAtStart)
         return;
@@ -74,6 +76,13 @@ void TppFileDevice::StartJob()
 void TppFileDevice::EndJob()
 {
     inherited::EndJob();
+    // Pages the user named of which the report has none: an existing file is not replaced with
+    // nothing, and the print does not end as if it had written something.
+    if (m_file && m_wantedPages == 0 && PageRequest() && PageRequest()->PageSetting() == psPageList &&
+        !WritesAJobWithoutPages()) {
+        DiscardFile();
+        throw EPrintError(ppLoadStr(kNoPageOfTheReportText));
+    }
     closeFile();
 }
 
@@ -83,6 +92,7 @@ void TppFileDevice::ReceivePage(TppPage *aPage)
     inherited::ReceivePage(aPage);
     if (!PageWanted())
         return;
+    ++m_wantedPages;
     ShowProgress(aPage);
     if (!SkipPage() && m_file) {
         try {

@@ -75,12 +75,16 @@ protected:
     void DiscardFile();
     /// The platform's stream write error: "无法写入文件 \"<file>\": <reason>.".
     static vcl::EWriteError WriteError(const QString &aFileName, const QString &aReason);
+    /// Whether a job whose page list named no page of the report still replaces the file: an
+    /// archive then holds an index of no pages, where a text file would only be emptied.
+    virtual bool WritesAJobWithoutPages() const { return true; }
 
 private:
     void openFile();
     void closeFile();
 
     QString m_fileName;
+    int m_wantedPages = 0;
     bool m_openAtStart = true;
     bool m_confirmOverwrite = false;
     std::unique_ptr<QSaveFile> m_file;
@@ -128,6 +132,7 @@ public:
 
 protected:
     void WritePage(TppPage *aPage) override;
+    bool WritesAJobWithoutPages() const override { return false; }
 
 private:
     void clearLineState();
@@ -177,6 +182,7 @@ public:
 
 protected:
     void WritePage(TppPage *aPage) override;
+    bool WritesAJobWithoutPages() const override { return false; }
 
 private:
 

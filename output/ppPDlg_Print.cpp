@@ -5,6 +5,7 @@
 
 #include "core/ppDevice.h"
 #include "core/ppPrintr.h"
+#include "core/ppProd.h"
 #include "core/ppUtils.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
@@ -32,6 +33,7 @@ constexpr int kClientWidth = 430;
 constexpr int kPanelTop = 282;
 constexpr int kPanelHeight = 92;
 constexpr int kButtonsGap = 8;
+constexpr int kNoPageOfTheReportText = 2731; // "所输入的页码中没有本报表的页."
 
 /// UI text `n`, or the form's own caption while the table has none for it.
 QString uiText(int n, const QString &aFallback)
@@ -576,6 +578,20 @@ void TppPrintDialog::OK()
         ppParsePageList(m_edtPageRange->text(), pages, true);
         if (pages.count() == 0) {
             ShowWarning(ppLoadStr(32));
+            return;
+        }
+        // A list that names no page of the report would print nothing, and to a file it would
+        // replace the file with nothing. Pages count from 1; the last is known once the report has
+        // been made to its end (a preview that reached it, a report that counted its pages).
+        const TppPublisher *publisher = Report() ? Report()->Publisher() : nullptr;
+        const int lastPage = publisher && publisher->LastPageKnown() ? publisher->LastPageNo() : kPPMaxPageNo;
+        bool namesAPage = false;
+        for (int i = 0; i < pages.count() && !namesAPage; ++i) {
+            const int page = pages[i].toInt();
+            namesAPage = page >= 1 && page <= lastPage;
+        }
+        if (!namesAPage) {
+            ShowWarning(ppLoadStr(kNoPageOfTheReportText));
             return;
         }
     }

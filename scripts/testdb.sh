@@ -27,12 +27,27 @@ folionex_start_test_postgres() {
         fi
     fi
     "${run[@]}" "$bin/initdb" -D "$FOLIONEX_PG_DATA/data" -U folionex --auth=trust -E UTF8 >/dev/null || return 1
-    "${run[@]}" "$bin/pg_ctl" -D "$FOLIONEX_PG_DATA/data" -l "$FOLIONEX_PG_DATA/log" -w \
-        -o "-k $FOLIONEX_PG_DIR -c listen_addresses='' -c fsync=off" start >/dev/null || return 1
-    "${run[@]}" "$bin/createdb" -h "$FOLIONEX_PG_DIR" -U folionex folionex_test || return 1
     export FOLIONEX_PG_BIN="$bin"
+    folionex_test_postgres_ctl start || return 1
+    "${run[@]}" "$bin/createdb" -h "$FOLIONEX_PG_DIR" -U folionex folionex_test || return 1
     export FOLIONEX_TEST_PG="host=$FOLIONEX_PG_DIR;user=folionex;dbname=folionex_test"
     echo "PostgreSQL test server on $FOLIONEX_PG_DIR"
+}
+
+# folionex_test_postgres_ctl start|stop: starts the test server on its data folder and socket, or
+# stops it as a restart does (every connection ends), so that a test can see what the program does
+# when its server goes away and comes back.
+folionex_test_postgres_ctl() {
+    local run=()
+    [ "$(id -u)" -eq 0 ] && run=(runuser -u postgres --)
+    case "$1" in
+    start)
+        "${run[@]}" "$FOLIONEX_PG_BIN/pg_ctl" -D "$FOLIONEX_PG_DATA/data" -l "$FOLIONEX_PG_DATA/log" -w \
+            -o "-k $FOLIONEX_PG_DIR -c listen_addresses='' -c fsync=off" start >/dev/null
+        ;;
+    stop) "${run[@]}" "$FOLIONEX_PG_BIN/pg_ctl" -D "$FOLIONEX_PG_DATA/data" -m fast -w stop >/dev/null ;;
+    *) return 1 ;;
+    esac
 }
 
 folionex_stop_test_postgres() {

@@ -29,6 +29,9 @@ namespace vcl::db {
 VCL_EXCEPTION(EDatabaseError, Exception)
 /// A database server took too long to answer a connection attempt.
 VCL_EXCEPTION(EConnectTimeout, EDatabaseError)
+/// The connection to the database server was lost (the server restarted, or ended the connection
+/// as an idle timeout does); the next action opens it again.
+VCL_EXCEPTION(EConnectionLost, EDatabaseError)
 
 /// Field types in the platform's order; the report converts them to its own data types by these
 /// values, so the order never changes.

@@ -1,6 +1,8 @@
 // platform/vcl/Printers.cpp
 #include "platform/vcl/Printers.h"
 
+#include "platform/vcl/Path.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cmath>
 #include <cups/cups.h>
 #include <vector>
@@ -275,19 +278,25 @@ public:
         if (m_lastFile)
             *m_lastFile = file;
         m_pages = 0;
+        m_fileError.clear();
         return true;
     }
     QPainter *startPage() override
     {
+        const QString file = m_printer->outputFileName();
         if (m_pages == 0) {
-            // Beginning the painter starts the first page.
-            if (!m_painter.begin(m_printer.get()))
+            // Beginning the painter starts the first page, and makes the file.
+            if (!m_painter.begin(m_printer.get())) {
+                if (!file.isEmpty())
+                    m_fileError = cannotWriteFile(file, fileErrorText(QFile(file)));
                 return nullptr;
+            }
             // Pictures go to the page as they are: barcodes and logos must not blur into JPEG
             // artefacts on their way into a PDF (the system's printers get PDF from Qt as well).
             m_painter.setRenderHint(QPainter::LosslessImageRendering);
-        } else if (!m_printer->newPage())
+        } else if (fileGone(file) || !m_printer->newPage()) {
             return nullptr;
+        }
         ++m_pages;
         m_caps = capsOf(*m_printer, m_color);
         return &m_painter;
@@ -298,10 +307,13 @@ public:
         const bool painted = m_painter.isActive();
         // The painter's end writes the file: a full disk or a vanished folder shows here.
         const bool written = !painted || m_painter.end();
+        const QString file = m_printer->outputFileName();
         m_pages = 0;
         QString failure;
-        if (!written)
-            failure = QStringLiteral("the print file could not be written");
+        if (!written && !file.isEmpty())
+            m_fileError = cannotWriteFile(file, fileErrorText(QFile(file)));
+        if (!written || (painted && fileGone(file)))
+            failure = m_fileError.isEmpty() ? QStringLiteral("the print file could not be written") : m_fileError;
         else if (painted && !m_jobFile.isEmpty())
             failure = submitCupsJob(*m_printer, m_cupsQueue, m_jobFile);
         removeJobFile();
@@ -322,7 +334,20 @@ public:
         m_caps = capsOf(*m_printer, m_color);
     }
 
+    QString fileError() const override { return m_fileError; }
+
 private:
+    /// Whether the file the pages go to has gone from its place (its folder was removed while the
+    /// job ran): Qt's writer goes on writing into the file it holds open, which nobody can reach,
+    /// and ends without an error. Says why in m_fileError.
+    bool fileGone(const QString &file)
+    {
+        if (file.isEmpty() || QFileInfo::exists(file))
+            return false;
+        m_fileError = cannotWriteFile(file, fileErrorText(ENOENT));
+        return true;
+    }
+
     QString uniquePdfName(const QString &docName) const
     {
         QString base = docName.trimmed();
@@ -357,6 +382,7 @@ private:
     QString *m_lastFile;
     QString m_cupsQueue;
     QString m_jobFile;
+    QString m_fileError;
     int m_pages = 0;
 };
 

@@ -120,6 +120,10 @@ public:
     /// (the file could not be written, the queue refuses jobs ...), empty when it did.
     virtual QString endDoc() = 0;
     virtual void abortDoc() = 0;
+    /// Why the job's output file could not be made or written since startDoc, as the user reads it
+    /// ("无法写入文件 "<file>": <cause>."); empty while it is fine or the job has no file. A failed
+    /// startPage or endDoc of a printer that writes files says it here.
+    virtual QString fileError() const { return QString(); }
     /// New settings for the pages that follow; the caps are read again.
     virtual void reset(const DeviceMode &mode) = 0;
 };

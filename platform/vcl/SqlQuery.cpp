@@ -34,6 +34,14 @@ constexpr qint64 kConnectGraceMs = 1000;
 // The texts of the program's table for the messages a user meets here.
 constexpr int kConnectTimeoutText = 2005;
 constexpr int kCannotLocateText = 2007;
+constexpr int kConnectionLostText = 2733;
+constexpr int kReconnectFailedText = 2734;
+
+QString connectionLostText()
+{
+    return Application::text(kConnectionLostText, {}, {},
+                             QStringLiteral("The connection to the database was lost; the next action opens it again"));
+}
 
 const char kCannotLocate[] =
     "Row cannot be located for updating. Some values may have been changed since it was last read.";
@@ -437,7 +445,8 @@ void SqlConnection::destroy()
 
 void SqlConnection::setConnectionString(const QString &text)
 {
-    if (connected())
+    // Another database: the queries' rows are not its rows, also when the old connection was lost.
+    if (connected() || lost())
         close();
     m_connectionString = text;
 }
@@ -445,6 +454,13 @@ void SqlConnection::setConnectionString(const QString &text)
 bool SqlConnection::connected() const
 {
     return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+bool SqlConnection::lost() const
+{
+    // Only an opened connection keeps its name registered: one that is there and not open has
+    // been lost since (PostgreSQL's driver answers not open once a statement found the server gone).
+    return QSqlDatabase::contains(m_connectionName) && !QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
 void SqlConnection::setConnected(bool connected)
@@ -475,13 +491,35 @@ void SqlConnection::open()
     m_lockTimeout = p.lockTimeout;
     if (!QSqlDatabase::isDriverAvailable(p.driver))
         throw EDatabaseError(QStringLiteral("The database driver %1 is not installed").arg(p.driver));
-    if (QSqlDatabase::contains(m_connectionName))
-        close();
+    // A lost connection is made again under the queries, which keep their rows (a designer's
+    // report, a grid); the old one is let go once the new one stands, so that until then the
+    // next action tries again.
+    const bool wasLost = lost();
+    const QString old = m_connectionName;
     // Each attempt gets a name of its own: an attempt given up on keeps its name until its server
     // lets go, and the connection takes the name only once it stands.
     const QString name = QStringLiteral("folionex-connection-%1-%2").arg(serial()).arg(++m_attempts);
-    connectInBackground(p, name);
+    try {
+        connectInBackground(p, name);
+    } catch (const EAbort &) {
+        throw;
+    } catch (const EDatabaseError &e) {
+        if (!wasLost)
+            throw;
+        throw EConnectionLost(Application::text(
+            kReconnectFailedText, {e.message()}, {QStringLiteral("<message>")},
+            QStringLiteral("The connection to the database was lost and could not be made again: ") + e.message()));
+    }
     m_connectionName = name;
+    if (wasLost) {
+        for (SqlQuery *q : std::as_const(m_queries))
+            q->connectionRenewed();
+        {
+            QSqlDatabase gone = QSqlDatabase::database(old, false);
+            gone.close();
+        }
+        QSqlDatabase::removeDatabase(old);
+    }
 }
 
 void SqlConnection::connectInBackground(const ConnectionParameters &p, const QString &name)
@@ -742,6 +780,21 @@ void SqlQuery::sqlChanged(Object *) { close(); }
 
 bool SqlQuery::canModify() const { return !m_baseTable.isEmpty() && m_writeRefusal.isEmpty(); }
 
+void SqlQuery::raiseError(const QSqlError &error) const
+{
+    if (m_connection && m_connection->lost())
+        throw EConnectionLost(connectionLostText());
+    throw EDatabaseError(errorText(error));
+}
+
+void SqlQuery::connectionRenewed()
+{
+    // A reader on the lost connection reads nothing more; the next read starts a new one where
+    // the dataset stands.
+    m_reader.reset();
+    dropReaderConnection();
+}
+
 QSqlDatabase SqlQuery::checkedDatabase() const
 {
     if (!m_connection)
@@ -898,7 +951,7 @@ void SqlQuery::openStatement(std::vector<FieldDef> &defs, std::vector<RowData> &
             }
         }
         if (!withRowId && !q.exec(statement))
-            throw EDatabaseError(errorText(q.lastError()));
+            raiseError(q.lastError());
         if (!q.isSelect())
             throw EDatabaseError(QStringLiteral("CommandText does not return a result set"));
         record = q.record();
@@ -919,7 +972,7 @@ void SqlQuery::openStatement(std::vector<FieldDef> &defs, std::vector<RowData> &
             rows.push_back(std::move(row));
         }
         if (q.lastError().isValid())
-            throw EDatabaseError(errorText(q.lastError()));
+            raiseError(q.lastError());
         if (limit > 0 && int(rows.size()) >= limit) {
             // A table larger than the window: the reader stays open for the rows after it.
             m_readerStatement = executed;
@@ -1127,7 +1180,7 @@ std::unique_ptr<QSqlQuery> SqlQuery::readFrom(const QSqlDatabase &db, qint64 row
         const QString limitClause = limit > 0 ? QStringLiteral(" LIMIT %1").arg(limit)
                                               : (m_sqlite ? QStringLiteral(" LIMIT -1") : QString());
         if (!q->exec(m_readerStatement + keysetOrder(false) + limitClause + QStringLiteral(" OFFSET %1").arg(row)))
-            throw EDatabaseError(errorText(q->lastError()));
+            raiseError(q->lastError());
         skipped = row;
         return q;
     }
@@ -1143,12 +1196,12 @@ std::unique_ptr<QSqlQuery> SqlQuery::readFrom(const QSqlDatabase &db, qint64 row
         q = fresh();
     }
     if (!q->exec(m_readerStatement))
-        throw EDatabaseError(errorText(q->lastError()));
+        raiseError(q->lastError());
     skipped = 0;
     while (skipped < row && q->next())
         ++skipped;
     if (q->lastError().isValid())
-        throw EDatabaseError(errorText(q->lastError()));
+        raiseError(q->lastError());
     return q;
 }
 
@@ -1195,7 +1248,7 @@ void SqlQuery::readKeyset(const QString &sql, const QVariantList &bound, std::ve
         ok = q.exec();
     }
     if (!ok)
-        throw EDatabaseError(errorText(q.lastError()));
+        raiseError(q.lastError());
     int columns = -1;
     while (q.next()) {
         RowData row;
@@ -1203,7 +1256,7 @@ void SqlQuery::readKeyset(const QString &sql, const QVariantList &bound, std::ve
         rows.push_back(std::move(row));
     }
     if (q.lastError().isValid())
-        throw EDatabaseError(errorText(q.lastError()));
+        raiseError(q.lastError());
 }
 
 void SqlQuery::internalSeekAfter(const RowData &anchor, bool inclusive)
@@ -1406,7 +1459,7 @@ void SqlQuery::internalSeek(qint64 row)
         if (!q.exec(QStringLiteral("SELECT %1 FROM %2%3 LIMIT 1 OFFSET %4")
                         .arg(m_keysetColumns.join(QStringLiteral(", ")), m_keysetTable, keysetOrder(false))
                         .arg(row - 1)))
-            throw EDatabaseError(errorText(q.lastError()));
+            raiseError(q.lastError());
         if (!q.next()) {
             m_readerDone = true;
             return;
@@ -1464,7 +1517,7 @@ void SqlQuery::internalFetch(std::vector<RowData> &rows, int max)
         // PostgreSQL's driver drops a result read row by row when another statement runs on the
         // connection (a detail query, a write): the reader starts again where it was, once.
         if (retried)
-            throw EDatabaseError(errorText(m_reader->lastError()));
+            raiseError(m_reader->lastError());
         retried = true;
         internalSeek(m_readerPosition);
         columns = -1; // a new statement
@@ -1592,6 +1645,10 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
     };
     auto fail = [&](const QString &message) {
         rollback();
+        // A statement that found the server gone says little or nothing of it (a prepare on the
+        // closed connection leaves no error at all): the user reads that the connection was lost.
+        if (m_connection->lost())
+            throw EConnectionLost(connectionLostText());
         throw EDatabaseError(message);
     };
     auto run = [&](QSqlQuery &q, const QString &sql, const QVariantList &bound) {
@@ -1625,6 +1682,9 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
             // PostgreSQL takes 0 as "wait for ever"; a lock timeout of 0 means "do not wait".
             run(timeout, QStringLiteral("SET LOCAL lock_timeout = %1").arg(std::max<qint64>(1, qint64(lockSeconds) * 1000)), {});
         }
+        // A transaction the server could not begin because it is gone: nothing is written.
+        if (!inTransaction && m_connection->lost())
+            fail(QString());
     }
 
     // "key = ? AND ..." with the key's values in `from`.

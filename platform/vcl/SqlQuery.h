@@ -9,6 +9,7 @@
 #include <memory>
 
 class QSqlDriver;
+class QSqlError;
 class QSqlQuery;
 
 namespace vcl {
@@ -43,10 +44,15 @@ public:
     bool loginPrompt() const { return m_loginPrompt; }
     void setLoginPrompt(bool prompt) { m_loginPrompt = prompt; }
     bool connected() const;
+    /// Whether the connection, once open, was lost: the server restarted or ended it (PostgreSQL's
+    /// driver then answers that it is not open). The next open() makes it again and keeps the
+    /// queries open with their rows.
+    bool lost() const;
     void setConnected(bool connected);
     /// Raises EConnectTimeout when the server does not answer within the data link's "Connect
     /// Timeout" (15 seconds when not given); the windows keep painting meanwhile and the user's
-    /// input is held (UserInputHold). Raises EAbort when the program ends during the wait.
+    /// input is held (UserInputHold). Raises EAbort when the program ends during the wait. A lost
+    /// connection that cannot be made again raises EConnectionLost with the driver's reason.
     void open();
     void close();
 
@@ -146,6 +152,7 @@ protected:
     void checkCanModify() const override;
 
 private:
+    friend class SqlConnection;
     void sqlChanged(Object *sender);
     void openStatement(std::vector<FieldDef> &defs, std::vector<RowData> &rows);
     /// Decides whether a windowed result is read by identity, and reads its first window so.
@@ -158,6 +165,11 @@ private:
     /// Runs a statement of the reader by identity with `bound` values and reads its rows.
     void readKeyset(const QString &sql, const QVariantList &bound, std::vector<RowData> &rows) const;
     QSqlDatabase checkedDatabase() const;
+    /// Raises the error a statement ended with: EConnectionLost when the connection was lost
+    /// meanwhile (the driver then often has no words for it), else EDatabaseError with its text.
+    [[noreturn]] void raiseError(const QSqlError &error) const;
+    /// The connection was made again after it was lost: readers on the old one start again.
+    void connectionRenewed();
     /// The base table's name parts ("schema", "table"), or empty when rows cannot be written.
     QStringList baseTable() const;
 

@@ -19,7 +19,9 @@
 #include "output/ppDrwCmd.h"
 #include "output/ppPrnDev.h"
 #include "designer/ppDataSettings.h"
+#include "designer/ppDsgnCt.h"
 #include "designer/ppEndUsr.h"
+#include "designer/ppTmplDlg.h"
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBGrid.h"
@@ -48,6 +50,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringEncoder>
@@ -162,6 +165,24 @@ protected:
                 ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
         }
         QSqlDatabase::removeDatabase("fixture");
+        writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(file));
+    }
+    /// A copy of the bundled sample database (folnex.db) in the window's program folder, changed by
+    /// `statements`, named by its sql.udl; the bundled one beside the program stays as it is.
+    void useSampleCopy(const QStringList &statements = {})
+    {
+        const QString file = folder.filePath("folnex.db");
+        ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/folnex.db", file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "sample-copy");
+            db.setDatabaseName(file);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            for (const QString &sql : statements)
+                ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase("sample-copy");
         writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(file));
     }
     void writeUdl(const QString &init)
@@ -749,18 +770,8 @@ class SampleDesign : public MainWindow, public ::testing::WithParamInterface<int
 TEST_P(SampleDesign, TheReadErrorDialogDecides)
 {
     const int answer = GetParam();
-    ASSERT_TRUE(QFile::copy(testsupport::binDir() + "/folnex.db", folder.filePath("folnex.db")));
-    QFile::setPermissions(folder.filePath("folnex.db"), QFile::ReadOwner | QFile::WriteOwner);
-    writeUdl("Provider=SQLite;Data Source=" + vcl::db::InitString::quote(folder.filePath("folnex.db")));
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fixture3");
-        db.setDatabaseName(folder.filePath("folnex.db"));
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec("UPDATE report_formats SET format_body = replace(format_body, ': TppSystemVariable', "
-                           "': TppUnknownVariable') WHERE id = 1"));
-    }
-    QSqlDatabase::removeDatabase("fixture3");
+    ASSERT_NO_FATAL_FAILURE(useSampleCopy({"UPDATE report_formats SET format_body = replace(format_body, "
+                                           "': TppSystemVariable', ': TppUnknownVariable') WHERE id = 1"}));
     TemplateErrorAnswers readErrors(answer);
     const QStringList &errorDialogs = readErrors.asked;
     form->Button2->click();
@@ -1041,7 +1052,7 @@ TEST_F(MainWindow, SavingALayoutAnotherInstanceSavedMeanwhileSaysSoAndKeepsTheir
     form->Button4->click();
     ASSERT_EQ(designerShows.size(), 1);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
-    EXPECT_EQ(errors, QStringList{QStringLiteral("无法为更新定位行. 一些值可能已在最后一次读取后被更改.")});
+    EXPECT_EQ(errors, QStringList{QStringLiteral("报表没有保存到数据库:\n无法为更新定位行. 一些值可能已在最后一次读取后被更改.")});
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
         db.setDatabaseName(folder.filePath("folnex.db"));
@@ -1466,5 +1477,194 @@ INSTANTIATE_TEST_SUITE_P(
                             1000}),
     [](const auto &i) { return std::string(i.param.test); });
 
-} // namespace
+// ---- saving into the database: a row the database refuses, a connection lost on the way
 
+/// What a user does to the sample's layout "格式清单" in the shown designer: a drag moves its
+/// title label one inch to the left. Answers the label's new left edge (thousandths of a mm).
+int moveTheTitleLabel(TppDesignerWindow *window, vcl::Component *owner)
+{
+    auto *label = dynamic_cast<TppLabel *>(owner->findComponent(QStringLiteral("ppLabel1")));
+    auto *control = label ? dynamic_cast<TppDesignControl *>(label->DesignControl()) : nullptr;
+    EXPECT_NE(control, nullptr);
+    if (!control)
+        return 0;
+    // No event loop runs before the drag: the window was shown, and the fixture's close waits.
+    const QPoint from(5, 5);
+    const QPoint to = from - QPoint(96, 0);
+    QTest::mouseClick(control, Qt::LeftButton, {}, from);
+    QTest::mousePress(control, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(control, from + (to - from) * step / 4);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+    return label->mmLeft();
+}
+
+TEST_F(MainWindow, ARowTheDatabaseRefusesSaysTheReportWasNotSavedAndWhy)
+{
+    // A table of layouts by customer, whose rows must name their customer.
+    ASSERT_NO_FATAL_FAILURE(useSampleCopy(
+        {"CREATE TABLE customer_layouts (id INTEGER PRIMARY KEY, customer_name VARCHAR(40) NOT NULL, "
+         "format_name VARCHAR(40), format_body TEXT)",
+         QStringLiteral("INSERT INTO customer_layouts (customer_name, format_name, format_body) SELECT 'Acme', "
+                        "format_name, format_body FROM report_formats WHERE format_name = '格式清单'")}));
+    onDesignerShown = [&](TppDesignerWindow *window) {
+        QTimer::singleShot(0, window, [&, window] {
+            // 文件 > 另存为: the template dialog, once it is up, takes the new name typed, and Return.
+            QTimer answer;
+            answer.setInterval(10);
+            QObject::connect(&answer, &QTimer::timeout, [&answer] {
+                TppTemplateDialog *dialog = nullptr;
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *d = dynamic_cast<TppTemplateDialog *>(w); d && d->isVisible())
+                        dialog = d;
+                if (!dialog)
+                    return;
+                answer.stop();
+                QTest::keyClick(dialog->edtTemplateName(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(dialog->edtTemplateName(), QStringLiteral("Acme invoices"));
+                QTest::keyClick(dialog->edtTemplateName(), Qt::Key_Return);
+            });
+            answer.start();
+            chooseDesignerMenuItem(window, "mniFile", "mniFileSaveAs");
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(answer.isActive()) << "the template dialog came up";
+        });
+    };
+    form->Button2->click();
+    connectAndOpen("customer_layouts");
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    form->Button4->click();
+    ASSERT_EQ(designerShows.size(), 1);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("报表没有保存到数据库:\nNOT NULL constraint failed: customer_layouts.customer_name.")});
+    EXPECT_EQ(form->ADOQuery1->recordCount(), 1) << "no row was added";
+    EXPECT_NE(form->ADOQuery1->state(), vcl::db::dsInsert) << "the refused row is dropped";
+}
+
+/// The throw-away PostgreSQL server of the suite's own, which its cases stop, start again and end
+/// the connections of, while the designer has a row's layout open.
+class LostConnection : public MainWindow
+{
+protected:
+    static void SetUpTestSuite() { server = new testsupport::OwnPostgresServer; }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        MainWindow::SetUp();
+        if (!server->isRunning())
+            GTEST_SKIP() << "no PostgreSQL test server (./test.sh starts one)";
+        {
+            QSqlDatabase sample = QSqlDatabase::addDatabase("QSQLITE", "lost-connection-sample");
+            sample.setDatabaseName(testsupport::binDir() + "/folnex.db");
+            ASSERT_TRUE(sample.open());
+            QSqlQuery q(sample);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT format_body FROM report_formats WHERE format_name = '格式清单'")) &&
+                        q.next());
+            layout = q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase("lost-connection-sample");
+        ASSERT_TRUE(server->exec({"DROP TABLE IF EXISTS report_formats",
+                                  "CREATE TABLE report_formats (id SERIAL PRIMARY KEY, format_name VARCHAR(40) NOT NULL, "
+                                  "format_body TEXT)"}));
+        ASSERT_TRUE(server->exec({QStringLiteral("INSERT INTO report_formats (format_name, format_body) VALUES ('格式清单', ?)")},
+                                 {layout}));
+        writeUdl(server->initString());
+    }
+    /// The row's layout as the server holds it.
+    QString stored()
+    {
+        return server->scalar(QStringLiteral("SELECT format_body FROM report_formats WHERE format_name = '格式清单'"))
+            .toString();
+    }
+
+    static testsupport::OwnPostgresServer *server;
+    QString layout;
+};
+
+testsupport::OwnPostgresServer *LostConnection::server = nullptr;
+
+/// What happens to the server between the edit and the saves (文件 > 保存), how many saves fail
+/// meanwhile, and what happens before the last one, which goes through.
+struct LostConnectionCase
+{
+    const char *name;
+    std::function<void(testsupport::OwnPostgresServer *)> beforeFirstSave;
+    std::function<void(testsupport::OwnPostgresServer *)> beforeLastSave;
+    int failedSaves;
+};
+
+const QString kConnectionLost = QStringLiteral("报表没有保存到数据库:\n与数据库的连接已断开. 下一次操作时将重新连接.");
+const QString kReconnectFailed = QStringLiteral("报表没有保存到数据库:\n与数据库的连接已断开, 重新连接没有成功:\n");
+
+const LostConnectionCase kLostConnections[] = {
+    {"ServerRestarted",
+     [](testsupport::OwnPostgresServer *s) {
+         ASSERT_TRUE(s->stop());
+         ASSERT_TRUE(s->start());
+     },
+     nullptr, 1},
+    {"ConnectionEndedByTheServer", [](testsupport::OwnPostgresServer *s) { ASSERT_TRUE(s->endConnections()); }, nullptr,
+     1},
+    {"ServerStillDownAtTheNextSave", [](testsupport::OwnPostgresServer *s) { ASSERT_TRUE(s->stop()); },
+     [](testsupport::OwnPostgresServer *s) { ASSERT_TRUE(s->start()); }, 2},
+};
+
+class LostConnectionSave : public LostConnection, public ::testing::WithParamInterface<LostConnectionCase>
+{
+};
+
+TEST_P(LostConnectionSave, SaysSoOpensItAgainAndSavesTheEditOnceTheServerAnswers)
+{
+    const LostConnectionCase &c = GetParam();
+    int movedTo = 0;
+    bool modifiedAfterFailures = false;
+    bool modifiedAtTheEnd = true;
+    onDesignerShown = [&](TppDesignerWindow *window) {
+        QTimer::singleShot(0, window, [&, window] {
+            movedTo = moveTheTitleLabel(window, form);
+            c.beforeFirstSave(server);
+            for (int i = 0; i < c.failedSaves; ++i)
+                chooseDesignerMenuItem(window, "mniFile", "mniFileSave");
+            auto *report = dynamic_cast<TppReport *>(form->findComponent("ppReport1"));
+            modifiedAfterFailures = report && report->Modified();
+            if (c.beforeLastSave)
+                c.beforeLastSave(server);
+            chooseDesignerMenuItem(window, "mniFile", "mniFileSave");
+            modifiedAtTheEnd = report && report->Modified();
+            // A report left unsaved would keep the designer open for the question to save it.
+            if (report)
+                report->SetModified(false);
+            window->closeForm();
+        });
+    };
+    form->Button2->click();
+    connectAndOpen("report_formats");
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    form->Button4->click();
+    ASSERT_EQ(designerShows.size(), 1);
+    ASSERT_NE(movedTo, 0);
+    ASSERT_NE(movedTo, 63500) << "the drag moved the label";
+    EXPECT_EQ(errors.size(), c.failedSaves) << errors.join(u'|').toStdString();
+    ASSERT_GE(errors.size(), 1);
+    EXPECT_EQ(errors[0], kConnectionLost);
+    if (c.failedSaves == 2 && errors.size() >= 2) {
+        EXPECT_TRUE(errors[1].startsWith(kReconnectFailed)) << errors[1].toStdString();
+    }
+    EXPECT_TRUE(modifiedAfterFailures) << "the edit stays in the designer";
+    EXPECT_FALSE(modifiedAtTheEnd) << "the last save went through";
+    const QString body = stored();
+    EXPECT_TRUE(body.contains(QStringLiteral("mmLeft = %1\r\n").arg(movedTo))) << body.toStdString();
+    EXPECT_TRUE(form->ADOQuery1->active());
+    EXPECT_TRUE(form->ADOQuery1->canModify()) << "the dataset is not left read-only";
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, LostConnectionSave, ::testing::ValuesIn(kLostConnections),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+} // namespace

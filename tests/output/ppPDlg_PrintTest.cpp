@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -586,6 +587,76 @@ TEST_F(ProducerPrint, ToTheTemplatesFileWithoutTheDialog)
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("page 1\tok\r\npage 2\tok\r\npage 3\tok"));
+}
+
+/// Pages typed into the print dialog that name no page of the report: "0" (pages count from 1),
+/// or pages past the last one of a report whose pages are known from an earlier print.
+struct NoPageCase
+{
+    const char *name;
+    bool printedBefore;
+    QString typed;
+};
+
+const NoPageCase kNoPages[] = {
+    {"Zero", false, QStringLiteral("0")},
+    {"PastTheLastPage", true, QStringLiteral("5-6")},
+};
+
+class ProducerPrintNoPage : public ProducerPrint, public ::testing::WithParamInterface<NoPageCase>
+{
+};
+
+TEST_P(ProducerPrintNoPage, TheDialogSaysSoAndStaysOpen)
+{
+    if (GetParam().printedBefore) {
+        user = [](TppPrintDialog *d) { d->btnOK()->click(); };
+        report->Print();
+        ASSERT_EQ(backend->jobs.size(), 1);
+    }
+    int resultAfterReturn = -1;
+    user = [&](TppPrintDialog *d) {
+        QTest::mouseClick(d->rdbPages(), Qt::LeftButton);
+        QTest::keyClicks(d->edtPageRange(), GetParam().typed);
+        QTest::keyClick(d->edtPageRange(), Qt::Key_Return);
+        resultAfterReturn = d->modalResult();
+        QTest::keyClick(d->edtPageRange(), Qt::Key_Escape);
+    };
+    report->Print();
+    EXPECT_EQ(resultAfterReturn, vcl::mrNone);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("所输入的页码中没有本报表的页.")});
+    EXPECT_EQ(backend->jobs.size(), GetParam().printedBefore ? 1 : 0) << "nothing more was printed";
+}
+
+INSTANTIATE_TEST_SUITE_P(ProducerPrint, ProducerPrintNoPage, ::testing::ValuesIn(kNoPages),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(ProducerPrint, PagesPastTheEndOfAReportNotYetCountedNeverEmptyAnExistingFile)
+{
+    const QString file = folder.filePath(QStringLiteral("rows.txt"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("kept");
+    }
+    user = [file](TppPrintDialog *d) {
+        QTest::mouseClick(d->rdbPages(), Qt::LeftButton);
+        QTest::keyClicks(d->edtPageRange(), QStringLiteral("4"));
+        d->cbxPrintToFile()->setChecked(true);
+        d->edtPrintToFileName()->setText(file);
+        emit d->edtPrintToFileName()->textEdited(file);
+        QTest::keyClick(d->edtPageRange(), Qt::Key_Return);
+    };
+    try {
+        report->Print();
+        ADD_FAILURE() << "the print ended as if it had written the file";
+    } catch (const EPrintError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("所输入的页码中没有本报表的页."));
+    }
+    EXPECT_EQ(messages.size(), 1) << "only the replace question: " << messages.join(u'|').toStdString();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("kept"));
 }
 
 } // namespace

@@ -20,6 +20,8 @@
 #include "tests/support/RichTextSamples.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
@@ -653,5 +655,51 @@ TEST_F(PrinterPdf, ThreeUncollatedCopiesGiveEachPageThreeTimesInOrder)
     for (int i = 0; i < 9; ++i)
         EXPECT_TRUE(pages[i].contains(QStringLiteral("Row %1.1").arg(i / 3 + 1))) << i << pages[i].toStdString();
 }
+
+/// The folder the PDF goes to is removed while the job runs: between two pages, or after the job
+/// started and before its first page (as while a two-pass report counts its pages).
+struct VanishedFolderCase
+{
+    const char *name;
+    int removedBeforePage;
+};
+
+const VanishedFolderCase kVanishedFolders[] = {
+    {"BetweenPagesThreeAndFour", 4},
+    {"BeforeTheFirstPage", 1},
+};
+
+class PrinterPdfVanishedFolder : public PrinterPdf, public ::testing::WithParamInterface<VanishedFolderCase>
+{
+};
+
+TEST_P(PrinterPdfVanishedFolder, ThePrintStopsNamingTheFileAndWhy)
+{
+    report->pageCount = 6;
+    const QString out = folder.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString file = out + QStringLiteral("/report.pdf");
+    QList<int> drawn;
+    device->OnEndPage = [&](TppDevice *, TppPage *aPage) { drawn << aPage->AbsolutePageNo(); };
+    report->onPage = [&](int aPageNo) {
+        if (aPageNo == GetParam().removedBeforePage)
+            QDir(out).removeRecursively();
+    };
+    device->Printer()->SetPrinterSetup(report->PrinterSetup());
+    device->Printer()->OutputFileName = file;
+    try {
+        report->PrintToDevices();
+        FAIL() << "the print ended as if it had written " << file.toStdString();
+    } catch (const EPrintError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("无法写入文件 \"%1\": 文件或它所在的文件夹不存在.").arg(file));
+    }
+    EXPECT_EQ(drawn.size(), GetParam().removedBeforePage - 1)
+        << "no page after the loss is drawn into a file nobody can reach";
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(device->Busy());
+}
+
+INSTANTIATE_TEST_SUITE_P(PrinterPdf, PrinterPdfVanishedFolder, ::testing::ValuesIn(kVanishedFolders),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -17,6 +17,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -123,12 +126,13 @@ QByteArray readData(const QString &relative)
 
 QString binDir() { return QStringLiteral(FOLIONEX_BIN_DIR); }
 
-QString postgresInitString()
+namespace {
+/// The data link initialization string for a server named as FOLIONEX_TEST_PG names one.
+QString postgresInitStringOf(const QString &aConnection)
 {
-    const QString env = qEnvironmentVariable("FOLIONEX_TEST_PG");
-    if (env.isEmpty())
+    if (aConnection.isEmpty())
         return QString();
-    const vcl::db::InitString pg = vcl::db::InitString::parse(env);
+    const vcl::db::InitString pg = vcl::db::InitString::parse(aConnection);
     vcl::db::InitString init;
     init.set(QStringLiteral("Provider"), QStringLiteral("PostgreSQL"));
     init.set(QStringLiteral("Data Source"), pg.value(QStringLiteral("host")));
@@ -137,6 +141,124 @@ QString postgresInitString()
     init.set(QStringLiteral("User ID"), pg.value(QStringLiteral("user")));
     init.set(QStringLiteral("Initial Catalog"), pg.value(QStringLiteral("dbname")));
     return init.toString();
+}
+} // namespace
+
+QString postgresInitString() { return postgresInitStringOf(qEnvironmentVariable("FOLIONEX_TEST_PG")); }
+
+OwnPostgresServer::OwnPostgresServer()
+{
+    if (qEnvironmentVariable("FOLIONEX_TEST_PG").isEmpty())
+        return;
+    QString out;
+    if (!runScript(QStringLiteral("folionex_start_test_postgres \"$1\" >/dev/null && printf '%s\\n' \"$FOLIONEX_PG_DATA\" "
+                                  "\"$FOLIONEX_PG_DIR\" \"$FOLIONEX_PG_BIN\" \"$FOLIONEX_TEST_PG\""),
+                   &out))
+        return;
+    const QStringList values = out.split(u'\n');
+    if (values.size() < 4)
+        return;
+    m_data = values[0];
+    m_socketDir = values[1];
+    m_bin = values[2];
+    m_connection = values[3];
+}
+
+OwnPostgresServer::~OwnPostgresServer()
+{
+    if (!m_data.isEmpty())
+        runScript(QStringLiteral("folionex_stop_test_postgres"));
+}
+
+QString OwnPostgresServer::initString() const { return postgresInitStringOf(m_connection); }
+
+bool OwnPostgresServer::stop() { return runScript(QStringLiteral("folionex_test_postgres_ctl stop")); }
+
+bool OwnPostgresServer::start() { return runScript(QStringLiteral("folionex_test_postgres_ctl start")); }
+
+bool OwnPostgresServer::endConnections()
+{
+    return exec({QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                "WHERE datname = current_database() AND pid <> pg_backend_pid()")});
+}
+
+bool OwnPostgresServer::exec(const QStringList &aStatements, const QVariantList &aValues)
+{
+    return withConnection([&](QSqlDatabase &aDb) {
+        bool allRan = true;
+        for (const QString &sql : aStatements) {
+            QSqlQuery q(aDb);
+            bool ok = false;
+            if (aValues.isEmpty()) {
+                ok = q.exec(sql);
+            } else {
+                q.prepare(sql);
+                for (const QVariant &v : aValues)
+                    q.addBindValue(v);
+                ok = q.exec();
+            }
+            if (!ok) {
+                allRan = false;
+                ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            }
+        }
+        return allRan;
+    });
+}
+
+QVariant OwnPostgresServer::scalar(const QString &aSql)
+{
+    QVariant value;
+    withConnection([&](QSqlDatabase &aDb) {
+        QSqlQuery q(aDb);
+        if (q.exec(aSql) && q.next())
+            value = q.value(0);
+        else
+            ADD_FAILURE() << aSql.toStdString() << ": no row " << q.lastError().text().toStdString();
+        return value.isValid();
+    });
+    return value;
+}
+
+bool OwnPostgresServer::withConnection(const std::function<bool(QSqlDatabase &)> &aWork)
+{
+    bool done = false;
+    const QString name = QStringLiteral("own-postgres-server");
+    {
+        const vcl::db::InitString pg = vcl::db::InitString::parse(m_connection);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(pg.value(QStringLiteral("host")));
+        db.setUserName(pg.value(QStringLiteral("user")));
+        db.setDatabaseName(pg.value(QStringLiteral("dbname")));
+        if (db.open())
+            done = aWork(db);
+        else
+            ADD_FAILURE() << "no connection to the test's own server: " << db.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return done;
+}
+
+bool OwnPostgresServer::runScript(const QString &aCommand, QString *aOutput)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!m_data.isEmpty()) {
+        env.insert(QStringLiteral("FOLIONEX_PG_DATA"), m_data);
+        env.insert(QStringLiteral("FOLIONEX_PG_DIR"), m_socketDir);
+        env.insert(QStringLiteral("FOLIONEX_PG_BIN"), m_bin);
+    }
+    process.setProcessEnvironment(env);
+    const QString script = dataPath(QStringLiteral("../../scripts/testdb.sh"));
+    process.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("source \"$0\" && ") + aCommand, script,
+                                           QDir::tempPath()});
+    const bool ended = process.waitForFinished(120000);
+    const bool ok = ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!ok)
+        ADD_FAILURE() << aCommand.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+    if (aOutput)
+        *aOutput = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return ok;
 }
 
 QString postgresOdbcDriver()

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/vcl/Printers.h"
 
+class QSqlDatabase;
 class QTimer;
 class TppCustomEngine;
 class TppCustomReport;
@@ -17,6 +18,7 @@ class SqlConnection;
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QTemporaryDir>
 #include <atomic>
 #include <concepts>
@@ -36,6 +38,43 @@ QString binDir();
 /// The data link initialization string of the throw-away PostgreSQL server that ./test.sh starts
 /// (from FOLIONEX_TEST_PG), or "" when there is none.
 QString postgresInitString();
+/// A throw-away PostgreSQL server of the test's own (scripts/testdb.sh), which the test may stop and
+/// start again as a restart does, and whose connections it may end from the server's side, without
+/// touching the server the other tests share meanwhile. Made only where ./test.sh runs a server
+/// (FOLIONEX_TEST_PG), so that PostgreSQL is installed; isRunning() is false when it did not start.
+/// Making one takes a few seconds (a new database cluster): share it between the cases of a suite.
+class OwnPostgresServer
+{
+public:
+    OwnPostgresServer();
+    ~OwnPostgresServer();
+    OwnPostgresServer(const OwnPostgresServer &) = delete;
+    OwnPostgresServer &operator=(const OwnPostgresServer &) = delete;
+    bool isRunning() const { return !m_connection.isEmpty(); }
+    /// The data link initialization string of its database.
+    QString initString() const;
+    /// Stops the server: every connection ends, as in a restart. False (and a test failure) when it fails.
+    bool stop();
+    /// Starts it again on the same database.
+    bool start();
+    /// Ends every connection to its database from the server's side, as an idle timeout does.
+    bool endConnections();
+    /// Runs each statement (with aValues bound, when given) on a connection of its own; false, and
+    /// a test failure that names it, when one fails.
+    bool exec(const QStringList &aStatements, const QVariantList &aValues = {});
+    /// The first value of the first row the statement gives; invalid (and a test failure) when none.
+    QVariant scalar(const QString &aSql);
+
+private:
+    /// Runs aWork on a connection to its database made for the call; false (and a test failure)
+    /// when there is no connection or aWork answers false.
+    bool withConnection(const std::function<bool(QSqlDatabase &aDb)> &aWork);
+    bool runScript(const QString &aCommand, QString *aOutput = nullptr);
+    QString m_data;
+    QString m_socketDir;
+    QString m_bin;
+    QString m_connection; // FOLIONEX_TEST_PG's form: host=...;user=...;dbname=...
+};
 /// The library of the PostgreSQL ODBC driver, or "" when it is not installed. Named by its library
 /// a driver needs no registration, and this one's errors name the server as it received it: it
 /// stands in for the drivers of other servers in the tests of what the driver manager receives.
