@@ -577,6 +577,8 @@ const Row kRows[] = {
      "a shape reprinted on overflow beside a subreport with a bottom offset and a stop position: the print never ends"},
     {"SectionInTheTitleOverPagesBeforeTheDetail", oPrintedWhole,
      "rows=3 title=5 detail=20 lowLabel=12 sub=title/section/rows/40/0/4/0/0/0/0"},
+    {"SectionInTheTitleOverPagesBeforeAGroup", oPrintedWhole, "rows=1 header=0 footer=0 group=5 sub=title/section/rows/31/0/4/0/0/0/0",
+     "a section over pages in the title: the report's first band starts low on the section's last page, off it"},
     {"StaticDetailTallerThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=91 dynamic=0 lowLabel=86",
      "a static detail band taller than the page's body: every record on one page, over each other, a low label below the page"},
     {"StaticDetailTallerStillThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=95 dynamic=0 lowLabel=86",
