@@ -571,7 +571,8 @@ public:
             m_bands[pHeader] = band<TppHeaderBand>(report, QStringLiteral("ppHeaderBand1"), s.header);
             if (s.pageNo)
                 on<TppSystemVariable>(m_bands[pHeader], QStringLiteral("ppPageNo"), 60000)
-                    ->SetVarType(s.pageNo == 2 ? vtPageSet : vtPageNo);
+                    // "N/M" in two passes: one pass knows M only once it has run.
+                    ->SetVarType(s.pageNo == 2 && s.passes == 2 ? vtPageSet : vtPageNo);
         }
         if (s.title) {
             m_bands[pTitle] = band<TppTitleBand>(report, QStringLiteral("ppTitleBand1"), s.title);

@@ -110,7 +110,7 @@ struct LayoutSpec
     int detail = 4;
     int footer = 5;
     int summary = 0;
-    /// The page number in the header: 1 "N", 2 "N/M", 0 none.
+    /// The page number in the header: 1 "N", 2 "N/M" (in two passes, else "N"), 0 none.
     int pageNo = 1;
     /// The detail band grows with what it holds (dynamic); else it keeps its height.
     int dynamic = 1;

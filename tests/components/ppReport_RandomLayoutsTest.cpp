@@ -577,6 +577,8 @@ const Row kRows[] = {
      "a shape reprinted on overflow beside a subreport with a bottom offset and a stop position: the print never ends"},
     {"SectionInTheTitleOverPagesBeforeTheDetail", oPrintedWhole,
      "rows=3 title=5 detail=20 lowLabel=12 sub=title/section/rows/40/0/4/0/0/0/0"},
+    {"SectionInTheTitleOverPagesBeforeAGroup", oPrintedWhole, "rows=1 header=0 footer=0 group=5 sub=title/section/rows/31/0/4/0/0/0/0",
+     "a section over pages in the title: the report's first band starts low on the section's last page, off it"},
     {"StaticDetailTallerThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=91 dynamic=0 lowLabel=86",
      "a static detail band taller than the page's body: every record on one page, over each other, a low label below the page"},
     {"StaticDetailTallerStillThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=95 dynamic=0 lowLabel=86",
@@ -632,12 +634,11 @@ const char *const kSectionFreedAtPageEnd = "a section subreport freed at the end
 const char *const kChildPrintedAgain =
     "a child in a page footer or summary on records of its own: a later print stops on its detail band \"never fits\"";
 const char *const kChildReportFreed = "a subreport whose child report was freed after a print: the next print loses pages";
-const char *const kPageSetAfterChanges = "printed again after changes, \"N / M\" reads another count than a fresh report's";
+const char *const kPageSetAfterChanges =
+    "two passes, printed again after a text freed and the pipelines released: \"N / M\" reads \"0 / 0\"";
 const char *const kPageNoAfterDataSetsClosed =
     "printed again after the datasets closed, with a section in the header: page 1 is numbered 0";
-const char *const kSectionInTitleRemade = "a section in the title and a group kept together, printed from the preview: \"5/6\" for \"5/5\"";
 const KnownSeed kKnownSeeds[] = {
-    {oPagesMadeAgain, 20, kSectionInTitleRemade},
     {oPagesMadeAgain, 22, kStyleChildEndless},
     {oPagesMadeAgain, 53, kStyleChildEndless},
     {oPagesMadeAgain, 56, kStyleChildEndless},
@@ -655,7 +656,6 @@ const KnownSeed kKnownSeeds[] = {
     {oPrintedAgain, 72, kChildPrintedAgain},
     {oPrintedAgain, 87, kGroupHeaderFreed},
     {oPrintedAgain, 92, kChildReportFreed},
-    {oPrintedAgain, 109, kPageSetAfterChanges},
     {oPrintedAgain, 119, kPageNoAfterDataSetsClosed},
     {oPrintedAgain, 124, kChildPrintedAgain},
     {oPrintedAgain, 127, kSectionFreedAtPageEnd},
@@ -663,7 +663,6 @@ const KnownSeed kKnownSeeds[] = {
     {oPrintedAgain, 133, kFixedDrillDownLost},
     {oPrintedAgain, 134, kStyleChildEndless},
     {oPrintedAgain, 143, kTextFreedByOnPrint},
-    {oPrintedAgain, 145, kPageSetAfterChanges},
     {oReadBack, 22, kStyleChildEndless},
     {oReadBack, 43, kFixedDrillDownLost},
     {oReadBack, 53, kStyleChildEndless},
