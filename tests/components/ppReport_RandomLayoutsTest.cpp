@@ -172,7 +172,7 @@ QStringList readBack(const LayoutSpec &aSpec, QList<Trip> aTrips)
             case Trip::Converter: {
                 vcl::MemoryStream text(comptest::templateBytes(b.report, ftASCII));
                 vcl::MemoryStream binary;
-                vcl::objectTextToBinary(text, binary);
+                vcl::objectTextToStoredBinary(text, binary);
                 binary.setPosition(0);
                 storage->SetFormat(ftBinary);
                 storage->LoadFromStream(binary);
@@ -494,26 +494,21 @@ const Row kRows[] = {
     // A section in the title over three pages, paged next, first, next, first, next and printed
     // from the preview.
     {"SectionInTheTitleOverThreePagesOnePass", oPagesMadeAgain,
-     "rows=1 title=5 sub=title/section/rows/50/0/4/0/0/0/0 moves=n/f/n/f/n/x",
-     "a section in the title over pages, paged next/first/next/first/next: the print from the preview stops on the section's detail band \"never fits\" after page 1"},
+     "rows=1 title=5 sub=title/section/rows/50/0/4/0/0/0/0 moves=n/f/n/f/n/x"},
     {"SectionInTheTitleOverThreePagesTwoPasses", oPagesMadeAgain,
-     "rows=1 passes=2 title=5 sub=title/section/rows/50/0/4/0/0/0/0 moves=n/f/n/f/n/x",
-     "a section in the title over pages, paged next/first/next/first/next: the print from the preview stops on the section's detail band \"never fits\" after page 1"},
+     "rows=1 passes=2 title=5 sub=title/section/rows/50/0/4/0/0/0/0 moves=n/f/n/f/n/x"},
     {"SectionInTheTitleOverThreePagesNextFirstNext", oPagesMadeAgain,
      "rows=1 title=5 sub=title/section/rows/50/0/4/0/0/0/0 moves=n/f/n/x"},
     // Two passes, one record, a summary with a label, a DB calc and a section: made again after a
     // drill-down click, an ExpandAll toggle, a Reset.
     {"SummarySectionTwoPassesAfterADrillDownClick", oPagesMadeAgain,
      "rows=1 passes=2 summary=5 summaryCalc=1 sub=summary/section/rows/40/0/4/0/0/0/0 "
-     "sub=detail/drillDown/rows/3/0/4/0/0/0/0 moves=d1/x",
-     "two passes, a section in the summary: made again, page 1 loses the summary's total to a page of its own"},
+     "sub=detail/drillDown/rows/3/0/4/0/0/0/0 moves=d1/x"},
     {"SummarySectionTwoPassesAfterExpandAll", oPagesMadeAgain,
      "rows=1 passes=2 summary=5 summaryCalc=1 sub=summary/section/rows/40/0/4/0/0/0/0 "
-     "sub=detail/drillDown/rows/3/0/4/0/0/0/0 moves=e/x",
-     "two passes, a section in the summary: made again, page 1 loses the summary's total to a page of its own"},
+     "sub=detail/drillDown/rows/3/0/4/0/0/0/0 moves=e/x"},
     {"SummarySectionTwoPassesAfterAReset", oPagesMadeAgain,
-     "rows=1 passes=2 summary=5 summaryCalc=1 sub=summary/section/rows/40/0/4/0/0/0/0 moves=r/x",
-     "two passes, a section in the summary: made again, page 1 loses the summary's total to a page of its own"},
+     "rows=1 passes=2 summary=5 summaryCalc=1 sub=summary/section/rows/40/0/4/0/0/0/0 moves=r/x"},
     {"SummaryChildTwoPassesAfterAReset", oPagesMadeAgain,
      "rows=1 passes=2 summary=5 summaryCalc=1 sub=summary/child/rows/40/0/4/0/0/0/0 moves=r/x"},
     // A full first page, drill-downs opened on record 4, then on record 6 (no details), printed.
@@ -522,11 +517,9 @@ const Row kRows[] = {
     {"DrillDownsOpenedTheOtherWayThenPrinted", oPagesMadeAgain,
      "rows=14 title=10 detail=6 summary=5 sub=detail/drillDown/details/10/0/4/0/0/0/0 moves=d6/d4/x"},
     // A section beside the detail's two texts, one record, made again after a Reset.
-    {"SectionInTheDetailAfterAReset", oPagesMadeAgain, "rows=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=r/x",
-     "a section beside the detail's texts: made again after a Reset, the second text goes to a page of its own"},
+    {"SectionInTheDetailAfterAReset", oPagesMadeAgain, "rows=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=r/x"},
     {"SectionInTheDetailTwoColumnsGroupAfterAReset", oPagesMadeAgain,
-     "rows=1 columns=2 group=2 sub=detail/section/details/10/0/4/0/0/0/0 moves=r/x",
-     "a section beside the detail's texts in two columns under a group: made again after a Reset, the group header prints twice"},
+     "rows=1 columns=2 group=2 sub=detail/section/details/10/0/4/0/0/0/0 moves=r/x"},
     // A page style on records of its own on pages 2 and 4, AutoStop off: a second device's page
     // list, made again, reset, made again, printed.
     {"StyleOnItsOwnRecordsAfterAPageListAndAReset", oPagesMadeAgain,
@@ -540,45 +533,33 @@ const Row kRows[] = {
      "rows=26 group=2 sub=groupHeader/section/rows/40/0/4/0/0/0/0 moves=g24/p/p/g12/p"},
     // ---- printed again ----
     // The low label freed at the end of page 1 by a handler: a device asking for page 2 alone.
-    {"LowLabelFreedAtTheEndOfPage1ThenPage2Alone", oPrintedAgain, "rows=2 lowLabel=60 steps=H3/P/Q2/P/Q2",
-     "a label freed at the end of page 1 shrinks the report: a device asking for page 2 alone gets a page 2 the report no longer has"},
+    {"LowLabelFreedAtTheEndOfPage1ThenPage2Alone", oPrintedAgain, "rows=2 lowLabel=60 steps=H3/P/Q2/P/Q2"},
     // A child in the page footer on a list of its own, printed again and again.
     {"ChildInThePageFooterPrintedAgainAndAgain", oPrintedAgain,
-     "rows=12 sub=footer/child/rows/4/0/4/0/0/0/0 steps=P/P/P/P/P/P",
-     "a child in the page footer on its own pipeline: the 4th print stops on its detail band \"never fits\""},
+     "rows=12 sub=footer/child/rows/4/0/4/0/0/0/0 steps=P/P/P/P/P/P"},
     {"ChildInThePageFooterPrintedAgainAfterReleaseAndReset", oPrintedAgain,
-     "rows=12 sub=footer/child/rows/4/0/4/0/0/0/0 steps=P/P/L/P/R/P/C/P",
-     "a child in the page footer on its own pipeline: the 4th print stops on its detail band \"never fits\""},
+     "rows=12 sub=footer/child/rows/4/0/4/0/0/0/0 steps=P/P/L/P/R/P/C/P"},
     // Objects freed by handlers while the report prints, and a child report freed between prints.
-    {"AmtFreedByTheIdsOnPrint", oPrintedAgain, "rows=3 steps=H1/P/P",
-     "a text freed by the OnPrint of a text before it on the band: the band's section generation reads freed memory"},
-    {"GroupHeaderFreedAtTheFirstBreak", oPrintedAgain, "rows=4 group=2 steps=H2/P/P",
-     "the group header band freed by BeforeGroupBreak: its BeforePrint step reads freed memory"},
-    {"ChildReportInTheDetailFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 steps=P/M3/P",
-     "a subreport whose child report was freed after a print: the next print never ends"},
-    {"ChildReportWithoutPipelineFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/none/10/0/4/0/0/0/0 steps=P/M3/P",
-     "a subreport whose child report was freed after a print: the next print never ends"},
-    {"ChildReportInTheFooterFreedBetweenPrints", oPrintedAgain, "rows=3 sub=footer/child/rows/3/0/4/0/0/0/0 steps=P/M3/P",
-     "a subreport whose child report was freed after a print: the next print never ends"},
+    {"AmtFreedByTheIdsOnPrint", oPrintedAgain, "rows=3 steps=H1/P/P"},
+    {"GroupHeaderFreedAtTheFirstBreak", oPrintedAgain, "rows=4 group=2 steps=H2/P/P"},
+    {"ChildReportInTheDetailFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 steps=P/M3/P"},
+    {"ChildReportWithoutPipelineFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/none/10/0/4/0/0/0/0 steps=P/M3/P"},
+    {"ChildReportInTheFooterFreedBetweenPrints", oPrintedAgain, "rows=3 sub=footer/child/rows/3/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportFreedBeforeAnyPrint", oPrintedAgain, "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 steps=M3/P/P"},
     // ---- read back ----
     {"SectionWithARichTextShiftingBelowIt", oReadBack, "rows=2 rich=3 shift=2 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"TallCalcShiftingWithItsParent", oReadBack, "rows=7 page=120 tallCalc=89"},
-    {"FixedSubreportKeepsItsDrillDown", oReadBack, "rows=3 sub=detail/fixedDrillDown/details/10/0/4/0/0/0/0",
-     "a fixed subreport read back from its template loses its drill-down component"},
-    {"ConvertedBinary", oConverted, "rows=2",
-     "the converter's binary form is refused by the template loader (\"Stream read error\")"},
+    {"FixedSubreportKeepsItsDrillDown", oReadBack, "rows=3 sub=detail/fixedDrillDown/details/10/0/4/0/0/0/0"},
+    {"ConvertedBinary", oConverted, "rows=2"},
     // ---- printed whole the first time ----
-    {"ChildInThePageStyleLongerThanAPage", oPrintedWhole, "rows=3 style=20 sub=pageStyle/child/rows/30/0/10/0/0/0/0",
-     "a child in the page style with more rows than a page: the run turns pages for ever"},
+    {"ChildInThePageStyleLongerThanAPage", oPrintedWhole, "rows=3 style=20 sub=pageStyle/child/rows/30/0/10/0/0/0/0"},
     {"ChildInThePageStyleShorterThanAPage", oPrintedWhole, "rows=3 style=20 sub=pageStyle/child/rows/5/0/10/0/0/0/0"},
     {"ShapeReprintedOnOverflowBesideASubreportWithOffsets", oPrintedWhole,
-     "rows=12 page=120 shape=1 sub=detail/child/details/10/0/4/0/88/99/0",
-     "a shape reprinted on overflow beside a subreport with a bottom offset and a stop position: the print never ends"},
+     "rows=12 page=120 shape=1 sub=detail/child/details/10/0/4/0/88/99/0"},
     {"SectionInTheTitleOverPagesBeforeTheDetail", oPrintedWhole,
      "rows=3 title=5 detail=20 lowLabel=12 sub=title/section/rows/40/0/4/0/0/0/0"},
     {"SectionInTheTitleOverPagesBeforeAGroup", oPrintedWhole, "rows=1 header=0 footer=0 group=5 sub=title/section/rows/31/0/4/0/0/0/0",
-     "a section over pages in the title: the report's first band starts low on the section's last page, off it"},
+     "a section over pages before the report's own bands: the next band starts low on the section's last page, off it"},
     {"StaticDetailTallerThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=91 dynamic=0 lowLabel=86",
      "a static detail band taller than the page's body: every record on one page, over each other, a low label below the page"},
     {"StaticDetailTallerStillThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=95 dynamic=0 lowLabel=86",
@@ -605,7 +586,7 @@ const SeedRange kSeedRanges[] = {
     {oPagesMadeAgain, 1, 40},
     {oPrintedAgain, 1, 120},
     {oReadBack, 1, 40},
-    {oConverted, 1, 10, "the converter's binary form is refused by the template loader (\"Stream read error\")"},
+    {oConverted, 1, 40},
     {oPrintedWhole, 1, 150},
 };
 struct KnownSeed
@@ -617,6 +598,7 @@ struct KnownSeed
 // The faults known seeds fail through, one line each.
 const char *const kStyleChildEndless = "a child in the page style with more rows than a page: the run turns pages for ever";
 const char *const kFixedDrillDownLost = "a fixed subreport read back from its template loses its drill-down component";
+const char *const kSectionInGroupHeaderEndless = "a section subreport in a group header: the run never ends";
 const char *const kStaticBandTooTall =
     "a static detail band taller than the page's body: records pile up on one page, its low texts below the page";
 const char *const kSectionThenBandLow =
@@ -667,6 +649,8 @@ const KnownSeed kKnownSeeds[] = {
     {oReadBack, 43, kFixedDrillDownLost},
     {oReadBack, 53, kStyleChildEndless},
     {oReadBack, 56, kStyleChildEndless},
+    {oConverted, 8, kSectionInGroupHeaderEndless},
+    {oConverted, 29, kSectionInGroupHeaderEndless},
     {oPrintedWhole, 12, kStaticBandTooTall},
     {oPrintedWhole, 22, kStyleChildEndless},
     {oPrintedWhole, 27, kStaticBandTooTall},
