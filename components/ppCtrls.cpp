@@ -185,7 +185,7 @@ void TppCustomComponent::PlaceOnPage()
             top = maxStretchable->PrintTop() + maxStretchable->SpaceUsed() +
                   (mmTop() - (maxStretchable->mmTop() + maxStretchable->mmHeight()));
         else
-            top += growth;
+            top += std::max(growth, 0); // content shorter than its parent moves nothing up
     }
     if (StretchWithParent()) {
         if (top < running)

@@ -524,6 +524,9 @@ void TppCustomBand::placeOnPage(TppCustomEngine &aEngine)
         return;
     PrintBand(aEngine.Page());
     for (const auto &entry : m_printList) {
+        // A band cut at the page bottom leaves out what starts below the cut: it is on no page.
+        if (m_clipped && entry.second->PrintTop() >= m_pageBottom)
+            continue;
         entry.second->PrintToPage(aEngine.Page());
         processMessages(Report());
     }

@@ -578,7 +578,12 @@ public:
             m_bands[pTitle] = band<TppTitleBand>(report, QStringLiteral("ppTitleBand1"), s.title);
             label(m_bands[pTitle], QStringLiteral("ppTitleLabel"), QStringLiteral("title"));
         }
-        auto *detail = band<TppDetailBand>(report, QStringLiteral("ppDetailBand1"), s.detail);
+        // The height goes in while the band is dynamic, then the band turns static: the way the
+        // designer's user makes a static band taller than the page, which the height alone refuses.
+        auto *detail = make<TppDetailBand>(QStringLiteral("ppDetailBand1"));
+        detail->SetReport(report);
+        detail->SetPrintHeight(phDynamic);
+        detail->SetmmHeight(s.detail * kMm);
         m_bands[pDetail] = detail;
         detail->SetPrintHeight(s.dynamic ? phDynamic : phStatic);
         m_id = field(detail, QStringLiteral("ppId"), m_master, QStringLiteral("id"), 0);

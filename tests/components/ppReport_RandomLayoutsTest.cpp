@@ -560,10 +560,10 @@ const Row kRows[] = {
      "rows=3 title=5 detail=20 lowLabel=12 sub=title/section/rows/40/0/4/0/0/0/0"},
     {"SectionInTheTitleOverPagesBeforeAGroup", oPrintedWhole, "rows=1 header=0 footer=0 group=5 sub=title/section/rows/31/0/4/0/0/0/0",
      "a section over pages before the report's own bands: the next band starts low on the section's last page, off it"},
-    {"StaticDetailTallerThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=91 dynamic=0 lowLabel=86",
-     "a static detail band taller than the page's body: every record on one page, over each other, a low label below the page"},
-    {"StaticDetailTallerStillThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=95 dynamic=0 lowLabel=86",
-     "a static detail band taller than the page's body: every record on one page, over each other, a low label below the page"},
+    {"StaticDetailTallerThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=91 dynamic=0 lowLabel=86"},
+    {"StaticDetailTallerStillThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=95 dynamic=0 lowLabel=86"},
+    {"StaticDetailCutBelowAHeaderAboveItsLowLabel", oPrintedWhole, "rows=2 detail=88 footer=0 dynamic=0 lowLabel=86"},
+    {"TallCalcShiftingWithItsParentOnTheTopMargin", oPrintedWhole, "rows=9 page=120 header=0 detail=6 footer=9 tallCalc=89"},
     {"StaticBandHoldingAStretchingKeptRegion", oPrintedWhole,
      "rows=3 header=45 footer=0 detail=50 dynamic=0 region=10 regionKeep=1 regionStretch=1 regionMemo=20"},
     {"TwoPassGroupsOnNewPagesNumberedAfreshWithASection", oPrintedWhole,
@@ -599,13 +599,6 @@ struct KnownSeed
 const char *const kStyleChildEndless = "a child in the page style with more rows than a page: the run turns pages for ever";
 const char *const kFixedDrillDownLost = "a fixed subreport read back from its template loses its drill-down component";
 const char *const kSectionInGroupHeaderEndless = "a section subreport in a group header: the run never ends";
-const char *const kStaticBandTooTall =
-    "a static detail band taller than the page's body: records pile up on one page, its low texts below the page";
-const char *const kSectionThenBandLow =
-    "a section over pages before the report's own bands: the next band starts low on the section's last page, off it";
-const char *const kShapeOverflowEndless =
-    "a shape reprinted on overflow beside a subreport with a bottom offset and a stop position: the print never ends";
-const char *const kTallCalcAboveTheMargin = "a tall DB calc shifting with its parent under a page style: prints above the top margin";
 const char *const kKeptGroupWithSection = "a group kept together with a section in its header: a record prints twice or not at all";
 const char *const kSectionsOnNewPagesEndless =
     "two passes, sections in the title and in the header of a group on new pages: the run never ends";
@@ -651,23 +644,15 @@ const KnownSeed kKnownSeeds[] = {
     {oReadBack, 56, kStyleChildEndless},
     {oConverted, 8, kSectionInGroupHeaderEndless},
     {oConverted, 29, kSectionInGroupHeaderEndless},
-    {oPrintedWhole, 12, kStaticBandTooTall},
     {oPrintedWhole, 22, kStyleChildEndless},
-    {oPrintedWhole, 27, kStaticBandTooTall},
-    {oPrintedWhole, 50, kTallCalcAboveTheMargin},
     {oPrintedWhole, 53, kStyleChildEndless},
     {oPrintedWhole, 56, kStyleChildEndless},
     {oPrintedWhole, 66, kSectionsOnNewPagesEndless},
     {oPrintedWhole, 74, kKeptGroupWithSection},
     {oPrintedWhole, 78, kKeptGroupWithSection},
-    {oPrintedWhole, 122, kShapeOverflowEndless},
+    {oPrintedWhole, 122, kSectionInGroupHeaderEndless},
     {oPrintedWhole, 134, kStyleChildEndless},
-    {oPrintedWhole, 139, kStaticBandTooTall},
-    {oPrintedWhole, 143, kSectionThenBandLow},
-    {oPrintedWhole, 147, kSectionThenBandLow},
-    {oPrintedWhole, 162, kShapeOverflowEndless},
-    {oPrintedWhole, 165, kSectionThenBandLow},
-    {oPrintedWhole, 179, kStaticBandTooTall},
+    {oPrintedWhole, 143, kSectionInGroupHeaderEndless},
 };
 
 struct SeedCase
