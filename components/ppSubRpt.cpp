@@ -140,10 +140,8 @@ void TppSubReport::create(vcl::Component *aOwner)
 void TppSubReport::destroy()
 {
     destroying();
-    // The engine the section hooked hears no more of it, also when the subreport goes with a
-    // layout that left its report (a template loaded in its place).
-    if (m_hookedEngine && vcl::Component::isAlive(m_hookedEngine, m_hookedEngineSerial))
-        m_hookedEngine->AfterEndPage = m_previousAfterEndPage;
+    // The engine the section hooked hears no more of it (its hook asks whether this subreport
+    // lives), also when the subreport goes with a layout that left its report.
     m_hookedEngine = nullptr;
     hookDrillDown(false);
     if (m_drillDownComponent)
@@ -935,15 +933,20 @@ void TppSubReport::sectionStep()
 
     // A run that ends here without a last page to hand over still ends with this page.
     m_runEndsWithPage = m_complete && !m_sectionPagePending && !printedNothing;
-    if ((m_sectionPagePending || m_runEndsWithPage) && !m_hookedEngine) {
+    const bool hooked = m_hookedEngine == parentEngine && vcl::Component::isAlive(m_hookedEngine, m_hookedEngineSerial);
+    if ((m_sectionPagePending || m_runEndsWithPage) && !hooked) {
         // Chained: whoever listened to the page ends before still hears of them.
+        // The hook keeps what it chains to itself and asks whether this subreport still lives: a
+        // subreport freed while it is hooked (by a handler at a page end, or with a layout loaded
+        // in its place) leaves a hook that only passes the page end on, wherever in the chain
+        // other sections hooked after it.
         m_hookedEngine = parentEngine;
         m_hookedEngineSerial = parentEngine->serial();
-        m_previousAfterEndPage = parentEngine->AfterEndPage;
-        parentEngine->AfterEndPage = [this](TppCustomEngine *aEngine) {
-            sectionPageEnd();
-            if (m_previousAfterEndPage)
-                m_previousAfterEndPage(aEngine);
+        parentEngine->AfterEndPage = [this, serial = serial(), previous = parentEngine->AfterEndPage](TppCustomEngine *aEngine) {
+            if (vcl::Component::isAlive(this, serial))
+                sectionPageEnd();
+            if (previous)
+                previous(aEngine);
         };
     }
     if (m_sectionPagePending) {

@@ -605,7 +605,6 @@ const char *const kSectionsOnNewPagesEndless =
 const char *const kTextFreedByOnPrint =
     "a text freed by the OnPrint of a text before it on its band: the band's section generation reads freed memory";
 const char *const kGroupHeaderFreed = "a group header band freed by BeforeGroupBreak: its BeforePrint step reads freed memory";
-const char *const kSectionFreedAtPageEnd = "a section subreport freed at the end of page 1: the section's page end reads freed memory";
 const char *const kChildPrintedAgain =
     "a child in a page footer or summary on records of its own: a later print stops on its detail band \"never fits\"";
 const char *const kChildReportFreed = "a subreport whose child report was freed after a print: the next print loses pages";
@@ -620,9 +619,7 @@ const KnownSeed kKnownSeeds[] = {
     {oPrintedAgain, 9, kTextFreedByOnPrint},
     {oPrintedAgain, 26, kPageSetAfterChanges},
     {oPrintedAgain, 31, kTextFreedByOnPrint},
-    {oPrintedAgain, 42, kSectionFreedAtPageEnd},
     {oPrintedAgain, 43, kChildPrintedAgain},
-    {oPrintedAgain, 51, kSectionFreedAtPageEnd},
     {oPrintedAgain, 53, kStyleChildEndless},
     {oPrintedAgain, 56, kStyleChildEndless},
     {oPrintedAgain, 61, kTextFreedByOnPrint},
@@ -633,7 +630,6 @@ const KnownSeed kKnownSeeds[] = {
     {oPrintedAgain, 92, kChildReportFreed},
     {oPrintedAgain, 119, kPageNoAfterDataSetsClosed},
     {oPrintedAgain, 124, kChildPrintedAgain},
-    {oPrintedAgain, 127, kSectionFreedAtPageEnd},
     {oPrintedAgain, 128, kChildPrintedAgain},
     {oPrintedAgain, 133, kFixedDrillDownLost},
     {oPrintedAgain, 134, kStyleChildEndless},
