@@ -693,6 +693,14 @@ void TppSubReport::LayoutContent()
         SetOverFlow(false);
         return;
     }
+    // A section belongs to its group's break: a group header reprinted on the group's later pages
+    // or columns leaves it out. Started again in each reprint, it would take every page after
+    // its own over, and the report would never get past the header.
+    if (m_printBehavior == pbSection && !m_sectionStarted && !OverFlow())
+        if (auto *header = dynamic_cast<TppGroupHeaderBand *>(Band()); header && header->Reprinting()) {
+            SetSpaceUsed(0);
+            return;
+        }
     m_generated = true;
     // While the child report lays out its pages it is the main report's active report, so that a
     // cancel of the print reaches its engine.
