@@ -588,6 +588,9 @@ const Row kRows[] = {
     {"SectionInAGroupHeaderReprintedOnLaterPages", oPrintedWhole, "rows=1 group=2 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
     {"SectionsInTheTitleOverPagesAndInAGroupHeader", oPrintedWhole,
      "rows=1 group=2 sub=title/section/rows/27/0/4/0/0/0/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
+    {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
+     "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
