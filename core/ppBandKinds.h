@@ -509,6 +509,9 @@ public:
     /// The last Generate printed the header for its group's break, not as a reprint on a later
     /// page or column, and placed components.
     bool PrintedForBreak() const { return m_forBreak && Count() > 0 && !OutOfSpace() && PlacedComponents(); }
+    /// The band is printing (or last printed) as a reprint on a later page or column of its
+    /// group, not for the group's break.
+    bool Reprinting() const { return !m_forBreak; }
 
 protected:
     bool isHeader() const override { return true; }

@@ -677,6 +677,10 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
     }
     if (aList == blGroupHeader && !outOfSpace)
         ExcludePrintingBands(pbReprints);
+    // The title prints once: ended on a later page than its own (a section in it ran over pages),
+    // it is done there too, whatever bands after it end that page.
+    if (aList == blTitle && !outOfSpace)
+        ExcludePrintingBands(pbTitle);
     // The outermost group footer has ended its break while more data follows: the record backed
     // up for the footers is fetched again before the next band that traverses data. So it is
     // when the footers went while the break waited for them (their group freed at a page end).

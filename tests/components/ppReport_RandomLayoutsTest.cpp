@@ -568,6 +568,12 @@ const Row kRows[] = {
      "rows=3 header=45 footer=0 detail=50 dynamic=0 region=10 regionKeep=1 regionStretch=1 regionMemo=20"},
     {"TwoPassGroupsOnNewPagesNumberedAfreshWithASection", oPrintedWhole,
      "rows=6 passes=2 pageNo=2 group=2 newPage=1 resetPageNo=1 sub=detail/section/rows/30/0/4/0/0/0/0"},
+    {"SectionInAGroupHeaderReprintedOnLaterPages", oPrintedWhole, "rows=1 group=2 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    {"SectionsInTheTitleOverPagesAndInAGroupHeader", oPrintedWhole,
+     "rows=1 group=2 sub=title/section/rows/27/0/4/0/0/0/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
+    {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
+     "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
@@ -600,8 +606,6 @@ const char *const kStyleChildEndless = "a child in the page style with more rows
 const char *const kFixedDrillDownLost = "a fixed subreport read back from its template loses its drill-down component";
 const char *const kSectionInGroupHeaderEndless = "a section subreport in a group header: the run never ends";
 const char *const kKeptGroupWithSection = "a group kept together with a section in its header: a record prints twice or not at all";
-const char *const kSectionsOnNewPagesEndless =
-    "two passes, sections in the title and in the header of a group on new pages: the run never ends";
 const char *const kTextFreedByOnPrint =
     "a text freed by the OnPrint of a text before it on its band: the band's section generation reads freed memory";
 const char *const kGroupHeaderFreed = "a group header band freed by BeforeGroupBreak: its BeforePrint step reads freed memory";
@@ -623,7 +627,6 @@ const KnownSeed kKnownSeeds[] = {
     {oPrintedAgain, 53, kStyleChildEndless},
     {oPrintedAgain, 56, kStyleChildEndless},
     {oPrintedAgain, 61, kTextFreedByOnPrint},
-    {oPrintedAgain, 66, kSectionsOnNewPagesEndless},
     {oPrintedAgain, 69, kGroupHeaderFreed},
     {oPrintedAgain, 72, kChildPrintedAgain},
     {oPrintedAgain, 87, kGroupHeaderFreed},
@@ -643,7 +646,6 @@ const KnownSeed kKnownSeeds[] = {
     {oPrintedWhole, 22, kStyleChildEndless},
     {oPrintedWhole, 53, kStyleChildEndless},
     {oPrintedWhole, 56, kStyleChildEndless},
-    {oPrintedWhole, 66, kSectionsOnNewPagesEndless},
     {oPrintedWhole, 74, kKeptGroupWithSection},
     {oPrintedWhole, 78, kKeptGroupWithSection},
     {oPrintedWhole, 122, kSectionInGroupHeaderEndless},
