@@ -137,14 +137,20 @@ void TppSubReport::create(vcl::Component *aOwner)
     SetStretch(true);
 }
 
+void TppSubReport::unhookPageEnds()
+{
+    // The engine may have gone first (its report freed).
+    if (m_hookedEngine && vcl::Component::isAlive(m_hookedEngine, m_hookedEngineSerial))
+        m_hookedEngine->UnhookPageEnd(this);
+    m_hookedEngine = nullptr;
+}
+
 void TppSubReport::destroy()
 {
     destroying();
     // The engine the section hooked hears no more of it, also when the subreport goes with a
     // layout that left its report (a template loaded in its place).
-    if (m_hookedEngine && vcl::Component::isAlive(m_hookedEngine, m_hookedEngineSerial))
-        m_hookedEngine->AfterEndPage = m_previousAfterEndPage;
-    m_hookedEngine = nullptr;
+    unhookPageEnds();
     hookDrillDown(false);
     if (m_drillDownComponent)
         RemoveNotify(m_drillDownComponent);
@@ -935,16 +941,13 @@ void TppSubReport::sectionStep()
 
     // A run that ends here without a last page to hand over still ends with this page.
     m_runEndsWithPage = m_complete && !m_sectionPagePending && !printedNothing;
-    if ((m_sectionPagePending || m_runEndsWithPage) && !m_hookedEngine) {
-        // Chained: whoever listened to the page ends before still hears of them.
+    if ((m_sectionPagePending || m_runEndsWithPage) && m_hookedEngine != parentEngine) {
+        // A hook of its own beside the engine's AfterEndPage: a handler set there (or cleared)
+        // between prints leaves the section hearing of its pages' ends.
+        unhookPageEnds();
         m_hookedEngine = parentEngine;
         m_hookedEngineSerial = parentEngine->serial();
-        m_previousAfterEndPage = parentEngine->AfterEndPage;
-        parentEngine->AfterEndPage = [this](TppCustomEngine *aEngine) {
-            sectionPageEnd();
-            if (m_previousAfterEndPage)
-                m_previousAfterEndPage(aEngine);
-        };
+        parentEngine->HookPageEnd(this, [this](TppCustomEngine *) { sectionPageEnd(); });
     }
     if (m_sectionPagePending) {
         // The page is the section's, whichever band holds it: the report's bands that follow (a

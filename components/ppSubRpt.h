@@ -205,9 +205,10 @@ private:
     bool m_mainReportSection = false;
     int m_savedStopPosition = 0;
     TppPrinterDevice *m_printerDevice = nullptr;
-    /// The parent engine whose page ends the subreport listens to, and who listened before.
+    /// The parent engine whose page ends the subreport listens to.
     TppCustomEngine *m_hookedEngine = nullptr;
     // The hooked engine's liveness serial: the engine may go first (its report freed).
     uint64_t m_hookedEngineSerial = 0;
-    std::function<void(TppCustomEngine *)> m_previousAfterEndPage;
+    /// Stops listening to the hooked engine's page ends.
+    void unhookPageEnds();
 };

@@ -538,7 +538,25 @@ const Row kRows[] = {
     // A section under a group over many pages: a late page, then the one before it.
     {"SectionUnderAGroupPagedBack", oPagesMadeAgain,
      "rows=26 group=2 sub=groupHeader/section/rows/40/0/4/0/0/0/0 moves=g24/p/p/g12/p"},
+    // "N / M" in one pass counts the pages made so far: a page made again after the run counted them
+    // all reads as the full run made it.
+    {"OnePassPageSetAfterGoingBackToPage1", oPagesMadeAgain,
+     "rows=1 summary=5 pageNo=2 summaryCalc=1 style=29 region=8 regionKeep=1 regionStretch=1 regionMemo=20 rich=18 moves=n/f"},
     // ---- printed again ----
+    // "N / M" in one pass, printed again: the count the first print ended with is not read ahead,
+    // neither by the pages made again nor by the pages cached, nor by a group numbering its pages.
+    {"OnePassPageSetPrintedAgain", oPrintedAgain, "rows=1 footer=0 pageNo=2 lowLabel=11 group=2 rich=26 steps=P/P"},
+    {"OnePassPageSetPrintedAgainFromCachedPages", oPrintedAgain,
+     "rows=1 cachePages=1 pageNo=2 lowLabel=11 group=2 rich=26 steps=P/P"},
+    {"OnePassPageSetUnderAPageStylePrintedAgain", oPrintedAgain,
+     "rows=1 pageNo=2 style=20 autoStop=1 memo=21 shift=2 steps=P/P"},
+    {"OnePassPageSetOfAGroupNumberingItsPagesPrintedAgain", oPrintedAgain,
+     "rows=1 footer=0 pageNo=2 lowLabel=87 group=2 newPage=1 keepTogether=1 resetPageNo=1 steps=P/P"},
+    // A handler set on the report's page ends for one print and taken off again: a section in the
+    // detail still hears its pages end in the prints after, and numbers them.
+    {"SectionPagesNumberedAfterAPageEndHandlerWentAgain", oPrintedAgain,
+     "rows=1 passes=2 title=5 detail=91 footer=0 pageNo=2 lowLabel=87 group=2 newPage=1 keepTogether=1 resetPageNo=1 "
+     "sub=detail/section/rows/39/0/4/0/0/0/0 steps=H3/P/R/P"},
     // The low label freed at the end of page 1 by a handler: a device asking for page 2 alone.
     {"LowLabelFreedAtTheEndOfPage1ThenPage2Alone", oPrintedAgain, "rows=2 lowLabel=60 steps=H3/P/Q2/P/Q2",
      "a label freed at the end of page 1 shrinks the report: a device asking for page 2 alone gets a page 2 the report no longer has"},
@@ -631,18 +649,12 @@ const char *const kGroupHeaderFreed = "a group header band freed by BeforeGroupB
 const char *const kSectionFreedAtPageEnd = "a section subreport freed at the end of page 1: the section's page end reads freed memory";
 const char *const kChildPrintedAgain =
     "a child in a page footer or summary on records of its own: a later print stops on its detail band \"never fits\"";
-const char *const kChildReportFreed = "a subreport whose child report was freed after a print: the next print loses pages";
-const char *const kPageSetAfterChanges = "printed again after changes, \"N / M\" reads another count than a fresh report's";
 const char *const kPageNoAfterDataSetsClosed =
     "printed again after the datasets closed, with a section in the header: page 1 is numbered 0";
-const char *const kSectionInTitleRemade = "a section in the title and a group kept together, printed from the preview: \"5/6\" for \"5/5\"";
 const KnownSeed kKnownSeeds[] = {
-    {oPagesMadeAgain, 20, kSectionInTitleRemade},
-    {oPagesMadeAgain, 22, kStyleChildEndless},
     {oPagesMadeAgain, 53, kStyleChildEndless},
     {oPagesMadeAgain, 56, kStyleChildEndless},
     {oPrintedAgain, 9, kTextFreedByOnPrint},
-    {oPrintedAgain, 26, kPageSetAfterChanges},
     {oPrintedAgain, 31, kTextFreedByOnPrint},
     {oPrintedAgain, 42, kSectionFreedAtPageEnd},
     {oPrintedAgain, 43, kChildPrintedAgain},
@@ -654,8 +666,6 @@ const KnownSeed kKnownSeeds[] = {
     {oPrintedAgain, 69, kGroupHeaderFreed},
     {oPrintedAgain, 72, kChildPrintedAgain},
     {oPrintedAgain, 87, kGroupHeaderFreed},
-    {oPrintedAgain, 92, kChildReportFreed},
-    {oPrintedAgain, 109, kPageSetAfterChanges},
     {oPrintedAgain, 119, kPageNoAfterDataSetsClosed},
     {oPrintedAgain, 124, kChildPrintedAgain},
     {oPrintedAgain, 127, kSectionFreedAtPageEnd},
@@ -663,13 +673,10 @@ const KnownSeed kKnownSeeds[] = {
     {oPrintedAgain, 133, kFixedDrillDownLost},
     {oPrintedAgain, 134, kStyleChildEndless},
     {oPrintedAgain, 143, kTextFreedByOnPrint},
-    {oPrintedAgain, 145, kPageSetAfterChanges},
-    {oReadBack, 22, kStyleChildEndless},
     {oReadBack, 43, kFixedDrillDownLost},
     {oReadBack, 53, kStyleChildEndless},
     {oReadBack, 56, kStyleChildEndless},
     {oPrintedWhole, 12, kStaticBandTooTall},
-    {oPrintedWhole, 22, kStyleChildEndless},
     {oPrintedWhole, 27, kStaticBandTooTall},
     {oPrintedWhole, 50, kTallCalcAboveTheMargin},
     {oPrintedWhole, 53, kStyleChildEndless},
