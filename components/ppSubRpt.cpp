@@ -137,12 +137,20 @@ void TppSubReport::create(vcl::Component *aOwner)
     SetStretch(true);
 }
 
+void TppSubReport::unhookPageEnds()
+{
+    // The engine may have gone first (its report freed).
+    if (m_hookedEngine && vcl::Component::isAlive(m_hookedEngine, m_hookedEngineSerial))
+        m_hookedEngine->UnhookPageEnd(this);
+    m_hookedEngine = nullptr;
+}
+
 void TppSubReport::destroy()
 {
     destroying();
-    // The engine the section hooked hears no more of it (its hook asks whether this subreport
-    // lives), also when the subreport goes with a layout that left its report.
-    m_hookedEngine = nullptr;
+    // The engine the section hooked hears no more of it, also when the subreport goes with a
+    // layout that left its report (a template loaded in its place).
+    unhookPageEnds();
     hookDrillDown(false);
     if (m_drillDownComponent)
         RemoveNotify(m_drillDownComponent);
@@ -691,18 +699,6 @@ void TppSubReport::LayoutContent()
         SetOverFlow(false);
         return;
     }
-    // A section in a band that prints again on later pages prints once: in a group header at its
-    // group's break (the header's reprints on the group's later pages or columns leave it out), in
-    // the page header or footer on the first page it reaches. Started again in each reprint, it
-    // would take every page after its own over, and the report would never get past it.
-    if (m_printBehavior == pbSection && !m_sectionStarted && !OverFlow()) {
-        auto *header = dynamic_cast<TppGroupHeaderBand *>(Band());
-        const bool reprint = (header && header->Reprinting()) || (dynamic_cast<TppPageBand *>(Band()) && m_count > 0);
-        if (reprint) {
-            SetSpaceUsed(0);
-            return;
-        }
-    }
     m_generated = true;
     // While the child report lays out its pages it is the main report's active report, so that a
     // cancel of the print reaches its engine.
@@ -945,21 +941,13 @@ void TppSubReport::sectionStep()
 
     // A run that ends here without a last page to hand over still ends with this page.
     m_runEndsWithPage = m_complete && !m_sectionPagePending && !printedNothing;
-    const bool hooked = m_hookedEngine == parentEngine && vcl::Component::isAlive(m_hookedEngine, m_hookedEngineSerial);
-    if ((m_sectionPagePending || m_runEndsWithPage) && !hooked) {
-        // Chained: whoever listened to the page ends before still hears of them.
-        // The hook keeps what it chains to itself and asks whether this subreport still lives: a
-        // subreport freed while it is hooked (by a handler at a page end, or with a layout loaded
-        // in its place) leaves a hook that only passes the page end on, wherever in the chain
-        // other sections hooked after it.
+    if ((m_sectionPagePending || m_runEndsWithPage) && m_hookedEngine != parentEngine) {
+        // A hook of its own beside the engine's AfterEndPage: a handler set there (or cleared)
+        // between prints leaves the section hearing of its pages' ends.
+        unhookPageEnds();
         m_hookedEngine = parentEngine;
         m_hookedEngineSerial = parentEngine->serial();
-        parentEngine->AfterEndPage = [this, serial = serial(), previous = parentEngine->AfterEndPage](TppCustomEngine *aEngine) {
-            if (vcl::Component::isAlive(this, serial))
-                sectionPageEnd();
-            if (previous)
-                previous(aEngine);
-        };
+        parentEngine->HookPageEnd(this, [this](TppCustomEngine *) { sectionPageEnd(); });
     }
     if (m_sectionPagePending) {
         // The page is the section's, whichever band holds it: the report's bands that follow (a

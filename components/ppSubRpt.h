@@ -209,4 +209,6 @@ private:
     TppCustomEngine *m_hookedEngine = nullptr;
     // The hooked engine's liveness serial: the engine may go first (its report freed).
     uint64_t m_hookedEngineSerial = 0;
+    /// Stops listening to the hooked engine's page ends.
+    void unhookPageEnds();
 };

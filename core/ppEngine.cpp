@@ -8,6 +8,8 @@
 #include "core/ppUtils.h"
 #include "platform/vcl/ClassBuilder.h"
 
+#include <algorithm>
+
 VCL_DEFINE_CLASS(TppCustomEngine)
 
 namespace {
@@ -77,7 +79,28 @@ void TppCustomEngine::call(const NotifyCallback &aCallback, TppCustomEngine *aSe
         aCallback(aSender);
 }
 
-void TppCustomEngine::DoAfterEndPage() { call(AfterEndPage, this); }
+void TppCustomEngine::HookPageEnd(const void *aListener, NotifyCallback aCallback)
+{
+    UnhookPageEnd(aListener);
+    m_pageEndHooks.emplace_back(aListener, std::move(aCallback));
+}
+
+void TppCustomEngine::UnhookPageEnd(const void *aListener)
+{
+    std::erase_if(m_pageEndHooks, [aListener](const auto &aHook) { return aHook.first == aListener; });
+}
+
+void TppCustomEngine::DoAfterEndPage()
+{
+    // A hook may unhook others (a subreport freed from a page end): each is asked whether it is
+    // still there when its turn comes.
+    const auto hooks = m_pageEndHooks;
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
+        if (std::any_of(m_pageEndHooks.begin(), m_pageEndHooks.end(),
+                        [listener = it->first](const auto &aHook) { return aHook.first == listener; }))
+            it->second(this);
+    call(AfterEndPage, this);
+}
 void TppCustomEngine::DoBeforeEndPage() { call(BeforeEndPage, this); }
 void TppCustomEngine::DoEndPage() { call(EndPage, this); }
 void TppCustomEngine::DoSendPage() { call(SendPage, this); }

@@ -3,6 +3,7 @@
 #include "core/ppCache.h"
 
 #include <functional>
+#include <vector>
 
 class TppBand;
 class TppCustomReport;
@@ -156,6 +157,12 @@ public:
     NotifyCallback ResetPageStates;
     NotifyCallback SavePageState;
 
+    /// Hears every page end before AfterEndPage, the latest hooked first, until unhooked by
+    /// aListener; whatever AfterEndPage is set to meanwhile (a handler set or cleared between
+    /// prints) leaves the hook in place.
+    void HookPageEnd(const void *aListener, NotifyCallback aCallback);
+    void UnhookPageEnd(const void *aListener);
+
     void DoAfterEndPage();
     void DoBeforeEndPage();
     /// Stores the callback's page number in LastCachedPage.
@@ -195,6 +202,7 @@ private:
     TppGroup *m_pageNumberGroup = nullptr;
     bool m_reAdvance = false;
     bool m_sectionPageMade = false;
+    std::vector<std::pair<const void *, NotifyCallback>> m_pageEndHooks;
 };
 
 /// The engine class reports create (a TppCustomEngine descendant); null restores the base.

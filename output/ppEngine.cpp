@@ -115,11 +115,17 @@ int TppEngine::GetPageNo() const
 
 int TppEngine::GetPageCount() const
 {
+    // One pass knows no page past the one it makes: its pages count the pages made so far, also
+    // when one is made again after the run counted them all (a page asked again, a second print),
+    // as the first run made it.
+    const bool onePass = Busy() && !isTwoPass();
     if (AbsolutePageNo() == 1 && titleOnPageOfItsOwn(Report()))
-        return PageNumberGroup() ? AbsolutePageNo() : AbsolutePageCount();
-    if (Busy() && PageNumberGroup())
-        return PageNumberGroup()->PageCount();
-    return AbsolutePageCount();
+        return PageNumberGroup() || onePass ? AbsolutePageNo() : AbsolutePageCount();
+    if (Busy() && PageNumberGroup()) {
+        const TppGroup *group = PageNumberGroup();
+        return onePass ? std::min(group->PageCount(), group->PageNo()) : group->PageCount();
+    }
+    return onePass ? std::min(AbsolutePageCount(), AbsolutePageNo()) : AbsolutePageCount();
 }
 
 bool TppEngine::GetPageHasContent() const

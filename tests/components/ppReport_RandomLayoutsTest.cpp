@@ -531,7 +531,25 @@ const Row kRows[] = {
     // A section under a group over many pages: a late page, then the one before it.
     {"SectionUnderAGroupPagedBack", oPagesMadeAgain,
      "rows=26 group=2 sub=groupHeader/section/rows/40/0/4/0/0/0/0 moves=g24/p/p/g12/p"},
+    // "N / M" in one pass counts the pages made so far: a page made again after the run counted them
+    // all reads as the full run made it.
+    {"OnePassPageSetAfterGoingBackToPage1", oPagesMadeAgain,
+     "rows=1 summary=5 pageNo=2 summaryCalc=1 style=29 region=8 regionKeep=1 regionStretch=1 regionMemo=20 rich=18 moves=n/f"},
     // ---- printed again ----
+    // "N / M" in one pass, printed again: the count the first print ended with is not read ahead,
+    // neither by the pages made again nor by the pages cached, nor by a group numbering its pages.
+    {"OnePassPageSetPrintedAgain", oPrintedAgain, "rows=1 footer=0 pageNo=2 lowLabel=11 group=2 rich=26 steps=P/P"},
+    {"OnePassPageSetPrintedAgainFromCachedPages", oPrintedAgain,
+     "rows=1 cachePages=1 pageNo=2 lowLabel=11 group=2 rich=26 steps=P/P"},
+    {"OnePassPageSetUnderAPageStylePrintedAgain", oPrintedAgain,
+     "rows=1 pageNo=2 style=20 autoStop=1 memo=21 shift=2 steps=P/P"},
+    {"OnePassPageSetOfAGroupNumberingItsPagesPrintedAgain", oPrintedAgain,
+     "rows=1 footer=0 pageNo=2 lowLabel=87 group=2 newPage=1 keepTogether=1 resetPageNo=1 steps=P/P"},
+    // A handler set on the report's page ends for one print and taken off again: a section in the
+    // detail still hears its pages end in the prints after, and numbers them.
+    {"SectionPagesNumberedAfterAPageEndHandlerWentAgain", oPrintedAgain,
+     "rows=1 passes=2 title=5 detail=91 footer=0 pageNo=2 lowLabel=87 group=2 newPage=1 keepTogether=1 resetPageNo=1 "
+     "sub=detail/section/rows/39/0/4/0/0/0/0 steps=H3/P/R/P"},
     // The low label freed at the end of page 1 by a handler: a device asking for page 2 alone.
     {"LowLabelFreedAtTheEndOfPage1ThenPage2Alone", oPrintedAgain, "rows=2 lowLabel=60 steps=H3/P/Q2/P/Q2"},
     // A child in the page footer on a list of its own, printed again and again.
@@ -621,7 +639,6 @@ const KnownSeed kKnownSeeds[] = {
     {oPagesMadeAgain, 53, kStyleChildEndless},
     {oPagesMadeAgain, 56, kStyleChildEndless},
     {oPrintedAgain, 9, kTextFreedByOnPrint},
-    {oPrintedAgain, 26, kPageSetAfterChanges},
     {oPrintedAgain, 31, kTextFreedByOnPrint},
     {oPrintedAgain, 43, kChildPrintedAgain},
     {oPrintedAgain, 53, kStyleChildEndless},
