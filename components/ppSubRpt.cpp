@@ -699,6 +699,18 @@ void TppSubReport::LayoutContent()
         SetOverFlow(false);
         return;
     }
+    // A section in a band that prints again on later pages prints once: in a group header at its
+    // group's break (the header's reprints on the group's later pages or columns leave it out), in
+    // the page header or footer on the first page it reaches. Started again in each reprint, it
+    // would take every page after its own over, and the report would never get past it.
+    if (m_printBehavior == pbSection && !m_sectionStarted && !OverFlow()) {
+        auto *header = dynamic_cast<TppGroupHeaderBand *>(Band());
+        const bool reprint = (header && header->Reprinting()) || (dynamic_cast<TppPageBand *>(Band()) && m_count > 0);
+        if (reprint) {
+            SetSpaceUsed(0);
+            return;
+        }
+    }
     m_generated = true;
     // While the child report lays out its pages it is the main report's active report, so that a
     // cancel of the print reaches its engine.
