@@ -620,54 +620,13 @@ struct KnownSeed
     const char *fault;
 };
 // The faults known seeds fail through, one line each.
-const char *const kStyleChildEndless = "a child in the page style with more rows than a page: the run turns pages for ever";
-const char *const kFixedDrillDownLost = "a fixed subreport read back from its template loses its drill-down component";
-const char *const kSectionInGroupHeaderEndless = "a section subreport in a group header: the run never ends";
-const char *const kKeptGroupWithSection = "a group kept together with a section in its header: a record prints twice or not at all";
-const char *const kTextFreedByOnPrint =
-    "a text freed by the OnPrint of a text before it on its band: the band's section generation reads freed memory";
-const char *const kGroupHeaderFreed = "a group header band freed by BeforeGroupBreak: its BeforePrint step reads freed memory";
-const char *const kChildPrintedAgain =
-    "a child in a page footer or summary on records of its own: a later print stops on its detail band \"never fits\"";
-const char *const kChildReportFreed = "a subreport whose child report was freed after a print: the next print loses pages";
-const char *const kPageSetAfterChanges =
-    "two passes, printed again after a text freed and the pipelines released: \"N / M\" reads \"0 / 0\"";
-const char *const kPageNoAfterDataSetsClosed =
-    "printed again after the datasets closed, with a section in the header: page 1 is numbered 0";
+const char *const kDrillDownReadBackExpandAll =
+    "a drill-down in a group footer read back from its template, then ExpandAll switched: page 1 gains a detail line";
+const char *const kTwoColumnsSectionLine =
+    "two columns, a group, a memo shifting below a child and a section in the detail: a record's own line is on no page";
 const KnownSeed kKnownSeeds[] = {
-    {oPagesMadeAgain, 22, kStyleChildEndless},
-    {oPagesMadeAgain, 53, kStyleChildEndless},
-    {oPagesMadeAgain, 56, kStyleChildEndless},
-    {oPrintedAgain, 9, kTextFreedByOnPrint},
-    {oPrintedAgain, 31, kTextFreedByOnPrint},
-    {oPrintedAgain, 43, kChildPrintedAgain},
-    {oPrintedAgain, 53, kStyleChildEndless},
-    {oPrintedAgain, 56, kStyleChildEndless},
-    {oPrintedAgain, 61, kTextFreedByOnPrint},
-    {oPrintedAgain, 69, kGroupHeaderFreed},
-    {oPrintedAgain, 72, kChildPrintedAgain},
-    {oPrintedAgain, 87, kGroupHeaderFreed},
-    {oPrintedAgain, 92, kChildReportFreed},
-    {oPrintedAgain, 119, kPageNoAfterDataSetsClosed},
-    {oPrintedAgain, 124, kChildPrintedAgain},
-    {oPrintedAgain, 128, kChildPrintedAgain},
-    {oPrintedAgain, 133, kFixedDrillDownLost},
-    {oPrintedAgain, 134, kStyleChildEndless},
-    {oPrintedAgain, 143, kTextFreedByOnPrint},
-    {oReadBack, 22, kStyleChildEndless},
-    {oReadBack, 43, kFixedDrillDownLost},
-    {oReadBack, 53, kStyleChildEndless},
-    {oReadBack, 56, kStyleChildEndless},
-    {oConverted, 8, kSectionInGroupHeaderEndless},
-    {oConverted, 29, kSectionInGroupHeaderEndless},
-    {oPrintedWhole, 22, kStyleChildEndless},
-    {oPrintedWhole, 53, kStyleChildEndless},
-    {oPrintedWhole, 56, kStyleChildEndless},
-    {oPrintedWhole, 74, kKeptGroupWithSection},
-    {oPrintedWhole, 78, kKeptGroupWithSection},
-    {oPrintedWhole, 122, kSectionInGroupHeaderEndless},
-    {oPrintedWhole, 134, kStyleChildEndless},
-    {oPrintedWhole, 143, kSectionInGroupHeaderEndless},
+    {oPrintedAgain, 87, kDrillDownReadBackExpandAll},
+    {oPrintedWhole, 74, kTwoColumnsSectionLine},
 };
 
 struct SeedCase
