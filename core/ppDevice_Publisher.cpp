@@ -245,8 +245,7 @@ void TppPublisher::cachePage(TppPage *aPage)
     } else {
         m_cache.emplace(key, copy);
     }
-    // A one-pass run's page reads the count made so far when it was made, also served again.
-    if (m_cache.size() < 2 || copy->PassSetting() == psOnePass)
+    if (m_cache.size() < 2)
         return;
     for (auto &[no, cached] : m_cache) {
         if (cached == copy || cached->AbsolutePageCount() >= copy->AbsolutePageCount())
