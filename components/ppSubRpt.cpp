@@ -887,8 +887,10 @@ void TppSubReport::sectionStep()
         if (band)
             band->SetPrintingSection(true);
         TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band());
-        // A section starts on a fresh page of its own.
-        if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || othersPrintHere())
+        // A section starts on a fresh page of its own. A column after the page's first is never
+        // one: the section's page takes the place of the whole page, the earlier columns with it.
+        if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || parentEngine->CurrentColumn() > 1 ||
+            othersPrintHere())
             return;
         if (main->Engine()->AbsolutePageNo() == 1 && main->Engine()->AbsolutePageCount() > 1)
             m_inProgress = false;

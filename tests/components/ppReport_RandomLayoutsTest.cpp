@@ -589,6 +589,10 @@ const Row kRows[] = {
     {"SectionInAGroupHeaderReprintedOnLaterPages", oPrintedWhole, "rows=1 group=2 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
     {"SectionsInTheTitleOverPagesAndInAGroupHeader", oPrintedWhole,
      "rows=1 group=2 sub=title/section/rows/27/0/4/0/0/0/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    // A record whose child goes on into the second column: its section waits for a page of its
+    // own, and the record's line in the first column stays on its page.
+    {"SectionReachedInTheSecondColumn", oPrintedWhole,
+     "page=60 columns=2 group=5 shift=1 sub=detail/child/details/11/0/5/0/0/0/1 sub=detail/section/none/33/0/10/1/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
@@ -622,11 +626,8 @@ struct KnownSeed
 // The faults known seeds fail through, one line each.
 const char *const kDrillDownReadBackExpandAll =
     "a drill-down in a group footer read back from its template, then ExpandAll switched: page 1 gains a detail line";
-const char *const kTwoColumnsSectionLine =
-    "two columns, a group, a memo shifting below a child and a section in the detail: a record's own line is on no page";
 const KnownSeed kKnownSeeds[] = {
     {oPrintedAgain, 87, kDrillDownReadBackExpandAll},
-    {oPrintedWhole, 74, kTwoColumnsSectionLine},
 };
 
 struct SeedCase
