@@ -10,6 +10,7 @@
 #include "core/ppForms.h"
 #include "core/ppPopupMenus.h"
 #include "core/ppPrintr.h"
+#include "core/ppReport.h"
 #include "core/ppProd.h"
 #include "core/ppReportIntf.h"
 #include "core/ppStrtch.h"
@@ -154,6 +155,14 @@ void TppBand::SetReport(TppReportIntf *aReport)
     if (!m_report)
         return;
     m_report->AddBand(this);
+    // The child reports of the band's subreports print inside this report's pages: they ask it
+    // whether a page already holds content. A band read from a template comes to its report only
+    // after its subreports (a group band through its group), so they learn it here.
+    if (auto *parent = dynamic_cast<TppCustomReport *>(m_report))
+        for (int i = 0; i < ObjectCount(); ++i)
+            if (TppSubReportIntf *sub = Objects(i)->AsSubReport())
+                if (TppCustomReport *child = sub->ChildReport())
+                    child->SetParentReport(parent);
     SetCaption(GetDefaultCaption());
     SetUnits(m_report->GetUnits());
     const uint16_t reportState = m_report->ReportProducer()->State();

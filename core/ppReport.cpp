@@ -1340,10 +1340,6 @@ void TppCustomReport::Transfer(TppRelative *aSource)
             band->SetReport(this);
             if (owner() && band->owner() != owner())
                 band->ChangeOwner(owner());
-            for (int i = 0; i < band->ObjectCount(); ++i)
-                if (TppSubReportIntf *sub = band->Objects(i)->AsSubReport())
-                    if (TppCustomReport *child = sub->ChildReport())
-                        child->SetParentReport(this);
         }
         for (TppGroup *group : QList<TppGroup *>(source->m_groups)) {
             group->SetReport(this);

@@ -42,6 +42,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -564,6 +565,11 @@ const Row kRows[] = {
     {"ChildReportWithoutPipelineFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/none/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportInTheFooterFreedBetweenPrints", oPrintedAgain, "rows=3 sub=footer/child/rows/3/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportFreedBeforeAnyPrint", oPrintedAgain, "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 steps=M3/P/P"},
+    // A drill-down in a group footer read back from its template, then expanded: its child report
+    // low on page 1 moves on to page 2 as it does in a fresh report, not cut at page 1's bottom.
+    {"DrillDownInAGroupFooterReadBackThenExpanded", oPrintedAgain,
+     "rows=15 page=60 footer=0 pageNo=0 pageTotal=1 style=20 stylePages=1 autoStop=2 "
+     "sub=groupFooter/drillDown/details/40/0/4/0/0/0/0 steps=S/M7/P"},
     // ---- read back ----
     {"SectionWithARichTextShiftingBelowIt", oReadBack, "rows=2 rich=3 shift=2 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"TallCalcShiftingWithItsParent", oReadBack, "rows=7 page=120 tallCalc=89"},
@@ -622,12 +628,9 @@ struct KnownSeed
     int seed;
     const char *fault;
 };
-// The faults known seeds fail through, one line each.
-const char *const kDrillDownReadBackExpandAll =
-    "a drill-down in a group footer read back from its template, then ExpandAll switched: page 1 gains a detail line";
-const KnownSeed kKnownSeeds[] = {
-    {oPrintedAgain, 87, kDrillDownReadBackExpandAll},
-};
+// The faults known seeds fail through, one line each: a seed listed here is skipped with its fault
+// until the fault is mended. None is open.
+const std::vector<KnownSeed> kKnownSeeds = {};
 
 struct SeedCase
 {

@@ -10,7 +10,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstring>
@@ -630,7 +632,21 @@ INSTANTIATE_TEST_SUITE_P(Cache, CacheDataStore, ::testing::ValuesIn(kStoreCases)
 
 TEST(CacheDataStoreFile, ClearDeletesTheTemporaryFile)
 {
+    // A temporary folder of its own: test programs running beside this one make and delete page
+    // cache files in the shared one.
+    const QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    const bool hadTmpDir = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray tmpDir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(own.path()));
+    const auto restoreTmpDir = qScopeGuard([&] {
+        if (hadTmpDir)
+            qputenv("TMPDIR", tmpDir);
+        else
+            qunsetenv("TMPDIR");
+    });
     const QDir temp(ppGetTempPath());
+    ASSERT_EQ(temp.absolutePath(), QDir(own.path()).absolutePath());
     const QStringList before = temp.entryList({QStringLiteral("cch*")}, QDir::Files);
     {
         TppCacheDataStore store;
