@@ -652,14 +652,16 @@ TEST_P(ReportOverItsLife, PrintsWhatAFreshReportInItsFinalStatePrints)
     const LifetimeCase &c = GetParam();
     Scene &s = scene(m_scene);
     c.build(s, false);
+    // A print that never ends is cancelled through the report's engine.
+    const auto cancelPrint = [&s] {
+        if (s.report)
+            s.report->Engine()->SetCancelled(true);
+    };
     QStringList first;
     QStringList second;
     {
         // A print that never ends is cancelled, or ends the program.
-        const testsupport::TimeLimit limit([&s] {
-            if (s.report)
-                s.report->Engine()->SetCancelled(true);
-        });
+        const testsupport::TimeLimit limit(cancelPrint);
         c.change(s);
         ASSERT_FALSE(limit.expired()) << "the sequence's print never ended";
         if (s.report) {
@@ -681,10 +683,7 @@ TEST_P(ReportOverItsLife, PrintsWhatAFreshReportInItsFinalStatePrints)
     if (c.pageAlone > 0) {
         QList<std::pair<int, QString>> alone;
         {
-            const testsupport::TimeLimit limit([&s] {
-                if (s.report)
-                    s.report->Engine()->SetCancelled(true);
-            });
+            const testsupport::TimeLimit limit(cancelPrint);
             alone = s.pageAlone(c.pageAlone);
         }
         const QList<std::pair<int, QString>> freshAlone = fresh.pageAlone(c.pageAlone);
