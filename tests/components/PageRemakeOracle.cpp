@@ -53,19 +53,44 @@ QString readPage(TppPage *aPage)
                                          << ")";
 }
 
+/// Hears the watched reports go: the stopper drops their engines under its lock.
+class EngineWatch : public vcl::Component
+{
+    VCL_CLASS(EngineWatch, vcl::Component)
+public:
+    void notification(vcl::Component *aComponent, vcl::Operation aOperation) override
+    {
+        if (aOperation == vcl::Operation::opRemove && stopper)
+            stopper->forget(aComponent);
+        vcl::Component::notification(aComponent, aOperation);
+    }
+    EngineStopper *stopper = nullptr;
+};
+VCL_DEFINE_CLASS_NAMED(EngineWatch, "TRemakeEngineWatch")
+
 EngineStopper::EngineStopper(vcl::Component *aForm, int aMs)
 {
+    m_watch = vcl::make<EngineWatch>();
+    m_watch->stopper = this;
     for (int i = 0; i < aForm->componentCount(); ++i)
-        if (auto *report = dynamic_cast<TppCustomReport *>(aForm->component(i)))
-            m_engines.append(report->Engine());
+        if (auto *report = dynamic_cast<TppCustomReport *>(aForm->component(i))) {
+            report->freeNotification(m_watch);
+            m_engines.append({report, report->Engine()});
+        }
     m_thread = std::thread([this, aMs] {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (!m_done.wait_for(lock, std::chrono::milliseconds(aMs), [this] { return m_disarmed; })) {
             m_fired = true;
-            for (TppCustomEngine *engine : std::as_const(m_engines))
+            for (const auto &[report, engine] : std::as_const(m_engines))
                 engine->SetCancelled(true);
         }
     });
+}
+
+void EngineStopper::forget(vcl::Component *aReport)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_engines.removeIf([aReport](const auto &aEntry) { return aEntry.first == aReport; });
 }
 
 EngineStopper::~EngineStopper()
@@ -76,6 +101,8 @@ EngineStopper::~EngineStopper()
     }
     m_done.notify_all();
     m_thread.join();
+    m_watch->stopper = nullptr;
+    m_watch->free();
 }
 
 Run runWhole(TppReport *aReport, int aLimitMs)

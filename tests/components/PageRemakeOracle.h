@@ -49,7 +49,8 @@ struct Run
 /// Cancels every engine of a form's reports (the report's and its child reports') after a time
 /// limit, from a thread of its own: a run that never ends does not turn the event loop either.
 /// The engines read their cancel flag at each band and page, so setting it from another thread is
-/// enough to end them.
+/// enough to end them. A report the watched steps free is dropped from the list before its engine
+/// goes (a free notification), so the thread never cancels a freed engine.
 class EngineStopper
 {
 public:
@@ -60,7 +61,11 @@ public:
     bool fired() const { return m_fired; }
 
 private:
-    QList<TppCustomEngine *> m_engines;
+    friend class EngineWatch;
+    void forget(vcl::Component *aReport);
+
+    QList<std::pair<vcl::Component *, TppCustomEngine *>> m_engines;
+    class EngineWatch *m_watch = nullptr;
     std::mutex m_mutex;
     std::condition_variable m_done;
     bool m_disarmed = false;
