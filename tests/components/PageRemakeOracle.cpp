@@ -205,6 +205,8 @@ QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &
     collector.device()->SetPageRequest(request);
     const EngineStopper watchdog(aReport->owner(), 10000);
     collector.device()->RequestPage();
+    if (watchdog.fired())
+        throw vcl::Exception(QStringLiteral("the page request did not end within 10 s"));
     return collector.pages;
 }
 
@@ -291,12 +293,12 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
                     asked.append(n.toInt());
                 QList<int> received;
                 QList<std::pair<int, QString>> pages;
-            try {
-                pages = pagesAsked(b.report, asked);
-            } catch (const vcl::Exception &e) {
-                m_messages << e.message();
-            }
-            for (const auto &[number, text] : std::as_const(pages)) {
+                try {
+                    pages = pagesAsked(b.report, asked);
+                } catch (const vcl::Exception &e) {
+                    m_messages << e.message();
+                }
+                for (const auto &[number, text] : std::as_const(pages)) {
                     received.append(number);
                     check(QStringLiteral("second device asking for %1").arg(move.mid(1)), text, number);
                 }

@@ -77,8 +77,8 @@ private:
 /// end is cancelled and says so in its error.
 Run runWhole(TppReport *aReport, int aLimitMs = 10000);
 
-/// What a second device on aReport asking for the page list aPages receives, by page (within a
-/// time limit).
+/// What a second device on aReport asking for the page list aPages receives, by page. A request
+/// that does not end within its time limit is cancelled and raises "the page request did not end".
 QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages);
 
 /// Builds the layout under test on a fresh form, for the printer it is given, with a drill-down

@@ -322,7 +322,10 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                 const remake::Run run = remake::runWhole(report);
                 if (armed) {
                     // The print the handler freed its object in is not compared (it printed its first
-                    // pages with the object); the object goes now where the handler did not run.
+                    // pages with the object), but it ends; the object goes now where the handler did
+                    // not run.
+                    if (run.error.startsWith(QLatin1String("the run did not end")))
+                        parted << QStringLiteral("%1: %2").arg(what, run.error);
                     disarmHandlers(tested.form);
                     if (vcl::Component *object = tested.form->findComponent(QLatin1String(kFreedByHandler[armed])))
                         object->free();
@@ -359,7 +362,9 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                 Built b = fresh.build();
                 const auto freeForm = qScopeGuard([&b] { b.form->free(); });
                 const auto [expected, freshStopped] = pageAlone(b.report);
-                if (stopped.isEmpty() != freshStopped.isEmpty())
+                if (stopped.contains(QLatin1String("did not end")))
+                    parted << QStringLiteral("%1: %2").arg(what, stopped);
+                else if (stopped.isEmpty() != freshStopped.isEmpty())
                     parted << QStringLiteral("%1: stopped with \"%2\" where a fresh report stops with \"%3\"")
                                   .arg(what, stopped, freshStopped);
                 else if (received.size() != expected.size())
