@@ -575,6 +575,10 @@ const Row kRows[] = {
     {"DrillDownInAGroupFooterReadBackThenExpanded", oPrintedAgain,
      "rows=15 page=60 footer=0 pageNo=0 pageTotal=1 style=20 stylePages=1 autoStop=2 "
      "sub=groupFooter/drillDown/details/40/0/4/0/0/0/0 steps=S/M7/P"},
+    // A group numbering its own pages whose header's section runs onto the next page: printed
+    // again, page 1 is numbered 1 again, not from the break's later page.
+    {"GroupNumberedAfreshWithASectionInItsHeaderPrintedAgain", oPrintedAgain,
+     "rows=1 group=2 newPage=1 resetPageNo=1 sub=groupHeader/section/details/10/0/4/0/0/0/0 steps=P/P"},
     // ---- read back ----
     {"SectionWithARichTextShiftingBelowIt", oReadBack, "rows=2 rich=3 shift=2 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"TallCalcShiftingWithItsParent", oReadBack, "rows=7 page=120 tallCalc=89"},
