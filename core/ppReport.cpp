@@ -969,6 +969,9 @@ void TppCustomReport::ResetAfterPageRequest()
     m_cachesResetOwed = false;
     ResetCaches();
     m_engine->Reset();
+    // The pages a device keeps (CachePages) were made with what went: the next print makes
+    // them afresh too.
+    TppProducer::Reset();
 }
 
 void TppCustomReport::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)

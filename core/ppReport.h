@@ -251,8 +251,8 @@ public:
     /// from: they are emptied, and its run reset, once the request is served
     /// (ResetAfterPageRequest).
     void ResetCaches();
-    /// After a page request: empties the caches and resets the run when ResetCaches was asked
-    /// during the request.
+    /// After a page request: empties the caches and resets the run (and the job, whose kept pages
+    /// go with the next start) when ResetCaches was asked during the request.
     void ResetAfterPageRequest();
     void EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams) override;
 

@@ -570,6 +570,13 @@ const Row kRows[] = {
     {"ChildReportWithoutPipelineFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/none/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportInTheFooterFreedBetweenPrints", oPrintedAgain, "rows=3 sub=footer/child/rows/3/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportFreedBeforeAnyPrint", oPrintedAgain, "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 steps=M3/P/P"},
+    // An object freed by a handler at the end of page 1 with the pages kept (CachePages): the next
+    // print makes its pages afresh, without the object, rather than serving those of the print
+    // it was freed in.
+    {"LowLabelFreedAtTheEndOfPage1WithThePagesKept", oPrintedAgain,
+     "rows=1 cachePages=1 lowLabel=22 style=20 stylePages=1 autoStop=1 steps=H3/P/P"},
+    {"SectionFreedAtTheEndOfPage1WithThePagesKept", oPrintedAgain,
+     "rows=1 cachePages=1 pageNo=2 group=2 newPage=1 keepTogether=1 resetPageNo=1 sub=detail/section/rows/27/0/4/0/0/0/0 steps=H4/P/P"},
     // A drill-down in a group footer read back from its template, then expanded: its child report
     // low on page 1 moves on to page 2 as it does in a fresh report, not cut at page 1's bottom.
     {"DrillDownInAGroupFooterReadBackThenExpanded", oPrintedAgain,
