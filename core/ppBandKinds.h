@@ -512,6 +512,9 @@ public:
     /// The band is printing (or last printed) as a reprint on a later page or column of its
     /// group, not for the group's break.
     bool Reprinting() const { return !m_forBreak; }
+    /// Set by the engine while it reprints the header above its group's footers: it prints as a
+    /// reprint, whatever break is pending (that break's header prints after the footers).
+    void SetReprintOnly(bool aValue) { m_reprintOnly = aValue; }
 
 protected:
     bool isHeader() const override { return true; }
@@ -530,6 +533,10 @@ private:
     bool m_alreadyColumnBreak = false;
     bool m_forBreak = false;
     bool m_spaceChecked = false;
+    bool m_reprintOnly = false;
+    /// A reprint ran onto the next page: it goes on there as the reprint it is (page records
+    /// keep this).
+    bool m_reprintGoesOn = false;
 };
 
 /// The group footer: prints on its group's break (before the next group's header) and at the end

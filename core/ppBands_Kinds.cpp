@@ -707,6 +707,8 @@ void TppGroupHeaderBand::Init()
     // page or column break would only leave an empty page behind.
     m_alreadyPageBreak = PageIsEmpty();
     m_alreadyColumnBreak = true;
+    m_reprintOnly = false;
+    m_reprintGoesOn = false;
     SetGeneration(true);
     SetSaveGeneration(true);
 }
@@ -715,7 +717,7 @@ void TppGroupHeaderBand::SaveRecordExtra(BandRecord &aRecord) const
 {
     inherited::SaveRecordExtra(aRecord);
     aRecord.byte19 = m_alreadyColumnBreak;
-    aRecord.extra = m_alreadyPageBreak ? 1 : 0;
+    aRecord.extra = (m_alreadyPageBreak ? 1 : 0) | (m_reprintGoesOn ? 0x100 : 0);
 }
 
 void TppGroupHeaderBand::RestoreRecordExtra(const BandRecord &aRecord)
@@ -723,6 +725,7 @@ void TppGroupHeaderBand::RestoreRecordExtra(const BandRecord &aRecord)
     inherited::RestoreRecordExtra(aRecord);
     m_alreadyColumnBreak = aRecord.byte19 != 0;
     m_alreadyPageBreak = (aRecord.extra & 0xff) != 0;
+    m_reprintGoesOn = (aRecord.extra & 0x100) != 0;
 }
 
 void TppGroupHeaderBand::StartGenerate()
@@ -734,7 +737,7 @@ void TppGroupHeaderBand::StartGenerate()
         return;
     }
     m_spaceChecked = false;
-    m_forBreak = Generation();
+    m_forBreak = Generation() && !m_reprintOnly && !(OverFlow() && m_reprintGoesOn);
     if (m_forBreak)
         group->SaveKeepTogetherStart();
     const uint16_t bands = engine->PrintingBands();
@@ -811,6 +814,7 @@ void TppGroupHeaderBand::BeforeGenerateStep()
 void TppGroupHeaderBand::EndPrint()
 {
     inherited::EndPrint();
+    m_reprintGoesOn = !m_forBreak && OverFlow();
     if (m_forBreak && !OverFlow() && !OutOfSpace()) {
         SetGeneration(false);
         if (TppGroup *group = Group())

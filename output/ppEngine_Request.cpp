@@ -26,6 +26,7 @@ constexpr uint16_t pbReprints = 1 | 4 | 16;
 constexpr uint16_t pbColumnHeader = 16;
 constexpr uint16_t pbColumnFooter = 32;
 constexpr uint16_t pbGroupHeader = 64;
+constexpr uint16_t pbDetail = 256;
 
 /// Clears Busy however RequestPages leaves: a request that raised must not leave the engine
 /// refusing every later one.
@@ -621,13 +622,6 @@ void TppEngine::endColumn()
 void TppEngine::reprintHeadersOverFooters()
 {
     TppCustomReport *report = Report();
-    QList<bool> saved;
-    for (int i = 0; i < report->GroupCount(); ++i) {
-        auto *header = dynamic_cast<TppGroupBand *>(report->Groups(i)->HeaderBand());
-        saved.append(header && header->Generation());
-        if (header)
-            header->SetGeneration(false);
-    }
     TppGroup *footerGroup = nullptr;
     if (auto *footer = dynamic_cast<TppGroupBand *>(m_lists[blGroupFooter].value(m_currentBandIndex)))
         footerGroup = footer->Group();
@@ -641,16 +635,32 @@ void TppEngine::reprintHeadersOverFooters()
             const int savedList = m_currentBandList;
             const int savedIndex = m_currentBandIndex;
             m_currentBandList = blGroupHeader;
-            workList(blGroupHeader, 0, false);
+            // The headers reprinted above the footers lead on to those footers: a header whose
+            // subreport runs onto the next page goes on there to them, not to the record the
+            // footers close, which has printed.
+            const bool detailPrinting = PrintingBands() & pbDetail;
+            ExcludePrintingBands(pbDetail);
+            auto reprintOnly = [&outer](bool aValue) {
+                for (TppBand *band : outer)
+                    if (auto *header = dynamic_cast<TppGroupHeaderBand *>(band))
+                        header->SetReprintOnly(aValue);
+            };
+            reprintOnly(true);
+            try {
+                workList(blGroupHeader, 0, false);
+            } catch (...) {
+                reprintOnly(false);
+                throw;
+            }
+            reprintOnly(false);
+            if (detailPrinting && !m_pageEnded)
+                IncludePrintingBands(pbDetail);
             m_currentBandList = savedList;
             m_currentBandIndex = savedIndex;
             m_lists[blGroupHeader] = all;
         }
     }
     ExcludePrintingBands(pbReprints);
-    for (int i = 0; i < report->GroupCount(); ++i)
-        if (auto *header = dynamic_cast<TppGroupBand *>(report->Groups(i)->HeaderBand()))
-            header->SetGeneration(saved.value(i));
     if (m_pageEnded)
         return;
     const int from = m_currentBandIndex;

@@ -403,6 +403,8 @@ QStringList printedWhole(const LayoutSpec &aSpec)
     Built b = randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), QString());
     const auto freeForm = qScopeGuard([&b] { b.form->free(); });
     const remake::Run run = remake::runWhole(b.report);
+    if (qEnvironmentVariableIsSet("FOLIONEX_SOAK_PAGES"))
+        std::printf("%s\n", qPrintable(run.pages.join(QStringLiteral("\n"))));
     if (run.error.startsWith(QLatin1String("the run did not end")))
         parted << run.error;
     const int top = 5000;
@@ -614,6 +616,10 @@ const Row kRows[] = {
     // own, and the record's line in the first column stays on its page.
     {"SectionReachedInTheSecondColumn", oPrintedWhole,
      "page=60 columns=2 group=5 shift=1 sub=detail/child/details/11/0/5/0/0/0/1 sub=detail/section/none/33/0/10/1/0/0/0"},
+    // A group header with a child report reprinted above its group's footer on a fresh page, its
+    // child running on: the footer follows it there, then the next group's header; the record the
+    // footer closes does not print again.
+    {"HeaderWithAChildReprintedAboveAnOrphanedFooter", oPrintedWhole, "rows=5 page=60 sub=groupHeader/child/details/10/0/10/0/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
