@@ -194,7 +194,7 @@ bool PreviewSession::clickCommand(int aIndex)
     return true;
 }
 
-QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages)
+QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages, QString *aStopped)
 {
     comptest::PageCollector collector(aReport, readPage);
     auto *request = vcl::make<TppPageRequest>();
@@ -204,7 +204,13 @@ QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &
         request->PageList()->add(QString::number(page));
     collector.device()->SetPageRequest(request);
     const EngineStopper watchdog(aReport->owner(), 10000);
-    collector.device()->RequestPage();
+    try {
+        collector.device()->RequestPage();
+    } catch (const vcl::Exception &e) {
+        if (!aStopped)
+            throw;
+        *aStopped = e.message();
+    }
     return collector.pages;
 }
 
@@ -290,13 +296,13 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
                 for (const QString &n : move.mid(1).split(u','))
                     asked.append(n.toInt());
                 QList<int> received;
-                QList<std::pair<int, QString>> pages;
-            try {
-                pages = pagesAsked(b.report, asked);
-            } catch (const vcl::Exception &e) {
-                m_messages << e.message();
-            }
-            for (const auto &[number, text] : std::as_const(pages)) {
+                // The pages that came before the request stopped are held to the full run's
+                // (which stops as well), and so is the error it stopped with.
+                QString stopped;
+                const QList<std::pair<int, QString>> pages = pagesAsked(b.report, asked, &stopped);
+                if (!stopped.isEmpty())
+                    m_messages << stopped;
+                for (const auto &[number, text] : std::as_const(pages)) {
                     received.append(number);
                     check(QStringLiteral("second device asking for %1").arg(move.mid(1)), text, number);
                 }

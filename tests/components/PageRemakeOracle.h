@@ -78,8 +78,9 @@ private:
 Run runWhole(TppReport *aReport, int aLimitMs = 10000);
 
 /// What a second device on aReport asking for the page list aPages receives, by page (within a
-/// time limit).
-QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages);
+/// time limit). A request that stops with an error raises it; given aStopped, it is noted there
+/// instead and the pages received before it are answered.
+QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages, QString *aStopped = nullptr);
 
 /// Builds the layout under test on a fresh form, for the printer it is given, with a drill-down
 /// opened as it says; the session frees the form.

@@ -536,6 +536,20 @@ const Row kRows[] = {
     // all reads as the full run made it.
     {"OnePassPageSetAfterGoingBackToPage1", oPagesMadeAgain,
      "rows=1 summary=5 pageNo=2 summaryCalc=1 style=29 region=8 regionKeep=1 regionStretch=1 regionMemo=20 rich=18 moves=n/f"},
+    // A run that stops with the never-fits message (a section or a child with a bottom offset and
+    // a stop position, a calc taller than the page): a second device asking for pages of it while
+    // the preview shows page 1 gets the pages made before the stop, as the full run does.
+    {"PageListOfASectionRunThatNeverFits", oPagesMadeAgain,
+     "rows=1 header=0 footer=0 summary=5 dynamic=0 lowLabel=12 region=8 regionKeep=1 regionStretch=1 regionMemo=29 "
+     "shift=1 sub=detail/section/details/9/0/5/0/35/39/0 moves=s1"},
+    {"PageListTwiceOfASectionRunThatNeverFits", oPagesMadeAgain,
+     "rows=1 header=0 footer=9 pageNo=0 group=2 newPage=1 resetPageNo=1 lookAhead=1 style=10 stylePages=1 autoStop=2 "
+     "memo=33 sub=detail/section/details/8/0/5/0/7/13/0 moves=s2,1,1"},
+    {"PageListOfAChildRunThatNeverFits", oPagesMadeAgain,
+     "rows=1 page=60 footer=0 summary=5 group=5 newPage=1 keepTogether=1 memo=15 shift=2 shape=1 "
+     "sub=detail/child/details/10/0/4/0/40/53/0 moves=s3,3"},
+    {"PageListOfAChildRunWithATallCalcThatNeverFits", oPagesMadeAgain,
+     "rows=1 header=0 group=2 style=90 stylePages=2 tallCalc=89 sub=detail/child/rows/5/0/10/0/8/38/0 moves=s3"},
     // ---- printed again ----
     // "N / M" in one pass, printed again: the count the first print ended with is not read ahead,
     // neither by the pages made again nor by the pages cached, nor by a group numbering its pages.
