@@ -14,6 +14,7 @@
 #include "platform/vcl/ClassBuilder.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -142,7 +143,11 @@ void TppScreenDevice::StartJob()
 {
     inherited::StartJob();
     SetStatus(ppLoadStr(2));
-    m_page->Clear();
+    // Paging keeps the page on show until the page asked for replaces it: a request that stops
+    // before its page comes (the report stops with an error, or is cancelled) leaves the page the
+    // bitmap still shows, and the user pages on from there. Another job starts from no page.
+    if (!m_paging)
+        m_page->Clear();
 }
 
 void TppScreenDevice::ReceivePage(TppPage *aPage)
@@ -203,7 +208,7 @@ void TppScreenDevice::FirstPage()
         return;
     PageRequest()->setPageSetting(psFirstPage);
     PageRequest()->setPageRequested(1);
-    RequestPage();
+    requestOtherPage();
 }
 
 void TppScreenDevice::LastPage()
@@ -211,7 +216,7 @@ void TppScreenDevice::LastPage()
     if (Busy() || Cancelled() || m_page->LastPage())
         return;
     PageRequest()->setPageSetting(psLastPage);
-    RequestPage();
+    requestOtherPage();
 }
 
 void TppScreenDevice::GotoPage(int aPageNo)
@@ -220,6 +225,13 @@ void TppScreenDevice::GotoPage(int aPageNo)
         return;
     PageRequest()->setPageSetting(psSinglePage);
     PageRequest()->setPageRequested(aPageNo);
+    requestOtherPage();
+}
+
+void TppScreenDevice::requestOtherPage()
+{
+    m_paging = true;
+    const auto pagingDone = qScopeGuard([this] { m_paging = false; });
     RequestPage();
 }
 

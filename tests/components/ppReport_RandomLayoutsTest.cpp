@@ -536,6 +536,12 @@ const Row kRows[] = {
     // all reads as the full run made it.
     {"OnePassPageSetAfterGoingBackToPage1", oPagesMadeAgain,
      "rows=1 summary=5 pageNo=2 summaryCalc=1 style=29 region=8 regionKeep=1 regionStretch=1 regionMemo=20 rich=18 moves=n/f"},
+    // A calc taller than the page's body stops the run with the never-fits message after page 2:
+    // Last, or Next past page 2, stops there too and leaves the page on show, which Prior pages on
+    // from.
+    {"LastPageOfARunThatNeverFitsKeepsThePageOnShow", oPagesMadeAgain,
+     "rows=1 summary=5 pageNo=0 summaryCalc=1 group=2 pageTotal=1 tallCalc=89 moves=l"},
+    {"NextPastTheEndOfARunThatNeverFitsThenPrior", oPagesMadeAgain, "rows=1 tallCalc=89 moves=n/n/p"},
     // A run that stops with the never-fits message (a section or a child with a bottom offset and
     // a stop position, a calc taller than the page): a second device asking for pages of it while
     // the preview shows page 1 gets the pages made before the stop, as the full run does.
