@@ -120,8 +120,6 @@ public:
 private:
     QString progressText(TppPage *aPage) const;
     bool lastPageKnown() const;
-    /// Asks for the page the paging chose, keeping the page on show until it comes.
-    void requestOtherPage();
     void replaceBitmap(QSize aSize);
     /// Thousandths of a millimetre in whole screen pixels at 100 %, cut toward zero.
     static int screenPixels(int aMMThousandths, TppAxis aAxis);
@@ -136,8 +134,6 @@ private:
     QImage m_bitmap;
     vcl::Canvas m_canvas;
     bool m_rendered = false;
-    /// A paging request is under way (see StartJob).
-    bool m_paging = false;
     int m_pageWidth = 0;
     int m_pageHeight = 0;
     double m_scaleX = 1;

@@ -14,7 +14,6 @@
 #include "platform/vcl/ClassBuilder.h"
 
 #include <QPainter>
-#include <QScopeGuard>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -108,8 +107,11 @@ void TppScreenDevice::EventNotify(TppCommunicator *aCommunicator, int aEventID, 
 {
     inherited::EventNotify(aCommunicator, aEventID, aParams);
     if (aEventID == ciReportNoData && m_viewer && aCommunicator &&
-        aCommunicator == static_cast<TppCommunicator *>(m_viewer->Report()))
+        aCommunicator == static_cast<TppCommunicator *>(m_viewer->Report())) {
+        // The page of a run that had data is no page of this one.
+        m_page->Clear();
         RenderPage();
+    }
 }
 
 void TppScreenDevice::SetStatus(const QString &aText)
@@ -143,11 +145,10 @@ void TppScreenDevice::StartJob()
 {
     inherited::StartJob();
     SetStatus(ppLoadStr(2));
-    // Paging keeps the page on show until the page asked for replaces it: a request that stops
-    // before its page comes (the report stops with an error, or is cancelled) leaves the page the
-    // bitmap still shows, and the user pages on from there. Another job starts from no page.
-    if (!m_paging)
-        m_page->Clear();
+    // The page on show stays until a page replaces it: a job that stops before its page comes (the
+    // report stops with an error, or is cancelled), or another device's job, leaves the page the
+    // bitmap still shows, and the user pages on from there. A new run starts from the viewer's
+    // Reset, which empties it, and a report without data shows no page (EventNotify).
 }
 
 void TppScreenDevice::ReceivePage(TppPage *aPage)
@@ -208,7 +209,7 @@ void TppScreenDevice::FirstPage()
         return;
     PageRequest()->setPageSetting(psFirstPage);
     PageRequest()->setPageRequested(1);
-    requestOtherPage();
+    RequestPage();
 }
 
 void TppScreenDevice::LastPage()
@@ -216,7 +217,7 @@ void TppScreenDevice::LastPage()
     if (Busy() || Cancelled() || m_page->LastPage())
         return;
     PageRequest()->setPageSetting(psLastPage);
-    requestOtherPage();
+    RequestPage();
 }
 
 void TppScreenDevice::GotoPage(int aPageNo)
@@ -225,13 +226,6 @@ void TppScreenDevice::GotoPage(int aPageNo)
         return;
     PageRequest()->setPageSetting(psSinglePage);
     PageRequest()->setPageRequested(aPageNo);
-    requestOtherPage();
-}
-
-void TppScreenDevice::requestOtherPage()
-{
-    m_paging = true;
-    const auto pagingDone = qScopeGuard([this] { m_paging = false; });
     RequestPage();
 }
 

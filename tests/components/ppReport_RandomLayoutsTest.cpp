@@ -542,6 +542,10 @@ const Row kRows[] = {
     {"LastPageOfARunThatNeverFitsKeepsThePageOnShow", oPagesMadeAgain,
      "rows=1 summary=5 pageNo=0 summaryCalc=1 group=2 pageTotal=1 tallCalc=89 moves=l"},
     {"NextPastTheEndOfARunThatNeverFitsThenPrior", oPagesMadeAgain, "rows=1 tallCalc=89 moves=n/n/p"},
+    // The same after Last, then a second device asking for page 2: its job, stopped as well, leaves
+    // the preview's page on show.
+    {"PageListAfterLastOfARunThatNeverFitsThenPrior", oPagesMadeAgain,
+     "rows=1 detail=10 summary=15 pageNo=2 group=5 keepTogether=1 pageTotal=1 tallCalc=89 moves=l/s2/p"},
     // A run that stops with the never-fits message (a section or a child with a bottom offset and
     // a stop position, a calc taller than the page): a second device asking for pages of it while
     // the preview shows page 1 gets the pages made before the stop, as the full run does.
