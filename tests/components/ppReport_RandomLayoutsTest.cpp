@@ -546,6 +546,10 @@ const Row kRows[] = {
     // the preview's page on show.
     {"PageListAfterLastOfARunThatNeverFitsThenPrior", oPagesMadeAgain,
      "rows=1 detail=10 summary=15 pageNo=2 group=5 keepTogether=1 pageTotal=1 tallCalc=89 moves=l/s2/p"},
+    // A group numbering its pages whose header holds a section: the header goes on over page 2,
+    // and page 1, made again once the run has gone on, is numbered as the run numbered it.
+    {"GroupHeaderSectionPage1MadeAgainAfterLast", oPagesMadeAgain,
+     "rows=1 footer=0 lowLabel=82 group=5 newPage=1 resetPageNo=1 sub=groupHeader/section/details/10/0/4/0/0/0/0 moves=l/v"},
     // A run that stops with the never-fits message (a section or a child with a bottom offset and
     // a stop position, a calc taller than the page): a second device asking for pages of it while
     // the preview shows page 1 gets the pages made before the stop, as the full run does.
