@@ -546,6 +546,10 @@ const Row kRows[] = {
     // the preview's page on show.
     {"PageListAfterLastOfARunThatNeverFitsThenPrior", oPagesMadeAgain,
      "rows=1 detail=10 summary=15 pageNo=2 group=5 keepTogether=1 pageTotal=1 tallCalc=89 moves=l/s2/p"},
+    // A section in a group footer that never fits stops the run after page 6: Last stops there,
+    // and Last again stops there again rather than going on past the stop.
+    {"LastTwiceOfASectionRunThatNeverFits", oPagesMadeAgain,
+     "rows=1 header=0 pageNo=0 memo=17 sub=groupFooter/section/rows/22/0/4/0/67/67/0 moves=l/l"},
     // A group numbering its pages whose header holds a section: the header goes on over page 2,
     // and page 1, made again once the run has gone on, is numbered as the run numbered it.
     {"GroupHeaderSectionPage1MadeAgainAfterLast", oPagesMadeAgain,
