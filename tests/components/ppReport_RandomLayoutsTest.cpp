@@ -550,6 +550,11 @@ const Row kRows[] = {
     // and Last again stops there again rather than going on past the stop.
     {"LastTwiceOfASectionRunThatNeverFits", oPagesMadeAgain,
      "rows=1 header=0 pageNo=0 memo=17 sub=groupFooter/section/rows/22/0/4/0/67/67/0 moves=l/l"},
+    // A section in the page header that never fits stops the run after page 4: Last in the
+    // preview, going on from page 1, stops there too.
+    {"LastAfterPage1OfASectionRunThatNeverFits", oPagesMadeAgain,
+     "rows=1 summary=5 pageNo=0 summaryCalc=1 group=5 keepTogether=1 pageTotal=1 sub=header/section/details/5/0/5/0/13/20/0 "
+     "moves=l"},
     // A group numbering its pages whose header holds a section: the header goes on over page 2,
     // and page 1, made again once the run has gone on, is numbered as the run numbered it.
     {"GroupHeaderSectionPage1MadeAgainAfterLast", oPagesMadeAgain,
