@@ -330,7 +330,12 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
         }
         // What the drill-down now shows opened: the reference follows it.
         if (b.drillDown) {
-            const randomlayouts::Expanded now{b.drillDown->Expansions()->toStringList(), b.drillDown->ExpandAll() != expandAll};
+            randomlayouts::Expanded now{b.drillDown->Expansions()->toStringList(), b.drillDown->ExpandAll() != expandAll, {}};
+            for (TppSubReport *later : b.drillDowns.mid(1))
+                now.laterKeys.append(later->Expansions()->toStringList());
+            // A later drill-down not opened at all is the one the reference builds.
+            while (!now.laterKeys.isEmpty() && now.laterKeys.last().isEmpty())
+                now.laterKeys.removeLast();
             if (!(now == expanded)) {
                 expanded = now;
                 reference = fullRun(expanded);

@@ -517,6 +517,14 @@ const Row kRows[] = {
      "rows=14 title=10 detail=6 summary=5 sub=detail/drillDown/details/10/0/4/0/0/0/0 moves=d4/d6/x"},
     {"DrillDownsOpenedTheOtherWayThenPrinted", oPagesMadeAgain,
      "rows=14 title=10 detail=6 summary=5 sub=detail/drillDown/details/10/0/4/0/0/0/0 moves=d6/d4/x"},
+    // Two drill-downs: a click opens the one it lands on, the page style's or the footer's beside
+    // the detail's, and the full run the page is held to has that one opened.
+    {"DrillDownInThePageStyleBesideOneInTheDetailClicked", oPagesMadeAgain,
+     "rows=1 header=0 pageNo=0 shape=1 sub=detail/drillDown/rows/1/0/4/0/0/0/0 "
+     "sub=pageStyle/fixedDrillDown/details/10/0/10/0/0/0/1 moves=d1"},
+    {"DrillDownInTheFooterBesideOneInTheDetailClicked", oPagesMadeAgain,
+     "rows=4 header=0 detail=10 pageNo=0 sub=footer/drillDown/rows/6/0/4/0/0/0/0 sub=detail/drillDown/rows/7/0/10/0/0/0/0 "
+     "moves=d3"},
     // A section beside the detail's two texts, one record, made again after a Reset.
     {"SectionInTheDetailAfterAReset", oPagesMadeAgain, "rows=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=r/x"},
     {"SectionInTheDetailTwoColumnsGroupAfterAReset", oPagesMadeAgain,
