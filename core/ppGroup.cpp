@@ -401,7 +401,11 @@ void TppGroup::UpdateLastPageNo()
         ReadCacheRecord(page, &record);
         if (record.breakNo != m_breakNo)
             break;
-        record.firstPageNo = m_firstPageNo;
+        // The group's first page goes to the pages from that page on (the record before it is the
+        // state that page starts from). It moves within a break when the header goes on over
+        // pages (a section in it): a page made before that keeps the first page it was made with.
+        if (page >= m_firstPageNo - 1)
+            record.firstPageNo = m_firstPageNo;
         record.lastPageNo = m_lastPageNo;
         WriteCacheRecord(page, &record);
     }

@@ -266,6 +266,13 @@ void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageReque
         SetPrinting(false);
         ResetAfterPageRequest();
     };
+    // A run stopped by an error (a band that never fits) is not gone on with: asked again, from
+    // where it stopped, it would make pages past the stop, or stop elsewhere. The next request
+    // starts a new run, which stops where this one did.
+    const auto stopRun = [this, &endRequest] {
+        endRequest();
+        Engine()->Reset();
+    };
     SetPrinting(true);
     try {
         TppPage *page = Engine()->Page();
@@ -281,13 +288,13 @@ void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageReque
         }
         Engine()->RequestPages(aPageRequest);
     } catch (const EPrintError &) {
-        endRequest();
+        stopRun();
         throw;
     } catch (const vcl::Exception &e) {
-        endRequest();
+        stopRun();
         throw EPrintError(PrintErrorText(e.message()));
     } catch (const std::exception &e) {
-        endRequest();
+        stopRun();
         throw EPrintError(PrintErrorText(QString::fromLocal8Bit(e.what())));
     }
     endRequest();

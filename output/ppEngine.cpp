@@ -306,14 +306,15 @@ void TppEngine::generatePages()
     SetLastPage(false);
     StartReport();
     chooseFirstPage();
-    // A main report's pages are watched within a request. A child report's engine makes one page
-    // for each request of its subreport: its pages are watched over its run (StartReport).
-    if (!Report()->PrintingAsSubReport())
-        restartStallWatch();
     while (!DonePrinting() && !Cancelled()) {
         SetUsedHeight(0);
         startPass();
         SetSectionPageMade(false);
+        // A main report's page goes on from the watch the page before it left, whichever request
+        // makes it. A child report's engine makes one page for each request of its subreport: its
+        // pages are watched over its run (StartReport).
+        if (!Report()->PrintingAsSubReport())
+            resumeStallWatch();
         generatePage();
         watchForStall();
         checkEndOfPass();
@@ -325,7 +326,7 @@ void TppEngine::generatePages()
 
 void TppEngine::restartStallWatch()
 {
-    // What an earlier run or request left is no repeat of this one's pages: a page 1 made by a new
+    // What an earlier run left is no repeat of this one's pages: a page 1 made by a new
     // run is not a repeat of the last run's page 1 (a section whose pages are made again starts its
     // child report again each time), and a child report that starts again on every page of its
     // parent (in a page footer, say) makes the same first page each time, and would else be
@@ -333,6 +334,22 @@ void TppEngine::restartStallWatch()
     m_watchedPage = 0;
     m_watchedFingerprint.clear();
     m_stalledPages = 0;
+}
+
+void TppEngine::resumeStallWatch()
+{
+    // The page 1 of a run repeats nothing; a later page is watched as it was when the run made it
+    // first: a request that goes on past the pages made so far (Last after the first page) counts
+    // the pages that repeated before it, and a page made again counts what it counted then.
+    const int before = AbsolutePageNo() - 1;
+    if (before < 1 || before >= int(m_pageWatches.size())) {
+        restartStallWatch();
+        return;
+    }
+    const PageWatch &watch = m_pageWatches[size_t(before)];
+    m_watchedPage = before;
+    m_watchedFingerprint = QList<int>(watch.fingerprint.begin(), watch.fingerprint.end());
+    m_stalledPages = watch.stalledPages;
 }
 
 void TppEngine::watchForStall()
@@ -367,6 +384,13 @@ void TppEngine::watchForStall()
     m_stalledPages = (repeated && !LastPage() && !progressed) ? m_stalledPages + 1 : 0;
     m_watchedPage = AbsolutePageNo();
     m_watchedFingerprint = std::move(fingerprint);
+    if (!Report()->PrintingAsSubReport() && m_watchedPage > 0 && m_watchedFingerprint.size() == kFingerprintSize) {
+        if (int(m_pageWatches.size()) <= m_watchedPage)
+            m_pageWatches.resize(size_t(m_watchedPage) + 1);
+        PageWatch &watch = m_pageWatches[size_t(m_watchedPage)];
+        std::copy(m_watchedFingerprint.begin(), m_watchedFingerprint.end(), watch.fingerprint.begin());
+        watch.stalledPages = m_stalledPages;
+    }
     if (m_stalledPages >= kMaxStalledPages)
         StopNeverFits(band);
 }

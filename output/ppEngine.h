@@ -13,6 +13,7 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 class TppBand;
 class TppCustomNoDataDialog;
@@ -178,6 +179,8 @@ private:
     void watchForStall();
     /// Starts watching pages for a stall afresh: nothing watched, nothing counted.
     void restartStallWatch();
+    /// Before a page of a main report: the watch as the page before it left it.
+    void resumeStallWatch();
     void generatePage();
     void pageTop();
     /// Each group's break value from the record the data stands on.
@@ -290,6 +293,15 @@ private:
     int m_watchedPage = 0;
     QList<int> m_watchedFingerprint;
     int m_stalledPages = 0;
+    /// The watch as each page of a main report's run left it, by page number: a page made again
+    /// from the cache (or by a later request) goes on from the page before it as the run did.
+    static constexpr int kFingerprintSize = 9;
+    struct PageWatch
+    {
+        std::array<int, kFingerprintSize> fingerprint{};
+        int stalledPages = 0;
+    };
+    std::vector<PageWatch> m_pageWatches;
     bool m_noDataDialogShown = false;
     QElapsedTimer m_messageClock;
     // Draw commands of the page and the band that made each (the gaps on the last page close by

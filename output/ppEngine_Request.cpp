@@ -189,6 +189,7 @@ void TppEngine::StartReport()
     m_columnBreakPending = false;
     m_noDataDialogShown = false;
     restartStallWatch();
+    m_pageWatches.clear();
     m_twoPipelines = m_reportPipeline && m_detailPipeline;
     if (NoData()) {
         IncludeEngineState(esNoData);

@@ -107,8 +107,11 @@ void TppScreenDevice::EventNotify(TppCommunicator *aCommunicator, int aEventID, 
 {
     inherited::EventNotify(aCommunicator, aEventID, aParams);
     if (aEventID == ciReportNoData && m_viewer && aCommunicator &&
-        aCommunicator == static_cast<TppCommunicator *>(m_viewer->Report()))
+        aCommunicator == static_cast<TppCommunicator *>(m_viewer->Report())) {
+        // The page of a run that had data is no page of this one.
+        m_page->Clear();
         RenderPage();
+    }
 }
 
 void TppScreenDevice::SetStatus(const QString &aText)
@@ -142,7 +145,10 @@ void TppScreenDevice::StartJob()
 {
     inherited::StartJob();
     SetStatus(ppLoadStr(2));
-    m_page->Clear();
+    // The page on show stays until a page replaces it: a job that stops before its page comes (the
+    // report stops with an error, or is cancelled), or another device's job, leaves the page the
+    // bitmap still shows, and the user pages on from there. A new run starts from the viewer's
+    // Reset, which empties it, and a report without data shows no page (EventNotify).
 }
 
 void TppScreenDevice::ReceivePage(TppPage *aPage)

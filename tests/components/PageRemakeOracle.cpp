@@ -194,7 +194,7 @@ bool PreviewSession::clickCommand(int aIndex)
     return true;
 }
 
-QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages)
+QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages, QString *aStopped)
 {
     comptest::PageCollector collector(aReport, readPage);
     auto *request = vcl::make<TppPageRequest>();
@@ -204,9 +204,19 @@ QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &
         request->PageList()->add(QString::number(page));
     collector.device()->SetPageRequest(request);
     const EngineStopper watchdog(aReport->owner(), 10000);
-    collector.device()->RequestPage();
-    if (watchdog.fired())
-        throw vcl::Exception(QStringLiteral("the page request did not end within 10 s"));
+    try {
+        collector.device()->RequestPage();
+    } catch (const vcl::Exception &e) {
+        if (!aStopped)
+            throw;
+        *aStopped = e.message();
+    }
+    if (watchdog.fired()) {
+        const QString endless = QStringLiteral("the page request did not end within 10 s");
+        if (!aStopped)
+            throw vcl::Exception(endless);
+        *aStopped = endless;
+    }
     return collector.pages;
 }
 
@@ -292,12 +302,12 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
                 for (const QString &n : move.mid(1).split(u','))
                     asked.append(n.toInt());
                 QList<int> received;
-                QList<std::pair<int, QString>> pages;
-                try {
-                    pages = pagesAsked(b.report, asked);
-                } catch (const vcl::Exception &e) {
-                    m_messages << e.message();
-                }
+                // The pages that came before the request stopped are held to the full run's
+                // (which stops as well), and so is the error it stopped with.
+                QString stopped;
+                const QList<std::pair<int, QString>> pages = pagesAsked(b.report, asked, &stopped);
+                if (!stopped.isEmpty())
+                    m_messages << stopped;
                 for (const auto &[number, text] : std::as_const(pages)) {
                     received.append(number);
                     check(QStringLiteral("second device asking for %1").arg(move.mid(1)), text, number);
@@ -326,7 +336,12 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
         }
         // What the drill-down now shows opened: the reference follows it.
         if (b.drillDown) {
-            const randomlayouts::Expanded now{b.drillDown->Expansions()->toStringList(), b.drillDown->ExpandAll() != expandAll};
+            randomlayouts::Expanded now{b.drillDown->Expansions()->toStringList(), b.drillDown->ExpandAll() != expandAll, {}};
+            for (TppSubReport *later : b.drillDowns.mid(1))
+                now.laterKeys.append(later->Expansions()->toStringList());
+            // A later drill-down not opened at all is the one the reference builds.
+            while (!now.laterKeys.isEmpty() && now.laterKeys.last().isEmpty())
+                now.laterKeys.removeLast();
             if (!(now == expanded)) {
                 expanded = now;
                 reference = fullRun(expanded);

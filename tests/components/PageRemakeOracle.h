@@ -77,9 +77,11 @@ private:
 /// end is cancelled and says so in its error.
 Run runWhole(TppReport *aReport, int aLimitMs = 10000);
 
-/// What a second device on aReport asking for the page list aPages receives, by page. A request
-/// that does not end within its time limit is cancelled and raises "the page request did not end".
-QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages);
+/// What a second device on aReport asking for the page list aPages receives, by page (within a
+/// time limit). A request that stops with an error, or does not end in time ("the page request
+/// did not end"), raises it; given aStopped, it is noted there instead and the pages received
+/// before it are answered.
+QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages, QString *aStopped = nullptr);
 
 /// Builds the layout under test on a fresh form, for the printer it is given, with a drill-down
 /// opened as it says; the session frees the form.

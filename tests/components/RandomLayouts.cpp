@@ -775,11 +775,12 @@ private:
                                        : label(band, QStringLiteral("ppOpen") + n, QStringLiteral("open %1").arg(n), 60000);
             sub->SetDrillDownComponent(opener);
             sub->SetExpandAll(bool(spec.expandAll) != (aExpanded.expandAllToggled && !b.drillDown));
-            if (!b.drillDown) {
-                for (const QString &key : aExpanded.keys)
-                    sub->Expansions()->add(key);
+            const QStringList keys = b.drillDown ? aExpanded.laterKeys.value(b.drillDowns.size() - 1) : aExpanded.keys;
+            for (const QString &key : keys)
+                sub->Expansions()->add(key);
+            if (!b.drillDown)
                 b.drillDown = sub;
-            }
+            b.drillDowns.append(sub);
         }
         if (spec.kind == kFixed || spec.kind == kFixedDrillDown)
             sub->SetPrintBehavior(pbFixed);

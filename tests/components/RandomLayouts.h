@@ -196,15 +196,18 @@ struct Built
     TppReport *report = nullptr;
     /// The first drill-down subreport; null when there is none.
     TppSubReport *drillDown = nullptr;
+    /// Every drill-down subreport, the first first.
+    QList<TppSubReport *> drillDowns;
     QList<TppSubReport *> subs;
 };
 
 /// What a drill-down has been opened to: the clicked expansion keys and whether ExpandAll was
-/// toggled from the layout's setting.
+/// toggled from the layout's setting; and the keys clicked open on the drill-downs after the first.
 struct Expanded
 {
     QStringList keys;
     bool expandAllToggled = false;
+    QList<QStringList> laterKeys;
     bool operator==(const Expanded &) const = default;
 };
 

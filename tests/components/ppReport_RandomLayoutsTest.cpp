@@ -524,6 +524,14 @@ const Row kRows[] = {
      "rows=14 title=10 detail=6 summary=5 sub=detail/drillDown/details/10/0/4/0/0/0/0 moves=d4/d6/x"},
     {"DrillDownsOpenedTheOtherWayThenPrinted", oPagesMadeAgain,
      "rows=14 title=10 detail=6 summary=5 sub=detail/drillDown/details/10/0/4/0/0/0/0 moves=d6/d4/x"},
+    // Two drill-downs: a click opens the one it lands on, the page style's or the footer's beside
+    // the detail's, and the full run the page is held to has that one opened.
+    {"DrillDownInThePageStyleBesideOneInTheDetailClicked", oPagesMadeAgain,
+     "rows=1 header=0 pageNo=0 shape=1 sub=detail/drillDown/rows/1/0/4/0/0/0/0 "
+     "sub=pageStyle/fixedDrillDown/details/10/0/10/0/0/0/1 moves=d1"},
+    {"DrillDownInTheFooterBesideOneInTheDetailClicked", oPagesMadeAgain,
+     "rows=4 header=0 detail=10 pageNo=0 sub=footer/drillDown/rows/6/0/4/0/0/0/0 sub=detail/drillDown/rows/7/0/10/0/0/0/0 "
+     "moves=d3"},
     // A section beside the detail's two texts, one record, made again after a Reset.
     {"SectionInTheDetailAfterAReset", oPagesMadeAgain, "rows=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=r/x"},
     {"SectionInTheDetailTwoColumnsGroupAfterAReset", oPagesMadeAgain,
@@ -543,6 +551,43 @@ const Row kRows[] = {
     // all reads as the full run made it.
     {"OnePassPageSetAfterGoingBackToPage1", oPagesMadeAgain,
      "rows=1 summary=5 pageNo=2 summaryCalc=1 style=29 region=8 regionKeep=1 regionStretch=1 regionMemo=20 rich=18 moves=n/f"},
+    // A calc taller than the page's body stops the run with the never-fits message after page 2:
+    // Last, or Next past page 2, stops there too and leaves the page on show, which Prior pages on
+    // from.
+    {"LastPageOfARunThatNeverFitsKeepsThePageOnShow", oPagesMadeAgain,
+     "rows=1 summary=5 pageNo=0 summaryCalc=1 group=2 pageTotal=1 tallCalc=89 moves=l"},
+    {"NextPastTheEndOfARunThatNeverFitsThenPrior", oPagesMadeAgain, "rows=1 tallCalc=89 moves=n/n/p"},
+    // The same after Last, then a second device asking for page 2: its job, stopped as well, leaves
+    // the preview's page on show.
+    {"PageListAfterLastOfARunThatNeverFitsThenPrior", oPagesMadeAgain,
+     "rows=1 detail=10 summary=15 pageNo=2 group=5 keepTogether=1 pageTotal=1 tallCalc=89 moves=l/s2/p"},
+    // A section in a group footer that never fits stops the run after page 6: Last stops there,
+    // and Last again stops there again rather than going on past the stop.
+    {"LastTwiceOfASectionRunThatNeverFits", oPagesMadeAgain,
+     "rows=1 header=0 pageNo=0 memo=17 sub=groupFooter/section/rows/22/0/4/0/67/67/0 moves=l/l"},
+    // A section in the page header that never fits stops the run after page 4: Last in the
+    // preview, going on from page 1, stops there too.
+    {"LastAfterPage1OfASectionRunThatNeverFits", oPagesMadeAgain,
+     "rows=1 summary=5 pageNo=0 summaryCalc=1 group=5 keepTogether=1 pageTotal=1 sub=header/section/details/5/0/5/0/13/20/0 "
+     "moves=l"},
+    // A group numbering its pages whose header holds a section: the header goes on over page 2,
+    // and page 1, made again once the run has gone on, is numbered as the run numbered it.
+    {"GroupHeaderSectionPage1MadeAgainAfterLast", oPagesMadeAgain,
+     "rows=1 footer=0 lowLabel=82 group=5 newPage=1 resetPageNo=1 sub=groupHeader/section/details/10/0/4/0/0/0/0 moves=l/v"},
+    // A run that stops with the never-fits message (a section or a child with a bottom offset and
+    // a stop position, a calc taller than the page): a second device asking for pages of it while
+    // the preview shows page 1 gets the pages made before the stop, as the full run does.
+    {"PageListOfASectionRunThatNeverFits", oPagesMadeAgain,
+     "rows=1 header=0 footer=0 summary=5 dynamic=0 lowLabel=12 region=8 regionKeep=1 regionStretch=1 regionMemo=29 "
+     "shift=1 sub=detail/section/details/9/0/5/0/35/39/0 moves=s1"},
+    {"PageListTwiceOfASectionRunThatNeverFits", oPagesMadeAgain,
+     "rows=1 header=0 footer=9 pageNo=0 group=2 newPage=1 resetPageNo=1 lookAhead=1 style=10 stylePages=1 autoStop=2 "
+     "memo=33 sub=detail/section/details/8/0/5/0/7/13/0 moves=s2,1,1"},
+    {"PageListOfAChildRunThatNeverFits", oPagesMadeAgain,
+     "rows=1 page=60 footer=0 summary=5 group=5 newPage=1 keepTogether=1 memo=15 shift=2 shape=1 "
+     "sub=detail/child/details/10/0/4/0/40/53/0 moves=s3,3"},
+    {"PageListOfAChildRunWithATallCalcThatNeverFits", oPagesMadeAgain,
+     "rows=1 header=0 group=2 style=90 stylePages=2 tallCalc=89 sub=detail/child/rows/5/0/10/0/8/38/0 moves=s3"},
     // ---- printed again ----
     // "N / M" in one pass, printed again: the count the first print ended with is not read ahead,
     // neither by the pages made again nor by the pages cached, nor by a group numbering its pages.
