@@ -301,6 +301,8 @@ protected:
     void sortBands();
 
 private:
+    /// Empties the publisher's page cache: its pages belong to the run the engine just reset.
+    void dropPublishedPages();
     void freeColumnBands();
     void repointPipelines(TppDataPipeline *aOld, TppDataPipeline *aNew);
     void renameByPrefix(const QString &aOldName, const QString &aNewName);

@@ -570,6 +570,20 @@ const Row kRows[] = {
     {"DrillDownInAGroupFooterReadBackThenExpanded", oPrintedAgain,
      "rows=15 page=60 footer=0 pageNo=0 pageTotal=1 style=20 stylePages=1 autoStop=2 "
      "sub=groupFooter/drillDown/details/40/0/4/0/0/0/0 steps=S/M7/P"},
+    // Pages cached by a print, then the detail made taller: page 2 asked alone is made anew, not the cached one.
+    {"CachedPagesDroppedWhenTheDetailGrowsThenPage2Alone", oPrintedAgain,
+     "rows=1 cachePages=1 header=0 group=5 newPage=1 keepTogether=1 resetPageNo=1 memo=37 "
+     "sub=detail/child/rows/25/0/10/0/0/0/0 steps=P/M5/Q2"},
+    // Pages cached by a print whose subreport a handler freed at the end of page 1: later pages are made without it.
+    {"CachedPagesDroppedWhenASectionWentDuringThePrintThenPage3Alone", oPrintedAgain,
+     "rows=1 cachePages=1 header=0 detail=6 pageNo=2 lowLabel=9 group=2 newPage=1 resetPageNo=1 pageTotal=1 style=90 "
+     "stylePages=1 autoStop=2 sub=detail/section/rows/16/0/4/0/0/0/0 steps=H4/P/Q3"},
+    {"CachedPagesDroppedWhenAGroupHeaderSectionWentDuringThePrintThenPage3Alone", oPrintedAgain,
+     "rows=1 cachePages=1 header=0 pageNo=2 region=15 regionKeep=1 regionStretch=1 regionMemo=2 memo=23 "
+     "sub=groupHeader/section/none/1/0/5/0/0/0/0 steps=H4/P/Q3"},
+    {"CachedPagesDroppedWhenAGroupHeaderSectionWentDuringThePrintThenPrinted", oPrintedAgain,
+     "rows=1 cachePages=1 header=0 pageNo=2 region=15 regionKeep=1 regionStretch=1 regionMemo=2 memo=23 "
+     "sub=groupHeader/section/none/1/0/5/0/0/0/0 steps=H4/P/P"},
     // ---- read back ----
     {"SectionWithARichTextShiftingBelowIt", oReadBack, "rows=2 rich=3 shift=2 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"TallCalcShiftingWithItsParent", oReadBack, "rows=7 page=120 tallCalc=89"},
