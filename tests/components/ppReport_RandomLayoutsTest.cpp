@@ -536,6 +536,9 @@ const Row kRows[] = {
     // all reads as the full run made it.
     {"OnePassPageSetAfterGoingBackToPage1", oPagesMadeAgain,
      "rows=1 summary=5 pageNo=2 summaryCalc=1 style=29 region=8 regionKeep=1 regionStretch=1 regionMemo=20 rich=18 moves=n/f"},
+    // A group numbering its pages whose header holds a section: page 1 shown again is the group's page 1, not 0.
+    {"GroupPage1BeforeASectionInItsHeaderShownAgain", oPagesMadeAgain,
+     "rows=1 group=5 newPage=1 resetPageNo=1 sub=groupHeader/section/details/10/0/4/0/0/0/0 moves=n/n/f"},
     // ---- printed again ----
     // "N / M" in one pass, printed again: the count the first print ended with is not read ahead,
     // neither by the pages made again nor by the pages cached, nor by a group numbering its pages.
@@ -584,6 +587,9 @@ const Row kRows[] = {
     {"CachedPagesDroppedWhenAGroupHeaderSectionWentDuringThePrintThenPrinted", oPrintedAgain,
      "rows=1 cachePages=1 header=0 pageNo=2 region=15 regionKeep=1 regionStretch=1 regionMemo=2 memo=23 "
      "sub=groupHeader/section/none/1/0/5/0/0/0/0 steps=H4/P/P"},
+    // A group numbering its pages whose header holds a section: page 1 printed again is the group's page 1, not 0.
+    {"GroupPage1BeforeASectionInItsHeaderPrintedAgain", oPrintedAgain,
+     "rows=1 group=5 newPage=1 resetPageNo=1 sub=groupHeader/section/details/10/0/4/0/0/0/0 steps=P/P"},
     // ---- read back ----
     {"SectionWithARichTextShiftingBelowIt", oReadBack, "rows=2 rich=3 shift=2 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"TallCalcShiftingWithItsParent", oReadBack, "rows=7 page=120 tallCalc=89"},
