@@ -73,6 +73,11 @@ void TppBandedReport::CreateDefaultBands()
         TppCustomReport::CreateDefaultBands();
     if (!GetBand(btDetail, 0))
         CreateBand(btDetail, 0);
+    CreateGroupBands();
+}
+
+void TppBandedReport::CreateGroupBands()
+{
     for (int i = 0; i < GroupCount(); ++i) {
         CreateBand(btGroupHeader, i);
         CreateBand(btGroupFooter, i);
@@ -268,6 +273,11 @@ void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageReque
     };
     SetPrinting(true);
     try {
+        // A device asking the publisher for pages itself starts no job of the report's, where a
+        // group's missing header or footer is made: its run makes them too, or a group starting
+        // on a new page (its header breaks the page) would run on where the print breaks.
+        if (!(Engine()->EngineState() & esRunStarted))
+            CreateGroupBands();
         TppPage *page = Engine()->Page();
         // Compare before the page takes the report's setup: pages generated for another printer or
         // orientation must not be served again.

@@ -590,6 +590,9 @@ const Row kRows[] = {
     // A group numbering its pages whose header holds a section: page 1 printed again is the group's page 1, not 0.
     {"GroupPage1BeforeASectionInItsHeaderPrintedAgain", oPrintedAgain,
      "rows=1 group=5 newPage=1 resetPageNo=1 sub=groupHeader/section/details/10/0/4/0/0/0/0 steps=P/P"},
+    // A group on new pages whose header a handler freed: a device asking for page 3 alone gets the page the print makes.
+    {"GroupOnNewPagesWithoutItsHeaderThenPage3Alone", oPrintedAgain,
+     "rows=8 header=0 detail=10 pageNo=0 group=2 newPage=1 steps=H2/P/P/Q3"},
     // ---- read back ----
     {"SectionWithARichTextShiftingBelowIt", oReadBack, "rows=2 rich=3 shift=2 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"TallCalcShiftingWithItsParent", oReadBack, "rows=7 page=120 tallCalc=89"},
