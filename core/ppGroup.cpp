@@ -401,10 +401,11 @@ void TppGroup::UpdateLastPageNo()
         ReadCacheRecord(page, &record);
         if (record.breakNo != m_breakNo)
             break;
-        // The group's first page goes to the pages from that page on (the record before it is the
-        // state that page starts from). It moves within a break when the header goes on over
-        // pages (a section in it): a page made before that keeps the first page it was made with.
-        if (page >= m_firstPageNo - 1)
+        // Record p holds the state page p + 1 starts from. A page before the group's first page
+        // keeps the first page it was made with: the first page moves on within one break when the
+        // header goes on over a page (a section in it), and page 1 made again from the run's start
+        // would else count from a later page.
+        if (page + 1 >= m_firstPageNo)
             record.firstPageNo = m_firstPageNo;
         record.lastPageNo = m_lastPageNo;
         WriteCacheRecord(page, &record);

@@ -731,8 +731,20 @@ bool TppCustomReport::HasNonScreenDevice() const
 void TppCustomReport::Reset()
 {
     inherited::Reset();
-    if (!isReadingOrLoading() && !Producing() && m_engine && !hasState(vcl::csDestroying))
+    if (!isReadingOrLoading() && !Producing() && m_engine && !hasState(vcl::csDestroying)) {
         m_engine->Reset();
+        dropPublishedPages();
+    }
+}
+
+void TppCustomReport::dropPublishedPages()
+{
+    // The publisher keeps the pages of the run that was just reset: a device asking for pages
+    // straight from the publisher (a page list, a single page) would be served those, made with
+    // what changed or went, instead of pages of the new run. A print through the report drops
+    // them when its job starts; a device's own request does not go through there.
+    if (TppPublisher *publisher = Publisher())
+        publisher->ClearPages();
 }
 
 int TppCustomReport::AbsolutePageNo() const { return m_engine->AbsolutePageNo(); }
@@ -969,9 +981,7 @@ void TppCustomReport::ResetAfterPageRequest()
     m_cachesResetOwed = false;
     ResetCaches();
     m_engine->Reset();
-    // The pages a device keeps (CachePages) were made with what went: the next print makes
-    // them afresh too.
-    TppProducer::Reset();
+    dropPublishedPages();
 }
 
 void TppCustomReport::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)

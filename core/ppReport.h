@@ -301,6 +301,8 @@ protected:
     void sortBands();
 
 private:
+    /// Empties the publisher's page cache: its pages belong to the run the engine just reset.
+    void dropPublishedPages();
     void freeColumnBands();
     void repointPipelines(TppDataPipeline *aOld, TppDataPipeline *aNew);
     void renameByPrefix(const QString &aOldName, const QString &aNewName);
@@ -350,6 +352,8 @@ public:
     /// joins this report (a group band joins the group at aGroupIndex).
     TppBand *CreateBand(TppBandTypeNo aType, int aGroupIndex);
     void CreateDefaultBands() override;
+    /// Makes the header and footer each group lacks.
+    void CreateGroupBands();
     void StartJob() override;
     TppBand *GetHeaderBand() const { return GetBand(btHeader, 0); }
     TppBand *GetTitleBand() const { return GetBand(btTitle, 0); }

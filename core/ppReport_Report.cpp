@@ -73,6 +73,11 @@ void TppBandedReport::CreateDefaultBands()
         TppCustomReport::CreateDefaultBands();
     if (!GetBand(btDetail, 0))
         CreateBand(btDetail, 0);
+    CreateGroupBands();
+}
+
+void TppBandedReport::CreateGroupBands()
+{
     for (int i = 0; i < GroupCount(); ++i) {
         CreateBand(btGroupHeader, i);
         CreateBand(btGroupFooter, i);
@@ -261,6 +266,12 @@ void TppReport::PrintToDevices()
 void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageRequest)
 {
     inherited::PageRequest(aPublisher, aPageRequest);
+    // A device asking the publisher for pages itself starts no job of the report's, where a
+    // group's missing header or footer is made: its run makes them too (before the report prints,
+    // so the designer hears of them), or a group starting on a new page (its header breaks the
+    // page) would run on where the print breaks.
+    if (!(Engine()->EngineState() & esRunStarted))
+        CreateGroupBands();
     // However the request ends, the report no longer prints, and a reset asked meanwhile is done.
     const auto endRequest = [this] {
         SetPrinting(false);

@@ -588,6 +588,9 @@ const Row kRows[] = {
      "sub=detail/child/details/10/0/4/0/40/53/0 moves=s3,3"},
     {"PageListOfAChildRunWithATallCalcThatNeverFits", oPagesMadeAgain,
      "rows=1 header=0 group=2 style=90 stylePages=2 tallCalc=89 sub=detail/child/rows/5/0/10/0/8/38/0 moves=s3"},
+    // A group numbering its pages whose header holds a section: page 1 shown again is the group's page 1, not 0.
+    {"GroupPage1BeforeASectionInItsHeaderShownAgain", oPagesMadeAgain,
+     "rows=1 group=5 newPage=1 resetPageNo=1 sub=groupHeader/section/details/10/0/4/0/0/0/0 moves=n/n/f"},
     // ---- printed again ----
     // "N / M" in one pass, printed again: the count the first print ended with is not read ahead,
     // neither by the pages made again nor by the pages cached, nor by a group numbering its pages.
@@ -633,6 +636,26 @@ const Row kRows[] = {
     // again, page 1 is numbered 1 again, not from the break's later page.
     {"GroupNumberedAfreshWithASectionInItsHeaderPrintedAgain", oPrintedAgain,
      "rows=1 group=2 newPage=1 resetPageNo=1 sub=groupHeader/section/details/10/0/4/0/0/0/0 steps=P/P"},
+    // Pages cached by a print, then the detail made taller: page 2 asked alone is made anew, not the cached one.
+    {"CachedPagesDroppedWhenTheDetailGrowsThenPage2Alone", oPrintedAgain,
+     "rows=1 cachePages=1 header=0 group=5 newPage=1 keepTogether=1 resetPageNo=1 memo=37 "
+     "sub=detail/child/rows/25/0/10/0/0/0/0 steps=P/M5/Q2"},
+    // Pages cached by a print whose subreport a handler freed at the end of page 1: later pages are made without it.
+    {"CachedPagesDroppedWhenASectionWentDuringThePrintThenPage3Alone", oPrintedAgain,
+     "rows=1 cachePages=1 header=0 detail=6 pageNo=2 lowLabel=9 group=2 newPage=1 resetPageNo=1 pageTotal=1 style=90 "
+     "stylePages=1 autoStop=2 sub=detail/section/rows/16/0/4/0/0/0/0 steps=H4/P/Q3"},
+    {"CachedPagesDroppedWhenAGroupHeaderSectionWentDuringThePrintThenPage3Alone", oPrintedAgain,
+     "rows=1 cachePages=1 header=0 pageNo=2 region=15 regionKeep=1 regionStretch=1 regionMemo=2 memo=23 "
+     "sub=groupHeader/section/none/1/0/5/0/0/0/0 steps=H4/P/Q3"},
+    {"CachedPagesDroppedWhenAGroupHeaderSectionWentDuringThePrintThenPrinted", oPrintedAgain,
+     "rows=1 cachePages=1 header=0 pageNo=2 region=15 regionKeep=1 regionStretch=1 regionMemo=2 memo=23 "
+     "sub=groupHeader/section/none/1/0/5/0/0/0/0 steps=H4/P/P"},
+    // A group numbering its pages whose header holds a section: page 1 printed again is the group's page 1, not 0.
+    {"GroupPage1BeforeASectionInItsHeaderPrintedAgain", oPrintedAgain,
+     "rows=1 group=5 newPage=1 resetPageNo=1 sub=groupHeader/section/details/10/0/4/0/0/0/0 steps=P/P"},
+    // A group on new pages whose header a handler freed: a device asking for page 3 alone gets the page the print makes.
+    {"GroupOnNewPagesWithoutItsHeaderThenPage3Alone", oPrintedAgain,
+     "rows=8 header=0 detail=10 pageNo=0 group=2 newPage=1 steps=H2/P/P/Q3"},
     // ---- read back ----
     {"SectionWithARichTextShiftingBelowIt", oReadBack, "rows=2 rich=3 shift=2 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"TallCalcShiftingWithItsParent", oReadBack, "rows=7 page=120 tallCalc=89"},
