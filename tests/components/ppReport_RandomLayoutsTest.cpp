@@ -566,6 +566,10 @@ const Row kRows[] = {
     // Objects freed by handlers while the report prints, and a child report freed between prints.
     {"AmtFreedByTheIdsOnPrint", oPrintedAgain, "rows=3 steps=H1/P/P"},
     {"GroupHeaderFreedAtTheFirstBreak", oPrintedAgain, "rows=4 group=2 steps=H2/P/P"},
+    // A group kept together whose header went at the first break, with a section in the detail
+    // running over the pages: the print ends, and the next one is a fresh report's without it.
+    {"KeptTogetherGroupHeaderFreedAtTheFirstBreakWithASection", oPrintedAgain,
+     "rows=3 group=2 keepTogether=1 sub=detail/section/rows/12/0/5/0/0/0/0 steps=H2/P/P"},
     {"ChildReportInTheDetailFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportWithoutPipelineFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/none/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportInTheFooterFreedBetweenPrints", oPrintedAgain, "rows=3 sub=footer/child/rows/3/0/4/0/0/0/0 steps=P/M3/P"},
