@@ -162,8 +162,18 @@ void TppEngine::StartReport()
         return;
     }
     const bool mainFirstRun = isMainReportEngine() && !m_reportStarted;
-    if (mainFirstRun)
+    if (mainFirstRun) {
+        // A group whose header or footer went (freed by the program, or by a handler in the print
+        // before) gets an empty one back, as a print's start gives it: its breaks start and end
+        // as a group's do (its new page, its kept-together start) also when a device asks for the
+        // pages itself.
+        if (auto *banded = dynamic_cast<TppBandedReport *>(report))
+            for (int i = 0; i < banded->GroupCount(); ++i) {
+                banded->CreateBand(btGroupHeader, i);
+                banded->CreateBand(btGroupFooter, i);
+            }
         report->Activate();
+    }
     openPipelines();
     if (Cancelled() && m_reportPipeline)
         m_reportPipeline->IncludePositionFlags({TppPositionFlag::NoRecords});

@@ -570,6 +570,9 @@ const Row kRows[] = {
     // running over the pages: the print ends, and the next one is a fresh report's without it.
     {"KeptTogetherGroupHeaderFreedAtTheFirstBreakWithASection", oPrintedAgain,
      "rows=3 group=2 keepTogether=1 sub=detail/section/rows/12/0/5/0/0/0/0 steps=H2/P/P"},
+    // A group whose header went at the first break: a device asking for page 1 alone gets what a
+    // print gives, an empty header back and the group's new pages, on this report as on a fresh one.
+    {"GroupHeaderFreedAtTheFirstBreakThenPage1Alone", oPrintedAgain, "rows=6 footer=0 group=2 newPage=1 steps=H2/P/P/Q1"},
     {"ChildReportInTheDetailFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportWithoutPipelineFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/none/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportInTheFooterFreedBetweenPrints", oPrintedAgain, "rows=3 sub=footer/child/rows/3/0/4/0/0/0/0 steps=P/M3/P"},
