@@ -603,6 +603,10 @@ const Row kRows[] = {
      "rows=3 header=45 footer=0 detail=50 dynamic=0 region=10 regionKeep=1 regionStretch=1 regionMemo=20"},
     {"TwoPassGroupsOnNewPagesNumberedAfreshWithASection", oPrintedWhole,
      "rows=6 passes=2 pageNo=2 group=2 newPage=1 resetPageNo=1 sub=detail/section/rows/30/0/4/0/0/0/0"},
+    // A detail taller than the page body under a page style whose section starts again on every
+    // page: the section's first page each time is no progress, and the run stops naming the detail
+    // instead of making pages for ever.
+    {"DetailNeverFittingUnderAPageStyleSection", oPrintedWhole, "rows=2 tallCalc=89 sub=pageStyle/section/details/12/0/4/0/0/0/0"},
     {"SectionInAGroupHeaderReprintedOnLaterPages", oPrintedWhole, "rows=1 group=2 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
     {"SectionsInTheTitleOverPagesAndInAGroupHeader", oPrintedWhole,
      "rows=1 group=2 sub=title/section/rows/27/0/4/0/0/0/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
