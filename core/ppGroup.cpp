@@ -501,8 +501,8 @@ void TppGroup::RestartForKeepTogether()
 {
     // Without a start saved for this break the cache holds nothing of it (or an earlier break's
     // state): put back, it would take the run to a page that never was, or back over records
-    // already printed. A group whose header was freed while the report prints has none, as a
-    // group without a header has none in a fresh run: it goes on over the pages as it comes.
+    // already printed. A group whose header was freed while the report prints has none: the rest
+    // of that print goes on over the pages as it comes.
     if (!isKeepTogetherGroup() || !m_keepTogether || m_keptTogether || !m_startSaved || !m_keepTogetherCache ||
         !m_savedPage)
         return;
