@@ -924,8 +924,11 @@ void TppSubReport::sectionStep()
     const int knownPageCount = m_childPageCount;
     generateChildPage();
     // The section went on by a page, whatever the band that holds it does on this one; its child
-    // engine watches its own pages for a section that never ends.
-    mainEngine->SetSectionPageMade(true);
+    // engine watches its own pages for a section that never ends. Its first page is no going on: a
+    // section started again on every page (in the page style) makes that page each time, while the
+    // report's own bands may stand still for ever.
+    if (sectionPageNo > 1)
+        mainEngine->SetSectionPageMade(true);
 
     m_sectionPagePending = engine->Page()->GetDrawCommandCount() > 0;
     SetOverFlow(!engine->LastPage());

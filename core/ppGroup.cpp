@@ -377,9 +377,12 @@ void TppGroup::DoAfterGroupBreak()
     if (AfterGroupBreak)
         AfterGroupBreak(this);
     SendEventNotify(this, ciGroupAfterGroupBreak, nullptr);
-    // Only the group the engine keeps together has a kept-together start to forget.
-    if (TppCustomEngine *engine = m_report ? m_report->Engine() : nullptr; engine && engine->KeepTogetherGroup() == this)
+    // Only the group the engine keeps together has a kept-together start to forget. The saved start
+    // is this break's: the next break starts again only from a start its own header saves.
+    if (TppCustomEngine *engine = m_report ? m_report->Engine() : nullptr; engine && engine->KeepTogetherGroup() == this) {
         m_keptTogether = false;
+        m_startSaved = false;
+    }
     ++m_breakNo;
 }
 
@@ -476,6 +479,7 @@ void TppGroup::PrepareKeepTogether()
         m_savedPage = vcl::make<TppPage>();
     resetKeepTogetherCache();
     m_keptTogether = false;
+    m_startSaved = false;
 }
 
 void TppGroup::SaveKeepTogetherStart()
@@ -483,6 +487,7 @@ void TppGroup::SaveKeepTogetherStart()
     if (!isKeepTogetherGroup())
         return;
     TppCustomEngine *engine = m_report->Engine();
+    m_startSaved = false;
     // On an empty page the group starts as high as it can: a restart would gain nothing.
     if (!engine->GetPageHasContent())
         m_keptTogether = true;
@@ -494,11 +499,17 @@ void TppGroup::SaveKeepTogetherStart()
     m_keepTogetherCache->SavePage(0);
     m_keepTogetherCache->SetResetOnDiscard(true);
     m_savedPage->assign(engine->Page());
+    m_startSaved = true;
 }
 
 void TppGroup::RestartForKeepTogether()
 {
-    if (!isKeepTogetherGroup() || !m_keepTogether || m_keptTogether || !m_keepTogetherCache || !m_savedPage)
+    // Without a start saved for this break the cache holds nothing of it (or an earlier break's
+    // state): put back, it would take the run to a page that never was, or back over records
+    // already printed. A group whose header was freed while the report prints has none: the rest
+    // of that print goes on over the pages as it comes.
+    if (!isKeepTogetherGroup() || !m_keepTogether || m_keptTogether || !m_startSaved || !m_keepTogetherCache ||
+        !m_savedPage)
         return;
     TppCustomEngine *engine = m_report->Engine();
     m_keepTogetherCache->RestorePage(0);

@@ -158,7 +158,8 @@ public:
     /// are saved, so that the group can start again on the next page.
     void SaveKeepTogetherStart();
     /// A band ran out of space inside the group: everything goes back to where the group started
-    /// and the engine ends the page, so that the group starts on the next one.
+    /// and the engine ends the page, so that the group starts on the next one. A break whose start
+    /// was not saved (its header freed while the report prints, or none) is not started again.
     void RestartForKeepTogether();
     TppCacheManager *KeepTogetherCache() const { return m_keepTogetherCache; }
     TppPage *SavedPage() const { return m_savedPage; }
@@ -231,6 +232,8 @@ private:
     int m_lastPageNo = 1;
     int m_firstColumn = 1;
     bool m_keptTogether = false;
+    // The private cache holds the start of the break under way (not one of an earlier break).
+    bool m_startSaved = false;
     TppCacheManager *m_keepTogetherCache = nullptr;
     TppPage *m_savedPage = nullptr;
     bool m_resettingCache = false;

@@ -46,6 +46,11 @@ constexpr uint16_t pbReprints = pbTitle | pbPageHeader | pbColumnHeader;
 // continuation exactly where they were makes no progress and never will.
 constexpr int kMaxStalledPages = 3;
 
+// Rounds of the group header, detail and group footer lists that come one after the other on a
+// page with nothing printed, no record moved and no occasion changed, make no progress and never
+// will. (Not just one: a user's event may change a band at its next print.)
+constexpr int kMaxStalledRounds = 100;
+
 // The least time between two turns of the event loop while pages generate.
 constexpr qint64 kMessageIntervalMs = 15;
 
@@ -395,6 +400,33 @@ void TppEngine::watchForStall()
         StopNeverFits(band);
 }
 
+void TppEngine::watchRound()
+{
+    // The page never ends while its lists go round without printing: neither the watch over pages
+    // nor the one over the records fetched sees it. Whatever a round prints (an invisible band
+    // fires its events and lets its record go) or moves shows in the fingerprint.
+    std::array<int, 17> fingerprint{Page()->GetDrawCommandCount(),
+                                    PageBandCount(),
+                                    ReportBandCount(),
+                                    PrintingBands(),
+                                    DataDone(),
+                                    ReAdvance(),
+                                    m_recordEventPending,
+                                    CurrentColumn(),
+                                    PrintArea().Top,
+                                    UsedHeight(),
+                                    bandsPerRecordCount()};
+    int *at = fingerprint.data() + 11;
+    for (TppDataPipeline *pipeline : {m_reportPipeline, m_detailPipeline, pageStylePipeline()}) {
+        *at++ = pipeline ? pipeline->RecordNo() : 0;
+        *at++ = pipeline ? pipeline->TraversalCount() : 0;
+    }
+    m_stalledRounds = m_roundFingerprint == fingerprint ? m_stalledRounds + 1 : 0;
+    m_roundFingerprint = fingerprint;
+    if (m_stalledRounds >= kMaxStalledRounds)
+        StopNeverFits(m_lists[blDetail].value(0));
+}
+
 void TppEngine::generatePage()
 {
     DoRestorePageState();
@@ -486,6 +518,8 @@ void TppEngine::pageStart()
     m_stillData.reset();
     m_stillPlaces.clear();
     m_repeatedRecords = 0;
+    m_roundFingerprint.reset();
+    m_stalledRounds = 0;
     m_lastColumnReached = false;
     SetCurrentColumn(0);
     m_columnTop = 0;
@@ -618,10 +652,12 @@ void TppEngine::workBandLists(int aList, int aIndex)
         if (!(m_multiColumn && m_columnBreakPending)) {
             workList(m_currentBandList, m_currentBandIndex, true);
             if ((!m_multiColumn && !m_pageEnded) || (m_multiColumn && !m_columnBreakPending)) {
-                if (m_currentBandList == blGroupFooter && !DataDone())
+                if (m_currentBandList == blGroupFooter && !DataDone()) {
                     m_currentBandList = blGroupHeader;
-                else
+                    watchRound();
+                } else {
                     ++m_currentBandList;
+                }
                 m_currentBandIndex = 0;
             }
         }

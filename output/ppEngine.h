@@ -177,6 +177,9 @@ private:
     /// After a page: stops the run when the page and the pages before it left everything where it
     /// was (see generatePages).
     void watchForStall();
+    /// The band lists went round once more on the page: a round after round that moves nothing
+    /// stops the run.
+    void watchRound();
     /// Starts watching pages for a stall afresh: nothing watched, nothing counted.
     void restartStallWatch();
     /// Before a page of a main report: the watch as the page before it left it.
@@ -302,6 +305,10 @@ private:
         int stalledPages = 0;
     };
     std::vector<PageWatch> m_pageWatches;
+    // The watch over the rounds of the group header, detail and group footer lists on one page that
+    // move nothing: the last round's fingerprint and how many rounds in a row repeated it.
+    std::optional<std::array<int, 17>> m_roundFingerprint;
+    int m_stalledRounds = 0;
     bool m_noDataDialogShown = false;
     QElapsedTimer m_messageClock;
     // Draw commands of the page and the band that made each (the gaps on the last page close by

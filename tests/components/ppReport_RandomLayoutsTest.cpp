@@ -616,6 +616,13 @@ const Row kRows[] = {
     // Objects freed by handlers while the report prints, and a child report freed between prints.
     {"AmtFreedByTheIdsOnPrint", oPrintedAgain, "rows=3 steps=H1/P/P"},
     {"GroupHeaderFreedAtTheFirstBreak", oPrintedAgain, "rows=4 group=2 steps=H2/P/P"},
+    // A group kept together whose header went at the first break, with a section in the detail
+    // running over the pages: the print ends, and the next one is a fresh report's without it.
+    {"KeptTogetherGroupHeaderFreedAtTheFirstBreakWithASection", oPrintedAgain,
+     "rows=3 group=2 keepTogether=1 sub=detail/section/rows/12/0/5/0/0/0/0 steps=H2/P/P"},
+    // A group whose header went at the first break: a device asking for page 1 alone gets what a
+    // print gives, an empty header back and the group's new pages, on this report as on a fresh one.
+    {"GroupHeaderFreedAtTheFirstBreakThenPage1Alone", oPrintedAgain, "rows=6 footer=0 group=2 newPage=1 steps=H2/P/P/Q1"},
     {"ChildReportInTheDetailFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportWithoutPipelineFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/none/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportInTheFooterFreedBetweenPrints", oPrintedAgain, "rows=3 sub=footer/child/rows/3/0/4/0/0/0/0 steps=P/M3/P"},
@@ -677,6 +684,10 @@ const Row kRows[] = {
      "rows=3 header=45 footer=0 detail=50 dynamic=0 region=10 regionKeep=1 regionStretch=1 regionMemo=20"},
     {"TwoPassGroupsOnNewPagesNumberedAfreshWithASection", oPrintedWhole,
      "rows=6 passes=2 pageNo=2 group=2 newPage=1 resetPageNo=1 sub=detail/section/rows/30/0/4/0/0/0/0"},
+    // A detail taller than the page body under a page style whose section starts again on every
+    // page: the section's first page each time is no progress, and the run stops naming the detail
+    // instead of making pages for ever.
+    {"DetailNeverFittingUnderAPageStyleSection", oPrintedWhole, "rows=2 tallCalc=89 sub=pageStyle/section/details/12/0/4/0/0/0/0"},
     {"SectionInAGroupHeaderReprintedOnLaterPages", oPrintedWhole, "rows=1 group=2 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
     {"SectionsInTheTitleOverPagesAndInAGroupHeader", oPrintedWhole,
      "rows=1 group=2 sub=title/section/rows/27/0/4/0/0/0/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
