@@ -434,7 +434,9 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             continue;
         }
         i = int(at);
-        if (isSectionSubReport(c) && c->Visible())
+        // A section refused its room (its bottom offset or stop position leave it none below
+        // what the page holds) neither waited for its page nor handed one over.
+        if (isSectionSubReport(c) && c->Visible() && !c->OutOfSpace())
             m_sectionWorked = true;
         if (c->SpaceUsed() > 0)
             m_printList[c->ZOrder()] = c;
