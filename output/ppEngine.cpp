@@ -19,6 +19,7 @@
 #include "platform/vcl/ClassBuilder.h"
 
 #include <QMap>
+#include <QScopeGuard>
 #include <algorithm>
 
 VCL_DEFINE_CLASS(TppEngine)
@@ -442,7 +443,13 @@ void TppEngine::pageTop()
         return;
     IncludePrintingBands(pbPageHeader);
     m_currentBandList = blHeader;
-    workList(blHeader, 0, false);
+    m_resumeBandList = savedList;
+    m_resumeBandIndex = savedIndex;
+    {
+        // Also when the run stops inside the header.
+        const auto resumed = qScopeGuard([this] { m_resumeBandList = -1; });
+        workList(blHeader, 0, false);
+    }
     m_currentBandList = savedList;
     m_currentBandIndex = savedIndex;
 }

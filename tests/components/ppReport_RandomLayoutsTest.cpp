@@ -603,6 +603,15 @@ const Row kRows[] = {
     // own, and the record's line in the first column stays on its page.
     {"SectionReachedInTheSecondColumn", oPrintedWhole,
      "page=60 columns=2 group=5 shift=1 sub=detail/child/details/11/0/5/0/0/0/1 sub=detail/section/none/33/0/10/1/0/0/0"},
+    // A child of many rows in a group header, reprinted on every later page of its group, leaves
+    // no page room enough for a section below it in the detail kept above its bottom offset: the
+    // run stops with the never-fits message instead of making pages for ever.
+    {"SectionWithABottomOffsetBelowAReprintedGroupHeaderChild", oPrintedWhole,
+     "rows=1 page=60 sub=detail/section/rows/14/0/10/0/13/0/0 sub=groupHeader/child/rows/15/0/4/0/0/0/0"},
+    // A child in the page header longer than the page: a page the header ends goes on at the
+    // group footer it stood at, not at the group's header again, and the run ends.
+    {"ChildInThePageHeaderLongerThanAPageBeforeAGroupFooterChild", oPrintedWhole,
+     "rows=3 page=60 group=2 sub=header/child/rows/22/0/5/0/0/0/0 sub=groupFooter/child/rows/6/0/10/0/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
