@@ -612,6 +612,11 @@ const Row kRows[] = {
     // group footer it stood at, not at the group's header again, and the run ends.
     {"ChildInThePageHeaderLongerThanAPageBeforeAGroupFooterChild", oPrintedWhole,
      "rows=3 page=60 group=2 sub=header/child/rows/22/0/5/0/0/0/0 sub=groupFooter/child/rows/6/0/10/0/0/0/0"},
+    // A region in the detail cut at the page bottom below a group header whose child fills every
+    // page before it: its memo never finds a line's room, and the run stops with the never-fits
+    // message instead of drawing the region's box again on every third page for ever.
+    {"RegionMemoBelowAReprintedGroupHeaderChildFillingThePages", oPrintedWhole,
+     "rows=1 header=45 footer=0 region=10 regionMemo=17 sub=groupHeader/child/rows/12/0/10/0/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
