@@ -617,6 +617,12 @@ const Row kRows[] = {
     // message instead of drawing the region's box again on every third page for ever.
     {"RegionMemoBelowAReprintedGroupHeaderChildFillingThePages", oPrintedWhole,
      "rows=1 header=45 footer=0 region=10 regionMemo=17 sub=groupHeader/child/rows/12/0/10/0/0/0/0"},
+    // Two columns, each starting with the group header reprinted over a child of the record's
+    // details: the detail's child, left without room for a row at a column's foot after its
+    // first page, goes on with its second page in the next column instead of making its first
+    // page again for ever.
+    {"DetailChildWithoutRoomAtAColumnFootBelowAGroupHeaderChild", oPrintedWhole,
+     "rows=4 page=60 columns=2 sub=detail/child/details/4/0/10/0/0/0/0 sub=groupHeader/child/details/4/0/5/0/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
