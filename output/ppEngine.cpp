@@ -139,6 +139,11 @@ bool TppEngine::GetPageHasContent() const
 
 void TppEngine::SetPageHasContent(bool aValue)
 {
+    // The page style lies behind the page and puts no content on it, not even the page a section
+    // in it hands over: a section in the detail waiting for a fresh page would else wait for ever,
+    // the page style's section taking every page before it.
+    if (aValue && m_currentBandList == blPageStyle)
+        return;
     m_pageHasContentOwn = aValue;
     inherited::SetPageHasContent(aValue);
     TppCustomReport *parent = Report() ? Report()->ParentReport() : nullptr;

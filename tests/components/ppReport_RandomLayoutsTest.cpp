@@ -623,6 +623,12 @@ const Row kRows[] = {
     // page again for ever.
     {"DetailChildWithoutRoomAtAColumnFootBelowAGroupHeaderChild", oPrintedWhole,
      "rows=4 page=60 columns=2 sub=detail/child/details/4/0/10/0/0/0/0 sub=groupHeader/child/details/4/0/5/0/0/0/0"},
+    // A section in the page style makes its page on every page, and a section in the detail
+    // below a group header is kept too far above the page bottom to fit on any page: the page
+    // style's section leaves the page empty, and the run stops with the never-fits message
+    // instead of waiting for a fresh page for ever.
+    {"SectionNeverFittingBelowAPageStyleSection", oPrintedWhole,
+     "rows=1 page=80 group=5 sub=detail/section/rows/9/0/4/0/56/0/0 sub=pageStyle/section/none/17/0/4/0/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
