@@ -440,8 +440,9 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         }
         i = int(at);
         // A section refused its room (its bottom offset or stop position leave it none below
-        // what the page holds) neither waited for its page nor handed one over.
-        if (isSectionSubReport(c) && c->Visible() && !c->OutOfSpace())
+        // what the page holds) neither waited for its page nor handed one over, nor did one done
+        // with its pages that the band passes again as it goes on (not drawn any more).
+        if (isSectionSubReport(c) && c->Visible() && c->DrawComponent() && !c->OutOfSpace())
             m_sectionWorked = true;
         if (c->SpaceUsed() > 0)
             m_printList[c->ZOrder()] = c;

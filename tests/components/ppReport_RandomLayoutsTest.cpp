@@ -629,6 +629,12 @@ const Row kRows[] = {
     // instead of waiting for a fresh page for ever.
     {"SectionNeverFittingBelowAPageStyleSection", oPrintedWhole,
      "rows=1 page=80 group=5 sub=detail/section/rows/9/0/4/0/56/0/0 sub=pageStyle/section/none/17/0/4/0/0/0/0"},
+    // A section in the detail done with its pages, and a stretching region after it whose memo
+    // finds no line's room below a page header child on any page: the section the band passes
+    // again as it goes on is no progress, and the run stops with the never-fits message.
+    {"RegionMemoAfterADoneSectionBelowAPageHeaderChild", oPrintedWhole,
+     "rows=1 title=20 group=5 region=95 regionStretch=1 regionMemo=20 sub=header/child/rows/7/0/10/0/0/0/0 "
+     "sub=detail/section/rows/18/0/5/0/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
