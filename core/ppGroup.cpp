@@ -380,6 +380,9 @@ void TppGroup::DoAfterGroupBreak()
     // Only the group the engine keeps together has a kept-together start to forget.
     if (TppCustomEngine *engine = m_report ? m_report->Engine() : nullptr; engine && engine->KeepTogetherGroup() == this)
         m_keptTogether = false;
+    // What the header saved was this break's start: a later break whose header no longer saves
+    // (freed by a handler) must not go back to it, over and over.
+    m_startSaved = false;
     ++m_breakNo;
 }
 
@@ -489,11 +492,13 @@ void TppGroup::SaveKeepTogetherStart()
     m_keepTogetherCache->SavePage(0);
     m_keepTogetherCache->SetResetOnDiscard(true);
     m_savedPage->assign(engine->Page());
+    m_startSaved = true;
 }
 
 void TppGroup::RestartForKeepTogether()
 {
-    if (!isKeepTogetherGroup() || !m_keepTogether || m_keptTogether || !m_keepTogetherCache || !m_savedPage)
+    if (!isKeepTogetherGroup() || !m_keepTogether || m_keptTogether || !m_startSaved || !m_keepTogetherCache ||
+        !m_savedPage)
         return;
     TppCustomEngine *engine = m_report->Engine();
     m_keepTogetherCache->RestorePage(0);

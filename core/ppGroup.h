@@ -233,6 +233,8 @@ private:
     bool m_keptTogether = false;
     TppCacheManager *m_keepTogetherCache = nullptr;
     TppPage *m_savedPage = nullptr;
+    /// The saved state and page are those of the current break's start (its header saved them).
+    bool m_startSaved = false;
     bool m_resettingCache = false;
 
     // Old templates: the break field before version 1270, one reprint flag and the raw threshold.

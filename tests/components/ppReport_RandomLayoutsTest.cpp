@@ -566,6 +566,9 @@ const Row kRows[] = {
     // Objects freed by handlers while the report prints, and a child report freed between prints.
     {"AmtFreedByTheIdsOnPrint", oPrintedAgain, "rows=3 steps=H1/P/P"},
     {"GroupHeaderFreedAtTheFirstBreak", oPrintedAgain, "rows=4 group=2 steps=H2/P/P"},
+    // The same in a group kept together, over a memo longer than a page: a later break, left
+    // without a header to note its start, does not go back to the first break's start for ever.
+    {"KeptTogetherGroupHeaderFreedAtTheFirstBreak", oPrintedAgain, "rows=3 group=2 keepTogether=1 memo=32 steps=H2/P"},
     {"ChildReportInTheDetailFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportWithoutPipelineFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/none/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportInTheFooterFreedBetweenPrints", oPrintedAgain, "rows=3 sub=footer/child/rows/3/0/4/0/0/0/0 steps=P/M3/P"},
