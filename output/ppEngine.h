@@ -277,9 +277,9 @@ private:
     std::array<QList<TppBand *>, kBandListCount> m_lists;
     int m_currentBandList = blTitle;
     int m_currentBandIndex = 0;
-    // While the page header is worked at the page top, the place the loop stands at: a page the
-    // header ends (a child report in it longer than the page) goes on there on the next page, not
-    // in the header's list (-1: none worked aside).
+    // While the page header is worked at the page top, or the group headers reprinted over the
+    // footers, the place the loop stands at: a page they end (a child report in one longer than
+    // the page) goes on there on the next page, not in their list (-1: none worked aside).
     int m_resumeBandList = -1;
     int m_resumeBandIndex = 0;
     TppBand *m_currentBand = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/vcl/TypInfo.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace {
 // UI texts of the column errors: a column without a position, a position that is no number.
@@ -641,7 +642,15 @@ void TppEngine::reprintHeadersOverFooters()
             const int savedList = m_currentBandList;
             const int savedIndex = m_currentBandIndex;
             m_currentBandList = blGroupHeader;
-            workList(blGroupHeader, 0, false);
+            {
+                // A page the reprinted headers end (a child report in one longer than the rest
+                // of the page) goes on at these footers, not at the group headers: the records
+                // of the break would print again, and the footers never.
+                m_resumeBandList = savedList;
+                m_resumeBandIndex = savedIndex;
+                const auto resumed = qScopeGuard([this] { m_resumeBandList = -1; });
+                workList(blGroupHeader, 0, false);
+            }
             m_currentBandList = savedList;
             m_currentBandIndex = savedIndex;
             m_lists[blGroupHeader] = all;

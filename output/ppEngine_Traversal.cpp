@@ -595,7 +595,8 @@ void TppEngine::SaveToCache(int aPageNo)
     record.reAdvance = ReAdvance();
     record.lastColumnReached = m_lastColumnReached;
     record.dataDone = DataDone();
-    // A page the page header ended goes on where the loop stood, not in the header's list.
+    // A page the page header or the headers reprinted over the footers ended goes on where the
+    // loop stood, not in their list.
     const bool resumeAside = m_resumeBandList >= 0;
     record.currentBandIndex = resumeAside ? m_resumeBandIndex : m_currentBandIndex;
     record.currentBandList = resumeAside ? m_resumeBandList : m_currentBandList;

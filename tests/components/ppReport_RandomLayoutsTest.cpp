@@ -638,6 +638,12 @@ const Row kRows[] = {
     {"RegionMemoAfterADoneSectionBelowAPageHeaderChild", oPrintedWhole,
      "rows=1 title=20 group=5 region=95 regionStretch=1 regionMemo=20 sub=header/child/rows/7/0/10/0/0/0/0 "
      "sub=detail/section/rows/18/0/5/0/0/0/0"},
+    // A group header reprinted over its footer, its child longer than the rest of the page: the
+    // page it ends goes on at the footer (a section needing a fresh page), not at the group's
+    // header, whose record would print again on every other page for ever.
+    {"GroupHeaderChildReprintedOverTheFootersEndsThePage", oPrintedWhole,
+     "rows=3 page=80 header=35 detail=40 footer=0 dynamic=0 sub=groupHeader/child/rows/12/0/4/0/0/0/0 "
+     "sub=groupFooter/section/details/6/0/4/1/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
