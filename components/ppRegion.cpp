@@ -399,6 +399,7 @@ void TppCustomRegion::StartBandPrint()
 {
     inherited::StartBandPrint();
     m_printed.clear();
+    m_continuedWithNothingNew = false;
 }
 
 bool TppCustomRegion::engineInSection() const
@@ -472,6 +473,7 @@ void TppCustomRegion::LayoutContent()
     bool firstStretching = false;
     const int startCategory = m_continuationCategory;
     const int startChild = m_continuationChild;
+    const bool continuing = OverFlow() || PartialGeneration();
     // A region continuing after a stretching child overflowed shows its static children again.
     if (OverFlow() && !PartialGeneration() && startCategory != 0 && !m_categories.empty() &&
         m_categories.front().first == kStaticCategory) {
@@ -481,6 +483,7 @@ void TppCustomRegion::LayoutContent()
             child->SetDrawComponent(true);
         generateCategory(0, 0, ignored, ignoredStretching);
     }
+    const std::size_t reprinted = m_printed.size();
     m_continuationCategory = 0;
     m_continuationChild = 0;
     for (int i = startCategory; i < int(m_categories.size()); ++i) {
@@ -490,6 +493,9 @@ void TppCustomRegion::LayoutContent()
         if (m_categories.at(i).first == kStretchingCategory && SpaceUsed() == 0)
             break;
     }
+    // A box drawn again around children that placed nothing (no room below the static ones, or
+    // the box cut at the page bottom above them) takes the region no further.
+    m_continuedWithNothingNew = continuing && unfinished && m_printed.size() == reprinted;
     SetOverFlow(unfinished && firstStretching);
     SetPartialGeneration(unfinished && !firstStretching);
     if (PartialGeneration() && m_printed.empty())

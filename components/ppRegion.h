@@ -86,6 +86,7 @@ public:
     void Init() override;
     void StartBandPrint() override;
     void LayoutContent() override;
+    bool ContinuedWithNothingNew() const override { return m_continuedWithNothingNew; }
     void PrintToPage(TppPage *aPage) override;
     void PrepareToDraw() override;
     void PropertiesToDrawCommand(TppDrawCommand *aDrawCommand) override;
@@ -129,6 +130,9 @@ private:
     int m_continuationChild = 0;
     /// The children that used space in the current band print, by their place in Objects.
     std::multimap<int, TppComponent *> m_printed;
+    /// The region went on from an earlier page and none of its children placed anything but the
+    /// static ones drawn again.
+    bool m_continuedWithNothingNew = false;
     std::vector<std::unique_ptr<vcl::MemoryStream>> m_keepStates;
     TppPage *m_pageSnapshot = nullptr;
     bool m_destroyingRegion = false;

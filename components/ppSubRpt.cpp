@@ -804,8 +804,11 @@ void TppSubReport::childStep()
         SetOverFlow(false);
         SetSpaceUsed(mmHeight());
     }
+    // A page that placed nothing (no room for a row here) is made again on the next page: the
+    // pages before it stay made, or the child engine, asked for a page past the first with none
+    // made, would make its first page again and again without ever reaching it.
     if (SpaceUsed() <= 0)
-        m_lastChildPage = 0;
+        m_lastChildPage = std::max(0, m_pageRequested - 1);
     else {
         if (OverFlow()) {
             if (keepTogether) {

@@ -355,11 +355,11 @@ void TppCustomBand::generateSections()
     const int startSection = m_sectionIndex;
     const int startObject = m_objectIndex;
     // The static components repeat above the continuation of an overflowing component.
-    std::size_t reprinted = 0;
+    std::map<int, TppComponent *> reprinted;
     if (m_overFlow && !m_partialGeneration && !m_printingSection && startSection != 0 && !m_sections.isEmpty() &&
         m_sections.first().first == kStaticSection) {
         generateSection(0, 0);
-        reprinted = m_printList.size();
+        reprinted = m_printList;
     }
     // The sections go by their keys: a handler of a component may free components, and with the
     // last of a section the section leaves the list.
@@ -386,10 +386,15 @@ void TppCustomBand::generateSections()
     // Components that placed nothing on a page as fresh as pages get, after placing nothing on
     // the page before, never will (no page has room where they start): the run stops with the
     // never-fits message rather than leaving them out without a word or adding pages for ever.
-    // What was only reprinted above the continuation (ReprintOnOverFlow) is no progress. A
-    // section that waited for its page or handed one over went on, though it placed nothing
-    // here: what follows it on the band is still to print.
-    if ((m_partialGeneration || m_overFlow) && m_printList.size() == reprinted && !m_sectionWorked) {
+    // What was only reprinted above the continuation (ReprintOnOverFlow) is no progress, nor is
+    // a region's box drawn again around children that placed nothing. A section that waited for
+    // its page or handed one over went on, though it placed nothing here: what follows it on the
+    // band is still to print.
+    const bool placed = std::any_of(m_printList.begin(), m_printList.end(), [&reprinted](const auto &aEntry) {
+        const TppStretchable *stretchable = aEntry.second->AsStretchable();
+        return !reprinted.count(aEntry.first) && !(stretchable && stretchable->ContinuedWithNothingNew());
+    });
+    if ((m_partialGeneration || m_overFlow) && !placed && !m_sectionWorked) {
         if (m_stalled && PageAsFreshAsItGets())
             if (TppCustomEngine *engine = Engine())
                 engine->StopNeverFits(this);
@@ -434,7 +439,10 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             continue;
         }
         i = int(at);
-        if (isSectionSubReport(c) && c->Visible())
+        // A section refused its room (its bottom offset or stop position leave it none below
+        // what the page holds) neither waited for its page nor handed one over, nor did one done
+        // with its pages that the band passes again as it goes on (not drawn any more).
+        if (isSectionSubReport(c) && c->Visible() && c->DrawComponent() && !c->OutOfSpace())
             m_sectionWorked = true;
         if (c->SpaceUsed() > 0)
             m_printList[c->ZOrder()] = c;

@@ -75,6 +75,10 @@ public:
     /// fresh as it gets and the component starts at the top of its band. Only then does a text
     /// with no room for one line print its first line here, cut at the page bottom.
     bool NoLaterPageHasMoreRoom() const;
+    /// Whether the component went on from an earlier page and placed nothing of its content on
+    /// this one, though it used space (a region drawing its box again around children that placed
+    /// nothing): no progress for its band's stall rule. Only regions answer yes.
+    virtual bool ContinuedWithNothingNew() const { return false; }
 
     // ---- generation ---------------------------------------------------------------------------------
     /// Lays the content out into the space given and sets SpaceUsed, OverFlow and

@@ -19,6 +19,7 @@
 #include "platform/vcl/ClassBuilder.h"
 
 #include <QMap>
+#include <QScopeGuard>
 #include <algorithm>
 
 VCL_DEFINE_CLASS(TppEngine)
@@ -143,6 +144,11 @@ bool TppEngine::GetPageHasContent() const
 
 void TppEngine::SetPageHasContent(bool aValue)
 {
+    // The page style lies behind the page and puts no content on it, not even the page a section
+    // in it hands over: a section in the detail waiting for a fresh page would else wait for ever,
+    // the page style's section taking every page before it.
+    if (aValue && m_currentBandList == blPageStyle)
+        return;
     m_pageHasContentOwn = aValue;
     inherited::SetPageHasContent(aValue);
     TppCustomReport *parent = Report() ? Report()->ParentReport() : nullptr;
@@ -498,7 +504,13 @@ void TppEngine::pageTop()
         return;
     IncludePrintingBands(pbPageHeader);
     m_currentBandList = blHeader;
-    workList(blHeader, 0, false);
+    m_resumeBandList = savedList;
+    m_resumeBandIndex = savedIndex;
+    {
+        // Also when the run stops inside the header.
+        const auto resumed = qScopeGuard([this] { m_resumeBandList = -1; });
+        workList(blHeader, 0, false);
+    }
     m_currentBandList = savedList;
     m_currentBandIndex = savedIndex;
 }

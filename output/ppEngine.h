@@ -285,6 +285,11 @@ private:
     std::array<QList<TppBand *>, kBandListCount> m_lists;
     int m_currentBandList = blTitle;
     int m_currentBandIndex = 0;
+    // While the page header is worked at the page top, or the group headers reprinted over the
+    // footers, the place the loop stands at: a page they end (a child report in one longer than
+    // the page) goes on there on the next page, not in their list (-1: none worked aside).
+    int m_resumeBandList = -1;
+    int m_resumeBandIndex = 0;
     TppBand *m_currentBand = nullptr;
     TppBand *m_lastBand = nullptr;
     bool m_pageEnded = false;

@@ -14,6 +14,7 @@
 #include "platform/vcl/TypInfo.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace {
 // UI texts of the column errors: a column without a position, a position that is no number.
@@ -636,26 +637,25 @@ void TppEngine::reprintHeadersOverFooters()
             const int savedList = m_currentBandList;
             const int savedIndex = m_currentBandIndex;
             m_currentBandList = blGroupHeader;
-            // The headers reprinted above the footers lead on to those footers: a header whose
-            // subreport runs onto the next page goes on there to them, not to the record the
-            // footers close, which has printed.
-            const bool detailPrinting = PrintingBands() & pbDetail;
-            ExcludePrintingBands(pbDetail);
+            // A page the reprinted headers end (a child report in one longer than the rest of the
+            // page) goes on at these footers, not at the group headers: the records of the break
+            // would print again, and the footers never. The headers print as reprints, whatever
+            // break is pending: that break's header prints after the footers.
             auto reprintOnly = [&outer](bool aValue) {
                 for (TppBand *band : outer)
                     if (auto *header = dynamic_cast<TppGroupHeaderBand *>(band))
                         header->SetReprintOnly(aValue);
             };
-            reprintOnly(true);
-            try {
+            {
+                m_resumeBandList = savedList;
+                m_resumeBandIndex = savedIndex;
+                reprintOnly(true);
+                const auto resumed = qScopeGuard([this, &reprintOnly] {
+                    m_resumeBandList = -1;
+                    reprintOnly(false);
+                });
                 workList(blGroupHeader, 0, false);
-            } catch (...) {
-                reprintOnly(false);
-                throw;
             }
-            reprintOnly(false);
-            if (detailPrinting && !m_pageEnded)
-                IncludePrintingBands(pbDetail);
             m_currentBandList = savedList;
             m_currentBandIndex = savedIndex;
             m_lists[blGroupHeader] = all;

@@ -595,8 +595,11 @@ void TppEngine::SaveToCache(int aPageNo)
     record.reAdvance = ReAdvance();
     record.lastColumnReached = m_lastColumnReached;
     record.dataDone = DataDone();
-    record.currentBandIndex = m_currentBandIndex;
-    record.currentBandList = m_currentBandList;
+    // A page the page header or the headers reprinted over the footers ended goes on where the
+    // loop stood, not in their list.
+    const bool resumeAside = m_resumeBandList >= 0;
+    record.currentBandIndex = resumeAside ? m_resumeBandIndex : m_currentBandIndex;
+    record.currentBandList = resumeAside ? m_resumeBandList : m_currentBandList;
     record.reportBandCount = ReportBandCount();
     for (int i = 0; i < 8; ++i)
         record.state[i] = kStateBits[i] && (EngineState() & kStateBits[i]) ? 1 : 0;

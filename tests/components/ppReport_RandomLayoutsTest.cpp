@@ -623,6 +623,9 @@ const Row kRows[] = {
     // A group whose header went at the first break: a device asking for page 1 alone gets what a
     // print gives, an empty header back and the group's new pages, on this report as on a fresh one.
     {"GroupHeaderFreedAtTheFirstBreakThenPage1Alone", oPrintedAgain, "rows=6 footer=0 group=2 newPage=1 steps=H2/P/P/Q1"},
+    // The same in a group kept together, over a memo longer than a page: a later break, left
+    // without a header to note its start, does not go back to the first break's start for ever.
+    {"KeptTogetherGroupHeaderFreedAtTheFirstBreak", oPrintedAgain, "rows=3 group=2 keepTogether=1 memo=32 steps=H2/P"},
     {"ChildReportInTheDetailFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportWithoutPipelineFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/none/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportInTheFooterFreedBetweenPrints", oPrintedAgain, "rows=3 sub=footer/child/rows/3/0/4/0/0/0/0 steps=P/M3/P"},
@@ -699,6 +702,44 @@ const Row kRows[] = {
     // child running on: the footer follows it there, then the next group's header; the record the
     // footer closes does not print again.
     {"HeaderWithAChildReprintedAboveAnOrphanedFooter", oPrintedWhole, "rows=5 page=60 sub=groupHeader/child/details/10/0/10/0/0/0/0"},
+    // A child of many rows in a group header, reprinted on every later page of its group, leaves
+    // no page room enough for a section below it in the detail kept above its bottom offset: the
+    // run stops with the never-fits message instead of making pages for ever.
+    {"SectionWithABottomOffsetBelowAReprintedGroupHeaderChild", oPrintedWhole,
+     "rows=1 page=60 sub=detail/section/rows/14/0/10/0/13/0/0 sub=groupHeader/child/rows/15/0/4/0/0/0/0"},
+    // A child in the page header longer than the page: a page the header ends goes on at the
+    // group footer it stood at, not at the group's header again, and the run ends.
+    {"ChildInThePageHeaderLongerThanAPageBeforeAGroupFooterChild", oPrintedWhole,
+     "rows=3 page=60 group=2 sub=header/child/rows/22/0/5/0/0/0/0 sub=groupFooter/child/rows/6/0/10/0/0/0/0"},
+    // A region in the detail cut at the page bottom below a group header whose child fills every
+    // page before it: its memo never finds a line's room, and the run stops with the never-fits
+    // message instead of drawing the region's box again on every third page for ever.
+    {"RegionMemoBelowAReprintedGroupHeaderChildFillingThePages", oPrintedWhole,
+     "rows=1 header=45 footer=0 region=10 regionMemo=17 sub=groupHeader/child/rows/12/0/10/0/0/0/0"},
+    // Two columns, each starting with the group header reprinted over a child of the record's
+    // details: the detail's child, left without room for a row at a column's foot after its
+    // first page, goes on with its second page in the next column instead of making its first
+    // page again for ever.
+    {"DetailChildWithoutRoomAtAColumnFootBelowAGroupHeaderChild", oPrintedWhole,
+     "rows=4 page=60 columns=2 sub=detail/child/details/4/0/10/0/0/0/0 sub=groupHeader/child/details/4/0/5/0/0/0/0"},
+    // A section in the page style makes its page on every page, and a section in the detail
+    // below a group header is kept too far above the page bottom to fit on any page: the page
+    // style's section leaves the page empty, and the run stops with the never-fits message
+    // instead of waiting for a fresh page for ever.
+    {"SectionNeverFittingBelowAPageStyleSection", oPrintedWhole,
+     "rows=1 page=80 group=5 sub=detail/section/rows/9/0/4/0/56/0/0 sub=pageStyle/section/none/17/0/4/0/0/0/0"},
+    // A section in the detail done with its pages, and a stretching region after it whose memo
+    // finds no line's room below a page header child on any page: the section the band passes
+    // again as it goes on is no progress, and the run stops with the never-fits message.
+    {"RegionMemoAfterADoneSectionBelowAPageHeaderChild", oPrintedWhole,
+     "rows=1 title=20 group=5 region=95 regionStretch=1 regionMemo=20 sub=header/child/rows/7/0/10/0/0/0/0 "
+     "sub=detail/section/rows/18/0/5/0/0/0/0"},
+    // A group header reprinted over its footer, its child longer than the rest of the page: the
+    // page it ends goes on at the footer (a section needing a fresh page), not at the group's
+    // header, whose record would print again on every other page for ever.
+    {"GroupHeaderChildReprintedOverTheFootersEndsThePage", oPrintedWhole,
+     "rows=3 page=80 header=35 detail=40 footer=0 dynamic=0 sub=groupHeader/child/rows/12/0/4/0/0/0/0 "
+     "sub=groupFooter/section/details/6/0/4/1/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
