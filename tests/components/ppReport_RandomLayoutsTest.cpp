@@ -9,7 +9,8 @@
 //   database, and its text converted to binary as the converter converts it, read back prints the
 //   pages it printed before;
 // - printed whole: the first print ends, puts every text on its page's body, prints every record
-//   once and numbers no page past its count.
+//   once (and each row of the detail's child and section lists of their own once a record) and
+//   numbers no page past its count.
 // Every run has a time limit, and the tests run under AddressSanitizer. The fixed seeds and rows
 // below run in every test run; FOLIONEX_SOAK_* run any range of seeds and shrink what fails (see
 // the README's developer section).
