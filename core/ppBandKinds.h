@@ -212,6 +212,9 @@ private:
     // A section-style subreport worked in this printing: its pages go to the main report, not
     // into this band, so the printing made progress though the band placed nothing.
     bool m_sectionWorked = false;
+    // A section handed its last page over in this printing and the band took the page bottom:
+    // what goes on of the band goes on on the report's next page.
+    bool m_pageTaken = false;
 };
 
 /// Bands that print once or per page without data of their own. Destroying one takes it off its

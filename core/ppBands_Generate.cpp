@@ -204,6 +204,7 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     m_firstUnfinishedStretches = false;
     m_sectionNoted = false;
     m_sectionWorked = false;
+    m_pageTaken = false;
     m_printList.clear();
     m_spaceUsed = 0;
     const bool continuing = m_overFlow || m_partialGeneration;
@@ -427,7 +428,12 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         TppStretchable *stretchable = c->AsStretchable();
         // Scripts see the component generating only while the main report prints.
         m_currentObject = IsReportPrinting() ? c : nullptr;
-        c->Generate();
+        // The page is the section's: a component going on from an earlier page (a child report
+        // running beside the section) goes on on the report's next page. Laid out here it would
+        // fill a page of no room that nobody sees, and the child's rows on it would be lost.
+        const bool continuing = stretchable && (stretchable->OverFlow() || stretchable->PartialGeneration());
+        if (!(m_pageTaken && continuing && c->DrawComponent() && c->Visible()))
+            c->Generate();
         members = sectionMembers(m_sections, key);
         const qsizetype at = members ? members->indexOf(c) : -1;
         if (at < 0) {
@@ -507,6 +513,7 @@ void TppCustomBand::takePageBottom()
     m_printRect.setBottom(m_pageBottom);
     m_spaceUsed = m_currentPosition - m_printRect.top();
     m_printingSection = false;
+    m_pageTaken = true;
     m_partialGeneration = false;
     if (dynamicHeight())
         m_partialAdjustment = -1;

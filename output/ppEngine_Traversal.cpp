@@ -612,6 +612,11 @@ void TppEngine::SaveToCache(int aPageNo)
     if (m_positionsSaved) {
         positions = m_pageEndPositions;
         m_positionsSaved = false;
+    } else if (m_positionsRestorePending) {
+        // Given back for the next page and made no page since (a child report its subreport did
+        // not ask on this page of its parent, beside a section's page): its data still goes on
+        // where its last page ended, not at the record the page end backed up to.
+        positions = m_pageEndPositions;
     } else {
         const auto [first, second] = positionedPipelines();
         positions = {recordPosition(first), recordPosition(second)};

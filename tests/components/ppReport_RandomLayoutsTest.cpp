@@ -9,7 +9,8 @@
 //   database, and its text converted to binary as the converter converts it, read back prints the
 //   pages it printed before;
 // - printed whole: the first print ends, puts every text on its page's body, prints every record
-//   once and numbers no page past its count.
+//   once (and each row of the detail's child and section lists of their own once a record) and
+//   numbers no page past its count.
 // Every run has a time limit, and the tests run under AddressSanitizer. The fixed seeds and rows
 // below run in every test run; FOLIONEX_SOAK_* run any range of seeds and shrink what fails (see
 // the README's developer section).
@@ -394,9 +395,31 @@ QStringList printedAgain(const LayoutSpec &aSpec)
     return parted;
 }
 
+/// The rows that the detail band's subreports print of their own lists, by row, when every
+/// subreport printing numbers is a child or a section there over a list of its own: each master
+/// record prints each such list whole. Empty when the layout's rows cannot be told apart so.
+QMap<int, int> listRowsDue(const LayoutSpec &aSpec)
+{
+    QMap<int, int> due;
+    if (!aSpec.dynamic || aSpec.rows < 1)
+        return {};
+    for (const randomlayouts::SubSpec &sub : aSpec.subs) {
+        if (sub.source == randomlayouts::sNone)
+            continue; // prints a label
+        if (sub.place != randomlayouts::pDetail || sub.source != randomlayouts::sRows ||
+            (sub.kind != randomlayouts::kChild && sub.kind != randomlayouts::kSection))
+            return {};
+        // Table r holds the rows 1 to 200.
+        for (int n = 1; n <= std::min(sub.rows, 200); ++n)
+            due[n] += aSpec.rows;
+    }
+    return due;
+}
+
 /// Printed whole the first time: the run ends, every text starts on its page's body, every master
 /// record's id prints once (when the run does not stop on a band that never fits, as a layout may),
-/// and a page number "N/M" has N no more than M.
+/// so does each row of the lists of its child and section subreports in the detail band, where
+/// those are the only ones printing numbers, and a page number "N/M" has N no more than M.
 QStringList printedWhole(const LayoutSpec &aSpec)
 {
     QStringList parted;
@@ -413,7 +436,10 @@ QStringList printedWhole(const LayoutSpec &aSpec)
     const QList<int> idColumns = aSpec.columns == 2 ? QList<int>{5000, 50000} : QList<int>{5000};
     static const QRegularExpression placed(QStringLiteral("^(-?\\d+),(-?\\d+) (.*)$"));
     static const QRegularExpression pageSet(QStringLiteral("^(\\d+) ?/ ?(\\d+)$"));
+    // A subreport's rows stand at its left, the band's column, 5 mm in.
+    const QList<int> rowColumns = aSpec.columns == 2 ? QList<int>{10000, 55000} : QList<int>{10000};
     QMap<int, int> ids;
+    QMap<int, int> rows;
     for (int p = 0; p < run.pages.size(); ++p) {
         for (const QString &line : run.pages[p].split(u'\n').mid(1)) {
             const QRegularExpressionMatch m = placed.match(line);
@@ -428,6 +454,8 @@ QStringList printedWhole(const LayoutSpec &aSpec)
             const int value = text.toInt(&number);
             if (number && idColumns.contains(x))
                 ++ids[value];
+            if (number && rowColumns.contains(x))
+                ++rows[value];
             if (const QRegularExpressionMatch n = pageSet.match(text); n.hasMatch() && n.captured(1).toInt() > n.captured(2).toInt())
                 parted << QStringLiteral("page %1 is numbered \"%2\"").arg(p + 1).arg(text);
         }
@@ -440,6 +468,15 @@ QStringList printedWhole(const LayoutSpec &aSpec)
         for (int id = 1; id <= aSpec.rows; ++id)
             if (ids.value(id) != 1 && !(skipping && id % 6 == 0 && ids.value(id) == 0))
                 parted << QStringLiteral("record %1 prints %2 times").arg(id).arg(ids.value(id));
+    if (run.error.isEmpty()) {
+        const QMap<int, int> due = listRowsDue(aSpec);
+        for (auto it = due.cbegin(); it != due.cend(); ++it)
+            if (rows.value(it.key()) != it.value())
+                parted << QStringLiteral("row %1 of the subreports' lists prints %2 times, not %3")
+                              .arg(it.key())
+                              .arg(rows.value(it.key()))
+                              .arg(it.value());
+    }
     return parted;
 }
 
@@ -532,6 +569,10 @@ const Row kRows[] = {
     {"DrillDownInTheFooterBesideOneInTheDetailClicked", oPagesMadeAgain,
      "rows=4 header=0 detail=10 pageNo=0 sub=footer/drillDown/rows/6/0/4/0/0/0/0 sub=detail/drillDown/rows/7/0/10/0/0/0/0 "
      "moves=d3"},
+    // A child running on beside a section that found no room under its stop position on page 1:
+    // Last makes the page after the section's page with the child's rows going on, as the run does.
+    {"ChildGoingOnAfterASectionsPageLast", oPagesMadeAgain,
+     "rows=1 page=60 header=9 footer=0 sub=detail/section/rows/1/0/5/0/31/47/0 sub=detail/child/rows/11/0/5/0/0/0/0 moves=l"},
     // A section beside the detail's two texts, one record, made again after a Reset.
     {"SectionInTheDetailAfterAReset", oPagesMadeAgain, "rows=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=r/x"},
     {"SectionInTheDetailTwoColumnsGroupAfterAReset", oPagesMadeAgain,
@@ -698,6 +739,10 @@ const Row kRows[] = {
     // own, and the record's line in the first column stays on its page.
     {"SectionReachedInTheSecondColumn", oPrintedWhole,
      "page=60 columns=2 group=5 shift=1 sub=detail/child/details/11/0/5/0/0/0/1 sub=detail/section/none/33/0/10/1/0/0/0"},
+    // A section that found no room under its stop position on page 1 while the child beside it
+    // started its rows: the section's page comes next, and the child's rows go on after it.
+    {"ChildGoingOnAfterASectionsPage", oPrintedWhole,
+     "rows=1 page=60 header=9 footer=0 sub=detail/section/rows/1/0/5/0/31/47/0 sub=detail/child/rows/11/0/5/0/0/0/0"},
     // A group header with a child report reprinted above its group's footer on a fresh page, its
     // child running on: the footer follows it there, then the next group's header; the record the
     // footer closes does not print again.
