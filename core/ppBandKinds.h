@@ -164,6 +164,9 @@ private:
     void generateSections();
     void generateSection(int aSection, int aFrom);
     static bool isSectionSubReport(TppComponent *aComponent);
+    /// The smallest top of the components after the aIndex-th of the section with aKey, in it and
+    /// in the sections after it: those a band stopping there has not started.
+    int unstartedTopAfter(int aKey, int aIndex) const;
     /// Whether the report's title has its room on the engine's current page.
     bool titleOnThisPage(const TppCustomEngine &aEngine) const;
     /// After a section subreport: the band ends at the page bottom.

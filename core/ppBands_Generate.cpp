@@ -13,6 +13,7 @@
 #include "platform/vcl/ClassBuilder.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <QElapsedTimer>
 
@@ -412,6 +413,7 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
     const int key = m_sections.at(aSection).first;
     const bool allPrintedBefore = m_allObjectsPrinted;
     const bool beganPartial = m_partialGeneration;
+    int unstartedTop = INT_MAX;
     m_cumulativeCurrentPosition = m_currentPosition;
     for (int i = std::max(aFrom, 0); !m_generationComplete; ++i) {
         const QList<TppComponent *> *members = sectionMembers(m_sections, key);
@@ -463,9 +465,10 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // component. A finished one hands over to the next section subreport, or, after the last,
         // takes the rest of the page, so that the band's other bands go on from a fresh page.
         if (m_printingSection) {
-            if (!c->GenerationComplete())
+            if (!c->GenerationComplete()) {
                 m_generationComplete = true;
-            else if (i + 1 < members->size() && isSectionSubReport(members->at(i + 1))) {
+                unstartedTop = unstartedTopAfter(key, int(i));
+            } else if (i + 1 < members->size() && isSectionSubReport(members->at(i + 1))) {
                 if (c->Visible())
                     m_spaceUsed = c->SpaceUsed();
             } else
@@ -482,6 +485,21 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         if (const QList<TppComponent *> *members = sectionMembers(m_sections, key);
             members && m_objectIndex < members->size())
             m_smallestUnfinishedTop = members->at(m_objectIndex)->mmTop();
+    // What the band did not reach because it stopped at a section goes on from its own top on the
+    // page the band continues on: a component standing higher on the band than the section (a
+    // region beside it) would else be moved up as far as the section, above that page's print area.
+    m_smallestUnfinishedTop = std::min(m_smallestUnfinishedTop, unstartedTop);
+}
+
+int TppCustomBand::unstartedTopAfter(int aKey, int aIndex) const
+{
+    int top = INT_MAX;
+    for (int s = sectionPlace(m_sections, aKey); s < m_sections.size(); ++s) {
+        const QList<TppComponent *> &members = m_sections.at(s).second;
+        for (int i = m_sections.at(s).first == aKey ? aIndex + 1 : 0; i < members.size(); ++i)
+            top = std::min(top, members.at(i)->mmTop());
+    }
+    return top;
 }
 
 bool TppCustomBand::isSectionSubReport(TppComponent *aComponent)

@@ -598,6 +598,10 @@ const Row kRows[] = {
     // own, and the record's line in the first column stays on its page.
     {"SectionReachedInTheSecondColumn", oPrintedWhole,
      "page=60 columns=2 group=5 shift=1 sub=detail/child/details/11/0/5/0/0/0/1 sub=detail/section/none/33/0/10/1/0/0/0"},
+    // A section beside a region in the detail waits for a fresh page, then prints nothing for a
+    // master without details: the region goes on at that page's top, not above its top margin.
+    {"RegionBesideASectionThatPrintsNothingOnItsFreshPage", oPrintedWhole,
+     "rows=8 summary=15 region=8 regionStretch=1 regionMemo=3 shape=1 sub=detail/section/details/7/0/5/0/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
