@@ -169,6 +169,9 @@ private:
     int unstartedTopAfter(int aKey, int aIndex) const;
     /// Whether the report's title has its room on the engine's current page.
     bool titleOnThisPage(const TppCustomEngine &aEngine) const;
+    /// The room a band of fixed height needs: its height, or down to the bottom of a component
+    /// placed lower on it.
+    int staticExtent() const;
     /// After a section subreport: the band ends at the page bottom.
     void takePageBottom();
     void placeOnPage(TppCustomEngine &aEngine);

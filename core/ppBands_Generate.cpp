@@ -270,7 +270,7 @@ void TppCustomBand::CheckSpaceBelowPrintArea()
     ApplyPrintPosition();
     if (m_outOfSpace)
         return;
-    const int needed = dynamicHeight() ? 0 : mmHeight();
+    const int needed = dynamicHeight() ? 0 : staticExtent();
     if (Visible() && m_pageBottom < m_startingPosition + needed) {
         const int room = m_pageBottom - m_startingPosition;
         // On a page (or column) that holds nothing but the bands every page starts with, not even
@@ -293,6 +293,18 @@ void TppCustomBand::CheckSpaceBelowPrintArea()
     m_currentPosition = m_startingPosition;
     m_largestStretchBottom = 0;
     m_smallestUnfinishedTop = m_partialAdjustment;
+}
+
+int TppCustomBand::staticExtent() const
+{
+    // A band of fixed height takes its components whole, also one placed lower on it than its
+    // height reaches: it needs room down to that component's bottom, or the component would print
+    // below the page's body, over the footer or off the paper.
+    int extent = mmHeight();
+    for (int i = 0; i < ObjectCount(); ++i)
+        if (const TppComponent *c = Objects(i); c->Visible())
+            extent = std::max(extent, c->mmTop() + c->mmHeight());
+    return extent;
 }
 
 void TppCustomBand::DropContinuation()

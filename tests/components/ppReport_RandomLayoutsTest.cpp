@@ -586,6 +586,9 @@ const Row kRows[] = {
     {"StaticDetailTallerThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=91 dynamic=0 lowLabel=86"},
     {"StaticDetailTallerStillThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=95 dynamic=0 lowLabel=86"},
     {"StaticDetailCutBelowAHeaderAboveItsLowLabel", oPrintedWhole, "rows=2 detail=88 footer=0 dynamic=0 lowLabel=86"},
+    // A static detail with a label placed far below its height: a record whose label would land
+    // below the page's body goes on on the next page.
+    {"LowLabelHangingBelowAStaticDetail", oPrintedWhole, "rows=14 header=0 detail=10 dynamic=0 lowLabel=46 shift=1"},
     {"TallCalcShiftingWithItsParentOnTheTopMargin", oPrintedWhole, "rows=9 page=120 header=0 detail=6 footer=9 tallCalc=89"},
     {"StaticBandHoldingAStretchingKeptRegion", oPrintedWhole,
      "rows=3 header=45 footer=0 detail=50 dynamic=0 region=10 regionKeep=1 regionStretch=1 regionMemo=20"},
