@@ -590,6 +590,13 @@ const Row kRows[] = {
     // below the page's body goes on on the next page.
     {"LowLabelHangingBelowAStaticDetail", oPrintedWhole, "rows=14 header=0 detail=10 dynamic=0 lowLabel=46 shift=1"},
     {"TallCalcShiftingWithItsParentOnTheTopMargin", oPrintedWhole, "rows=9 page=120 header=0 detail=6 footer=9 tallCalc=89"},
+    // A tall DB calc shifting with its parent beside a stretching region or memo, not below it: a
+    // region that came out shorter than designed, or a memo going on over a kept group's pages,
+    // leaves the calc at its place, not moved up over the top margin.
+    {"TallCalcBesideARegionShorterThanDesigned", oPrintedWhole,
+     "rows=1 footer=0 group=5 keepTogether=1 lookAhead=1 region=15 regionStretch=1 tallCalc=65"},
+    {"TallCalcBesideAMemoInAGroupOnANewPage", oPrintedWhole,
+     "rows=1 detail=10 pageNo=0 group=2 newPage=1 resetPageNo=1 pageTotal=1 region=95 regionKeep=1 memo=8 tallCalc=89"},
     {"StaticBandHoldingAStretchingKeptRegion", oPrintedWhole,
      "rows=3 header=45 footer=0 detail=50 dynamic=0 region=10 regionKeep=1 regionStretch=1 regionMemo=20"},
     {"TwoPassGroupsOnNewPagesNumberedAfreshWithASection", oPrintedWhole,
