@@ -612,6 +612,10 @@ const Row kRows[] = {
     // master without details: the region goes on at that page's top, not above its top margin.
     {"RegionBesideASectionThatPrintsNothingOnItsFreshPage", oPrintedWhole,
      "rows=8 summary=15 region=8 regionStretch=1 regionMemo=3 shape=1 sub=detail/section/details/7/0/5/0/0/0/0"},
+    // A child with offsets above a section in a group header: the section waits for a fresh page,
+    // and the child, not started yet, starts at that page's top, not above it.
+    {"ChildAboveASectionInAGroupHeaderWaitingForItsPage", oPrintedWhole,
+     "rows=7 footer=9 group=5 sub=groupHeader/child/rows/28/0/4/0/28/61/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
