@@ -19,6 +19,7 @@
 #include "platform/vcl/ClassBuilder.h"
 
 #include <QMap>
+#include <QScopeGuard>
 #include <algorithm>
 
 VCL_DEFINE_CLASS(TppEngine)
@@ -442,7 +443,11 @@ void TppEngine::pageTop()
         return;
     IncludePrintingBands(pbPageHeader);
     m_currentBandList = blHeader;
-    workList(blHeader, 0, false);
+    m_returnPlace = {savedList, savedIndex};
+    {
+        const auto outOfTurn = qScopeGuard([this] { m_returnPlace.reset(); });
+        workList(blHeader, 0, false);
+    }
     m_currentBandList = savedList;
     m_currentBandIndex = savedIndex;
 }
@@ -728,6 +733,7 @@ void TppEngine::endPage()
 {
     TppCustomReport *report = Report();
     m_pageEnded = true;
+    leaveOutOfTurnBandsForPageEnd();
     if (!m_multiColumn)
         savePageEndPositions();
     m_pageOfLastEnd = AbsolutePageNo();

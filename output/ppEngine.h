@@ -228,6 +228,10 @@ private:
     bool columnPosition(int aColumn, int &aLeft, int &aRight) const;
     bool nextColumnFits();
     void reprintHeadersOverFooters();
+    /// A page that ends while bands print out of the loop's turn (the page header, the group
+    /// headers reprinted above the group footers) is left where the loop goes back to after them:
+    /// at the footers, say, the headers due for a break as they were.
+    void leaveOutOfTurnBandsForPageEnd();
     bool detailLeftToRight() const;
     void readColumnTraversal();
     TppCustomReport *mainReport() const;
@@ -277,6 +281,11 @@ private:
     std::array<QList<TppBand *>, kBandListCount> m_lists;
     int m_currentBandList = blTitle;
     int m_currentBandIndex = 0;
+    // While bands print out of the loop's turn: the list place the loop goes back to after them,
+    // and the group headers' Generation the reprint above the footers goes back to (empty
+    // otherwise).
+    std::optional<std::pair<int, int>> m_returnPlace;
+    QList<bool> m_reprintGenerations;
     TppBand *m_currentBand = nullptr;
     TppBand *m_lastBand = nullptr;
     bool m_pageEnded = false;

@@ -14,6 +14,7 @@
 #include "platform/vcl/TypInfo.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace {
 // UI texts of the column errors: a column without a position, a position that is no number.
@@ -618,6 +619,23 @@ void TppEngine::endColumn()
     }
 }
 
+void TppEngine::leaveOutOfTurnBandsForPageEnd()
+{
+    if (!m_returnPlace)
+        return;
+    // A page header or a reprinted group header runs over the page (it holds a child with more
+    // rows than the page) and ends it. Recorded in the headers, and with the group headers' breaks
+    // put off, the next page would go on at the group headers instead of the group footers due:
+    // the record the footers backed up to would print once more, and the next group's header be
+    // left out.
+    m_currentBandList = m_returnPlace->first;
+    m_currentBandIndex = m_returnPlace->second;
+    TppCustomReport *report = Report();
+    for (int i = 0; i < report->GroupCount() && i < m_reprintGenerations.size(); ++i)
+        if (auto *header = dynamic_cast<TppGroupBand *>(report->Groups(i)->HeaderBand()))
+            header->SetGeneration(m_reprintGenerations.at(i));
+}
+
 void TppEngine::reprintHeadersOverFooters()
 {
     TppCustomReport *report = Report();
@@ -641,7 +659,15 @@ void TppEngine::reprintHeadersOverFooters()
             const int savedList = m_currentBandList;
             const int savedIndex = m_currentBandIndex;
             m_currentBandList = blGroupHeader;
-            workList(blGroupHeader, 0, false);
+            m_returnPlace = {savedList, savedIndex};
+            m_reprintGenerations = saved;
+            {
+                const auto reprinted = qScopeGuard([this] {
+                    m_returnPlace.reset();
+                    m_reprintGenerations.clear();
+                });
+                workList(blGroupHeader, 0, false);
+            }
             m_currentBandList = savedList;
             m_currentBandIndex = savedIndex;
             m_lists[blGroupHeader] = all;

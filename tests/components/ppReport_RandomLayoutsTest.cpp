@@ -616,6 +616,14 @@ const Row kRows[] = {
     // and the child, not started yet, starts at that page's top, not above it.
     {"ChildAboveASectionInAGroupHeaderWaitingForItsPage", oPrintedWhole,
      "rows=7 footer=9 group=5 sub=groupHeader/child/rows/28/0/4/0/28/61/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    // A group header holding a child longer than a page, reprinted above its group's footer on the
+    // next page, runs over that page too: the last record of the group prints once, and the next
+    // group's header follows the footer.
+    {"ChildInAGroupHeaderReprintedOverThePageAboveItsFooter", oPrintedWhole, "sub=groupHeader/child/rows/29/0/5/0/0/0/0"},
+    // A page header holding a child longer than a page ends the page the group footer waited
+    // for: the footer follows on the next page, and no record of the group prints again.
+    {"ChildInThePageHeaderOverThePageAGroupFooterWaitedFor", oPrintedWhole,
+     "rows=8 page=80 group=2 sub=header/child/rows/23/0/4/0/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
