@@ -624,6 +624,10 @@ const Row kRows[] = {
     // for: the footer follows on the next page, and no record of the group prints again.
     {"ChildInThePageHeaderOverThePageAGroupFooterWaitedFor", oPrintedWhole,
      "rows=8 page=80 group=2 sub=header/child/rows/23/0/4/0/0/0/0"},
+    // A section in the page style prints once, on the first page: started again on every page, it
+    // counted each page as progress, and a detail that never fits made pages without end instead
+    // of stopping the run.
+    {"SectionInThePageStyleBesideADetailThatNeverFits", oPrintedWhole, "tallCalc=85 sub=pageStyle/section/none/15/0/4/0/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
