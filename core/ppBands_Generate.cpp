@@ -448,7 +448,9 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             continue;
         }
         i = int(at);
-        if (isSectionSubReport(c) && c->Visible())
+        // A section that found no room to start in (its stop position above it on every page) did
+        // not go on: no page waited for or handed over.
+        if (isSectionSubReport(c) && c->Visible() && !c->OutOfSpace())
             m_sectionWorked = true;
         if (c->SpaceUsed() > 0)
             m_printList[c->ZOrder()] = c;

@@ -628,6 +628,11 @@ const Row kRows[] = {
     // counted each page as progress, and a detail that never fits made pages without end instead
     // of stopping the run.
     {"SectionInThePageStyleBesideADetailThatNeverFits", oPrintedWhole, "tallCalc=85 sub=pageStyle/section/none/15/0/4/0/0/0/0"},
+    // A section with a memo below it whose stop position lies above its place on every page, beside
+    // a shape reprinted on each continuation: it never starts, and the run stops with the
+    // never-fits message instead of making pages without end.
+    {"SectionStoppedAboveItsPlaceBesideAReprintedShape", oPrintedWhole,
+     "rows=1 shift=1 shape=1 sub=detail/section/rows/5/0/4/0/21/23/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
