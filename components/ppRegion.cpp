@@ -399,6 +399,7 @@ void TppCustomRegion::StartBandPrint()
 {
     inherited::StartBandPrint();
     m_printed.clear();
+    m_placedOnlyRepeats = false;
 }
 
 bool TppCustomRegion::engineInSection() const
@@ -473,6 +474,8 @@ void TppCustomRegion::LayoutContent()
     const int startCategory = m_continuationCategory;
     const int startChild = m_continuationChild;
     // A region continuing after a stretching child overflowed shows its static children again.
+    bool repeated = false;
+    std::size_t repeats = 0;
     if (OverFlow() && !PartialGeneration() && startCategory != 0 && !m_categories.empty() &&
         m_categories.front().first == kStaticCategory) {
         bool ignored = false;
@@ -480,6 +483,8 @@ void TppCustomRegion::LayoutContent()
         for (TppComponent *child : std::as_const(m_categories.front().second))
             child->SetDrawComponent(true);
         generateCategory(0, 0, ignored, ignoredStretching);
+        repeated = true;
+        repeats = m_printed.size();
     }
     m_continuationCategory = 0;
     m_continuationChild = 0;
@@ -506,6 +511,9 @@ void TppCustomRegion::LayoutContent()
         undoKeepTogether();
     else if (KeptTogether() && !OverFlow())
         SetKeptTogether(false);
+    // Only the static children shown again, the continuation placing nothing: a page with no
+    // more room for it than this one would show them for ever.
+    m_placedOnlyRepeats = repeated && m_printed.size() == repeats;
 }
 
 void TppCustomRegion::saveKeepTogether()

@@ -86,6 +86,7 @@ public:
     void Init() override;
     void StartBandPrint() override;
     void LayoutContent() override;
+    bool PlacedOnlyRepeats() const override { return m_placedOnlyRepeats; }
     void PrintToPage(TppPage *aPage) override;
     void PrepareToDraw() override;
     void PropertiesToDrawCommand(TppDrawCommand *aDrawCommand) override;
@@ -129,6 +130,8 @@ private:
     int m_continuationChild = 0;
     /// The children that used space in the current band print, by their place in Objects.
     std::multimap<int, TppComponent *> m_printed;
+    /// The current band print placed only the static children shown again above a continuation.
+    bool m_placedOnlyRepeats = false;
     std::vector<std::unique_ptr<vcl::MemoryStream>> m_keepStates;
     TppPage *m_pageSnapshot = nullptr;
     bool m_destroyingRegion = false;

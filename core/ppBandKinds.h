@@ -218,6 +218,9 @@ private:
     // A section-style subreport worked in this printing: its pages go to the main report, not
     // into this band, so the printing made progress though the band placed nothing.
     bool m_sectionWorked = false;
+    // The components of this printing that placed only what they show again above their
+    // continuation (a region's static children): no progress either.
+    std::size_t m_repeatsOnly = 0;
 };
 
 /// Bands that print once or per page without data of their own. Destroying one takes it off its

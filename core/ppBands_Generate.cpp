@@ -205,6 +205,7 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     m_firstUnfinishedStretches = false;
     m_sectionNoted = false;
     m_sectionWorked = false;
+    m_repeatsOnly = 0;
     m_printList.clear();
     m_spaceUsed = 0;
     const bool continuing = m_overFlow || m_partialGeneration;
@@ -399,10 +400,11 @@ void TppCustomBand::generateSections()
     // Components that placed nothing on a page as fresh as pages get, after placing nothing on
     // the page before, never will (no page has room where they start): the run stops with the
     // never-fits message rather than leaving them out without a word or adding pages for ever.
-    // What was only reprinted above the continuation (ReprintOnOverFlow) is no progress. A
+    // What was only reprinted above the continuation (ReprintOnOverFlow, a region's static
+    // children) is no progress. A
     // section that waited for its page or handed one over went on, though it placed nothing
     // here: what follows it on the band is still to print.
-    if ((m_partialGeneration || m_overFlow) && m_printList.size() == reprinted && !m_sectionWorked) {
+    if ((m_partialGeneration || m_overFlow) && m_printList.size() == reprinted + m_repeatsOnly && !m_sectionWorked) {
         if (m_stalled && PageAsFreshAsItGets())
             if (TppCustomEngine *engine = Engine())
                 engine->StopNeverFits(this);
@@ -452,8 +454,11 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // not go on: no page waited for or handed over.
         if (isSectionSubReport(c) && c->Visible() && !c->OutOfSpace())
             m_sectionWorked = true;
-        if (c->SpaceUsed() > 0)
+        if (c->SpaceUsed() > 0) {
             m_printList[c->ZOrder()] = c;
+            if (stretchable && stretchable->PlacedOnlyRepeats())
+                ++m_repeatsOnly;
+        }
         if (!c->GenerationComplete()) {
             if (!m_firstUnfinishedNoted) {
                 m_firstUnfinishedNoted = true;

@@ -80,6 +80,9 @@ public:
     /// Lays the content out into the space given and sets SpaceUsed, OverFlow and
     /// GenerationComplete; empty here.
     virtual void LayoutContent() {}
+    /// Whether this printing placed nothing but what a continuation shows again above itself (a
+    /// region's static children): that is no progress of its band. False here.
+    virtual bool PlacedOnlyRepeats() const { return false; }
     /// Places the component, lays out its content and generates its shifters.
     void Generate() override;
     /// Its own draw command, then the printed shifters in ZOrder.

@@ -597,6 +597,11 @@ const Row kRows[] = {
      "rows=1 footer=0 group=5 keepTogether=1 lookAhead=1 region=15 regionStretch=1 tallCalc=65"},
     {"TallCalcBesideAMemoInAGroupOnANewPage", oPrintedWhole,
      "rows=1 detail=10 pageNo=0 group=2 newPage=1 resetPageNo=1 pageTotal=1 region=95 regionKeep=1 memo=8 tallCalc=89"},
+    // A child in the page header leaves a kept region's memo no room on any page: the region
+    // showing its label again above the memo on each page is no progress, and the run stops with
+    // the never-fits message instead of making pages without end.
+    {"RegionShowingOnlyItsLabelAgainBelowATallPageHeader", oPrintedWhole,
+     "rows=10 page=60 header=9 footer=0 region=55 regionKeep=1 regionMemo=1 sub=header/child/details/9/0/10/0/0/0/0"},
     {"StaticBandHoldingAStretchingKeptRegion", oPrintedWhole,
      "rows=3 header=45 footer=0 detail=50 dynamic=0 region=10 regionKeep=1 regionStretch=1 regionMemo=20"},
     {"TwoPassGroupsOnNewPagesNumberedAfreshWithASection", oPrintedWhole,
