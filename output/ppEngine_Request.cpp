@@ -598,8 +598,10 @@ void TppEngine::endColumn()
     pageMustEnd = pageMustEnd || !nextFits || CurrentColumn() == report->Columns() ||
                   (DataDone() && m_currentBandList > blGroupFooter) ||
                   (detailListAwaitsNoRecord() && pageStylePipeline());
-    if (pageMustEnd)
+    if (pageMustEnd) {
+        leaveOutOfTurnBandsForPageEnd();
         savePageEndPositions();
+    }
     if (m_recordEventPending) {
         backUpOneRecord();
         SetReAdvance(nextFits && !pageMustEnd);

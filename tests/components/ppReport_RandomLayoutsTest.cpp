@@ -625,6 +625,10 @@ const Row kRows[] = {
     // next page, runs over that page too: the last record of the group prints once, and the next
     // group's header follows the footer.
     {"ChildInAGroupHeaderReprintedOverThePageAboveItsFooter", oPrintedWhole, "sub=groupHeader/child/rows/29/0/5/0/0/0/0"},
+    // The same in two columns: the group header reprinted at the top of the second column runs
+    // over the page's last column.
+    {"ChildInAGroupHeaderReprintedOverTheLastColumnAboveItsFooter", oPrintedWhole,
+     "rows=9 columns=2 sub=groupHeader/child/rows/10/0/10/0/0/0/0"},
     // A page header holding a child longer than a page ends the page the group footer waited
     // for: the footer follows on the next page, and no record of the group prints again.
     {"ChildInThePageHeaderOverThePageAGroupFooterWaitedFor", oPrintedWhole,
