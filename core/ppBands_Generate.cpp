@@ -374,6 +374,9 @@ void TppCustomBand::generateSections()
         m_sections.first().first == kStaticSection) {
         generateSection(0, 0);
         reprinted = m_printList.size();
+        // A section among them finished on an earlier page: generated again here it shows
+        // nothing and hands over nothing.
+        m_sectionWorked = false;
     }
     // The sections go by their keys: a handler of a component may free components, and with the
     // last of a section the section leaves the list.

@@ -602,6 +602,11 @@ const Row kRows[] = {
     // the never-fits message instead of making pages without end.
     {"RegionShowingOnlyItsLabelAgainBelowATallPageHeader", oPrintedWhole,
      "rows=10 page=60 header=9 footer=0 region=55 regionKeep=1 regionMemo=1 sub=header/child/details/9/0/10/0/0/0/0"},
+    // The same beside a section that finished on an earlier page and a shape shown again above
+    // the continuation: the section generated again with the shape hands over nothing.
+    {"RegionShowingOnlyItsLabelAgainBesideAFinishedSection", oPrintedWhole,
+     "rows=2 title=20 pageNo=0 region=95 regionStretch=1 regionMemo=20 shape=1 sub=header/child/rows/7/0/10/0/0/0/0 "
+     "sub=detail/section/rows/18/0/5/0/0/0/0"},
     {"StaticBandHoldingAStretchingKeptRegion", oPrintedWhole,
      "rows=3 header=45 footer=0 detail=50 dynamic=0 region=10 regionKeep=1 regionStretch=1 regionMemo=20"},
     {"TwoPassGroupsOnNewPagesNumberedAfreshWithASection", oPrintedWhole,
