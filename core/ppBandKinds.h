@@ -181,6 +181,8 @@ private:
     bool m_generating = false;
     bool m_generationComplete = false;
     int m_count = 0;
+    // The page the band last printed on.
+    int m_pagePrinted = 0;
     bool m_allObjectsPrinted = true;
     bool m_outOfSpace = false;
     bool m_overFlow = false;

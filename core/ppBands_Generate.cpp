@@ -61,6 +61,7 @@ void TppCustomBand::Init()
     m_generating = false;
     m_generationComplete = false;
     m_count = 0;
+    m_pagePrinted = 0;
     m_outOfSpace = false;
     m_sectionIndex = 0;
     m_objectIndex = 0;
@@ -144,10 +145,13 @@ void TppCustomBand::SetPrintRect(int aLeft, int aTop, int aRight, int aBottom)
 
 bool TppCustomBand::titleOnThisPage(const TppCustomEngine &aEngine) const
 {
-    // The title takes room on the first page only: the next page may give a band more.
+    // The title takes room on the first page, and on the pages a child or section in it ran
+    // over: the next page may give a band more.
     const TppCustomReport *report = customReportOf(Report());
-    const TppBand *title = report && aEngine.AbsolutePageNo() == 1 ? report->GetBand(btTitle, 0) : nullptr;
-    return title && title != this && title->Visible() && title->mmHeight() > 0;
+    const TppBand *title = report ? report->GetBand(btTitle, 0) : nullptr;
+    const auto *titleBand = dynamic_cast<const TppCustomBand *>(title);
+    const bool onThisPage = aEngine.AbsolutePageNo() == 1 || (titleBand && titleBand->m_pagePrinted == aEngine.AbsolutePageNo());
+    return onThisPage && title && title != this && title->Visible() && title->mmHeight() > 0;
 }
 
 bool TppCustomBand::PageIsEmpty() const
@@ -225,6 +229,7 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
         if (!m_outOfSpace) {
             if (!continuing)
                 aEngine.SetReportBandCount(aEngine.ReportBandCount() + 1);
+            m_pagePrinted = aEngine.AbsolutePageNo();
             aEngine.SetPageBandCount(aEngine.PageBandCount() + 1);
             ++m_count;
             BeforeGenerateStep();

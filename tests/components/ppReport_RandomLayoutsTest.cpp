@@ -585,6 +585,12 @@ const Row kRows[] = {
     {"SectionInTheTitleOverPagesBeforeAGroup", oPrintedWhole, "rows=1 header=0 footer=0 group=5 sub=title/section/rows/31/0/4/0/0/0/0"},
     {"StaticDetailTallerThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=91 dynamic=0 lowLabel=86"},
     {"StaticDetailTallerStillThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=95 dynamic=0 lowLabel=86"},
+    // A child in the title runs over three pages and leaves the static detail no room on the
+    // third: that page is not as fresh as pages get, so the record goes on on the next page
+    // instead of printing there cut, its texts left out.
+    {"StaticDetailBelowATitleThatRanOverPages", oPrintedWhole,
+     "rows=1 page=120 header=0 detail=10 footer=0 dynamic=0 region=15 sub=summary/child/rows/5/0/4/0/0/0/0 "
+     "sub=title/child/rows/31/0/10/0/0/0/0"},
     {"StaticDetailCutBelowAHeaderAboveItsLowLabel", oPrintedWhole, "rows=2 detail=88 footer=0 dynamic=0 lowLabel=86"},
     // A static detail with a label placed far below its height: a record whose label would land
     // below the page's body goes on on the next page.
