@@ -181,10 +181,14 @@ void TppCustomComponent::PlaceOnPage()
     if (partial)
         top -= partialAdjustment;
     if (ShiftWithParent()) {
-        if (maxStretchable)
-            top = maxStretchable->PrintTop() + maxStretchable->SpaceUsed() +
-                  (mmTop() - (maxStretchable->mmTop() + maxStretchable->mmHeight()));
-        else
+        if (maxStretchable) {
+            const int gap = mmTop() - (maxStretchable->mmTop() + maxStretchable->mmHeight());
+            const int below = maxStretchable->PrintTop() + maxStretchable->SpaceUsed() + gap;
+            // Only a component below the stretchable follows it up where it came out shorter than
+            // designed; one beside it keeps its place (moved up by the shortfall it would leave
+            // its band upward, over the page's top margin).
+            top = gap >= 0 ? below : std::max(top, below);
+        } else
             top += std::max(growth, 0); // content shorter than its parent moves nothing up
     }
     if (StretchWithParent()) {

@@ -701,11 +701,13 @@ void TppSubReport::LayoutContent()
     }
     // A section in a band that prints again on later pages prints once: in a group header at its
     // group's break (the header's reprints on the group's later pages or columns leave it out), in
-    // the page header or footer on the first page it reaches. Started again in each reprint, it
-    // would take every page after its own over, and the report would never get past it.
+    // the page header, footer or page style on the first page it reaches. Started again in each
+    // reprint, it would take every page after its own over, and the report would never get past
+    // it.
     if (m_printBehavior == pbSection && !m_sectionStarted && !OverFlow()) {
         auto *header = dynamic_cast<TppGroupHeaderBand *>(Band());
-        const bool reprint = (header && header->Reprinting()) || (dynamic_cast<TppPageBand *>(Band()) && m_count > 0);
+        const bool everyPage = dynamic_cast<TppPageBand *>(Band()) || dynamic_cast<TppPageStyle *>(Band());
+        const bool reprint = (header && header->Reprinting()) || (everyPage && m_count > 0);
         if (reprint) {
             SetSpaceUsed(0);
             return;

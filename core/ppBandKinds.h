@@ -164,8 +164,14 @@ private:
     void generateSections();
     void generateSection(int aSection, int aFrom);
     static bool isSectionSubReport(TppComponent *aComponent);
+    /// The smallest top of the components after the aIndex-th of the section with aKey, in it and
+    /// in the sections after it: those a band stopping there has not started.
+    int unstartedTopAfter(int aKey, int aIndex) const;
     /// Whether the report's title has its room on the engine's current page.
     bool titleOnThisPage(const TppCustomEngine &aEngine) const;
+    /// The room a band of fixed height needs: its height, or down to the bottom of a component
+    /// placed lower on it.
+    int staticExtent() const;
     /// After a section subreport: the band ends at the page bottom.
     void takePageBottom();
     void placeOnPage(TppCustomEngine &aEngine);
@@ -175,6 +181,8 @@ private:
     bool m_generating = false;
     bool m_generationComplete = false;
     int m_count = 0;
+    // The page the band last printed on.
+    int m_pagePrinted = 0;
     bool m_allObjectsPrinted = true;
     bool m_outOfSpace = false;
     bool m_overFlow = false;

@@ -13,6 +13,7 @@
 #include "platform/vcl/ClassBuilder.h"
 
 #include <algorithm>
+#include <climits>
 
 #include <QElapsedTimer>
 
@@ -60,6 +61,7 @@ void TppCustomBand::Init()
     m_generating = false;
     m_generationComplete = false;
     m_count = 0;
+    m_pagePrinted = 0;
     m_outOfSpace = false;
     m_sectionIndex = 0;
     m_objectIndex = 0;
@@ -143,10 +145,13 @@ void TppCustomBand::SetPrintRect(int aLeft, int aTop, int aRight, int aBottom)
 
 bool TppCustomBand::titleOnThisPage(const TppCustomEngine &aEngine) const
 {
-    // The title takes room on the first page only: the next page may give a band more.
+    // The title takes room on the first page, and on the pages a child or section in it ran
+    // over: the next page may give a band more.
     const TppCustomReport *report = customReportOf(Report());
-    const TppBand *title = report && aEngine.AbsolutePageNo() == 1 ? report->GetBand(btTitle, 0) : nullptr;
-    return title && title != this && title->Visible() && title->mmHeight() > 0;
+    const TppBand *title = report ? report->GetBand(btTitle, 0) : nullptr;
+    const auto *titleBand = dynamic_cast<const TppCustomBand *>(title);
+    const bool onThisPage = aEngine.AbsolutePageNo() == 1 || (titleBand && titleBand->m_pagePrinted == aEngine.AbsolutePageNo());
+    return onThisPage && title && title != this && title->Visible() && title->mmHeight() > 0;
 }
 
 bool TppCustomBand::PageIsEmpty() const
@@ -224,6 +229,7 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
         if (!m_outOfSpace) {
             if (!continuing)
                 aEngine.SetReportBandCount(aEngine.ReportBandCount() + 1);
+            m_pagePrinted = aEngine.AbsolutePageNo();
             aEngine.SetPageBandCount(aEngine.PageBandCount() + 1);
             ++m_count;
             BeforeGenerateStep();
@@ -270,7 +276,7 @@ void TppCustomBand::CheckSpaceBelowPrintArea()
     ApplyPrintPosition();
     if (m_outOfSpace)
         return;
-    const int needed = dynamicHeight() ? 0 : mmHeight();
+    const int needed = dynamicHeight() ? 0 : staticExtent();
     if (Visible() && m_pageBottom < m_startingPosition + needed) {
         const int room = m_pageBottom - m_startingPosition;
         // On a page (or column) that holds nothing but the bands every page starts with, not even
@@ -293,6 +299,18 @@ void TppCustomBand::CheckSpaceBelowPrintArea()
     m_currentPosition = m_startingPosition;
     m_largestStretchBottom = 0;
     m_smallestUnfinishedTop = m_partialAdjustment;
+}
+
+int TppCustomBand::staticExtent() const
+{
+    // A band of fixed height takes its components whole, also one placed lower on it than its
+    // height reaches: it needs room down to that component's bottom, or the component would print
+    // below the page's body, over the footer or off the paper.
+    int extent = mmHeight();
+    for (int i = 0; i < ObjectCount(); ++i)
+        if (const TppComponent *c = Objects(i); c->Visible())
+            extent = std::max(extent, c->mmTop() + c->mmHeight());
+    return extent;
 }
 
 void TppCustomBand::DropContinuation()
@@ -418,6 +436,7 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
     const int key = m_sections.at(aSection).first;
     const bool allPrintedBefore = m_allObjectsPrinted;
     const bool beganPartial = m_partialGeneration;
+    int unstartedTop = INT_MAX;
     m_cumulativeCurrentPosition = m_currentPosition;
     for (int i = std::max(aFrom, 0); !m_generationComplete; ++i) {
         const QList<TppComponent *> *members = sectionMembers(m_sections, key);
@@ -477,9 +496,10 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // component. A finished one hands over to the next section subreport, or, after the last,
         // takes the rest of the page, so that the band's other bands go on from a fresh page.
         if (m_printingSection) {
-            if (!c->GenerationComplete())
+            if (!c->GenerationComplete()) {
                 m_generationComplete = true;
-            else if (i + 1 < members->size() && isSectionSubReport(members->at(i + 1))) {
+                unstartedTop = unstartedTopAfter(key, int(i));
+            } else if (i + 1 < members->size() && isSectionSubReport(members->at(i + 1))) {
                 if (c->Visible())
                     m_spaceUsed = c->SpaceUsed();
             } else
@@ -496,6 +516,21 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         if (const QList<TppComponent *> *members = sectionMembers(m_sections, key);
             members && m_objectIndex < members->size())
             m_smallestUnfinishedTop = members->at(m_objectIndex)->mmTop();
+    // What the band did not reach because it stopped at a section goes on from its own top on the
+    // page the band continues on: a component standing higher on the band than the section (a
+    // region beside it) would else be moved up as far as the section, above that page's print area.
+    m_smallestUnfinishedTop = std::min(m_smallestUnfinishedTop, unstartedTop);
+}
+
+int TppCustomBand::unstartedTopAfter(int aKey, int aIndex) const
+{
+    int top = INT_MAX;
+    for (int s = sectionPlace(m_sections, aKey); s < m_sections.size(); ++s) {
+        const QList<TppComponent *> &members = m_sections.at(s).second;
+        for (int i = m_sections.at(s).first == aKey ? aIndex + 1 : 0; i < members.size(); ++i)
+            top = std::min(top, members.at(i)->mmTop());
+    }
+    return top;
 }
 
 bool TppCustomBand::isSectionSubReport(TppComponent *aComponent)

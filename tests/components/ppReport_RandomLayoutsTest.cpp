@@ -722,8 +722,34 @@ const Row kRows[] = {
     {"SectionInTheTitleOverPagesBeforeAGroup", oPrintedWhole, "rows=1 header=0 footer=0 group=5 sub=title/section/rows/31/0/4/0/0/0/0"},
     {"StaticDetailTallerThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=91 dynamic=0 lowLabel=86"},
     {"StaticDetailTallerStillThanThePageBody", oPrintedWhole, "rows=3 header=0 footer=0 detail=95 dynamic=0 lowLabel=86"},
+    // A child in the title runs over three pages and leaves the static detail no room on the
+    // third: that page is not as fresh as pages get, so the record goes on on the next page
+    // instead of printing there cut, its texts left out.
+    {"StaticDetailBelowATitleThatRanOverPages", oPrintedWhole,
+     "rows=1 page=120 header=0 detail=10 footer=0 dynamic=0 region=15 sub=summary/child/rows/5/0/4/0/0/0/0 "
+     "sub=title/child/rows/31/0/10/0/0/0/0"},
     {"StaticDetailCutBelowAHeaderAboveItsLowLabel", oPrintedWhole, "rows=2 detail=88 footer=0 dynamic=0 lowLabel=86"},
+    // A static detail with a label placed far below its height: a record whose label would land
+    // below the page's body goes on on the next page.
+    {"LowLabelHangingBelowAStaticDetail", oPrintedWhole, "rows=14 header=0 detail=10 dynamic=0 lowLabel=46 shift=1"},
     {"TallCalcShiftingWithItsParentOnTheTopMargin", oPrintedWhole, "rows=9 page=120 header=0 detail=6 footer=9 tallCalc=89"},
+    // A tall DB calc shifting with its parent beside a stretching region or memo, not below it: a
+    // region that came out shorter than designed, or a memo going on over a kept group's pages,
+    // leaves the calc at its place, not moved up over the top margin.
+    {"TallCalcBesideARegionShorterThanDesigned", oPrintedWhole,
+     "rows=1 footer=0 group=5 keepTogether=1 lookAhead=1 region=15 regionStretch=1 tallCalc=65"},
+    {"TallCalcBesideAMemoInAGroupOnANewPage", oPrintedWhole,
+     "rows=1 detail=10 pageNo=0 group=2 newPage=1 resetPageNo=1 pageTotal=1 region=95 regionKeep=1 memo=8 tallCalc=89"},
+    // A child in the page header leaves a kept region's memo no room on any page: the region
+    // showing its label again above the memo on each page is no progress, and the run stops with
+    // the never-fits message instead of making pages without end.
+    {"RegionShowingOnlyItsLabelAgainBelowATallPageHeader", oPrintedWhole,
+     "rows=10 page=60 header=9 footer=0 region=55 regionKeep=1 regionMemo=1 sub=header/child/details/9/0/10/0/0/0/0"},
+    // The same beside a section that finished on an earlier page and a shape shown again above
+    // the continuation: the section generated again with the shape hands over nothing.
+    {"RegionShowingOnlyItsLabelAgainBesideAFinishedSection", oPrintedWhole,
+     "rows=2 title=20 pageNo=0 region=95 regionStretch=1 regionMemo=20 shape=1 sub=header/child/rows/7/0/10/0/0/0/0 "
+     "sub=detail/section/rows/18/0/5/0/0/0/0"},
     {"StaticBandHoldingAStretchingKeptRegion", oPrintedWhole,
      "rows=3 header=45 footer=0 detail=50 dynamic=0 region=10 regionKeep=1 regionStretch=1 regionMemo=20"},
     {"TwoPassGroupsOnNewPagesNumberedAfreshWithASection", oPrintedWhole,
@@ -785,6 +811,35 @@ const Row kRows[] = {
     {"GroupHeaderChildReprintedOverTheFootersEndsThePage", oPrintedWhole,
      "rows=3 page=80 header=35 detail=40 footer=0 dynamic=0 sub=groupHeader/child/rows/12/0/4/0/0/0/0 "
      "sub=groupFooter/section/details/6/0/4/1/0/0/0"},
+    // A section beside a region in the detail waits for a fresh page, then prints nothing for a
+    // master without details: the region goes on at that page's top, not above its top margin.
+    {"RegionBesideASectionThatPrintsNothingOnItsFreshPage", oPrintedWhole,
+     "rows=8 summary=15 region=8 regionStretch=1 regionMemo=3 shape=1 sub=detail/section/details/7/0/5/0/0/0/0"},
+    // A child with offsets above a section in a group header: the section waits for a fresh page,
+    // and the child, not started yet, starts at that page's top, not above it.
+    {"ChildAboveASectionInAGroupHeaderWaitingForItsPage", oPrintedWhole,
+     "rows=7 footer=9 group=5 sub=groupHeader/child/rows/28/0/4/0/28/61/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    // A group header holding a child longer than a page, reprinted above its group's footer on the
+    // next page, runs over that page too: the last record of the group prints once, and the next
+    // group's header follows the footer.
+    {"ChildInAGroupHeaderReprintedOverThePageAboveItsFooter", oPrintedWhole, "sub=groupHeader/child/rows/29/0/5/0/0/0/0"},
+    // The same in two columns: the group header reprinted at the top of the second column runs
+    // over the page's last column.
+    {"ChildInAGroupHeaderReprintedOverTheLastColumnAboveItsFooter", oPrintedWhole,
+     "rows=9 columns=2 sub=groupHeader/child/rows/10/0/10/0/0/0/0"},
+    // A page header holding a child longer than a page ends the page the group footer waited
+    // for: the footer follows on the next page, and no record of the group prints again.
+    {"ChildInThePageHeaderOverThePageAGroupFooterWaitedFor", oPrintedWhole,
+     "rows=8 page=80 group=2 sub=header/child/rows/23/0/4/0/0/0/0"},
+    // A section in the page style prints once, on the first page: started again on every page, it
+    // counted each page as progress, and a detail that never fits made pages without end instead
+    // of stopping the run.
+    {"SectionInThePageStyleBesideADetailThatNeverFits", oPrintedWhole, "tallCalc=85 sub=pageStyle/section/none/15/0/4/0/0/0/0"},
+    // A section with a memo below it whose stop position lies above its place on every page, beside
+    // a shape reprinted on each continuation: it never starts, and the run stops with the
+    // never-fits message instead of making pages without end.
+    {"SectionStoppedAboveItsPlaceBesideAReprintedShape", oPrintedWhole,
+     "rows=1 shift=1 shape=1 sub=detail/section/rows/5/0/4/0/21/23/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
