@@ -57,6 +57,9 @@ struct TppPipelinePosition
     TppBookmarkRef Bookmark;
     int TraversalCount = 0;
     int RecordNo = 0;
+    /// At the last record, the number of the data's last record when the traversal had got there
+    /// (-1 when not): a pipeline that skips masters without details stands before it.
+    int EndRecordNo = -1;
 };
 
 /// The page engine: generates the pages of one report. It sorts the report's bands into ten lists

@@ -517,8 +517,10 @@ TppPipelinePosition TppEngine::recordPosition(TppDataPipeline *aPipeline)
     position.LastRecord = aPipeline->LastRecord();
     position.FirstRecord = aPipeline->FirstRecord();
     position.TraversalCount = aPipeline->TraversalCount();
-    if (position.LastRecord)
+    if (position.LastRecord) {
         position.RecordNo = aPipeline->RecordNo();
+        position.EndRecordNo = aPipeline->EndRecordNo();
+    }
     if (aPipeline->GetActive()) {
         position.Bookmark = std::make_shared<TppHeldBookmark>(aPipeline, aPipeline->GetBookmark());
         position.RecordNo = aPipeline->RecordNo();
@@ -550,7 +552,12 @@ void TppEngine::applyPosition(TppDataPipeline *aPipeline, const TppPipelinePosit
     if (aPosition.FirstRecord) {
         aPipeline->First();
     } else if (aPosition.LastRecord) {
-        aPipeline->SetRecordNo(aPosition.RecordNo);
+        // Last numbers the data's last record from where the traversal found the data's end, and
+        // counts back from there over the masters without details it skips. A traversal started
+        // since (a device's request for a page) may not have got there: the number comes from the
+        // noted position, or the pipeline would stand on its last master under the number of the one
+        // before, and its details would learn their masters' records under the wrong numbers.
+        aPipeline->SetRecordNo(aPosition.EndRecordNo >= 0 ? aPosition.EndRecordNo : aPosition.RecordNo);
         aPipeline->Last();
     } else if (aPosition.Bookmark && aPosition.Bookmark->Pipeline() == aPipeline && aPipeline->GetActive()) {
         aPipeline->SetRecordNo(aPosition.RecordNo);

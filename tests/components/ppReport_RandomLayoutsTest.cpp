@@ -707,6 +707,11 @@ const Row kRows[] = {
     // A group on new pages whose header a handler freed: a device asking for page 3 alone gets the page the print makes.
     {"GroupOnNewPagesWithoutItsHeaderThenPage3Alone", oPrintedAgain,
      "rows=8 header=0 detail=10 pageNo=0 group=2 newPage=1 steps=H2/P/P/Q3"},
+    // Masters without details skipped, the last master among them: after a print, read back, a
+    // device asking for page 1 alone puts the masters back on their last one; the next print still
+    // gives every master with details its section.
+    {"SkippedLastMasterPutBackAfterPage1AloneThenPrinted", oPrintedAgain,
+     "rows=6 footer=0 pageNo=0 sub=detail/section/details/9/0/10/0/0/0/1 steps=P/S/Q1/P"},
     // ---- read back ----
     {"SectionWithARichTextShiftingBelowIt", oReadBack, "rows=2 rich=3 shift=2 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"TallCalcShiftingWithItsParent", oReadBack, "rows=7 page=120 tallCalc=89"},
