@@ -976,6 +976,7 @@ void TppSubReport::sectionStep()
         // title's next bands too, which a page's top bands never count as content) go on on a
         // fresh page of the report, not below the section's last rows.
         parentEngine->SetPageHasContent(true);
+        parentEngine->SetPageHandedOver(true);
         mainEngine->Page()->assign(engine->Page());
         if (!m_resetPageNo) {
             mainEngine->Page()->setPageNo(parentEngine->GetPageNo());

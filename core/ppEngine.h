@@ -114,6 +114,11 @@ public:
     /// page moved the section on, though the band that holds it stood still.
     bool SectionPageMade() const { return m_sectionPageMade; }
     void SetSectionPageMade(bool aValue) { m_sectionPageMade = aValue; }
+    /// A section has handed the current page over to its own rows (set by the subreport, cleared
+    /// at each page start): the page is the section's, and has no further column for the report's
+    /// bands.
+    bool PageHandedOver() const { return m_pageHandedOver; }
+    void SetPageHandedOver(bool aValue) { m_pageHandedOver = aValue; }
 
     uint16_t EngineState() const { return m_engineState; }
     void IncludeEngineState(uint16_t aBits) { m_engineState |= aBits; }
@@ -202,6 +207,7 @@ private:
     TppGroup *m_pageNumberGroup = nullptr;
     bool m_reAdvance = false;
     bool m_sectionPageMade = false;
+    bool m_pageHandedOver = false;
     std::vector<std::pair<const void *, NotifyCallback>> m_pageEndHooks;
 };
 

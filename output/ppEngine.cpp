@@ -527,6 +527,7 @@ void TppEngine::pageStart()
         SetPrintArea(pageDef->mmMarginLeft(), pageDef->mmMarginTop(), pageDef->mmWidth() - pageDef->mmMarginRight(),
                      pageDef->mmMarginTop());
     SetDetailOnPage(false);
+    SetPageHandedOver(false);
     m_stillData.reset();
     m_stillPlaces.clear();
     m_repeatedRecords = 0;

@@ -552,7 +552,9 @@ void TppEngine::startColumn()
             report->DoOnStartColumn();
             IncludePrintingBands(pbColumnHeader);
             m_currentBandList = blColumnHeader;
-            SetPageHasContent(false);
+            // A column of a page a section has taken holds the section's rows: a band that finds
+            // no room in it goes to the next page, not printed cut to nothing there.
+            SetPageHasContent(PageHandedOver());
             workList(blColumnHeader, 0, false);
             if (CurrentColumn() == report->Columns())
                 m_lastColumnReached = true;
@@ -590,7 +592,7 @@ void TppEngine::endColumn()
         pageMustEnd = header->Group() && header->Group()->NewPage() && !header->Group()->NewColumn();
     // A section of a subreport prints whole pages: the page it waits for, hands over or ends on
     // has no further column for the report's bands.
-    pageMustEnd = pageMustEnd || detailLeftToRight() ||
+    pageMustEnd = pageMustEnd || detailLeftToRight() || PageHandedOver() ||
                   (EngineState() & (esSubReportStart | esSubReportPrint | esSubReportContinue));
     vcl::StringList *positions = report->StoredColumnPositions();
     if (CurrentColumn() > 0 && positions && positions->count() > 0 && CurrentColumn() == positions->count())

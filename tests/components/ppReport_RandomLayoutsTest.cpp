@@ -845,6 +845,11 @@ const Row kRows[] = {
     // never-fits message instead of making pages without end.
     {"SectionStoppedAboveItsPlaceBesideAReprintedShape", oPrintedWhole,
      "rows=1 shift=1 shape=1 sub=detail/section/rows/5/0/4/0/21/23/0"},
+    // A section in the page header takes page 1 over, in two columns with a detail of fixed
+    // height: the records go on on page 2, not into a column of the section's page, cut to
+    // nothing there.
+    {"StaticDetailInTwoColumnsAfterAPageHeaderSectionsPage", oPrintedWhole,
+     "rows=2 columns=2 header=0 detail=10 footer=9 pageNo=0 dynamic=0 sub=header/section/details/1/0/4/0/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
