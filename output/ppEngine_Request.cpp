@@ -592,7 +592,9 @@ void TppEngine::endColumn()
         pageMustEnd = header->Group() && header->Group()->NewPage() && !header->Group()->NewColumn();
     // A section of a subreport prints whole pages: the page it waits for, hands over or ends on
     // has no further column for the report's bands.
-    pageMustEnd = pageMustEnd || detailLeftToRight() || PageHandedOver() ||
+    // A band out of room before the page's first column began (the page header, the title, a
+    // child in them running over the page) spans the columns: the page is full.
+    pageMustEnd = pageMustEnd || CurrentColumn() == 0 || detailLeftToRight() || PageHandedOver() ||
                   (EngineState() & (esSubReportStart | esSubReportPrint | esSubReportContinue));
     vcl::StringList *positions = report->StoredColumnPositions();
     if (CurrentColumn() > 0 && positions && positions->count() > 0 && CurrentColumn() == positions->count())

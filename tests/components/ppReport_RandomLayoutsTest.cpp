@@ -850,6 +850,11 @@ const Row kRows[] = {
     // nothing there.
     {"StaticDetailInTwoColumnsAfterAPageHeaderSectionsPage", oPrintedWhole,
      "rows=2 columns=2 header=0 detail=10 footer=9 pageNo=0 dynamic=0 sub=header/section/details/1/0/4/0/0/0/0"},
+    // A child in the page header running over page 1, in two columns with a detail of fixed
+    // height: the page ends with the header, the child goes on on page 2 and the records follow
+    // it there, rather than going into a column of a full page cut to nothing.
+    {"StaticDetailInTwoColumnsBelowAPageHeaderChildOverThePage", oPrintedWhole,
+     "rows=2 page=60 columns=2 dynamic=0 sub=header/child/rows/13/0/5/0/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
