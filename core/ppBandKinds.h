@@ -545,9 +545,6 @@ private:
     bool m_forBreak = false;
     bool m_spaceChecked = false;
     bool m_reprintOnly = false;
-    /// A reprint ran onto the next page: it goes on there as the reprint it is (page records
-    /// keep this).
-    bool m_reprintGoesOn = false;
 };
 
 /// The group footer: prints on its group's break (before the next group's header) and at the end

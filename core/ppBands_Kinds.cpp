@@ -708,7 +708,6 @@ void TppGroupHeaderBand::Init()
     m_alreadyPageBreak = PageIsEmpty();
     m_alreadyColumnBreak = true;
     m_reprintOnly = false;
-    m_reprintGoesOn = false;
     SetGeneration(true);
     SetSaveGeneration(true);
 }
@@ -717,7 +716,7 @@ void TppGroupHeaderBand::SaveRecordExtra(BandRecord &aRecord) const
 {
     inherited::SaveRecordExtra(aRecord);
     aRecord.byte19 = m_alreadyColumnBreak;
-    aRecord.extra = (m_alreadyPageBreak ? 1 : 0) | (m_reprintGoesOn ? 0x100 : 0);
+    aRecord.extra = m_alreadyPageBreak ? 1 : 0;
 }
 
 void TppGroupHeaderBand::RestoreRecordExtra(const BandRecord &aRecord)
@@ -725,7 +724,6 @@ void TppGroupHeaderBand::RestoreRecordExtra(const BandRecord &aRecord)
     inherited::RestoreRecordExtra(aRecord);
     m_alreadyColumnBreak = aRecord.byte19 != 0;
     m_alreadyPageBreak = (aRecord.extra & 0xff) != 0;
-    m_reprintGoesOn = (aRecord.extra & 0x100) != 0;
 }
 
 void TppGroupHeaderBand::StartGenerate()
@@ -737,7 +735,7 @@ void TppGroupHeaderBand::StartGenerate()
         return;
     }
     m_spaceChecked = false;
-    m_forBreak = Generation() && !m_reprintOnly && !(OverFlow() && m_reprintGoesOn);
+    m_forBreak = Generation() && !m_reprintOnly;
     if (m_forBreak)
         group->SaveKeepTogetherStart();
     const uint16_t bands = engine->PrintingBands();
@@ -814,7 +812,6 @@ void TppGroupHeaderBand::BeforeGenerateStep()
 void TppGroupHeaderBand::EndPrint()
 {
     inherited::EndPrint();
-    m_reprintGoesOn = !m_forBreak && OverFlow();
     if (m_forBreak && !OverFlow() && !OutOfSpace()) {
         SetGeneration(false);
         if (TppGroup *group = Group())

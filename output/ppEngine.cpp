@@ -422,11 +422,8 @@ void TppEngine::watchRound()
                                     PrintArea().Top,
                                     UsedHeight(),
                                     bandsPerRecordCount()};
-    int *at = fingerprint.data() + 11;
-    for (TppDataPipeline *pipeline : {m_reportPipeline, m_detailPipeline, pageStylePipeline()}) {
-        *at++ = pipeline ? pipeline->RecordNo() : 0;
-        *at++ = pipeline ? pipeline->TraversalCount() : 0;
-    }
+    const std::array<int, 6> data = dataPlace();
+    std::copy(data.begin(), data.end(), fingerprint.begin() + 11);
     m_stalledRounds = m_roundFingerprint == fingerprint ? m_stalledRounds + 1 : 0;
     m_roundFingerprint = fingerprint;
     if (m_stalledRounds >= kMaxStalledRounds)
@@ -1057,4 +1054,3 @@ void ppEngineFinalize()
     if (vcl::ClassRegistry::getClass(TppEngine::staticClassInfo().name()) == &TppEngine::staticClassInfo())
         vcl::ClassRegistry::unregisterClass(TppEngine::staticClassInfo());
 }
-

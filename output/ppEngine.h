@@ -263,6 +263,9 @@ private:
     /// After a record that did not end the data: the run stops when records come again and again
     /// with nothing moved, neither the data nor the detail's place on the page.
     void checkRecordProgress();
+    /// Where the data stands: each traversed pipeline's record number and traversal count (the
+    /// report's, the detail's, the page style's; 0 for none).
+    std::array<int, 6> dataPlace() const;
     void savePageEndPositions();
     TppPipelinePosition recordPosition(TppDataPipeline *aPipeline);
     void applyPosition(TppDataPipeline *aPipeline, const TppPipelinePosition &aPosition);

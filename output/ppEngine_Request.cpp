@@ -27,7 +27,6 @@ constexpr uint16_t pbReprints = 1 | 4 | 16;
 constexpr uint16_t pbColumnHeader = 16;
 constexpr uint16_t pbColumnFooter = 32;
 constexpr uint16_t pbGroupHeader = 64;
-constexpr uint16_t pbDetail = 256;
 
 /// Clears Busy however RequestPages leaves: a request that raised must not leave the engine
 /// refusing every later one.
@@ -627,7 +626,6 @@ void TppEngine::endColumn()
 
 void TppEngine::reprintHeadersOverFooters()
 {
-    TppCustomReport *report = Report();
     TppGroup *footerGroup = nullptr;
     if (auto *footer = dynamic_cast<TppGroupBand *>(m_lists[blGroupFooter].value(m_currentBandIndex)))
         footerGroup = footer->Group();

@@ -341,6 +341,17 @@ void TppEngine::NextRecord()
     checkRecordProgress();
 }
 
+std::array<int, 6> TppEngine::dataPlace() const
+{
+    std::array<int, 6> place{};
+    int *at = place.data();
+    for (TppDataPipeline *pipeline : {m_reportPipeline, m_detailPipeline, pageStylePipeline()}) {
+        *at++ = pipeline ? pipeline->RecordNo() : 0;
+        *at++ = pipeline ? pipeline->TraversalCount() : 0;
+    }
+    return place;
+}
+
 void TppEngine::checkRecordProgress()
 {
     // A detail band that ends its page after so many prints turns the pages by itself.
@@ -352,12 +363,7 @@ void TppEngine::checkRecordProgress()
     // page never fills, so neither the page limit nor the page style's next record is ever
     // reached. Asked for every record: the numbers are compared in place, and the set of places
     // is only filled while the data stands still.
-    std::array<int, 6> data{};
-    int *at = data.data();
-    for (TppDataPipeline *pipeline : {m_reportPipeline, m_detailPipeline, pageStylePipeline()}) {
-        *at++ = pipeline ? pipeline->RecordNo() : 0;
-        *at++ = pipeline ? pipeline->TraversalCount() : 0;
-    }
+    const std::array<int, 6> data = dataPlace();
     const std::pair<int, int> place(CurrentColumn(), PrintArea().Top);
     if (m_stillData != data) {
         m_stillData = data;
