@@ -538,11 +538,6 @@ void TppEngine::pageStart()
     if (!PageCountKnown() && AbsolutePageCount() < AbsolutePageNo()) {
         SetAbsolutePageCount(AbsolutePageNo());
         updateGroupPageNumbers();
-    } else {
-        // A page made again starts from the state its page before ended with, whose group page
-        // numbers a later page of the same break has since rewritten: the page a group begins on
-        // is this one again where its header is due here.
-        markGroupPageStarts();
     }
     // Clear keeps the page's printer setup and report: only the commands and the run's numbers go.
     Page()->Clear();
@@ -557,28 +552,22 @@ void TppEngine::pageStart()
     }
 }
 
-void TppEngine::markGroupPageStarts()
-{
-    if (!PageNumberGroup() || m_currentBandList == blGroupFooter || m_currentBandList == blSummary)
-        return;
-    TppCustomReport *report = Report();
-    for (int i = 0; i < report->GroupCount(); ++i) {
-        TppGroup *group = report->Groups(i);
-        if (!group->ResetPageNo())
-            continue;
-        auto *header = dynamic_cast<TppGroupBand *>(group->HeaderBand());
-        const bool headerDue = header && header->Generation() && !header->OverFlow();
-        if ((PrintingBands() & pbTitle) || headerDue)
-            group->SetFirstPageNo(AbsolutePageNo());
-    }
-}
-
 void TppEngine::updateGroupPageNumbers()
 {
     if (!PageNumberGroup())
         return;
     TppCustomReport *report = Report();
-    markGroupPageStarts();
+    if (m_currentBandList != blGroupFooter && m_currentBandList != blSummary) {
+        for (int i = 0; i < report->GroupCount(); ++i) {
+            TppGroup *group = report->Groups(i);
+            if (!group->ResetPageNo())
+                continue;
+            auto *header = dynamic_cast<TppGroupBand *>(group->HeaderBand());
+            const bool headerDue = header && header->Generation() && !header->OverFlow();
+            if ((PrintingBands() & pbTitle) || headerDue)
+                group->SetFirstPageNo(AbsolutePageNo());
+        }
+    }
     // A subreport printing inside this page owns the page numbers of its child report, unless
     // its pages carry the report's own numbers.
     if ((EngineState() & (esSubReportStart | esSubReportPrint)) && !subReportKeepsPageNumbers())

@@ -192,8 +192,6 @@ private:
     /// Each group's break value from the record the data stands on.
     void resetGroupBreakValues();
     void pageStart();
-    /// A group that numbers its own pages begins on this page where its header is due.
-    void markGroupPageStarts();
     void updateGroupPageNumbers();
     /// Whether the subreport printing on this page carries the report's page numbers.
     bool subReportKeepsPageNumbers() const;
