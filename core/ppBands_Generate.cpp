@@ -239,6 +239,13 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
             AfterGenerateStep();
             if (freed())
                 return;
+            // A band cut at the page bottom leaves out what starts below the cut. Where that is all
+            // it made (the bands every page starts with leave it no room at all), its records would
+            // print on no page without a word: the run stops with the never-fits message instead.
+            if (m_clipped && !m_printList.empty()
+                && std::all_of(m_printList.begin(), m_printList.end(),
+                               [this](const auto &aEntry) { return aEntry.second->PrintTop() >= m_pageBottom; }))
+                aEngine.StopNeverFits(this);
             AdvancePosition();
             // Printed: a later refusal starts afresh. (Kept until now, so that a kind that asks
             // for room twice in one Generate, the group header, gets the same answer twice.)

@@ -855,6 +855,12 @@ const Row kRows[] = {
     // it there, rather than going into a column of a full page cut to nothing.
     {"StaticDetailInTwoColumnsBelowAPageHeaderChildOverThePage", oPrintedWhole,
      "rows=2 page=60 columns=2 dynamic=0 sub=header/child/rows/13/0/5/0/0/0/0"},
+    // A page header whose drill-down, open on every record, and a page footer's leave a detail of
+    // fixed height no room at all: the detail cut at the page bottom showed nothing, and its
+    // records printed on no page. The run stops with the never-fits message instead.
+    {"FixedDetailLeftNoRoomByOpenDrillDownsInThePageHeaderAndFooter", oPrintedWhole,
+     "rows=3 page=120 detail=110 dynamic=0 group=5 sub=header/drillDown/rows/19/1/4/0/0/0/0 "
+     "sub=footer/drillDown/details/30/1/10/0/0/0/1"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
