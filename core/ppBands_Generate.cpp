@@ -444,6 +444,7 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
     const bool allPrintedBefore = m_allObjectsPrinted;
     const bool beganPartial = m_partialGeneration;
     int unstartedTop = INT_MAX;
+    int unfinishedTop = INT_MAX;
     m_cumulativeCurrentPosition = m_currentPosition;
     for (int i = std::max(aFrom, 0); !m_generationComplete; ++i) {
         const QList<TppComponent *> *members = sectionMembers(m_sections, key);
@@ -486,6 +487,7 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
                 m_allObjectsPrinted = false;
             }
             m_smallestUnfinishedTop = std::min(m_smallestUnfinishedTop, c->mmTop());
+            unfinishedTop = std::min(unfinishedTop, c->mmTop());
         }
         if (dynamicHeight() && !m_printingSection) {
             if (stretchable && !m_maxStretchable)
@@ -519,10 +521,12 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         m_currentPosition = m_cumulativeCurrentPosition;
         m_spaceUsed = m_cumulativeCurrentPosition - m_printRect.top();
     }
+    // A band going on from a page where it stopped part-way goes on from the highest of what is
+    // still unfinished now, not from where it went on this time, nor from the first unfinished
+    // component only: one standing higher on the band (a subreport beside a label below it) would
+    // else go on above the next page's print area.
     if (beganPartial && allPrintedBefore && !m_allObjectsPrinted)
-        if (const QList<TppComponent *> *members = sectionMembers(m_sections, key);
-            members && m_objectIndex < members->size())
-            m_smallestUnfinishedTop = members->at(m_objectIndex)->mmTop();
+        m_smallestUnfinishedTop = unfinishedTop;
     // What the band did not reach because it stopped at a section goes on from its own top on the
     // page the band continues on: a component standing higher on the band than the section (a
     // region beside it) would else be moved up as far as the section, above that page's print area.

@@ -861,6 +861,11 @@ const Row kRows[] = {
     {"FixedDetailLeftNoRoomByOpenDrillDownsInThePageHeaderAndFooter", oPrintedWhole,
      "rows=3 page=120 detail=110 dynamic=0 group=5 sub=header/drillDown/rows/19/1/4/0/0/0/0 "
      "sub=footer/drillDown/details/30/1/10/0/0/0/1"},
+    // A detail going on from a page where a memo overflowed, with a label low on the band and a
+    // fixed subreport above it both still waiting: the band went on from the label's top, and the
+    // subreport printed its rows above the next page's print area.
+    {"FixedSubReportAboveALowLabelBothWaitingBesideAnOverflowingMemo", oPrintedWhole,
+     "rows=2 page=60 detail=53 lowLabel=49 memo=14 sub=detail/fixed/rows/21/0/4/0/43/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
