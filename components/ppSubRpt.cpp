@@ -657,6 +657,11 @@ void TppSubReport::Init()
     // A cancelled print leaves the section's job behind; the new run starts its own.
     endOwnPrintJob();
     sectionReset(m_printBehavior == pbSection);
+    // A section starts over from its first page: its child report too, also where it never
+    // ended (the page style cuts what it holds and starts it whole on the next page). Left where
+    // it stood, a page made again would go on with the rows after the cut.
+    if (m_printBehavior == pbSection && childEngine())
+        resetChildEngine();
 }
 
 void TppSubReport::StartBandPrint()

@@ -866,6 +866,13 @@ const Row kRows[] = {
     // subreport printed its rows above the next page's print area.
     {"FixedSubReportAboveALowLabelBothWaitingBesideAnOverflowingMemo", oPrintedWhole,
      "rows=2 page=60 detail=53 lowLabel=49 memo=14 sub=detail/fixed/rows/21/0/4/0/43/0/0"},
+    // A section in the page style, longer than a page, starts whole on every page of the
+    // report's own (a detail section takes the pages between): a page made again by a print from
+    // the preview, or asked for alone after a print, went on with the rows after the cut.
+    {"PageStyleSectionBesideADetailSectionMadeAgainByAPrint", oPagesMadeAgain,
+     "rows=2 sub=pageStyle/section/rows/30/0/4/0/0/0/0 sub=detail/section/details/2/0/4/0/0/0/0 moves=g3/x"},
+    {"PageStyleSectionBesideADetailSectionPage3Alone", oPrintedAgain,
+     "rows=3 sub=pageStyle/section/rows/30/0/4/0/0/0/0 sub=detail/section/details/2/0/4/0/0/0/0 steps=P/Q3"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
