@@ -172,6 +172,8 @@ private:
     /// The room a band of fixed height needs: its height, or down to the bottom of a component
     /// placed lower on it.
     int staticExtent() const;
+    /// A component the band, cut at the page bottom, leaves out: it starts below the cut.
+    bool belowTheCut(const TppComponent *aComponent) const;
     /// After a section subreport: the band ends at the page bottom.
     void takePageBottom();
     void placeOnPage(TppCustomEngine &aEngine);

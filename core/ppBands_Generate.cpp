@@ -242,9 +242,9 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
             // A band cut at the page bottom leaves out what starts below the cut. Where that is all
             // it made (the bands every page starts with leave it no room at all), its records would
             // print on no page without a word: the run stops with the never-fits message instead.
-            if (m_clipped && !m_printList.empty()
-                && std::all_of(m_printList.begin(), m_printList.end(),
-                               [this](const auto &aEntry) { return aEntry.second->PrintTop() >= m_pageBottom; }))
+            if (m_clipped && !m_printList.empty() &&
+                std::all_of(m_printList.begin(), m_printList.end(),
+                            [this](const auto &aEntry) { return belowTheCut(aEntry.second); }))
                 aEngine.StopNeverFits(this);
             AdvancePosition();
             // Printed: a later refusal starts afresh. (Kept until now, so that a kind that asks
@@ -486,7 +486,6 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
                 m_firstUnfinishedStretches = stretchable && stretchable->Stretch();
                 m_allObjectsPrinted = false;
             }
-            m_smallestUnfinishedTop = std::min(m_smallestUnfinishedTop, c->mmTop());
             unfinishedTop = std::min(unfinishedTop, c->mmTop());
         }
         if (dynamicHeight() && !m_printingSection) {
@@ -527,6 +526,8 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
     // else go on above the next page's print area.
     if (beganPartial && allPrintedBefore && !m_allObjectsPrinted)
         m_smallestUnfinishedTop = unfinishedTop;
+    else
+        m_smallestUnfinishedTop = std::min(m_smallestUnfinishedTop, unfinishedTop);
     // What the band did not reach because it stopped at a section goes on from its own top on the
     // page the band continues on: a component standing higher on the band than the section (a
     // region beside it) would else be moved up as far as the section, above that page's print area.
@@ -579,6 +580,11 @@ void TppCustomBand::AdvancePosition()
     engine->SetUsedHeight(engine->UsedHeight() + m_spaceUsed);
 }
 
+bool TppCustomBand::belowTheCut(const TppComponent *aComponent) const
+{
+    return m_clipped && aComponent->PrintTop() >= m_pageBottom;
+}
+
 void TppCustomBand::placeOnPage(TppCustomEngine &aEngine)
 {
     if (!DrawPage() || !aEngine.Page())
@@ -586,7 +592,7 @@ void TppCustomBand::placeOnPage(TppCustomEngine &aEngine)
     PrintBand(aEngine.Page());
     for (const auto &entry : m_printList) {
         // A band cut at the page bottom leaves out what starts below the cut: it is on no page.
-        if (m_clipped && entry.second->PrintTop() >= m_pageBottom)
+        if (belowTheCut(entry.second))
             continue;
         entry.second->PrintToPage(aEngine.Page());
         processMessages(Report());
