@@ -383,6 +383,9 @@ public:
     bool DisplayAutoSearchDialog() override;
     void PrintToDevices() override;
     void PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageRequest) override;
+    /// The pages the last request's run made before an error stopped it on the page under way (0
+    /// when it made none, or ended without an error).
+    int PagesBeforeStop() const { return m_pagesBeforeStop; }
     void SendPage() override;
     /// Cancels this report's engine and that of the report now generating inside it.
     void Cancel() override;
@@ -451,6 +454,7 @@ private:
     QList<TppAutoSearchField *> m_autoSearchFields;
     TppCustomAutoSearchDialog *m_autoSearchDialog = nullptr;
     TppCustomReport *m_activeReport = nullptr;
+    int m_pagesBeforeStop = 0;
     bool m_cachePages = false;
     TppCacheManager *m_cacheManager = nullptr;
     bool m_printingFlag = false;

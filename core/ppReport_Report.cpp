@@ -281,9 +281,11 @@ void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageReque
     // where it stopped, it would make pages past the stop, or stop elsewhere. The next request
     // starts a new run, which stops where this one did.
     const auto stopRun = [this, &endRequest] {
+        m_pagesBeforeStop = std::max(0, Engine()->AbsolutePageNo() - 1);
         endRequest();
         Engine()->Reset();
     };
+    m_pagesBeforeStop = 0;
     SetPrinting(true);
     try {
         TppPage *page = Engine()->Page();

@@ -6,6 +6,7 @@
 #include "core/ppPopupMenus.h"
 #include "core/ppPrintr.h"
 #include "core/ppProd.h"
+#include "core/ppReport.h"
 #include "output/OutputUnits.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ClassBuilder.h"
@@ -563,7 +564,17 @@ void TppViewer::PaintBoxClick(QPoint aPos)
             command->setRedrawPage(false);
             m_screenDevice->PageRequest()->setPageSetting(psSinglePage);
             m_screenDevice->PageRequest()->setPageRequested(GetAbsolutePageNo());
-            m_screenDevice->RequestPage();
+            try {
+                m_screenDevice->RequestPage();
+            } catch (const EPrintError &) {
+                // The run the click made stopped before the page on show, which was made before
+                // the click and is no page of this run: the preview goes to the last page the run
+                // made (asked again, it comes before the stop), then the error is shown.
+                if (auto *report = dynamic_cast<TppReport *>(m_report);
+                    report && report->PagesBeforeStop() > 0 && report->PagesBeforeStop() < GetAbsolutePageNo())
+                    GotoPage(report->PagesBeforeStop());
+                throw;
+            }
             RefreshCursor();
         }
     }

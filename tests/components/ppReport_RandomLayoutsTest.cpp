@@ -873,6 +873,12 @@ const Row kRows[] = {
      "rows=2 sub=pageStyle/section/rows/30/0/4/0/0/0/0 sub=detail/section/details/2/0/4/0/0/0/0 moves=g3/x"},
     {"PageStyleSectionBesideADetailSectionPage3Alone", oPrintedAgain,
      "rows=3 sub=pageStyle/section/rows/30/0/4/0/0/0/0 sub=detail/section/details/2/0/4/0/0/0/0 steps=P/Q3"},
+    // A drill-down in the page style opened on page 2: the run it makes stops with the never-fits
+    // message after page 1, and the preview showed the page 2 made before the click, which is no
+    // page of that run. It goes to page 1, then shows the message.
+    {"DrillDownOpenedOnAPageTheNewRunStopsBefore", oPagesMadeAgain,
+     "rows=1 header=0 detail=10 summary=5 summaryCalc=1 group=2 newPage=1 pageTotal=1 region=75 regionMemo=20 shift=1 "
+     "sub=pageStyle/drillDown/rows/4/0/4/0/5/14/0 moves=l/d1"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
