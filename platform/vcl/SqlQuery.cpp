@@ -52,6 +52,35 @@ QString errorText(const QSqlError &error)
     return db.isEmpty() ? error.text().trimmed() : db;
 }
 
+// Whether a statement's error says that the server is gone: it restarted, shut down, or ended the
+// connection (an idle timeout, an administrator). PostgreSQL's driver gives the server's SQLSTATE
+// (class 08, connection exception; 57P01 to 57P03, shutting down or not accepting connections)
+// and libpq's words; an ODBC driver keeps the connection for open and answers every statement
+// with its own words (psqlODBC: "The connection has been lost", "SQLExecDirectW unable due to
+// the connection lost"), which Qt passes on without the SQLSTATE.
+bool saysConnectionLost(const QSqlError &error)
+{
+    if (!error.isValid())
+        return false;
+    const QString code = error.nativeErrorCode();
+    if (code.size() == 5 && (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+                             code == QLatin1String("57P02") || code == QLatin1String("57P03")))
+        return true;
+    static const char *const kWords[] = {
+        "connection lost",                           // psqlODBC, after the connection went
+        "connection has been lost",                  // psqlODBC, as it finds it gone
+        "terminating connection",                    // the server, as it ends the connection
+        "server closed the connection unexpectedly", // libpq, a server gone without a word
+        "no connection to the server",               // libpq
+        "could not receive data from server",        // libpq
+        "could not send data to server",             // libpq
+        "communication link failure",                // ODBC's own text for SQLSTATE 08S01
+    };
+    const QString text = error.databaseText() + u'\n' + error.driverText();
+    return std::any_of(std::begin(kWords), std::end(kWords),
+                       [&](const char *words) { return text.contains(QLatin1String(words), Qt::CaseInsensitive); });
+}
+
 bool isPlainIdentifier(const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -453,14 +482,24 @@ void SqlConnection::setConnectionString(const QString &text)
 
 bool SqlConnection::connected() const
 {
-    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen() &&
+           !m_lost;
 }
 
 bool SqlConnection::lost() const
 {
     // Only an opened connection keeps its name registered: one that is there and not open has
-    // been lost since (PostgreSQL's driver answers not open once a statement found the server gone).
-    return QSqlDatabase::contains(m_connectionName) && !QSqlDatabase::database(m_connectionName, false).isOpen();
+    // been lost since (PostgreSQL's driver answers not open once a statement found the server
+    // gone); an ODBC driver keeps it for open, and a statement's error told us instead.
+    return QSqlDatabase::contains(m_connectionName) &&
+           (m_lost || !QSqlDatabase::database(m_connectionName, false).isOpen());
+}
+
+bool SqlConnection::checkLost(const QSqlError &error)
+{
+    if (QSqlDatabase::contains(m_connectionName) && saysConnectionLost(error))
+        m_lost = true;
+    return lost();
 }
 
 void SqlConnection::setConnected(bool connected)
@@ -511,6 +550,7 @@ void SqlConnection::open()
             QStringLiteral("The connection to the database was lost and could not be made again: ") + e.message()));
     }
     m_connectionName = name;
+    m_lost = false;
     if (wasLost) {
         for (SqlQuery *q : std::as_const(m_queries))
             q->connectionRenewed();
@@ -633,6 +673,7 @@ void SqlConnection::close()
         }
         QSqlDatabase::removeDatabase(m_connectionName);
     }
+    m_lost = false;
 }
 
 void SqlConnection::tableNames(QStringList &list)
@@ -654,8 +695,11 @@ void SqlConnection::tableNames(QStringList &list)
                 "WHERE c.relkind IN ('r', 'p', 'v', 'm') "
                 "AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
                 "AND n.nspname NOT LIKE 'pg\\_toast%' AND n.nspname NOT LIKE 'pg\\_temp\\_%' "
-                "AND pg_catalog.has_schema_privilege(n.oid, 'USAGE')")))
+                "AND pg_catalog.has_schema_privilege(n.oid, 'USAGE')"))) {
+            if (checkLost(q.lastError()))
+                throw EConnectionLost(connectionLostText());
             throw EDatabaseError(errorText(q.lastError()));
+        }
         // A part that holds a dot is shown quoted, so that public."sales.x" and sales.x stay two
         // entries; the parts themselves are kept for the quoting. Should two entries still read
         // alike, the later one shows every part quoted.
@@ -782,7 +826,7 @@ bool SqlQuery::canModify() const { return !m_baseTable.isEmpty() && m_writeRefus
 
 void SqlQuery::raiseError(const QSqlError &error) const
 {
-    if (m_connection && m_connection->lost())
+    if (m_connection && m_connection->checkLost(error))
         throw EConnectionLost(connectionLostText());
     throw EDatabaseError(errorText(error));
 }
@@ -1646,10 +1690,16 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
     auto fail = [&](const QString &message) {
         rollback();
         // A statement that found the server gone says little or nothing of it (a prepare on the
-        // closed connection leaves no error at all): the user reads that the connection was lost.
+        // closed connection leaves no error at all), or in the driver's own words: the user reads
+        // that the connection was lost.
         if (m_connection->lost())
             throw EConnectionLost(connectionLostText());
         throw EDatabaseError(message);
+    };
+    // The database's error, once the connection has heard whether it says the server is gone.
+    auto failOn = [&](const QSqlError &error) {
+        m_connection->checkLost(error);
+        fail(errorText(error));
     };
     auto run = [&](QSqlQuery &q, const QString &sql, const QVariantList &bound) {
         q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -1667,7 +1717,7 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
             fail(QStringLiteral("The row is locked by another user and stayed locked for %1 seconds; nothing was "
                                 "written. Try again when the other user has finished.")
                      .arg(lockSeconds));
-        fail(errorText(error));
+        failOn(error);
     };
     {
         QSqlQuery begin(db);
@@ -1676,6 +1726,8 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
             inTransaction = true;
         } else if (driver->hasFeature(QSqlDriver::Transactions)) {
             inTransaction = db.transaction();
+            if (!inTransaction)
+                m_connection->checkLost(db.lastError());
         }
         if (inTransaction && m_postgresLocks) {
             QSqlQuery timeout(db);
@@ -1754,7 +1806,7 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
             }
         }
         if (candidates.lastError().isValid())
-            fail(errorText(candidates.lastError()));
+            failOn(candidates.lastError());
         if (matching != 1)
             fail(cannotLocate());
         if (!byKey) {
@@ -1868,7 +1920,7 @@ bool SqlQuery::applyUpdate(UpdateKind kind, Values &values, const Values &origin
             error = db.lastError();
         }
         if (!committed)
-            fail(errorText(error));
+            failOn(error);
         inTransaction = false;
     }
     return readBack;

@@ -45,9 +45,13 @@ public:
     void setLoginPrompt(bool prompt) { m_loginPrompt = prompt; }
     bool connected() const;
     /// Whether the connection, once open, was lost: the server restarted or ended it (PostgreSQL's
-    /// driver then answers that it is not open). The next open() makes it again and keeps the
-    /// queries open with their rows.
+    /// driver then answers that it is not open; through ODBC a statement's error said so, see
+    /// checkLost). The next open() makes it again and keeps the queries open with their rows.
     bool lost() const;
+    /// Whether the connection is lost, once `error` (a statement's failure on it) is heard: an
+    /// error that says the server is gone, in any driver's words or SQLSTATE, marks it lost, as
+    /// an ODBC driver goes on taking it for open and fails every later statement.
+    bool checkLost(const QSqlError &error);
     void setConnected(bool connected);
     /// Raises EConnectTimeout when the server does not answer within the data link's "Connect
     /// Timeout" (15 seconds when not given); the windows keep painting meanwhile and the user's
@@ -76,6 +80,8 @@ private:
     QString m_connectionString;
     QString m_connectionName;
     int m_attempts = 0;
+    // A statement's error said the server is gone while the driver still takes it for open.
+    bool m_lost = false;
     bool m_loginPrompt = true;
     QList<SqlQuery *> m_queries;
     int m_lockTimeout = 5;

@@ -1614,13 +1614,41 @@ const LostConnectionCase kLostConnections[] = {
      [](testsupport::OwnPostgresServer *s) { ASSERT_TRUE(s->start()); }, 2},
 };
 
-class LostConnectionSave : public LostConnection, public ::testing::WithParamInterface<LostConnectionCase>
+/// How the data link reaches the server: its own provider, or an ODBC link through the PostgreSQL
+/// ODBC driver, which takes a connection whose server went for open and fails every statement on
+/// it in its own words.
+enum class LostLink { PostgreSQL, Odbc };
+void PrintTo(const LostConnectionCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(LostLink link, std::ostream *os) { *os << (link == LostLink::Odbc ? "ODBC" : "PostgreSQL"); }
+
+class LostConnectionSave : public LostConnection,
+                           public ::testing::WithParamInterface<std::tuple<LostConnectionCase, LostLink>>
 {
+protected:
+    /// The ODBC link to the suite's server: an ODBC connection string that names the driver by its
+    /// library (the driver manager reads its data source names once per program, before a test
+    /// could give it one of its own), with the login as a data link file for MSDASQL holds it.
+    /// False when there is no ODBC driver manager or PostgreSQL ODBC driver.
+    bool writeOdbcUdl()
+    {
+        const QString driver = testsupport::postgresOdbcDriver();
+        if (driver.isEmpty() || !QSqlDatabase::isDriverAvailable("QODBC"))
+            return false;
+        const vcl::db::InitString pg = vcl::db::InitString::parse(server->initString());
+        const QString odbc = QStringLiteral("DRIVER=%1;SERVER=%2;DATABASE=%3")
+                                 .arg(vcl::db::odbcValue(driver), vcl::db::odbcValue(pg.value("Data Source")),
+                                      vcl::db::odbcValue(pg.value("Initial Catalog")));
+        writeUdl(QStringLiteral("Provider=MSDASQL.1;Persist Security Info=False;User ID=%1;Extended Properties=%2")
+                     .arg(pg.value("User ID"), vcl::db::InitString::quote(odbc)));
+        return true;
+    }
 };
 
 TEST_P(LostConnectionSave, SaysSoOpensItAgainAndSavesTheEditOnceTheServerAnswers)
 {
-    const LostConnectionCase &c = GetParam();
+    const LostConnectionCase &c = std::get<0>(GetParam());
+    if (std::get<1>(GetParam()) == LostLink::Odbc && !writeOdbcUdl())
+        GTEST_SKIP() << "no ODBC driver manager with the PostgreSQL ODBC driver";
     int movedTo = 0;
     bool modifiedAfterFailures = false;
     bool modifiedAtTheEnd = true;
@@ -1664,7 +1692,12 @@ TEST_P(LostConnectionSave, SaysSoOpensItAgainAndSavesTheEditOnceTheServerAnswers
     EXPECT_TRUE(form->ADOQuery1->canModify()) << "the dataset is not left read-only";
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindow, LostConnectionSave, ::testing::ValuesIn(kLostConnections),
-                         [](const auto &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(MainWindow, LostConnectionSave,
+                         ::testing::Combine(::testing::ValuesIn(kLostConnections),
+                                            ::testing::Values(LostLink::PostgreSQL, LostLink::Odbc)),
+                         [](const auto &i) {
+                             return std::string(std::get<0>(i.param).name) +
+                                    (std::get<1>(i.param) == LostLink::Odbc ? "ThroughOdbc" : "");
+                         });
 
 } // namespace

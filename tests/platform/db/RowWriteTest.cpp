@@ -9,6 +9,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace vcl::db;
@@ -297,6 +300,81 @@ TEST_P(WriteOn, AFixedWidthNameFindsItsTemplateAndSavesItInPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(RowWrite, WriteOn, kBackends, dbtest::backendName);
+
+// ---- a connection the server ended -------------------------------------------------------------
+
+const QString kConnectionLost = QStringLiteral("与数据库的连接已断开. 下一次操作时将重新连接.");
+
+/// What the user does on a dataset whose connection the server ended while it was idle (an idle
+/// timeout, an administrator): the same action once more after the failure goes through.
+struct AfterTheServerEnded
+{
+    const char *name;
+    std::function<void(SqlQuery *)> action;
+    /// What the database or the dataset shows once the action went through.
+    std::function<void(TestDatabase &, SqlQuery *)> check;
+};
+const AfterTheServerEnded kAfterTheServerEnded[] = {
+    {"ASave",
+     [](SqlQuery *q) {
+         if (q->state() != dsEdit)
+             q->edit();
+         q->fieldByName("body")->setAsString(QStringLiteral("新格式"));
+         q->post();
+     },
+     [](TestDatabase &db, SqlQuery *) {
+         EXPECT_EQ(db.scalar(QStringLiteral("SELECT body FROM %1formats WHERE id = 1").arg(db.listPrefix())).toString(),
+                   QStringLiteral("新格式"));
+     }},
+    {"AnOpen",
+     [](SqlQuery *q) {
+         q->close();
+         q->open();
+     },
+     [](TestDatabase &, SqlQuery *q) {
+         EXPECT_EQ(q->recordCount(), 2);
+         EXPECT_TRUE(q->canModify());
+     }},
+};
+
+void PrintTo(const AfterTheServerEnded &c, std::ostream *os) { *os << c.name; }
+
+class ConnectionEndedByTheServer : public WriteFixture,
+                                   public ::testing::WithParamInterface<std::tuple<Backend, AfterTheServerEnded>>
+{
+protected:
+    void SetUp() override { start(std::get<0>(GetParam())); }
+};
+
+TEST_P(ConnectionEndedByTheServer, SaysTheConnectionWasLostAndTheNextTryConnectsAgain)
+{
+    const AfterTheServerEnded &c = std::get<1>(GetParam());
+    db->exec("CREATE TABLE formats (id INTEGER PRIMARY KEY, name VARCHAR(40), body TEXT)");
+    db->exec("INSERT INTO formats VALUES (1, 'A', 'old'), (2, 'B', 'old')");
+    // Named with its schema: a connection made again does not have the test's search path.
+    SqlQuery *q = db->openQuery(QStringLiteral("select * from ") + db->listPrefix() + QStringLiteral("formats"));
+    const qint64 backend = db->scalar("SELECT pg_backend_pid()").toLongLong();
+    ASSERT_TRUE(q->locate("id", 1, {}));
+    // The server ends the idle connection, and waits until its process is gone.
+    QSqlQuery end(other->database());
+    ASSERT_TRUE(end.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(backend)) && end.next() &&
+                end.value(0).toBool())
+        << end.lastError().text().toStdString();
+
+    EXPECT_EQ(errorOf([&] { c.action(q); }), kConnectionLost);
+    EXPECT_TRUE(q->connection()->lost());
+    EXPECT_EQ(errorOf([&] { c.action(q); }), QString());
+    EXPECT_FALSE(q->connection()->lost());
+    c.check(*db, q);
+}
+
+INSTANTIATE_TEST_SUITE_P(RowWrite, ConnectionEndedByTheServer,
+                         ::testing::Combine(::testing::Values(Backend::PostgreSQL, Backend::Odbc),
+                                            ::testing::ValuesIn(kAfterTheServerEnded)),
+                         [](const auto &i) {
+                             return std::string(dbtest::backendText(std::get<0>(i.param))) + '_' +
+                                    std::get<1>(i.param).name;
+                         });
 
 // ---- SQLite's storage classes and column names --------------------------------------------------
 
