@@ -404,21 +404,6 @@ TppComponent *TppSubReport::GetDrillDownComponent() const
     return m_drillDownComponent;
 }
 
-namespace {
-/// The subreports of aBand other than aSubReport whose drill-down component aComponent is.
-QList<TppSubReport *> othersOpenedBy(const TppSubReport *aSubReport, TppComponent *aComponent)
-{
-    QList<TppSubReport *> others;
-    // A subreport being read has no band yet: the drill-down component's band is the one.
-    TppBand *band = aSubReport->Band() ? aSubReport->Band() : aComponent->Band();
-    for (int i = 0; band && i < band->ObjectCount(); ++i)
-        if (auto *other = dynamic_cast<TppSubReport *>(band->Objects(i));
-            other && other != aSubReport && other->GetDrillDownComponent() == aComponent)
-            others.append(other);
-    return others;
-}
-} // namespace
-
 void TppSubReport::SetDrillDownComponent(TppComponent *aComponent)
 {
     // Only a child subreport takes a drill-down; one made fixed afterwards keeps it, and is read
@@ -427,9 +412,22 @@ void TppSubReport::SetDrillDownComponent(TppComponent *aComponent)
         return;
     if (aComponent == this)
         return;
+    // The other subreports whose drill-down component aComponent is, in whatever band or report
+    // they sit: a subreport links itself with its drill-down component, so the component's links
+    // name them all. Their drill-downs are read as they stand: asking them (GetDrillDownComponent)
+    // would clear one that sits in another band than they do.
+    const auto othersOpenedBy = [this](TppComponent *aDrillDown) {
+        QList<TppSubReport *> others;
+        for (int i = 0; i < aDrillDown->GetNotifyLinkCount(); ++i)
+            if (auto *other = dynamic_cast<TppSubReport *>(aDrillDown->GetNotifyLink(i));
+                other && other != this && other->m_drillDownComponent == aDrillDown)
+                others.append(other);
+        return others;
+    };
     // One drill-down component serves one subreport. A subreport read in beside the one that uses
-    // it (a pasted copy) goes without; one the user gives it takes it from the other.
-    if (aComponent && isReadingOrLoading() && !othersOpenedBy(this, aComponent).isEmpty())
+    // it (a pasted copy) goes without, wherever the two are; one the user gives it takes it from
+    // the other.
+    if (aComponent && isReadingOrLoading() && !othersOpenedBy(aComponent).isEmpty())
         aComponent = nullptr;
     if (m_drillDownComponent) {
         hookDrillDown(false);
@@ -438,7 +436,7 @@ void TppSubReport::SetDrillDownComponent(TppComponent *aComponent)
     m_drillDownComponent = aComponent;
     if (m_drillDownComponent) {
         AddNotify(m_drillDownComponent);
-        for (TppSubReport *other : othersOpenedBy(this, aComponent))
+        for (TppSubReport *other : othersOpenedBy(aComponent))
             other->SetDrillDownComponent(nullptr);
     }
     PropertyChange();

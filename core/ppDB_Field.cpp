@@ -48,6 +48,14 @@ void TppField::defineProperties(vcl::Filer &filer)
 {
     inherited::defineProperties(filer);
     filer.defineProperty(QStringLiteral("Visible"), [](vcl::Reader &reader) { reader.readBoolean(); }, nullptr, false);
+    // A criterion names the pipeline it searches, not a reference: whatever pipeline goes by that
+    // name when the report prints, and the report finds its criteria by it.
+    if (auto *criterion = dynamic_cast<TppAutoSearchField *>(this))
+        filer.defineProperty(
+            QStringLiteral("DataPipelineName"),
+            [criterion](vcl::Reader &reader) { criterion->SetDataPipelineName(reader.readString()); },
+            [criterion](vcl::Writer &writer) { writer.writeString(criterion->DataPipelineName()); },
+            !criterion->DataPipelineName().isEmpty());
 }
 
 TppDataPipeline *TppField::DataPipeline() const { return dynamic_cast<TppDataPipeline *>(Parent()); }

@@ -409,6 +409,9 @@ void TppProducer::Transfer(TppRelative *aSource)
     OnCancel = src->OnCancel;
     OnCancelDialogCreate = src->OnCancelDialogCreate;
     OnCancelDialogClose = src->OnCancelDialogClose;
+    // Stored with the template like the other events: a load that left it behind would drop the
+    // handler's name from the next save.
+    OnPageRequest = src->OnPageRequest;
     OnPreviewFormCreate = src->OnPreviewFormCreate;
     OnPreviewFormClose = src->OnPreviewFormClose;
     OnPrintDialogCreate = src->OnPrintDialogCreate;

@@ -423,6 +423,22 @@ void TppReport::Transfer(TppRelative *aSource)
         BeforeAutoSearchDialogCreate = source->BeforeAutoSearchDialogCreate;
         OnAutoSearchDialogClose = source->OnAutoSearchDialogClose;
         OnGetAutoSearchValues = source->OnGetAutoSearchValues;
+        // The criteria are stored with the report as its children: a template read takes them
+        // over with the bands, and the backup of a failed read gives them back. Own criteria go
+        // first, so that the source's take their stored names.
+        while (AutoSearchFieldCount() > 0) {
+            TppAutoSearchField *field = AutoSearchFields(AutoSearchFieldCount() - 1);
+            RemoveChild(field);
+            if (!field->hasState(vcl::csDestroying))
+                field->free();
+        }
+        vcl::Component *sourceOwner = source->owner();
+        while (source->AutoSearchFieldCount() > 0) {
+            TppAutoSearchField *field = source->AutoSearchFields(0);
+            field->SetParent(this);
+            if (field->owner() == sourceOwner && sourceOwner != owner())
+                field->ChangeOwner(owner());
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // tests/components/RandomLayouts.cpp
 #include "tests/components/RandomLayouts.h"
 
+#include "components/ppBarCod.h"
 #include "components/ppCtrls.h"
 #include "components/ppCtrls_Graphic.h"
 #include "components/ppMemo.h"
@@ -10,16 +11,19 @@
 #include "components/ppVar.h"
 #include "core/ppBandKinds.h"
 #include "core/ppCache.h"
+#include "core/ppDB.h"
 #include "core/ppDBPipe.h"
 #include "core/ppGroup.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "output/ppEngine.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/StringList.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -226,6 +230,30 @@ void family(Prng &r, LayoutSpec &s)
     }
 }
 
+// ---- autosearch criteria and texts beyond ASCII --------------------------------------------------------
+
+/// The pipelines a criterion names: the report's masters, the details, and a name no pipeline has.
+const char *const kCriterionPipelines[] = {"plM", "plD", "plGone"};
+/// The fields a criterion searches, with their data types.
+const std::pair<const char *, TppDataType> kCriterionFields[] = {
+    {"id", dtInteger}, {"amt", dtInteger}, {"g", dtString}, {"when", dtDate}, {"名称", dtString}};
+/// Search expressions as typed: none, one value, two, a quoted value holding a comma, Latin-1 and
+/// Chinese letters, a list, a wild card of its own.
+const char *const kCriterionExpressions[] = {"", "1", "1,9", "a,\"b, c\"", "Café ñ", "客户", "10,20,30", "x%"};
+constexpr int kOperatorCount = int(soNotBlank) + 1;
+
+/// Draws the criteria and the texts of aSeed's layout from a generator of their own, so that the
+/// other values of every seed's layout stay as they were.
+void criteriaAndTexts(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x6173637269746572ull);
+    if (r.chance(45))
+        for (int i = r.between(1, 6); i > 0; --i)
+            s.criteria.append({r.below(int(std::size(kCriterionPipelines))), r.below(int(std::size(kCriterionFields))),
+                               r.below(kOperatorCount), r.below(int(std::size(kCriterionExpressions))), r.below(16)});
+    s.texts = r.chance(40) ? r.between(1, 2) : 0;
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -299,6 +327,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     if (s.steps.isEmpty())
         for (int i = r.between(3, 7); i > 0; --i)
             s.steps << randomStep(r);
+    criteriaAndTexts(aSeed, s);
     return s;
 }
 
@@ -326,6 +355,10 @@ QString LayoutSpec::toText() const
         parts << QStringLiteral("moves=") + moves.join(u'/');
     if (!steps.isEmpty())
         parts << QStringLiteral("steps=") + steps.join(u'/');
+    for (const CriterionSpec &c : criteria)
+        parts << QStringLiteral("crit=%1/%2/%3/%4/%5").arg(c.pipeline).arg(c.field).arg(c.op).arg(c.expression).arg(c.flags);
+    if (texts)
+        parts << QStringLiteral("texts=%1").arg(texts);
     return parts.join(u' ');
 }
 
@@ -347,6 +380,18 @@ std::optional<LayoutSpec> LayoutSpec::fromText(const QString &aText, QString *aE
             s.moves = value.split(u'/', Qt::SkipEmptyParts);
         } else if (key == QLatin1String("steps")) {
             s.steps = value.split(u'/', Qt::SkipEmptyParts);
+        } else if (key == QLatin1String("crit")) {
+            const QStringList items = value.split(u'/');
+            QList<int> numbers;
+            for (const QString &item : items)
+                numbers << item.toInt();
+            if (items.size() != 5 || numbers[0] < 0 || numbers[0] >= int(std::size(kCriterionPipelines)) ||
+                numbers[1] < 0 || numbers[1] >= int(std::size(kCriterionFields)) || numbers[2] < 0 ||
+                numbers[2] >= kOperatorCount || numbers[3] < 0 || numbers[3] >= int(std::size(kCriterionExpressions)))
+                return fail(QStringLiteral("\"%1\": a criterion is pipeline/field/operator/expression/flags").arg(part));
+            s.criteria.append({numbers[0], numbers[1], numbers[2], numbers[3], numbers[4]});
+        } else if (key == QLatin1String("texts")) {
+            s.texts = value.toInt();
         } else if (key == QLatin1String("sub")) {
             const QStringList items = value.split(u'/');
             SubSpec sub;
@@ -436,6 +481,16 @@ QList<LayoutSpec> LayoutSpec::smaller() const
             t.subs[i].rows = subs[i].rows / 2;
             add(t);
         }
+    }
+    for (int i = 0; i < criteria.size(); ++i) {
+        LayoutSpec t = *this;
+        t.criteria.removeAt(i);
+        add(t);
+    }
+    if (texts) {
+        LayoutSpec t = *this;
+        t.texts = 0;
+        add(t);
     }
     return tries;
 }
@@ -640,11 +695,49 @@ public:
             if (auto *engine = dynamic_cast<TppEngine *>(report->Engine()))
                 engine->BookmarkData().SetMemoryLimit(1);
         }
+        criteriaAndTexts();
         bindHandlers(b.form);
         return b;
     }
 
 private:
+    /// The report's criteria, and texts beyond ASCII in the labels' captions and a hidden bar
+    /// code's data. Nothing of it prints differently in kind: the criteria only ask for values when
+    /// the autosearch dialog is on, which it never is here.
+    void criteriaAndTexts()
+    {
+        for (const CriterionSpec &c : s.criteria) {
+            const auto &[fieldName, dataType] = kCriterionFields[c.field];
+            TppAutoSearchField *f = b.report->CreateAutoSearchCriteria(
+                QLatin1String(kCriterionPipelines[c.pipeline]), QString::fromUtf8(fieldName), TppSearchOperatorType(c.op),
+                QString::fromUtf8(kCriterionExpressions[c.expression]), c.flags & 1);
+            f->SetDataType(dataType);
+            if (c.flags & 2)
+                f->SetShowAllValues(true);
+            if (c.flags & 4)
+                f->SetWildCard(QStringLiteral("%"));
+            if (c.flags & 8)
+                f->SetFieldAlias(QStringLiteral("Año 金额"));
+        }
+        if (!s.texts)
+            return;
+        const std::pair<const char *, QString> captions[] = {
+            {"ppTitleLabel", QStringLiteral("Títle")},      {"ppFooterLabel", QStringLiteral("Pié")},
+            {"ppSummaryLabel", QStringLiteral("Resúmen")}, {"ppGroupFooterLabel", QStringLiteral("Süm=")}};
+        for (const auto &[name, caption] : captions)
+            if (auto *l = dynamic_cast<TppLabel *>(b.form->findComponent(QLatin1String(name))))
+                l->SetCaption(s.texts == 2 ? caption + QStringLiteral(" 标题") : caption);
+        // Bar code data are bytes: a Latin-1 letter alone is half a character of the code page;
+        // followed by a letter it makes a whole one.
+        // No symbology draws those letters, which the designer says in a message box; the data
+        // are kept all the same, and the box is answered here.
+        auto *barCode = on<TppBarCode>(m_bands[pDetail], QStringLiteral("ppBarCode1"), 0);
+        barCode->SetVisible(false);
+        vcl::setMessagePresenter([](const vcl::MessageRequest &) { return int(vcl::mrOk); });
+        const auto noBoxes = qScopeGuard([] { vcl::setMessagePresenter(nullptr); });
+        barCode->SetData(s.texts == 2 ? QStringLiteral("ñA é") : QStringLiteral("Café ñ"));
+    }
+
     void group()
     {
         auto *g = make<TppGroup>(QStringLiteral("ppGroup1"));
@@ -821,6 +914,33 @@ Built build(const LayoutSpec &aSpec, vcl::db::SqlConnection *aConnection, const 
             const Expanded &aExpanded)
 {
     return Builder(aSpec, aConnection).run(aPrinter, aExpanded);
+}
+
+QStringList storedValues(vcl::Component *aForm)
+{
+    QStringList values;
+    if (auto *report = dynamic_cast<TppReport *>(aForm->findComponent(QStringLiteral("ppReport1"))))
+        for (int i = 0; i < report->AutoSearchFieldCount(); ++i) {
+            const TppAutoSearchField *f = report->AutoSearchFields(i);
+            values << QStringLiteral("criterion %1.%2 (%3, %4) %5 [%6] %7%8 %9")
+                          .arg(f->DataPipelineName(), f->FieldName(), f->FieldAlias())
+                          .arg(int(f->DataType()))
+                          .arg(int(f->SearchOperator()))
+                          .arg(f->SearchExpression())
+                          .arg(int(f->Mandatory()))
+                          .arg(int(f->ShowAllValues()))
+                          .arg(f->WildCard());
+        }
+    QStringList texts;
+    for (int i = 0; i < aForm->componentCount(); ++i) {
+        vcl::Component *c = aForm->component(i);
+        if (auto *barCode = dynamic_cast<TppBarCode *>(c))
+            texts << c->name() + QStringLiteral(" = ") + barCode->Data();
+        else if (auto *label = dynamic_cast<TppLabel *>(c))
+            texts << c->name() + QStringLiteral(" = ") + label->caption();
+    }
+    texts.sort();
+    return values + texts;
 }
 
 void bindHandlers(vcl::Component *aForm)

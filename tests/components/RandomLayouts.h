@@ -91,6 +91,19 @@ struct SubSpec
     bool operator==(const SubSpec &) const = default;
 };
 
+/// An autosearch criterion of a layout's report: indexes into the tables of RandomLayouts.cpp
+/// (kCriterionPipelines, kCriterionFields, kCriterionExpressions), the operator's ordinal and
+/// flags (1 mandatory, 2 show all values, 4 a wild card, 8 an alias beyond ASCII).
+struct CriterionSpec
+{
+    int pipeline = 0;
+    int field = 0;
+    int op = 0;
+    int expression = 0;
+    int flags = 0;
+    bool operator==(const CriterionSpec &) const = default;
+};
+
 /// One layout over the masters 1 to `rows` of table m (amt = id × 10, g two ids a group, g5 five)
 /// and the moves and steps the oracles make on it. Every number is a size in millimetres, a count
 /// or a switch (0 off); each has a default, and the text form lists what differs from it.
@@ -155,6 +168,13 @@ struct LayoutSpec
     QStringList moves;
     /// The steps of the print-again oracle (see the print-again test).
     QStringList steps;
+    // ---- autosearch criteria and texts beyond ASCII
+    /// The report's autosearch criteria ("crit=p/f/o/e/flags" each in the text form).
+    QList<CriterionSpec> criteria;
+    /// Texts beyond ASCII: 1 Latin-1 letters in the captions of the title, footer, summary and
+    /// group footer labels and in the data of a hidden bar code in the detail band; 2 Chinese
+    /// captions too and a letter after a Latin-1 one in the bar code; 0 ASCII only.
+    int texts = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 
@@ -215,6 +235,10 @@ struct Expanded
 /// the default one).
 Built build(const LayoutSpec &aSpec, vcl::db::SqlConnection *aConnection, const QString &aPrinter,
             const Expanded &aExpanded = {});
+/// What a template stores beside what prints: the report's criteria (pipeline, field, alias,
+/// type, operator, expression, flags) and the captions and bar code data of aForm's labels and
+/// bar codes by name, a line each.
+QStringList storedValues(vcl::Component *aForm);
 /// Binds the handlers the layout's components have in code (a template does not store them) to the
 /// components of aForm, found by name: after a template was read back into it.
 void bindHandlers(vcl::Component *aForm);

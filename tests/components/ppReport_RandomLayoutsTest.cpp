@@ -33,6 +33,7 @@
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -52,6 +53,59 @@ FOLIONEX_PRINT_CASES_BY_NAME
 using randomlayouts::Built;
 using randomlayouts::LayoutSpec;
 
+/// The layouts table in a text column of the PostgreSQL test server (a schema of the test
+/// program's own), made on first use; null without the server. LayoutsOverSqlite lets it go.
+class LayoutsOverPostgres
+{
+public:
+    static vcl::db::SqlConnection *connection()
+    {
+        if (!s_made) {
+            s_made = true;
+            s_instance = new LayoutsOverPostgres;
+        }
+        return s_instance->m_connection;
+    }
+    static void release()
+    {
+        delete s_instance;
+        s_instance = nullptr;
+        s_made = false;
+    }
+    ~LayoutsOverPostgres()
+    {
+        if (m_connection && m_connection->connected())
+            QSqlQuery(m_connection->database()).exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema));
+        if (m_owner)
+            m_owner->free();
+    }
+
+private:
+    LayoutsOverPostgres()
+    {
+        const QString init = testsupport::postgresInitString();
+        if (init.isEmpty())
+            return;
+        m_owner = vcl::make<vcl::Component>();
+        m_connection = vcl::make<vcl::db::SqlConnection>(m_owner);
+        m_connection->setConnectionString(init);
+        m_connection->open();
+        m_schema = QStringLiteral("layouts_%1").arg(QCoreApplication::applicationPid());
+        QSqlQuery q(m_connection->database());
+        for (const QString &statement :
+             {QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema), QStringLiteral("CREATE SCHEMA %1").arg(m_schema),
+              QStringLiteral("SET search_path TO %1").arg(m_schema),
+              QStringLiteral("CREATE TABLE layouts (id SERIAL PRIMARY KEY, name VARCHAR(40), body TEXT)")})
+            if (!q.exec(statement))
+                ADD_FAILURE() << statement.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    static inline LayoutsOverPostgres *s_instance = nullptr;
+    static inline bool s_made = false;
+    vcl::Component *m_owner = nullptr;
+    vcl::db::SqlConnection *m_connection = nullptr;
+    QString m_schema;
+};
+
 /// The database every layout of a test program runs over, made once.
 class LayoutsOverSqlite : public ::testing::Test
 {
@@ -66,6 +120,7 @@ public:
     }
     static void TearDownTestSuite()
     {
+        LayoutsOverPostgres::release();
         delete s_database;
         s_database = nullptr;
         s_owner->free();
@@ -118,10 +173,12 @@ QStringList sameRun(const QString &aWhat, const remake::Run &aRun, const remake:
     return parted;
 }
 
-/// Writes aReport's template in aFormat into a row of the layouts table and reads it back.
-void throughARow(TppReport *aReport, TppFormatType aFormat, int aRow)
+/// Writes aReport's template in aFormat into a row of the layouts table on aConnection and reads
+/// it back.
+void throughARow(TppReport *aReport, TppFormatType aFormat, int aRow,
+                 vcl::db::SqlConnection *aConnection = LayoutsOverSqlite::connection())
 {
-    TppDBPipeline *rows = testsupport::makePipeline(aReport->owner(), LayoutsOverSqlite::connection(),
+    TppDBPipeline *rows = testsupport::makePipeline(aReport->owner(), aConnection,
                                                     QStringLiteral("plLayouts%1").arg(aRow),
                                                     QStringLiteral("select * from layouts"));
     auto *storage = static_cast<TppTemplate *>(aReport->Template());
@@ -136,13 +193,14 @@ void throughARow(TppReport *aReport, TppFormatType aFormat, int aRow)
 }
 
 /// How a layout goes out and comes back.
-enum class Trip { TextStream, BinaryStream, TextRow, BinaryRow, Converter };
+enum class Trip { TextStream, BinaryStream, TextRow, BinaryRow, Converter, PostgresTextRow };
 const std::pair<Trip, const char *> kTrips[] = {
     {Trip::TextStream, "text"},
     {Trip::BinaryStream, "binary"},
     {Trip::TextRow, "text in a row"},
     {Trip::BinaryRow, "binary in a row"},
     {Trip::Converter, "text converted to binary"},
+    {Trip::PostgresTextRow, "text in a PostgreSQL text column"},
 };
 
 /// Read back: the layout's pages after each of aTrips are its pages before.
@@ -153,8 +211,11 @@ QStringList readBack(const LayoutSpec &aSpec, QList<Trip> aTrips)
     Built original = randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), QString());
     const auto freeOriginal = qScopeGuard([&original] { original.form->free(); });
     const remake::Run before = remake::runWhole(original.report);
+    const QStringList storedBefore = randomlayouts::storedValues(original.form);
     for (const auto &[trip, name] : kTrips) {
         if (!aTrips.contains(trip))
+            continue;
+        if (trip == Trip::PostgresTextRow && !LayoutsOverPostgres::connection())
             continue;
         Built b = randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), QString());
         const auto freeForm = qScopeGuard([&b] { b.form->free(); });
@@ -180,11 +241,22 @@ QStringList readBack(const LayoutSpec &aSpec, QList<Trip> aTrips)
                 storage->LoadFromStream(binary);
                 break;
             }
+            case Trip::PostgresTextRow:
+                throughARow(b.report, ftASCII, ++rowsWritten, LayoutsOverPostgres::connection());
+                break;
             }
         } catch (const vcl::Exception &e) {
             parted << QStringLiteral("%1: not read back: %2").arg(QLatin1String(name), e.message());
             continue;
         }
+        // What prints not (the criteria, a hidden bar code's data) comes back as it was too.
+        if (const QStringList stored = randomlayouts::storedValues(b.form); stored != storedBefore)
+            for (qsizetype i = 0; i < qMax(stored.size(), storedBefore.size()); ++i)
+                if (stored.value(i) != storedBefore.value(i)) {
+                    parted << QStringLiteral("read back from %1: \"%2\" where it was \"%3\"")
+                                  .arg(QLatin1String(name), stored.value(i), storedBefore.value(i));
+                    break;
+                }
         randomlayouts::bindHandlers(b.form);
         // A band read back may go by another user name (the default one of its name), which the
         // message of a band that never fits names: the pages and whether the run stops count.
@@ -499,7 +571,8 @@ QStringList runOracle(Oracle aOracle, const LayoutSpec &aSpec)
     case oPrintedWhole:
         return printedWhole(aSpec);
     case oReadBack:
-        return readBack(aSpec, {Trip::TextStream, Trip::BinaryStream, Trip::TextRow, Trip::BinaryRow});
+        return readBack(aSpec, {Trip::TextStream, Trip::BinaryStream, Trip::TextRow, Trip::BinaryRow,
+                                Trip::PostgresTextRow});
     default:
         return readBack(aSpec, {Trip::Converter});
     }
@@ -717,6 +790,11 @@ const Row kRows[] = {
     {"TallCalcShiftingWithItsParent", oReadBack, "rows=7 page=120 tallCalc=89"},
     {"FixedSubreportKeepsItsDrillDown", oReadBack, "rows=3 sub=detail/fixedDrillDown/details/10/0/4/0/0/0/0"},
     {"ConvertedBinary", oConverted, "rows=2"},
+    // The report's criteria, each with its pipeline's name, and texts beyond ASCII in captions and
+    // a bar code's bytes: read back as they were, from a PostgreSQL text column too.
+    {"CriteriaAndTextsReadBack", oReadBack,
+     "rows=2 title=5 summary=5 crit=0/1/8/2/1 crit=1/4/10/3/14 crit=2/3/13/0/0 crit=0/2/6/5/9 texts=2"},
+    {"CriteriaAndLatinTextsConverted", oConverted, "rows=2 title=5 crit=0/0/0/4/4 crit=1/2/11/6/2 texts=1"},
     // ---- printed whole the first time ----
     {"ChildInThePageStyleLongerThanAPage", oPrintedWhole, "rows=3 style=20 sub=pageStyle/child/rows/30/0/10/0/0/0/0"},
     {"ChildInThePageStyleShorterThanAPage", oPrintedWhole, "rows=3 style=20 sub=pageStyle/child/rows/5/0/10/0/0/0/0"},

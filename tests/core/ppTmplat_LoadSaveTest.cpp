@@ -4,6 +4,7 @@
 // three answers, and the report's content kept whole by any failed load.
 #include "core/ppTmplat.h"
 
+#include "core/ppDB.h"
 #include "core/ppDBPipe.h"
 #include "core/ppForms.h"
 #include "core/ppDesignerMessages.h"
@@ -158,6 +159,58 @@ TEST_P(StreamRoundTrip, LoadsWhatWasSavedAndSavesTheSameBytes)
     EXPECT_EQ(second.bytes(), bytes);
 }
 
+TEST_P(StreamRoundTrip, TheReportsCriteriaAndHandlerNamesComeBack)
+{
+    // The report's autosearch criteria are its children in the template, each with its pipeline's
+    // name; handler names the program does not bind are kept as text and written back.
+    const RoundTripCase &c = GetParam();
+    TppAutoSearchField *name =
+        report->CreateAutoSearchCriteria(QStringLiteral("plCustomers"), QStringLiteral("Name"), soLike, QStringLiteral("客"), true);
+    name->SetFieldAlias(QStringLiteral("客户"));
+    name->SetWildCard(QStringLiteral("*"));
+    TppAutoSearchField *no =
+        report->CreateAutoSearchCriteria(QStringLiteral("plOrders"), QStringLiteral("No"), soBetween, QStringLiteral("1,9"), false);
+    no->SetDataType(dtInteger);
+    no->SetShowAllValues(true);
+    report->CreateAutoSearchCriteria(QStringLiteral("plOrders"), QStringLiteral("Note"), soNotBlank, QString(), false);
+    vcl::MethodRef pageRequest;
+    pageRequest.storedName = QStringLiteral("ppReport1PageRequest");
+    report->OnPageRequest.setMethod(pageRequest);
+    vcl::MethodRef dialogClose;
+    dialogClose.storedName = QStringLiteral("ppReport1PrintDialogClose");
+    report->OnPrintDialogClose.setMethod(dialogClose);
+    const auto criteria = [this] {
+        QStringList lines;
+        for (int i = 0; i < report->AutoSearchFieldCount(); ++i) {
+            const TppAutoSearchField *f = report->AutoSearchFields(i);
+            lines << QStringLiteral("%1 %2.%3 %4 %5 %6 %7 %8 %9")
+                         .arg(f->name(), f->DataPipelineName(), f->FieldName(), f->FieldAlias())
+                         .arg(int(f->DataType()))
+                         .arg(int(f->SearchOperator()))
+                         .arg(f->SearchExpression(), f->WildCard())
+                         .arg(QString::number(f->Mandatory()) + QString::number(f->ShowAllValues()));
+        }
+        return lines;
+    };
+    const QStringList before = criteria();
+    ASSERT_EQ(before.size(), 3);
+    const QByteArray bytes = saved(c.format, c.offset, QByteArray(c.offset, 'x'));
+    while (report->AutoSearchFieldCount() > 0)
+        report->AutoSearchFields(0)->free();
+    report->OnPageRequest.clear();
+    report->OnPrintDialogClose.clear();
+
+    load(bytes);
+    EXPECT_EQ(criteria(), before);
+    for (int i = 0; i < report->AutoSearchFieldCount(); ++i) {
+        EXPECT_EQ(report->AutoSearchFields(i)->Parent(), report);
+        EXPECT_EQ(report->AutoSearchFields(i)->owner(), form);
+    }
+    EXPECT_EQ(report->OnPageRequest.method().storedName, QStringLiteral("ppReport1PageRequest"));
+    EXPECT_EQ(report->OnPrintDialogClose.method().storedName, QStringLiteral("ppReport1PrintDialogClose"));
+    EXPECT_EQ(saved(c.format, c.offset, QByteArray(c.offset, 'x')), bytes) << "saved again as it was";
+}
+
 INSTANTIATE_TEST_SUITE_P(Template, StreamRoundTrip, ::testing::ValuesIn(kRoundTrips),
                          [](const auto &i) { return std::string(i.param.name); });
 
@@ -248,9 +301,14 @@ TEST_F(TemplateFixture, ABrokenStreamKeepsTheReportAndItsSettings)
     bytes.chop(bytes.size() / 3);
     tmpl()->SetSaveTo(stDatabase);
     tmpl()->DatabaseSettings()->SetName(QStringLiteral("orders"));
+    TppAutoSearchField *criterion =
+        report->CreateAutoSearchCriteria(QStringLiteral("plOrders"), QStringLiteral("No"), soEqual, QStringLiteral("7"), false);
     const QStringList before = content();
     EXPECT_ANY_THROW(load(bytes));
     EXPECT_EQ(content(), before);
+    ASSERT_EQ(report->AutoSearchFieldCount(), 1) << "the criteria come back with the bands";
+    EXPECT_EQ(report->AutoSearchFields(0), criterion);
+    EXPECT_EQ(criterion->owner(), form);
     EXPECT_EQ(tmpl()->SaveTo(), stDatabase);
     EXPECT_EQ(tmpl()->DatabaseSettings()->Name(), QStringLiteral("orders"));
 }

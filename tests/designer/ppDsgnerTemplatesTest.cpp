@@ -4,6 +4,7 @@
 // one new row. Then the open and save flows of the File menu against scripted dialogs.
 #include "designer/ppDsgner.h"
 
+#include "components/ppBarCod.h"
 #include "components/ppCtrls.h"
 #include "components/ppSubRpt.h"
 #include "core/ppBandKinds.h"
@@ -18,6 +19,7 @@
 #include "designer/ppRptTree.h"
 #include "designer/ppTBMgr.h"
 #include "designer/ppTmplDlg.h"
+#include "output/ppASCtrl.h"
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/ConfigFolder.h"
@@ -40,11 +42,15 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -460,12 +466,298 @@ TEST_P(EditedRow, SaveAsUnderAnExistingNameAsksAndNoKeepsTheDialog)
     EXPECT_TRUE(report->Modified());
 }
 
+/// Six criteria on the report's pipeline, one of each panel kind and flag.
+void addCriteria(TppReport *aReport)
+{
+    const QString pipeline = QStringLiteral("ppDBPipeline1");
+    aReport->CreateAutoSearchCriteria(pipeline, QStringLiteral("format_name"), soLike, QStringLiteral("分组"), true);
+    TppAutoSearchField *between =
+        aReport->CreateAutoSearchCriteria(pipeline, QStringLiteral("id"), soBetween, QStringLiteral("1,9"), false);
+    between->SetDataType(dtInteger);
+    between->SetFieldAlias(QStringLiteral("编号"));
+    TppAutoSearchField *list = aReport->CreateAutoSearchCriteria(pipeline, QStringLiteral("remark"), soInList,
+                                                                 QStringLiteral("a,\"b, c\""), false);
+    list->SetShowAllValues(true);
+    list->SetWildCard(QStringLiteral("%"));
+    aReport->CreateAutoSearchCriteria(pipeline, QStringLiteral("remark"), soNotBlank, QString(), false);
+    aReport->CreateAutoSearchCriteria(pipeline, QStringLiteral("format_name"), soNotEqual, QStringLiteral("Señor"), false);
+    aReport->CreateAutoSearchCriteria(QStringLiteral("plOther"), QStringLiteral("id"), soGreaterThanOrEqualTo,
+                                      QStringLiteral("3"), false);
+}
+
+/// A report's criteria, one line each: pipeline, field, alias, type, operator, expression, flags.
+QStringList criteria(TppReport *aReport)
+{
+    QStringList lines;
+    for (int i = 0; i < aReport->AutoSearchFieldCount(); ++i) {
+        const TppAutoSearchField *f = aReport->AutoSearchFields(i);
+        lines << QStringLiteral("%1.%2 (%3, %4) %5 [%6] mandatory=%7 all=%8 wildcard=%9")
+                     .arg(f->DataPipelineName(), f->FieldName(), f->FieldAlias())
+                     .arg(int(f->DataType()))
+                     .arg(f->GetOperatorText(), f->SearchExpression())
+                     .arg(f->Mandatory())
+                     .arg(f->ShowAllValues())
+                     .arg(f->WildCard());
+    }
+    return lines;
+}
+
+TEST_P(EditedRow, StoredCriteriaOpenWithTheLayoutAskInThePreviewAndAreSavedBack)
+{
+    // The row holds six criteria with the dialog on; the report that opens it has none of its own.
+    report->setShowAutoSearchDialog(true);
+    addCriteria(report);
+    const QStringList expected = criteria(report);
+    storage(report)->SetFormat(GetParam().storedForm);
+    storage(report)->SaveToDatabase();
+    storage(report)->SetFormat(ftASCII);
+    while (report->AutoSearchFieldCount() > 0)
+        report->AutoSearchFields(0)->free();
+    report->setShowAutoSearchDialog(false);
+
+    TppDesignerWindow *window = openInDesigner();
+    EXPECT_EQ(criteria(report), expected);
+    EXPECT_TRUE(report->ShowAutoSearchDialog());
+    window->resize(900, 700);
+    window->show();
+    QCoreApplication::processEvents();
+    window->PageControl()->setCurrentIndex(1); // a click on the 预览 tab
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->ActivePage(), 1) << messages.join(u'|').toStdString();
+    auto *button = window->findChild<QToolButton *>(QStringLiteral("AutoSearchButton"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    // The preview's 自动搜索 asks for the six values; Cancel leaves the pages as they were.
+    QStringList aliases;
+    bool shown = false;
+    QTimer::singleShot(0, window, [&] {
+        auto *dialog = dynamic_cast<TppAutoSearchDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        for (TppAutoSearchPanel *panel : dialog->Notebook()->Panels())
+            aliases << panel->lblAlias()->text();
+        dialog->btnCancel()->click();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown) << "no autosearch dialog";
+    EXPECT_EQ(aliases, (QStringList{QStringLiteral("format_name"), QStringLiteral("编号"), QStringLiteral("remark"),
+                                    QStringLiteral("remark"), QStringLiteral("format_name"), QStringLiteral("id")}));
+    window->ChangePage(0);
+
+    // 存盘 writes the criteria back with the layout.
+    report->SetModified(true);
+    ASSERT_TRUE(window->SaveTemplate(report));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    window->hide();
+    while (report->AutoSearchFieldCount() > 0)
+        report->AutoSearchFields(0)->free();
+    storage(report)->LoadFromDatabase();
+    EXPECT_EQ(criteria(report), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Designer, EditedRow, ::testing::ValuesIn(kRowCases),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace
 
 namespace {
+
+// ---- a text column of each database ----------------------------------------------------------------------
+
+enum class TextBackend { SQLite, PostgreSQL, Odbc };
+struct TextColumnCase
+{
+    const char *name;
+    TextBackend backend;
+};
+const TextColumnCase kTextColumns[] = {
+    {"SQLite", TextBackend::SQLite},
+    {"PostgreSQL", TextBackend::PostgreSQL},
+    {"Odbc", TextBackend::Odbc},
+};
+
+/// The PostgreSQL test server through psqlODBC; "" without the server or the driver.
+QString odbcInitString()
+{
+    const QString env = qEnvironmentVariable("FOLIONEX_TEST_PG");
+    if (env.isEmpty() || testsupport::postgresOdbcDriver().isEmpty() ||
+        !QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+        return QString();
+    const vcl::db::InitString pg = vcl::db::InitString::parse(env);
+    QString odbc = QStringLiteral("DRIVER={%1};SERVER=%2;DATABASE=%3;UID=%4")
+                       .arg(testsupport::postgresOdbcDriver(), pg.value(QStringLiteral("host")),
+                            pg.value(QStringLiteral("dbname")), pg.value(QStringLiteral("user")));
+    if (pg.contains(QStringLiteral("port")))
+        odbc += QStringLiteral(";PORT=") + pg.value(QStringLiteral("port"));
+    return QStringLiteral("Provider=MSDASQL;Extended Properties=") + vcl::db::InitString::quote(odbc);
+}
+
+/// A table of report formats whose template column is text, on each database, and a report that
+/// keeps its template there in the text form, as the shell's does.
+class TextColumnRow : public ::testing::TestWithParam<TextColumnCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_previousFolder = vcl::configFolder();
+        vcl::setConfigFolder(m_dir.path());
+        vcl::setMessagePresenter([this](const vcl::MessageRequest &r) {
+            messages << r.text;
+            return int(vcl::mrOk);
+        });
+        vcl::Application::setExceptionPresenter([this](const QString &, const QString &text) { messages << text; });
+        form = vcl::make<vcl::Form>(nullptr);
+        form->setName(QStringLiteral("Form1"));
+        QString init;
+        switch (GetParam().backend) {
+        case TextBackend::SQLite:
+            init = QStringLiteral("Provider=SQLite;Mode=Create;Data Source=") +
+                   vcl::db::InitString::quote(m_dir.filePath(QStringLiteral("t.db")));
+            break;
+        case TextBackend::PostgreSQL: init = testsupport::postgresInitString(); break;
+        case TextBackend::Odbc: init = odbcInitString(); break;
+        }
+        if (init.isEmpty())
+            GTEST_SKIP() << "no PostgreSQL test server (./test.sh starts one) or no ODBC driver for it";
+        connection = vcl::make<vcl::db::SqlConnection>(form);
+        connection->setConnectionString(init);
+        connection->open();
+        if (GetParam().backend != TextBackend::SQLite) {
+            m_schema = QStringLiteral("t_%1").arg(QRandomGenerator::global()->generate64(), 0, 16);
+            exec(QStringLiteral("CREATE SCHEMA %1").arg(m_schema));
+            exec(QStringLiteral("SET search_path TO %1").arg(m_schema));
+        }
+        const QString key = GetParam().backend == TextBackend::SQLite ? "INTEGER PRIMARY KEY" : "SERIAL PRIMARY KEY";
+        exec(QStringLiteral("CREATE TABLE report_formats (id %1, format_name VARCHAR(40), format_body TEXT)").arg(key));
+        report = makeReport(form);
+    }
+    void TearDown() override
+    {
+        if (!m_schema.isEmpty() && connection && connection->connected())
+            QSqlQuery(connection->database()).exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(m_schema));
+        if (form)
+            form->free();
+        QCoreApplication::sendPostedEvents();
+        vcl::setMessagePresenter(nullptr);
+        vcl::Application::setExceptionPresenter(nullptr);
+        vcl::setConfigFolder(m_previousFolder);
+    }
+    void exec(const QString &aSql)
+    {
+        QSqlQuery q(connection->database());
+        if (!q.exec(aSql))
+            ADD_FAILURE() << aSql.toStdString() << ": " << q.lastError().text().toStdString();
+    }
+    /// A report on aOwner whose template is the row "条码" of the table, in the text form.
+    TppReport *makeReport(vcl::Component *aOwner)
+    {
+        TppDBPipeline *rows = testsupport::makePipeline(aOwner, connection, QStringLiteral("ppDBPipeline1"),
+                                                        QStringLiteral("select * from report_formats"));
+        auto *r = vcl::make<TppReport>(aOwner);
+        r->setName(QStringLiteral("ppReport1"));
+        TppCustomTemplate *settings = r->Template();
+        settings->SetSaveTo(stDatabase);
+        settings->SetFormat(ftASCII);
+        settings->DatabaseSettings()->SetDataPipeline(rows);
+        settings->DatabaseSettings()->SetNameField(QStringLiteral("format_name"));
+        settings->DatabaseSettings()->SetTemplateField(QStringLiteral("format_body"));
+        settings->DatabaseSettings()->SetName(QStringLiteral("条码"));
+        return r;
+    }
+    /// The bar codes' data and the labels' captions of the row's layout, read into a fresh report
+    /// of another window.
+    QStringList reopened()
+    {
+        auto *other = vcl::make<vcl::Form>(nullptr);
+        other->setName(QStringLiteral("Form1"));
+        const auto freeOther = qScopeGuard([other] { other->free(); });
+        TppReport *r = makeReport(other);
+        static_cast<TppTemplate *>(r->Template())->LoadFromDatabase();
+        return texts(r);
+    }
+    static QStringList texts(TppReport *aReport)
+    {
+        QStringList found;
+        for (int i = 0; i < aReport->BandCount(); ++i)
+            for (int j = 0; j < aReport->Bands(i)->ObjectCount(); ++j) {
+                TppComponent *c = aReport->Bands(i)->Objects(j);
+                if (auto *barCode = dynamic_cast<TppBarCode *>(c))
+                    found << c->name() + QStringLiteral(": ") + barCode->Data();
+                else if (auto *label = dynamic_cast<TppLabel *>(c))
+                    found << c->name() + QStringLiteral(": ") + label->caption();
+            }
+        return found;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_previousFolder;
+    QString m_schema;
+    vcl::Form *form = nullptr;
+    vcl::db::SqlConnection *connection = nullptr;
+    TppReport *report = nullptr;
+    QStringList messages;
+};
+
+TEST_P(TextColumnRow, SavedWithLatinLettersInABarCodeReadsBackTheSameLayout)
+{
+    // Bar code data are bytes: a Latin-1 letter alone is no character of the code page.
+    report->CreateDefaultBands();
+    const QList<std::pair<const char *, QString>> data = {
+        {"ppBarCode1", QStringLiteral("Café")},
+        {"ppBarCode2", QStringLiteral("ñ")},
+        {"ppBarCode3", QStringLiteral("ñA")},
+    };
+    for (const auto &[name, value] : data) {
+        auto *barCode = vcl::make<TppBarCode>(form);
+        barCode->setName(QLatin1String(name));
+        barCode->SetBand(report->GetDetailBand());
+        barCode->SetData(value);
+    }
+    auto *label = vcl::make<TppLabel>(form);
+    label->setName(QStringLiteral("ppLabel1"));
+    label->SetBand(report->GetHeaderBand());
+    label->SetCaption(QStringLiteral("Señor Müller 客户"));
+    const QStringList layout = texts(report);
+    ASSERT_EQ(layout, (QStringList{QStringLiteral("ppLabel1: Señor Müller 客户"), QStringLiteral("ppBarCode1: Café"),
+                                   QStringLiteral("ppBarCode2: ñ"), QStringLiteral("ppBarCode3: ñA")}));
+    // No symbology draws those letters, which a message box says; the data are kept all the same.
+    messages.clear();
+
+    // 存盘 in the designer.
+    auto *designer = vcl::make<TppDesigner>(form);
+    designer->SetReport(report);
+    report->SetModified(true);
+    EXPECT_TRUE(designer->DesignerWindow()->SaveTemplate(report));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_FALSE(report->Modified());
+    EXPECT_EQ(reopened(), layout);
+}
+
+TEST_P(TextColumnRow, ARowStoredWithTheBytesAsTheyWereStillReads)
+{
+    // Older saves wrote a bar code's bytes as they are: SQLite kept them in its text column.
+    if (GetParam().backend != TextBackend::SQLite)
+        GTEST_SKIP() << "only SQLite kept such bytes in a text column";
+    QByteArray text = "object ppReport1: TppReport\r\n"
+                      "  object ppDetailBand1: TppDetailBand\r\n"
+                      "    object ppBarCode1: TppBarCode\r\n"
+                      "      Data = 'Caf\xE9 \xF1'\r\n"
+                      "    end\r\n"
+                      "  end\r\n"
+                      "end\r\n";
+    QSqlQuery q(connection->database());
+    q.prepare(QStringLiteral("INSERT INTO report_formats (format_name, format_body) VALUES (?, ?)"));
+    q.addBindValue(QStringLiteral("条码"));
+    q.addBindValue(text);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    EXPECT_EQ(reopened(), QStringList{QStringLiteral("ppBarCode1: Café ñ")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Designer, TextColumnRow, ::testing::ValuesIn(kTextColumns),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 
 /// A report kept in a file, with a label in its header band, in the designer; message boxes and
 /// file dialogs answer from the script.

@@ -55,6 +55,7 @@
 #include <QSqlQuery>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -1871,9 +1872,21 @@ TppComponent *subReportWithADrillDown(vcl::Component *aForm, TppReport *aReport,
     return sub;
 }
 
+/// A child subreport in the footer band that a click on a label of the detail band opens.
+TppComponent *subReportInTheFooterOpenedFromTheDetail(vcl::Component *aForm, TppReport *aReport, TppBand *aBand)
+{
+    auto *sub = static_cast<TppSubReport *>(subReportWithADrillDown(aForm, aReport, aBand));
+    auto *label = static_cast<TppComponent *>(aForm->findComponent(QStringLiteral("ppLabel1")));
+    sub->SetBand(aReport->GetFooterBand());
+    sub->SetspBounds(200, 2, 300, 19);
+    sub->SetDrillDownComponent(label);
+    return sub;
+}
+
 const PasteCase kPastes[] = {
     {"BarCodeWithItsDefaultData", barCodeWithItsDefaultData},
     {"SubReportWithADrillDown", subReportWithADrillDown},
+    {"SubReportInTheFooterOpenedFromTheDetail", subReportInTheFooterOpenedFromTheDetail},
 };
 
 class PastedCopy : public UserFixture, public ::testing::WithParamInterface<PasteCase>
@@ -1907,13 +1920,21 @@ protected:
         }
         return lines;
     }
+    /// The name of the drill-down component aComponent stores; "" for none. Read from what it
+    /// writes: asking the subreport would drop one in another band than its own.
+    QString storedDrillDown(TppComponent *aComponent)
+    {
+        const QStringList lines = storedProperties(aComponent).filter(QRegularExpression(QStringLiteral("^DrillDownComponent = ")));
+        return lines.isEmpty() ? QString() : lines.first().mid(int(qstrlen("DrillDownComponent = ")));
+    }
     TppComponent *copied = nullptr;
 };
 
 TEST_P(PastedCopy, TakesTheOriginalsPropertiesAndLeavesTheOriginalAsItWas)
 {
     TppSubReport *const sub = dynamic_cast<TppSubReport *>(copied);
-    TppComponent *const drillDown = sub ? sub->GetDrillDownComponent() : nullptr;
+    const QString drillDown = sub ? storedDrillDown(sub) : QString();
+    ASSERT_TRUE(!sub || !drillDown.isEmpty());
     const QStringList original = storedProperties(copied);
     click(control(copied), QPoint(3, 3));
     ASSERT_EQ(surface->Selection(), QList<TppComponent *>{copied});
@@ -1930,11 +1951,41 @@ TEST_P(PastedCopy, TakesTheOriginalsPropertiesAndLeavesTheOriginalAsItWas)
     QStringList expected = original;
     if (sub) {
         // One subreport for each drill-down component: the original keeps it, the copy has none.
-        EXPECT_EQ(sub->GetDrillDownComponent(), drillDown);
-        EXPECT_EQ(dynamic_cast<TppSubReport *>(pasted)->GetDrillDownComponent(), nullptr);
+        EXPECT_EQ(storedDrillDown(sub), drillDown);
+        EXPECT_EQ(storedDrillDown(pasted), QString());
         expected.removeIf([](const QString &aLine) { return aLine.startsWith(QLatin1String("DrillDownComponent =")); });
     }
     EXPECT_EQ(lines(storedProperties(pasted)), lines(expected));
+}
+
+TEST_P(PastedCopy, EverythingSelectedCopiedAndPastedLeavesEveryOriginalAsItWas)
+{
+    // Select All, Copy, Paste by their keys: the paste takes the copies of all the bands'
+    // components, a drill-down component of another band than its subreport's among them.
+    QTest::keyClick(workspace(), Qt::Key_A, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    const QList<TppComponent *> originals = surface->Selection();
+    ASSERT_TRUE(originals.contains(copied));
+    QList<QStringList> before;
+    for (TppComponent *c : originals)
+        before << storedProperties(c);
+    auto *const sub = dynamic_cast<TppSubReport *>(copied);
+    const QString drillDown = sub ? storedDrillDown(sub) : QString();
+    QTest::keyClick(workspace(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(workspace(), Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    const QList<TppComponent *> pasted = surface->Selection();
+    ASSERT_EQ(pasted.size(), originals.size());
+
+    const auto lines = [](const QStringList &aLines) { return aLines.join(u'\n').toStdString(); };
+    for (int i = 0; i < originals.size(); ++i)
+        EXPECT_EQ(lines(storedProperties(originals[i])), lines(before[i])) << originals[i]->name().toStdString();
+    if (sub) {
+        EXPECT_EQ(storedDrillDown(sub), drillDown) << "the original keeps its drill-down";
+        for (TppComponent *c : pasted)
+            if (dynamic_cast<TppSubReport *>(c))
+                EXPECT_EQ(storedDrillDown(c), QString()) << "the copy takes no original's drill-down";
+    }
 }
 INSTANTIATE_TEST_SUITE_P(Designer, PastedCopy, ::testing::ValuesIn(kPastes),
                          [](const auto &i) { return std::string(i.param.name); });
