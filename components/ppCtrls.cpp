@@ -125,7 +125,11 @@ void TppCustomComponent::Generate()
     if (ReprintOnOverFlow() && IsParentOverFlow())
         PrepareToDraw();
     const bool shownBefore = Visible() || DrawComponent();
+    // A handler of OnPrint may free the component: its band goes on without it.
+    const uint64_t serial = this->serial();
     DoOnPrint();
+    if (!vcl::Component::isAlive(this, serial))
+        return;
     // A handler of OnPrint may show a hidden component for this print.
     if (!shownBefore && Visible())
         SetDrawComponent(true);

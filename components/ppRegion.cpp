@@ -423,9 +423,19 @@ void TppCustomRegion::generateCategory(int aIndex, int aStart, bool &aUnfinished
     const bool canGrow = Stretch() && ParentHasDynamicHeight();
     int running = CurrentPosition();
     int lowest = INT_MIN;
+    const uint64_t serial = this->serial();
     for (int i = qMax(aStart, 0); i < children.size(); ++i) {
         TppComponent *child = children.at(i);
+        // A handler of an earlier child may have freed this one; one of this child its child or
+        // the region itself, which then generates no more.
+        if (!m_objects.contains(child))
+            continue;
+        const uint64_t childSerial = child->serial();
         child->Generate();
+        if (!vcl::Component::isAlive(this, serial))
+            return;
+        if (!vcl::Component::isAlive(child, childSerial))
+            continue;
         if (child->SpaceUsed() > 0)
             m_printed.emplace(int(m_objects.indexOf(child)), child);
         auto *stretchable = dynamic_cast<TppStretchable *>(child);
@@ -471,6 +481,7 @@ void TppCustomRegion::LayoutContent()
     m_maxStretchable = nullptr;
     bool unfinished = false;
     bool firstStretching = false;
+    const uint64_t serial = this->serial();
     const int startCategory = m_continuationCategory;
     const int startChild = m_continuationChild;
     const bool continuing = OverFlow() || PartialGeneration();
@@ -482,12 +493,17 @@ void TppCustomRegion::LayoutContent()
         for (TppComponent *child : std::as_const(m_categories.front().second))
             child->SetDrawComponent(true);
         generateCategory(0, 0, ignored, ignoredStretching);
+        if (!vcl::Component::isAlive(this, serial))
+            return;
     }
     const std::size_t reprinted = m_printed.size();
     m_continuationCategory = 0;
     m_continuationChild = 0;
     for (int i = startCategory; i < int(m_categories.size()); ++i) {
         generateCategory(i, i == startCategory ? startChild : 0, unfinished, firstStretching);
+        // A child's handler freed the region.
+        if (!vcl::Component::isAlive(this, serial))
+            return;
         if (engineInSection())
             break;
         if (m_categories.at(i).first == kStretchingCategory && SpaceUsed() == 0)

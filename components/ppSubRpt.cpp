@@ -145,6 +145,22 @@ void TppSubReport::unhookPageEnds()
     m_hookedEngine = nullptr;
 }
 
+namespace {
+/// A subreport whose child report runs (generateChildPage), by serial, and the child report it
+/// left behind when a handler of that run freed it.
+struct RunningChild
+{
+    int depth = 0;
+    TppChildReport *orphan = nullptr;
+    uint64_t orphanSerial = 0;
+};
+QHash<uint64_t, RunningChild> &runningChildren()
+{
+    static QHash<uint64_t, RunningChild> running;
+    return running;
+}
+} // namespace
+
 void TppSubReport::destroy()
 {
     destroying();
@@ -161,7 +177,19 @@ void TppSubReport::destroy()
     }
     if (TppChildReport *report = m_report) {
         SetReport(nullptr);
-        report->free();
+        // Freed by a handler its child report's run fired (its pipeline's OnNext): that run is on
+        // the stack below, so the child report stays whole until the run is back in
+        // generateChildPage, which frees it then; the run stops.
+        if (auto running = runningChildren().find(serial()); running != runningChildren().end()) {
+            running->orphan = report;
+            running->orphanSerial = report->serial();
+            if (TppCustomEngine *engine = report->Engine()) {
+                engine->GetLastCachedPage = nullptr;
+                engine->SetCancelled(true);
+            }
+        } else {
+            report->free();
+        }
     }
     inherited::destroy();
     vcl::freeAndNil(m_expansions);
@@ -745,7 +773,21 @@ void TppSubReport::generateChildPage()
     request->setPageSetting(psSinglePage);
     request->setPageRequested(m_pageRequested);
     engine->SetBusy(false);
+    // The run's handlers may free this subreport (see destroy): it is done with then, and so is
+    // the child report it left, once the run is back here.
+    const uint64_t serial = this->serial();
+    ++runningChildren()[serial].depth;
+    const auto leave = qScopeGuard([serial] {
+        RunningChild &running = runningChildren()[serial];
+        if (--running.depth > 0)
+            return;
+        const RunningChild left = runningChildren().take(serial);
+        if (left.orphan && vcl::Component::isAlive(left.orphan, left.orphanSerial))
+            left.orphan->free();
+    });
     engine->RequestPages(request);
+    if (!vcl::Component::isAlive(this, serial))
+        return;
     if (engine->Cancelled())
         resetChildEngine();
     else
@@ -798,7 +840,10 @@ void TppSubReport::childStep()
         engine->SetAbsolutePageCount(m_childPageCount);
     }
     const bool keepTogether = IsKeepTogetherNeeded();
+    const uint64_t serial = this->serial();
     generateChildPage();
+    if (!vcl::Component::isAlive(this, serial))
+        return;
     if (HasDynamicHeight()) {
         // The request is served after every page; the report is finished only on its last page.
         m_complete = engine->LastPage();
@@ -856,7 +901,10 @@ void TppSubReport::fixedStep()
     m_lastChildPage = 0;
     m_childPageCount = 1;
     resetChildEngine();
+    const uint64_t serial = this->serial();
     generateChildPage();
+    if (!vcl::Component::isAlive(this, serial))
+        return;
     m_complete = true;
     SetOverFlow(false);
     SetSpaceUsed(mmHeight());
@@ -930,7 +978,10 @@ void TppSubReport::sectionStep()
     // Given back from the page's record: once a first pass has ended the section, the count of its
     // pages, which the child engine starting again at its first page does not know.
     const int knownPageCount = m_childPageCount;
+    const uint64_t serial = this->serial();
     generateChildPage();
+    if (!vcl::Component::isAlive(this, serial))
+        return;
     // The section went on by a page, whatever the band that holds it does on this one; its child
     // engine watches its own pages for a section that never ends. Its first page is no going on: a
     // section started again on every page (in the page style) makes that page each time, while the

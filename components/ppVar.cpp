@@ -567,18 +567,28 @@ void TppVariable::run(bool aReset)
 {
     QVariant value = Value();
     const QVariant before = value;
+    // A handler may free this variable (or its band): it computes nothing more then.
+    const uint64_t serial = this->serial();
+    const auto freed = [this, serial] { return !vcl::Component::isAlive(this, serial); };
     if (aReset) {
         if (OnReset) {
             OnReset(this, value);
+            if (freed())
+                return;
             if (value.typeId() != before.typeId() || value != before)
                 storeVariant(value);
         }
     } else if (OnCalc) {
         OnCalc(this, value);
+        if (freed())
+            return;
         if (value.typeId() != before.typeId() || value != before)
             storeVariant(value);
-    } else if (OldOnCalc)
+    } else if (OldOnCalc) {
         OldOnCalc(this);
+        if (freed())
+            return;
+    }
 
     const int event = aReset ? ciVariableReset : ciComponentCalc;
     if (HasEventSubscriber(event)) {
@@ -588,6 +598,8 @@ void TppVariable::run(bool aReset)
         params.AddParam(QStringLiteral("Value"), dkVariant, nullptr, QString(), false, true);
         params.SetParamData(0, &value);
         SendEventNotify(this, event, &params);
+        if (freed())
+            return;
         if (value.typeId() != copy.typeId() || value != copy)
             storeVariant(value);
     }

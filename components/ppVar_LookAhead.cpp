@@ -6,6 +6,7 @@
 
 #include "core/ppBands.h"
 #include "core/ppComm.h"
+#include "core/ppComm_Events.h"
 #include "core/ppDB.h"
 #include "core/ppDesignerIntf.h"
 #include "core/ppEngine.h"
@@ -462,9 +463,8 @@ void TppDBCalc::Compute()
         break;
     }
     inherited::Compute();
-    if (OnCalc)
-        OnCalc(this);
-    SendEventNotify(this, ciComponentCalc, nullptr);
+    if (!ppFireEvent(*this, [this] { OnCalc(this); }, ciComponentCalc))
+        return;
     if (m_lookAheadList && TppLookAheadHelper::IsFirstPass(this))
         m_lookAheadList->Update(LookAheadKey(), LookAheadTraversalCount(), GetText());
 }

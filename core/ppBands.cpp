@@ -3,6 +3,7 @@
 
 #include "core/ppClass.h"
 #include "core/ppClassUtils.h"
+#include "core/ppComm_Events.h"
 #include "core/ppCompIntf.h"
 #include "core/ppDB.h"
 #include "core/ppDesignCtrlIntf.h"
@@ -621,26 +622,22 @@ TppDataPipeline *TppBand::GetDataPipeline() const { return m_report ? m_report->
 
 void TppBand::DoAfterGenerate()
 {
-    AfterGenerate(this);
-    SendEventNotify(this, ciBandAfterGenerate, nullptr);
+    ppFireEvent(*this, [this] { AfterGenerate(this); }, ciBandAfterGenerate);
 }
 
 void TppBand::DoAfterPrint()
 {
-    AfterPrint(this);
-    SendEventNotify(this, ciBandAfterPrint, nullptr);
+    ppFireEvent(*this, [this] { AfterPrint(this); }, ciBandAfterPrint);
 }
 
 void TppBand::DoBeforeGenerate()
 {
-    BeforeGenerate(this);
-    SendEventNotify(this, ciBandBeforeGenerate, nullptr);
+    ppFireEvent(*this, [this] { BeforeGenerate(this); }, ciBandBeforeGenerate);
 }
 
 void TppBand::DoBeforePrint()
 {
-    BeforePrint(this);
-    SendEventNotify(this, ciBandBeforePrint, nullptr);
+    ppFireEvent(*this, [this] { BeforePrint(this); }, ciBandBeforePrint);
 }
 
 void TppBand::EndReport()

@@ -263,8 +263,13 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
 void TppCustomBand::BeforePrintStep()
 {
     if (TraversesData())
-        if (TppCustomEngine *engine = Engine())
+        if (TppCustomEngine *engine = Engine()) {
+            // The traversal's events (a pipeline's OnTraversal) may free the band.
+            const uint64_t serial = this->serial();
             engine->ResumeTraversal();
+            if (!vcl::Component::isAlive(this, serial))
+                return;
+        }
     for (TppComponent *c : objects())
         c->StartBandPrint();
     DoBeforePrint();

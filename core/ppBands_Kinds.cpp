@@ -517,19 +517,32 @@ void TppDetailBand::ApplyPrintPosition()
 
 void TppDetailBand::BeforePrintStep()
 {
+    // The handlers of the band and of the pipelines the traversal moves may free the band: it
+    // stops at once then (the band's loop sees it gone).
+    const uint64_t serial = this->serial();
     DoBeforePrint();
+    if (!vcl::Component::isAlive(this, serial))
+        return;
     // A hidden detail still moves the data on.
     if (!Visible())
-        if (TppCustomEngine *engine = Engine())
+        if (TppCustomEngine *engine = Engine()) {
             engine->ResumeTraversal();
+            if (!vcl::Component::isAlive(this, serial))
+                return;
+        }
     for (TppComponent *c : objects())
         c->StartBandPrint();
 }
 
 void TppDetailBand::BeforeGenerateStep()
 {
-    if (TppCustomEngine *engine = Engine())
+    const uint64_t serial = this->serial();
+    if (TppCustomEngine *engine = Engine()) {
         engine->ResumeTraversal();
+        // The traversal's events (a pipeline's OnTraversal) may have freed the band.
+        if (!vcl::Component::isAlive(this, serial))
+            return;
+    }
     DoBeforeGenerate();
 }
 
@@ -570,7 +583,11 @@ void TppDetailBand::EndPrint()
         return;
     if (!OverFlow() && !OutOfSpace()) {
         if (m_bandsPerRecordCount >= m_bandsPerRecord) {
+            // The next record's events (a pipeline's OnNext) may free the band.
+            const uint64_t serial = this->serial();
             engine->NextRecord();
+            if (!vcl::Component::isAlive(this, serial))
+                return;
             m_bandsPerRecordCount = 1;
         } else
             ++m_bandsPerRecordCount;

@@ -238,9 +238,14 @@ void TppCommunicator::SendEventNotify(TppCommunicator *aSender, int aEventID, Tr
     // listener leaving once its value is final). Walking the live list would then tell some twice
     // and skip others, and variables that sum on these events would total wrongly. So the receivers
     // are those present at the start, each told once, minus any that left meanwhile.
+    // A receiver may also free this object (a handler freeing the band or pipeline that tells
+    // it): its list went with it, and nobody after is told.
     const QList<TppCommunicator *> subscribers = m_eventSubscribers;
     const uint64_t removals = m_removals;
+    const uint64_t serial = this->serial();
     for (TppCommunicator *s : subscribers) {
+        if (!vcl::Component::isAlive(this, serial))
+            return;
         if (m_removals != removals && !m_eventSubscribers.contains(s))
             continue;
         if (s->m_eventSet.test(size_t(aEventID)))

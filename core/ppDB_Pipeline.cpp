@@ -4,6 +4,7 @@
 #include "core/ppDB.h"
 
 #include "core/daDataView.h"
+#include "core/ppComm_Events.h"
 #include "core/ppUtils.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Filer.h"
@@ -108,8 +109,7 @@ QList<TppDataPipeline *> TppDataPipeline::DetailPipelines() const
 
 void TppDataPipeline::FireEvent(const vcl::NotifyEvent &aEvent, int aEventID)
 {
-    aEvent(this);
-    SendEventNotify(this, aEventID, nullptr);
+    ppFireEvent(*this, [this, &aEvent] { aEvent(this); }, aEventID);
 }
 
 void TppDataPipeline::DataChanged()
@@ -134,8 +134,10 @@ void TppDataPipeline::DoOnTraversal() { FireEvent(OnTraversal, ciPipelineTravers
 
 void TppDataPipeline::DoOnGotoBookmark()
 {
+    const uint64_t serial = this->serial();
     FireEvent(OnGotoBookmark, ciPipelineGotoBookmark);
-    RecordPositionChanged();
+    if (vcl::Component::isAlive(this, serial))
+        RecordPositionChanged();
 }
 
 void TppDataPipeline::RecordPositionChanged()
@@ -477,11 +479,17 @@ void TppDataPipeline::Last()
             GotoBookmark(m_currentRecordBookmark);
         break;
     case reCount:
+    {
+        // A handler of OnFirst or OnNext may free the pipeline: it moves no further then.
+        const uint64_t serial = this->serial();
         First();
         // Every Next counts, so the loop ends; a count of zero or less asks for no Next at all.
-        while (m_traversalCount < m_rangeEndCount)
+        while (vcl::Component::isAlive(this, serial) && m_traversalCount < m_rangeEndCount)
             Next();
+        if (!vcl::Component::isAlive(this, serial))
+            return;
         break;
+    }
     }
     UpdatePositionFlags();
     IncludePositionFlags({TppPositionFlag::LastRecord});

@@ -7,6 +7,7 @@
 #include "core/ppBands.h"
 #include "core/ppClassUtils.h"
 #include "core/ppClass.h"
+#include "core/ppComm_Events.h"
 #include "core/ppCompIntf.h"
 #include "core/ppDB.h"
 #include "core/ppDesignerMessages.h"
@@ -367,16 +368,13 @@ void TppGroup::ResetBreakValues()
 
 void TppGroup::DoBeforeGroupBreak()
 {
-    if (BeforeGroupBreak)
-        BeforeGroupBreak(this);
-    SendEventNotify(this, ciGroupBeforeGroupBreak, nullptr);
+    ppFireEvent(*this, [this] { BeforeGroupBreak(this); }, ciGroupBeforeGroupBreak);
 }
 
 void TppGroup::DoAfterGroupBreak()
 {
-    if (AfterGroupBreak)
-        AfterGroupBreak(this);
-    SendEventNotify(this, ciGroupAfterGroupBreak, nullptr);
+    if (!ppFireEvent(*this, [this] { AfterGroupBreak(this); }, ciGroupAfterGroupBreak))
+        return;
     // Only the group the engine keeps together has a kept-together start to forget. The saved start
     // is this break's: the next break starts again only from a start its own header saves.
     if (TppCustomEngine *engine = m_report ? m_report->Engine() : nullptr; engine && engine->KeepTogetherGroup() == this) {

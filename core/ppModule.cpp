@@ -2,6 +2,7 @@
 #include "core/ppModule.h"
 
 #include "core/CoreUnits.h"
+#include "core/ppDB.h"
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
 #include "platform/vcl/ClassBuilder.h"
@@ -133,6 +134,11 @@ void TppReportModule::RemoveChild(TppRelative *aChild)
 void TppReportModule::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
 {
     inherited::Notify(aCommunicator, aOperation);
+    // The template's database pipeline is a reference the module hears of (linked as it was set):
+    // one freed leaves the settings, as it leaves the report's own template.
+    if (aOperation == ppopRemove && aCommunicator && m_template &&
+        aCommunicator == m_template->DatabaseSettings()->DataPipeline())
+        m_template->DatabaseSettings()->ClearDataPipeline();
     if (!aCommunicator || aCommunicator != Report())
         return;
     switch (aOperation) {

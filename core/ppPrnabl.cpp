@@ -1,6 +1,7 @@
 // core/ppPrnabl.cpp
 #include "core/ppPrnabl.h"
 
+#include "core/ppComm_Events.h"
 #include "core/ppDB.h"
 #include "core/ppDesignCtrlIntf.h"
 #include "core/ppDesignerIntf.h"
@@ -625,8 +626,7 @@ void TppPrintable::EndBandPrint()
 
 void TppPrintable::DoOnPrint()
 {
-    OnPrint(this);
-    SendEventNotify(this, ciComponentPrint, nullptr);
+    ppFireEvent(*this, [this] { OnPrint(this); }, ciComponentPrint);
 }
 
 void TppPrintable::CreateDrawCommand(TppPage *aPage)
@@ -667,7 +667,13 @@ void TppPrintable::DrawCommandClick(vcl::Object *aDrawCommand)
     auto *command = dynamic_cast<TppDrawCommand *>(aDrawCommand);
     if (!command)
         return;
+    // The handler may free this component or the command (it loads a template, or makes the pages
+    // again): the subscribers then hear of no click, for what was clicked is gone.
+    const uint64_t serial = this->serial();
+    const uint64_t commandSerial = command->serial();
     OnDrawCommandClick(this, command);
+    if (!vcl::Component::isAlive(this, serial) || !vcl::Component::isAlive(command, commandSerial))
+        return;
     sendDrawCommandEvent(this, ciComponentDrawCommandClick, command);
 }
 

@@ -183,16 +183,24 @@ void TppCustomReport::destroy()
     m_popupMenus.clear();
     if (m_engine && m_engine->Busy())
         m_engine->SetCancelled(true);
-    // Bands last first; a group band goes with its group.
+    // Bands last first; a group band goes with its group. A band or group its owner frees later
+    // (the form going, which may free the report first: a subreport moved to a band that goes
+    // before the band it was read on) leaves the report now, or it and its components would read
+    // the freed report as they go.
     while (!m_bands.isEmpty()) {
         TppBand *band = m_bands.takeLast();
-        if (isGroupBand(band) || band->hasState(vcl::csDestroying))
+        if (isGroupBand(band))
             continue;
-        band->free();
+        if (band->hasState(vcl::csDestroying))
+            band->SetReport(nullptr);
+        else
+            band->free();
     }
     while (!m_groups.isEmpty()) {
         TppGroup *group = m_groups.takeLast();
-        if (!group->hasState(vcl::csDestroying))
+        if (group->hasState(vcl::csDestroying))
+            group->SetReport(nullptr);
+        else
             group->free();
     }
     m_bands.clear();

@@ -322,17 +322,26 @@ void TppStretchable::Generate()
 {
     if (ReprintOnOverFlow() && IsParentOverFlow())
         PrepareToDraw();
+    // A handler of OnPrint may free the component: its band goes on without it.
+    const uint64_t serial = this->serial();
     DoOnPrint();
+    if (!vcl::Component::isAlive(this, serial))
+        return;
     placement();
-    if (OutOfSpace())
+    // What it holds (a subreport's child report, a region's components) ran handlers that may
+    // have freed it.
+    if (!vcl::Component::isAlive(this, serial) || OutOfSpace())
         return;
     if (DrawComponent() && !OverFlow() && !m_shiftersActive) {
         m_shiftersActive = true;
         for (TppStretchable *shifter : std::as_const(m_shifters))
             shifter->SetDrawComponent(true);
     }
-    if (m_shiftersActive)
+    if (m_shiftersActive) {
         generateShifters(m_shifterRestartIndex);
+        if (!vcl::Component::isAlive(this, serial))
+            return;
+    }
     // The component is done only with its shifters: content that fitted does not end a component
     // whose shifters continue on the next page.
     SetGenerationComplete(!OverFlow() && !m_partialGeneration);
@@ -439,7 +448,12 @@ void TppStretchable::placement()
     if (shown) {
         if (!dynamic)
             SetSpaceUsed(height);
+        // What the component holds runs handlers (a subreport's child report, a region's
+        // components) that may free it: Generate sees it gone.
+        const uint64_t serial = this->serial();
         LayoutContent();
+        if (!vcl::Component::isAlive(this, serial))
+            return;
     }
     SetPrintBottom(top + SpaceUsed());
     if (shown && SpaceUsed() > 0)
@@ -451,9 +465,19 @@ void TppStretchable::generateShifters(int aStartIndex)
     m_currentPosition = PrintTop() + SpaceUsed();
     m_pageBottom += m_mmBottomOffset;
     int lowest = m_currentPosition;
+    const uint64_t serial = this->serial();
     for (int i = qMax(aStartIndex, 0); i < m_shifters.size(); ++i) {
         TppStretchable *shifter = m_shifters.at(i);
+        const uint64_t shifterSerial = shifter->serial();
         shifter->Generate();
+        // A handler freed this component or the shifter (which has left the list then).
+        if (!vcl::Component::isAlive(this, serial))
+            return;
+        if (!vcl::Component::isAlive(shifter, shifterSerial)) {
+            if (i < m_shifters.size() && m_shifters.at(i) != shifter)
+                --i;
+            continue;
+        }
         if (shifter->SpaceUsed() > 0) {
             m_printedShifters.emplace(shifter->ZOrder(), shifter);
             lowest = qMax(lowest, shifter->PrintTop() + shifter->SpaceUsed());

@@ -386,6 +386,9 @@ void TppEngine::advanceAndCheckBreaks()
     auto canMoveOn = [](TppDataPipeline *p) { return !p->NoRecords() && !p->LastRecord(); };
     // With two pipelines the detail moves on first; the master moves only when the detail has
     // run out, and the detail starts again at its first record.
+    // The handlers of a move (a pipeline's OnNext or OnFirst, a group's break events) may free a
+    // pipeline: the engine has forgotten it then (forgetPipeline), and the move goes on with the
+    // pipelines left, read again after every call.
     bool masterMoves = true;
     if (m_twoPipelines) {
         if (canMoveOn(m_detailPipeline)) {
@@ -393,17 +396,19 @@ void TppEngine::advanceAndCheckBreaks()
             m_detailTraversed = true;
             m_reportTraversed = false;
             checkBreaks(m_detailPipeline);
-            masterMoves = m_detailPipeline->LastRecord();
+            masterMoves = !m_detailPipeline || m_detailPipeline->LastRecord();
             if (masterMoves)
                 m_detailTraversed = false;
         } else if (!canMoveOn(m_reportPipeline)) {
             return;
         }
-        if (masterMoves) {
+        if (masterMoves && m_reportPipeline) {
             m_reportPipeline->Next();
             m_reportTraversed = true;
-            m_detailPipeline->First();
-            m_detailTraversed = true;
+            if (m_detailPipeline) {
+                m_detailPipeline->First();
+                m_detailTraversed = true;
+            }
             checkBreaks(m_reportPipeline);
         }
     } else if (m_reportPipeline) {
@@ -425,17 +430,23 @@ void TppEngine::checkBreaks(TppDataPipeline *aPipeline)
         return;
     TppCustomReport *report = Report();
     for (int i = report->GroupCount() - 1; i >= 0; --i) {
+        // A group's break events may free groups or the pipeline moved (null when it went before).
+        if (i >= report->GroupCount())
+            continue;
         TppGroup *group = report->Groups(i);
+        const bool moved = aPipeline && (aPipeline == m_reportPipeline || aPipeline == m_detailPipeline);
         bool counted = false;
-        if (group->DataPipeline() == aPipeline && aPipeline->LastRecord()) {
+        if (moved && group->DataPipeline() == aPipeline && aPipeline->LastRecord()) {
             counted = true;
         } else {
+            const uint64_t serial = group->serial();
             group->CheckForBreak();
-            counted = group->Breaking();
+            counted = vcl::Component::isAlive(group, serial) && group->Breaking();
         }
         if (counted)
-            m_firstBreakingGroup = i;
+            m_firstBreakingGroup = std::min(i, report->GroupCount());
     }
+    m_firstBreakingGroup = std::min(m_firstBreakingGroup, report->GroupCount());
 }
 
 void TppEngine::startBreaks()
@@ -446,7 +457,13 @@ void TppEngine::startBreaks()
     bool pageForced = false;
     for (int i = m_firstBreakingGroup; i < report->GroupCount(); ++i) {
         TppGroup *group = report->Groups(i);
+        const uint64_t serial = group->serial();
         group->DoBreak();
+        // A receiver of the break freed the group: the groups after it move up.
+        if (!vcl::Component::isAlive(group, serial)) {
+            --i;
+            continue;
+        }
         // Once an outer group forces the new page, the inner groups breaking with it find their
         // page break done: the page is forced only once.
         if (pageForced) {

@@ -558,8 +558,13 @@ void TppViewer::PaintBoxClick(QPoint aPos)
 {
     TppDrawCommand *command = nullptr;
     if (m_screenDevice->FindClickableCommand(aPos.x(), aPos.y(), command)) {
+        const uint64_t commandSerial = command->serial();
         command->DoClick();
-        if (command->RedrawPage()) {
+        // A handler that made the pages again (a drill-through click printing anew, a template
+        // loaded) freed the page shown and its commands: the new run has shown its own page.
+        if (!vcl::Component::isAlive(command, commandSerial)) {
+            RefreshCursor();
+        } else if (command->RedrawPage()) {
             // The hook changed what the page shows (a drill-down opened): the page is made again.
             command->setRedrawPage(false);
             m_screenDevice->PageRequest()->setPageSetting(psSinglePage);

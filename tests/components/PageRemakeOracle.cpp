@@ -5,6 +5,7 @@
 #include "core/ppDevice.h"
 #include "core/ppEngine.h"
 #include "core/ppReport.h"
+#include "core/ppTmplat.h"
 #include "output/ppDrwCmd.h"
 #include "output/ppPreview.h"
 #include "output/ppViewr.h"
@@ -12,6 +13,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/StringList.h"
+#include "platform/vcl/Streams.h"
 #include "tests/components/ComponentFixture.h"
 
 #include <QLineEdit>
@@ -194,6 +196,58 @@ bool PreviewSession::clickCommand(int aIndex)
     return true;
 }
 
+// ---- clicks whose handler frees or makes again what was clicked ---------------------------------------
+
+/// Binds the OnDrawCommandClick of aBuilt's id text (before its pages are made, so that they are
+/// clickable): at a click it does what aAction then says: 1 frees the id text, 2 frees its band, 3
+/// reads the report's template again, 4 prints the report again (a drill-through click making the
+/// pages anew); 0 nothing.
+void PreviewSession::armIdClicks(const randomlayouts::Built &aBuilt, const int &aAction)
+{
+    auto *id = dynamic_cast<TppComponent *>(aBuilt.form->findComponent(QStringLiteral("ppId")));
+    if (!id)
+        return;
+    vcl::Component *form = aBuilt.form;
+    TppReport *report = aBuilt.report;
+    const QByteArray stored = comptest::templateBytes(report, ftASCII);
+    id->OnDrawCommandClick.bind([form, report, stored, &aAction](vcl::Object *, vcl::Object *) {
+        // Nothing of this handler is read after what it does: that may free the handler itself.
+        vcl::Component *const owner = form;
+        TppReport *const printed = report;
+        const int action = aAction;
+        if (action == 1 || action == 2) {
+            if (vcl::Component *freed = owner->findComponent(action == 1 ? QStringLiteral("ppId") : QStringLiteral("ppDetailBand1")))
+                freed->free();
+        } else if (action == 3) {
+            vcl::MemoryStream stream(stored);
+            static_cast<TppTemplate *>(printed->Template())->LoadFromStream(stream);
+            randomlayouts::bindHandlers(owner);
+        } else if (action == 4) {
+            printed->PrintToDevices();
+        }
+    });
+}
+
+/// Clicks the first id text's command of the page on show; false when it shows none.
+bool PreviewSession::clickId()
+{
+    TppPage *page = viewer()->ScreenDevice()->GetPage();
+    if (!page)
+        return false;
+    TppDrawCommand *first = nullptr;
+    for (int i = 0; i < page->GetClickableCommandCount(); ++i) {
+        TppDrawCommand *command = page->GetClickableCommand(i);
+        auto *producer = command->OnClick().Data;
+        if (producer && vcl::Component::isAlive(producer, command->OnClick().Serial) &&
+            producer->name() == QLatin1String("ppId") && (!first || command->Top() < first->Top()))
+            first = command;
+    }
+    if (!first)
+        return false;
+    QTest::mouseClick(viewer()->PaintBox(), Qt::LeftButton, Qt::NoModifier, first->GetDrawRect().center());
+    return true;
+}
+
 QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages, QString *aStopped)
 {
     comptest::PageCollector collector(aReport, readPage);
@@ -254,6 +308,9 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
     };
 
     randomlayouts::Built b = make(expanded);
+    int clickAction = 0;
+    if (std::any_of(aMoves.begin(), aMoves.end(), [](const QString &aMove) { return aMove.startsWith(u'c'); }))
+        armIdClicks(b, clickAction);
     m_host = std::make_unique<QWidget>();
     m_host->resize(500, 700);
     m_preview = TppPreviewPlugIn::CreateInstance(m_host.get());
@@ -317,6 +374,18 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
                         parted << QStringLiteral("second device asking for %1: page %2 never came").arg(move.mid(1)).arg(page);
                 messages(move);
                 continue;
+            } else if (kind == u'c') {
+                // What the click leaves is no layout of the full run's: the moves end here, once
+                // the preview has made its pages again and paged to the last and the first.
+                clickAction = move.mid(1).toInt();
+                if (!clickId())
+                    continue;
+                if (clickAction != 4)
+                    viewer()->RegenerateReport();
+                click(toolbar()->LastButton());
+                click(toolbar()->FirstButton());
+                messages(QStringLiteral("after %1").arg(move));
+                break;
             } else if (kind == u'x') {
                 if (!reference.error.isEmpty())
                     continue; // the full run prints no whole report to hold the preview's print to

@@ -99,7 +99,9 @@ public:
     /// Opens the layout in the preview and makes aMoves, separated by blanks or given one by one:
     /// "n" next, "p" prior, "f" first, "l" last (toolbar buttons), "g<k>" page k typed in the page
     /// edit, "d<k>" a click on the k-th clickable command of the page on show (top to bottom, from
-    /// 1), "e" the drill-down's ExpandAll toggled and the report made again, "r" the report reset
+    /// 1), "c<k>" a click on the first id text on show whose handler frees the text (1), frees its
+    /// band (2), reads the template again (3) or prints again (4), which ends the moves, "e" the
+    /// drill-down's ExpandAll toggled and the report made again, "r" the report reset
     /// and made again, "v" made again without a reset, "s<a,b,...>" a second device asking for that page list, "x" printed to PDF
     /// from the preview. Answers where a page shown, received or printed parts from the full run's
     /// page of the same number, and every message the preview showed that the full run did not
@@ -129,6 +131,8 @@ private:
     QStringList fullPdf(const randomlayouts::Expanded &aExpanded);
     void typePage(int aPage);
     bool clickCommand(int aIndex);
+    void armIdClicks(const randomlayouts::Built &aBuilt, const int &aAction);
+    bool clickId();
 
     Builder m_builder;
     /// The printer of every layout, from the start.

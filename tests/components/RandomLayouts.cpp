@@ -147,7 +147,8 @@ QString randomMove(Prng &r, bool aDrillDown)
 /// Print-again steps: "P" a print compared with a fresh report in the state reached; "R" Reset;
 /// "L" ReleaseDataPipelines; "C" every pipeline closed; "D" every dataset closed; "Q<k>" a device
 /// asking for page k alone; "S" the template saved and read back; "M<k>" a change between prints;
-/// "H<k>" a handler that frees an object during the next print (see the print-again test).
+/// "H<k>" a handler that frees an object during the next print (see the print-again test); more of
+/// them, and the moves "M9" and "M10", come from freeingSteps.
 QString randomStep(Prng &r)
 {
     switch (r.below(12)) {
@@ -173,6 +174,39 @@ QString randomStep(Prng &r)
     default:
         return QStringLiteral("H%1").arg(r.between(1, 4));
     }
+}
+
+/// Steps of handlers that free from pipeline events, value events or their own host while the report
+/// prints ("H5" to "H20", see the print-again test), and subreports moved to the footer or the
+/// summary ("M9", "M10"), after a template read or not: one of them goes into every third seed's
+/// steps, before a print. Drawn from a generator of their own, so that the rest of a seed's layout
+/// stays what it was before they came.
+void freeingSteps(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x6a09e667f3bcc909ULL);
+    if (!r.chance(33) || s.steps.isEmpty())
+        return;
+    const int at = r.below(int(s.steps.size()));
+    if (r.chance(25)) {
+        QStringList moved = {r.chance(50) ? QStringLiteral("S") : QStringLiteral("P"), QStringLiteral("M%1").arg(r.between(9, 10)),
+                             QStringLiteral("P")};
+        for (int i = 0; i < moved.size(); ++i)
+            s.steps.insert(at + i, moved[i]);
+    } else {
+        s.steps.insert(at, QStringLiteral("P"));
+        s.steps.insert(at, QStringLiteral("H%1").arg(r.between(5, 20)));
+    }
+}
+
+/// A click on an id in the preview whose handler frees it, frees its band, reads the template again
+/// or prints again ("c1" to "c4", see PreviewSession): in every fifth seed's moves, at a random
+/// place. Drawn from a generator of its own, as freeingSteps.
+void freeingClicks(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0xbb67ae8584caa73bULL);
+    if (!r.chance(20))
+        return;
+    s.moves.insert(r.below(int(s.moves.size()) + 1), QStringLiteral("c%1").arg(r.between(1, 4)));
 }
 
 /// Turns aSpec into one of the shapes that printed wrong or never ended before, varied: a child
@@ -328,6 +362,8 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
         for (int i = r.between(3, 7); i > 0; --i)
             s.steps << randomStep(r);
     criteriaAndTexts(aSeed, s);
+    freeingSteps(aSeed, s);
+    freeingClicks(aSeed, s);
     return s;
 }
 

@@ -13,9 +13,15 @@
 #include "core/ppDevice.h"
 #include "core/ppGroup.h"
 #include "core/ppReport.h"
+#include "core/ppTmplat.h"
 #include "output/ppEngine.h"
+#include "output/ppPreview.h"
+#include "output/ppViewr.h"
 #include "platform/vcl/DB.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/SqlQuery.h"
+#include "platform/vcl/Streams.h"
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -23,6 +29,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 
@@ -346,7 +353,7 @@ void reportFreedInTheEnd(Scene &s, bool aFinal)
 }
 
 /// What the sequences below free while the report prints.
-enum Freed { fReportPipeline, fDetailBand, fDetailText, fFooterBand, fGroup, fGroupHeader, fGroupFooterText };
+enum Freed { fReportPipeline, fDetailBand, fDetailText, fFooterBand, fGroup, fGroupHeader, fGroupFooterText, fHeaderBand };
 
 /// Customers by city under a page header, each city a group with a header and a footer, a page
 /// footer; three pages. The final report lacks what aFreed names.
@@ -357,8 +364,10 @@ void customersByCity(Scene &s, bool aFinal, Freed aFreed)
         s.customers = s.pipeline(QStringLiteral("plCustomers"),
                                  QStringLiteral("select * from customers order by city_id, customer_id"));
     s.makeReport(s.customers);
-    s.header = s.band<TppHeaderBand>(s.report, QStringLiteral("ppHeaderBand1"));
-    s.text(s.header, QStringLiteral("ppTitle"), QStringLiteral("Customers by city"));
+    if (kept(fHeaderBand)) {
+        s.header = s.band<TppHeaderBand>(s.report, QStringLiteral("ppHeaderBand1"));
+        s.text(s.header, QStringLiteral("ppTitle"), QStringLiteral("Customers by city"));
+    }
     if (kept(fDetailBand)) {
         s.detail = s.band<TppDetailBand>(s.report, QStringLiteral("ppDetailBand1"), 15000);
         s.field(s.detail, QStringLiteral("ppName"), s.customers, QStringLiteral("customer_name"));
@@ -385,6 +394,7 @@ void footerBandFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fFooter
 void groupFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroup); }
 void groupFooterTextFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroupFooterText); }
 void groupHeaderFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fGroupHeader); }
+void headerBandFreed(Scene &s, bool aFinal) { customersByCity(s, aFinal, fHeaderBand); }
 
 /// Customers under a header, in a detail band as tall as its texts: the name and, at its side, a
 /// 15 mm note that makes the report two pages long; the final report lacks the note and has one
@@ -534,6 +544,69 @@ void groupHeaderFreedBeforeTheFirstBreak(Scene &s)
     EXPECT_EQ(s.printed.join(QString()).count(QStringLiteral("End of city")), 2) << s.printed.join(u'|').toStdString();
 }
 
+/// Frees *aObject from aEvent of *aHost at its aNth call while the report prints (the host may be the
+/// object itself), then takes the handler off again when the host is still there.
+template <class H, class E, class T>
+void freedFromEvent(Scene &s, H *Scene::*aHost, vcl::NotifyEvent E::*aEvent, T *Scene::*aObject, int aNth)
+{
+    H *host = s.*aHost;
+    ASSERT_NE(host, nullptr);
+    ASSERT_NE(s.*aObject, nullptr);
+    const uint64_t hostSerial = host->serial();
+    int calls = 0;
+    (host->*aEvent).bind([&s, aObject, aNth, &calls](vcl::Object *) {
+        // Nothing of this handler is read once the object went: it may have been the handler's host.
+        if (++calls != aNth || !(s.*aObject))
+            return;
+        T *object = s.*aObject;
+        s.*aObject = nullptr;
+        object->free();
+    });
+    s.printed = s.print();
+    if (vcl::Component::isAlive(host, hostSerial))
+        (host->*aEvent).clear();
+}
+void headerFreedByTheReportPipelinesOnTraversal(Scene &s)
+{
+    freedFromEvent(s, &Scene::customers, &TppDataPipeline::OnTraversal, &Scene::header, 3);
+}
+void groupFreedByTheReportPipelinesOnNext(Scene &s)
+{
+    freedFromEvent(s, &Scene::customers, &TppDataPipeline::OnNext, &Scene::group, 2);
+}
+void detailBandFreedByTheReportPipelinesOnNext(Scene &s)
+{
+    freedFromEvent(s, &Scene::customers, &TppDataPipeline::OnNext, &Scene::detail, 2);
+}
+void detailBandFreedByTheReportPipelinesOnTraversal(Scene &s)
+{
+    freedFromEvent(s, &Scene::customers, &TppDataPipeline::OnTraversal, &Scene::detail, 2);
+}
+void reportPipelineFreedByItsOnNext(Scene &s)
+{
+    freedFromEvent(s, &Scene::customers, &TppDataPipeline::OnNext, &Scene::customers, 2);
+}
+void reportPipelineFreedByItsOnFirst(Scene &s)
+{
+    freedFromEvent(s, &Scene::customers, &TppDataPipeline::OnFirst, &Scene::customers, 1);
+}
+void detailBandFreedByItsBeforeGenerate(Scene &s)
+{
+    freedFromEvent(s, &Scene::detail, &TppBand::BeforeGenerate, &Scene::detail, 2);
+}
+void footerBandFreedByItsAfterPrint(Scene &s)
+{
+    freedFromEvent(s, &Scene::footer, &TppBand::AfterPrint, &Scene::footer, 1);
+}
+void footerSubreportFreedByItsOnPrint(Scene &s)
+{
+    freedFromEvent(s, &Scene::sub, &TppPrintable::OnPrint, &Scene::sub, 1);
+}
+void footerSubreportFreedByItsPipelinesOnNext(Scene &s)
+{
+    freedFromEvent(s, &Scene::orders, &TppDataPipeline::OnNext, &Scene::sub, 1);
+}
+
 /// Prints, frees the subreport's child report, prints again.
 void printFreeChildReportPrint(Scene &s)
 {
@@ -602,12 +675,23 @@ const LifetimeCase kLifetimes[] = {
      printFreeChildReportPrint, 1},
     {"ChildReportOfAGroupFooterSubreportFreedBetweenPrints", childReportOfAGroupFooterSubreport,
      printFreeChildReportPrint, 1},
+    {"HeaderFreedByTheReportPipelinesOnTraversal", headerBandFreed, headerFreedByTheReportPipelinesOnTraversal},
+    {"GroupFreedByTheReportPipelinesOnNext", groupFreed, groupFreedByTheReportPipelinesOnNext},
+    {"DetailBandFreedByTheReportPipelinesOnNext", detailBandFreed, detailBandFreedByTheReportPipelinesOnNext},
+    {"DetailBandFreedByTheReportPipelinesOnTraversal", detailBandFreed, detailBandFreedByTheReportPipelinesOnTraversal},
+    {"ReportPipelineFreedByItsOnNext", reportsPipelineFreed, reportPipelineFreedByItsOnNext},
+    {"ReportPipelineFreedByItsOnFirst", reportsPipelineFreed, reportPipelineFreedByItsOnFirst},
+    {"DetailBandFreedByItsBeforeGenerate", detailBandFreed, detailBandFreedByItsBeforeGenerate},
+    {"FooterBandFreedByItsAfterPrint", footerBandFreed, footerBandFreedByItsAfterPrint},
+    {"FooterSubreportFreedByItsOnPrint", ordersSubreportInTheFooter, footerSubreportFreedByItsOnPrint},
+    {"FooterSubreportFreedByItsPipelinesOnNext", ordersSubreportInTheFooter, footerSubreportFreedByItsPipelinesOnNext},
 };
 
-class ReportOverItsLife : public ::testing::TestWithParam<LifetimeCase>
+/// The customers, their orders and the cities in an SQLite file of their own.
+class CustomersDatabase
 {
-protected:
-    void SetUp() override
+public:
+    CustomersDatabase()
     {
         m_root = vcl::make<vcl::Component>();
         m_connection = testsupport::openSqlite(m_root, m_folder.filePath(QStringLiteral("t.db")));
@@ -621,16 +705,13 @@ protected:
               "(5, 4, 'tape'), (6, 4, 'wire'), (7, 7, 'rope'), (8, 8, 'pins')",
               "CREATE TABLE cities (city_id INTEGER PRIMARY KEY, city_name TEXT)",
               "INSERT INTO cities VALUES (1, 'Harbin'), (2, 'Dalian')"})
-            ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << q.lastError().text().toStdString();
+            EXPECT_TRUE(q.exec(QString::fromLatin1(sql))) << q.lastError().text().toStdString();
     }
-    void TearDown() override
-    {
-        for (Scene *scene : {&m_scene, &m_fresh})
-            if (scene->form)
-                scene->form->free();
-        m_root->free();
-    }
+    ~CustomersDatabase() { m_root->free(); }
+    CustomersDatabase(const CustomersDatabase &) = delete;
+    CustomersDatabase &operator=(const CustomersDatabase &) = delete;
 
+    /// aScene on a form of its own over this database.
     Scene &scene(Scene &aScene)
     {
         aScene.connection = m_connection;
@@ -638,13 +719,27 @@ protected:
         return aScene;
     }
 
-    Scene m_scene;
-    Scene m_fresh;
-
 private:
     QTemporaryDir m_folder;
     vcl::Component *m_root = nullptr;
     vcl::db::SqlConnection *m_connection = nullptr;
+};
+
+class ReportOverItsLife : public ::testing::TestWithParam<LifetimeCase>
+{
+protected:
+    void TearDown() override
+    {
+        for (Scene *scene : {&m_scene, &m_fresh})
+            if (scene->form)
+                scene->form->free();
+    }
+
+    Scene &scene(Scene &aScene) { return m_database.scene(aScene); }
+
+    CustomersDatabase m_database;
+    Scene m_scene;
+    Scene m_fresh;
 };
 
 TEST_P(ReportOverItsLife, PrintsWhatAFreshReportInItsFinalStatePrints)
@@ -692,6 +787,192 @@ TEST_P(ReportOverItsLife, PrintsWhatAFreshReportInItsFinalStatePrints)
     }
 }
 INSTANTIATE_TEST_SUITE_P(ReportOverItsLife, ReportOverItsLife, ::testing::ValuesIn(kLifetimes),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+/// A subreport read from a template and moved to another band, in the template's text or binary
+/// form, with a print between the move and the free or without.
+struct MovedSubreportCase
+{
+    const char *name;
+    TppFormatType format;
+    bool printed;
+};
+const MovedSubreportCase kMovedSubreports[] = {
+    {"TextForm", ftASCII, false},
+    {"BinaryForm", ftBinary, false},
+    {"TextFormPrinted", ftASCII, true},
+    {"BinaryFormPrinted", ftBinary, true},
+};
+
+class SubreportMovedAfterATemplateRead : public ::testing::TestWithParam<MovedSubreportCase>
+{
+protected:
+    CustomersDatabase m_database;
+    Scene m_scene;
+};
+
+// The form is freed with the subreport standing in the footer it was moved to: nothing of the
+// band it came from, nor of the template's reading, is read once freed.
+TEST_P(SubreportMovedAfterATemplateRead, FreesWithItsForm)
+{
+    Scene &s = m_database.scene(m_scene);
+    customersWithOrderSubreport(s, false);
+    s.footer = s.band<TppFooterBand>(s.report, QStringLiteral("ppFooterBand1"), 15000);
+    vcl::MemoryStream stream(comptest::templateBytes(s.report, GetParam().format));
+    static_cast<TppTemplate *>(s.report->Template())->LoadFromStream(stream);
+    auto *sub = dynamic_cast<TppSubReport *>(s.form->findComponent(QStringLiteral("ppSubReport1")));
+    auto *footer = dynamic_cast<TppBand *>(s.form->findComponent(QStringLiteral("ppFooterBand1")));
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(footer, nullptr);
+    ASSERT_NE(sub->Band(), footer);
+    sub->SetBand(footer);
+    EXPECT_EQ(sub->Band(), footer);
+    if (GetParam().printed) {
+        EXPECT_FALSE(s.print().isEmpty());
+    }
+    s.form->free();
+    s = Scene();
+}
+INSTANTIATE_TEST_SUITE_P(FreedObjects, SubreportMovedAfterATemplateRead, ::testing::ValuesIn(kMovedSubreports),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+/// What the DB text's OnDrawCommandClick does when its command is clicked in the preview: frees
+/// the text, frees its band, reads the report's own template again, or prints the report again
+/// (a drill-through click that makes the pages anew).
+enum ClickAction { caFreeText, caFreeBand, caLoadTemplate, caPrintAgain };
+
+struct ClickCase
+{
+    const char *name;
+    ClickAction action;
+    /// The report the click leaves, as built directly.
+    void (*final)(Scene &aScene, bool aFinal);
+};
+
+void fullCustomersByCity(Scene &s, bool) { detailTextFreed(s, false); }
+
+const ClickCase kClicks[] = {
+    {"TheTextFreesItself", caFreeText, detailTextFreed},
+    {"TheTextFreesItsBand", caFreeBand, detailBandFreed},
+    {"TheTextLoadsTheReportsTemplate", caLoadTemplate, fullCustomersByCity},
+    {"TheTextPrintsTheReportAgain", caPrintAgain, fullCustomersByCity},
+};
+
+/// The texts of a page as Scene::pageAlone gives them.
+QString pageTexts(TppPage *aPage)
+{
+    QStringList texts;
+    for (const comptest::PlacedText &t : comptest::placedTexts(aPage))
+        texts << t.text;
+    return texts.join(u'|');
+}
+
+class ClickInThePreview : public ::testing::TestWithParam<ClickCase>
+{
+protected:
+    void SetUp() override
+    {
+        // What the preview would show in a message box is noted instead.
+        vcl::setMessagePresenter([this](const vcl::MessageRequest &aRequest) {
+            m_messages << aRequest.text;
+            return int(vcl::mrOk);
+        });
+        vcl::Application::setExceptionPresenter([this](const QString &, const QString &aText) { m_messages << aText; });
+    }
+    void TearDown() override
+    {
+        m_preview.reset();
+        m_host.reset();
+        for (Scene *scene : {&m_scene, &m_fresh})
+            if (scene->form)
+                scene->form->free();
+        vcl::setMessagePresenter(nullptr);
+        vcl::Application::setExceptionPresenter(nullptr);
+    }
+
+    CustomersDatabase m_database;
+    Scene m_scene;
+    Scene m_fresh;
+    QStringList m_messages;
+    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<TppCustomPreview> m_preview;
+};
+
+// The user clicks the customer number of the first record on page 1. Whatever the handler did, the
+// preview goes on, and the page it shows after the click (made again by the handler's print, or
+// by the preview afterwards) is the page of the report the click left.
+TEST_P(ClickInThePreview, TheHandlerMayFreeOrRemakeWhatWasClicked)
+{
+    const ClickCase &c = GetParam();
+    Scene &s = m_database.scene(m_scene);
+    detailTextFreed(s, false);
+    const QByteArray stored = comptest::templateBytes(s.report, ftASCII);
+    auto *text = dynamic_cast<TppComponent *>(s.component);
+    ASSERT_NE(text, nullptr);
+    text->OnDrawCommandClick.bind([&s, action = c.action, &stored](vcl::Object *, vcl::Object *) {
+        // Nothing of this handler is read after what it does: that frees the handler itself.
+        TppReport *report = s.report;
+        switch (action) {
+        case caFreeText: {
+            TppComponent *freed = s.component;
+            s.component = nullptr;
+            freed->free();
+            break;
+        }
+        case caFreeBand: {
+            TppDetailBand *freed = s.detail;
+            s.detail = nullptr;
+            s.component = nullptr;
+            freed->free();
+            break;
+        }
+        case caLoadTemplate: {
+            vcl::MemoryStream stream(stored);
+            s.component = nullptr;
+            static_cast<TppTemplate *>(report->Template())->LoadFromStream(stream);
+            break;
+        }
+        case caPrintAgain:
+            report->PrintToDevices();
+            break;
+        }
+    });
+    m_host = std::make_unique<QWidget>();
+    m_host->resize(500, 700);
+    m_preview = TppPreviewPlugIn::CreateInstance(m_host.get());
+    m_host->show();
+    TppViewer *viewer = m_preview->Viewer();
+    viewer->SetReport(s.report);
+    m_preview->BeginPreview();
+    s.report->PrintToDevices();
+    TppPage *shown = viewer->ScreenDevice()->GetPage();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_GT(shown->GetClickableCommandCount(), 0);
+    QList<TppDrawCommand *> clickable;
+    for (int i = 0; i < shown->GetClickableCommandCount(); ++i)
+        clickable.append(shown->GetClickableCommand(i));
+    std::stable_sort(clickable.begin(), clickable.end(), [](auto *a, auto *b) { return a->Top() < b->Top(); });
+    QTest::mouseClick(viewer->PaintBox(), Qt::LeftButton, Qt::NoModifier, clickable.first()->GetDrawRect().center());
+    EXPECT_EQ(m_messages, QStringList()) << "the click shows no error";
+    if (c.action != caPrintAgain)
+        viewer->RegenerateReport();
+    EXPECT_EQ(viewer->GetAbsolutePageNo(), 1);
+    Scene &fresh = m_database.scene(m_fresh);
+    c.final(fresh, true);
+    const QList<std::pair<int, QString>> expected = fresh.pageAlone(1);
+    ASSERT_EQ(expected.size(), 1);
+    ASSERT_NE(viewer->ScreenDevice()->GetPage(), nullptr);
+    EXPECT_EQ(pageTexts(viewer->ScreenDevice()->GetPage()), expected[0].second);
+}
+INSTANTIATE_TEST_SUITE_P(FreedObjects, ClickInThePreview, ::testing::ValuesIn(kClicks),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

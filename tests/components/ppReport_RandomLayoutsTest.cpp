@@ -18,6 +18,7 @@
 #include "tests/components/RandomLayouts.h"
 
 #include "components/ppSubRpt.h"
+#include "components/ppVar.h"
 #include "core/ppBandKinds.h"
 #include "core/ppDBPipe.h"
 #include "core/ppDevice.h"
@@ -266,6 +267,21 @@ QStringList readBack(const LayoutSpec &aSpec, QList<Trip> aTrips)
     return parted;
 }
 
+// ---- subreports moved to another band ----------------------------------------------------------------
+
+/// Change 9: the first subreport moves to the page footer (a subreport there already, or no footer:
+/// nothing happens); change 10: to the summary. After a template read the subreport moved is the
+/// one read, whose band and child report the read made.
+void movedChange(vcl::Component *aForm, int aChange)
+{
+    auto *sub = dynamic_cast<TppSubReport *>(aForm->findComponent(QStringLiteral("ppSubReport1")));
+    const QString to = aChange == 9 ? QStringLiteral("ppFooterBand1") : QStringLiteral("ppSummaryBand1");
+    auto *band = dynamic_cast<TppBand *>(aForm->findComponent(to));
+    if (!sub || !band || sub->Band() == band || aChange < 9 || aChange > 10)
+        return;
+    sub->SetBand(band);
+}
+
 /// A change made to a report between its prints, by the names of its objects; the same change on a
 /// fresh report builds it in the state reached. Changes that find nothing to change do nothing.
 void change(vcl::Component *aForm, int aChange)
@@ -305,18 +321,127 @@ void change(vcl::Component *aForm, int aChange)
     case 8:
         report->SetCachePages(!report->CachePages());
         break;
+    default:
+        movedChange(aForm, aChange);
+        break;
     }
 }
 
 /// What the handlers of the "H<k>" steps free during a print: 1 the detail's amt text, from the
 /// OnPrint of the id text before it on the band; 2 the group's header band, from the group's
 /// BeforeGroupBreak; 3 the detail's low label, at the end of page 1; 4 the first subreport, at the
-/// end of page 1.
+/// end of page 1. From 5 on: kFreeingHandlers.
 const char *const kFreedByHandler[] = {"", "ppAmt", "ppGroupHeaderBand1", "ppLowLabel", "ppSubReport1"};
+
+// ---- handlers of pipelines, values and hosts that free while the report prints ----------------------
+
+/// The events the handlers of the steps "H5" on are bound to.
+enum HostEvent { heOnTraversal, heOnNext, heOnFirst, heBeforeGenerate, heAfterPrint, heOnPrint, heVariableOnCalc, heDBCalcOnCalc };
+
+/// A handler of step "H<5 + index>": the event of the object named host frees the object named
+/// freed at its call-th call (the host itself, some of them).
+struct FreeingHandler
+{
+    const char *host;
+    HostEvent event;
+    int call;
+    const char *freed;
+};
+const FreeingHandler kFreeingHandlers[] = {
+    {"plM", heOnTraversal, 3, "ppHeaderBand1"},
+    {"plM", heOnNext, 2, "ppGroup1"},
+    {"plM", heOnNext, 2, "ppDetailBand1"},
+    {"plSub1", heOnNext, 1, "ppSubReport1"},
+    {"plM", heOnNext, 2, "plM"},
+    {"plM", heOnFirst, 1, "plM"},
+    {"ppDetailBand1", heBeforeGenerate, 2, "ppDetailBand1"},
+    {"ppFooterBand1", heAfterPrint, 1, "ppFooterBand1"},
+    {"ppSubReport1", heOnPrint, 1, "ppSubReport1"},
+    {"ppPageTotal", heVariableOnCalc, 2, "ppAmt"},
+    {"ppGroupSum", heDBCalcOnCalc, 2, "ppGroupFooterBand1"},
+    {"plM", heOnTraversal, 2, "ppDetailBand1"},
+    {"ppPageTotal", heVariableOnCalc, 2, "ppPageTotal"},
+    {"ppTotal", heDBCalcOnCalc, 3, "ppTotal"},
+    {"ppId", heOnPrint, 2, "ppDetailBand1"},
+    {"plSub1", heOnTraversal, 1, "ppSubReport1"},
+};
+constexpr int kFirstFreeingHandler = 5;
+constexpr int kLastHandler = kFirstFreeingHandler + int(std::size(kFreeingHandlers)) - 1;
+
+/// The name of what the handler of step "H<aHandler>" frees.
+QLatin1String freedByHandler(int aHandler)
+{
+    return QLatin1String(aHandler >= kFirstFreeingHandler ? kFreeingHandlers[aHandler - kFirstFreeingHandler].freed
+                                                           : kFreedByHandler[aHandler]);
+}
+
+/// The notify event of aHost that aEvent names; null when aHost has none of that kind.
+vcl::NotifyEvent *hostEvent(vcl::Component *aHost, HostEvent aEvent)
+{
+    auto *pipeline = dynamic_cast<TppDataPipeline *>(aHost);
+    auto *band = dynamic_cast<TppBand *>(aHost);
+    switch (aEvent) {
+    case heOnTraversal: return pipeline ? &pipeline->OnTraversal : nullptr;
+    case heOnNext: return pipeline ? &pipeline->OnNext : nullptr;
+    case heOnFirst: return pipeline ? &pipeline->OnFirst : nullptr;
+    case heBeforeGenerate: return band ? &band->BeforeGenerate : nullptr;
+    case heAfterPrint: return band ? &band->AfterPrint : nullptr;
+    case heOnPrint: {
+        auto *printable = dynamic_cast<TppPrintable *>(aHost);
+        return printable ? &printable->OnPrint : nullptr;
+    }
+    case heDBCalcOnCalc: {
+        auto *calc = dynamic_cast<TppDBCalc *>(aHost);
+        return calc ? &calc->OnCalc : nullptr;
+    }
+    case heVariableOnCalc: return nullptr;
+    }
+    return nullptr;
+}
+
+/// Arms the handler of step "H<aHandler>" (from 5 on). Nothing of the handler is read once it has
+/// freed its object: that may have been its own host.
+void armFreeingHandler(vcl::Component *aForm, int aHandler)
+{
+    const FreeingHandler &h = kFreeingHandlers[aHandler - kFirstFreeingHandler];
+    vcl::Component *host = aForm->findComponent(QLatin1String(h.host));
+    if (!host)
+        return;
+    auto freeAt = [aForm, name = QLatin1String(h.freed), call = h.call, calls = 0]() mutable {
+        if (++calls != call)
+            return;
+        if (vcl::Component *object = aForm->findComponent(name))
+            object->free();
+    };
+    if (h.event == heVariableOnCalc) {
+        if (auto *variable = dynamic_cast<TppVariable *>(host))
+            variable->OnCalc.bind([freeAt](vcl::Object *, QVariant &) mutable { freeAt(); });
+    } else if (vcl::NotifyEvent *event = hostEvent(host, h.event)) {
+        event->bind([freeAt](vcl::Object *) mutable { freeAt(); });
+    }
+}
+
+/// Takes the handler of step "H<aHandler>" (from 5 on) off its host, when that is still there, and
+/// binds the layout's own handlers again.
+void disarmFreeingHandler(vcl::Component *aForm, int aHandler)
+{
+    const FreeingHandler &h = kFreeingHandlers[aHandler - kFirstFreeingHandler];
+    if (vcl::Component *host = aForm->findComponent(QLatin1String(h.host))) {
+        if (auto *variable = dynamic_cast<TppVariable *>(host); variable && h.event == heVariableOnCalc)
+            variable->OnCalc.clear();
+        else if (vcl::NotifyEvent *event = hostEvent(host, h.event))
+            event->clear();
+    }
+    randomlayouts::bindHandlers(aForm);
+}
 
 /// Arms the handler of step "H<aHandler>" on aForm's report; it frees its object once.
 void armHandler(vcl::Component *aForm, int aHandler)
 {
+    if (aHandler >= kFirstFreeingHandler) {
+        armFreeingHandler(aForm, aHandler);
+        return;
+    }
     auto freeOnce = [aForm, name = QLatin1String(kFreedByHandler[aHandler])] {
         if (vcl::Component *object = aForm->findComponent(name))
             object->free();
@@ -367,7 +492,7 @@ QStringList printedAgain(const LayoutSpec &aSpec)
             for (int c : changes) {
                 if (c > 0)
                     change(b.form, c);
-                else if (vcl::Component *object = b.form->findComponent(QLatin1String(kFreedByHandler[-c])))
+                else if (vcl::Component *object = b.form->findComponent(freedByHandler(-c)))
                     object->free();
             }
             return b;
@@ -399,8 +524,11 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                     // not run.
                     if (run.error.startsWith(QLatin1String("the run did not end")))
                         parted << QStringLiteral("%1: %2").arg(what, run.error);
-                    disarmHandlers(tested.form);
-                    if (vcl::Component *object = tested.form->findComponent(QLatin1String(kFreedByHandler[armed])))
+                    if (armed >= kFirstFreeingHandler)
+                        disarmFreeingHandler(tested.form, armed);
+                    else
+                        disarmHandlers(tested.form);
+                    if (vcl::Component *object = tested.form->findComponent(freedByHandler(armed)))
                         object->free();
                     fresh.changes.append(-armed);
                     armed = 0;
@@ -457,7 +585,7 @@ QStringList printedAgain(const LayoutSpec &aSpec)
             } else if (kind == u'M') {
                 change(tested.form, k);
                 fresh.changes.append(k);
-            } else if (kind == u'H' && k >= 1 && k <= 4) {
+            } else if (kind == u'H' && k >= 1 && k <= kLastHandler) {
                 armed = k;
             }
         } catch (const vcl::Exception &e) {

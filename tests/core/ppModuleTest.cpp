@@ -4,7 +4,9 @@
 // and their own template, which keeps the module whole and attached on any failed load.
 #include "core/ppModule.h"
 
+#include "core/ppDBPipe.h"
 #include "core/ppReport.h"
+#include "core/ppTmplat.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/Streams.h"
@@ -120,6 +122,25 @@ TEST_F(ReportModules, ANewModuleIsNamedByItsReportAndAttached)
     module->SetReport(nullptr);
     EXPECT_EQ(report->ReportModuleCount(), 0);
     EXPECT_EQ(report->FindReportModule(TstModule::staticClassInfo()), nullptr);
+}
+
+// A module's template, like the report's, names the pipeline over the table of templates; the
+// pipeline freed leaves both without one, and both refuse to load from the database.
+TEST_F(ReportModules, AFreedDatabasePipelineLeavesTheModulesTemplate)
+{
+    auto *pipeline = vcl::make<TppDBPipeline>(form);
+    pipeline->setName(QStringLiteral("plTemplates"));
+    for (TppTemplateDBSettings *settings : {module->Template()->DatabaseSettings(), tmpl()->DatabaseSettings()}) {
+        settings->SetDataPipeline(pipeline);
+        settings->SetNameField(QStringLiteral("name"));
+        settings->SetTemplateField(QStringLiteral("template"));
+    }
+    ASSERT_TRUE(module->Template()->IsDatabaseSettingsValid());
+    pipeline->free();
+    EXPECT_EQ(module->Template()->DatabaseSettings()->DataPipeline(), nullptr);
+    EXPECT_FALSE(module->Template()->IsDatabaseSettingsValid());
+    EXPECT_EQ(tmpl()->DatabaseSettings()->DataPipeline(), nullptr);
+    EXPECT_FALSE(tmpl()->IsDatabaseSettingsValid());
 }
 
 TEST_F(ReportModules, AnEmptyModuleIsNotWrittenUntilItHoldsSomething)

@@ -160,6 +160,54 @@ TEST_F(PlacedSubReport, SavedAndReloadedKeepsItsChildReportAndItsContents)
     expectMainReportInFront();
 }
 
+// A subreport read back from the template, dragged with the mouse from the detail band into the
+// footer: it stands in the footer, the report prints its child report there, and the designer and
+// the form go without reading what the move left behind.
+TEST_F(PlacedSubReport, ReadBackThenDraggedToTheFooterMovesAndGoesWithItsForm)
+{
+    TppSubReport *placed = placeFromPalette();
+    ASSERT_NE(placed, nullptr);
+    clickTab(1);
+    ASSERT_NE(placed->Report()->GetBand(btDetail, 0), nullptr);
+    label(placed->Report()->GetBand(btDetail, 0), QStringLiteral("ppLabelInside"), QStringLiteral("Inside"));
+    clickTab(0);
+    for (TppFormatType format : {ftASCII, ftBinary}) {
+        auto *storage = static_cast<TppTemplate *>(report->Template());
+        storage->SetFormat(format);
+        vcl::MemoryStream saved;
+        storage->SaveToStream(saved);
+        saved.setPosition(0);
+        storage->LoadFromStream(saved);
+        QCoreApplication::sendPostedEvents();
+    }
+    TppBand *detail = report->GetDetailBand();
+    TppBand *footer = report->GetBand(btFooter, 0);
+    ASSERT_NE(detail, nullptr);
+    ASSERT_NE(footer, nullptr);
+    ASSERT_EQ(detail->ObjectCount(), 1);
+    auto *read = dynamic_cast<TppSubReport *>(detail->Objects(0));
+    ASSERT_NE(read, nullptr);
+    auto *control = dynamic_cast<QWidget *>(read->DesignControl());
+    ASSERT_NE(control, nullptr);
+    // Pressed on the subreport, moved down into the footer's area, released there.
+    const QPoint from(5, 5);
+    const QPoint to(5, 5 + footer->spTop() + 4 - control->mapTo(workspace(), from).y());
+    QTest::mousePress(control, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 6; ++step)
+        QTest::mouseMove(control, from + (to - from) * step / 6);
+    QTest::mouseRelease(control, Qt::LeftButton, {}, to);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(read->Band(), footer) << "dropped in the footer";
+    EXPECT_EQ(detail->ObjectCount(), 0);
+    const QList<QStringList> pages = printedTexts();
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("Inside"))) << pages.first().join(u'|').toStdString();
+    window->hide();
+    form->free();
+    form = nullptr;
+    window = nullptr;
+}
+
 TEST_F(PlacedSubReport, PrintsTheChildReportsBands)
 {
     label(report->GetDetailBand(), QStringLiteral("ppLabelMain"), QStringLiteral("Main detail"));
