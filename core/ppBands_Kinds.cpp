@@ -1027,8 +1027,10 @@ void TppPageStyle::BeforePrintStep()
         int pageCount = engine->PageCountKnown() ? engine->AbsolutePageCount() : 0;
         if (pageCount == 0 && engine->LastPage())
             pageCount = engine->AbsolutePageNo();
-        // A page style the user hid stays hidden on the pages it is chosen for.
-        setVisibleForPrint(Visible() && IsPageSelected(engine->AbsolutePageNo(), pageCount));
+        // A page style the user hid stays hidden on the pages it is chosen for. A section it
+        // started goes on over the pages after it, chosen or not: its rows are not left out.
+        const bool sectionGoesOn = PrintingSection() && (OverFlow() || PartialGeneration());
+        setVisibleForPrint(Visible() && (sectionGoesOn || IsPageSelected(engine->AbsolutePageNo(), pageCount)));
     }
     inherited::BeforePrintStep();
     m_printOnThisPage = Visible();
@@ -1075,8 +1077,12 @@ void TppPageStyle::EndPrint()
     // It lies behind its page and always fits: what of it the page does not hold (a child
     // subreport with more rows than the page, a long memo) is cut there, and the next page shows
     // it whole again. Left to continue, it would end every page before the report's own bands
-    // printed, and the report would never end.
-    DropContinuation();
+    // printed, and the report would never end. A section is the exception: it prints once, so
+    // its pages end (the report's own bands print over its last one), and cut it would leave
+    // its rows after the first page out. Its pages before the last are pages of their own.
+    const bool sectionGoesOn = PrintingSection() && (OverFlow() || PartialGeneration());
+    if (!sectionGoesOn)
+        DropContinuation();
     // Its records turn the pages also where it does not print.
     SetGenerationComplete(true);
     nextPage();

@@ -741,6 +741,10 @@ void TppEngine::RestoreFromCache(int aPageNo)
         else
             ExcludeEngineState(kStateBits[i]);
     }
+    // A section's last page waits for its page end while that page is made, and no longer: no
+    // page starts with it. Left from the page made last (a later one, when the preview goes back
+    // to page 1), it would take the page's numbers and footer away.
+    ExcludeEngineState(esSubReportContinue);
     uint16_t printing = 0;
     for (int i = 0; i < 9; ++i)
         if (record.printing[i])

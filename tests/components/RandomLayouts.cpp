@@ -89,6 +89,8 @@ const Field kFields[] = {
     {"shift", &LayoutSpec::shift},
     {"tallCalc", &LayoutSpec::tallCalc},
     {"shape", &LayoutSpec::shape},
+    {"emptyEvery", &LayoutSpec::emptyEvery},
+    {"across", &LayoutSpec::across},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -286,6 +288,26 @@ void criteriaAndTexts(uint64_t aSeed, LayoutSpec &s)
             s.criteria.append({r.below(int(std::size(kCriterionPipelines))), r.below(int(std::size(kCriterionFields))),
                                r.below(kOperatorCount), r.below(int(std::size(kCriterionExpressions))), r.below(16)});
     s.texts = r.chance(40) ? r.between(1, 2) : 0;
+/// Masters left without detail rows (every k-th), columns filled left to right or three of them
+/// with a section or child in the detail band, and sections in the page style: the pages a
+/// section hands over beside a record whose section prints nothing, the pages of columns made
+/// again in the preview, the rows of a page style's section longer than a page.
+void emptyMastersColumnsAndStyleSections(Prng &r, LayoutSpec &s)
+{
+    if (r.chance(25))
+        s.emptyEvery = r.between(1, 4);
+    if (s.columns > 1 || r.chance(8)) {
+        s.columns = r.pick({2, 3});
+        s.across = r.chance(50);
+        if (r.chance(60))
+            s.subs.append({pDetail, r.pick({kChild, kSection}), r.chance(60) ? sDetails : sRows, r.between(1, 12), 0,
+                           r.pick({4, 5})});
+    }
+    if (r.chance(6)) {
+        if (!s.style)
+            s.style = 10;
+        s.subs.append({pPageStyle, kSection, r.chance(70) ? sRows : sDetails, r.between(5, 40), 0, 4});
+    }
 }
 
 } // namespace
@@ -364,6 +386,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     criteriaAndTexts(aSeed, s);
     freeingSteps(aSeed, s);
     freeingClicks(aSeed, s);
+    emptyMastersColumnsAndStyleSections(r, s);
     return s;
 }
 
@@ -661,7 +684,8 @@ public:
         if (s.header) {
             m_bands[pHeader] = band<TppHeaderBand>(report, QStringLiteral("ppHeaderBand1"), s.header);
             if (s.pageNo)
-                on<TppSystemVariable>(m_bands[pHeader], QStringLiteral("ppPageNo"), 60000)
+                // Off the left edge of a third column, whose records' ids stand at 60 mm.
+                on<TppSystemVariable>(m_bands[pHeader], QStringLiteral("ppPageNo"), s.columns == 3 ? 61000 : 60000)
                     // "N/M" in two passes: one pass knows M only once it has run.
                     ->SetVarType(s.pageNo == 2 && s.passes == 2 ? vtPageSet : vtPageNo);
         }
@@ -720,9 +744,11 @@ public:
         for (int i = 0; i < s.subs.size(); ++i)
             subReport(i, aExpanded);
         shifts();
-        if (s.columns == 2) {
-            report->SetColumns(2);
-            report->SetmmColumnWidth(45000);
+        if (s.columns > 1) {
+            report->SetColumns(s.columns);
+            report->SetmmColumnWidth(columnWidth());
+            if (s.across)
+                detail->SetColumnTraversal(ctLeftToRight);
         }
         report->SetCachePages(s.cachePages);
         report->SetPassSetting(s.passes == 2 ? psTwoPass : psOnePass);
@@ -773,6 +799,8 @@ private:
         const auto noBoxes = qScopeGuard([] { vcl::setMessagePresenter(nullptr); });
         barCode->SetData(s.texts == 2 ? QStringLiteral("ñA é") : QStringLiteral("Café ñ"));
     }
+    /// The columns share the 90 mm between the margins.
+    int columnWidth() const { return s.columns > 1 ? 90000 / s.columns : 90000; }
 
     void group()
     {
@@ -868,15 +896,16 @@ private:
         const int top = (aIndex + 1) * 4000 + aIndex * spec.band * kMm;
         TppDBPipeline *pipeline = nullptr;
         if (spec.source == sDetails) {
+            const QString emptied = s.emptyEvery > 0 ? QStringLiteral("where mid % %1 <> 0 ").arg(s.emptyEvery) : QString();
             pipeline = testsupport::makePipeline(b.form, m_connection, QStringLiteral("plSub") + n,
-                                                 QStringLiteral("select * from d order by mid, n"));
+                                                 QStringLiteral("select * from d %1order by mid, n").arg(emptied));
             testsupport::linkDetails(m_master, pipeline, QStringLiteral("id"), QStringLiteral("mid"), spec.skipEmpty);
         } else if (spec.source == sRows) {
             pipeline = testsupport::makePipeline(b.form, m_connection, QStringLiteral("plSub") + n,
                                                  QStringLiteral("select * from r where n <= %1 order by n").arg(spec.rows));
         }
         TppSubReport *sub = comptest::makeSubReport(band, QStringLiteral("ppSubReport") + n, pipeline,
-                                                    QRect(0, top, s.columns == 2 ? 40000 : 90000, spec.band * kMm),
+                                                    QRect(0, top, s.columns > 1 ? columnWidth() - 5000 : 90000, spec.band * kMm),
                                                     spec.kind == kSection ? pbSection : pbChild);
         // A band that does not grow with the subreport holds it whole.
         if (band->PrintHeight() == phStatic && band->mmHeight() < top + spec.band * kMm)

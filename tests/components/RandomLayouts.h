@@ -163,6 +163,11 @@ struct LayoutSpec
     int tallCalc = 0;
     /// A shape in the detail band that prints again on every page the band overflows onto.
     int shape = 0;
+    /// Subreports over the details leave also every k-th master without rows (0: only the
+    /// masters the table has none for, every sixth).
+    int emptyEvery = 0;
+    /// The detail band fills its columns left to right, row by row (else top to bottom).
+    int across = 0;
     QList<SubSpec> subs;
     /// The page moves of the remake oracle (see PreviewSession::pagesMadeAgain).
     QStringList moves;

@@ -595,23 +595,47 @@ QStringList printedAgain(const LayoutSpec &aSpec)
     return parted;
 }
 
-/// The rows that the detail band's subreports print of their own lists, by row, when every
-/// subreport printing numbers is a child or a section there over a list of its own: each master
-/// record prints each such list whole. Empty when the layout's rows cannot be told apart so.
+/// Whether master aId has detail rows in the layout's detail lists.
+bool hasDetails(const LayoutSpec &aSpec, int aId)
+{
+    return aId % 6 != 0 && !(aSpec.emptyEvery > 0 && aId % aSpec.emptyEvery == 0);
+}
+
+/// The rows that the subreports print of their lists, by row, when every subreport printing
+/// numbers is a child or a section in the detail band, over a list of its own (each master record
+/// prints it whole) or over the record's details (each master prints its own: table d holds rows
+/// id × 100 + 1 to id × 100 + id % 6), or a section in the page style over a list of its own on
+/// every page (the report prints it whole once). Empty when the layout's rows cannot be told
+/// apart so.
 QMap<int, int> listRowsDue(const LayoutSpec &aSpec)
 {
     QMap<int, int> due;
-    if (!aSpec.dynamic || aSpec.rows < 1)
+    if (!aSpec.dynamic || aSpec.across || aSpec.rows < 1)
         return {};
+    // A link that skips the masters without details leaves them out, with their lists.
+    const bool skipping = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+        return aSub.source == randomlayouts::sDetails && aSub.skipEmpty;
+    });
+    int printed = 0;
+    for (int id = 1; id <= aSpec.rows; ++id)
+        printed += !skipping || hasDetails(aSpec, id);
     for (const randomlayouts::SubSpec &sub : aSpec.subs) {
         if (sub.source == randomlayouts::sNone)
             continue; // prints a label
-        if (sub.place != randomlayouts::pDetail || sub.source != randomlayouts::sRows ||
-            (sub.kind != randomlayouts::kChild && sub.kind != randomlayouts::kSection))
+        const bool styleSection = sub.place == randomlayouts::pPageStyle && sub.kind == randomlayouts::kSection &&
+                                  sub.source == randomlayouts::sRows && aSpec.stylePages == 0;
+        if (!styleSection && (sub.place != randomlayouts::pDetail ||
+                              (sub.kind != randomlayouts::kChild && sub.kind != randomlayouts::kSection)))
             return {};
+        if (sub.source == randomlayouts::sDetails) {
+            for (int id = 1; id <= aSpec.rows; ++id)
+                for (int k = 1; hasDetails(aSpec, id) && k <= id % 6; ++k)
+                    ++due[id * 100 + k];
+            continue;
+        }
         // Table r holds the rows 1 to 200.
         for (int n = 1; n <= std::min(sub.rows, 200); ++n)
-            due[n] += aSpec.rows;
+            due[n] += styleSection ? 1 : printed;
     }
     return due;
 }
@@ -632,16 +656,32 @@ QStringList printedWhole(const LayoutSpec &aSpec)
         parted << run.error;
     const int top = 5000;
     const int bottom = aSpec.page * 1000 - 5000;
-    // The ids stand at the left of the detail band's column, on the left margin.
-    const QList<int> idColumns = aSpec.columns == 2 ? QList<int>{5000, 50000} : QList<int>{5000};
+    // The ids stand at the left of the detail band's column, on the left margin; a subreport's
+    // rows at its left, the band's column, 5 mm in.
+    QList<int> idColumns;
+    QList<int> rowColumns;
+    for (int c = 0; c < std::max(aSpec.columns, 1); ++c) {
+        idColumns << 5000 + c * (90000 / std::max(aSpec.columns, 1));
+        rowColumns << idColumns.last() + 5000;
+    }
     static const QRegularExpression placed(QStringLiteral("^(-?\\d+),(-?\\d+) (.*)$"));
     static const QRegularExpression pageSet(QStringLiteral("^(\\d+) ?/ ?(\\d+)$"));
-    // A subreport's rows stand at its left, the band's column, 5 mm in.
-    const QList<int> rowColumns = aSpec.columns == 2 ? QList<int>{10000, 55000} : QList<int>{10000};
+    // The page header's page number, on every page of the report's own (a section's pages are
+    // its child report's, with the section's footer), where nothing in the header runs over pages
+    // and leaves the number to its first page, nor in the title, which prints above the header
+    // and may end its page before it.
+    const int pageNoLeft = 5000 + (aSpec.columns == 3 ? 61000 : 60000);
+    const bool headerOnEveryPage =
+        aSpec.header && aSpec.pageNo && std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+            return aSub.place == randomlayouts::pHeader || aSub.place == randomlayouts::pTitle;
+        });
     QMap<int, int> ids;
     QMap<int, int> rows;
     for (int p = 0; p < run.pages.size(); ++p) {
+        bool numbered = false;
         for (const QString &line : run.pages[p].split(u'\n').mid(1)) {
+            if (line.contains(QLatin1String(" section ")) && line.endsWith(QLatin1String(" footer")))
+                numbered = true;
             const QRegularExpressionMatch m = placed.match(line);
             if (!m.hasMatch())
                 continue;
@@ -658,7 +698,15 @@ QStringList printedWhole(const LayoutSpec &aSpec)
                 ++rows[value];
             if (const QRegularExpressionMatch n = pageSet.match(text); n.hasMatch() && n.captured(1).toInt() > n.captured(2).toInt())
                 parted << QStringLiteral("page %1 is numbered \"%2\"").arg(p + 1).arg(text);
+            if (x == pageNoLeft && headerOnEveryPage) {
+                numbered = true;
+                if (const QRegularExpressionMatch n = pageSet.match(text);
+                    (n.hasMatch() && n.captured(1).toInt() < 1) || (number && value < 1))
+                    parted << QStringLiteral("page %1 is numbered \"%2\"").arg(p + 1).arg(text);
+            }
         }
+        if (headerOnEveryPage && !numbered && run.error.isEmpty())
+            parted << QStringLiteral("page %1 has no page header").arg(p + 1);
     }
     const bool skipping = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
         return aSub.source == randomlayouts::sDetails && aSub.skipEmpty;
@@ -666,7 +714,7 @@ QStringList printedWhole(const LayoutSpec &aSpec)
     // A master without details (every sixth) may be left out by a link that skips it.
     if (run.error.isEmpty())
         for (int id = 1; id <= aSpec.rows; ++id)
-            if (ids.value(id) != 1 && !(skipping && id % 6 == 0 && ids.value(id) == 0))
+            if (ids.value(id) != 1 && !(skipping && !hasDetails(aSpec, id) && ids.value(id) == 0))
                 parted << QStringLiteral("record %1 prints %2 times").arg(id).arg(ids.value(id));
     if (run.error.isEmpty()) {
         const QMap<int, int> due = listRowsDue(aSpec);
@@ -1085,6 +1133,41 @@ const Row kRows[] = {
     {"DrillDownOpenedOnAPageTheNewRunStopsBefore", oPagesMadeAgain,
      "rows=1 header=0 detail=10 summary=5 summaryCalc=1 group=2 newPage=1 pageTotal=1 region=75 regionMemo=20 shift=1 "
      "sub=pageStyle/drillDown/rows/4/0/4/0/5/14/0 moves=l/d1"},
+    // A section in the detail over masters some of which have no detail rows (every sixth, and
+    // every second with emptyEvery=2): the fresh page the section of such a master waited for is
+    // the report's own, with its page header and number, not a page begun for the section and
+    // left without its top when the section printed nothing.
+    {"SectionOverMastersWithoutRowsTwoPasses", oPrintedWhole, "rows=8 passes=2 pageNo=2 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"SectionOverMastersWithoutRowsOnePass", oPrintedWhole, "rows=8 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"SectionOverEveryOtherMasterWithoutRows", oPrintedWhole,
+     "rows=9 passes=2 pageNo=2 emptyEvery=2 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"SectionOverMastersWithoutRowsInGroupsNumberingTheirPages", oPrintedWhole,
+     "rows=8 passes=2 pageNo=2 group=2 newPage=1 resetPageNo=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"SectionOverMastersWithoutRowsMadeAgain", oPagesMadeAgain,
+     "rows=8 passes=2 pageNo=2 emptyEvery=3 sub=detail/section/details/10/0/4/0/0/0/0 moves=l/p/p/f/x"},
+    // Two records in two columns filled left to right, a section in the detail: page 1 made again
+    // after page 2 started with the end state of the section's last page left on the engine, and
+    // was numbered 0, without its footer.
+    {"SectionInColumnsAcrossNextThenFirst", oPagesMadeAgain,
+     "rows=2 columns=2 pageNo=2 across=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=n/f"},
+    {"SectionInThreeColumnsAcrossNextThenFirstTwoPasses", oPagesMadeAgain,
+     "rows=2 passes=2 columns=3 pageNo=2 across=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=n/f/x"},
+    // A section in the page style longer than a page: its rows go on over the pages after its
+    // first (its last page behind the report's first), not cut after the first page.
+    {"PageStyleSectionOfThirtyRows", oPrintedWhole, "sub=pageStyle/section/rows/30/0/4/0/0/0/0"},
+    {"PageStyleSectionOnPage1OnlyOfThirtyRows", oPrintedWhole, "rows=6 style=10 stylePages=2 sub=pageStyle/section/rows/30/0/4/0/0/0/0"},
+    {"PageStyleSectionOfThirtyRowsMadeAgain", oPagesMadeAgain,
+     "rows=6 passes=2 pageNo=2 sub=pageStyle/section/rows/30/0/4/0/0/0/0 moves=l/p/f/n/s3,2/x"},
+    // A link skipping the masters without details (every second one here) leaves their list
+    // subreports out with them: the oracle counts the lists of the masters that print.
+    {"ListSectionBesideAChildSkippingMastersWithoutDetailsInThreeColumns", oPrintedWhole,
+     "rows=2 page=60 passes=2 columns=3 summary=5 pageNo=0 lowLabel=20 summaryCalc=1 emptyEvery=2 "
+     "sub=detail/child/details/5/0/10/0/0/0/1 sub=detail/section/rows/2/0/4/0/0/0/0"},
+    // A detail band filled left to right (so of fixed height) holding a region taller than the
+    // page: the band prints clipped on page 2, then the run makes empty pages without end instead
+    // of ending or stopping with the never-fits message.
+    {"RegionTallerThanThePageInColumnsAcross", oPrintedWhole, "rows=1 columns=2 header=0 footer=0 pageNo=0 region=95 across=1",
+     "a detail band filled left to right that holds a region taller than the page makes empty pages without end"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
