@@ -85,6 +85,9 @@ const Field kFields[] = {
     {"shift", &LayoutSpec::shift},
     {"tallCalc", &LayoutSpec::tallCalc},
     {"shape", &LayoutSpec::shape},
+    {"second", &LayoutSpec::second},
+    {"ownSetup", &LayoutSpec::ownSetup},
+    {"traverseAll", &LayoutSpec::traverseAll},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -143,7 +146,8 @@ QString randomMove(Prng &r, bool aDrillDown)
 /// Print-again steps: "P" a print compared with a fresh report in the state reached; "R" Reset;
 /// "L" ReleaseDataPipelines; "C" every pipeline closed; "D" every dataset closed; "Q<k>" a device
 /// asking for page k alone; "S" the template saved and read back; "M<k>" a change between prints;
-/// "H<k>" a handler that frees an object during the next print (see the print-again test).
+/// "H<k>" a handler that frees an object during the next print (see the print-again test). ("O",
+/// the second report printed, comes with that report: sharedPipelinesAndOwnSettings.)
 QString randomStep(Prng &r)
 {
     switch (r.below(12)) {
@@ -226,6 +230,24 @@ void family(Prng &r, LayoutSpec &s)
     }
 }
 
+/// A second report on the form sharing the layout's pipelines, printed between the first one's
+/// prints ("O" steps, now and then before the first one prints at all); child reports keeping a
+/// page setup of their own; fixed subreports that traverse all their data. Drawn after everything
+/// else, so that every seed keeps the layout, moves and steps it had before these were added.
+void sharedPipelinesAndOwnSettings(Prng &r, LayoutSpec &s)
+{
+    if (r.chance(30)) {
+        s.second = r.between(1, 4);
+        for (int i = r.between(1, 3); i > 0; --i)
+            s.steps.insert(r.below(int(s.steps.size()) + 1), QStringLiteral("O"));
+    }
+    s.ownSetup = !s.subs.isEmpty() && r.chance(25);
+    const bool fixed = std::any_of(s.subs.begin(), s.subs.end(), [](const SubSpec &aSub) {
+        return aSub.kind == kFixed || aSub.kind == kFixedDrillDown;
+    });
+    s.traverseAll = fixed && r.chance(50);
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -299,6 +321,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     if (s.steps.isEmpty())
         for (int i = r.between(3, 7); i > 0; --i)
             s.steps << randomStep(r);
+    sharedPipelinesAndOwnSettings(r, s);
     return s;
 }
 
@@ -629,6 +652,8 @@ public:
         for (int i = 0; i < s.subs.size(); ++i)
             subReport(i, aExpanded);
         shifts();
+        if (s.ownSetup)
+            ownSetups();
         if (s.columns == 2) {
             report->SetColumns(2);
             report->SetmmColumnWidth(45000);
@@ -640,6 +665,8 @@ public:
             if (auto *engine = dynamic_cast<TppEngine *>(report->Engine()))
                 engine->BookmarkData().SetMemoryLimit(1);
         }
+        if (s.second)
+            secondReport();
         bindHandlers(b.form);
         return b;
     }
@@ -782,11 +809,80 @@ private:
                 b.drillDown = sub;
             b.drillDowns.append(sub);
         }
-        if (spec.kind == kFixed || spec.kind == kFixedDrillDown)
+        if (spec.kind == kFixed || spec.kind == kFixedDrillDown) {
             sub->SetPrintBehavior(pbFixed);
+            if (s.traverseAll)
+                sub->SetTraverseAllData(true);
+        }
         if (spec.place == pDetail)
             m_stretchers.append(sub);
         b.subs.append(sub);
+    }
+
+    /// The second report of the form ("ppReport2"), on the layout's own pipelines (see
+    /// LayoutSpec::second).
+    void secondReport()
+    {
+        auto *report = make<TppReport>(QStringLiteral("ppReport2"));
+        b.second = report;
+        testsupport::setPage(report, kWidth, s.page * kMm, kMargin);
+        report->setShowPrintDialog(false);
+        report->setShowCancelDialog(false);
+        auto *detail = band<TppDetailBand>(report, QStringLiteral("ppSecondDetail"), 4);
+        detail->SetPrintHeight(phDynamic);
+        // The details of the first subreport over linked details, else details of its own.
+        TppDataPipeline *details = nullptr;
+        for (int i = 0; i < s.subs.size() && !details; ++i)
+            if (s.subs[i].source == sDetails)
+                details = dynamic_cast<TppDataPipeline *>(b.form->findComponent(QStringLiteral("plSub%1").arg(i + 1)));
+        if (!details && (s.second == 2 || s.second == 3)) {
+            TppDBPipeline *own = testsupport::makePipeline(b.form, m_connection, QStringLiteral("plShared"),
+                                                           QStringLiteral("select * from d order by mid, n"));
+            testsupport::linkDetails(m_master, own, QStringLiteral("id"), QStringLiteral("mid"), false);
+            details = own;
+        }
+        switch (s.second) {
+        case 1:
+            report->SetDataPipeline(m_master);
+            field(detail, QStringLiteral("ppSecondId"), m_master, QStringLiteral("id"), 0);
+            break;
+        case 2:
+            report->SetDataPipeline(details);
+            field(detail, QStringLiteral("ppSecondMid"), details, QStringLiteral("mid"), 0);
+            field(detail, QStringLiteral("ppSecondN"), details, QStringLiteral("n"), 20000);
+            break;
+        case 3: {
+            report->SetDataPipeline(m_master);
+            field(detail, QStringLiteral("ppSecondId"), m_master, QStringLiteral("id"), 0);
+            TppSubReport *sub = comptest::makeSubReport(detail, QStringLiteral("ppSecondSub"), details,
+                                                        QRect(0, 4000, 90000, 4000), pbChild);
+            sub->Report()->setName(QStringLiteral("ppSecondChild"));
+            auto *childDetail = band<TppDetailBand>(sub->Report(), QStringLiteral("ppSecondChildDetail"), 4);
+            field(childDetail, QStringLiteral("ppSecondChildN"), details, QStringLiteral("n"), 5000);
+            break;
+        }
+        default:
+            field(detail, QStringLiteral("ppSecondId"), m_master, QStringLiteral("id"), 0);
+            break;
+        }
+    }
+
+    /// A page setup of its own for every child report (ownSetup): its document name, copies and
+    /// bin, and, where it prints in its parent's page, its margins; ParentPrinterSetup off.
+    void ownSetups()
+    {
+        for (int i = 0; i < b.subs.size(); ++i) {
+            TppSubReport *sub = b.subs[i];
+            sub->SetParentPrinterSetup(false);
+            TppPrinterSetup *setup = sub->Report()->PrinterSetup();
+            setup->setDocumentName(QStringLiteral("child %1").arg(i + 1));
+            setup->setCopies(2);
+            setup->setBinName(QStringLiteral("Manual"));
+            // A section prints its pages on its own page setup: its margins stay the report's, so
+            // that its texts stand where the report's stand.
+            if (sub->PrintBehavior() != pbSection)
+                testsupport::setPage(sub->Report(), kWidth, s.page * kMm, 7000);
+        }
     }
 
     /// A one-line memo below the first stretching component of the detail band (1), or the rich
