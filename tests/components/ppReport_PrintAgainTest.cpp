@@ -3,7 +3,8 @@
 // or re-pointed, printed again; and a report saved to its template and read back. Each print is
 // written to a report text file (Print without dialogs) and compared with what a fresh report,
 // built directly in the final state on pipelines of its own, prints: the pages of a report never
-// depend on how it got to where it is.
+// depend on how it got to where it is. A print asked for from the report's own handlers while it
+// makes its pages is refused, and the print under way prints whole.
 #include "components/ppCtrls.h"
 #include "components/ppSubRpt.h"
 
