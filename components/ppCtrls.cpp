@@ -7,6 +7,7 @@
 #include "components/ppRichTx.h"
 #include "core/ppBands.h"
 #include "core/ppCache.h"
+#include "core/ppPrintRunIntf.h"
 #include "core/ppRegComponent.h"
 #include "core/ppReportIntf.h"
 #include "core/ppStrtch.h"
@@ -155,7 +156,7 @@ void TppCustomComponent::PlaceOnPage()
     int growth = 0;
     TppStretchable *maxStretchable = nullptr;
     bool canRunOut = false;
-    const bool bandDynamic = band && band->PrintHeight() == phDynamic;
+    const bool bandDynamic = ppBandGrowsInPrint(band);
     if (TppStretchable *region = Region()) {
         top = region->PrintTop() + mmTop() - region->mmTop();
         running = region->CurrentPosition();

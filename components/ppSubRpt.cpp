@@ -86,6 +86,33 @@ T *boundComponent(TppMenuItem *aItem)
     return menu ? dynamic_cast<T *>(menu->BoundComponent()) : nullptr;
 }
 
+/// Gives a child report its parent's printer setup while it lives and puts the child's own back
+/// when it goes, by plain copying (no change operations: the child's ParentPrinterSetup stays).
+class LentPrinterSetup
+{
+public:
+    LentPrinterSetup(TppPrinterSetup *aSetup, TppPrinterSetup *aLent) : m_setup(aSetup)
+    {
+        if (!aSetup || !aLent || aSetup->IsEqual(aLent))
+            return;
+        m_own = vcl::make<TppPrinterSetup>();
+        m_own->assign(aSetup);
+        aSetup->assign(aLent);
+    }
+    ~LentPrinterSetup()
+    {
+        if (!m_own)
+            return;
+        m_setup->assign(m_own);
+        m_own->free();
+    }
+    LentPrinterSetup(const LentPrinterSetup &) = delete;
+    LentPrinterSetup &operator=(const LentPrinterSetup &) = delete;
+
+private:
+    TppPrinterSetup *m_setup;
+    TppPrinterSetup *m_own = nullptr;
+};
 } // namespace
 
 // ---- life --------------------------------------------------------------------------------------------------
@@ -623,13 +650,6 @@ void TppSubReport::BeforeFirstGeneration()
     if (m_printBehavior != pbSection) {
         if (m_drillDownComponent && !m_expandAll)
             hookDrillDown(true);
-        if (m_printBehavior == pbFixed && m_traverseAllData) {
-            // The subreport's fixed box grows over pages, not the band: the band stays static
-            // (turning Stretch on would make it dynamic).
-            SetStretch(true);
-            if (TppBand *band = Band())
-                band->SetPrintHeight(phStatic);
-        }
     } else
         m_mainReportSection = parentReport() == mainReport();
     engine->ExcludeEngineState(0xFFFF);
@@ -697,13 +717,12 @@ void TppSubReport::StartBandPrint()
 {
     inherited::StartBandPrint();
     m_generated = false;
-    if (m_printBehavior == pbFixed && m_traverseAllData) {
-        m_savedStopPosition = mmStopPosition();
+    if (traversesAllInItsBox()) {
         // Until the band has its place on this page, the subreport stops where it would on a band
         // at the top of the page.
         TppCustomReport *parent = parentReport();
         const int topMargin = parent && parent->GetPageDef() ? parent->GetPageDef()->mmMarginTop() : 0;
-        SetmmStopPosition(mmTop() + mmHeight() + topMargin);
+        m_mmPrintStop = mmTop() + mmHeight() + topMargin;
     }
 }
 
@@ -711,9 +730,9 @@ void TppSubReport::Generate()
 {
     // The child report runs down to the subreport's own bottom edge on every page: the band knows
     // its top on this page only now, after it found its room (before, it held the last print's).
-    if (m_printBehavior == pbFixed && m_traverseAllData)
+    if (traversesAllInItsBox())
         if (TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band()))
-            SetmmStopPosition(layout->PrintRect().top() + mmTop() + mmHeight());
+            m_mmPrintStop = layout->PrintRect().top() + mmTop() + mmHeight();
     inherited::Generate();
 }
 
@@ -722,8 +741,12 @@ void TppSubReport::EndBandPrint()
     inherited::EndBandPrint();
     if (m_printBehavior != pbSection && m_generated && m_complete)
         ++m_count;
-    if (m_printBehavior == pbFixed && m_traverseAllData)
-        SetmmStopPosition(m_savedStopPosition);
+    m_mmPrintStop = 0;
+}
+
+int TppSubReport::mmStopPositionInPrint() const
+{
+    return traversesAllInItsBox() && m_mmPrintStop != 0 ? m_mmPrintStop : mmStopPosition();
 }
 
 void TppSubReport::LayoutContent()
@@ -816,10 +839,8 @@ void TppSubReport::childStep()
         return;
     }
     TppCustomReport *parent = parentReport();
-    if (parent) {
-        m_report->PrinterSetup()->assign(parent->PrinterSetup());
+    if (parent)
         engine->Page()->setPrinterSetup(parent->PrinterSetup());
-    }
     // The child's page is the rest of the parent page below the subreport, as wide as it is.
     if (TppPageDef *pageDef = engine->Page()->PageDef()) {
         const QRect box = PrintRect();
@@ -847,6 +868,13 @@ void TppSubReport::childStep()
     generateChildPage();
     if (!vcl::Component::isAlive(this, serial))
         return;
+    {
+        // The child report lays its page out in the parent's page, on the parent's page setup:
+        // it has that setup while its page is made, and its own (which its template keeps, and
+        // which ParentPrinterSetup off keeps apart) again afterwards.
+        const LentPrinterSetup lent(m_report->PrinterSetup(), parent ? parent->PrinterSetup() : nullptr);
+        generateChildPage();
+    }
     if (HasDynamicHeight()) {
         // The request is served after every page; the report is finished only on its last page.
         m_complete = engine->LastPage();

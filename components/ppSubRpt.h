@@ -1,6 +1,7 @@
 // components/ppSubRpt.h
 #pragma once
 #include "core/ppDB.h"
+#include "core/ppPrintRunIntf.h"
 #include "core/ppReport.h"
 #include "core/ppStrtch.h"
 #include "core/ppTypes.h"
@@ -37,7 +38,7 @@ class StringList;
 /// page count, child ended, in progress, complete, section started), so a cached parent page is
 /// generated again with the same child page. The child report is stored inside the subreport's
 /// object.
-class TppSubReport : public TppStretchable, public TppSubReportIntf
+class TppSubReport : public TppStretchable, public TppSubReportIntf, public TppPrintRunIntf
 {
     VCL_CLASS(TppSubReport, TppStretchable)
 public:
@@ -74,6 +75,13 @@ public:
     bool PrintsSection() const override { return m_printBehavior == pbSection; }
     bool HidesPageBands() const override { return m_printBehavior == pbChild; }
     bool RestartsPageNumbers() const override { return m_resetPageNo; }
+
+    // ---- TppPrintRunIntf: what it is while its report prints ------------------------------------------
+    /// A fixed subreport traversing all its data grows over the pages in its own box, and its band
+    /// keeps its height; it stops at its own bottom edge on each page while its band prints.
+    bool StretchesInPrint() const override { return Stretch() || traversesAllInItsBox(); }
+    bool KeepsBandStatic() const override { return traversesAllInItsBox(); }
+    int mmStopPositionInPrint() const override;
 
     // ---- properties ----------------------------------------------------------------------------------------
     TppPrintBehaviorType PrintBehavior() const { return m_printBehavior; }
@@ -207,7 +215,10 @@ private:
     bool m_runEndsWithPage = false;
     bool m_allSections = false;
     bool m_mainReportSection = false;
-    int m_savedStopPosition = 0;
+    /// Where a fixed subreport traversing all its data stops on the page while its band prints (0
+    /// between band prints: its StopPosition holds then).
+    int m_mmPrintStop = 0;
+    bool traversesAllInItsBox() const { return m_printBehavior == pbFixed && m_traverseAllData; }
     TppPrinterDevice *m_printerDevice = nullptr;
     /// The parent engine whose page ends the subreport listens to.
     TppCustomEngine *m_hookedEngine = nullptr;

@@ -5,6 +5,7 @@
 #include "core/ppClass.h"
 #include "core/ppDevice.h"
 #include "core/ppEngine.h"
+#include "core/ppPrintRunIntf.h"
 #include "core/ppProd.h"
 #include "core/ppReport.h"
 #include "core/ppStrtch.h"
@@ -92,7 +93,7 @@ void TppCustomBand::buildLayoutSections()
         if (c->Region() || (stretchable && stretchable->GetShiftRelativeTo()))
             continue;
         int key = kStaticSection;
-        if (stretchable && stretchable->Stretch())
+        if (ppStretchesInPrint(stretchable))
             key = kStretchSection;
         else if (c->StretchWithParent())
             key = kStretchWithParentSection;
@@ -488,7 +489,7 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             if (!m_firstUnfinishedNoted) {
                 m_firstUnfinishedNoted = true;
                 m_objectIndex = i;
-                m_firstUnfinishedStretches = stretchable && stretchable->Stretch();
+                m_firstUnfinishedStretches = ppStretchesInPrint(stretchable);
                 m_allObjectsPrinted = false;
             }
             unfinishedTop = std::min(unfinishedTop, c->mmTop());

@@ -5,6 +5,7 @@
 
 #include "core/ppBands.h"
 #include "core/ppDB.h"
+#include "core/ppDBPipe.h"
 #include "platform/vcl/TypInfo.h"
 #include "core/ppCache.h"
 #include "core/ppDesignerMessages.h"
@@ -19,9 +20,13 @@
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Filer.h"
 
+#include <QHash>
+
 namespace {
 constexpr int kMainDescriptionText = 374;
 constexpr int kOrientationVersion = 1270;
+/// "The report is making its pages: it cannot print again while it does."
+constexpr int kPrintsAlready = 2760;
 
 /// Appends the report key of a report held by a subreport: the subreport's number and the key of
 /// the report of the subreport's band.
@@ -42,6 +47,101 @@ void resetChildEngines(TppCustomReport *aReport)
     aReport->GetSubReports(all);
     for (const TppChildReportEntry &entry : std::as_const(all))
         entry.Report->Engine()->Reset();
+}
+
+/// The main report whose run went over each pipeline last: the pipeline's component serial to the
+/// report's (serials are never given twice, so a freed pipeline or report leaves an entry that no
+/// later one matches).
+QHash<uint64_t, uint64_t> &lastRunBy()
+{
+    static QHash<uint64_t, uint64_t> runs;
+    return runs;
+}
+
+/// The pipelines a main report's run found closed when it took them, by pipeline serial: open
+/// since, the run opened them (the program did not).
+QHash<uint64_t, uint64_t> &foundClosedBy()
+{
+    static QHash<uint64_t, uint64_t> runs;
+    return runs;
+}
+
+/// Closes aPipeline as another report's run found it: its dataset too, which the run opened.
+void closeAsFound(TppDataPipeline *aPipeline)
+{
+    auto *db = dynamic_cast<TppDBPipeline *>(aPipeline);
+    vcl::db::DataSet *dataSet = db && db->DataSource() ? db->DataSource()->dataSet() : nullptr;
+    if (dataSet)
+        dataSet->close(); // the pipeline closes with it
+    else
+        aPipeline->Close();
+}
+
+/// Every pipeline aReport's run reads: its own, its bands', groups' and components' (child
+/// reports' through their subreports), its child reports' and the masters they follow.
+QList<TppDataPipeline *> pipelinesOfRun(TppCustomReport *aReport)
+{
+    QList<TppDataPipeline *> used;
+    auto add = [&used](TppDataPipeline *aPipeline) {
+        // A master's master is read too; a chain that runs back into itself ends.
+        for (; aPipeline && !used.contains(aPipeline); aPipeline = aPipeline->MasterDataPipeline())
+            used.append(aPipeline);
+    };
+    QList<TppCustomReport *> reports{aReport};
+    QList<TppChildReportEntry> children;
+    aReport->GetSubReports(children);
+    for (const TppChildReportEntry &entry : std::as_const(children))
+        reports.append(entry.Report);
+    for (TppCustomReport *report : std::as_const(reports)) {
+        QList<TppDataPipeline *> pipelines;
+        report->GetDataPipelines(pipelines);
+        for (TppDataPipeline *pipeline : std::as_const(pipelines))
+            add(pipeline);
+        for (int i = 0; i < report->BandCount(); ++i)
+            add(report->Bands(i)->GetDataPipeline());
+        for (int i = 0; i < report->GroupCount(); ++i)
+            add(report->Groups(i)->DataPipeline());
+    }
+    return used;
+}
+
+/// Takes the pipelines of aReport's run for it; see the comment inside.
+void claimPipelinesForRun(TppReport *aReport)
+{
+    // A run stands on where it left its pipelines between its pages: the record a detail's master
+    // is on, the ranges the linked details noted, the details a master skips for. Another report
+    // on the form whose run went over the same pipelines since moved them: the pages this run
+    // makes from where it stood would follow the other report's traversal (and a detail whose
+    // master the other left at its end would print no page at all). What a report prints depends
+    // on its layout and data only: its run starts anew, as after a Reset.
+    //
+    // A pipeline another report's run found closed and opened goes back to closed first, as that
+    // report found it: this run opens it again where opening places it, and a detail following it
+    // as its master (which, closed, it does not narrow to one master's records) takes every record,
+    // as on a form where the other report never printed.
+    const uint64_t me = aReport->serial();
+    bool othersRan = false;
+    for (TppDataPipeline *pipeline : pipelinesOfRun(aReport)) {
+        const uint64_t serial = pipeline->serial();
+        uint64_t &last = lastRunBy()[serial];
+        othersRan = othersRan || (last != 0 && last != me);
+        last = me;
+        const auto opener = foundClosedBy().constFind(serial);
+        const bool otherOpened = opener != foundClosedBy().cend() && *opener != me;
+        if (otherOpened && pipeline->GetActive())
+            closeAsFound(pipeline);
+        if (!pipeline->GetActive())
+            foundClosedBy()[serial] = me;
+        else if (otherOpened)
+            foundClosedBy().remove(serial);
+    }
+    if (!othersRan || !(aReport->Engine()->EngineState() & esRunStarted) || aReport->Printing())
+        return;
+    aReport->ResetCaches();
+    aReport->Engine()->Reset();
+    resetChildEngines(aReport);
+    // The kept pages belong to the run that ends here.
+    aReport->Publisher()->ClearPages();
 }
 } // namespace
 
@@ -249,6 +349,16 @@ bool TppReport::DisplayAutoSearchDialog()
 
 void TppReport::PrintToDevices()
 {
+    // A handler of the report's bands, components, pages or pipelines that prints the report
+    // while it makes its pages would start its run over under the page being made: the print
+    // under way would end with no page, and the nested one print what the run was left in. Such
+    // a print is refused, and the one under way goes on.
+    if (Printing()) {
+        // Named as the program knows it (every report's user name is "Report").
+        const QString name = this->name().isEmpty() ? GetUserName() : this->name();
+        throw EPrintError(ppLoadStrFmt(kPrintsAlready, {name}, {QStringLiteral("<name>")}));
+    }
+    claimPipelinesForRun(this);
     SendDesignerMessage(PPM_PRINTING, intptr_t(1));
     try {
         if (!(Engine()->EngineState() & esRunStarted) && !Engine()->Cancelled()) {
@@ -266,6 +376,9 @@ void TppReport::PrintToDevices()
 void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageRequest)
 {
     inherited::PageRequest(aPublisher, aPageRequest);
+    // A device asking for pages itself (the preview, a page list) goes on with the run too: not
+    // over pipelines another report went over meanwhile.
+    claimPipelinesForRun(this);
     // A device asking the publisher for pages itself starts no job of the report's, where a
     // group's missing header or footer is made: its run makes them too (before the report prints,
     // so the designer hears of them), or a group starting on a new page (its header breaks the

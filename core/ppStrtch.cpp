@@ -6,6 +6,7 @@
 #include "core/ppCompIntf.h"
 #include "core/ppForms.h"
 #include "core/ppPopupMenus.h"
+#include "core/ppPrintRunIntf.h"
 #include "core/ppProd.h"
 #include "core/ppReportIntf.h"
 #include "core/ppUtils.h"
@@ -15,6 +16,16 @@
 
 #include <QSet>
 #include <memory>
+
+namespace {
+/// Where aStretchable stops on the page while its report prints (0: nowhere).
+int stopPositionInPrint(const TppStretchable *aStretchable)
+{
+    if (auto *run = dynamic_cast<const TppPrintRunIntf *>(aStretchable))
+        return run->mmStopPositionInPrint();
+    return aStretchable->mmStopPosition();
+}
+} // namespace
 
 VCL_DEFINE_CLASS(TppStretchable)
 
@@ -264,15 +275,37 @@ void TppStretchable::BoundsChanged()
 
 bool TppStretchable::ParentHasDynamicHeight() const
 {
-    const bool dynamicBand = Band() && Band()->PrintHeight() == phDynamic;
+    const bool dynamicBand = ppBandGrowsInPrint(Band());
     if (TppStretchable *region = Region())
-        return region->Stretch() && dynamicBand;
+        return ppStretchesInPrint(region) && dynamicBand;
     return dynamicBand;
 }
 
 bool TppStretchable::HasDynamicHeight() const
 {
-    return (ParentHasDynamicHeight() && m_stretch) || m_mmStopPosition != 0;
+    return (ParentHasDynamicHeight() && ppStretchesInPrint(this)) || stopPositionInPrint(this) != 0;
+}
+
+bool ppStretchesInPrint(const TppStretchable *aStretchable)
+{
+    if (!aStretchable)
+        return false;
+    if (aStretchable->Stretch())
+        return true;
+    auto *run = dynamic_cast<const TppPrintRunIntf *>(aStretchable);
+    return run && run->StretchesInPrint();
+}
+
+bool ppBandGrowsInPrint(const TppBand *aBand)
+{
+    if (!aBand || aBand->PrintHeight() != phDynamic)
+        return false;
+    if (!aBand->HasSubReports())
+        return true;
+    for (int i = 0; i < aBand->ObjectCount(); ++i)
+        if (auto *run = dynamic_cast<const TppPrintRunIntf *>(aBand->Objects(i)); run && run->KeepsBandStatic())
+            return false;
+    return true;
 }
 
 bool TppStretchable::IsKeepTogetherNeeded() const
@@ -395,7 +428,7 @@ int TppStretchable::startPosition(int &aParentRunning)
     int position;
     if (p.partial)
         position = p.base - p.partialAdjustment;
-    else if (!OverFlow() || m_mmStopPosition != 0) {
+    else if (!OverFlow() || stopPositionInPrint(this) != 0) {
         position = p.base;
         if (ShiftWithParent() && !target) {
             if (p.grew && p.grew != this)
@@ -408,8 +441,8 @@ int TppStretchable::startPosition(int &aParentRunning)
 
     m_currentPosition = position;
     int pageBottom = p.pageBottom;
-    if (m_mmStopPosition != 0 && m_mmStopPosition < pageBottom)
-        pageBottom = m_mmStopPosition;
+    if (const int stop = stopPositionInPrint(this); stop != 0 && stop < pageBottom)
+        pageBottom = stop;
     m_pageBottom = pageBottom - m_mmBottomOffset;
     aParentRunning = p.running;
     return position;
@@ -486,7 +519,7 @@ void TppStretchable::generateShifters(int aStartIndex)
             if (!m_unfinishedShifterSeen) {
                 m_unfinishedShifterSeen = true;
                 m_shifterRestartIndex = i;
-                m_nextShifterOverFlows = shifter->Stretch();
+                m_nextShifterOverFlows = ppStretchesInPrint(shifter);
                 m_partialAdjustment = shifter->mmTop();
             } else
                 m_partialAdjustment = qMin(m_partialAdjustment, shifter->mmTop());

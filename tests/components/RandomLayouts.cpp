@@ -91,6 +91,9 @@ const Field kFields[] = {
     {"shape", &LayoutSpec::shape},
     {"emptyEvery", &LayoutSpec::emptyEvery},
     {"across", &LayoutSpec::across},
+    {"second", &LayoutSpec::second},
+    {"ownSetup", &LayoutSpec::ownSetup},
+    {"traverseAll", &LayoutSpec::traverseAll},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -151,6 +154,8 @@ QString randomMove(Prng &r, bool aDrillDown)
 /// asking for page k alone; "S" the template saved and read back; "M<k>" a change between prints;
 /// "H<k>" a handler that frees an object during the next print (see the print-again test); more of
 /// them, and the moves "M9" and "M10", come from freeingSteps.
+/// "H<k>" a handler that frees an object during the next print (see the print-again test). ("O",
+/// the second report printed, comes with that report: sharedPipelinesAndOwnSettings.)
 QString randomStep(Prng &r)
 {
     switch (r.below(12)) {
@@ -308,6 +313,22 @@ void emptyMastersColumnsAndStyleSections(Prng &r, LayoutSpec &s)
             s.style = 10;
         s.subs.append({pPageStyle, kSection, r.chance(70) ? sRows : sDetails, r.between(5, 40), 0, 4});
     }
+/// A second report on the form sharing the layout's pipelines, printed between the first one's
+/// prints ("O" steps, now and then before the first one prints at all); child reports keeping a
+/// page setup of their own; fixed subreports that traverse all their data. Drawn after everything
+/// else, so that every seed keeps the layout, moves and steps it had before these were added.
+void sharedPipelinesAndOwnSettings(Prng &r, LayoutSpec &s)
+{
+    if (r.chance(30)) {
+        s.second = r.between(1, 4);
+        for (int i = r.between(1, 3); i > 0; --i)
+            s.steps.insert(r.below(int(s.steps.size()) + 1), QStringLiteral("O"));
+    }
+    s.ownSetup = !s.subs.isEmpty() && r.chance(25);
+    const bool fixed = std::any_of(s.subs.begin(), s.subs.end(), [](const SubSpec &aSub) {
+        return aSub.kind == kFixed || aSub.kind == kFixedDrillDown;
+    });
+    s.traverseAll = fixed && r.chance(50);
 }
 
 } // namespace
@@ -387,6 +408,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     freeingSteps(aSeed, s);
     freeingClicks(aSeed, s);
     emptyMastersColumnsAndStyleSections(r, s);
+    sharedPipelinesAndOwnSettings(r, s);
     return s;
 }
 
@@ -749,6 +771,11 @@ public:
             report->SetmmColumnWidth(columnWidth());
             if (s.across)
                 detail->SetColumnTraversal(ctLeftToRight);
+        if (s.ownSetup)
+            ownSetups();
+        if (s.columns == 2) {
+            report->SetColumns(2);
+            report->SetmmColumnWidth(45000);
         }
         report->SetCachePages(s.cachePages);
         report->SetPassSetting(s.passes == 2 ? psTwoPass : psOnePass);
@@ -758,6 +785,8 @@ public:
                 engine->BookmarkData().SetMemoryLimit(1);
         }
         criteriaAndTexts();
+        if (s.second)
+            secondReport();
         bindHandlers(b.form);
         return b;
     }
@@ -940,11 +969,80 @@ private:
                 b.drillDown = sub;
             b.drillDowns.append(sub);
         }
-        if (spec.kind == kFixed || spec.kind == kFixedDrillDown)
+        if (spec.kind == kFixed || spec.kind == kFixedDrillDown) {
             sub->SetPrintBehavior(pbFixed);
+            if (s.traverseAll)
+                sub->SetTraverseAllData(true);
+        }
         if (spec.place == pDetail)
             m_stretchers.append(sub);
         b.subs.append(sub);
+    }
+
+    /// The second report of the form ("ppReport2"), on the layout's own pipelines (see
+    /// LayoutSpec::second).
+    void secondReport()
+    {
+        auto *report = make<TppReport>(QStringLiteral("ppReport2"));
+        b.second = report;
+        testsupport::setPage(report, kWidth, s.page * kMm, kMargin);
+        report->setShowPrintDialog(false);
+        report->setShowCancelDialog(false);
+        auto *detail = band<TppDetailBand>(report, QStringLiteral("ppSecondDetail"), 4);
+        detail->SetPrintHeight(phDynamic);
+        // The details of the first subreport over linked details, else details of its own.
+        TppDataPipeline *details = nullptr;
+        for (int i = 0; i < s.subs.size() && !details; ++i)
+            if (s.subs[i].source == sDetails)
+                details = dynamic_cast<TppDataPipeline *>(b.form->findComponent(QStringLiteral("plSub%1").arg(i + 1)));
+        if (!details && (s.second == 2 || s.second == 3)) {
+            TppDBPipeline *own = testsupport::makePipeline(b.form, m_connection, QStringLiteral("plShared"),
+                                                           QStringLiteral("select * from d order by mid, n"));
+            testsupport::linkDetails(m_master, own, QStringLiteral("id"), QStringLiteral("mid"), false);
+            details = own;
+        }
+        switch (s.second) {
+        case 1:
+            report->SetDataPipeline(m_master);
+            field(detail, QStringLiteral("ppSecondId"), m_master, QStringLiteral("id"), 0);
+            break;
+        case 2:
+            report->SetDataPipeline(details);
+            field(detail, QStringLiteral("ppSecondMid"), details, QStringLiteral("mid"), 0);
+            field(detail, QStringLiteral("ppSecondN"), details, QStringLiteral("n"), 20000);
+            break;
+        case 3: {
+            report->SetDataPipeline(m_master);
+            field(detail, QStringLiteral("ppSecondId"), m_master, QStringLiteral("id"), 0);
+            TppSubReport *sub = comptest::makeSubReport(detail, QStringLiteral("ppSecondSub"), details,
+                                                        QRect(0, 4000, 90000, 4000), pbChild);
+            sub->Report()->setName(QStringLiteral("ppSecondChild"));
+            auto *childDetail = band<TppDetailBand>(sub->Report(), QStringLiteral("ppSecondChildDetail"), 4);
+            field(childDetail, QStringLiteral("ppSecondChildN"), details, QStringLiteral("n"), 5000);
+            break;
+        }
+        default:
+            field(detail, QStringLiteral("ppSecondId"), m_master, QStringLiteral("id"), 0);
+            break;
+        }
+    }
+
+    /// A page setup of its own for every child report (ownSetup): its document name, copies and
+    /// bin, and, where it prints in its parent's page, its margins; ParentPrinterSetup off.
+    void ownSetups()
+    {
+        for (int i = 0; i < b.subs.size(); ++i) {
+            TppSubReport *sub = b.subs[i];
+            sub->SetParentPrinterSetup(false);
+            TppPrinterSetup *setup = sub->Report()->PrinterSetup();
+            setup->setDocumentName(QStringLiteral("child %1").arg(i + 1));
+            setup->setCopies(2);
+            setup->setBinName(QStringLiteral("Manual"));
+            // A section prints its pages on its own page setup: its margins stay the report's, so
+            // that its texts stand where the report's stand.
+            if (sub->PrintBehavior() != pbSection)
+                testsupport::setPage(sub->Report(), kWidth, s.page * kMm, 7000);
+        }
     }
 
     /// A one-line memo below the first stretching component of the detail band (1), or the rich

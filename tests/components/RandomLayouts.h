@@ -180,6 +180,17 @@ struct LayoutSpec
     /// group footer labels and in the data of a hidden bar code in the detail band; 2 Chinese
     /// captions too and a letter after a Latin-1 one in the bar code; 0 ASCII only.
     int texts = 0;
+    /// A second report on the form, sharing the layout's pipelines: 1 on the masters (their ids),
+    /// 2 on the details of the first subreport over linked details (or on details of its own,
+    /// linked to the masters, when there is none), 3 on the masters with a child subreport over
+    /// those details, 4 without a pipeline, a DB text on the masters; 0 none. The steps print it
+    /// with "O".
+    int second = 0;
+    /// The child reports keep a page setup of their own (document name, copies, bin; margins for
+    /// those that print in their parent's page), ParentPrinterSetup off.
+    int ownSetup = 0;
+    /// The fixed subreports traverse all their data (TraverseAllData).
+    int traverseAll = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 
@@ -224,6 +235,8 @@ struct Built
     /// Every drill-down subreport, the first first.
     QList<TppSubReport *> drillDowns;
     QList<TppSubReport *> subs;
+    /// The second report (LayoutSpec::second); null when there is none.
+    TppReport *second = nullptr;
 };
 
 /// What a drill-down has been opened to: the clicked expansion keys and whether ExpandAll was

@@ -3,7 +3,8 @@
 // or re-pointed, printed again; and a report saved to its template and read back. Each print is
 // written to a report text file (Print without dialogs) and compared with what a fresh report,
 // built directly in the final state on pipelines of its own, prints: the pages of a report never
-// depend on how it got to where it is.
+// depend on how it got to where it is. A print asked for from the report's own handlers while it
+// makes its pages is refused, and the print under way prints whole.
 #include "components/ppCtrls.h"
 #include "components/ppSubRpt.h"
 
@@ -19,12 +20,14 @@
 #include "platform/vcl/Streams.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -438,6 +441,96 @@ TEST_P(ReadBack, PrintsAsBeforeItWasSaved)
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, ReadBack, ::testing::ValuesIn(kReadBacks),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- printed again from its own handlers ------------------------------------------------------------
+
+/// A handler of the report's that prints the report to its devices again while the report makes
+/// its pages: a band's, a component's, a page's or a pipeline's.
+struct HandlerCase
+{
+    const char *name;
+    void (*build)(Layout &aLayout, bool aFinal);
+    void (*arm)(Layout &aLayout, const std::function<void()> &aPrintAgain);
+};
+
+/// Customers 1 to 3 by name, one a page.
+void customersByName(Layout &aLayout, bool)
+{
+    TppDBPipeline *customers = aLayout.pipeline(
+        QStringLiteral("plCustomers"), QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
+    aLayout.report->SetDataPipeline(customers);
+    aLayout.text(aLayout.band<TppDetailBand>(85000), customers, QStringLiteral("customer_name"));
+}
+
+const HandlerCase kHandlers[] = {
+    {"DetailBandBeforePrint", customersByName,
+     [](Layout &aLayout, const std::function<void()> &aPrintAgain) {
+         aLayout.report->FindDetailBand()->BeforePrint.bind([aPrintAgain](vcl::Object *) { aPrintAgain(); });
+     }},
+    {"TextOnPrint", customersByName,
+     [](Layout &aLayout, const std::function<void()> &aPrintAgain) {
+         aLayout.report->FindDetailBand()->Objects(0)->OnPrint.bind([aPrintAgain](vcl::Object *) { aPrintAgain(); });
+     }},
+    {"ReportOnEndPage", customersByName,
+     [](Layout &aLayout, const std::function<void()> &aPrintAgain) {
+         aLayout.report->OnEndPage.bind([aPrintAgain](vcl::Object *) { aPrintAgain(); });
+     }},
+    {"PipelineOnTraversal", customersByName,
+     [](Layout &aLayout, const std::function<void()> &aPrintAgain) {
+         aLayout.pipelines.value(QStringLiteral("plCustomers"))->OnTraversal.bind([aPrintAgain](vcl::Object *) {
+             aPrintAgain();
+         });
+     }},
+};
+
+using PrintedFromItsOwnHandler = AgainstAFreshReport<HandlerCase>;
+
+/// A print started while the same report makes its pages is refused with an error that says so;
+/// the print under way goes on and delivers every page a fresh report prints (before, it ended
+/// with no page at all and without a word), and the report prints whole again afterwards.
+TEST_P(PrintedFromItsOwnHandler, IsRefusedAndThePrintUnderWayPrintsWhole)
+{
+    const QString fresh = printed(m_fresh.report);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(fresh.isEmpty());
+    QStringList answers;
+    TppReport *report = m_tested.report;
+    GetParam().arm(m_tested, [report, &answers] {
+        try {
+            report->PrintToDevices();
+            answers << QStringLiteral("printed");
+        } catch (const EPrintError &e) {
+            answers << e.message();
+        }
+    });
+    EXPECT_EQ(printed(report), fresh);
+    ASSERT_FALSE(answers.isEmpty());
+    for (const QString &answer : std::as_const(answers))
+        EXPECT_EQ(answer, QStringLiteral("报表ppReport1正在生成页面, 不能在它生成时再打印它."));
+    GetParam().arm(m_tested, [] {});
+    EXPECT_EQ(printed(report), fresh);
+}
+
+/// Not caught by the handler, the refusal stops the print under way with its message.
+TEST_P(PrintedFromItsOwnHandler, StopsThePrintUnderWayWhenTheHandlerLetsTheRefusalGo)
+{
+    TppReport *report = m_tested.report;
+    GetParam().arm(m_tested, [report] { report->PrintToDevices(); });
+    report->SetDeviceType(QStringLiteral("ReportTextFile"));
+    report->setShowPrintDialog(false);
+    report->setShowCancelDialog(false);
+    report->setTextFileName(QDir::temp().filePath(QStringLiteral("folionex-refused-%1.txt").arg(QCoreApplication::applicationPid())));
+    try {
+        report->Print();
+        ADD_FAILURE() << "the print did not stop";
+    } catch (const EPrintError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("报表ppReport1正在生成页面, 不能在它生成时再打印它."))) << e.message().toStdString();
+    }
+    QFile::remove(report->TextFileName());
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, PrintedFromItsOwnHandler, ::testing::ValuesIn(kHandlers),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -4,13 +4,16 @@
 //   second device or printed from the preview reads as the full run's page (PageRemakeOracle.h);
 // - printed again: after a sequence of prints, Reset, ReleaseDataPipelines, pipelines or datasets
 //   closed, templates saved and read back, changes and objects freed between prints or by a handler
-//   during one, the report prints what a fresh report built directly in that state prints;
+//   during one, a second report on the form printed over the same pipelines in between, the report
+//   prints what a fresh report built directly in that state prints (and so does the second);
 // - read back: the layout saved as text and as binary, into a stream and into a row of the
 //   database, and its text converted to binary as the converter converts it, read back prints the
 //   pages it printed before;
 // - printed whole: the first print ends, puts every text on its page's body, prints every record
 //   once (and each row of the detail's child and section lists of their own once a record) and
-//   numbers no page past its count.
+//   numbers no page past its count;
+// - kept: a print leaves the layout as it was (the saved text of the templates after each kind of
+//   print and page move equals the text before).
 // Every run has a time limit, and the tests run under AddressSanitizer. The fixed seeds and rows
 // below run in every test run; FOLIONEX_SOAK_* run any range of seeds and shrink what fails (see
 // the README's developer section).
@@ -26,6 +29,7 @@
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "output/ppEngine.h"
+#include "output/ppViewr.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/ObjectText.h"
 #include "platform/vcl/SqlQuery.h"
@@ -503,6 +507,13 @@ QStringList printedAgain(const LayoutSpec &aSpec)
             const auto freeForm = qScopeGuard([&b] { b.form->free(); });
             return remake::runWhole(b.report);
         }
+        /// The second report printed on a fresh form, before anything else printed there.
+        remake::Run runSecond() const
+        {
+            Built b = build();
+            const auto freeForm = qScopeGuard([&b] { b.form->free(); });
+            return b.second ? remake::runWhole(b.second) : remake::Run{};
+        }
     } fresh{aSpec, {}};
     TppReport *report = tested.report;
     int armed = 0;
@@ -537,6 +548,11 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                     // of a band that never fits names (see the read-back oracle).
                     parted << sameRun(what, run, fresh.run(), !templateRead);
                 }
+            } else if (kind == u'O') {
+                // The second report, printed between the first one's prints over the same
+                // pipelines, prints what it prints on a form where nothing printed before.
+                if (tested.second)
+                    parted << sameRun(what, remake::runWhole(tested.second), fresh.runSecond());
             } else if (kind == u'R') {
                 report->Reset();
             } else if (kind == u'L') {
@@ -728,12 +744,123 @@ QStringList printedWhole(const LayoutSpec &aSpec)
     return parted;
 }
 
-enum Oracle { oPagesMadeAgain, oPrintedAgain, oReadBack, oConverted, oPrintedWhole, kOracleCount };
-const char *const kOracleNames[kOracleCount] = {"remake", "again", "readback", "converted", "whole"};
+// ---- a print leaves the layout as it was ---------------------------------------------------------------
+
+/// The saved text of the templates of aForm's reports: the first, then the second when there is one.
+QList<QByteArray> savedLayouts(vcl::Component *aForm)
+{
+    QList<QByteArray> texts;
+    for (const char *name : {"ppReport1", "ppReport2"})
+        if (auto *report = dynamic_cast<TppReport *>(aForm->findComponent(QLatin1String(name))))
+            texts << comptest::templateBytes(report, ftASCII);
+    return texts;
+}
+
+/// The first line where a layout's saved text after aWhat differs from its text before; empty when
+/// none does.
+QString layoutChanged(const QString &aWhat, const QList<QByteArray> &aBefore, const QList<QByteArray> &aAfter)
+{
+    if (aBefore == aAfter)
+        return QString();
+    for (int r = 0; r < aBefore.size() && r < aAfter.size(); ++r) {
+        const QList<QByteArray> before = aBefore[r].split('\n');
+        const QList<QByteArray> after = aAfter[r].split('\n');
+        for (int i = 0; i < before.size() || i < after.size(); ++i)
+            if (before.value(i) != after.value(i))
+                return QStringLiteral("%1: ppReport%2 saves \"%3\" on line %4 where it saved \"%5\"")
+                    .arg(aWhat)
+                    .arg(r + 1)
+                    .arg(QString::fromUtf8(after.value(i).trimmed()))
+                    .arg(i + 1)
+                    .arg(QString::fromUtf8(before.value(i).trimmed()));
+    }
+    return QStringLiteral("%1: the form saves %2 reports where it saved %3").arg(aWhat).arg(aAfter.size()).arg(aBefore.size());
+}
+
+/// A print leaves the layout as it was: the saved text of the layout's templates after the first
+/// print, after each print, Reset, pipelines released or closed and page asked alone of the steps
+/// (changes, freed objects and template reads left out), and after the page moves in the preview
+/// (ExpandAll toggles left out: they change the layout) is the text saved before.
+QStringList keptLayout(const LayoutSpec &aSpec)
+{
+    QStringList parted;
+    Built tested = randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), QString());
+    const auto freeTested = qScopeGuard([&tested] { tested.form->free(); });
+    const QList<QByteArray> before = savedLayouts(tested.form);
+    auto check = [&parted, &before, &tested](const QString &aWhat) {
+        if (const QString changed = layoutChanged(aWhat, before, savedLayouts(tested.form)); !changed.isEmpty())
+            parted << changed;
+    };
+    TppReport *report = tested.report;
+    remake::runWhole(report);
+    check(QStringLiteral("the first print"));
+    int stepNo = 0;
+    for (const QString &step : aSpec.steps) {
+        ++stepNo;
+        const QString what = QStringLiteral("step %1 (%2)").arg(stepNo).arg(step);
+        const QChar kind = step.at(0);
+        try {
+            if (kind == u'P')
+                remake::runWhole(report);
+            else if (kind == u'O' && tested.second)
+                remake::runWhole(tested.second);
+            else if (kind == u'R')
+                report->Reset();
+            else if (kind == u'L')
+                report->ReleaseDataPipelines();
+            else if (kind == u'C' || kind == u'D')
+                for (int i = 0; i < tested.form->componentCount(); ++i)
+                    if (auto *pipeline = dynamic_cast<TppDBPipeline *>(tested.form->component(i))) {
+                        if (kind == u'C')
+                            pipeline->Close();
+                        else if (pipeline->DataSource() && pipeline->DataSource()->dataSet())
+                            pipeline->DataSource()->dataSet()->close();
+                    }
+            else if (kind == u'Q') {
+                QString stopped;
+                remake::pagesAsked(report, {step.mid(1).toInt()}, &stopped);
+            } else
+                continue;
+        } catch (const vcl::Exception &) {
+            // A print that stops keeps the layout too.
+        }
+        check(what);
+    }
+    // Every report the preview session makes (the previewed one and the full runs it is held to)
+    // saves, after the moves, what it saved when it was made.
+    QList<std::pair<vcl::Component *, QList<QByteArray>>> made;
+    {
+        remake::PreviewSession session([&aSpec, &made](const randomlayouts::Expanded &aExpanded, const QString &aPrinter) {
+            Built b = randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), aPrinter, aExpanded);
+            made.append({b.form, savedLayouts(b.form)});
+            return b;
+        });
+        QStringList moves = aSpec.moves;
+        moves.removeAll(QStringLiteral("e"));
+        session.pagesMadeAgain(moves);
+        // The session prints its PDF references itself with DeviceType "Printer" (the previewed
+        // report's print from the preview sets it for the call only, and is held to that).
+        TppProducer *previewed = session.viewer()->Report();
+        for (const auto &[form, texts] : std::as_const(made))
+            if (auto *report = dynamic_cast<TppReport *>(form->findComponent(QStringLiteral("ppReport1"))); report && report != previewed)
+                report->SetDeviceType(QStringLiteral("Screen"));
+        for (int i = 0; i < made.size(); ++i)
+            if (const QString changed = layoutChanged(QStringLiteral("the moves %1 in the preview (report %2 made)")
+                                                          .arg(moves.join(u'/'))
+                                                          .arg(i + 1),
+                                                      made[i].second, savedLayouts(made[i].first));
+                !changed.isEmpty())
+                parted << changed;
+    }
+    return parted;
+}
+
+enum Oracle { oPagesMadeAgain, oPrintedAgain, oReadBack, oConverted, oPrintedWhole, oKept, kOracleCount };
+const char *const kOracleNames[kOracleCount] = {"remake", "again", "readback", "converted", "whole", "kept"};
 
 /// The oracles' names in the rows' table.
 const char *const kOracleRows[kOracleCount] = {"oPagesMadeAgain", "oPrintedAgain", "oReadBack", "oConverted",
-                                               "oPrintedWhole"};
+                                               "oPrintedWhole",   "oKept"};
 
 QStringList runOracle(Oracle aOracle, const LayoutSpec &aSpec)
 {
@@ -750,7 +877,11 @@ QStringList runOracle(Oracle aOracle, const LayoutSpec &aSpec)
         return readBack(aSpec, {Trip::TextStream, Trip::BinaryStream, Trip::TextRow, Trip::BinaryRow,
                                 Trip::PostgresTextRow});
     default:
+        return readBack(aSpec, {Trip::TextStream, Trip::BinaryStream, Trip::TextRow, Trip::BinaryRow});
+    case oConverted:
         return readBack(aSpec, {Trip::Converter});
+    default:
+        return keptLayout(aSpec);
     }
 }
 
@@ -1171,6 +1302,34 @@ const Row kRows[] = {
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
+    // ---- two reports on one form over the same pipelines ----
+    // A second report on the details linked to the masters, printed before and after the first
+    // report went through the masters: it printed no page at all after it, on every later print.
+    {"SecondReportOnTheDetailsPrintedAgainAfterTheFirstWentThroughTheMasters", oPrintedAgain,
+     "rows=4 second=2 steps=O/P/O/O"},
+    // The same second report printed first after the first report: it printed the details of the
+    // last master only, where the masters stood when the first report was done with them.
+    {"SecondReportOnTheDetailsAfterTheFirstWentThroughTheMasters", oPrintedAgain, "rows=4 second=2 steps=P/O"},
+    // The first report printed again after the second one printed over its subreport's details:
+    // each prints what it prints alone on a fresh form.
+    {"ReportsAlternatingOverTheMastersAndASubReportsDetails", oPrintedAgain,
+     "rows=4 sub=detail/child/details/10/0/4/0/0/0/0 second=2 steps=P/O/P/O"},
+    {"ReportsAlternatingOverTheMastersBothWithChildrenOverTheDetails", oPrintedAgain,
+     "rows=4 sub=detail/child/details/10/0/4/0/0/0/0 second=3 steps=P/O/P/O"},
+    // A second report without a pipeline, a DB text on the masters: it showed the first report's
+    // last record after the first report printed.
+    {"DBTextOfAReportWithoutAPipelineAfterTheFirstReportPrinted", oPrintedAgain, "rows=4 second=4 steps=P/O/O"},
+    {"SecondReportOnTheMastersBetweenPrintsOfTheFirst", oPrintedAgain, "rows=4 second=1 steps=P/O/P"},
+    // ---- a print leaves the layout as it was ----
+    // A fixed subreport traversing all its data turned the detail band that holds it static, and
+    // its own Stretch on, for good.
+    {"FixedSubReportTraversingAllDataKeepsItsBandDynamic", oKept, "rows=2 sub=detail/fixed/rows/12/0/4/0/0/0/0 traverseAll=1"},
+    // Its stop position, moved to its bottom edge on each page while it prints, is put back.
+    {"FixedSubReportTraversingAllDataKeepsItsStopPosition", oKept,
+     "rows=3 page=60 dynamic=0 detail=30 sub=detail/fixed/rows/30/0/4/0/0/38/0 traverseAll=1"},
+    // A child report's own page setup (margins, document name, copies, bin) was replaced by its
+    // parent's, ParentPrinterSetup off.
+    {"ChildReportKeepsItsOwnPageSetup", oKept, "rows=2 sub=detail/child/rows/3/0/4/0/0/0/0 ownSetup=1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
@@ -1191,6 +1350,7 @@ const SeedRange kSeedRanges[] = {
     {oReadBack, 1, 40},
     {oConverted, 1, 40},
     {oPrintedWhole, 1, 150},
+    {oKept, 1, 60},
 };
 struct KnownSeed
 {
@@ -1290,7 +1450,7 @@ bool soakOne(Oracle aOracle, const LayoutSpec &aSpec, const QString &aFrom)
 }
 
 /// FOLIONEX_SOAK_FROM (first seed, default 1), FOLIONEX_SOAK_COUNT (seeds) and FOLIONEX_SOAK_ORACLE
-/// (remake, again, readback, converted or whole; default all): every seed's layout against the
+/// (remake, again, readback, converted, whole or kept; default all): every seed's layout against the
 /// oracle; a failing one is shrunk (within FOLIONEX_SOAK_SHRINK tries, default 200) and printed as a
 /// row for the table above. FOLIONEX_SOAK_LAYOUT instead holds one layout written out to the
 /// oracle. FOLIONEX_SOAK_WITHOUT leaves the moves and steps it lists ("H1,H2") out of the seeds'

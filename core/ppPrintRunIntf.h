@@ -1,0 +1,30 @@
+// core/ppPrintRunIntf.h
+#pragma once
+
+class TppBand;
+class TppStretchable;
+
+/// What a component is while its report makes pages, where its kind asks for more than its layout
+/// says: a fixed subreport traversing all its data grows over the pages in its own box (it
+/// stretches and stops at its own bottom edge on each page) while the band that holds it keeps its
+/// height. The run asks through this interface instead of changing the properties: the layout, and
+/// the template saved from it after a print, stays as the user made it.
+class TppPrintRunIntf
+{
+public:
+    virtual ~TppPrintRunIntf() = default;
+    /// Stretches while the report prints, whatever Stretch says.
+    virtual bool StretchesInPrint() const = 0;
+    /// Holds the band it is on at the band's height while the report prints, whatever the band's
+    /// PrintHeight says.
+    virtual bool KeepsBandStatic() const = 0;
+    /// Where it stops on the page while it prints, in thousandths of a millimetre (0: nowhere);
+    /// its StopPosition unless its kind decides.
+    virtual int mmStopPositionInPrint() const = 0;
+};
+
+/// Whether aStretchable stretches while its report prints: its Stretch, or what its kind asks for.
+bool ppStretchesInPrint(const TppStretchable *aStretchable);
+/// Whether aBand grows with what it holds while its report prints: a dynamic band none of whose
+/// components holds it static.
+bool ppBandGrowsInPrint(const TppBand *aBand);
