@@ -85,6 +85,10 @@ const Field kFields[] = {
     {"shift", &LayoutSpec::shift},
     {"tallCalc", &LayoutSpec::tallCalc},
     {"shape", &LayoutSpec::shape},
+    {"childFooter", &LayoutSpec::childFooter},
+    {"noReprint", &LayoutSpec::noReprint},
+    {"detailOffset", &LayoutSpec::detailOffset},
+    {"across", &LayoutSpec::across},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -226,6 +230,53 @@ void family(Prng &r, LayoutSpec &s)
     }
 }
 
+/// Shapes of runs that stopped, or never ended, varied: a child or an open drill-down in the title
+/// running over more than three pages; a fixed subreport whose child report has no room in its box
+/// (its page footer takes it); a group whose header does not print again on later pages, with a new
+/// page or kept together, over a detail band whose bottom offset leaves it less room than it holds,
+/// or a group a record in two columns filled left to right.
+void stoppingShapes(Prng &r, LayoutSpec &s)
+{
+    const int body = s.page - 10;
+    if (r.chance(6)) {
+        SubSpec sub;
+        sub.place = pTitle;
+        sub.kind = r.pick({kChild, kDrillDown});
+        sub.source = sRows;
+        sub.rows = r.between(60, 160);
+        sub.expandAll = sub.kind == kDrillDown && r.chance(70);
+        sub.band = r.pick({4, 5, 10});
+        s.subs.append(sub);
+        if (sub.kind == kDrillDown && !sub.expandAll)
+            s.moves.prepend(QStringLiteral("e"));
+    }
+    if (r.chance(6)) {
+        s.childFooter = r.pick({5, 5, 10});
+        SubSpec sub;
+        sub.place = r.chance(50) ? pSummary : r.below(kPlaceCount);
+        sub.kind = r.pick({kFixed, kFixedDrillDown});
+        sub.source = r.chance(60) ? sRows : sDetails;
+        sub.rows = r.between(1, 20);
+        sub.band = r.pick({4, 5, 5, 10});
+        s.subs.append(sub);
+    }
+    if (s.group && r.chance(30))
+        s.noReprint = 1;
+    if (r.chance(4)) {
+        s.detailOffset = body - r.between(0, 6);
+        if (r.chance(50)) {
+            s.group = r.pick({1, 2, 5});
+            s.noReprint = r.chance(70);
+            s.newPage = r.chance(30);
+            s.keepTogether = r.chance(30);
+        }
+    }
+    if (s.columns == 2 && r.chance(40))
+        s.across = 1;
+    if (s.group && r.chance(15))
+        s.group = 1;
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -299,6 +350,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     if (s.steps.isEmpty())
         for (int i = r.between(3, 7); i > 0; --i)
             s.steps << randomStep(r);
+    stoppingShapes(r, s);
     return s;
 }
 
@@ -590,6 +642,8 @@ public:
         field(detail, QStringLiteral("ppAmt"), m_master, QStringLiteral("amt"), 20000);
         if (s.lowLabel)
             label(detail, QStringLiteral("ppLowLabel"), QStringLiteral("low"), 0, s.lowLabel * kMm);
+        if (s.detailOffset)
+            detail->SetmmBottomOffset(s.detailOffset * kMm);
         if (s.footer) {
             m_bands[pFooter] = band<TppFooterBand>(report, QStringLiteral("ppFooterBand1"), s.footer);
             label(m_bands[pFooter], QStringLiteral("ppFooterLabel"), QStringLiteral("footer"));
@@ -632,6 +686,8 @@ public:
         if (s.columns == 2) {
             report->SetColumns(2);
             report->SetmmColumnWidth(45000);
+            if (s.across)
+                detail->SetColumnTraversal(ctLeftToRight);
         }
         report->SetCachePages(s.cachePages);
         report->SetPassSetting(s.passes == 2 ? psTwoPass : psOnePass);
@@ -650,11 +706,13 @@ private:
         auto *g = make<TppGroup>(QStringLiteral("ppGroup1"));
         g->SetReport(b.report);
         g->SetDataPipeline(m_master);
-        const QString breakOn = s.group == 5 ? QStringLiteral("g5") : QStringLiteral("g");
+        const QString breakOn = s.group == 5 ? QStringLiteral("g5") : s.group == 1 ? QStringLiteral("id") : QStringLiteral("g");
         g->SetBreakName(breakOn);
         g->SetNewPage(s.newPage);
         g->SetKeepTogether(s.keepTogether);
         g->SetResetPageNo(s.resetPageNo);
+        if (s.noReprint)
+            g->SetReprintOnSubsequentPage(false);
         auto *header = make<TppGroupHeaderBand>(QStringLiteral("ppGroupHeaderBand1"));
         header->SetGroup(g);
         header->SetmmHeight(5000);
@@ -782,8 +840,12 @@ private:
                 b.drillDown = sub;
             b.drillDowns.append(sub);
         }
-        if (spec.kind == kFixed || spec.kind == kFixedDrillDown)
+        if (spec.kind == kFixed || spec.kind == kFixedDrillDown) {
             sub->SetPrintBehavior(pbFixed);
+            if (s.childFooter)
+                label(this->band<TppFooterBand>(child, QStringLiteral("ppChildFooter") + n, s.childFooter),
+                      QStringLiteral("ppChildFooterLabel") + n, QStringLiteral("child %1 footer").arg(n));
+        }
         if (spec.place == pDetail)
             m_stretchers.append(sub);
         b.subs.append(sub);
