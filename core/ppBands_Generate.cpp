@@ -42,6 +42,24 @@ void processMessages(TppReportIntf *aReport)
     clock.start();
     aReport->ReportProducer()->ProcessMessages();
 }
+
+/// Whether only the first page of aReport shows, in the box of a fixed subreport (its own or one
+/// around it): what a band of it cannot place there is left out of the box, never a reason to stop
+/// the report. A fixed subreport neither hands over pages (a section) nor lays its child out down
+/// the rest of the parent's page (a child); it stretches only to go on over pages (TraverseAllData).
+bool showsFirstPageOnly(TppReportIntf *aReport)
+{
+    for (TppCustomReport *report = customReportOf(aReport); report; report = report->ParentReport()) {
+        auto *child = dynamic_cast<TppChildReport *>(report);
+        TppSubReportIntf *sub = child ? child->SubReport() : nullptr;
+        if (!sub)
+            return false;
+        TppStretchable *box = sub->SubReportComponent() ? sub->SubReportComponent()->AsStretchable() : nullptr;
+        if (!sub->PrintsSection() && !sub->HidesPageBands() && box && !box->Stretch())
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 void TppCustomBand::create(vcl::Component *aOwner)
@@ -243,7 +261,8 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
             // A band cut at the page bottom leaves out what starts below the cut. Where that is all
             // it made (the bands every page starts with leave it no room at all), its records would
             // print on no page without a word: the run stops with the never-fits message instead.
-            if (m_clipped && !m_printList.empty() &&
+            // Not in a fixed subreport's box, which shows what it holds of its first page only.
+            if (m_clipped && !m_printList.empty() && !showsFirstPageOnly(Report()) &&
                 std::all_of(m_printList.begin(), m_printList.end(),
                             [this](const auto &aEntry) { return belowTheCut(aEntry.second); }))
                 aEngine.StopNeverFits(this);
@@ -428,7 +447,7 @@ void TppCustomBand::generateSections()
     });
     if ((m_partialGeneration || m_overFlow) && !placed && !m_sectionWorked) {
         if (m_stalled && PageAsFreshAsItGets())
-            if (TppCustomEngine *engine = Engine())
+            if (TppCustomEngine *engine = Engine(); engine && !showsFirstPageOnly(Report()))
                 engine->StopNeverFits(this);
         m_stalled = true;
     } else

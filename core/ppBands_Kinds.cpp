@@ -7,6 +7,7 @@
 #include "core/ppClass.h"
 #include "core/ppDB.h"
 #include "core/ppDesignerMessages.h"
+#include "core/ppDevice.h"
 #include "core/ppEnumTypes.h"
 #include "core/ppForms.h"
 #include "core/ppPopupMenus.h"
@@ -65,13 +66,17 @@ QString rankKey(int aValue) { return QStringLiteral("%1").arg(aValue, 8); }
 constexpr int kReprintOnPage = 4;
 constexpr int kReprintInColumn = 16;
 
-// The foot of the printable page: page height less the bottom margin.
+// The foot of the printable page: page height less the bottom margin. The page is the engine's
+// where it has one: a fixed subreport lays its child report's page out in its box, and the child's
+// page footer stands at the foot of the box, not of the child report's own paper.
 int pageFootOf(const TppCustomBand &aBand)
 {
-    const TppPageDef *pageDef = aBand.Report() ? aBand.Report()->GetPageDef() : nullptr;
+    const TppCustomEngine *engine = aBand.Engine();
+    const TppPageDef *pageDef = engine && engine->Page() ? engine->Page()->PageDef() : nullptr;
+    if (!pageDef || pageDef->mmHeight() <= 0)
+        pageDef = aBand.Report() ? aBand.Report()->GetPageDef() : nullptr;
     if (pageDef && pageDef->mmHeight() > 0)
         return pageDef->mmHeight() - pageDef->mmMarginBottom();
-    const TppCustomEngine *engine = aBand.Engine();
     return engine ? engine->GetPageBottom() : 0;
 }
 

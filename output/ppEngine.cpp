@@ -366,10 +366,15 @@ void TppEngine::resumeStallWatch()
 void TppEngine::watchForStall()
 {
     // The band the loop stopped at: the summary's too, whose child report may go on over many
-    // pages once the data has ended.
-    TppCustomBand *band = customBand(m_currentBandList >= 0 && m_currentBandList < kBandListCount
-                                         ? m_lists[m_currentBandList].value(m_currentBandIndex)
-                                         : nullptr);
+    // pages once the data has ended; the title while it is not done (it ended the page before the
+    // loop began, a child in it running over pages): it places its rows there, and it prints once
+    // a run, so its pages end.
+    TppBand *stoppedAt = nullptr;
+    if ((PrintingBands() & pbTitle) && !m_lists[blTitle].isEmpty())
+        stoppedAt = m_lists[blTitle].value(0);
+    else if (m_currentBandList >= 0 && m_currentBandList < kBandListCount)
+        stoppedAt = m_lists[m_currentBandList].value(m_currentBandIndex);
+    TppCustomBand *band = customBand(stoppedAt);
     QList<int> fingerprint = {m_currentBandList,
                               m_currentBandIndex,
                               m_reportPipeline ? m_reportPipeline->TraversalCount() : 0,

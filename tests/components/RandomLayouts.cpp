@@ -94,6 +94,10 @@ const Field kFields[] = {
     {"second", &LayoutSpec::second},
     {"ownSetup", &LayoutSpec::ownSetup},
     {"traverseAll", &LayoutSpec::traverseAll},
+    {"childFooter", &LayoutSpec::childFooter},
+    {"noReprint", &LayoutSpec::noReprint},
+    {"detailOffset", &LayoutSpec::detailOffset},
+    {"across", &LayoutSpec::across},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -329,6 +333,51 @@ void sharedPipelinesAndOwnSettings(Prng &r, LayoutSpec &s)
         return aSub.kind == kFixed || aSub.kind == kFixedDrillDown;
     });
     s.traverseAll = fixed && r.chance(50);
+/// Shapes of runs that stopped, or never ended, varied: a child or an open drill-down in the title
+/// running over more than three pages; a fixed subreport whose child report has no room in its box
+/// (its page footer takes it); a group whose header does not print again on later pages, with a new
+/// page or kept together, over a detail band whose bottom offset leaves it less room than it holds,
+/// or a group a record in two columns filled left to right.
+void stoppingShapes(Prng &r, LayoutSpec &s)
+{
+    const int body = s.page - 10;
+    if (r.chance(6)) {
+        SubSpec sub;
+        sub.place = pTitle;
+        sub.kind = r.pick({kChild, kDrillDown});
+        sub.source = sRows;
+        sub.rows = r.between(60, 160);
+        sub.expandAll = sub.kind == kDrillDown && r.chance(70);
+        sub.band = r.pick({4, 5, 10});
+        s.subs.append(sub);
+        if (sub.kind == kDrillDown && !sub.expandAll)
+            s.moves.prepend(QStringLiteral("e"));
+    }
+    if (r.chance(6)) {
+        s.childFooter = r.pick({5, 5, 10});
+        SubSpec sub;
+        sub.place = r.chance(50) ? pSummary : r.below(kPlaceCount);
+        sub.kind = r.pick({kFixed, kFixedDrillDown});
+        sub.source = r.chance(60) ? sRows : sDetails;
+        sub.rows = r.between(1, 20);
+        sub.band = r.pick({4, 5, 5, 10});
+        s.subs.append(sub);
+    }
+    if (s.group && r.chance(30))
+        s.noReprint = 1;
+    if (r.chance(4)) {
+        s.detailOffset = body - r.between(0, 6);
+        if (r.chance(50)) {
+            s.group = r.pick({1, 2, 5});
+            s.noReprint = r.chance(70);
+            s.newPage = r.chance(30);
+            s.keepTogether = r.chance(30);
+        }
+    }
+    if (s.columns == 2 && r.chance(40))
+        s.across = 1;
+    if (s.group && r.chance(15))
+        s.group = 1;
 }
 
 } // namespace
@@ -409,6 +458,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     freeingClicks(aSeed, s);
     emptyMastersColumnsAndStyleSections(r, s);
     sharedPipelinesAndOwnSettings(r, s);
+    stoppingShapes(r, s);
     return s;
 }
 
@@ -727,6 +777,8 @@ public:
         field(detail, QStringLiteral("ppAmt"), m_master, QStringLiteral("amt"), 20000);
         if (s.lowLabel)
             label(detail, QStringLiteral("ppLowLabel"), QStringLiteral("low"), 0, s.lowLabel * kMm);
+        if (s.detailOffset)
+            detail->SetmmBottomOffset(s.detailOffset * kMm);
         if (s.footer) {
             m_bands[pFooter] = band<TppFooterBand>(report, QStringLiteral("ppFooterBand1"), s.footer);
             label(m_bands[pFooter], QStringLiteral("ppFooterLabel"), QStringLiteral("footer"));
@@ -776,6 +828,8 @@ public:
         if (s.columns == 2) {
             report->SetColumns(2);
             report->SetmmColumnWidth(45000);
+            if (s.across)
+                detail->SetColumnTraversal(ctLeftToRight);
         }
         report->SetCachePages(s.cachePages);
         report->SetPassSetting(s.passes == 2 ? psTwoPass : psOnePass);
@@ -836,11 +890,13 @@ private:
         auto *g = make<TppGroup>(QStringLiteral("ppGroup1"));
         g->SetReport(b.report);
         g->SetDataPipeline(m_master);
-        const QString breakOn = s.group == 5 ? QStringLiteral("g5") : QStringLiteral("g");
+        const QString breakOn = s.group == 5 ? QStringLiteral("g5") : s.group == 1 ? QStringLiteral("id") : QStringLiteral("g");
         g->SetBreakName(breakOn);
         g->SetNewPage(s.newPage);
         g->SetKeepTogether(s.keepTogether);
         g->SetResetPageNo(s.resetPageNo);
+        if (s.noReprint)
+            g->SetReprintOnSubsequentPage(false);
         auto *header = make<TppGroupHeaderBand>(QStringLiteral("ppGroupHeaderBand1"));
         header->SetGroup(g);
         header->SetmmHeight(5000);
@@ -973,6 +1029,9 @@ private:
             sub->SetPrintBehavior(pbFixed);
             if (s.traverseAll)
                 sub->SetTraverseAllData(true);
+            if (s.childFooter)
+                label(this->band<TppFooterBand>(child, QStringLiteral("ppChildFooter") + n, s.childFooter),
+                      QStringLiteral("ppChildFooterLabel") + n, QStringLiteral("child %1 footer").arg(n));
         }
         if (spec.place == pDetail)
             m_stretchers.append(sub);

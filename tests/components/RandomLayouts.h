@@ -131,7 +131,7 @@ struct LayoutSpec
     int lowLabel = 0;
     /// A DB calc summing amt in the summary band.
     int summaryCalc = 0;
-    /// A group on g (2) or g5 (5) with a header (the break value) and a footer (its sum); 0 none.
+    /// A group on g (2), g5 (5) or id (1: a group a record) with a header (the break value) and a footer (its sum); 0 none.
     int group = 0;
     int newPage = 0;
     int keepTogether = 0;
@@ -191,6 +191,14 @@ struct LayoutSpec
     int ownSetup = 0;
     /// The fixed subreports traverse all their data (TraverseAllData).
     int traverseAll = 0;
+    /// Runs that stopped or never ended: a page footer this high in the child report of every
+    /// fixed subreport (0: none), whose box it may leave no room for a row; the group's header not
+    /// printed again on later pages (ReprintOnSubsequentPage off); the detail band's BottomOffset;
+    /// two columns filled left to right.
+    int childFooter = 0;
+    int noReprint = 0;
+    int detailOffset = 0;
+    int across = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

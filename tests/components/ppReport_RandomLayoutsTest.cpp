@@ -659,8 +659,10 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec)
 /// Printed whole the first time: the run ends, every text starts on its page's body, every master
 /// record's id prints once (when the run does not stop on a band that never fits, as a layout may),
 /// so does each row of the lists of its child and section subreports in the detail band, where
-/// those are the only ones printing numbers, and a page number "N/M" has N no more than M.
-QStringList printedWhole(const LayoutSpec &aSpec)
+/// those are the only ones printing numbers, and a page number "N/M" has N no more than M. A fixed
+/// subreport shows what its box holds: a band of its child report never stops the run. Printed
+/// to its end (aToItsEnd, for layouts known to fit), the run stops with no error at all.
+QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
 {
     QStringList parted;
     Built b = randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), QString());
@@ -670,6 +672,16 @@ QStringList printedWhole(const LayoutSpec &aSpec)
         std::printf("%s\n", qPrintable(run.pages.join(QStringLiteral("\n"))));
     if (run.error.startsWith(QLatin1String("the run did not end")))
         parted << run.error;
+    else if (aToItsEnd && !run.error.isEmpty())
+        parted << QStringLiteral("stopped after %1 pages with \"%2\"").arg(run.pages.size()).arg(run.error);
+    for (int i = 0; i < aSpec.subs.size(); ++i) {
+        const int kind = aSpec.subs[i].kind;
+        if (kind != randomlayouts::kFixed && kind != randomlayouts::kFixedDrillDown)
+            continue;
+        for (const char *band : {"ppChildDetail", "ppChildFooter"})
+            if (run.error.contains(QLatin1String(band) + QString::number(i + 1)))
+                parted << QStringLiteral("a band of fixed subreport %1's box stopped the run: \"%2\"").arg(i + 1).arg(run.error);
+    }
     const int top = 5000;
     const int bottom = aSpec.page * 1000 - 5000;
     // The ids stand at the left of the detail band's column, on the left margin; a subreport's
@@ -861,6 +873,14 @@ const char *const kOracleNames[kOracleCount] = {"remake", "again", "readback", "
 /// The oracles' names in the rows' table.
 const char *const kOracleRows[kOracleCount] = {"oPagesMadeAgain", "oPrintedAgain", "oReadBack", "oConverted",
                                                "oPrintedWhole",   "oKept"};
+/// oPrintedToItsEnd is the printed-whole oracle for layouts that fit: rows only (the soak runs it
+/// only when named), since a random layout may never fit.
+enum Oracle { oPagesMadeAgain, oPrintedAgain, oReadBack, oConverted, oPrintedWhole, oPrintedToItsEnd, kOracleCount };
+const char *const kOracleNames[kOracleCount] = {"remake", "again", "readback", "converted", "whole", "end"};
+
+/// The oracles' names in the rows' table.
+const char *const kOracleRows[kOracleCount] = {"oPagesMadeAgain", "oPrintedAgain", "oReadBack", "oConverted",
+                                               "oPrintedWhole", "oPrintedToItsEnd"};
 
 QStringList runOracle(Oracle aOracle, const LayoutSpec &aSpec)
 {
@@ -873,6 +893,8 @@ QStringList runOracle(Oracle aOracle, const LayoutSpec &aSpec)
         return printedAgain(aSpec);
     case oPrintedWhole:
         return printedWhole(aSpec);
+    case oPrintedToItsEnd:
+        return printedWhole(aSpec, true);
     case oReadBack:
         return readBack(aSpec, {Trip::TextStream, Trip::BinaryStream, Trip::TextRow, Trip::BinaryRow,
                                 Trip::PostgresTextRow});
@@ -1330,6 +1352,23 @@ const Row kRows[] = {
     // A child report's own page setup (margins, document name, copies, bin) was replaced by its
     // parent's, ParentPrinterSetup off.
     {"ChildReportKeepsItsOwnPageSetup", oKept, "rows=2 sub=detail/child/rows/3/0/4/0/0/0/0 ownSetup=1"},
+    // A child, or a drill-down open on every record, in the title whose rows run over more than
+    // three pages: the title places its rows on each of them, and the run goes on to the records
+    // instead of stopping after page 4 with the never-fits message (naming the group header the
+    // loop would go on with, or no band without groups), in one pass and in two, and paged.
+    {"TitleChildOverMoreThanThreePagesAboveAGroup", oPrintedToItsEnd, "group=2 sub=title/child/rows/100/0/4/0/0/0/0"},
+    {"TitleChildOverMoreThanThreePagesWithoutGroups", oPrintedToItsEnd, "sub=title/child/rows/100/0/4/0/0/0/0"},
+    {"TitleDrillDownOverMoreThanThreePagesTwoPasses", oPrintedToItsEnd,
+     "passes=2 group=2 sub=title/drillDown/rows/100/1/5/0/0/0/0"},
+    {"TitleChildOverMoreThanThreePagesPagedTwoPasses", oPagesMadeAgain,
+     "passes=2 group=2 sub=title/child/rows/100/0/4/0/0/0/0 moves=n/n/n/n/l/f/x"},
+    // A fixed subreport in the summary whose child report's page footer leaves its detail no room
+    // in the box: the box shows what it holds, the footer at its foot, and the report prints
+    // whole instead of stopping with the never-fits message before any page.
+    {"FixedSubReportWhoseChildFooterFillsItsBox", oPrintedToItsEnd,
+     "summary=5 childFooter=5 sub=summary/fixed/rows/5/0/5/0/0/0/0"},
+    {"FixedSubReportWhoseChildFooterAndDetailOverfillItsBox", oPrintedToItsEnd,
+     "summary=5 childFooter=5 sub=summary/fixed/rows/5/0/10/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
@@ -1471,7 +1510,7 @@ TEST_F(LayoutsOverSqlite, Soak)
     int runs = 0;
     for (int seed = from; seed < from + std::max(count, 1); ++seed) {
         for (int o = 0; o < kOracleCount; ++o) {
-            if (!only.isEmpty() && only != QLatin1String(kOracleNames[o]))
+            if (only.isEmpty() ? o == oPrintedToItsEnd : only != QLatin1String(kOracleNames[o]))
                 continue;
             std::fprintf(stderr, "soak %s %d\n", kOracleNames[o], seed);
             ++runs;
