@@ -149,12 +149,21 @@ void Writer::writeProperty(Persistent *instance, const PropInfo &prop)
         if (value.isEmpty())
             return;
         writePropName(prop.name);
-        if (type.kind == TypeKind::WString)
+        if (type.kind == TypeKind::WString) {
             writeWideString(value);
-        else if (prop.byteString && std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() <= 0xFF; }))
-            writeAnsiBytes(value.toLatin1());
-        else
+        } else if (prop.byteString && std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() <= 0xFF; })) {
+            // Bytes that are no text of the code page (a Latin-1 letter alone is half a GBK
+            // character) go as the wide string of one character per byte, which reads back as the
+            // same bytes: raw, they would leave the text form no text, which a text column of a
+            // server database refuses.
+            const QByteArray bytes = value.toLatin1();
+            if (AnsiCodec::current().isText(bytes))
+                writeAnsiBytes(bytes);
+            else
+                writeWideString(value);
+        } else {
             writeString(value);
+        }
         return;
     }
     case TypeKind::Variant: {

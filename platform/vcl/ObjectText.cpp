@@ -1140,18 +1140,9 @@ private:
             put("''");
             return;
         }
-        // Bytes that are no text of the code page (a bar code's data holds bytes, not characters:
-        // a Latin-1 letter alone is half a double-byte character) would leave the text form no
-        // text: a text column of a server database refuses it, and an editor spoils it. Such a
-        // string is written as the wide string of one character per byte, which reads back as the
-        // same bytes wherever a byte string is read, and as the same letters elsewhere.
-        const AnsiCodec &codec = AnsiCodec::current();
-        if (std::any_of(s.begin(), s.end(), [](char c) { return uchar(c) >= 0x80; }) && !codec.isText(s)) {
-            writeWideString(QString::fromLatin1(s));
-            return;
-        }
         // Only a scan from the start tells a trail byte from a lead byte.
         std::vector<bool> trail(size_t(n), false);
+        const AnsiCodec &codec = AnsiCodec::current();
         for (qsizetype i = 0; i < n;) {
             if (codec.isLeadByte(uchar(s[i])) && i + 1 < n) {
                 trail[size_t(i + 1)] = true;

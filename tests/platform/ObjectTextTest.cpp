@@ -132,12 +132,6 @@ const ValueCase kValues[] = {
     {"Date", "45000.5d", "110000000010f9e540", Both},
     {"EmptyString", "''", "0600", Both},
     {"GbkBytesRaw", "'\xd6\xd0\xce\xc4'", "0604d6d0cec4", Both},
-    // Bytes that are no code-page text (a bar code's Latin-1 data) are written one character per
-    // byte, so that the text form stays text; read back they make a wide string of those letters.
-    {"LatinLetterNoCodePageText_OneCodePerByte", "'Caf'#233", "0604436166e9", BinaryToTextOnly},
-    {"LoneLeadByte_OneCodePerByte", "#241", "0601f1", BinaryToTextOnly},
-    {"ByteOfNoCharacter_OneCodePerByte", "'a'#255", "060261ff", BinaryToTextOnly},
-    {"LeadByteBeforeALetter_OneCharacterStaysRaw", "'\xf1\x41'", "0602f141", Both},
     {"QuoteAs39", "'It'#39's'", "060449742773", Both},
     {"DoubledQuote", "'It''s'", "060449742773", TextToBinaryOnly},
     {"ControlCodes", "'A'#9#0", "0603410900", Both},
