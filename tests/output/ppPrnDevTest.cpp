@@ -797,7 +797,7 @@ TEST_F(PrinterPdf, AFullDiskKeepsThePdfItWouldReplace)
     EXPECT_FALSE(device->Busy());
     QFile kept(file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), before);
+    EXPECT_TRUE(kept.readAll() == before) << "the old PDF was replaced";
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral(".filler"), QStringLiteral("out.pdf")}));
 }
