@@ -635,7 +635,9 @@ std::string ppEncodeBarCode(TppBarCodeType aType, QString &aData, bool aCalcChec
                             const TppBarCodeModules &aModules, TppBarCodeError &aError)
 {
     aError = {};
-    if (aData.trimmed().isEmpty())
+    // Blanks are data like any other character: Code 39 and Code 128 encode them, the other
+    // symbologies refuse them by their rules below.
+    if (aData.isEmpty())
         return {};
     if (aType == bcCode128) {
         if (aAutoEncode)

@@ -78,8 +78,7 @@ void TppFileDevice::EndJob()
     inherited::EndJob();
     // Pages the user named of which the report has none: an existing file is not replaced with
     // nothing, and the print does not end as if it had written something.
-    if (m_file && m_wantedPages == 0 && PageRequest() && PageRequest()->PageSetting() == psPageList &&
-        !WritesAJobWithoutPages()) {
+    if (m_file && m_wantedPages == 0 && PageRequest() && PageRequest()->PageSetting() == psPageList) {
         DiscardFile();
         throw EPrintError(ppLoadStr(kNoPageOfTheReportText));
     }

@@ -24,7 +24,9 @@ class Stream;
 /// A device that writes one file per job. The file is made at the job's start and replaces an
 /// existing one only when the job's end commits it: a job that fails before leaves the old file
 /// whole. The name is used exactly as given: an empty name, a folder that does not exist or a file
-/// that cannot be made is an EPrintError at the start, and no folder is ever created. With
+/// that cannot be made is an EPrintError at the start, and no folder is ever created. A job whose
+/// page list named no page of the report keeps the old file too and ends with the EPrintError
+/// "所输入的页码中没有本报表的页.". With
 /// ConfirmOverwrite (the user chose the file in the print dialog) an existing file is replaced
 /// only when the user agrees; "No" ends the print silently (EAbort).
 class TppFileDevice : public TppDevice, public TppFileDeviceIntf
@@ -75,9 +77,6 @@ protected:
     void DiscardFile();
     /// The platform's stream write error: "无法写入文件 \"<file>\": <reason>.".
     static vcl::EWriteError WriteError(const QString &aFileName, const QString &aReason);
-    /// Whether a job whose page list named no page of the report still replaces the file: an
-    /// archive then holds an index of no pages, where a text file would only be emptied.
-    virtual bool WritesAJobWithoutPages() const { return true; }
 
 private:
     void openFile();
@@ -132,7 +131,6 @@ public:
 
 protected:
     void WritePage(TppPage *aPage) override;
-    bool WritesAJobWithoutPages() const override { return false; }
 
 private:
     void clearLineState();
@@ -147,7 +145,8 @@ private:
 };
 
 /// Renders each page as a grid of characters, the way a line printer prints it: every text is put
-/// at the row and column its position falls into (a wrapped text one row per line), other commands
+/// at the row and column its position falls into (a wrapped text one row per line, each line in a
+/// row of its own even where its font is smaller than the grid's), other commands
 /// are left out, and each page becomes exactly LinesPerPage lines with their trailing blanks cut.
 /// The grid comes from the width and height of "0" in "Courier New" at a size chosen to match the
 /// page's first text (AutoGrid, AutoFontSize), or from CharsPerLine and LinesPerPage. A text above
@@ -182,7 +181,6 @@ public:
 
 protected:
     void WritePage(TppPage *aPage) override;
-    bool WritesAJobWithoutPages() const override { return false; }
 
 private:
 

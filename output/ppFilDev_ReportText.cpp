@@ -28,6 +28,11 @@ struct GridText
     TAlignment Alignment = taLeftJustify;
     bool AutoSize = false;
     const vcl::Font *Font = nullptr;
+    /// For a line of a wrapped text: which text (from 1) and which of its lines (from 0).
+    int Memo = 0;
+    int Line = 0;
+    /// The grid row the text goes into, from 1.
+    int Row = 0;
 };
 
 // What a report text file holds: lines of at most this many characters, pages of at most this
@@ -123,6 +128,35 @@ private:
     QByteArray m_bytes;
     std::vector<Kind> m_kind;
 };
+
+/// Gives each line of a wrapped text a row of its own. A line is placed by the height of "0" in
+/// its text's font, so the lines of a text in a font smaller than the grid's fall two into one
+/// row, where the second would take the place of the first: a line that shares the row of the
+/// line before it goes into the next row. Lines that this pushes past the page's last row, though
+/// their own place lies on the page, go back up, each into the row above the line after it, so
+/// that the text ends in the last row; the lines of a text placed below the page stay left out.
+void spreadWrappedLines(std::vector<GridText> &aTexts, int aLastRow)
+{
+    std::map<int, std::vector<GridText *>> memos;
+    for (GridText &t : aTexts)
+        if (t.Memo > 0)
+            memos[t.Memo].push_back(&t);
+    for (auto &[memo, lines] : memos) {
+        std::stable_sort(lines.begin(), lines.end(), [](const GridText *a, const GridText *b) { return a->Line < b->Line; });
+        std::vector<int> ownRows;
+        for (const GridText *line : lines)
+            ownRows.push_back(line->Row);
+        for (size_t k = 1; k < lines.size(); ++k)
+            lines[k]->Row = std::max(lines[k]->Row, lines[k - 1]->Row + 1);
+        int lowest = aLastRow;
+        for (size_t k = lines.size(); k-- > 0;) {
+            if (ownRows[k] > aLastRow)
+                continue;
+            lines[k]->Row = std::min(lines[k]->Row, lowest);
+            lowest = lines[k]->Row - 1;
+        }
+    }
+}
 } // namespace
 
 QString TppReportTextFileDevice::DefaultFilter() const { return QStringLiteral("Text files|*.TXT|All files|*.*"); }
@@ -140,6 +174,7 @@ void TppReportTextFileDevice::StartJob()
 void TppReportTextFileDevice::WritePage(TppPage *aPage)
 {
     std::vector<GridText> texts;
+    int memos = 0;
     for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
         const auto *command = dynamic_cast<const TppDrawText *>(aPage->GetDrawCommand(i));
         if (!command)
@@ -160,10 +195,13 @@ void TppReportTextFileDevice::WritePage(TppPage *aPage)
         // A wrapped text goes one line a row, each line as high as a "0" of its font.
         const int height = ppUnitsToMMThousandths(utScreenPixels, axVertical, nullptr,
                                                   float(ppGetTextHeight(entry.Font, QStringLiteral("0"))));
+        ++memos;
         for (int k = 0; k < wrapped->count(); ++k) {
             GridText line = entry;
             line.Text = oneLine(TppPlainText::RemoveText((*wrapped)[k], TppTextMarkups::EndOfParagraph()));
             line.Top = command->Top() + k * height;
+            line.Memo = memos;
+            line.Line = k;
             texts.push_back(line);
         }
     }
@@ -214,11 +252,14 @@ void TppReportTextFileDevice::WritePage(TppPage *aPage)
     // Rows count from 1. Each text is placed in its own row; one text that sorts out of place
     // never costs the others theirs. Only rows that get a text hold characters: the rest are
     // blank, and a line's trailing blanks are cut anyway.
+    for (GridText &t : texts)
+        t.Row = std::max(1, t.Top / m_lineHeight + 1);
+    spreadWrappedLines(texts, m_linesPerPage);
     std::map<int, GridLine> rows;
     const vcl::AnsiCodec &codec = vcl::AnsiCodec::current();
     for (const GridText &t : texts) {
-        const int row = std::max(1, t.Top / m_lineHeight + 1);
-        if (row > m_linesPerPage)
+        const int row = t.Row;
+        if (row < 1 || row > m_linesPerPage)
             continue;
         const int column = std::max(1, t.Left / m_charWidth + 1);
         if (column > kMaxGridColumns)

@@ -13,10 +13,12 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cups/cups.h>
 #include <vector>
 
@@ -250,6 +252,7 @@ public:
     {
         if (m_painter.isActive())
             m_painter.end();
+        removeWorkFile();
         removeJobFile();
     }
     const DeviceCaps &caps() const override { return m_caps; }
@@ -262,6 +265,8 @@ public:
         QString file = outputFile;
         if (file.isEmpty() && !m_pdfFolder.isEmpty())
             file = uniquePdfName(docName);
+        removeWorkFile();
+        m_target = file;
         if (file.isEmpty() && !m_cupsQueue.isEmpty()) {
             // Qt hands its print file to CUPS and never says whether CUPS took it; the job goes
             // through a file of ours instead (not named .pdf, so that Qt keeps the printer's own
@@ -271,10 +276,8 @@ public:
             if (!job.open())
                 return false;
             m_jobFile = job.fileName();
-            file = m_jobFile;
+            m_printer->setOutputFileName(m_jobFile);
         }
-        if (!file.isEmpty())
-            m_printer->setOutputFileName(file);
         if (m_lastFile)
             *m_lastFile = file;
         m_pages = 0;
@@ -283,18 +286,28 @@ public:
     }
     QPainter *startPage() override
     {
-        const QString file = m_printer->outputFileName();
         if (m_pages == 0) {
-            // Beginning the painter starts the first page, and makes the file.
+            // The pages go to a file beside the one asked for, which takes its place only when it
+            // is whole: a job that fails half-way leaves an existing file as it was.
+            if (!m_target.isEmpty()) {
+                if (!openWorkFile())
+                    return nullptr;
+                m_printer->setOutputFileName(m_workFile);
+            }
+            // Beginning the painter starts the first page, and opens the file.
             if (!m_painter.begin(m_printer.get())) {
-                if (!file.isEmpty())
-                    m_fileError = cannotWriteFile(file, fileErrorText(QFile(file)));
+                if (!m_target.isEmpty())
+                    m_fileError = cannotWriteFile(m_target, whyNotWritten());
+                removeWorkFile();
                 return nullptr;
             }
             // Pictures go to the page as they are: barcodes and logos must not blur into JPEG
             // artefacts on their way into a PDF (the system's printers get PDF from Qt as well).
             m_painter.setRenderHint(QPainter::LosslessImageRendering);
-        } else if (fileGone(file) || !m_printer->newPage()) {
+        } else if (fileGone() || !m_printer->newPage()) {
+            // Qt's writer refuses a new page once a write into its file failed (a full disk).
+            if (m_fileError.isEmpty() && !m_target.isEmpty())
+                m_fileError = cannotWriteFile(m_target, whyNotWritten());
             return nullptr;
         }
         ++m_pages;
@@ -305,17 +318,23 @@ public:
     QString endDoc() override
     {
         const bool painted = m_painter.isActive();
-        // The painter's end writes the file: a full disk or a vanished folder shows here.
+        // The painter's end writes the rest of the file: a full disk or a vanished folder shows here.
         const bool written = !painted || m_painter.end();
-        const QString file = m_printer->outputFileName();
         m_pages = 0;
         QString failure;
-        if (!written && !file.isEmpty())
-            m_fileError = cannotWriteFile(file, fileErrorText(QFile(file)));
-        if (!written || (painted && fileGone(file)))
+        if (painted && !m_target.isEmpty()) {
+            // A job that failed on the way never takes the target's place, whatever its end says.
+            if (!written)
+                m_fileError = cannotWriteFile(m_target, whyNotWritten());
+            else if (m_fileError.isEmpty() && !fileGone())
+                replaceTarget();
+            failure = m_fileError;
+        } else if (!written || (painted && fileGone())) {
             failure = m_fileError.isEmpty() ? QStringLiteral("the print file could not be written") : m_fileError;
-        else if (painted && !m_jobFile.isEmpty())
+        } else if (painted && !m_jobFile.isEmpty()) {
             failure = submitCupsJob(*m_printer, m_cupsQueue, m_jobFile);
+        }
+        removeWorkFile();
         removeJobFile();
         return failure;
     }
@@ -325,6 +344,7 @@ public:
         if (m_painter.isActive())
             m_painter.end();
         m_pages = 0;
+        removeWorkFile();
         removeJobFile();
     }
     void reset(const DeviceMode &mode) override
@@ -337,15 +357,83 @@ public:
     QString fileError() const override { return m_fileError; }
 
 private:
+    /// The file the pages are written into: the work file beside the target, or the CUPS job file.
+    QString writtenFile() const { return m_workFile.isEmpty() ? m_jobFile : m_workFile; }
+
     /// Whether the file the pages go to has gone from its place (its folder was removed while the
     /// job ran): Qt's writer goes on writing into the file it holds open, which nobody can reach,
-    /// and ends without an error. Says why in m_fileError.
-    bool fileGone(const QString &file)
+    /// and ends without an error. Says why in m_fileError, naming the file asked for.
+    bool fileGone()
     {
+        const QString file = writtenFile();
         if (file.isEmpty() || QFileInfo::exists(file))
             return false;
-        m_fileError = cannotWriteFile(file, fileErrorText(ENOENT));
+        m_fileError = cannotWriteFile(m_target.isEmpty() ? file : m_target, fileErrorText(ENOENT));
         return true;
+    }
+
+    /// Why the printer could not write its file, in the user's words: what the PDF printer's
+    /// writes answered, else what the file and its folder tell now.
+    QString whyNotWritten() const
+    {
+        const QString failure = pdfFileFailure(*m_printer);
+        if (!failure.isEmpty())
+            return failure;
+        return fileErrorText(QFile(m_workFile.isEmpty() ? m_target : m_workFile));
+    }
+
+    /// Makes the work file beside the target, as QSaveFile would: a new file (with the rights a new
+    /// file gets) named after the target, "report.x7Kq2P.pdf" for "report.pdf". A target that
+    /// cannot be replaced (a folder, a file this program may not write) is refused here.
+    bool openWorkFile()
+    {
+        const QFileInfo target(m_target);
+        if (target.isDir()) {
+            m_fileError = cannotWriteFile(m_target, fileErrorText(EISDIR));
+            return false;
+        }
+        if (target.exists() && !target.isWritable()) {
+            m_fileError = cannotWriteFile(m_target, fileErrorText(EACCES));
+            return false;
+        }
+        static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        const QString suffix = target.suffix();
+        const QString base = target.absolutePath() + u'/' + (suffix.isEmpty() ? target.fileName() : target.completeBaseName());
+        for (int attempt = 0;; ++attempt) {
+            QString letters;
+            for (int i = 0; i < 6; ++i)
+                letters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+            const QString name = base + u'.' + letters + (suffix.isEmpty() ? QString() : u'.' + suffix);
+            QFile work(name);
+            if (work.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                m_workFile = name;
+                return true;
+            }
+            if (QFileInfo::exists(name) && attempt < 100)
+                continue;
+            m_fileError = cannotWriteFile(m_target, fileErrorText(work));
+            return false;
+        }
+    }
+
+    /// Puts the whole work file in the target's place, with the rights the old file had.
+    void replaceTarget()
+    {
+        if (QFileInfo::exists(m_target))
+            QFile::setPermissions(m_workFile, QFile::permissions(m_target));
+        if (::rename(QFile::encodeName(m_workFile).constData(), QFile::encodeName(m_target).constData()) != 0) {
+            m_fileError = cannotWriteFile(m_target, fileErrorText(errno));
+            return;
+        }
+        m_workFile.clear();
+    }
+
+    void removeWorkFile()
+    {
+        if (m_workFile.isEmpty())
+            return;
+        QFile::remove(m_workFile);
+        m_workFile.clear();
     }
 
     QString uniquePdfName(const QString &docName) const
@@ -382,6 +470,8 @@ private:
     QString *m_lastFile;
     QString m_cupsQueue;
     QString m_jobFile;
+    QString m_target;   // the file the job is to give, empty for a job that goes to CUPS
+    QString m_workFile; // the file beside it that the pages are written into
     QString m_fileError;
     int m_pages = 0;
 };

@@ -177,6 +177,8 @@ private:
 
 /// One printer that writes each job as a PDF file into a folder, at 1200 dpi, so that measuring
 /// and printing work on machines without printers. A job given an output file name writes there.
+/// The file is written beside its place first and takes it only when it is whole: a job that
+/// fails (a full disk) leaves an existing file as it was and no new one.
 class PdfPrinterBackend : public PrinterBackend
 {
 public:
@@ -203,6 +205,10 @@ private:
 /// searched and copied as it was drawn: each embedded font's text map says, for every glyph, the
 /// characters it was drawn for, not the first code point the font happens to map to that glyph.
 std::unique_ptr<QPrinter> newPdfFilePrinter();
+/// Why the current or last job of a printer made by newPdfFilePrinter could not write its file
+/// whole, in the user's words ("磁盘已满" ...): Qt's writer goes on past a failed write and ends as
+/// if the file were whole. Empty while every byte reached the file, and for any other printer.
+QString pdfFileFailure(const QPrinter &printer);
 
 /// The program's backend: the CUPS printers and then the PDF printer; the default is the
 /// system's default printer, else the PDF printer.

@@ -3,6 +3,8 @@
 // the characters that were drawn.
 #include "platform/vcl/Printers.h"
 
+#include "platform/vcl/Path.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QtGlobal>
@@ -13,6 +15,8 @@
 #include <private/qtextengine_p.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 
 namespace vcl {
 
@@ -86,27 +90,31 @@ QByteArray toUnicodeCMap(const QStringList &texts)
     return out;
 }
 
+/// What became of the text maps of a written file.
+enum class TextMaps { Written, NotLaidOutAsQtWrites, NotWritten };
+
 /// Replaces the text maps of the fonts of a PDF file that Qt's writer has just closed, by an
 /// incremental update: the new map objects, a cross-reference section for them and a trailer that
-/// points back at the old one are appended, so nothing Qt wrote moves. Answers false, leaving the
-/// file as it was, when the file is not laid out as Qt writes it.
-bool replaceTextMaps(const QString &fileName, const QList<SubsetText> &fonts)
+/// points back at the old one are appended, so nothing Qt wrote moves. Leaves the file as it was
+/// when it is not laid out as Qt writes it, and when the update cannot be written (`why` then says
+/// why, in the user's words).
+TextMaps replaceTextMaps(const QString &fileName, const QList<SubsetText> &fonts, QString &why)
 {
     // The file is mapped, not read: only its end (trailer and cross-reference table) and the font
     // objects are looked at, and a long report's PDF does not have to fit in memory.
     QFile in(fileName);
     if (!in.open(QIODevice::ReadOnly) || in.size() <= 0)
-        return false;
+        return TextMaps::NotLaidOutAsQtWrites;
     const qint64 originalSize = in.size();
     const uchar *mapped = in.map(0, originalSize);
     if (!mapped)
-        return false;
+        return TextMaps::NotLaidOutAsQtWrites;
     const QByteArray pdf = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), originalSize);
 
     const qsizetype trailerAt = pdf.lastIndexOf("trailer");
     const qsizetype startAt = pdf.lastIndexOf("startxref");
     if (trailerAt < 0 || startAt < trailerAt)
-        return false;
+        return TextMaps::NotLaidOutAsQtWrites;
     const QByteArray trailer = pdf.mid(trailerAt, startAt - trailerAt);
     static const QRegularExpression sizeRe(QStringLiteral("/Size\\s+(\\d+)"));
     static const QRegularExpression rootRe(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
@@ -118,10 +126,10 @@ bool replaceTextMaps(const QString &fileName, const QList<SubsetText> &fonts)
     const QRegularExpressionMatch info = infoRe.match(trailerText);
     const QRegularExpressionMatch start = startRe.match(QString::fromLatin1(pdf.mid(startAt, 40)));
     if (!size.hasMatch() || !root.hasMatch() || !start.hasMatch())
-        return false;
+        return TextMaps::NotLaidOutAsQtWrites;
     const qsizetype xrefAt = start.captured(1).toLongLong();
     if (xrefAt <= 0 || xrefAt >= pdf.size() || !pdf.mid(xrefAt).startsWith("xref"))
-        return false;
+        return TextMaps::NotLaidOutAsQtWrites;
 
     // The offsets of the objects, from the cross-reference table: subsections of "first count"
     // followed by entries of exactly 20 bytes.
@@ -136,7 +144,7 @@ bool replaceTextMaps(const QString &fileName, const QList<SubsetText> &fonts)
         const uint count = sub.captured(2).toUInt();
         pos += sub.capturedLength(0);
         if (pos + qsizetype(count) * 20 > trailerAt)
-            return false;
+            return TextMaps::NotLaidOutAsQtWrites;
         for (uint k = 0; k < count; ++k, pos += 20)
             if (pdf.at(pos + 17) == 'n')
                 offsets.insert(first + k, pdf.mid(pos, 10).toLongLong());
@@ -162,7 +170,7 @@ bool replaceTextMaps(const QString &fileName, const QList<SubsetText> &fonts)
                   " >>\nstream\n" + cmap + "endstream\nendobj\n";
     }
     if (written.isEmpty())
-        return true;
+        return TextMaps::Written;
     std::sort(written.begin(), written.end());
     const qsizetype newXrefAt = pdf.size() + update.size();
     update += "xref\n";
@@ -179,14 +187,102 @@ bool replaceTextMaps(const QString &fileName, const QList<SubsetText> &fonts)
     // An incremental update goes after what is there; a write that fails takes it off again, so
     // the file stays the one Qt wrote.
     QFile out(fileName);
-    if (!out.open(QIODevice::ReadWrite | QIODevice::Append))
-        return false;
-    if (out.write(update) != update.size() || !out.flush()) {
-        out.resize(originalSize);
-        return false;
+    if (!out.open(QIODevice::ReadWrite | QIODevice::Append)) {
+        why = fileErrorText(out, update.size());
+        return TextMaps::NotWritten;
     }
-    return true;
+    if (out.write(update) != update.size() || !out.flush()) {
+        why = fileErrorText(out, update.size());
+        out.resize(originalSize);
+        return TextMaps::NotWritten;
+    }
+    // On the disk before the file takes the place of the one it replaces.
+    if (::fsync(out.handle()) != 0) {
+        why = fileErrorText(errno);
+        return TextMaps::NotWritten;
+    }
+    return TextMaps::Written;
 }
+
+// ---- Whether the whole file reached the disk ----------------------------------------------------------
+
+/// The file Qt's PDF writer writes into, remembering the first write that failed: the writer does
+/// not look at what its writes answer, and on a full disk it goes on to its end and reports a file
+/// that holds nothing, or what fitted, as written.
+class WatchedPdfFile : public QFile
+{
+public:
+    using QFile::QFile;
+    /// Why a write failed, in the user's words ("磁盘已满" ...); empty while every byte went out.
+    const QString &failure() const { return m_failure; }
+    /// Puts what is buffered on the disk and closes the file.
+    void finish()
+    {
+        if (!isOpen())
+            return;
+        if (!flush())
+            noteFailure();
+        else if (::fsync(handle()) != 0 && m_failure.isEmpty())
+            m_failure = fileErrorText(errno);
+        QFile::close();
+    }
+
+protected:
+    qint64 writeData(const char *data, qint64 len) override
+    {
+        const qint64 written = QFile::writeData(data, len);
+        if (written != len)
+            noteFailure();
+        return written;
+    }
+
+private:
+    void noteFailure()
+    {
+        if (m_failure.isEmpty())
+            m_failure = fileErrorText(*this);
+    }
+    QString m_failure;
+};
+
+/// Qt's PDF print engine's own data, opening the output file as a WatchedPdfFile.
+class WatchedPdfEnginePrivate : public QPdfPrintEnginePrivate
+{
+public:
+    using QPdfPrintEnginePrivate::QPdfPrintEnginePrivate;
+
+    bool openPrintDevice() override
+    {
+        failure.clear();
+        if (outDevice || outputFileName.isEmpty())
+            return QPdfPrintEnginePrivate::openPrintDevice();
+        auto file = std::make_unique<WatchedPdfFile>(outputFileName);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            failure = fileErrorText(*file);
+            return false;
+        }
+        m_file = file.get();
+        outDevice = file.release();
+        return true;
+    }
+    void closePrintDevice() override
+    {
+        if (m_file && outDevice == m_file) {
+            m_file->finish();
+            if (failure.isEmpty())
+                failure = m_file->failure();
+        }
+        m_file = nullptr;
+        QPdfPrintEnginePrivate::closePrintDevice();
+    }
+    /// Why the job's file is not whole, as far as is known yet.
+    QString currentFailure() const { return failure.isEmpty() && m_file ? m_file->failure() : failure; }
+
+    QString failure;
+
+private:
+    WatchedPdfFile *m_file = nullptr; // the open output file, owned as outDevice
+};
 
 /// Qt's PDF print engine, watching the text it writes. Qt maps each glyph of an embedded font back
 /// to the first code point whose character map entry names it: a blank becomes a tab, 一 the
@@ -197,7 +293,10 @@ bool replaceTextMaps(const QString &fileName, const QList<SubsetText> &fonts)
 class TextMapPdfEngine : public QPdfPrintEngine
 {
 public:
-    explicit TextMapPdfEngine(QPrinter::PrinterMode mode) : QPdfPrintEngine(mode) {}
+    explicit TextMapPdfEngine(QPrinter::PrinterMode mode) : QPdfPrintEngine(*new WatchedPdfEnginePrivate(mode)) {}
+
+    /// Why the current or last job's file is not whole; empty while it is.
+    QString fileFailure() const { return watched()->currentFailure(); }
 
     void drawTextItem(const QPointF &p, const QTextItem &textItem) override
     {
@@ -211,14 +310,29 @@ public:
         m_drawn.clear();
         m_lastDrawn = nullptr;
         const QString file = property(PPK_OutputFileName).toString();
-        const bool ok = QPdfPrintEngine::end();
-        if (ok && !file.isEmpty() && !fonts.isEmpty() && !replaceTextMaps(file, fonts))
+        // Qt's end answers true whatever became of the file: what the file's writes answered says.
+        if (!QPdfPrintEngine::end() || !watched()->failure.isEmpty())
+            return false;
+        if (file.isEmpty() || fonts.isEmpty())
+            return true;
+        QString why;
+        switch (replaceTextMaps(file, fonts, why)) {
+        case TextMaps::Written:
+            break;
+        case TextMaps::NotLaidOutAsQtWrites:
             qWarning("Folionex PDF: the text maps of %s could not be written; its text may not copy as drawn",
                      qPrintable(file));
-        return ok;
+            break;
+        case TextMaps::NotWritten:
+            watched()->failure = why;
+            return false;
+        }
+        return true;
     }
 
 private:
+    WatchedPdfEnginePrivate *watched() const { return static_cast<WatchedPdfEnginePrivate *>(d_ptr.data()); }
+
     /// Each cluster of the item (the characters that share their first glyph) gives its text to
     /// that glyph. Cluster numbers may count from an earlier glyph when Qt split the item between
     /// fallback fonts, so they are taken relative to the item's smallest.
@@ -317,6 +431,7 @@ public:
         m_engine = std::make_unique<TextMapPdfEngine>(QPrinter::HighResolution);
         setEngines(m_engine.get(), m_engine.get());
     }
+    QString fileFailure() const { return m_engine->fileFailure(); }
 
 private:
     std::unique_ptr<TextMapPdfEngine> m_engine;
@@ -325,5 +440,11 @@ private:
 } // namespace
 
 std::unique_ptr<QPrinter> newPdfFilePrinter() { return std::make_unique<TextMapPdfPrinter>(); }
+
+QString pdfFileFailure(const QPrinter &printer)
+{
+    const auto *pdf = dynamic_cast<const TextMapPdfPrinter *>(&printer);
+    return pdf ? pdf->fileFailure() : QString();
+}
 
 } // namespace vcl

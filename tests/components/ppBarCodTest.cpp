@@ -638,6 +638,9 @@ struct ScanCase
 const ScanCase kScans[] = {
     {"Code39", bcCode39, "FOLIONEX-39", "", orLeftToRight, {"FOLIONEX-39"}},
     {"Code128Sample", bcCode128, "", "", orTopToBottom, {"1234 abcd"}},
+    // Blanks only: data the rules take, printed as the symbol it makes.
+    {"Code39Blanks", bcCode39, "   ", "", orLeftToRight, {"   "}},
+    {"Code128Blanks", bcCode128, "  ", "", orLeftToRight, {"  "}},
     {"EAN13WithAddOn", bcEAN_13, "590123412345", "12", orRightToLeft, {"5901234123457", "12"}},
     // zbar reports UPC-A in its EAN-13 form.
     {"UPCAWithAddOn", bcUPC_A, "03600029145", "90000", orBottomToTop, {"0036000291452", "90000"}},

@@ -4,11 +4,13 @@
 // holding a comma (its quotes doubled inside), fixed-length fields are padded, and a custom
 // format's handler is given the texts unquoted.
 #include "components/ppCtrls.h"
+#include "components/ppMemo.h"
 
 #include "core/ppBandKinds.h"
 #include "core/ppDBPipe.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
+#include "core/ppUtils.h"
 #include "output/ppFilDev.h"
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Application.h"
@@ -167,6 +169,48 @@ TEST_P(ReportExport, EachFileWritesTheTextsAsItsFormatSays)
 
 INSTANTIATE_TEST_SUITE_P(TextFile, ReportExport, ::testing::ValuesIn(kFiles),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// A memo in a smaller font than the grid's rows (the grid follows the report's first text, a heading
+// in Arial 10) wraps into lines closer together than the rows: every line reaches the report text
+// file, each in a row of its own, in order.
+TEST_F(ReportExportFixture, EveryLineOfASmallMemoReachesTheReportTextFile)
+{
+    auto *title = vcl::make<TppTitleBand>(form);
+    title->SetReport(report);
+    title->SetmmHeight(40000);
+    auto *heading = vcl::make<TppLabel>(form);
+    heading->setName(QStringLiteral("ppHeading"));
+    heading->SetBand(title);
+    heading->SetmmBounds(0, 0, 80000, 5000);
+    heading->Font()->setName(QStringLiteral("Arial"));
+    heading->Font()->setSize(10);
+    heading->SetCaption(QStringLiteral("Heading"));
+    auto *memo = vcl::make<TppMemo>(form);
+    memo->setName(QStringLiteral("ppNotes"));
+    memo->SetBand(title);
+    memo->SetmmBounds(0, 8000, 80000, 30000);
+    memo->Font()->setName(QStringLiteral("Arial"));
+    memo->Font()->setSize(7);
+    const QStringList lines = {QStringLiteral("note one"), QStringLiteral("note two"), QStringLiteral("note three"),
+                               QStringLiteral("note four"), QStringLiteral("note five")};
+    memo->SetText(lines.join(QStringLiteral("\r\n")));
+    report->SetDeviceType(QStringLiteral("ReportTextFile"));
+    report->setShowPrintDialog(false);
+    report->setShowCancelDialog(false);
+    report->setTextFileName(fileName());
+    report->Print();
+
+    QFile file(fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList rows;
+    for (const QString &row : vcl::AnsiCodec::current().decode(file.readAll()).split(QStringLiteral("\r\n")))
+        rows << row.trimmed(); // the page's left margin stands before every text
+    const qsizetype first = rows.indexOf(lines[0]);
+    ASSERT_GE(first, 1) << rows.join(u'|').toStdString();
+    EXPECT_EQ(rows.mid(first, lines.size()), lines) << rows.join(u'|').toStdString();
+    const qsizetype headingRow = rows.indexOf(QStringLiteral("Heading"));
+    EXPECT_TRUE(headingRow >= 0 && headingRow < first) << headingRow;
+}
 
 // An export that does not fit on the disk fails with one message naming the file and the cause,
 // and the file it would have replaced stays as it was. A small file waits in the writer's buffer

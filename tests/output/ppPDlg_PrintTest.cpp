@@ -631,18 +631,42 @@ TEST_P(ProducerPrintNoPage, TheDialogSaysSoAndStaysOpen)
 INSTANTIATE_TEST_SUITE_P(ProducerPrint, ProducerPrintNoPage, ::testing::ValuesIn(kNoPages),
                          [](const auto &i) { return std::string(i.param.name); });
 
-TEST_F(ProducerPrint, PagesPastTheEndOfAReportNotYetCountedNeverEmptyAnExistingFile)
+/// Pages past the end of a report whose pages are not counted yet, typed into the print dialog
+/// for a print to a file of each kind.
+struct PagesPastTheEndCase
 {
-    const QString file = folder.filePath(QStringLiteral("rows.txt"));
+    const char *name;
+    int description; // the file kind's entry in the dialog
+    const char *file;
+};
+
+const PagesPastTheEndCase kPagesPastTheEnd[] = {
+    {"TextFile", 37, "rows.txt"},
+    {"ReportTextFile", 12, "rows.txt"},
+    {"ArchiveFile", 34, "pages.raf"},
+};
+
+class ProducerPrintPastTheEnd : public ProducerPrint, public ::testing::WithParamInterface<PagesPastTheEndCase>
+{
+};
+
+TEST_P(ProducerPrintPastTheEnd, NeverEmptyAnExistingFileAndSaySo)
+{
+    const QString file = folder.filePath(QString::fromLatin1(GetParam().file));
     {
         QFile old(file);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("kept");
     }
-    user = [file](TppPrintDialog *d) {
+    report->setAllowPrintToArchive(true);
+    const QString kind = ppLoadStr(GetParam().description);
+    user = [file, kind](TppPrintDialog *d) {
         QTest::mouseClick(d->rdbPages(), Qt::LeftButton);
-        QTest::keyClicks(d->edtPageRange(), QStringLiteral("4"));
+        QTest::keyClicks(d->edtPageRange(), QStringLiteral("50-52"));
         d->cbxPrintToFile()->setChecked(true);
+        const int entry = d->cbxPrintToFileTypes()->findText(kind);
+        ASSERT_GE(entry, 0) << kind.toStdString();
+        d->cbxPrintToFileTypes()->setCurrentIndex(entry);
         d->edtPrintToFileName()->setText(file);
         emit d->edtPrintToFileName()->textEdited(file);
         QTest::keyClick(d->edtPageRange(), Qt::Key_Return);
@@ -657,6 +681,11 @@ TEST_F(ProducerPrint, PagesPastTheEndOfAReportNotYetCountedNeverEmptyAnExistingF
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("kept"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(GetParam().file)})
+        << "no temporary file is left beside it";
 }
+
+INSTANTIATE_TEST_SUITE_P(ProducerPrint, ProducerPrintPastTheEnd, ::testing::ValuesIn(kPagesPastTheEnd),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -11,12 +11,14 @@
 #include "output/ppDrwCmd_BarCode.h"
 #include "output/ppDrwCmd_RichText.h"
 #include "output/ppPDlg.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/Streams.h"
 #include "platform/vcl/StringList.h"
 #include "tests/output/OutputTestSupport.h"
+#include "tests/support/RealMessageBoxes.h"
 #include "tests/support/RichTextSamples.h"
 #include "tests/support/TestSupport.h"
 
@@ -25,6 +27,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -701,5 +704,120 @@ TEST_P(PrinterPdfVanishedFolder, ThePrintStopsNamingTheFileAndWhy)
 
 INSTANTIATE_TEST_SUITE_P(PrinterPdf, PrinterPdfVanishedFolder, ::testing::ValuesIn(kVanishedFolders),
                          [](const auto &i) { return std::string(i.param.name); });
+
+/// A page with a picture of noise of its own, which no compression makes smaller: about 75 KiB of
+/// the PDF a page.
+void addNoise(int aPageNo, TppPage *aPage)
+{
+    QImage noise(160, 160, QImage::Format_RGB32);
+    QRandomGenerator random{quint32(aPageNo)};
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xFF000000u);
+    auto *bitmap = vcl::make<vcl::Bitmap>();
+    bitmap->setImage(noise);
+    auto *picture = vcl::make<vcl::Picture>();
+    picture->setGraphicObject(bitmap);
+    auto *command = vcl::make<TppDrawImage>();
+    command->setLeft(20000);
+    command->setTop(60000);
+    command->setWidth(40000);
+    command->setHeight(40000);
+    command->setStretch(true);
+    command->SetPicture(picture);
+    aPage->AddDrawCommand(command);
+    picture->free();
+    bitmap->free();
+}
+
+/// The PDF printer's folder on a disk that is full from the start, or that holds the first page
+/// of six but not the second.
+struct PdfFullDiskCase
+{
+    const char *name;
+    int freeKiB;
+};
+
+const PdfFullDiskCase kPdfFullDisks[] = {
+    {"FullFromTheStart", 0},
+    {"FullAfterTheFirstPage", 100},
+};
+
+class PrinterPdfOnAFullDisk : public PrinterPdf, public ::testing::WithParamInterface<PdfFullDiskCase>
+{
+};
+
+TEST_P(PrinterPdfOnAFullDisk, StopsThePrintSayingSoAndLeavesNoFile)
+{
+    testsupport::TinyDisk disk(folder.path());
+    if (!disk.isMounted())
+        GTEST_SKIP() << "a disk of the test's own is mounted by root only";
+    device->SetPublisher(nullptr);
+    report->pageCount = 6;
+    report->fill = addNoise;
+    report->SetDeviceType(QStringLiteral("Printer"));
+    report->setShowPrintDialog(false);
+    report->setShowCancelDialog(false);
+    disk.fill(GetParam().freeKiB);
+    testsupport::RealMessageBoxes boxes;
+    // The program's print command: an error that leaves it is shown in a message box.
+    vcl::guarded([this] { report->Print(); });
+    const QString file = backend->lastFile();
+    EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("无法写入文件 \"%1\": 磁盘已满.").arg(file)})
+        << boxes.texts.join(u'|').toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".filler")})
+        << "neither the PDF nor the file it was written into is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(PrinterPdf, PrinterPdfOnAFullDisk, ::testing::ValuesIn(kPdfFullDisks),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+TEST_F(PrinterPdf, AFullDiskKeepsThePdfItWouldReplace)
+{
+    testsupport::TinyDisk disk(folder.path());
+    if (!disk.isMounted())
+        GTEST_SKIP() << "a disk of the test's own is mounted by root only";
+    const QString file = folder.filePath(QStringLiteral("out.pdf"));
+    const QByteArray before = "%PDF-1.4 the invoices of last month";
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write(before), before.size());
+    }
+    report->pageCount = 6;
+    report->fill = addNoise;
+    disk.fill(100);
+    try {
+        print();
+        ADD_FAILURE() << "the print ended as if it had written " << file.toStdString();
+    } catch (const EPrintError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("无法写入文件 \"%1\": 磁盘已满.").arg(file));
+    }
+    EXPECT_FALSE(device->Busy());
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll() == before) << "the old PDF was replaced";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral(".filler"), QStringLiteral("out.pdf")}));
+}
+
+TEST_F(PrinterPdf, APdfReplacesTheFileOnlyWhenWholeAndKeepsItsRights)
+{
+    const QString file = folder.filePath(QStringLiteral("out.pdf"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    print();
+    const QString info = outputtest::runTool(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
+    const QFileDevice::Permissions rights = QFile::permissions(file);
+    EXPECT_TRUE(rights.testFlag(QFileDevice::ReadGroup));
+    EXPECT_FALSE(rights.testFlag(QFileDevice::ReadOther)) << "the rights of the file it replaced";
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.pdf")});
+}
 
 } // namespace
