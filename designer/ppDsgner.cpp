@@ -493,7 +493,12 @@ void TppDesignerWindow::SetCurrentReport(TppCustomReport *aReport)
     }
     if (aReport) {
         m_currentReport = aReport;
+        // The bands every layout shows in the designer are no change of the user's: a layout
+        // opened without them is not offered for saving when it is closed untouched.
+        const bool wasModified = aReport->Modified();
         aReport->CreateDefaultBands();
+        if (aReport == m_mainReport && !wasModified && aReport->Modified())
+            aReport->SetModified(false);
         // Making default bands is a bulk update of the report, whose end (1149) has made it current
         // in full already.
         if (m_currentReport != aReport || (aReport->State() & ppcsDesignControls))
@@ -1006,9 +1011,18 @@ bool TppDesignerWindow::CanCloseDesigner()
     QList<TppChildReportEntry> reports;
     m_mainReport->GetSubReports(reports);
     reports.prepend(TppChildReportEntry{QStringLiteral("Main"), m_mainReport});
-    for (qsizetype i = reports.size() - 1; i >= 0; --i)
-        if (!QuerySaveTemplate(reports.at(i).Report))
+    for (qsizetype i = reports.size() - 1; i >= 0; --i) {
+        // A save that fails (a row the database refuses, a lost connection, a full disk) is said
+        // once, here, and the window stays open with the changes: closing would lose them.
+        bool saved = false;
+        try {
+            saved = QuerySaveTemplate(reports.at(i).Report);
+        } catch (const std::exception &e) {
+            vcl::Application::handleException(e);
+        }
+        if (!saved)
             return false;
+    }
     CloseCleanup();
     return true;
 }
