@@ -336,8 +336,9 @@ TEST_F(MainWindow, SetUpConnectionCancelledOrOnAnUnreadableFileWritesNothing)
     messages.clear();
     EXPECT_FALSE(runDataLinkDialog(form, [](vcl::db::DataLinkDialog *) {}));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("无法读取数据链接文件:\nThe data link file is in big-endian UTF-16"))
-        << messages[0].toStdString();
+    // The reason reads in Chinese, as the rest of the message does.
+    EXPECT_EQ(messages[0], QStringLiteral("无法读取数据链接文件:\n数据链接文件是大端 UTF-16 编码; 数据链接文件应是带字节顺序标记的 "
+                                          "UTF-16 小端编码 (Windows 写它的格式) 或 UTF-8"));
     EXPECT_EQ(fileBytes(udl), bigEndian);
 }
 
