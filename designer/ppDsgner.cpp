@@ -1188,6 +1188,10 @@ void TppDesignerWindow::deactivate()
 void TppDesignerWindow::showEvent(QShowEvent *aEvent)
 {
     m_workspace->setVisible(m_mainReport != nullptr);
+    if (m_fitPlaceOnShow) {
+        m_fitPlaceOnShow = false;
+        ppFitWindowOnScreens(this);
+    }
     inherited::showEvent(aEvent);
     // The floating toolbars, tool windows and torn-off palettes come and go with the window, in
     // front of it. The show event comes before the window system has the window, and showing a
@@ -1302,7 +1306,13 @@ void TppDesignerWindow::LoadPreferences()
         width = storage->ReadInteger(QStringLiteral("Designer Position"), QStringLiteral("Width"), width);
         height = storage->ReadInteger(QStringLiteral("Designer Position"), QStringLiteral("Height"), height);
     }
-    setGeometry(left, top, width, height);
+    // A place saved on a larger screen, or at a smaller display scale, is brought onto the screen
+    // whole, frame included where the window system has told its size.
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    setGeometry(ppFitOnScreens(QRect(left, top, width, height).marginsAdded(frame), ppScreenWorkAreas())
+                    .marginsRemoved(frame));
+    m_fitPlaceOnShow = m_hasStoredPlace && state == wsNormal;
     if (state == wsNormal || state == wsMaximized)
         SetWindowState(TWindowState(state));
     SetSnapToGrid(storage->ReadBool(QStringLiteral("Grid Options"), QStringLiteral("SnapToGrid"), false));

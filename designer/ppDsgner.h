@@ -461,6 +461,9 @@ private:
     TppDataSettings *m_dataSettings = nullptr;
     vcl::MainMenu *m_mergeMenu = nullptr;
     bool m_hasStoredPlace = false;
+    /// The stored place is checked against the screens once more when the window first shows:
+    /// only then does the window system tell the size of the frame around it.
+    bool m_fitPlaceOnShow = false;
     int m_scriptInterface = 3;
     int m_scriptOptions = 63;
     QStringList m_componentList;
