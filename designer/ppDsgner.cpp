@@ -1,5 +1,6 @@
 // designer/ppDsgner.cpp
 #include "designer/ppDsgner.h"
+#include "designer/ppDsgner_ShownBands.h"
 #include "designer/ppTBMgr.h"
 
 #include "core/ppBands.h"
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 #include <QToolBar>
 #include <QGridLayout>
+#include <QHash>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +42,7 @@
 #include <QScreen>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QSet>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -493,12 +496,21 @@ void TppDesignerWindow::SetCurrentReport(TppCustomReport *aReport)
     }
     if (aReport) {
         m_currentReport = aReport;
-        // The bands every layout shows in the designer are no change of the user's: a layout
-        // opened without them is not offered for saving when it is closed untouched.
-        const bool wasModified = aReport->Modified();
-        aReport->CreateDefaultBands();
-        if (aReport == m_mainReport && !wasModified && aReport->Modified())
+        // The bands the designer gives a layout it shows (the default bands, the column bands of
+        // several columns) are no change of the user's: a layout opened without them is not
+        // offered for saving when it is closed untouched.
+        QSet<const TppBand *> shown;
+        for (int i = 0; i < aReport->BandCount(); ++i)
+            shown.insert(aReport->Bands(i));
+        const auto keepUnchanged = qScopeGuard([this, aReport, shown, was = aReport->Modified()] {
+            if (was || aReport != m_mainReport)
+                return;
+            for (int i = 0; i < aReport->BandCount(); ++i)
+                if (!shown.contains(aReport->Bands(i)))
+                    ppNoteBandMadeForShow(aReport->Bands(i));
             aReport->SetModified(false);
+        });
+        aReport->CreateDefaultBands();
         // Making default bands is a bulk update of the report, whose end (1149) has made it current
         // in full already.
         if (m_currentReport != aReport || (aReport->State() & ppcsDesignControls))
@@ -660,6 +672,34 @@ bool TppDesignerWindow::tbsReportChanging(int aIndex)
         return false;
     }
     return true;
+}
+
+// ---- bands made for the show
+
+namespace {
+/// The bands made for a layout shown, with their serial numbers: an address used again by a band
+/// made later is no band of the show.
+QHash<const vcl::Component *, uint64_t> &bandsMadeForShow()
+{
+    static QHash<const vcl::Component *, uint64_t> bands;
+    return bands;
+}
+} // namespace
+
+void ppNoteBandMadeForShow(const vcl::Component *aBand)
+{
+    if (aBand)
+        bandsMadeForShow().insert(aBand, aBand->serial());
+}
+
+bool ppTakeBandMadeForShow(const vcl::Component *aBand)
+{
+    const auto found = bandsMadeForShow().constFind(aBand);
+    if (found == bandsMadeForShow().cend())
+        return false;
+    const bool same = aBand->serial() == found.value();
+    bandsMadeForShow().erase(found);
+    return same;
 }
 
 // ---- the report designer operations
