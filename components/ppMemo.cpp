@@ -581,6 +581,15 @@ void TppDBMemo::SetSuppressRepeatedValues(bool aValue)
     EventSet().set(kTraversalEvent, aValue);
 }
 
+QString TppDBMemo::GetCaption() const
+{
+    // The caption is not stored: a layout read back would show an empty box where the one just
+    // placed beside it shows its name.
+    if (DataField().isEmpty() && isDesigning())
+        return GetUserName();
+    return inherited::GetCaption();
+}
+
 void TppDBMemo::SetDataField(const QString &aValue)
 {
     inherited::SetDataField(aValue);

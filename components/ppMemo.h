@@ -169,6 +169,9 @@ public:
     void SetAutoDisplay(bool aValue);
     bool SuppressRepeatedValues() const { return m_suppressRepeatedValues; }
     void SetSuppressRepeatedValues(bool aValue);
+    /// On the design surface without a data field: its name, whether it was placed just now or
+    /// read with the layout (the caption is not stored); with one, the printable's caption.
+    QString GetCaption() const override;
     void SetDataField(const QString &aValue) override;
     bool IsDataAware() const override { return true; }
     bool HasResettableValue() const override { return m_suppressRepeatedValues; }

@@ -708,6 +708,15 @@ void TppDBRichText::SetAutoDisplay(bool aValue)
     PropertyChange();
 }
 
+QString TppDBRichText::GetCaption() const
+{
+    // The caption is not stored: a layout read back would show an empty box where the one just
+    // placed beside it shows its name.
+    if (DataField().isEmpty() && isDesigning())
+        return GetUserName();
+    return inherited::GetCaption();
+}
+
 void TppDBRichText::SetDataField(const QString &aValue)
 {
     inherited::SetDataField(aValue);

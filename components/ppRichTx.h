@@ -235,6 +235,9 @@ public:
     bool AutoDisplay() const { return m_autoDisplay; }
     /// On: the text is read again; off: it is cleared at once.
     void SetAutoDisplay(bool aValue);
+    /// On the design surface without a data field: its name, whether it was placed just now or
+    /// read with the layout (the caption is not stored); with one, the printable's caption.
+    QString GetCaption() const override;
     void SetDataField(const QString &aValue) override;
     bool IsDataAware() const override { return true; }
     TppDataPipeline *dataPipeline() const { return DataPipeline(); }

@@ -1,5 +1,6 @@
 // designer/ppDsgner.cpp
 #include "designer/ppDsgner.h"
+#include "designer/ppDsgner_ShownBands.h"
 #include "designer/ppTBMgr.h"
 
 #include "core/ppBands.h"
@@ -31,6 +32,7 @@
 #include <QFileInfo>
 #include <QToolBar>
 #include <QGridLayout>
+#include <QHash>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +42,7 @@
 #include <QScreen>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QSet>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -493,6 +496,20 @@ void TppDesignerWindow::SetCurrentReport(TppCustomReport *aReport)
     }
     if (aReport) {
         m_currentReport = aReport;
+        // The bands the designer gives a layout it shows (the default bands, the column bands of
+        // several columns) are no change of the user's: a layout opened without them is not
+        // offered for saving when it is closed untouched.
+        QSet<const TppBand *> shown;
+        for (int i = 0; i < aReport->BandCount(); ++i)
+            shown.insert(aReport->Bands(i));
+        const auto keepUnchanged = qScopeGuard([this, aReport, shown, was = aReport->Modified()] {
+            if (was || aReport != m_mainReport)
+                return;
+            for (int i = 0; i < aReport->BandCount(); ++i)
+                if (!shown.contains(aReport->Bands(i)))
+                    ppNoteBandMadeForShow(aReport->Bands(i));
+            aReport->SetModified(false);
+        });
         aReport->CreateDefaultBands();
         // Making default bands is a bulk update of the report, whose end (1149) has made it current
         // in full already.
@@ -655,6 +672,34 @@ bool TppDesignerWindow::tbsReportChanging(int aIndex)
         return false;
     }
     return true;
+}
+
+// ---- bands made for the show
+
+namespace {
+/// The bands made for a layout shown, with their serial numbers: an address used again by a band
+/// made later is no band of the show.
+QHash<const vcl::Component *, uint64_t> &bandsMadeForShow()
+{
+    static QHash<const vcl::Component *, uint64_t> bands;
+    return bands;
+}
+} // namespace
+
+void ppNoteBandMadeForShow(const vcl::Component *aBand)
+{
+    if (aBand)
+        bandsMadeForShow().insert(aBand, aBand->serial());
+}
+
+bool ppTakeBandMadeForShow(const vcl::Component *aBand)
+{
+    const auto found = bandsMadeForShow().constFind(aBand);
+    if (found == bandsMadeForShow().cend())
+        return false;
+    const bool same = aBand->serial() == found.value();
+    bandsMadeForShow().erase(found);
+    return same;
 }
 
 // ---- the report designer operations
@@ -1006,9 +1051,18 @@ bool TppDesignerWindow::CanCloseDesigner()
     QList<TppChildReportEntry> reports;
     m_mainReport->GetSubReports(reports);
     reports.prepend(TppChildReportEntry{QStringLiteral("Main"), m_mainReport});
-    for (qsizetype i = reports.size() - 1; i >= 0; --i)
-        if (!QuerySaveTemplate(reports.at(i).Report))
+    for (qsizetype i = reports.size() - 1; i >= 0; --i) {
+        // A save that fails (a row the database refuses, a lost connection, a full disk) is said
+        // once, here, and the window stays open with the changes: closing would lose them.
+        bool saved = false;
+        try {
+            saved = QuerySaveTemplate(reports.at(i).Report);
+        } catch (const std::exception &e) {
+            vcl::Application::handleException(e);
+        }
+        if (!saved)
             return false;
+    }
     CloseCleanup();
     return true;
 }
@@ -1174,6 +1228,10 @@ void TppDesignerWindow::deactivate()
 void TppDesignerWindow::showEvent(QShowEvent *aEvent)
 {
     m_workspace->setVisible(m_mainReport != nullptr);
+    if (m_fitPlaceOnShow) {
+        m_fitPlaceOnShow = false;
+        ppFitWindowOnScreens(this);
+    }
     inherited::showEvent(aEvent);
     // The floating toolbars, tool windows and torn-off palettes come and go with the window, in
     // front of it. The show event comes before the window system has the window, and showing a
@@ -1288,7 +1346,13 @@ void TppDesignerWindow::LoadPreferences()
         width = storage->ReadInteger(QStringLiteral("Designer Position"), QStringLiteral("Width"), width);
         height = storage->ReadInteger(QStringLiteral("Designer Position"), QStringLiteral("Height"), height);
     }
-    setGeometry(left, top, width, height);
+    // A place saved on a larger screen, or at a smaller display scale, is brought onto the screen
+    // whole, frame included where the window system has told its size.
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+    setGeometry(ppFitOnScreens(QRect(left, top, width, height).marginsAdded(frame), ppScreenWorkAreas())
+                    .marginsRemoved(frame));
+    m_fitPlaceOnShow = m_hasStoredPlace && state == wsNormal;
     if (state == wsNormal || state == wsMaximized)
         SetWindowState(TWindowState(state));
     SetSnapToGrid(storage->ReadBool(QStringLiteral("Grid Options"), QStringLiteral("SnapToGrid"), false));

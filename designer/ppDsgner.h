@@ -199,6 +199,11 @@ public:
     /// Asks (Yes/No/Cancel) whether a changed report kept as a template is saved; false when the
     /// user cancelled or the save did not happen. True at once for a report that needs no save.
     bool QuerySaveTemplate(TppCustomReport *aReport);
+    /// Whether the report's layout lives in its template, so that changes not saved there are
+    /// lost: a report kept as a template (SaveAsTemplate), or the main report opened from a row or
+    /// file its template names (the layout a program hands over from its own table). A child
+    /// report that is no template of its own is saved inside its main report.
+    bool KeepsItsTemplate(TppCustomReport *aReport) const;
     /// Saves where the template lives; an unnamed, still new or read-only one goes through Save As.
     bool SaveTemplate(TppCustomReport *aReport);
     /// Asks where to save (file dialog, or the template dialog of the database), then saves.
@@ -456,6 +461,9 @@ private:
     TppDataSettings *m_dataSettings = nullptr;
     vcl::MainMenu *m_mergeMenu = nullptr;
     bool m_hasStoredPlace = false;
+    /// The stored place is checked against the screens once more when the window first shows:
+    /// only then does the window system tell the size of the frame around it.
+    bool m_fitPlaceOnShow = false;
     int m_scriptInterface = 3;
     int m_scriptOptions = 63;
     QStringList m_componentList;

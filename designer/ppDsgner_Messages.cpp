@@ -5,6 +5,7 @@
 // the platform has dropped posted messages whose object was freed on the way. Messages without a
 // reaction here (1144, 1156) only take that default course.
 #include "designer/ppDsgner.h"
+#include "designer/ppDsgner_ShownBands.h"
 
 #include "core/ppBands.h"
 #include "core/ppClass.h"
@@ -191,7 +192,8 @@ void TppDesignerWindow::registerMessages()
             m_surface->SetCurrentBand(nullptr);
         // Laying the bands out again redraws the selection's handles where its components went.
         LayoutBands();
-        Modified();
+        if (!ppTakeBandMadeForShow(vcl::messageObject(m)))
+            Modified();
     });
     onMessage(PPM_BANDREMOVED, [this, notifyTree](vcl::Message &m) {
         notifyTree(PPM_BANDREMOVED, m);

@@ -42,9 +42,25 @@ private:
 };
 } // namespace
 
+bool TppDesignerWindow::KeepsItsTemplate(TppCustomReport *aReport) const
+{
+    if (!aReport)
+        return false;
+    if (aReport->SaveAsTemplate())
+        return true;
+    // A layout opened from a row of a table (or a file) has no other home: the report object only
+    // holds it until the next one is opened into it. So has a new one made in place of it, while
+    // the template keeps to the table.
+    if (aReport != m_mainReport)
+        return false;
+    TppCustomTemplate *settings = aReport->Template();
+    return !settings->GetDescription().isEmpty() ||
+           (settings->SaveTo() == stDatabase && settings->DatabaseSettings()->DataPipeline());
+}
+
 bool TppDesignerWindow::QuerySaveTemplate(TppCustomReport *aReport)
 {
-    if (!aReport || !aReport->SaveAsTemplate() || !aReport->Modified())
+    if (!aReport || !aReport->Modified() || !KeepsItsTemplate(aReport))
         return true;
     // A child report's question says which subreport it is about.
     QString prefix;
@@ -159,8 +175,13 @@ void TppDesignerWindow::SaveTemplateToFile(TppCustomReport *aReport, bool aTextF
         return;
     StorageSettings before(storage);
     const bool wasModified = aReport->Modified();
+    // A copy in a file is no save of the template where it lives, and no change of it either: its
+    // changes are still unsaved there, and an unchanged one (the names borrowed and put back tell
+    // the window of a change) is not offered for saving when the designer closes.
     const auto restore = qScopeGuard([&] {
         before.restore();
+        if (aReport->Modified() != wasModified)
+            aReport->SetModified(wasModified);
         UpdateCaption();
     });
     if (aTextForm)
@@ -169,10 +190,6 @@ void TppDesignerWindow::SaveTemplateToFile(TppCustomReport *aReport, bool aTextF
     if (!storage->ShowSaveFileDialog())
         return;
     DoSaveTemplate(aReport);
-    // A copy in a file is no save of the template where it lives: its changes are still unsaved
-    // there.
-    if (wasModified)
-        aReport->SetModified(true);
 }
 
 void TppDesignerWindow::AddToRecentList(TppCustomTemplate *aTemplate)

@@ -559,8 +559,12 @@ void TppToolbarManager::FloatWindow(QWidget *aWindow, const QPoint &aPos)
         if (auto *format = qobject_cast<TppFormatToolbar *>(toolbar))
             format->ShowControlPairs(false);
     }
-    const QPoint pos = ppKeepOnScreens(QRect(aPos, aWindow->size()), WorkAreas());
-    aWindow->move(pos);
+    // A place saved on a larger screen, or at a smaller display scale, is brought onto the screen
+    // whole: a toolbar half off it cannot be reached by its handle.
+    const QRect place = ppFitOnScreens(QRect(aPos, aWindow->size()), WorkAreas());
+    aWindow->move(place.topLeft());
+    if (place.size() != aWindow->size())
+        aWindow->resize(place.size());
     aWindow->setVisible(visible);
 }
 
@@ -597,7 +601,11 @@ void TppToolbarManager::PlaceWindow(TppIniStorage &aStorage, const QString &aNam
         if (!toolbar) {
             const int width = aStorage.ReadInteger(aName, QStringLiteral("ClientWidth"), aWindow->width());
             const int height = aStorage.ReadInteger(aName, QStringLiteral("ClientHeight"), aWindow->height());
+            // Fitted onto the screen with its stored size (or the least it takes).
             aWindow->resize(width, height);
+            const QRect place = ppFitOnScreens(QRect(aWindow->pos(), aWindow->size()), WorkAreas());
+            aWindow->resize(place.size());
+            aWindow->move(place.topLeft());
         }
         return;
     }

@@ -3,8 +3,11 @@
 
 #include "platform/vcl/Application.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QRegion>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
@@ -73,6 +76,59 @@ QPoint ppKeepOnScreens(const QRect &aWindow, const QList<QRect> &aScreens)
         if (screen.intersects(aWindow))
             return aWindow.topLeft();
     return aScreens.first().topLeft();
+}
+
+QRect ppFitOnScreens(const QRect &aWindow, const QList<QRect> &aScreens)
+{
+    if (aScreens.isEmpty())
+        return aWindow;
+    QRegion outside(aWindow);
+    for (const QRect &screen : aScreens)
+        outside -= QRegion(screen);
+    if (outside.isEmpty())
+        return aWindow;
+    // Off every screen: at the primary one's top left corner, where a floating window always came
+    // back to.
+    QRect target = aScreens.first();
+    QRect window = aWindow;
+    if (!std::any_of(aScreens.begin(), aScreens.end(), [&](const QRect &screen) { return screen.intersects(aWindow); }))
+        window.moveTopLeft(target.topLeft());
+    qint64 most = 0;
+    for (const QRect &screen : aScreens) {
+        const QRect common = screen.intersected(aWindow);
+        const qint64 area = qint64(common.width()) * common.height();
+        if (area > most) {
+            most = area;
+            target = screen;
+        }
+    }
+    const QSize size(std::min(window.width(), target.width()), std::min(window.height(), target.height()));
+    const int left = std::clamp(window.left(), target.left(), target.left() + target.width() - size.width());
+    const int top = std::clamp(window.top(), target.top(), target.top() + target.height() - size.height());
+    return QRect(QPoint(left, top), size);
+}
+
+QList<QRect> ppScreenWorkAreas()
+{
+    QList<QRect> areas;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        areas << primary->availableGeometry();
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (screen != primary)
+            areas << screen->availableGeometry();
+    return areas;
+}
+
+void ppFitWindowOnScreens(QWidget *aWindow)
+{
+    const QRect frame = aWindow->frameGeometry();
+    const QRect fitted = ppFitOnScreens(frame, ppScreenWorkAreas());
+    if (fitted == frame)
+        return;
+    const QRect client = aWindow->geometry();
+    aWindow->setGeometry(fitted.adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                                         client.right() - frame.right(), client.bottom() - frame.bottom()));
 }
 
 int ppPaletteButtonHeight(double aPointSize, int aPixelsPerInch)

@@ -59,6 +59,18 @@ bool ppCursorReachesPanel(const QRect &aPanel, const QPoint &aCursor);
 /// A floating window's top left: kept when any part of `aWindow` lies on one of `aScreens`, else
 /// brought onto the first screen (the primary one) at its top left corner. Nothing to do without screens.
 QPoint ppKeepOnScreens(const QRect &aWindow, const QList<QRect> &aScreens);
+/// A window's restored rectangle made to fit the screens' available areas `aScreens` (the first is
+/// the primary one): kept when it lies wholly on them; otherwise moved, and shrunk to the screen
+/// where it does not fit, onto the screen it overlaps most, or the primary one when it overlaps
+/// none. A place saved on a larger screen, or at a smaller display scale, so never leaves a part
+/// of the window (its status bar, its title) where the user cannot reach it. Nothing to do
+/// without screens.
+QRect ppFitOnScreens(const QRect &aWindow, const QList<QRect> &aScreens);
+/// The available areas of the screens, the primary one first.
+QList<QRect> ppScreenWorkAreas();
+/// Fits a top-level window with its frame (as far as the window system has told its size) onto
+/// the screens' available areas, as ppFitOnScreens says.
+void ppFitWindowOnScreens(QWidget *aWindow);
 /// The height of the colour palette's wide buttons for a reference font of `aPointSize` points on a
 /// screen of `aPixelsPerInch`: 23 pixels scaled by the font's pixel size over 11 (23 at 8 points
 /// and 96 pixels per inch, 27 at 120).

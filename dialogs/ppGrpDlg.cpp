@@ -10,6 +10,7 @@
 #include "core/ppUtils.h"
 #include "core/ppUtils_Units.h"
 #include "designer/ppIniStorage.h"
+#include "designer/ppToolWn.h"
 #include "dialogs/DialogUnits.h"
 #include "dialogs/ppDlgUtils.h"
 #include "platform/vcl/Application.h"
@@ -220,7 +221,9 @@ void TppGroupDialog::ReportAssigned()
     const int x = storage ? storage->ReadInteger(kSection, QStringLiteral("FormLeft"), defaultLeft) : defaultLeft;
     const int y = storage ? storage->ReadInteger(kSection, QStringLiteral("FormTop"), defaultTop) : defaultTop;
     setMinimumSize(m_minimumWidth, m_minimumHeight);
-    setGeometry(x, y, std::max(width, m_minimumWidth), std::max(height, m_minimumHeight));
+    // A place saved on a larger screen, or at a smaller display scale, is brought onto the screen.
+    setGeometry(ppFitOnScreens(QRect(x, y, std::max(width, m_minimumWidth), std::max(height, m_minimumHeight)),
+                               ppScreenWorkAreas()));
 }
 
 void TppGroupDialog::fitCaptions()
@@ -266,6 +269,8 @@ void TppGroupDialog::LanguageChanged()
 void TppGroupDialog::showEvent(QShowEvent *event)
 {
     vcl::guarded([this] { FillDialog(); });
+    // The stored place once more, now that the window system has told the frame's size.
+    ppFitWindowOnScreens(this);
     TppCustomGroupDialog::showEvent(event);
 }
 

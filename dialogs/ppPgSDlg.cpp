@@ -34,6 +34,9 @@ namespace {
 
 int roundHalfEven(double aValue) { return int(std::nearbyint(aValue)); }
 
+/// The paper box's entry for a size of the user's own.
+const QString kCustomPaper = QStringLiteral("Custom");
+
 } // namespace
 
 // ---- the page picture
@@ -528,9 +531,11 @@ void TppPageSetupDialog::ShowPaper()
     edtCopies->setText(QString::number(m_setup->Copies()));
     cbxDuplex->setCurrentIndex(int(m_setup->Duplex()));
     cbxCollate->setChecked(m_setup->Collation());
-    int paper = cbxPaperNames->findText(m_setup->PaperName());
+    if (m_customChosenFor && *m_customChosenFor != customKey())
+        m_customChosenFor.reset();
+    int paper = m_customChosenFor ? -1 : cbxPaperNames->findText(m_setup->PaperName());
     if (paper < 0)
-        paper = cbxPaperNames->findText(QStringLiteral("Custom"));
+        paper = cbxPaperNames->findText(kCustomPaper);
     cbxPaperNames->setCurrentIndex(paper);
     edtPaperWidth->setText(ppFormatGeneral7(m_setup->PaperWidth()));
     edtPaperHeight->setText(ppFormatGeneral7(m_setup->PaperHeight()));
@@ -653,9 +658,20 @@ void TppPageSetupDialog::cbxCollateClick() { m_setup->setCollation(cbxCollate->i
 
 void TppPageSetupDialog::cbxDuplexChange() { m_setup->setDuplex(TppDuplexType(cbxDuplex->currentIndex())); }
 
+std::pair<QSize, QString> TppPageSetupDialog::customKey() const
+{
+    return {QSize(m_setup->PageDef()->mmWidth(), m_setup->PageDef()->mmHeight()), m_setup->PrinterName()};
+}
+
 void TppPageSetupDialog::cbxPaperNamesChange()
 {
-    m_setup->setPaperName(cbxPaperNames->currentText());
+    const QString name = cbxPaperNames->currentText();
+    m_setup->setPaperName(name);
+    // The setup names the paper of the size it has, and "Custom" keeps the size: the user starts
+    // a size of his own from there, so the box keeps "Custom" until the size or the printer changes.
+    m_customChosenFor.reset();
+    if (name == kCustomPaper)
+        m_customChosenFor = customKey();
     ShowPaper();
 }
 

@@ -10,6 +10,9 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <optional>
+#include <utility>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -102,6 +105,8 @@ public:
     // The operations and handlers; the controls call them, tests may too.
     void ShowPrinter();
     void ShowPaper();
+    /// What must stay as it is for the paper box to keep showing "Custom": page size and printer.
+    std::pair<QSize, QString> customKey() const;
     void ShowLayout();
     void FillPositionsGrid();
     void RecomputeColumnPositions();
@@ -188,6 +193,9 @@ private:
     TppPrinterSetup *m_setup = nullptr;
     TppBand *m_detailBand = nullptr;
     TppPrinterSetup *m_savedSetup = nullptr;
+    /// The page size (thousandths of a millimetre) and printer for which the user chose "Custom"
+    /// in the paper box; empty when the paper shown is the one the setup names.
+    std::optional<std::pair<QSize, QString>> m_customChosenFor;
     int m_savedColumns = 1;
     QStringList m_savedPositions;
     double m_savedColumnWidth = 0;

@@ -215,9 +215,17 @@ QString submitCupsJob(const QPrinter &printer, const QString &queueName, const Q
     if (job <= 0) {
         QString reason = QString::fromUtf8(cupsLastErrorString()).trimmed();
         const QString keeper = printerStateMessage(queue);
+        // A server or queue that went away while the pages were made leaves CUPS with nothing
+        // but the system's "No such file or directory": the question about the printer just
+        // asked tells which of them went, and the user reads it in the program's words.
+        const ipp_status_t asked = cupsLastError();
+        if (asked == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+            return QStringLiteral("无法连接打印服务器 %1, 它可能已经停止").arg(QString::fromLocal8Bit(cupsServer()));
+        if (asked == IPP_STATUS_ERROR_NOT_FOUND)
+            return QStringLiteral("打印服务器上已没有打印机 %1").arg(QString::fromLocal8Bit(queue));
         if (!keeper.isEmpty() && !reason.contains(keeper))
             reason = reason.isEmpty() ? keeper : reason + QStringLiteral(" (") + keeper + u')';
-        return reason.isEmpty() ? QStringLiteral("the print server gave no reason") : reason;
+        return reason.isEmpty() ? QStringLiteral("打印服务器没有说明原因") : reason;
     }
     // A job the server took may still be stopped at once (a filter that cannot read it, a queue
     // that cancels what it gets); one held because the queue is paused waits there and is fine.

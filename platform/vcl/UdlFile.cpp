@@ -421,28 +421,29 @@ QString odbcBraced(const QString &value)
 
 QString UdlFile::decode(const QByteArray &bytes)
 {
-    const QString expected = QStringLiteral("; expected UTF-16 little-endian with a byte order mark, as Windows "
-                                            "writes data link files, or UTF-8");
+    // Said in the words of the program's other messages: the user reads them in the set-up box.
+    const QString expected =
+        QStringLiteral("; 数据链接文件应是带字节顺序标记的 UTF-16 小端编码 (Windows 写它的格式) 或 UTF-8");
     if (bytes.startsWith("\xFF\xFE")) {
         const QByteArray body = bytes.mid(2);
         if (body.size() % 2 != 0)
-            throw EDatabaseError(QStringLiteral("The data link file ends inside a UTF-16 character") + expected);
+            throw EDatabaseError(QStringLiteral("数据链接文件在一个 UTF-16 字符的中间结束") + expected);
         QStringDecoder decoder(QStringDecoder::Utf16LE);
         const QString text = decoder.decode(body);
         if (decoder.hasError())
-            throw EDatabaseError(QStringLiteral("The data link file is not valid UTF-16") + expected);
+            throw EDatabaseError(QStringLiteral("数据链接文件不是有效的 UTF-16 文本") + expected);
         return text;
     }
     if (bytes.startsWith("\xFE\xFF"))
-        throw EDatabaseError(QStringLiteral("The data link file is in big-endian UTF-16") + expected);
+        throw EDatabaseError(QStringLiteral("数据链接文件是大端 UTF-16 编码") + expected);
     const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     // UTF-8 text holds no zero bytes; UTF-16 text (of the letters a connection string uses) does.
     if (body.contains('\0'))
-        throw EDatabaseError(QStringLiteral("The data link file looks like UTF-16 without a byte order mark") + expected);
+        throw EDatabaseError(QStringLiteral("数据链接文件像是没有字节顺序标记的 UTF-16 文本") + expected);
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(body);
     if (decoder.hasError())
-        throw EDatabaseError(QStringLiteral("The data link file is neither UTF-16 with a byte order mark nor UTF-8") +
+        throw EDatabaseError(QStringLiteral("数据链接文件既不是带字节顺序标记的 UTF-16, 也不是 UTF-8") +
                              expected);
     return text;
 }
@@ -474,9 +475,8 @@ bool findInitString(const QString &content, qsizetype &start, qsizetype &length)
             // Cut off right after the first quote of a doubled one ('pass ''word'), the last
             // value would read as a shorter value that looks whole.
             if (sectioned && last && (line.endsWith(u'"') || line.endsWith(u'\'')))
-                throw EDatabaseError(QStringLiteral("The data link file ends inside a quoted value of its connection "
-                                                    "string without the line break that ends it: the file may have "
-                                                    "been cut off"));
+                throw EDatabaseError(QStringLiteral("数据链接文件在连接字符串的一个带引号的值中结束, "
+                                                    "没有结束该行的换行: 文件可能被截断了"));
             start = first;
             length = end - first;
             return true;
@@ -505,7 +505,7 @@ UdlFile::Contents UdlFile::load(const QString &path)
         return contents;
     }
     if (!file.open(QIODevice::ReadOnly))
-        throw EDatabaseError(QStringLiteral("Cannot open the data link file %1").arg(file.fileName()));
+        throw EDatabaseError(QStringLiteral("无法打开数据链接文件 %1: %2").arg(file.fileName(), fileErrorText(file)));
     const QByteArray bytes = file.readAll();
     contents.encoding = bytes.startsWith("\xFF\xFE")       ? Encoding::Utf16LE
                         : bytes.startsWith("\xEF\xBB\xBF") ? Encoding::Utf8WithBom
@@ -576,10 +576,10 @@ QString UdlFile::read(const QString &path)
 {
     QFile file(Path::normalize(path));
     if (!file.open(QIODevice::ReadOnly))
-        throw EDatabaseError(QStringLiteral("Cannot open the data link file %1").arg(file.fileName()));
+        throw EDatabaseError(QStringLiteral("无法打开数据链接文件 %1: %2").arg(file.fileName(), fileErrorText(file)));
     const QString init = initString(decode(file.readAll()));
     if (init.isEmpty())
-        throw EDatabaseError(QStringLiteral("The data link file %1 holds no connection string").arg(file.fileName()));
+        throw EDatabaseError(QStringLiteral("数据链接文件 %1 中没有连接字符串").arg(file.fileName()));
     return init;
 }
 

@@ -117,9 +117,10 @@ class MainWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A question whether to save is answered No, as by a user who only looked.
         vcl::setMessagePresenter([this](const vcl::MessageRequest &r) {
             messages << r.text;
-            return int(vcl::mrOk);
+            return int(r.buttons.contains(vcl::mbNo) ? vcl::mrNo : vcl::mrOk);
         });
         vcl::Application::setExceptionPresenter([this](const QString &, const QString &text) { errors << text; });
         form = vcl::make<TForm1>(nullptr);
@@ -335,8 +336,9 @@ TEST_F(MainWindow, SetUpConnectionCancelledOrOnAnUnreadableFileWritesNothing)
     messages.clear();
     EXPECT_FALSE(runDataLinkDialog(form, [](vcl::db::DataLinkDialog *) {}));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("无法读取数据链接文件:\nThe data link file is in big-endian UTF-16"))
-        << messages[0].toStdString();
+    // The reason reads in Chinese, as the rest of the message does.
+    EXPECT_EQ(messages[0], QStringLiteral("无法读取数据链接文件:\n数据链接文件是大端 UTF-16 编码; 数据链接文件应是带字节顺序标记的 "
+                                          "UTF-16 小端编码 (Windows 写它的格式) 或 UTF-8"));
     EXPECT_EQ(fileBytes(udl), bigEndian);
 }
 
@@ -1541,6 +1543,136 @@ TEST_F(MainWindow, ARowTheDatabaseRefusesSaysTheReportWasNotSavedAndWhy)
     EXPECT_EQ(form->ADOQuery1->recordCount(), 1) << "no row was added";
     EXPECT_NE(form->ADOQuery1->state(), vcl::db::dsInsert) << "the refused row is dropped";
 }
+
+// ---- closing the designer on a row's changed layout
+
+/// How the user closes the designer, and how the save question is answered (each further close
+/// comes when the designer stayed open).
+struct CloseCase
+{
+    const char *name;
+    bool edit;                     // the title label is dragged before the designer is closed
+    bool byCloseButton;            // the window's close button, else 文件 > 关闭
+    QList<int> answers;            // the save question's answers, in order
+    bool rowRefusesSaves;          // the table refuses every change of its rows
+    bool saved;                    // the row holds the edit afterwards
+};
+
+const CloseCase kCloseCases[] = {
+    {"UnchangedClosesWithoutAQuestion", false, false, {}, false, false},
+    {"UnchangedByTheCloseButton", false, true, {}, false, false},
+    {"YesSavesIntoTheRowAndCloses", true, false, {vcl::mrYes}, false, true},
+    {"YesByTheCloseButton", true, true, {vcl::mrYes}, false, true},
+    {"NoClosesWithoutSaving", true, false, {vcl::mrNo}, false, false},
+    {"NoByTheCloseButton", true, true, {vcl::mrNo}, false, false},
+    {"CancelKeepsTheDesignerOpen", true, false, {vcl::mrCancel, vcl::mrNo}, false, false},
+    {"CancelByTheCloseButton", true, true, {vcl::mrCancel, vcl::mrNo}, false, false},
+    {"AFailedSaveKeepsTheDesignerOpenWithTheEdit", true, false, {vcl::mrYes, vcl::mrNo}, true, false},
+    {"AFailedSaveByTheCloseButton", true, true, {vcl::mrYes, vcl::mrNo}, true, false},
+};
+
+class CloseDesigner : public MainWindow, public ::testing::WithParamInterface<CloseCase>
+{
+protected:
+    /// The window's close button, as the window system reports its click; else 文件 > 关闭.
+    static void closeDesigner(TppDesignerWindow *window, bool byCloseButton)
+    {
+        if (byCloseButton)
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window->windowHandle());
+        else
+            chooseDesignerMenuItem(window, "mniFile", "mniFileClose");
+    }
+};
+
+TEST_P(CloseDesigner, AsksWhetherToSaveAChangedLayoutIntoItsRow)
+{
+    const CloseCase &c = GetParam();
+    QStringList statements;
+    if (c.rowRefusesSaves)
+        statements << QStringLiteral("CREATE TRIGGER frozen BEFORE UPDATE ON report_formats "
+                                     "BEGIN SELECT RAISE(ABORT, 'the layouts are frozen'); END");
+    ASSERT_NO_FATAL_FAILURE(useSampleCopy(statements));
+    auto *report = dynamic_cast<TppReport *>(form->findComponent("ppReport1"));
+    ASSERT_NE(report, nullptr);
+    TppDesignerWindow *shown = nullptr;
+    int movedTo = 0;
+    QStringList questions;
+    QList<bool> openAtQuestion;   // whether the designer was still open when each question came
+    QList<int> labelAtQuestion;   // where the edited label stood then
+    vcl::setMessagePresenter([&](const vcl::MessageRequest &r) {
+        questions << r.text;
+        openAtQuestion << (shown && shown->isVisible());
+        auto *label = dynamic_cast<TppLabel *>(form->findComponent(QStringLiteral("ppLabel1")));
+        labelAtQuestion << (label ? label->mmLeft() : 0);
+        const int answer = questions.size() <= c.answers.size() ? c.answers.at(questions.size() - 1) : int(vcl::mrNo);
+        // The designer stays open after a Cancel or a save that failed: the user closes it again.
+        if (answer == vcl::mrCancel || (answer == vcl::mrYes && c.rowRefusesSaves))
+            QTimer::singleShot(0, shown, [&] { closeDesigner(shown, c.byCloseButton); });
+        return answer;
+    });
+    onDesignerShown = [&](TppDesignerWindow *window) {
+        shown = window;
+        QTimer::singleShot(0, window, [&, window] {
+            if (c.edit)
+                movedTo = moveTheTitleLabel(window, form);
+            closeDesigner(window, c.byCloseButton);
+        });
+    };
+    form->Button2->click();
+    connectAndOpen("report_formats");
+    ASSERT_TRUE(form->ADOQuery1->locate("format_name", QStringLiteral("格式清单"), {}));
+    // The row as the database file holds it.
+    const auto rowInFile = [this] {
+        QString text;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "close-check");
+            db.setDatabaseName(folder.filePath("folnex.db"));
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT format_body FROM report_formats WHERE format_name = '格式清单'")));
+            if (q.next())
+                text = q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase("close-check");
+        return text;
+    };
+    const QString before = rowInFile();
+    ASSERT_FALSE(before.isEmpty());
+    form->Edit1->setText("format_name");
+    form->Edit2->setText("format_body");
+    form->Button4->click();
+
+    ASSERT_EQ(designerShows.size(), 1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->isVisible()) << "the designer closed in the end";
+    if (c.edit) {
+        ASSERT_NE(movedTo, 0);
+        ASSERT_NE(movedTo, 63500) << "the drag moved the label";
+    }
+    const QString question = QStringLiteral("保存改变到文件 格式清单 ?");
+    EXPECT_EQ(questions, QStringList(c.answers.size(), question));
+    for (qsizetype i = 1; i < openAtQuestion.size(); ++i) {
+        EXPECT_TRUE(openAtQuestion.at(i)) << "the designer stayed open before question " << i + 1;
+        EXPECT_EQ(labelAtQuestion.at(i), movedTo) << "with the edit";
+    }
+    if (c.rowRefusesSaves) {
+        ASSERT_EQ(errors.size(), 1) << errors.join(u'|').toStdString();
+        EXPECT_TRUE(errors.first().startsWith(QStringLiteral("报表没有保存到数据库:\n"))) << errors.first().toStdString();
+        EXPECT_TRUE(errors.first().contains(QStringLiteral("the layouts are frozen"))) << errors.first().toStdString();
+    } else {
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'|').toStdString();
+    }
+    const QString stored = rowInFile();
+    if (c.saved) {
+        EXPECT_TRUE(stored.contains(QStringLiteral("mmLeft = %1\r\n").arg(movedTo))) << stored.toStdString();
+        EXPECT_FALSE(report->Modified());
+    } else {
+        EXPECT_EQ(stored, before) << "the row is as it was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, CloseDesigner, ::testing::ValuesIn(kCloseCases),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 /// The throw-away PostgreSQL server of the suite's own, which its cases stop, start again and end
 /// the connections of, while the designer has a row's layout open.

@@ -402,7 +402,10 @@ TEST_F(ToolbarManager, TheLayoutAndColoursComeBackAfterARestart)
     EXPECT_EQ(color, vcl::clGreen);
 }
 
-TEST_F(ToolbarManager, AFloatOutsideTheWorkAreaComesBackAndAnOverlapOfOnePixelStays)
+// A place saved on a larger screen, or at a smaller display scale, leaves a floating toolbar off
+// the work area or with all but a corner outside it: it comes back whole, where its handle can be
+// reached.
+TEST_F(ToolbarManager, AFloatOutsideTheWorkAreaOrPartlyOffItComesBackWhole)
 {
     auto write = [this](const char *aName, int aLeft, int aTop) {
         auto storage = settings.storage();
@@ -416,12 +419,23 @@ TEST_F(ToolbarManager, AFloatOutsideTheWorkAreaComesBackAndAnOverlapOfOnePixelSt
     write("Nudge", -5000, 3000);
     auto *size = manager->Find<TppToolbar>("Size");
     write("Size", 1023, 767);
+    // A tool window keeps its size too: fitted with it.
+    write("DataTree", 900, 600);
+    settings.storage()->WriteInteger(QStringLiteral("DataTree"), QStringLiteral("ClientWidth"), 400);
+    settings.storage()->WriteInteger(QStringLiteral("DataTree"), QStringLiteral("ClientHeight"), 300);
     manager->LoadLayout(*settings.storage());
+    QWidget *dataTree = manager->FindWindow(QStringLiteral("DataTree"));
+    ASSERT_NE(dataTree, nullptr);
+    EXPECT_TRUE(TppToolbarManager::IsFloating(dataTree));
+    EXPECT_EQ(dataTree->width(), 400);
+    EXPECT_EQ(dataTree->x(), 1024 - 400);
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(QRect(dataTree->pos(), dataTree->size())))
+        << dataTree->y() << " + " << dataTree->height();
     auto *nudge = manager->Find<TppToolbar>("Nudge");
     EXPECT_TRUE(TppToolbarManager::IsFloating(nudge));
     EXPECT_EQ(nudge->pos(), QPoint(0, 0));
-    EXPECT_EQ(size->pos(), QPoint(1023, 767));
-    EXPECT_EQ(manager->CollectFloatingWindows().size(), 2);
+    EXPECT_EQ(size->pos(), QPoint(1024 - size->width(), 768 - size->height()));
+    EXPECT_EQ(manager->CollectFloatingWindows().size(), 3);
     manager->HideFloatingWindows();
     EXPECT_TRUE(nudge->isHidden());
     manager->ShowFloatingWindows();

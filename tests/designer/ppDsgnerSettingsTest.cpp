@@ -56,6 +56,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include <fcntl.h>
@@ -721,6 +722,74 @@ TEST_F(DesignerSettings, TheScreenCentreRulePlacesTheFirstShowUnlessAPlaceIsStor
         QCoreApplication::sendPostedEvents();
     }
 }
+
+// ---- a place saved on another screen
+
+/// A place in the settings file that does not fit this screen: saved on a larger screen, or at
+/// a smaller display scale (987 x 800 on a 1280 x 1024 screen at 1.0 is too high for 1920 x 1200
+/// at 1.5), or beside a screen that is no longer there.
+struct StoredPlaceCase
+{
+    const char *name;
+    std::function<QRect(const QRect &)> stored; // Left, Top, Width, Height, for the screen's area
+    bool kept;                                  // it fits: the window stands exactly there
+};
+
+const StoredPlaceCase kStoredPlaces[] = {
+    {"FitsAndIsKept", [](const QRect &) { return QRect(10, 20, 500, 300); }, true},
+    {"SavedOnALargerScreen", [](const QRect &) { return QRect(146, 112, 987, 800); }, false},
+    {"BelowTheScreen", [](const QRect &) { return QRect(20, 2500, 500, 300); }, false},
+    {"RightOfTheScreen", [](const QRect &) { return QRect(3000, 20, 500, 300); }, false},
+    {"AboveAndLeftOfTheScreen", [](const QRect &) { return QRect(-2000, -1500, 500, 300); }, false},
+    {"HalfBelowTheScreen", [](const QRect &a) { return QRect(20, a.bottom() - 100, 500, 300); }, false},
+};
+
+class DesignerStoredPlace : public DesignerSettings, public ::testing::WithParamInterface<StoredPlaceCase> {};
+
+TEST_P(DesignerStoredPlace, ARestoredWindowIsBroughtWholeOntoTheScreen)
+{
+    const StoredPlaceCase &c = GetParam();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect stored = c.stored(area);
+    writeIni(QStringLiteral("[Designer Position]\r\nWindowState=0\r\nLeft=%1\r\nTop=%2\r\nWidth=%3\r\nHeight=%4\r\n")
+                 .arg(stored.left())
+                 .arg(stored.top())
+                 .arg(stored.width())
+                 .arg(stored.height())
+                 .toLatin1());
+    designer = vcl::make<TppDesigner>(form);
+    designer->SetReport(report);
+    QRect frame;
+    QRect client;
+    designer->OnShow.bind([&](vcl::Object *) {
+        QTimer::singleShot(0, designer->ExistingWindow(), [&] {
+            TppDesignerWindow *w = designer->ExistingWindow();
+            frame = w->frameGeometry();
+            client = w->geometry();
+            w->closeForm();
+        });
+    });
+    designer->ShowModal();
+    ASSERT_TRUE(frame.isValid());
+    if (c.kept) {
+        EXPECT_EQ(client, stored);
+    } else {
+        EXPECT_TRUE(area.contains(frame)) << "the window (" << frame.x() << ", " << frame.y() << ", " << frame.width()
+                                          << " x " << frame.height() << ") lies on the screen";
+        // Shrunk only where it does not fit, frame included.
+        EXPECT_EQ(client.width(), std::min(stored.width(), area.width() - (frame.width() - client.width())));
+        EXPECT_EQ(client.height(), std::min(stored.height(), area.height() - (frame.height() - client.height())));
+    }
+    // Where it stood is what the settings keep for the next start.
+    designer->free();
+    designer = nullptr;
+    QCoreApplication::sendPostedEvents();
+    const QString text = QString::fromLatin1(ini());
+    EXPECT_TRUE(text.contains(QStringLiteral("Top=%1\r\n").arg(client.top()))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DesignerSettings, DesignerStoredPlace, ::testing::ValuesIn(kStoredPlaces),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---- the palettes
 

@@ -831,7 +831,9 @@ struct SaveCase
     bool result;
 };
 const SaveCase kSaveCases[] = {
-    {"ShellReportNeverAsks", false, true, "a.rtm", false, "", 0, 0, "", true},
+    // A layout opened from a row or file has no home but there, kept as a template or not.
+    {"ALayoutOpenedFromItsPlaceAsksToo", false, true, "a.rtm", false, "", 1, 0, "a.rtm", true},
+    {"AReportOfTheProgramsOwnNeverAsks", false, true, "", false, "", 0, 0, "", true},
     {"UnchangedNeverAsks", true, false, "a.rtm", false, "", 0, 0, "", true},
     {"NamedSavesInPlace", true, true, "a.rtm", false, "", 1, 0, "a.rtm", true},
     {"UnnamedGoesThroughSaveAs", true, true, "", false, "b.rtm", 1, 1, "b.rtm", true},
@@ -865,7 +867,7 @@ TEST_P(SavePrompt, AsksSavesOrGoesThroughSaveAs)
     const QString description = name.isEmpty() ? QStringLiteral("新建报表") : storage()->GetDescription();
     EXPECT_EQ(window->QuerySaveTemplate(report), c.result);
     EXPECT_EQ(messages.size(), c.prompts) << messages.join(u'|').toStdString();
-    if (c.prompts > 0 && c.saveAsTemplate) {
+    if (c.prompts > 0) {
         EXPECT_EQ(messages.first(), QStringLiteral("保存改变到文件 ") + description + QStringLiteral(" ?"));
     }
     EXPECT_EQ(script.requests.size(), c.fileDialogs);

@@ -16,6 +16,7 @@
 #include "components/ppCtrls_Graphic.h"
 #include "components/ppMemo.h"
 #include "components/ppRegion.h"
+#include "components/ppRichTx.h"
 #include "components/ppSubRpt.h"
 #include "components/ppVar.h"
 #include "core/ppDBPipe.h"
@@ -742,6 +743,45 @@ TEST_F(DesignPopupMenus, AGroupBandMadeDynamicInItsMenuIsStillDynamicInTheLayout
 
 
 // ---- pages --------------------------------------------------------------------------------------
+
+// ---- what a placed component shows
+
+/// Whether the picture holds drawn text: dark pixels inside the frame line.
+bool showsText(const QImage &aPicture)
+{
+    for (int y = 2; y < aPicture.height() - 2; ++y)
+        for (int x = 2; x < aPicture.width() - 2; ++x)
+            if (qGray(aPicture.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+// A DB memo or DB rich text without a data field shows its name when it is placed, and the same
+// after the layout is saved and opened again, as one placed beside it then does.
+TEST_F(UserFixture, ADataComponentWithoutAFieldShowsItsNameWhenPlacedAndWhenReadBack)
+{
+    auto *memo = fromPalette<TppDBMemo>(detail, QPoint(200, 5));
+    auto *richText = fromPalette<TppDBRichText>(detail, QPoint(400, 5));
+    ASSERT_TRUE(memo && richText);
+    const QStringList names{memo->name(), richText->name()};
+    QList<QImage> placed;
+    for (TppComponent *c : {static_cast<TppComponent *>(memo), static_cast<TppComponent *>(richText)}) {
+        ASSERT_NE(control(c), nullptr);
+        placed << control(c)->grab().toImage();
+        EXPECT_TRUE(showsText(placed.last())) << c->GetUserName().toStdString() << " shows its name when placed";
+    }
+    load(saved());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        auto *c = dynamic_cast<TppComponent *>(form->findComponent(names.at(i)));
+        ASSERT_NE(c, nullptr) << names.at(i).toStdString();
+        ASSERT_NE(control(c), nullptr);
+        EXPECT_EQ(control(c)->grab().toImage(), placed.at(i)) << names.at(i).toStdString() << " looks as when it was placed";
+    }
+    // The layout read back has bands of its own.
+    auto *beside = fromPalette<TppDBMemo>(report->GetDetailBand(), QPoint(600, 5));
+    ASSERT_NE(beside, nullptr);
+    EXPECT_TRUE(showsText(control(beside)->grab().toImage()));
+}
 
 TEST_F(UserFixture, ThePreviewPageHidesTheToolbarsAndToolWindowsAndTheDesignPageShowsThemAgain)
 {

@@ -145,6 +145,37 @@ TEST_P(KeepOnScreens, KeepsAPlaceOnAnyScreen)
 INSTANTIATE_TEST_SUITE_P(ToolWn, KeepOnScreens, ::testing::ValuesIn(kScreensCases),
                          [](const auto &i) { return std::string(i.param.name); });
 
+struct FitCase
+{
+    const char *name;
+    QRect window;
+    QList<QRect> screens;
+    QRect expected;
+};
+
+const FitCase kFitCases[] = {
+    {"WhollyOnAScreen_Kept", QRect(100, 100, 300, 200), kTwoScreens, QRect(100, 100, 300, 200)},
+    {"AcrossTwoScreens_Kept", QRect(-100, 100, 300, 200), kTwoScreens, QRect(-100, 100, 300, 200)},
+    {"PartlyBelow_MovedUp", QRect(100, 1000, 300, 200), kTwoScreens, QRect(100, 880, 300, 200)},
+    {"MostlyOnTheLeftScreen_MovedOntoIt", QRect(-300, 900, 200, 200), kTwoScreens, QRect(-300, 824, 200, 200)},
+    {"TallerThanTheScreen_Shrunk", QRect(146, 112, 987, 1200), kTwoScreens, QRect(146, 0, 987, 1080)},
+    {"OffEveryScreen_OntoThePrimarysCorner", QRect(3000, 2500, 300, 200), kTwoScreens, QRect(0, 0, 300, 200)},
+    {"OffEveryScreenAndTooLarge_ShrunkOntoThePrimary", QRect(3000, 2500, 2000, 200), kTwoScreens, QRect(0, 0, 1920, 200)},
+    {"AboveAndLeftOfEveryScreen_OntoThePrimary", QRect(-5000, -5000, 300, 200), kTwoScreens, QRect(0, 0, 300, 200)},
+    {"LargerThanTheScreen_ShrunkToIt", QRect(0, 0, 2000, 2000), {QRect(0, 0, 800, 800)}, QRect(0, 0, 800, 800)},
+    {"NoScreens_Kept", QRect(-10, -10, 5, 5), {}, QRect(-10, -10, 5, 5)},
+};
+
+class FitOnScreens : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitOnScreens, BringsARestoredWindowWholeOntoAScreen)
+{
+    EXPECT_EQ(ppFitOnScreens(GetParam().window, GetParam().screens), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolWn, FitOnScreens, ::testing::ValuesIn(kFitCases),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 TEST(CursorReachesPanel, GapOfTwoPixelsCounts)
 {
     const QRect panel(100, 100, 50, 50);

@@ -9,6 +9,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -385,6 +388,31 @@ TEST_F(GroupDialog, ThePlaceAndSizeAreKeptInTheSettings)
     open();
     EXPECT_EQ(dialog->width(), 420);
     EXPECT_EQ(dialog->height(), 470);
+}
+
+// A place saved on a larger screen, or at a smaller display scale, comes back whole onto this one.
+TEST_F(GroupDialog, APlaceOffTheScreenComesBackOntoIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QRect stored : {QRect(3000, 2500, 420, 470), QRect(20, area.bottom() - 50, 420, 470),
+                               QRect(-2000, 40, 420, 470)}) {
+        {
+            std::unique_ptr<TppIniStorage> storage = TppIniStoragePlugIn::CreateInstance();
+            storage->WriteInteger(QStringLiteral("GroupDialog"), QStringLiteral("FormLeft"), stored.left());
+            storage->WriteInteger(QStringLiteral("GroupDialog"), QStringLiteral("FormTop"), stored.top());
+            storage->WriteInteger(QStringLiteral("GroupDialog"), QStringLiteral("FormWidth"), stored.width());
+            storage->WriteInteger(QStringLiteral("GroupDialog"), QStringLiteral("FormHeight"), stored.height());
+        }
+        open();
+        dialog->show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area.contains(dialog->frameGeometry()))
+            << stored.x() << ", " << stored.y() << " came back at " << dialog->x() << ", " << dialog->y();
+        EXPECT_EQ(dialog->size(), QSize(std::min(420, area.width()), std::min(470, area.height())));
+        dialog->hide();
+        dialog->free();
+        dialog = nullptr;
+    }
 }
 
 } // namespace

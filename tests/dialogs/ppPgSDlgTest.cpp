@@ -10,7 +10,9 @@
 #include "tests/dialogs/DialogFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -365,6 +367,49 @@ TEST_F(PageSetupDialog, CancelGivesEverythingBack)
     EXPECT_EQ(report->ColumnPositions()->count(), 0);
     EXPECT_FLOAT_EQ(detailBand->BottomOffset(), 0);
     EXPECT_EQ(detailBand->ColumnTraversal(), ctTopToBottom);
+}
+
+/// Chooses the paper box's entry aName from its open list, as the user's click does.
+void choosePaper(QComboBox *aBox, const QString &aName)
+{
+    const int index = aBox->findText(aName);
+    ASSERT_GE(index, 0) << aName.toStdString() << " is offered";
+    aBox->showPopup();
+    QAbstractItemView *list = aBox->view();
+    QCoreApplication::processEvents();
+    list->scrollTo(list->model()->index(index, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(index, 0)).center());
+    QCoreApplication::processEvents();
+}
+
+// "Custom" is where the user starts a paper size of his own: it stays chosen while he types the
+// size, although the setup still has the size of the paper it named before.
+TEST_F(PageSetupDialog, CustomStaysChosenUntilTheSizeChanges)
+{
+    TppPrinterSetup *setup = report->PrinterSetup();
+    open();
+    dialog->show();
+    QCoreApplication::processEvents();
+    const QString named = dialog->cbxPaperNames->currentText();
+    ASSERT_NE(named, QStringLiteral("Custom"));
+    const float width = setup->PaperWidth();
+
+    choosePaper(dialog->cbxPaperNames, QStringLiteral("Custom"));
+    EXPECT_EQ(dialog->cbxPaperNames->currentText(), QStringLiteral("Custom"));
+    EXPECT_FLOAT_EQ(setup->PaperWidth(), width) << "the size stays until the user types one";
+    // Another field changed meanwhile leaves the choice alone.
+    dialog->CopiesUpDown(+1);
+    EXPECT_EQ(dialog->cbxPaperNames->currentText(), QStringLiteral("Custom"));
+
+    // A size of the user's own: no paper of that name, so still Custom, now from the setup.
+    type(dialog->edtPaperWidth, QStringLiteral("7.3"));
+    EXPECT_NEAR(setup->PaperWidth(), 7.3, 0.01);
+    EXPECT_EQ(dialog->cbxPaperNames->currentText(), QStringLiteral("Custom"));
+
+    // Back to the named paper: its size, and its name in the box.
+    choosePaper(dialog->cbxPaperNames, named);
+    EXPECT_EQ(dialog->cbxPaperNames->currentText(), named);
+    EXPECT_FLOAT_EQ(setup->PaperWidth(), width);
 }
 
 TEST_F(PageSetupDialog, LandscapeShowsAWiderPageAndTheLandscapePicture)

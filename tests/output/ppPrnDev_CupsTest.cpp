@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
@@ -109,6 +110,40 @@ TEST_F(CupsPrinting, AJobTheQueueRefusesIsAnErrorWithThePrintersReason)
     EXPECT_TRUE(shown.contains(QStringLiteral("Tray 2 is jammed"))) << shown.toStdString();
     EXPECT_EQ(activeJobs(), 0);
     EXPECT_TRUE(outputFiles().isEmpty());
+}
+
+// A queue removed, or the print server gone, while the report's pages were being made: the job
+// cannot be handed over, and the user reads why in the program's words (CUPS has only "No such
+// file or directory" of its socket for the server, and English words of its own for the queue).
+TEST_F(CupsPrinting, AQueueThatWentAwayMidJobIsNamedInTheProgramsWords)
+{
+    const auto fill = report->fill;
+    report->fill = [&, fill](int aPageNo, TppPage *aPage) {
+        fill(aPageNo, aPage);
+        if (aPageNo == 2 && queueMade) {
+            EXPECT_TRUE(cupsTool("lpadmin", {"-x", queue}));
+            queueMade = false;
+        }
+    };
+    EXPECT_EQ(printAndTellTheUser(),
+              QStringLiteral("打印机%1没有接受打印作业: 打印服务器上已没有打印机 %1").arg(queue));
+    EXPECT_TRUE(outputFiles().isEmpty());
+}
+
+TEST_F(CupsPrinting, AServerThatWentAwayMidJobIsNamedInTheProgramsWords)
+{
+    QTemporaryDir gone;
+    const QString socket = gone.filePath(QStringLiteral("cups.sock"));
+    const auto fill = report->fill;
+    report->fill = [&, fill](int aPageNo, TppPage *aPage) {
+        fill(aPageNo, aPage);
+        if (aPageNo == 2)
+            cupsSetServer(socket.toLocal8Bit().constData());
+    };
+    const QString shown = printAndTellTheUser();
+    cupsSetServer(server.toLocal8Bit().constData());
+    EXPECT_EQ(shown, QStringLiteral("打印机%1没有接受打印作业: 无法连接打印服务器 %2, 它可能已经停止").arg(queue, socket));
+    EXPECT_EQ(activeJobs(), 0);
 }
 
 TEST_F(CupsPrinting, APausedQueueHoldsTheJobUntilItGoesOn)

@@ -257,11 +257,11 @@ QByteArray utf16Bytes(const QString &text, bool bigEndian)
 }
 const QString kSqliteInit = kWindowsHeader + QStringLiteral("Provider=SQLite;Data Source=folnex.db\r\n");
 const EncodingCase kEncodings[] = {
-    {"Utf16WithoutByteOrderMark", utf16Bytes(kSqliteInit, false), "UTF-16 without a byte order mark"},
-    {"Utf16BigEndian", QByteArrayLiteral("\xFE\xFF") + utf16Bytes(kSqliteInit, true), "big-endian UTF-16"},
-    {"Utf16BigEndianWithoutByteOrderMark", utf16Bytes(kSqliteInit, true), "UTF-16 without a byte order mark"},
-    {"Utf16CutInsideACharacter", utf16File(kSqliteInit).chopped(1), "ends inside a UTF-16 character"},
-    {"CodePageText", QByteArray("Provider=SQLite;Data Source=\xB1\xA8\xB1\xED.db\r\n"), "neither UTF-16"},
+    {"Utf16WithoutByteOrderMark", utf16Bytes(kSqliteInit, false), "数据链接文件像是没有字节顺序标记的 UTF-16 文本"},
+    {"Utf16BigEndian", QByteArrayLiteral("\xFE\xFF") + utf16Bytes(kSqliteInit, true), "数据链接文件是大端 UTF-16 编码"},
+    {"Utf16BigEndianWithoutByteOrderMark", utf16Bytes(kSqliteInit, true), "数据链接文件像是没有字节顺序标记的 UTF-16 文本"},
+    {"Utf16CutInsideACharacter", utf16File(kSqliteInit).chopped(1), "数据链接文件在一个 UTF-16 字符的中间结束"},
+    {"CodePageText", QByteArray("Provider=SQLite;Data Source=\xB1\xA8\xB1\xED.db\r\n"), "数据链接文件既不是带字节顺序标记的 UTF-16, 也不是 UTF-8"},
 };
 class UdlFileEncoding : public ::testing::TestWithParam<EncodingCase> {};
 TEST_P(UdlFileEncoding, IsRefusedNamingTheEncodingExpected)
@@ -275,8 +275,10 @@ TEST_P(UdlFileEncoding, IsRefusedNamingTheEncodingExpected)
         UdlFile::read(udl.fileName());
         FAIL() << "read";
     } catch (const EDatabaseError &e) {
-        EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().found))) << e.what();
-        EXPECT_TRUE(e.message().contains("expected UTF-16 little-endian with a byte order mark")) << e.what();
+        // In the words of the program's other messages, as the user reads them.
+        EXPECT_EQ(e.message(), QString::fromUtf8(GetParam().found) +
+                                   QStringLiteral("; 数据链接文件应是带字节顺序标记的 UTF-16 小端编码 (Windows 写它的格式) 或 UTF-8"))
+            << e.what();
     }
 }
 INSTANTIATE_TEST_SUITE_P(UdlFile, UdlFileEncoding, ::testing::ValuesIn(kEncodings),
