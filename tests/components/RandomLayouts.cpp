@@ -97,7 +97,6 @@ const Field kFields[] = {
     {"childFooter", &LayoutSpec::childFooter},
     {"noReprint", &LayoutSpec::noReprint},
     {"detailOffset", &LayoutSpec::detailOffset},
-    {"across", &LayoutSpec::across},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -823,14 +822,9 @@ public:
             report->SetmmColumnWidth(columnWidth());
             if (s.across)
                 detail->SetColumnTraversal(ctLeftToRight);
+        }
         if (s.ownSetup)
             ownSetups();
-        if (s.columns == 2) {
-            report->SetColumns(2);
-            report->SetmmColumnWidth(45000);
-            if (s.across)
-                detail->SetColumnTraversal(ctLeftToRight);
-        }
         report->SetCachePages(s.cachePages);
         report->SetPassSetting(s.passes == 2 ? psTwoPass : psOnePass);
         if (s.files) {

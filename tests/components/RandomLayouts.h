@@ -193,12 +193,10 @@ struct LayoutSpec
     int traverseAll = 0;
     /// Runs that stopped or never ended: a page footer this high in the child report of every
     /// fixed subreport (0: none), whose box it may leave no room for a row; the group's header not
-    /// printed again on later pages (ReprintOnSubsequentPage off); the detail band's BottomOffset;
-    /// two columns filled left to right.
+    /// printed again on later pages (ReprintOnSubsequentPage off); the detail band's BottomOffset.
     int childFooter = 0;
     int noReprint = 0;
     int detailOffset = 0;
-    int across = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 
