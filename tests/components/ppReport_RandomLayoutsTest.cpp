@@ -10,8 +10,9 @@
 //   database, and its text converted to binary as the converter converts it, read back prints the
 //   pages it printed before;
 // - printed whole: the first print ends, puts every text on its page's body, prints every record
-//   once (and each row of the detail's child and section lists of their own once a record) and
-//   numbers no page past its count;
+//   once (and each row of the detail's child and section lists once a record, of their details
+//   once, of a page style's section once), gives every page of the report's own its page header
+//   with a number from 1, and numbers no page past its count;
 // - kept: a print leaves the layout as it was (the saved text of the templates after each kind of
 //   print and page move equals the text before).
 // Every run has a time limit, and the tests run under AddressSanitizer. The fixed seeds and rows
@@ -1321,6 +1322,12 @@ const Row kRows[] = {
     // of ending or stopping with the never-fits message.
     {"RegionTallerThanThePageInColumnsAcross", oPrintedWhole, "rows=1 columns=2 header=0 footer=0 pageNo=0 region=95 across=1",
      "a detail band filled left to right that holds a region taller than the page makes empty pages without end"},
+    // Two sections over the details, the first with a bottom offset and a stop position, on a
+    // page after a master without rows: the first section of master 3 prints none of its rows.
+    {"SectionWithAStopPositionAfterAMasterWithoutRows", oPrintedWhole,
+     "rows=4 detail=63 footer=0 lowLabel=18 emptyEvery=2 sub=detail/section/details/17/0/10/0/19/42/0 "
+     "sub=detail/section/details/6/0/5/1/0/0/0",
+     "a section with a stop position below a section's page that found no room on the band's page leaves its rows out"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
