@@ -915,6 +915,33 @@ const Row kRows[] = {
      "summary=5 childFooter=5 sub=summary/fixed/rows/5/0/5/0/0/0/0"},
     {"FixedSubReportWhoseChildFooterAndDetailOverfillItsBox", oPrintedToItsEnd,
      "summary=5 childFooter=5 sub=summary/fixed/rows/5/0/10/0/0/0/0"},
+    // A fixed subreport in the page style or the page header whose child report's page footer is
+    // taller than the box: the footer stood above the box, over the page's top margin; the box
+    // leaves it out.
+    {"FixedSubReportInThePageStyleWithAChildFooterTallerThanItsBox", oPrintedWhole,
+     "rows=1 footer=9 style=110 styleRows=1 stylePages=2 autoStop=2 shift=1 childFooter=10 sub=pageStyle/fixed/rows/1/0/5/0/0/0/0"},
+    {"FixedSubReportInThePageHeaderWithAChildFooterTallerThanItsBox", oPrintedWhole,
+     "rows=1 header=0 summary=5 pageNo=0 dynamic=0 region=95 regionKeep=1 regionStretch=1 regionMemo=15 childFooter=10 "
+     "sub=header/fixed/rows/11/0/5/0/0/0/0"},
+    // A group whose header does not print again on later pages, over a detail whose bottom
+    // offset leaves less room than its text: the group header the loop passes on each later page
+    // without printing it put nothing there, and the detail, on a page as fresh as pages get,
+    // stops the run with the never-fits message instead of making empty pages without end; also
+    // with the group on new pages or kept together.
+    {"DetailWithABottomOffsetBelowAGroupHeaderNotReprinted", oPrintedWhole,
+     "header=0 footer=0 group=2 noReprint=1 detailOffset=87"},
+    {"DetailWithABottomOffsetBelowAGroupNotReprintedOnNewPages", oPrintedWhole,
+     "header=0 footer=0 group=2 newPage=1 noReprint=1 detailOffset=87"},
+    {"DetailWithABottomOffsetBelowAGroupNotReprintedKeptTogether", oPrintedWhole,
+     "header=0 footer=0 group=2 keepTogether=1 noReprint=1 detailOffset=87"},
+    // A group a record not reprinted, two columns filled left to right, a stretching region kept
+    // together taller than the page's body: the pages take turns between the group header alone
+    // and the record's band placing nothing, and the run stops with the never-fits message
+    // instead of making such pages without end.
+    {"KeptRegionTallerThanTheBodyInColumnsAcrossBelowAGroupNotReprinted", oPrintedWhole,
+     "page=89 header=0 footer=0 columns=2 across=1 group=1 noReprint=1 region=95 regionKeep=1 regionStretch=1"},
+    {"KeptRegionTallerThanTheBodyInColumnsAcrossBelowAGroupNotReprintedWithPageBands", oPrintedWhole,
+     "page=89 columns=2 across=1 group=1 noReprint=1 region=95 regionKeep=1 regionStretch=1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
