@@ -1212,8 +1212,16 @@ void TppSubReport::CreateDrawCommand(TppPage *aPage)
         return;
     TppPage *childPage = childEngine()->Page();
     const QRect box = PrintRect();
-    while (childPage->GetDrawCommandCount() > 0) {
-        TppDrawCommand *command = childPage->GetDrawCommand(0);
+    // A fixed subreport shows what its box holds: what its child report placed outside it (a page
+    // footer taller than the box stands above its top) is left out, with the child's page.
+    const bool boxed = m_printBehavior == pbFixed && !m_traverseAllData;
+    int at = 0;
+    while (at < childPage->GetDrawCommandCount()) {
+        TppDrawCommand *command = childPage->GetDrawCommand(at);
+        if (boxed && (command->Top() < 0 || command->Top() >= mmHeight())) {
+            ++at;
+            continue;
+        }
         command->setLeft(command->Left() + box.left());
         command->setTop(command->Top() + box.top());
         command->SetPage(aPage);

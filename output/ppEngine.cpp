@@ -391,12 +391,22 @@ void TppEngine::watchForStall()
     // (a sheet of one outline repeated, AutoStop off and no data) are what was asked for.
     // A section's page is its own: its child report's engine watches its pages, while the band
     // that holds the section stands still for as many pages as the section has.
+    // What a band places is more than the room kept below it (its bottom offset), and a band
+    // stopped part-way that placed nothing (its continuation starts at its top) placed nothing
+    // however far its components moved the running position.
     const TppEngine *main = mainEngine();
-    const bool progressed = (band && band->SpaceUsed() > 0) || (Report()->PageLimit() > 0 && DetailOnPage()) ||
-                            (main ? main : this)->SectionPageMade();
+    const bool placed = band && band->SpaceUsed() > band->mmBottomOffset() &&
+                        !(band->PartialGeneration() && band->PartialAdjustment() == 0);
+    const bool progressed =
+        placed || (Report()->PageLimit() > 0 && DetailOnPage()) || (main ? main : this)->SectionPageMade();
     // Only the page after the last one watched repeats it: a page made again from the cache is
-    // the page it was.
-    const bool repeated = AbsolutePageNo() == m_watchedPage + 1 && fingerprint == m_watchedFingerprint;
+    // the page it was. It repeats the page before it, or the one before that: pages that only
+    // take turns (a group header alone, then a band that places nothing) move nothing either.
+    const int page = AbsolutePageNo();
+    const bool twoBack = !Report()->PrintingAsSubReport() && page >= 3 && page - 2 < int(m_pageWatches.size()) &&
+                         fingerprint.size() == kFingerprintSize &&
+                         std::equal(fingerprint.begin(), fingerprint.end(), m_pageWatches[size_t(page - 2)].fingerprint.begin());
+    const bool repeated = page == m_watchedPage + 1 && (fingerprint == m_watchedFingerprint || twoBack);
     m_stalledPages = (repeated && !LastPage() && !progressed) ? m_stalledPages + 1 : 0;
     m_watchedPage = AbsolutePageNo();
     m_watchedFingerprint = std::move(fingerprint);
@@ -731,7 +741,11 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         }
         for (int i = commandsBefore; i < Page()->GetDrawCommandCount(); ++i)
             m_commandBands.insert(Page()->GetDrawCommand(i), band);
-        if (!GetPageHasContent()) {
+        // A band that did not print (not due on this page, refused its room) puts nothing on it:
+        // a group header that does not print again on later pages left the page it was passed
+        // on holding content, and a band that never fits found no fresh page to stop on.
+        const TppCustomBand *printed = customBand(band);
+        if (!GetPageHasContent() && !(printed && printed->Count() == 0)) {
             // A group header is part of the page's frame where it is reprinted, not where its
             // group begins with what it shows: a section after it must not take that page over.
             auto *groupHeader = dynamic_cast<TppGroupHeaderBand *>(band);

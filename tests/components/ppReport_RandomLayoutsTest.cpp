@@ -1374,8 +1374,55 @@ const Row kRows[] = {
     // whole instead of stopping with the never-fits message before any page.
     {"FixedSubReportWhoseChildFooterFillsItsBox", oPrintedToItsEnd,
      "summary=5 childFooter=5 sub=summary/fixed/rows/5/0/5/0/0/0/0"},
+    {"FixedSubReportInTheDetailWhoseChildFooterFillsItsBox", oPrintedToItsEnd,
+     "summary=5 childFooter=5 sub=detail/fixed/rows/5/0/5/0/0/0/0"},
     {"FixedSubReportWhoseChildFooterAndDetailOverfillItsBox", oPrintedToItsEnd,
      "summary=5 childFooter=5 sub=summary/fixed/rows/5/0/10/0/0/0/0"},
+    // A fixed subreport in the page style or the page header whose child report's page footer is
+    // taller than the box: the footer stood above the box, over the page's top margin; the box
+    // leaves it out.
+    {"FixedSubReportInThePageStyleWithAChildFooterTallerThanItsBox", oPrintedWhole,
+     "rows=1 footer=9 style=110 styleRows=1 stylePages=2 autoStop=2 shift=1 childFooter=10 sub=pageStyle/fixed/rows/1/0/5/0/0/0/0"},
+    {"FixedSubReportInThePageHeaderWithAChildFooterTallerThanItsBox", oPrintedWhole,
+     "rows=1 header=0 summary=5 pageNo=0 dynamic=0 region=95 regionKeep=1 regionStretch=1 regionMemo=15 childFooter=10 "
+     "sub=header/fixed/rows/11/0/5/0/0/0/0"},
+    // A group whose header does not print again on later pages, over a detail whose bottom
+    // offset leaves less room than its text: the group header the loop passes on each later page
+    // without printing it put nothing there, and the detail, on a page as fresh as pages get,
+    // stops the run with the never-fits message instead of making empty pages without end; also
+    // with the group on new pages or kept together.
+    {"DetailWithABottomOffsetBelowAGroupHeaderNotReprinted", oPrintedWhole,
+     "header=0 footer=0 group=2 noReprint=1 detailOffset=87"},
+    {"DetailWithABottomOffsetBelowAGroupNotReprintedOnNewPages", oPrintedWhole,
+     "header=0 footer=0 group=2 newPage=1 noReprint=1 detailOffset=87"},
+    {"DetailWithABottomOffsetBelowAGroupNotReprintedKeptTogether", oPrintedWhole,
+     "header=0 footer=0 group=2 keepTogether=1 noReprint=1 detailOffset=87"},
+    // A group a record not reprinted, two columns filled left to right, a stretching region kept
+    // together taller than the page's body: the pages take turns between the group header alone
+    // and the record's band placing nothing, and the run stops with the never-fits message
+    // instead of making such pages without end.
+    {"KeptRegionTallerThanTheBodyInColumnsAcrossBelowAGroupNotReprinted", oPrintedWhole,
+     "page=89 header=0 footer=0 columns=2 across=1 group=1 noReprint=1 region=95 regionKeep=1 regionStretch=1"},
+    {"KeptRegionTallerThanTheBodyInColumnsAcrossBelowAGroupNotReprintedWithPageBands", oPrintedWhole,
+     "page=89 columns=2 across=1 group=1 noReprint=1 region=95 regionKeep=1 regionStretch=1"},
+    // Two columns filled left to right with a stretching region taller than the page's body, or a
+    // detail's child going on into the next column.
+    {"KeptRegionTallerThanTheBodyInColumnsAcrossUnderAGroup", oPrintedWhole,
+     "rows=4 passes=2 columns=2 header=9 detail=6 footer=9 summary=5 pageNo=0 summaryCalc=1 group=5 lookAhead=1 region=95 "
+     "regionKeep=1 regionStretch=1 regionMemo=28 shape=1 across=1",
+     "columns filled left to right: a stretching region kept together, taller than the page's body, makes pages without end"},
+    {"RegionTallerThanTheBodyBesideAMemoInColumnsAcross", oPrintedWhole,
+     "rows=11 passes=2 columns=2 title=10 detail=6 footer=0 pageNo=0 lowLabel=24 region=95 regionStretch=1 memo=9 shift=1 "
+     "shape=1 across=1",
+     "columns filled left to right: a stretching region taller than the page's body beside a memo makes pages without end"},
+    {"ChildWithOffsetsInColumnsBelowAGroupNotReprintedWithAHeaderSection", oPrintedWhole,
+     "columns=2 title=10 header=9 detail=6 footer=0 group=5 newPage=1 resetPageNo=1 memo=6 shape=1 noReprint=1 "
+     "sub=detail/child/details/10/0/4/0/83/95/0 sub=groupHeader/section/details/10/0/4/0/0/0/0",
+     "two columns, a group on new pages not reprinted whose header holds a section, a detail child kept above its bottom "
+     "offset: the run makes pages without end"},
+    {"DetailChildGoingOnIntoTheNextColumnAcross", oPrintedWhole,
+     "rows=11 passes=2 columns=2 title=20 header=9 pageNo=0 shift=1 across=1 sub=detail/child/rows/11/0/5/0/0/0/0",
+     "columns filled left to right: a detail's child going on into the next column prints some of its rows for fewer records"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
@@ -1496,7 +1543,7 @@ bool soakOne(Oracle aOracle, const LayoutSpec &aSpec, const QString &aFrom)
 }
 
 /// FOLIONEX_SOAK_FROM (first seed, default 1), FOLIONEX_SOAK_COUNT (seeds) and FOLIONEX_SOAK_ORACLE
-/// (remake, again, readback, converted, whole or kept; default all): every seed's layout against the
+/// (remake, again, readback, converted, whole or kept; default all; end only when named): every seed's layout against the
 /// oracle; a failing one is shrunk (within FOLIONEX_SOAK_SHRINK tries, default 200) and printed as a
 /// row for the table above. FOLIONEX_SOAK_LAYOUT instead holds one layout written out to the
 /// oracle. FOLIONEX_SOAK_WITHOUT leaves the moves and steps it lists ("H1,H2") out of the seeds'
