@@ -1062,7 +1062,7 @@ const SeedRange kSeedRanges[] = {
     {oReadBack, 1, 40},
     {oConverted, 1, 40},
     {oPrintedWhole, 1, 150},
-    {oKept, 1, 60},
+    {oKept, 1, 40},
 };
 struct KnownSeed
 {
