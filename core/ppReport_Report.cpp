@@ -115,27 +115,31 @@ void claimPipelinesForRun(TppReport *aReport)
     // master the other left at its end would print no page at all). What a report prints depends
     // on its layout and data only: its run starts anew, as after a Reset.
     //
-    // A pipeline another report's run found closed and opened goes back to closed first, as that
-    // report found it: this run opens it again where opening places it, and a detail following it
-    // as its master (which, closed, it does not narrow to one master's records) takes every record,
-    // as on a form where the other report never printed.
+    // The run that starts anew starts from the pipelines as the program left them: those a
+    // report's run found closed and opened (this one's own included) go back to closed first, so
+    // that the run opens them again where opening places them, with nothing left of the other
+    // traversal (a detail following a master the other report opened, which closed does not
+    // narrow it to one master's records, takes every record, as on a form where the other report
+    // never printed).
     const uint64_t me = aReport->serial();
+    const QList<TppDataPipeline *> read = pipelinesOfRun(aReport);
     bool othersRan = false;
-    for (TppDataPipeline *pipeline : pipelinesOfRun(aReport)) {
-        const uint64_t serial = pipeline->serial();
-        uint64_t &last = lastRunBy()[serial];
+    for (TppDataPipeline *pipeline : read) {
+        uint64_t &last = lastRunBy()[pipeline->serial()];
         othersRan = othersRan || (last != 0 && last != me);
         last = me;
-        const auto opener = foundClosedBy().constFind(serial);
-        const bool otherOpened = opener != foundClosedBy().cend() && *opener != me;
-        if (otherOpened && pipeline->GetActive())
+    }
+    // Closing a pipeline the run holds resets the run by itself: whether it had started is noted
+    // first.
+    const bool runStarted = aReport->Engine()->EngineState() & esRunStarted;
+    for (TppDataPipeline *pipeline : read) {
+        const uint64_t serial = pipeline->serial();
+        if (othersRan && foundClosedBy().contains(serial) && pipeline->GetActive())
             closeAsFound(pipeline);
         if (!pipeline->GetActive())
             foundClosedBy()[serial] = me;
-        else if (otherOpened)
-            foundClosedBy().remove(serial);
     }
-    if (!othersRan || !(aReport->Engine()->EngineState() & esRunStarted) || aReport->Printing())
+    if (!othersRan || !runStarted || aReport->Printing())
         return;
     aReport->ResetCaches();
     aReport->Engine()->Reset();

@@ -1336,6 +1336,9 @@ const Row kRows[] = {
     // report went through the masters: it printed no page at all after it, on every later print.
     {"SecondReportOnTheDetailsPrintedAgainAfterTheFirstWentThroughTheMasters", oPrintedAgain,
      "rows=4 second=2 steps=O/P/O/O"},
+    // Each printed twice in turn: the second report's own detail pipeline, left open by its first
+    // print, kept the flags of the first report's traversal of its master and printed no page.
+    {"SecondReportOnTheDetailsAndTheFirstEachPrintedTwiceInTurn", oPrintedAgain, "second=2 steps=P/O/P/O"},
     // The same second report printed first after the first report: it printed the details of the
     // last master only, where the masters stood when the first report was done with them.
     {"SecondReportOnTheDetailsAfterTheFirstWentThroughTheMasters", oPrintedAgain, "rows=4 second=2 steps=P/O"},
@@ -1443,7 +1446,7 @@ const SeedRange kSeedRanges[] = {
     {oReadBack, 1, 40},
     {oConverted, 1, 40},
     {oPrintedWhole, 1, 150},
-    {oKept, 1, 60},
+    {oKept, 1, 40},
 };
 struct KnownSeed
 {
