@@ -617,7 +617,11 @@ void TppVariable::Reset()
 {
     inherited::Reset();
     clearValues();
+    // The handlers run may free the variable.
+    const uint64_t serial = this->serial();
     run(true);
+    if (!vcl::Component::isAlive(this, serial))
+        return;
     // A value worked out ahead from the value before the reset is not the coming record's.
     m_coming.reset();
 }
@@ -626,8 +630,10 @@ void TppVariable::Calculate()
 {
     if (!IsReportPrinting())
         return;
+    const uint64_t serial = this->serial();
     run(false);
-    calculated();
+    if (vcl::Component::isAlive(this, serial))
+        calculated();
 }
 
 void TppVariable::calculated()

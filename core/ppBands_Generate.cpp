@@ -255,6 +255,8 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
             if (freed())
                 return;
             generateSections();
+            if (freed())
+                return;
             AfterGenerateStep();
             if (freed())
                 return;
@@ -405,11 +407,15 @@ void TppCustomBand::generateSections()
 {
     const int startSection = m_sectionIndex;
     const int startObject = m_objectIndex;
+    // A component's handler may free the band: it stops at once then.
+    const uint64_t serial = this->serial();
     // The static components repeat above the continuation of an overflowing component.
     std::map<int, TppComponent *> reprinted;
     if (m_overFlow && !m_partialGeneration && !m_printingSection && startSection != 0 && !m_sections.isEmpty() &&
         m_sections.first().first == kStaticSection) {
         generateSection(0, 0);
+        if (!vcl::Component::isAlive(this, serial))
+            return;
         reprinted = m_printList;
     }
     // The sections go by their keys: a handler of a component may free components, and with the
@@ -417,6 +423,8 @@ void TppCustomBand::generateSections()
     for (int s = startSection; s < m_sections.size();) {
         const int key = m_sections.at(s).first;
         generateSection(s, s == startSection ? startObject : 0);
+        if (!vcl::Component::isAlive(this, serial))
+            return;
         if (!m_allObjectsPrinted && !m_sectionNoted) {
             m_sectionIndex = sectionPlace(m_sections, key);
             m_sectionNoted = true;
@@ -470,6 +478,7 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
     const bool beganPartial = m_partialGeneration;
     int unstartedTop = INT_MAX;
     int unfinishedTop = INT_MAX;
+    const uint64_t serial = this->serial();
     m_cumulativeCurrentPosition = m_currentPosition;
     for (int i = std::max(aFrom, 0); !m_generationComplete; ++i) {
         const QList<TppComponent *> *members = sectionMembers(m_sections, key);
@@ -486,6 +495,9 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         const bool continuing = stretchable && (stretchable->OverFlow() || stretchable->PartialGeneration());
         if (!(m_pageTaken && continuing && c->DrawComponent() && c->Visible()))
             c->Generate();
+        // The component's handler freed the band itself: it prints no more.
+        if (!vcl::Component::isAlive(this, serial))
+            return;
         members = sectionMembers(m_sections, key);
         const qsizetype at = members ? members->indexOf(c) : -1;
         if (at < 0) {

@@ -478,8 +478,7 @@ void TppDataPipeline::Last()
         if (m_currentRecordBookmark)
             GotoBookmark(m_currentRecordBookmark);
         break;
-    case reCount:
-    {
+    case reCount: {
         // A handler of OnFirst or OnNext may free the pipeline: it moves no further then.
         const uint64_t serial = this->serial();
         First();

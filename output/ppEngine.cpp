@@ -726,11 +726,17 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         // header asks for itself, after deciding whether its break starts a new page: the record
         // that broke the group belongs to the next page, and so do its traversal events (page
         // totals).
+        const uint64_t serial = band->serial();
         if (aList == blPageStyle || aList == blHeader || aList == blTitle || aList == blColumnHeader ||
             aList == blDetail)
             ResumeTraversal();
+        // The traversal's events (a pipeline's OnTraversal or OnNext) freed the band: it has left
+        // the lists, and the loop goes on with the band after it.
+        if (!vcl::Component::isAlive(band, serial)) {
+            ++index;
+            continue;
+        }
         const int commandsBefore = Page()->GetDrawCommandCount();
-        const uint64_t serial = band->serial();
         band->Generate();
         if (!vcl::Component::isAlive(band, serial)) {
             // A handler freed the band while it printed (a group's BeforeGroupBreak its header):

@@ -126,8 +126,11 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
     } putBack{this};
 
     if (report->PrintingAsSubReport() && m_positionsSaved) {
+        // The master's move may run handlers that free the detail pipeline.
+        const uint64_t detailSerial = detail ? detail->serial() : 0;
         applyPosition(master, m_pageEndPositions[0]);
-        applyPosition(detail, m_pageEndPositions[1]);
+        if (detail && vcl::Component::isAlive(detail, detailSerial))
+            applyPosition(detail, m_pageEndPositions[1]);
         m_pageEndPositions = {};
         m_positionsSaved = false;
     }

@@ -560,6 +560,7 @@ void TppEngine::applyPosition(TppDataPipeline *aPipeline, const TppPipelinePosit
 {
     if (!aPipeline)
         return;
+    const uint64_t serial = aPipeline->serial();
     pipelinesPutBack().append(aPipeline);
     const auto putBack = qScopeGuard([aPipeline] { pipelinesPutBack().removeOne(aPipeline); });
     aPipeline->ExcludePositionFlags({TppPositionFlag::NoRecords, TppPositionFlag::LastRecord, TppPositionFlag::FirstRecord});
@@ -586,6 +587,9 @@ void TppEngine::applyPosition(TppDataPipeline *aPipeline, const TppPipelinePosit
         aPipeline->SetRecordNo(aPosition.RecordNo);
         aPipeline->GotoBookmark(aPosition.Bookmark->Bookmark());
     }
+    // A handler of the move (the pipeline's OnFirst or OnLast) freed the pipeline.
+    if (!vcl::Component::isAlive(aPipeline, serial))
+        return;
     // Moving may have recomputed the flags from the dataset; the record's are the truth.
     aPipeline->ExcludePositionFlags({TppPositionFlag::NoRecords, TppPositionFlag::LastRecord, TppPositionFlag::FirstRecord});
     aPipeline->IncludePositionFlags(flags);
@@ -612,8 +616,11 @@ void TppEngine::RestorePipelinePositions()
     if (!m_positionsRestorePending)
         return;
     const auto [first, second] = positionedPipelines();
+    // The first move's handlers may free the second pipeline.
+    const uint64_t secondSerial = second ? second->serial() : 0;
     applyPosition(first, m_pageEndPositions[0]);
-    applyPosition(second, m_pageEndPositions[1]);
+    if (second && vcl::Component::isAlive(second, secondSerial))
+        applyPosition(second, m_pageEndPositions[1]);
     m_positionsRestorePending = false;
 }
 

@@ -384,7 +384,11 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
                     viewer()->RegenerateReport();
                 click(toolbar()->LastButton());
                 click(toolbar()->FirstButton());
-                messages(QStringLiteral("after %1").arg(move));
+                // The layout a click freed from, or read again (whose bands go by other user names
+                // in the messages), stops as it stops; a print again is the full run's.
+                if (clickAction == 4)
+                    messages(QStringLiteral("after %1").arg(move));
+                m_messages.clear();
                 break;
             } else if (kind == u'x') {
                 if (!reference.error.isEmpty())

@@ -1166,9 +1166,11 @@ void bindHandlers(vcl::Component *aForm)
 {
     auto *total = dynamic_cast<TppVariable *>(aForm->findComponent(QStringLiteral("ppPageTotal")));
     auto *master = dynamic_cast<TppDBPipeline *>(aForm->findComponent(QStringLiteral("plM")));
+    // The pipeline may be freed while the variable stays (a handler of the print-again steps).
     if (total && master)
-        total->OnCalc.bind([master](vcl::Object *, QVariant &aValue) {
-            aValue = aValue.toInt() + master->GetFieldValue(QStringLiteral("amt")).toInt();
+        total->OnCalc.bind([master, serial = master->serial()](vcl::Object *, QVariant &aValue) {
+            if (vcl::Component::isAlive(master, serial))
+                aValue = aValue.toInt() + master->GetFieldValue(QStringLiteral("amt")).toInt();
         });
 }
 

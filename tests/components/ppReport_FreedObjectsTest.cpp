@@ -566,9 +566,28 @@ void freedFromEvent(Scene &s, H *Scene::*aHost, vcl::NotifyEvent E::*aEvent, T *
     if (vcl::Component::isAlive(host, hostSerial))
         (host->*aEvent).clear();
 }
+/// aEvent of the report pipeline frees *aObject while the engine works on the band *aWhile (the
+/// record events of a page's first record fire before its header prints; a group's records move on
+/// around its header and footer).
+template <class T>
+void freedByTheReportPipelineWhile(Scene &s, vcl::NotifyEvent TppDataPipeline::*aEvent, T *Scene::*aObject,
+                                   TppBand *Scene::*aWhile)
+{
+    ASSERT_NE(s.*aWhile, nullptr);
+    TppBand *current = s.*aWhile;
+    (s.customers->*aEvent).bind([&s, aObject, current](vcl::Object *) {
+        if (!(s.*aObject) || s.report->Engine()->GetCurrentBand() != current)
+            return;
+        T *object = s.*aObject;
+        s.*aObject = nullptr;
+        object->free();
+    });
+    s.printed = s.print();
+    (s.customers->*aEvent).clear();
+}
 void headerFreedByTheReportPipelinesOnTraversal(Scene &s)
 {
-    freedFromEvent(s, &Scene::customers, &TppDataPipeline::OnTraversal, &Scene::header, 3);
+    freedByTheReportPipelineWhile(s, &TppDataPipeline::OnTraversal, &Scene::header, &Scene::header);
 }
 void groupFreedByTheReportPipelinesOnNext(Scene &s)
 {

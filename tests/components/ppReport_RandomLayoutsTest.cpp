@@ -1426,6 +1426,43 @@ const Row kRows[] = {
     {"DetailChildGoingOnIntoTheNextColumnAcross", oPrintedWhole,
      "rows=11 passes=2 columns=2 title=20 header=9 pageNo=0 shift=1 across=1 sub=detail/child/rows/11/0/5/0/0/0/0",
      "columns filled left to right: a detail's child going on into the next column prints some of its rows for fewer records"},
+    // ---- handlers that free from pipeline events, value events and their own host ----
+    // The report pipeline's OnNext frees the detail band, the detail band's own BeforeGenerate
+    // frees it, the footer frees itself in its AfterPrint, the pipeline itself in its OnNext or
+    // OnFirst, a child subreport in its OnPrint, the page total variable in its OnCalc.
+    {"DetailBandFreedByThePipelinesOnNext", oPrintedAgain, "rows=6 steps=H7/P/P"},
+    {"DetailBandFreedByItsBeforeGenerate", oPrintedAgain, "rows=6 steps=H11/P/P"},
+    {"FooterFreedByItsAfterPrint", oPrintedAgain, "rows=6 footer=5 steps=H12/P/P"},
+    {"ReportPipelineFreedByItsOnNext", oPrintedAgain, "rows=6 steps=H9/P/P"},
+    {"ReportPipelineFreedByItsOnFirst", oPrintedAgain, "rows=6 steps=H10/P/P"},
+    {"ChildSubreportFreedByItsOnPrint", oPrintedAgain, "rows=6 sub=detail/child/rows/3/0/4/0/0/0/0 steps=H13/P/P"},
+    {"PageTotalFreedByItsOnCalc", oPrintedAgain, "rows=6 footer=5 pageTotal=1 steps=H17/P/P"},
+    // A footer child subreport on a list of its own freed by its pipeline's OnNext while its child
+    // report runs.
+    {"FooterSubreportFreedByItsPipelinesOnNext", oPrintedAgain,
+     "rows=12 footer=5 sub=footer/child/rows/4/0/4/0/0/0/0 steps=H8/P/P"},
+    // A subreport read from the template, moved to the footer, printed, and its form freed.
+    {"SubreportReadBackThenMovedToTheFooter", oPrintedAgain, "rows=6 sub=detail/child/rows/3/0/4/0/0/0/0 steps=S/M9/P/P"},
+    // A click on an id in the preview whose handler frees the id, frees its band, reads the
+    // template again or prints the report again.
+    {"ClickFreesTheText", oPagesMadeAgain, "rows=6 moves=c1/n"},
+    {"ClickFreesTheTextsBand", oPagesMadeAgain, "rows=6 moves=c2/n"},
+    {"ClickReadsTheTemplateAgain", oPagesMadeAgain, "rows=6 moves=c3/n"},
+    {"ClickPrintsAgain", oPagesMadeAgain, "rows=6 moves=c4/n"},
+    // Found by the soak, not mended yet.
+    {"PageAloneAfterTheDetailBandFreedWhilePrinting", oPrintedAgain,
+     "rows=1 header=0 detail=6 summary=5 pageNo=0 summaryCalc=1 shift=1 steps=H11/P/P/Q1",
+     "a page asked alone after the detail band was freed while the report printed is placed as the "
+     "old run placed it (the summary below where the detail stood), not as a fresh report's"},
+    {"PageStyleRecordAfterTheReportPipelineFreedByItsOnFirst", oPrintedAgain,
+     "rows=1 header=0 footer=0 summary=5 style=20 styleRows=2 stylePages=2 autoStop=1 steps=H10/P/S/P",
+     "after the report pipeline freed itself in its OnFirst, the page style's own records are numbered "
+     "from a record on, not from the first"},
+    {"ReportPipelineFreedByItsOnNextBesideASectionInTheSummary", oPrintedAgain,
+     "rows=1 page=60 passes=2 pageNo=2 dynamic=0 sub=detail/drillDown/rows/4/0/4/0/0/0/0 "
+     "sub=summary/section/details/7/0/10/0/0/0/0 steps=P/L/H9/P/S/P/R/H1/Q3",
+     "a two-pass report whose pipeline frees itself in its OnNext, with a section of linked details in "
+     "the summary, never ends that print"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });

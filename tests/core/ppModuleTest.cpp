@@ -9,9 +9,13 @@
 #include "core/ppTmplat.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/SqlQuery.h"
 #include "platform/vcl/Streams.h"
 #include "tests/core/ReportBandKinds.h"
+#include "tests/support/TestSupport.h"
 
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace standins;
@@ -128,8 +132,12 @@ TEST_F(ReportModules, ANewModuleIsNamedByItsReportAndAttached)
 // pipeline freed leaves both without one, and both refuse to load from the database.
 TEST_F(ReportModules, AFreedDatabasePipelineLeavesTheModulesTemplate)
 {
-    auto *pipeline = vcl::make<TppDBPipeline>(form);
-    pipeline->setName(QStringLiteral("plTemplates"));
+    QTemporaryDir folder;
+    vcl::db::SqlConnection *connection = testsupport::openSqlite(form, folder.filePath(QStringLiteral("t.db")));
+    QSqlQuery(connection->database()).exec(QStringLiteral("CREATE TABLE layouts (name TEXT, template BLOB)"));
+    TppDBPipeline *pipeline = testsupport::makePipeline(form, connection, QStringLiteral("plTemplates"),
+                                                        QStringLiteral("select * from layouts"));
+    pipeline->Open();
     for (TppTemplateDBSettings *settings : {module->Template()->DatabaseSettings(), tmpl()->DatabaseSettings()}) {
         settings->SetDataPipeline(pipeline);
         settings->SetNameField(QStringLiteral("name"));
