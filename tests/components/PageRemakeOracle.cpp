@@ -380,10 +380,15 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
                 clickAction = move.mid(1).toInt();
                 if (!clickId())
                     continue;
-                if (clickAction != 4)
-                    viewer()->RegenerateReport();
-                click(toolbar()->LastButton());
-                click(toolbar()->FirstButton());
+                // What the preview raises now (the layout left stops) is shown as a message.
+                try {
+                    if (clickAction != 4)
+                        viewer()->RegenerateReport();
+                    click(toolbar()->LastButton());
+                    click(toolbar()->FirstButton());
+                } catch (const vcl::Exception &e) {
+                    m_messages << e.message();
+                }
                 // The layout a click freed from, or read again (whose bands go by other user names
                 // in the messages), stops as it stops; a print again is the full run's.
                 if (clickAction == 4)
