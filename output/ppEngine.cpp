@@ -747,11 +747,11 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         }
         for (int i = commandsBefore; i < Page()->GetDrawCommandCount(); ++i)
             m_commandBands.insert(Page()->GetDrawCommand(i), band);
-        // A band that did not print (not due on this page, refused its room) puts nothing on it:
-        // a group header that does not print again on later pages left the page it was passed
-        // on holding content, and a band that never fits found no fresh page to stop on.
+        // A band not due on this page puts nothing on it: a group header that does not print
+        // again on later pages left the page it was passed on holding content, and a band that
+        // never fits found no fresh page to stop on. (One refused its room counts, as ever.)
         const TppCustomBand *printed = customBand(band);
-        if (!GetPageHasContent() && !(printed && printed->Count() == 0)) {
+        if (!GetPageHasContent() && !(printed && printed->Count() == 0 && !printed->OutOfSpace())) {
             // A group header is part of the page's frame where it is reprinted, not where its
             // group begins with what it shows: a section after it must not take that page over.
             auto *groupHeader = dynamic_cast<TppGroupHeaderBand *>(band);
