@@ -296,6 +296,8 @@ void criteriaAndTexts(uint64_t aSeed, LayoutSpec &s)
             s.criteria.append({r.below(int(std::size(kCriterionPipelines))), r.below(int(std::size(kCriterionFields))),
                                r.below(kOperatorCount), r.below(int(std::size(kCriterionExpressions))), r.below(16)});
     s.texts = r.chance(40) ? r.between(1, 2) : 0;
+}
+
 /// Masters left without detail rows (every k-th), columns filled left to right or three of them
 /// with a section or child in the detail band, and sections in the page style: the pages a
 /// section hands over beside a record whose section prints nothing, the pages of columns made
@@ -319,6 +321,8 @@ void emptyMastersColumnsAndStyleSections(Prng &r, LayoutSpec &s)
             s.style = 10;
         s.subs.append({pPageStyle, kSection, r.chance(70) ? sRows : sDetails, r.between(5, 40), 0, 4});
     }
+}
+
 /// A second report on the form sharing the layout's pipelines, printed between the first one's
 /// prints ("O" steps, now and then before the first one prints at all); child reports keeping a
 /// page setup of their own; fixed subreports that traverse all their data. Drawn after everything
@@ -335,6 +339,8 @@ void sharedPipelinesAndOwnSettings(Prng &r, LayoutSpec &s)
         return aSub.kind == kFixed || aSub.kind == kFixedDrillDown;
     });
     s.traverseAll = fixed && r.chance(50);
+}
+
 /// Shapes of runs that stopped, or never ended, varied: a child or an open drill-down in the title
 /// running over more than three pages; a fixed subreport whose child report has no room in its box
 /// (its page footer takes it); a group whose header does not print again on later pages, with a new
