@@ -973,12 +973,11 @@ const Row kRows[] = {
     // of ending or stopping with the never-fits message.
     {"RegionTallerThanThePageInColumnsAcross", oPrintedWhole, "rows=1 columns=2 header=0 footer=0 pageNo=0 region=95 across=1",
      "a detail band filled left to right that holds a region taller than the page makes empty pages without end"},
-    // Two sections over the details, the first with a bottom offset and a stop position, on a
-    // page after a master without rows: the first section of master 3 prints none of its rows.
+    // Two sections over the details, the first with a bottom offset and a stop position, after a
+    // master without rows: each prints the rows of every master that has them.
     {"SectionWithAStopPositionAfterAMasterWithoutRows", oPrintedWhole,
      "rows=4 detail=63 footer=0 lowLabel=18 emptyEvery=2 sub=detail/section/details/17/0/10/0/19/42/0 "
-     "sub=detail/section/details/6/0/5/1/0/0/0",
-     "a section with a stop position below a section's page that found no room on the band's page leaves its rows out"},
+     "sub=detail/section/details/6/0/5/1/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
