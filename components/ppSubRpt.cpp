@@ -977,15 +977,8 @@ void TppSubReport::sectionStep()
         // A section starts on a fresh page of its own. A column after the page's first is never
         // one: the section's page takes the place of the whole page, the earlier columns with it.
         if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || parentEngine->CurrentColumn() > 1 ||
-            othersPrintHere()) {
-            // The fresh page is begun as the section's, without the report's page style, header
-            // and page numbers. A child report that prints nothing at all (a master without
-            // detail rows) would hand no page over, and leave that page to the report's bands
-            // without its top: such a section is done here, and the band goes on on this page.
-            if (sectionPrintsNothing())
-                endSectionWithNothing();
+            othersPrintHere())
             return;
-        }
         if (main->Engine()->AbsolutePageNo() == 1 && main->Engine()->AbsolutePageCount() > 1)
             m_inProgress = false;
     }
@@ -1105,49 +1098,6 @@ void TppSubReport::sectionStep()
         m_childEnded = false;
         resetChildEngine();
     }
-}
-
-bool TppSubReport::sectionPrintsNothing()
-{
-    // The section's first page, made ahead of the fresh page it waits for: the child report
-    // starts again there, from the same master record, and makes the same page.
-    TppCustomEngine *engine = childEngine();
-    const int requested = std::exchange(m_pageRequested, 1);
-    const int lastChildPage = std::exchange(m_lastChildPage, 0);
-    resetChildEngine();
-    engine->Page()->setPrinterSetup(m_report->PrinterSetup());
-    bool nothing = false;
-    try {
-        generateChildPage();
-        nothing = engine->LastPage() && engine->Page()->GetDrawCommandCount() == 0;
-    } catch (const vcl::Exception &) {
-        // Not shown from here: the section meets the error again where it prints, on its fresh
-        // page, and the run stops there as it would without this look ahead.
-        nothing = false;
-    }
-    resetChildEngine();
-    m_pageRequested = requested;
-    m_lastChildPage = lastChildPage;
-    return nothing;
-}
-
-void TppSubReport::endSectionWithNothing()
-{
-    TppCustomReport *parent = parentReport();
-    if (m_mainReportSection)
-        parent->ExcludeEngineState(esSubReportStart);
-    else
-        parent->Engine()->ExcludeEngineState(esSubReportStart);
-    if (auto *band = dynamic_cast<TppCustomBand *>(Band()))
-        band->SetPrintingSection(false);
-    SetOverFlow(false);
-    m_complete = true;
-    ++m_count;
-    m_sectionStarted = false;
-    m_pageRequested = 1;
-    m_childPageCount = 0;
-    m_lastChildPage = 0;
-    m_childEnded = false;
 }
 
 void TppSubReport::sectionPageEnd()

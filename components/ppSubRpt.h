@@ -177,10 +177,6 @@ private:
     void childStep();
     void fixedStep();
     void sectionStep();
-    /// Whether the section's child report prints nothing at all, its first page made ahead.
-    bool sectionPrintsNothing();
-    /// Ends a section that printed nothing where it stands: the band goes on on its page.
-    void endSectionWithNothing();
     void sectionPageEnd();
     /// Ends the section's own print job, when one runs, and frees its device.
     void endOwnPrintJob();
