@@ -382,7 +382,8 @@ void stoppingShapes(Prng &r, LayoutSpec &s)
             s.keepTogether = r.chance(30);
         }
     }
-    if (s.columns == 2 && r.chance(40))
+    // Not over a region as tall as the page's body: see emptyMastersColumnsAndStyleSections.
+    if (s.columns == 2 && r.chance(40) && s.region < s.page - 10)
         s.across = 1;
     if (s.group && r.chance(15))
         s.group = 1;

@@ -874,20 +874,14 @@ QStringList keptLayout(const LayoutSpec &aSpec)
     return parted;
 }
 
-enum Oracle { oPagesMadeAgain, oPrintedAgain, oReadBack, oConverted, oPrintedWhole, oKept, kOracleCount };
-const char *const kOracleNames[kOracleCount] = {"remake", "again", "readback", "converted", "whole", "kept"};
-
-/// The oracles' names in the rows' table.
-const char *const kOracleRows[kOracleCount] = {"oPagesMadeAgain", "oPrintedAgain", "oReadBack", "oConverted",
-                                               "oPrintedWhole",   "oKept"};
 /// oPrintedToItsEnd is the printed-whole oracle for layouts that fit: rows only (the soak runs it
 /// only when named), since a random layout may never fit.
-enum Oracle { oPagesMadeAgain, oPrintedAgain, oReadBack, oConverted, oPrintedWhole, oPrintedToItsEnd, kOracleCount };
-const char *const kOracleNames[kOracleCount] = {"remake", "again", "readback", "converted", "whole", "end"};
+enum Oracle { oPagesMadeAgain, oPrintedAgain, oReadBack, oConverted, oPrintedWhole, oKept, oPrintedToItsEnd, kOracleCount };
+const char *const kOracleNames[kOracleCount] = {"remake", "again", "readback", "converted", "whole", "kept", "end"};
 
 /// The oracles' names in the rows' table.
 const char *const kOracleRows[kOracleCount] = {"oPagesMadeAgain", "oPrintedAgain", "oReadBack", "oConverted",
-                                               "oPrintedWhole", "oPrintedToItsEnd"};
+                                               "oPrintedWhole",   "oKept",         "oPrintedToItsEnd"};
 
 QStringList runOracle(Oracle aOracle, const LayoutSpec &aSpec)
 {
@@ -905,8 +899,6 @@ QStringList runOracle(Oracle aOracle, const LayoutSpec &aSpec)
     case oReadBack:
         return readBack(aSpec, {Trip::TextStream, Trip::BinaryStream, Trip::TextRow, Trip::BinaryRow,
                                 Trip::PostgresTextRow});
-    default:
-        return readBack(aSpec, {Trip::TextStream, Trip::BinaryStream, Trip::TextRow, Trip::BinaryRow});
     case oConverted:
         return readBack(aSpec, {Trip::Converter});
     default:
