@@ -87,7 +87,7 @@ void TppCustomBarCode::describeBarCode(vcl::ClassBuilder<T> &b)
 {
     // AddOnCode, AutoEncode and AutoSizeFont are read before BarCodeType, whose setter would
     // otherwise refuse or reset them.
-    b.prop(QStringLiteral("AddOnCode"), &TppCustomBarCode::AddOnCode, &TppCustomBarCode::SetAddOnCode).byteString();
+    b.prop(QStringLiteral("AddOnCode"), &TppCustomBarCode::AddOnCode, &TppCustomBarCode::SetAddOnCode).byteString(true);
     b.prop(QStringLiteral("AutoEncode"), &TppCustomBarCode::AutoEncode, &TppCustomBarCode::SetAutoEncode)
         .defaultValue(false);
     b.prop(QStringLiteral("AutoSizeFont"), &TppCustomBarCode::AutoSizeFont, &TppCustomBarCode::SetAutoSizeFont)
@@ -633,7 +633,7 @@ void TppCustomBarCode::ApplyDialog(TppCustomBarCodeDialog *aDialog)
 void TppBarCode::describe(vcl::ClassBuilder<TppBarCode> &b)
 {
     describeBarCode(b);
-    b.prop(QStringLiteral("Data"), &TppCustomBarCode::Data, &TppCustomBarCode::SetData).byteString();
+    b.prop(QStringLiteral("Data"), &TppCustomBarCode::Data, &TppCustomBarCode::SetData).byteString(true);
 }
 
 void TppBarCode::create(vcl::Component *aOwner)

@@ -91,8 +91,11 @@ T *boundComponent(TppMenuItem *aItem)
 class LentPrinterSetup
 {
 public:
-    LentPrinterSetup(TppPrinterSetup *aSetup, TppPrinterSetup *aLent) : m_setup(aSetup)
+    LentPrinterSetup(TppCustomReport *aReport, TppPrinterSetup *aLent)
+        : m_report(aReport), m_reportSerial(aReport ? aReport->serial() : 0),
+          m_setup(aReport ? aReport->PrinterSetup() : nullptr)
     {
+        TppPrinterSetup *aSetup = m_setup;
         if (!aSetup || !aLent || aSetup->IsEqual(aLent))
             return;
         m_own = vcl::make<TppPrinterSetup>();
@@ -103,13 +106,18 @@ public:
     {
         if (!m_own)
             return;
-        m_setup->assign(m_own);
+        // A handler of the child's run may have freed the subreport, and its child report with it
+        // once the run was back: there is no setup left to give back then.
+        if (vcl::Component::isAlive(m_report, m_reportSerial))
+            m_setup->assign(m_own);
         m_own->free();
     }
     LentPrinterSetup(const LentPrinterSetup &) = delete;
     LentPrinterSetup &operator=(const LentPrinterSetup &) = delete;
 
 private:
+    TppCustomReport *m_report;
+    uint64_t m_reportSerial;
     TppPrinterSetup *m_setup;
     TppPrinterSetup *m_own = nullptr;
 };
@@ -865,16 +873,15 @@ void TppSubReport::childStep()
     }
     const bool keepTogether = IsKeepTogetherNeeded();
     const uint64_t serial = this->serial();
-    generateChildPage();
-    if (!vcl::Component::isAlive(this, serial))
-        return;
     {
         // The child report lays its page out in the parent's page, on the parent's page setup:
         // it has that setup while its page is made, and its own (which its template keeps, and
         // which ParentPrinterSetup off keeps apart) again afterwards.
-        const LentPrinterSetup lent(m_report->PrinterSetup(), parent ? parent->PrinterSetup() : nullptr);
+        const LentPrinterSetup lent(m_report, parent ? parent->PrinterSetup() : nullptr);
         generateChildPage();
     }
+    if (!vcl::Component::isAlive(this, serial))
+        return;
     if (HasDynamicHeight()) {
         // The request is served after every page; the report is finished only on its last page.
         m_complete = engine->LastPage();

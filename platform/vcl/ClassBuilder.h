@@ -129,11 +129,13 @@ public:
         m_info.defaultOrd.reset();
         return *this;
     }
-    /// A string property whose characters are bytes (see PropInfo::byteString).
-    PropBuilder &byteString()
+    /// A string property whose characters are bytes (see PropInfo::byteString and
+    /// byteStringAsText).
+    PropBuilder &byteString(bool asText = false)
     {
         static_assert(std::is_same_v<V, QString>, "only string properties hold bytes");
         m_info.byteString = true;
+        m_info.byteStringAsText = asText;
         return *this;
     }
     PropBuilder &stored(bool isStored)

@@ -152,12 +152,12 @@ void Writer::writeProperty(Persistent *instance, const PropInfo &prop)
         if (type.kind == TypeKind::WString) {
             writeWideString(value);
         } else if (prop.byteString && std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() <= 0xFF; })) {
-            // Bytes that are no text of the code page (a Latin-1 letter alone is half a GBK
-            // character) go as the wide string of one character per byte, which reads back as the
-            // same bytes: raw, they would leave the text form no text, which a text column of a
-            // server database refuses.
+            // A layout's bytes that are no text of the code page (a Latin-1 letter alone is half a
+            // GBK character) go as the wide string of one character per byte, which reads back as
+            // the same bytes: raw, they would leave the text form no text, which a text column of
+            // a server database refuses. Stored pages keep their bytes as they are.
             const QByteArray bytes = value.toLatin1();
-            if (AnsiCodec::current().isText(bytes))
+            if (!prop.byteStringAsText || AnsiCodec::current().isText(bytes))
                 writeAnsiBytes(bytes);
             else
                 writeWideString(value);

@@ -161,6 +161,10 @@ struct PropInfo
     /// a function character followed by a letter is also a valid double-byte character, and the
     /// code page would merge the two or lose a byte that opens no character.
     bool byteString = false;
+    /// With byteString: bytes that are no text of the code page go as a wide string of one
+    /// character per byte, which reads back as the same bytes. A layout's text form then stays text,
+    /// which a text column of a server database takes; stored pages keep their bytes as they are.
+    bool byteStringAsText = false;
 
     std::function<int64_t(const Object *)> getOrd;
     std::function<void(Object *, int64_t)> setOrd;

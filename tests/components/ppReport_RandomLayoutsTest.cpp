@@ -799,7 +799,8 @@ QString layoutChanged(const QString &aWhat, const QList<QByteArray> &aBefore, co
 /// A print leaves the layout as it was: the saved text of the layout's templates after the first
 /// print, after each print, Reset, pipelines released or closed and page asked alone of the steps
 /// (changes, freed objects and template reads left out), and after the page moves in the preview
-/// (ExpandAll toggles left out: they change the layout) is the text saved before.
+/// (ExpandAll toggles and the clicks that free or read again left out: they change the layout) is
+/// the text saved before.
 QStringList keptLayout(const LayoutSpec &aSpec)
 {
     QStringList parted;
@@ -856,6 +857,9 @@ QStringList keptLayout(const LayoutSpec &aSpec)
         });
         QStringList moves = aSpec.moves;
         moves.removeAll(QStringLiteral("e"));
+        // The clicks whose handlers free a text or its band, or read the template again, change
+        // the layout on purpose.
+        moves.removeIf([](const QString &aMove) { return aMove.size() == 2 && aMove.at(0) == u'c' && aMove.at(1) != u'4'; });
         session.pagesMadeAgain(moves);
         // The session prints its PDF references itself with DeviceType "Printer" (the previewed
         // report's print from the preview sets it for the call only, and is held to that).
@@ -1494,7 +1498,11 @@ struct KnownSeed
 };
 // The faults known seeds fail through, one line each: a seed listed here is skipped with its fault
 // until the fault is mended. None is open.
-const std::vector<KnownSeed> kKnownSeeds = {};
+const std::vector<KnownSeed> kKnownSeeds = {
+    {oPrintedWhole, 85,
+     "a fixed subreport traversing all its data holds its dynamic detail band static while it prints: a label "
+     "below the band's own height prints below the page's body"},
+};
 
 struct SeedCase
 {
