@@ -198,6 +198,9 @@ void TppCustomBand::Generate()
     m_count = 0;
     const uint64_t serial = this->serial();
     StartGenerate();
+    // The start moves the data on (a group header's break): a pipeline's handler may free the band.
+    if (!vcl::Component::isAlive(this, serial))
+        return;
     while (!isDone(*engine)) {
         printOnce(*engine);
         // A handler freed the band while it printed (a group's BeforeGroupBreak its header): it
@@ -206,6 +209,8 @@ void TppCustomBand::Generate()
             return;
     }
     EndGenerate();
+    if (!vcl::Component::isAlive(this, serial))
+        return;
     m_generating = false;
 }
 

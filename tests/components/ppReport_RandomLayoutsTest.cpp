@@ -1489,6 +1489,9 @@ const SeedRange kSeedRanges[] = {
     {oConverted, 1, 40},
     {oPrintedWhole, 1, 150},
     {oKept, 1, 40},
+    // A group header freed, with its group, by the report pipeline's OnNext that the header's own
+    // start fires (the record that breaks the group): the band was read after its start.
+    {oPrintedAgain, 902661, 1},
 };
 struct KnownSeed
 {
