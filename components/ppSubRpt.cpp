@@ -95,12 +95,11 @@ public:
         : m_report(aReport), m_reportSerial(aReport ? aReport->serial() : 0),
           m_setup(aReport ? aReport->PrinterSetup() : nullptr)
     {
-        TppPrinterSetup *aSetup = m_setup;
-        if (!aSetup || !aLent || aSetup->IsEqual(aLent))
+        if (!m_setup || !aLent || m_setup->IsEqual(aLent))
             return;
         m_own = vcl::make<TppPrinterSetup>();
-        m_own->assign(aSetup);
-        aSetup->assign(aLent);
+        m_own->assign(m_setup);
+        m_setup->assign(aLent);
     }
     ~LentPrinterSetup()
     {
