@@ -1040,8 +1040,13 @@ void TppSubReport::sectionStep()
             parentEngine->IncludeEngineState(esSubReportContinue);
     }
     if (printedNothing)
-        if (auto *band = dynamic_cast<TppCustomBand *>(Band()))
+        if (auto *band = dynamic_cast<TppCustomBand *>(Band())) {
             band->SetPrintingSection(false);
+            // The fresh page the section waited for is the report's own again: it gets its page
+            // style, header and numbers, and the band goes on below them.
+            if (sectionPageNo == 1 && parentEngine->GiveSectionPageItsTop())
+                band->PlaceAgainBelowPrintArea();
+        }
     if (used > 0) {
         if (OverFlow())
             ++m_pageRequested;

@@ -62,6 +62,11 @@ public:
     /// Set by a section-style subreport on the band while it prints whole pages.
     bool PrintingSection() const { return m_printingSection; }
     void SetPrintingSection(bool aValue) { m_printingSection = aValue; }
+    /// Places the band printing now again below the engine's print area, where the page it stands
+    /// on got its top after the band began there (a section that took nothing of its page). The
+    /// band stays on this page: refused here, it would start again on the next and wait for its
+    /// section's fresh page once more.
+    void PlaceAgainBelowPrintArea() { CheckSpaceBelowPrintArea(false); }
     /// True when the last printing was clipped to the page (a band that can never fit).
     bool Clipped() const { return m_clipped; }
     int StartingPosition() const { return m_startingPosition; }
@@ -148,8 +153,9 @@ protected:
     void SetPageBottom(int aValue) { m_pageBottom = aValue; }
     void SetStartingPosition(int aValue) { m_startingPosition = aValue; }
     void SetSpaceUsed(int aValue) { m_spaceUsed = aValue; }
-    /// The loop's CheckSpace, for kinds that add their own rules around it.
-    void CheckSpaceBelowPrintArea();
+    /// The loop's CheckSpace, for kinds that add their own rules around it. A band that may not be
+    /// refused (aMayRefuse false) and does not fit prints clipped to the page.
+    void CheckSpaceBelowPrintArea(bool aMayRefuse = true);
     /// Drops what the last printing left to continue: the components it did not finish start
     /// afresh (Init) at the band's next printing, and the band is not out of space.
     void DropContinuation();

@@ -304,7 +304,7 @@ void TppCustomBand::BeforePrintStep()
 
 void TppCustomBand::CheckSpace() { CheckSpaceBelowPrintArea(); }
 
-void TppCustomBand::CheckSpaceBelowPrintArea()
+void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
 {
     TppCustomEngine *engine = Engine();
     if (!engine)
@@ -323,7 +323,7 @@ void TppCustomBand::CheckSpaceBelowPrintArea()
         // of leaving this page empty behind it. Elsewhere it is refused once, and again only
         // where it finds more room than before on a page with content.
         const bool asFreshAsItGets = PageAsFreshAsItGets() && m_count == 0;
-        if (!asFreshAsItGets && (m_roomRefused < 0 || (room > m_roomRefused && !PageIsEmpty()))) {
+        if (aMayRefuse && !asFreshAsItGets && (m_roomRefused < 0 || (room > m_roomRefused && !PageIsEmpty()))) {
             m_roomRefused = room;
             m_outOfSpace = true;
             return;

@@ -146,6 +146,10 @@ public:
     virtual void ResetToPage(int) {}
     virtual void RestorePipelinePositions() {}
     virtual void SetPageHasContent(bool aValue) { m_pageHasContent = aValue; }
+    /// A page begun bare for a section to take over (no page style, header or page numbers), which
+    /// the section left to the report's bands: it gets what a page of the report's own gets before
+    /// they go on. Whether it was begun so.
+    virtual bool GiveSectionPageItsTop() { return false; }
     virtual void ResumeTraversal() {}
     virtual void NextRecord() {}
     /// Stops the run with the error that names aBand as one the page can never take (UI text

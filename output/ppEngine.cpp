@@ -457,6 +457,7 @@ void TppEngine::generatePage()
         if (readBreakValues)
             resetGroupBreakValues();
         pageStart();
+        m_sectionPageBare = true;
         SetPageHasContent(false);
         workBandLists(m_currentBandList, m_currentBandIndex);
         return;
@@ -494,9 +495,37 @@ void TppEngine::resetGroupBreakValues()
 void TppEngine::pageTop()
 {
     SetPageHasContent(false);
+    pageStart();
+    pageFrame();
+}
+
+bool TppEngine::GiveSectionPageItsTop()
+{
+    if (!m_sectionPageBare)
+        return false;
+    m_sectionPageBare = false;
+    // Begun as the section's, the page left the groups' page numbers and its own numbers alone:
+    // it is the report's page after all, counted and numbered as one. Only a page counted as it
+    // began (the first pass) moves the groups' last pages on: a page made again reads its numbers
+    // from the pass that counted it.
+    if (m_pageCounted)
+        updateGroupPageNumbers();
+    fillPageFields();
+    if (TppPageDef *pageDef = Page()->PageDef())
+        SetPrintArea(pageDef->mmMarginLeft(), pageDef->mmMarginTop(), pageDef->mmWidth() - pageDef->mmMarginRight(),
+                     pageDef->mmMarginTop());
+    TppBand *const savedBand = m_currentBand;
+    const bool hadContent = GetPageHasContent();
+    pageFrame();
+    m_currentBand = savedBand;
+    SetPageHasContent(hadContent);
+    return true;
+}
+
+void TppEngine::pageFrame()
+{
     const int savedList = m_currentBandList;
     const int savedIndex = m_currentBandIndex;
-    pageStart();
     if (!m_pageEnded) {
         // The page style is worked as the list it is: it lies behind the page and puts no content
         // on it, or a band taller than the page would never find the empty page it prints on.
@@ -540,6 +569,7 @@ void TppEngine::pageStart()
                      pageDef->mmMarginTop());
     SetDetailOnPage(false);
     SetPageHandedOver(false);
+    m_sectionPageBare = false;
     m_stillData.reset();
     m_stillPlaces.clear();
     m_repeatedRecords = 0;
@@ -550,7 +580,8 @@ void TppEngine::pageStart()
     m_columnTop = 0;
     m_pageEnded = false;
     SetPageBandCount(1);
-    if (!PageCountKnown() && AbsolutePageCount() < AbsolutePageNo()) {
+    m_pageCounted = !PageCountKnown() && AbsolutePageCount() < AbsolutePageNo();
+    if (m_pageCounted) {
         SetAbsolutePageCount(AbsolutePageNo());
         updateGroupPageNumbers();
     }

@@ -109,6 +109,7 @@ public:
     // ---- TppCustomEngine -------------------------------------------------------------------------------
     bool IsNewPage() const override;
     TppBand *GetCurrentBand() const override { return m_currentBand; }
+    bool GiveSectionPageItsTop() override;
     int GetCurrentBandList() const override { return m_currentBandList; }
     /// Page height less the bottom margin, the visible column footers and the visible footers.
     int GetPageBottom() const override;
@@ -189,6 +190,8 @@ private:
     void resumeStallWatch();
     void generatePage();
     void pageTop();
+    /// The page style, the title where due and the page header, from the top of the page.
+    void pageFrame();
     /// Each group's break value from the record the data stands on.
     void resetGroupBreakValues();
     void pageStart();
@@ -297,6 +300,10 @@ private:
     TppBand *m_currentBand = nullptr;
     TppBand *m_lastBand = nullptr;
     bool m_pageEnded = false;
+    /// The page was begun for a section to take over, without its page style, header and numbers.
+    bool m_sectionPageBare = false;
+    /// The page begun last was counted as it began (a page beyond the count known so far).
+    bool m_pageCounted = false;
     bool m_reportStarted = false;
     int m_pageOfLastEnd = 0;
     bool m_pageHasContentOwn = false;

@@ -700,15 +700,9 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     // and leaves the number to its first page, nor in the title, which prints above the header
     // and may end its page before it.
     const int pageNoLeft = 5000 + (aSpec.columns == 3 ? 61000 : 60000);
-    // Not checked where a section in the detail runs over the details of masters some of which
-    // have none: the fresh page such a section waits for and then prints nothing on is left
-    // without its top, a fault not mended yet (see the rows' SectionOverMastersWithoutRows...).
-    const bool emptyMasters = aSpec.rows >= 6 || aSpec.emptyEvery > 0;
     const bool headerOnEveryPage =
-        aSpec.header && aSpec.pageNo &&
-        std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [emptyMasters](const randomlayouts::SubSpec &aSub) {
-            return aSub.place == randomlayouts::pHeader || aSub.place == randomlayouts::pTitle ||
-                   (emptyMasters && aSub.kind == randomlayouts::kSection && aSub.source == randomlayouts::sDetails);
+        aSpec.header && aSpec.pageNo && std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+            return aSub.place == randomlayouts::pHeader || aSub.place == randomlayouts::pTitle;
         });
     QMap<int, int> ids;
     QMap<int, int> rows;
@@ -1290,19 +1284,14 @@ const Row kRows[] = {
      "rows=1 header=0 detail=10 summary=5 summaryCalc=1 group=2 newPage=1 pageTotal=1 region=75 regionMemo=20 shift=1 "
      "sub=pageStyle/drillDown/rows/4/0/4/0/5/14/0 moves=l/d1"},
     // A section in the detail over masters some of which have no detail rows (every sixth, and
-    // every second with emptyEvery=2): the fresh page the section of such a master waits for is
-    // begun as the section's, without the page header and numbers, and left so when the section
-    // prints nothing there.
-    {"SectionOverMastersWithoutRowsTwoPasses", oPrintedWhole, "rows=8 passes=2 pageNo=2 sub=detail/section/details/10/0/4/0/0/0/0",
-     "a section over details that waits for a fresh page and prints nothing there for a master without rows leaves that page without its page header and numbers"},
-    {"SectionOverMastersWithoutRowsOnePass", oPrintedWhole, "rows=8 sub=detail/section/details/10/0/4/0/0/0/0",
-     "a section over details that waits for a fresh page and prints nothing there for a master without rows leaves that page without its page header and numbers"},
+    // every second with emptyEvery=2): the fresh page the section of such a master waits for and
+    // then prints nothing on is the report's own, with its page header and numbers.
+    {"SectionOverMastersWithoutRowsTwoPasses", oPrintedWhole, "rows=8 passes=2 pageNo=2 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"SectionOverMastersWithoutRowsOnePass", oPrintedWhole, "rows=8 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"SectionOverEveryOtherMasterWithoutRows", oPrintedWhole,
-     "rows=9 passes=2 pageNo=2 emptyEvery=2 sub=detail/section/details/10/0/4/0/0/0/0",
-     "a section over details that waits for a fresh page and prints nothing there for a master without rows leaves that page without its page header and numbers"},
+     "rows=9 passes=2 pageNo=2 emptyEvery=2 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"SectionOverMastersWithoutRowsInGroupsNumberingTheirPages", oPrintedWhole,
-     "rows=8 passes=2 pageNo=2 group=2 newPage=1 resetPageNo=1 sub=detail/section/details/10/0/4/0/0/0/0",
-     "a section over details that waits for a fresh page and prints nothing there for a master without rows leaves that page without its page header and numbers"},
+     "rows=8 passes=2 pageNo=2 group=2 newPage=1 resetPageNo=1 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"SectionOverMastersWithoutRowsMadeAgain", oPagesMadeAgain,
      "rows=8 passes=2 pageNo=2 emptyEvery=3 sub=detail/section/details/10/0/4/0/0/0/0 moves=l/p/p/f/x"},
     // Two records in two columns filled left to right, a section in the detail: page 1 made again
