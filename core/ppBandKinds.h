@@ -67,6 +67,9 @@ public:
     /// band stays on this page: refused here, it would start again on the next and wait for its
     /// section's fresh page once more.
     void PlaceAgainBelowPrintArea() { CheckSpaceBelowPrintArea(false); }
+    /// The band's last generation placed only components it prints again on every page it goes
+    /// on over (ReprintOnOverFlow): nothing of its own moved on.
+    bool PlacedOnlyReprints() const { return m_placedReprints && !m_placedAfresh; }
     /// True when the last printing was clipped to the page (a band that can never fit).
     bool Clipped() const { return m_clipped; }
     int StartingPosition() const { return m_startingPosition; }
@@ -228,6 +231,10 @@ private:
     // A section-style subreport worked in this printing: its pages go to the main report, not
     // into this band, so the printing made progress though the band placed nothing.
     bool m_sectionWorked = false;
+    /// What the last generation placed: components placed for the first time, and components
+    /// printed again only because the band goes on from an earlier page.
+    bool m_placedAfresh = false;
+    bool m_placedReprints = false;
     // A section handed its last page over in this printing and the band took the page bottom:
     // what goes on of the band goes on on the report's next page.
     bool m_pageTaken = false;

@@ -196,6 +196,8 @@ void TppCustomBand::Generate()
     m_generationComplete = false;
     m_outOfSpace = false;
     m_count = 0;
+    m_placedAfresh = false;
+    m_placedReprints = false;
     const uint64_t serial = this->serial();
     StartGenerate();
     // The start moves the data on (a group header's break): a pipeline's handler may free the band.
@@ -519,8 +521,15 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // with its pages that the band passes again as it goes on (not drawn any more).
         if (isSectionSubReport(c) && c->Visible() && c->DrawComponent() && !c->OutOfSpace())
             m_sectionWorked = true;
-        if (c->SpaceUsed() > 0)
+        if (c->SpaceUsed() > 0) {
             m_printList[c->ZOrder()] = c;
+            // What a band going on prints again on every page of it (its frame, ReprintOnOverFlow)
+            // moves nothing on.
+            if (c->ReprintOnOverFlow() && (m_overFlow || beganPartial))
+                m_placedReprints = true;
+            else
+                m_placedAfresh = true;
+        }
         if (!c->GenerationComplete()) {
             if (!m_firstUnfinishedNoted) {
                 m_firstUnfinishedNoted = true;

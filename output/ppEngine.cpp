@@ -391,12 +391,13 @@ void TppEngine::watchForStall()
     // (a sheet of one outline repeated, AutoStop off and no data) are what was asked for.
     // A section's page is its own: its child report's engine watches its pages, while the band
     // that holds the section stands still for as many pages as the section has.
-    // What a band places is more than the room kept below it (its bottom offset), and a band
+    // What a band places is more than the room kept below it (its bottom offset) and more than
+    // what it prints again on every page it goes on over (a frame reprinted on overflow), and a band
     // stopped part-way that placed nothing (its continuation starts at its top) placed nothing
     // however far its components moved the running position.
     const TppEngine *main = mainEngine();
     const bool placed = band && band->SpaceUsed() > band->mmBottomOffset() &&
-                        !(band->PartialGeneration() && band->PartialAdjustment() == 0);
+                        !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints();
     const bool progressed =
         placed || (Report()->PageLimit() > 0 && DetailOnPage()) || (main ? main : this)->SectionPageMade();
     // Only the page after the last one watched repeats it: a page made again from the cache is

@@ -734,7 +734,10 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
                     parted << QStringLiteral("page %1 is numbered \"%2\"").arg(p + 1).arg(text);
             }
         }
-        if (headerOnEveryPage && !numbered && run.error.isEmpty())
+        // A title taller than the room it leaves the header on the first page puts the header
+        // off that page.
+        const bool headerBelowTitleFits = aSpec.title + aSpec.header <= aSpec.page - 10 - aSpec.footer;
+        if (headerOnEveryPage && !numbered && run.error.isEmpty() && (p > 0 || headerBelowTitleFits))
             parted << QStringLiteral("page %1 has no page header").arg(p + 1);
     }
     const bool skipping = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
