@@ -308,10 +308,7 @@ void emptyMastersColumnsAndStyleSections(Prng &r, LayoutSpec &s)
         s.emptyEvery = r.between(1, 4);
     if (s.columns > 1 || r.chance(8)) {
         s.columns = r.pick({2, 3});
-        // Not over a region as tall as the page's body: a band filled left to right holding one
-        // makes empty pages without end, a fault not mended yet (see the rows'
-        // RegionTallerThanThePageInColumnsAcross).
-        s.across = r.chance(50) && s.region < s.page - 10;
+        s.across = r.chance(50);
         if (r.chance(60))
             s.subs.append({pDetail, r.pick({kChild, kSection}), r.chance(60) ? sDetails : sRows, r.between(1, 12), 0,
                            r.pick({4, 5})});
@@ -382,8 +379,7 @@ void stoppingShapes(Prng &r, LayoutSpec &s)
             s.keepTogether = r.chance(30);
         }
     }
-    // Not over a region as tall as the page's body: see emptyMastersColumnsAndStyleSections.
-    if (s.columns == 2 && r.chance(40) && s.region < s.page - 10)
+    if (s.columns == 2 && r.chance(40))
         s.across = 1;
     if (s.group && r.chance(15))
         s.group = 1;

@@ -1316,10 +1316,9 @@ const Row kRows[] = {
      "rows=2 page=60 passes=2 columns=3 summary=5 pageNo=0 lowLabel=20 summaryCalc=1 emptyEvery=2 "
      "sub=detail/child/details/5/0/10/0/0/0/1 sub=detail/section/rows/2/0/4/0/0/0/0"},
     // A detail band filled left to right (so of fixed height) holding a region taller than the
-    // page: the band prints clipped on page 2, then the run makes empty pages without end instead
+    // page: the band printed clipped on page 2, then the run made empty pages without end instead
     // of ending or stopping with the never-fits message.
-    {"RegionTallerThanThePageInColumnsAcross", oPrintedWhole, "rows=1 columns=2 header=0 footer=0 pageNo=0 region=95 across=1",
-     "a detail band filled left to right that holds a region taller than the page makes empty pages without end"},
+    {"RegionTallerThanThePageInColumnsAcross", oPrintedWhole, "rows=1 columns=2 header=0 footer=0 pageNo=0 region=95 across=1"},
     // Two sections over the details, the first with a bottom offset and a stop position, after a
     // master without rows: each prints the rows of every master that has them.
     {"SectionWithAStopPositionAfterAMasterWithoutRows", oPrintedWhole,
@@ -1406,23 +1405,16 @@ const Row kRows[] = {
     {"KeptRegionTallerThanTheBodyInColumnsAcrossBelowAGroupNotReprintedWithPageBands", oPrintedWhole,
      "page=89 columns=2 across=1 group=1 noReprint=1 region=95 regionKeep=1 regionStretch=1"},
     // Two columns filled left to right with a stretching region taller than the page's body, or a
-    // detail's child going on into the next column.
-    {"KeptRegionTallerThanTheBodyInColumnsAcrossUnderAGroup", oPrintedWhole,
-     "rows=4 passes=2 columns=2 header=9 detail=6 footer=9 summary=5 pageNo=0 summaryCalc=1 group=5 lookAhead=1 region=95 "
-     "regionKeep=1 regionStretch=1 regionMemo=28 shape=1 across=1",
-     "columns filled left to right: a stretching region kept together, taller than the page's body, makes pages without end"},
-    {"RegionTallerThanTheBodyBesideAMemoInColumnsAcross", oPrintedWhole,
-     "rows=11 passes=2 columns=2 title=10 detail=6 footer=0 pageNo=0 lowLabel=24 region=95 regionStretch=1 memo=9 shift=1 "
-     "shape=1 across=1",
-     "columns filled left to right: a stretching region taller than the page's body beside a memo makes pages without end"},
+    // detail's child going on into the next column: pages that only printed again what a band
+    // reprints on overflow went on without end.
+    {"KeptRegionTallerThanTheBodyInColumnsAcrossUnderAGroup", oPrintedWhole, "rows=4 passes=2 columns=2 header=9 detail=6 footer=9 summary=5 pageNo=0 summaryCalc=1 group=5 lookAhead=1 region=95 "
+     "regionKeep=1 regionStretch=1 regionMemo=28 shape=1 across=1"},
+    {"RegionTallerThanTheBodyBesideAMemoInColumnsAcross", oPrintedWhole, "rows=11 passes=2 columns=2 title=10 detail=6 footer=0 pageNo=0 lowLabel=24 region=95 regionStretch=1 memo=9 shift=1 "
+     "shape=1 across=1"},
     {"ChildWithOffsetsInColumnsBelowAGroupNotReprintedWithAHeaderSection", oPrintedWhole,
      "columns=2 title=10 header=9 detail=6 footer=0 group=5 newPage=1 resetPageNo=1 memo=6 shape=1 noReprint=1 "
-     "sub=detail/child/details/10/0/4/0/83/95/0 sub=groupHeader/section/details/10/0/4/0/0/0/0",
-     "two columns, a group on new pages not reprinted whose header holds a section, a detail child kept above its bottom "
-     "offset: the run makes pages without end"},
-    {"DetailChildGoingOnIntoTheNextColumnAcross", oPrintedWhole,
-     "rows=11 passes=2 columns=2 title=20 header=9 pageNo=0 shift=1 across=1 sub=detail/child/rows/11/0/5/0/0/0/0",
-     "columns filled left to right: a detail's child going on into the next column prints some of its rows for fewer records"},
+     "sub=detail/child/details/10/0/4/0/83/95/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    {"DetailChildGoingOnIntoTheNextColumnAcross", oPrintedWhole, "rows=11 passes=2 columns=2 title=20 header=9 pageNo=0 shift=1 across=1 sub=detail/child/rows/11/0/5/0/0/0/0"},
     // ---- handlers that free from pipeline events, value events and their own host ----
     // The report pipeline's OnNext frees the detail band, the detail band's own BeforeGenerate
     // frees it, the footer frees itself in its AfterPrint, the pipeline itself in its OnNext or
