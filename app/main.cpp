@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "app/UnitTable.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/SqlQuery.h"
 
 int main(int argc, char **argv)
 {
@@ -20,5 +21,5 @@ int main(int argc, char **argv)
         form->free();
     }
     vcl::finalizeUnits();
-    return rc;
+    return vcl::db::SqlConnection::endProgram(rc);
 }

@@ -18,7 +18,11 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <QTimer>
+#include <QScopeGuard>
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -562,6 +566,25 @@ void SqlConnection::open()
     }
 }
 
+namespace {
+/// Connect attempts whose thread is still running (in the driver's connect call, or letting go).
+std::atomic<int> g_attemptsRunning{0};
+} // namespace
+
+int SqlConnection::endProgram(int code, int waitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (g_attemptsRunning.load() > 0 && clock.elapsed() < waitMs)
+        QThread::msleep(20);
+    if (g_attemptsRunning.load() > 0) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(code);
+    }
+    return code;
+}
+
 void SqlConnection::connectInBackground(const ConnectionParameters &p, const QString &name)
 {
     // The driver's own connect call blocks until the server answers. It runs on a thread of its
@@ -583,7 +606,9 @@ void SqlConnection::connectInBackground(const ConnectionParameters &p, const QSt
     if (QCoreApplication::instance())
         attempt->waiting = &loop;
     QThread *home = QThread::currentThread();
+    ++g_attemptsRunning;
     std::thread([attempt, p, name, home] {
+        const auto ended = qScopeGuard([] { --g_attemptsRunning; });
         bool keep = false;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(p.driver, name);

@@ -33,6 +33,12 @@ class SqlConnection : public Component
 public:
     /// "ConnectionString", "LoginPrompt".
     static void describe(ClassBuilder<SqlConnection> &b);
+    /// Ends the program with `code`, for a program's main to return through. A connect attempt
+    /// given up on (its server never answered, or the user ended the program meanwhile) may still
+    /// be in the driver's connect call on its thread: it is waited for up to `waitMs`, and where
+    /// it is still there the program ends without its exit handlers, which would free the
+    /// drivers' connection list under that thread.
+    static int endProgram(int code, int waitMs = 2000);
     void create(Component *owner) override;
     void destroy() override;
 

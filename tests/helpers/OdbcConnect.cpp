@@ -30,5 +30,5 @@ int main(int argc, char **argv)
     }
     std::fflush(stdout);
     connection->free();
-    return 0;
+    return vcl::db::SqlConnection::endProgram(0);
 }
