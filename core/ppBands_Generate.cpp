@@ -317,7 +317,9 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
     ApplyPrintPosition();
     if (m_outOfSpace)
         return;
-    const int needed = dynamicHeight() ? 0 : staticExtent();
+    // A band held static while it prints (a fixed subreport going over all its data in its box)
+    // takes its components whole like a band of fixed height: they need their room here.
+    const int needed = ppBandGrowsInPrint(this) ? 0 : staticExtent();
     if (Visible() && m_pageBottom < m_startingPosition + needed) {
         const int room = m_pageBottom - m_startingPosition;
         // On a page (or column) that holds nothing but the bands every page starts with, not even

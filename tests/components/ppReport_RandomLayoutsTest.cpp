@@ -1352,6 +1352,24 @@ const Row kRows[] = {
     // A fixed subreport traversing all its data turned the detail band that holds it static, and
     // its own Stretch on, for good.
     {"FixedSubReportTraversingAllDataKeepsItsBandDynamic", oKept, "rows=2 sub=detail/fixed/rows/12/0/4/0/0/0/0 traverseAll=1"},
+    // A fixed subreport going over all its data holds its band static while it prints: a label
+    // lower on the band than the page has room for printed below the page's body.
+    {"LabelBelowTheBodyOnABandHeldStaticByAFixedSubReport", oPrintedWhole,
+     "rows=1 footer=0 pageNo=0 lowLabel=89 traverseAll=1 sub=detail/fixedDrillDown/rows/12/0/4/0/0/0/0"},
+    {"LowLabelBesideAFixedSubReportOverAllItsDetails", oPrintedWhole,
+     "rows=9 footer=0 pageNo=2 lowLabel=21 emptyEvery=4 traverseAll=1 sub=detail/fixed/details/9/0/4/0/0/0/0"},
+    // A detail band filled left to right whose shape reprints on overflow, beside a child whose
+    // bottom offset leaves it no room: every page printed the shape again, without end.
+    {"ShapeReprintedBesideAChildWithNoRoomInColumnsAcross", oPrintedWhole,
+     "page=120 columns=2 detail=6 footer=0 shape=1 across=1 sub=detail/child/details/10/0/4/0/105/116/0"},
+    // A section that printed nothing on the fresh page it waited for: the page it gives back
+    // gets the report's header and numbers, counted once in a group numbering its pages, and
+    // the band goes on below the header even where it no longer fits there.
+    {"SectionOfAMasterWithoutRowsBelowARichTextInAGroupNumberingItsPages", oPrintedWhole,
+     "rows=1 passes=2 summary=15 pageNo=2 group=1 newPage=1 resetPageNo=1 rich=13 emptyEvery=1 "
+     "sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"SectionOfAMasterWithoutRowsBesideATallCalcInColumnsAcross", oPrintedWhole,
+     "rows=1 columns=2 tallCalc=85 emptyEvery=1 across=1 sub=detail/section/details/10/0/5/0/0/0/0"},
     // Its stop position, moved to its bottom edge on each page while it prints, is put back.
     {"FixedSubReportTraversingAllDataKeepsItsStopPosition", oKept,
      "rows=3 page=60 dynamic=0 detail=30 sub=detail/fixed/rows/30/0/4/0/0/38/0 traverseAll=1"},
@@ -1485,11 +1503,7 @@ struct KnownSeed
 };
 // The faults known seeds fail through, one line each: a seed listed here is skipped with its fault
 // until the fault is mended. None is open.
-const std::vector<KnownSeed> kKnownSeeds = {
-    {oPrintedWhole, 85,
-     "a fixed subreport traversing all its data holds its dynamic detail band static while it prints: a label "
-     "below the band's own height prints below the page's body"},
-};
+const std::vector<KnownSeed> kKnownSeeds = {};
 
 struct SeedCase
 {
