@@ -327,7 +327,10 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
         // of leaving this page empty behind it. Elsewhere it is refused once, and again only
         // where it finds more room than before on a page with content.
         const bool asFreshAsItGets = PageAsFreshAsItGets() && m_count == 0;
-        if (aMayRefuse && !asFreshAsItGets && (m_roomRefused < 0 || (room > m_roomRefused && !PageIsEmpty()))) {
+        // A band going on to the section it holds is not refused either: the page is the
+        // section's, which takes it over whatever room the band's own components find on it.
+        if (aMayRefuse && !m_printingSection && !asFreshAsItGets &&
+            (m_roomRefused < 0 || (room > m_roomRefused && !PageIsEmpty()))) {
             m_roomRefused = room;
             m_outOfSpace = true;
             return;
@@ -501,8 +504,11 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // The page is the section's: a component going on from an earlier page (a child report
         // running beside the section) goes on on the report's next page. Laid out here it would
         // fill a page of no room that nobody sees, and the child's rows on it would be lost.
+        // On a band that takes its components whole (of fixed height, or held so), what follows
+        // the section waits for that page too: it would find no room below the section's last
+        // rows, and nothing there sends it on.
         const bool continuing = stretchable && (stretchable->OverFlow() || stretchable->PartialGeneration());
-        if (!(m_pageTaken && continuing && c->DrawComponent() && c->Visible()))
+        if (!(m_pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible()))
             c->Generate();
         // The component's handler freed the band itself: it prints no more.
         if (!vcl::Component::isAlive(this, serial))

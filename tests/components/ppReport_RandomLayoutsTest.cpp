@@ -1370,6 +1370,13 @@ const Row kRows[] = {
      "sub=detail/section/details/10/0/4/0/0/0/0"},
     {"SectionOfAMasterWithoutRowsBesideATallCalcInColumnsAcross", oPrintedWhole,
      "rows=1 columns=2 tallCalc=85 emptyEvery=1 across=1 sub=detail/section/details/10/0/5/0/0/0/0"},
+    // A band of fixed height (columns filled left to right) going on to the section it holds:
+    // it was refused the fresh page begun for the section, which went out headerless and empty;
+    // what follows the section on the band printed below the section's last rows, off the body.
+    {"SectionOnABandTooTallForThePageInColumnsAcross", oPrintedWhole,
+     "rows=1 columns=2 lowLabel=92 across=1 sub=detail/section/rows/10/0/5/0/0/0/0"},
+    {"CalcBelowASectionInThreeColumnsAcross", oPrintedWhole,
+     "rows=1 columns=3 header=0 footer=0 tallCalc=20 across=1 sub=detail/section/details/12/0/4/0/0/0/0"},
     // Its stop position, moved to its bottom edge on each page while it prints, is put back.
     {"FixedSubReportTraversingAllDataKeepsItsStopPosition", oKept,
      "rows=3 page=60 dynamic=0 detail=30 sub=detail/fixed/rows/30/0/4/0/0/38/0 traverseAll=1"},
