@@ -1174,12 +1174,15 @@ void TppSubReport::CreateDrawCommand(TppPage *aPage)
     TppPage *childPage = childEngine()->Page();
     const QRect box = PrintRect();
     // A fixed subreport shows what its box holds: what its child report placed outside it (a page
-    // footer taller than the box stands above its top) is left out, with the child's page.
-    const bool boxed = m_printBehavior == pbFixed && !m_traverseAllData;
+    // footer taller than the box stands above its top) is left out, with the child's page. One
+    // going over all its data lays its rows out over pages of its own: only what stands above
+    // the box is outside it.
+    const bool fixed = m_printBehavior == pbFixed;
+    const bool boxed = fixed && !m_traverseAllData;
     int at = 0;
     while (at < childPage->GetDrawCommandCount()) {
         TppDrawCommand *command = childPage->GetDrawCommand(at);
-        if (boxed && (command->Top() < 0 || command->Top() >= mmHeight())) {
+        if ((fixed && command->Top() < 0) || (boxed && command->Top() >= mmHeight())) {
             ++at;
             continue;
         }

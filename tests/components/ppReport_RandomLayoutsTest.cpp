@@ -1377,6 +1377,10 @@ const Row kRows[] = {
      "rows=1 columns=2 lowLabel=92 across=1 sub=detail/section/rows/10/0/5/0/0/0/0"},
     {"CalcBelowASectionInThreeColumnsAcross", oPrintedWhole,
      "rows=1 columns=3 header=0 footer=0 tallCalc=20 across=1 sub=detail/section/details/12/0/4/0/0/0/0"},
+    // A fixed subreport going over all its data in the page style, its child's page footer taller
+    // than the box: the footer stood above the box, over the page's top margin.
+    {"FooterTallerThanTheBoxOfAFixedSubReportOverAllItsDataInThePageStyle", oPrintedWhole,
+     "rows=1 childFooter=10 traverseAll=1 sub=pageStyle/fixed/rows/6/0/5/0/0/0/0"},
     // Its stop position, moved to its bottom edge on each page while it prints, is put back.
     {"FixedSubReportTraversingAllDataKeepsItsStopPosition", oKept,
      "rows=3 page=60 dynamic=0 detail=30 sub=detail/fixed/rows/30/0/4/0/0/38/0 traverseAll=1"},
