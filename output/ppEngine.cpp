@@ -401,13 +401,16 @@ void TppEngine::watchForStall()
     const bool progressed =
         placed || (Report()->PageLimit() > 0 && DetailOnPage()) || (main ? main : this)->SectionPageMade();
     // Only the page after the last one watched repeats it: a page made again from the cache is
-    // the page it was. It repeats the page before it, or the one before that: pages that only
-    // take turns (a group header alone, then a band that places nothing) move nothing either.
+    // the page it was. It repeats the page before it, or one of the few before that: pages that
+    // only take turns (a group header alone, then a band that places nothing; a header whose
+    // child starts again over two pages, then a detail with no room) move nothing either.
     const int page = AbsolutePageNo();
-    const bool twoBack = !Report()->PrintingAsSubReport() && page >= 3 && page - 2 < int(m_pageWatches.size()) &&
-                         fingerprint.size() == kFingerprintSize &&
-                         std::equal(fingerprint.begin(), fingerprint.end(), m_pageWatches[size_t(page - 2)].fingerprint.begin());
-    const bool repeated = page == m_watchedPage + 1 && (fingerprint == m_watchedFingerprint || twoBack);
+    bool turnBack = false;
+    for (int back = 2; back <= kTurnPages && !turnBack; ++back)
+        turnBack = !Report()->PrintingAsSubReport() && page > back && page - back < int(m_pageWatches.size()) &&
+                   fingerprint.size() == kFingerprintSize &&
+                   std::equal(fingerprint.begin(), fingerprint.end(), m_pageWatches[size_t(page - back)].fingerprint.begin());
+    const bool repeated = page == m_watchedPage + 1 && (fingerprint == m_watchedFingerprint || turnBack);
     m_stalledPages = (repeated && !LastPage() && !progressed) ? m_stalledPages + 1 : 0;
     m_watchedPage = AbsolutePageNo();
     m_watchedFingerprint = std::move(fingerprint);

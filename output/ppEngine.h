@@ -315,6 +315,8 @@ private:
     /// The watch as each page of a main report's run left it, by page number: a page made again
     /// from the cache (or by a later request) goes on from the page before it as the run did.
     static constexpr int kFingerprintSize = 9;
+    /// How many pages back a page that moved nothing may repeat one: pages taking turns.
+    static constexpr int kTurnPages = 4;
     struct PageWatch
     {
         std::array<int, kFingerprintSize> fingerprint{};

@@ -1381,6 +1381,11 @@ const Row kRows[] = {
     // than the box: the footer stood above the box, over the page's top margin.
     {"FooterTallerThanTheBoxOfAFixedSubReportOverAllItsDataInThePageStyle", oPrintedWhole,
      "rows=1 childFooter=10 traverseAll=1 sub=pageStyle/fixed/rows/6/0/5/0/0/0/0"},
+    // A header whose child starts again over two pages, then a detail band in columns that finds
+    // no room below its bottom offset: the pages took turns three by three without end.
+    {"HeaderChildOverTwoPagesBesideADetailWithNoRoomInColumnsAcross", oPrintedWhole,
+     "page=80 columns=2 header=9 detail=6 across=1 detailOffset=65 sub=detail/child/details/5/0/10/0/0/0/0 "
+     "sub=header/child/rows/12/0/10/0/0/0/0"},
     // Its stop position, moved to its bottom edge on each page while it prints, is put back.
     {"FixedSubReportTraversingAllDataKeepsItsStopPosition", oKept,
      "rows=3 page=60 dynamic=0 detail=30 sub=detail/fixed/rows/30/0/4/0/0/38/0 traverseAll=1"},
