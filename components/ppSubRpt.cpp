@@ -982,8 +982,10 @@ void TppSubReport::sectionStep()
         TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band());
         // A section starts on a fresh page of its own. A column after the page's first is never
         // one: the section's page takes the place of the whole page, the earlier columns with it.
-        if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || parentEngine->CurrentColumn() > 1 ||
-            othersPrintHere())
+        // Nor is a page another section took, also where that puts no content on it (the page
+        // style's): this section's page would take its place, and the other's rows be lost.
+        if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || parentEngine->PageHandedOver() ||
+            parentEngine->CurrentColumn() > 1 || othersPrintHere())
             return;
         if (main->Engine()->AbsolutePageNo() == 1 && main->Engine()->AbsolutePageCount() > 1)
             m_inProgress = false;

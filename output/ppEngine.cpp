@@ -539,7 +539,10 @@ void TppEngine::pageFrame()
         m_currentBandList = savedList;
         ExcludePrintingBands(pbPageHeader);
     }
-    if (PrintingBands() & pbTitle) {
+    // A section in the page style that goes on over pages ends its first page at once: the title
+    // prints on the page where the section has ended, not onto the page already sent (made again,
+    // that page would be a page on from the one the run sent twice).
+    if ((PrintingBands() & pbTitle) && !m_pageEnded) {
         m_currentBandList = blTitle;
         workList(blTitle, 0, false);
         if (!m_pageEnded)

@@ -641,6 +641,10 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec)
             continue; // prints a label
         const bool styleSection = sub.place == randomlayouts::pPageStyle && sub.kind == randomlayouts::kSection &&
                                   sub.source == randomlayouts::sRows && aSpec.stylePages == 0;
+        // A link that leaves every master out leaves the report without data: it prints no page
+        // (a blank page, the report's setting), and no page style with it.
+        if (styleSection && printed == 0)
+            continue;
         if (!styleSection && (sub.place != randomlayouts::pDetail ||
                               (sub.kind != randomlayouts::kChild && sub.kind != randomlayouts::kSection)))
             return {};
@@ -671,7 +675,8 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const remake::Run run = remake::runWhole(b.report);
     if (qEnvironmentVariableIsSet("FOLIONEX_SOAK_PAGES"))
         std::printf("%s\n", qPrintable(run.pages.join(QStringLiteral("\n"))));
-    if (run.error.startsWith(QLatin1String("the run did not end")))
+    // A page sent again after it ended (under the same number) shifts every page after it.
+    if (run.error.startsWith(QLatin1String("the run did not end")) || run.error.startsWith(QLatin1String("the run delivered page")))
         parted << run.error;
     else if (aToItsEnd && !run.error.isEmpty())
         parted << QStringLiteral("stopped after %1 pages with \"%2\"").arg(run.pages.size()).arg(run.error);
@@ -1486,6 +1491,29 @@ const Row kRows[] = {
      "sub=summary/section/details/7/0/10/0/0/0/0 steps=P/L/H9/P/S/P/R/H1/Q3",
      "a two-pass report whose pipeline frees itself in its OnNext, with a section of linked details in "
      "the summary, never ends that print"},
+    // Two sections in the page style: the second waited for a page of its own only where the
+    // first put content on the page, which the page style never does; it took the first one's page
+    // over, and the first one's rows were lost.
+    {"TwoSectionsInThePageStyleTheFirstWithAStopPosition", oPrintedWhole,
+     "rows=1 header=0 detail=6 pageNo=0 lowLabel=28 style=10 ownSetup=1 sub=pageStyle/section/rows/10/0/5/0/65/83/0 "
+     "sub=pageStyle/section/rows/40/0/4/0/0/0/0"},
+    {"TwoSectionsInThePageStyleTheFirstNumberingItsPages", oPrintedWhole,
+     "rows=1 detail=10 group=5 lookAhead=1 style=10 shift=1 emptyEvery=2 sub=pageStyle/section/rows/10/0/4/1/0/0/0 "
+     "sub=pageStyle/section/rows/31/0/4/0/0/0/0"},
+    // A link that skips every master leaves the report without data: no page, the page style's
+    // section with it.
+    {"PageStyleSectionInAReportWhoseLinkSkipsEveryMaster", oPrintedWhole,
+     "rows=1 detail=10 footer=9 summary=15 pageNo=2 summaryCalc=1 group=1 lookAhead=1 style=10 shift=2 emptyEvery=1 "
+     "second=2 sub=detail/child/details/18/0/4/0/0/0/1 sub=pageStyle/section/rows/40/0/4/0/0/0/0"},
+    // A section in the page style on page 2 beside a title going on over pages: the section ended
+    // page 2 at once, the title then printed onto the page sent and sent it again, and the pages
+    // made again in the preview were a page on from the full run's.
+    {"PageStyleSectionOnPage2BesideATitleOverPages", oPrintedWhole,
+     "rows=1 header=0 footer=0 pageNo=0 style=20 stylePages=1 memo=40 sub=pageStyle/section/rows/30/0/4/0/0/0/0 "
+     "sub=title/drillDown/rows/73/1/10/0/0/0/0"},
+    {"PageStyleSectionOnPage2BesideATitleOverPagesMadeAgain", oPagesMadeAgain,
+     "rows=1 header=0 footer=0 pageNo=0 style=20 stylePages=1 memo=40 sub=pageStyle/section/rows/30/0/4/0/0/0/0 "
+     "sub=title/drillDown/rows/73/1/10/0/0/0/0 moves=g2/n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
