@@ -383,7 +383,7 @@ void TppEngine::watchForStall()
                               band ? band->PartialAdjustment() : 0,
                               GetPageHasContent(),
                               bandsPerRecordCount(),
-                              pageStylePipeline() ? pageStylePipeline()->TraversalCount() : 0};
+                              pageStyleRecord()};
     // A band that placed something made progress, however alike its pages look: a memo or a
     // subreport continuing over many pages of one record. So do the repeats of one record
     // (BandsPerRecord), counted in the fingerprint.
@@ -647,6 +647,16 @@ TppDataPipeline *TppEngine::pageStylePipeline() const
         return nullptr;
     auto *style = dynamic_cast<TppPageStyle *>(report->GetBand(btPageStyle, 0));
     return style ? style->GetDataPipeline() : nullptr;
+}
+
+int TppEngine::pageStyleRecord() const
+{
+    // Past its last record the page style's pipeline still counts a move at every page's end:
+    // pages turned by nothing else move nothing on.
+    TppDataPipeline *pipeline = pageStylePipeline();
+    if (!pipeline)
+        return 0;
+    return pipeline->GetActive() && pipeline->GetEOF() ? -1 : pipeline->TraversalCount();
 }
 
 bool TppEngine::pageStyleTurnsThePage() const

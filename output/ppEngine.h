@@ -206,6 +206,8 @@ private:
     /// The loop stands at the detail list, there is no detail band and the data goes on: no band
     /// will ever ask for the next record.
     bool detailListAwaitsNoRecord() const;
+    /// The page style pipeline's place for the page watch: its moves, or -1 past its end.
+    int pageStyleRecord() const;
     /// With no detail band: the page style's own records turn the pages, one record a page, until
     /// they end.
     bool pageStyleTurnsThePage() const;

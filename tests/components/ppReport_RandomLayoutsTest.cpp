@@ -1388,6 +1388,15 @@ const Row kRows[] = {
      "rows=1 childFooter=10 traverseAll=1 sub=pageStyle/fixed/rows/6/0/5/0/0/0/0"},
     // A header whose child starts again over two pages, then a detail band in columns that finds
     // no room below its bottom offset: the pages took turns three by three without end.
+    // The detail band went after a print: the next print made a new one, and a page asked alone
+    // after was laid out without it, unlike the print (the page request made no detail band).
+    {"PageAloneAfterTheDetailBandWentAndAPrintMadeANewOne", oPrintedAgain, "rows=1 group=1 steps=H19/P/P/Q1"},
+    // The report's pipeline freed by its own OnFirst, a page style over records of its own and a
+    // band that never fits in columns: past the style's last record its pipeline still counted a
+    // move on every page, which the page watch took for progress, without end.
+    {"PageStyleRecordsEndedBesideABandThatNeverFitsInColumns", oPrintedAgain,
+     "rows=7 page=120 passes=2 columns=3 style=20 styleRows=2 stylePages=2 region=115 regionStretch=1 tallCalc=105 across=1 "
+     "steps=H10/P/P"},
     {"HeaderChildOverTwoPagesBesideADetailWithNoRoomInColumnsAcross", oPrintedWhole,
      "page=80 columns=2 header=9 detail=6 across=1 detailOffset=65 sub=detail/child/details/5/0/10/0/0/0/0 "
      "sub=header/child/rows/12/0/10/0/0/0/0"},
