@@ -166,8 +166,12 @@ void TppEngine::StartReport()
         return;
     }
     const bool mainFirstRun = isMainReportEngine() && !m_reportStarted;
-    if (mainFirstRun)
+    if (mainFirstRun) {
         report->Activate();
+        // Its traversal is prepared below (BeforeFirstGeneration), after the pipelines open on
+        // their first records.
+        report->ForgetPreparedTraversal();
+    }
     openPipelines();
     if (Cancelled() && m_reportPipeline)
         m_reportPipeline->IncludePositionFlags({TppPositionFlag::NoRecords});

@@ -1456,7 +1456,21 @@ const Row kRows[] = {
     {"ClickFreesTheTextsBand", oPagesMadeAgain, "rows=6 moves=c2/n"},
     {"ClickReadsTheTemplateAgain", oPagesMadeAgain, "rows=6 moves=c3/n"},
     {"ClickPrintsAgain", oPagesMadeAgain, "rows=6 moves=c4/n"},
+    // A second report on the form reads the master alone, where the first one reads its linked
+    // details, skipping every master without details (here all of them): printed after the first
+    // one, the second skipped for the first one's details and printed no page.
+    {"SecondReportOnAMasterTheFirstSkippedWhollyForItsDetails", oPrintedAgain,
+     "rows=1 pageTotal=1 region=15 regionStretch=1 shift=1 emptyEvery=1 second=1 sub=detail/child/details/37/0/5/0/0/0/1 "
+     "steps=P/O"},
+    {"SecondReportOnAMasterTheFirstsSummarySectionSkippedWholly", oPrintedAgain,
+     "rows=1 header=0 detail=6 pageNo=0 shift=1 tallCalc=89 emptyEvery=1 second=1 sub=summary/section/details/9/0/4/0/0/0/1 "
+     "steps=P/O"},
     // Found by the soak, not mended yet.
+    {"PrintedAgainAfterPipelinesClosedAndAPrintWithEveryMasterSkipped", oPrintedAgain,
+     "rows=1 emptyEvery=1 sub=detail/child/details/1/1/4/0/0/0/1 steps=P/C/P/P",
+     "a report whose every master is skipped for want of details, printed after its pipelines were "
+     "closed and then printed twice, prints a page the second time where a fresh report prints none "
+     "(the report pipeline is found with records when the run that found none goes on)"},
     {"PageAloneAfterTheDetailBandFreedWhilePrinting", oPrintedAgain,
      "rows=1 header=0 detail=6 summary=5 pageNo=0 summaryCalc=1 shift=1 steps=H11/P/P/Q1",
      "a page asked alone after the detail band was freed while the report printed is placed as the "
