@@ -161,7 +161,11 @@ void TppEngine::StartReport()
 {
     TppCustomReport *report = Report();
     if (EngineState() & esRunStarted) {
-        if (NoData())
+        // A run that found no records at its start goes on as one without data, also when its
+        // report pipeline was put back meanwhile where a request found it (a pipeline the program
+        // closed while its dataset stayed open, noted without the no-records flag): taken for one
+        // with data, the run would make a page the print that found none did not.
+        if (NoData() || (EngineState() & esNoData))
             runStartNoData();
         return;
     }

@@ -1465,12 +1465,21 @@ const Row kRows[] = {
     {"SecondReportOnAMasterTheFirstsSummarySectionSkippedWholly", oPrintedAgain,
      "rows=1 header=0 detail=6 pageNo=0 shift=1 tallCalc=89 emptyEvery=1 second=1 sub=summary/section/details/9/0/4/0/0/0/1 "
      "steps=P/O"},
+    // Every master skipped for want of details, the pipelines closed by the program (their
+    // datasets stay open) and the report printed twice: the second print, going on with the run
+    // that found no records, took the report for one with data once the request had put the
+    // report pipeline back where it found it, and printed a page where a fresh report prints none.
+    {"PrintedTwiceAfterPipelinesClosedWithEveryMasterSkipped", oPrintedAgain,
+     "rows=1 emptyEvery=1 sub=detail/child/details/1/1/4/0/0/0/1 steps=P/C/P/P"},
+    {"PrintedTwiceAfterPipelinesClosedWithEveryMasterSkippedForADrillDown", oPrintedAgain,
+     "rows=1 detail=6 pageNo=2 pageTotal=1 shift=1 emptyEvery=1 second=3 ownSetup=1 sub=detail/drillDown/details/1/1/4/0/0/0/1 "
+     "steps=P/C/P/P texts=2"},
     // Found by the soak, not mended yet.
-    {"PrintedAgainAfterPipelinesClosedAndAPrintWithEveryMasterSkipped", oPrintedAgain,
-     "rows=1 emptyEvery=1 sub=detail/child/details/1/1/4/0/0/0/1 steps=P/C/P/P",
-     "a report whose every master is skipped for want of details, printed after its pipelines were "
-     "closed and then printed twice, prints a page the second time where a fresh report prints none "
-     "(the report pipeline is found with records when the run that found none goes on)"},
+    {"SecondReportOnLinkedDetailsAfterAChangeAndTwoPrints", oPrintedAgain,
+     "rows=8 header=0 detail=10 footer=0 pageNo=0 second=2 sub=detail/child/details/4/0/10/0/0/0/1 steps=M3/P/O/P/O "
+     "crit=0/0/2/2/14 crit=1/1/5/7/9 crit=0/4/2/5/1 crit=1/3/4/0/4 crit=0/1/10/2/14",
+     "a second report on the first one's linked details, printed again after the first printed again, "
+     "prints no page where a fresh report prints 5"},
     {"PageAloneAfterTheDetailBandFreedWhilePrinting", oPrintedAgain,
      "rows=1 header=0 detail=6 summary=5 pageNo=0 summaryCalc=1 shift=1 steps=H11/P/P/Q1",
      "a page asked alone after the detail band was freed while the report printed is placed as the "
