@@ -1474,12 +1474,14 @@ const Row kRows[] = {
     {"PrintedTwiceAfterPipelinesClosedWithEveryMasterSkippedForADrillDown", oPrintedAgain,
      "rows=1 detail=6 pageNo=2 pageTotal=1 shift=1 emptyEvery=1 second=3 ownSetup=1 sub=detail/drillDown/details/1/1/4/0/0/0/1 "
      "steps=P/C/P/P texts=2"},
-    // Found by the soak, not mended yet.
-    {"SecondReportOnLinkedDetailsAfterAChangeAndTwoPrints", oPrintedAgain,
+    // The subreport's child report freed, so that the first report's run opens the subreport's
+    // linked details only for the subreport itself; a second report on those details printed
+    // after the first one printed again found them where the first left them (without records for
+    // its last master) and printed no page.
+    {"SecondReportOnDetailsOnlyTheFirstsSubreportOpens", oPrintedAgain,
      "rows=8 header=0 detail=10 footer=0 pageNo=0 second=2 sub=detail/child/details/4/0/10/0/0/0/1 steps=M3/P/O/P/O "
-     "crit=0/0/2/2/14 crit=1/1/5/7/9 crit=0/4/2/5/1 crit=1/3/4/0/4 crit=0/1/10/2/14",
-     "a second report on the first one's linked details, printed again after the first printed again, "
-     "prints no page where a fresh report prints 5"},
+     "crit=0/0/2/2/14 crit=1/1/5/7/9 crit=0/4/2/5/1 crit=1/3/4/0/4 crit=0/1/10/2/14"},
+    // Found by the soak, not mended yet.
     {"PageAloneAfterTheDetailBandFreedWhilePrinting", oPrintedAgain,
      "rows=1 header=0 detail=6 summary=5 pageNo=0 summaryCalc=1 shift=1 steps=H11/P/P/Q1",
      "a page asked alone after the detail band was freed while the report printed is placed as the "
