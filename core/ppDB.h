@@ -436,6 +436,9 @@ public:
     virtual void RecordPositionChanged();
     virtual void MasterRecordPositionChanged();
     virtual void PrepareTraversal(const QList<TppDataPipeline *> &aPipelines);
+    /// Drops the details PrepareTraversal collected for skipping master records: until the next
+    /// PrepareTraversal no record is skipped.
+    void ForgetDetailPipelines();
     virtual void FreeBookmark(TppBookmark aBookmark) = 0;
     virtual TppBookmark GetBookmark() = 0;
     virtual QString GetDataSetName() const = 0;

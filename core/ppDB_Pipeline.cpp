@@ -527,6 +527,12 @@ void TppDataPipeline::PrepareTraversal(const QList<TppDataPipeline *> &aPipeline
         m_checkDetailRecords = true;
 }
 
+void TppDataPipeline::ForgetDetailPipelines()
+{
+    m_detailPipelines.reset();
+    m_checkDetailRecords = false;
+}
+
 bool TppDataPipeline::HasMaster(const TppDataPipeline *aPipeline) const
 {
     for (const TppDataPipeline *m = m_masterDataPipeline; m; m = m->m_masterDataPipeline)

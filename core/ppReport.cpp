@@ -676,6 +676,22 @@ void TppCustomReport::EndPage()
         m_engine->PageLimitReached();
 }
 
+void TppCustomReport::ForgetPreparedTraversal()
+{
+    // Which master records a run skips for want of details is the run's own: it depends on the
+    // details this report reads. A pipeline keeps what the last PrepareTraversal collected, though,
+    // from this report's earlier run or from another report's on the same pipelines (one reading
+    // a master's linked details where this one reads the master alone). Skipping for those before
+    // this run prepares its own traversal would leave a master with no details at all at its end
+    // and marked without records, where the run, on a form where nothing printed before, stands
+    // on its first record: its first page would follow the other run (no page where the report
+    // prints its master's records, or a page where it finds no data).
+    QList<TppDataPipeline *> pipelines;
+    GetDataPipelines(pipelines);
+    for (TppDataPipeline *pipeline : std::as_const(pipelines))
+        pipeline->ForgetDetailPipelines();
+}
+
 void TppCustomReport::BeforeFirstGeneration()
 {
     for (TppBand *band : QList<TppBand *>(m_bands))

@@ -172,6 +172,10 @@ public:
     // ---- generation ----------------------------------------------------------------------------------------
     virtual void EndPage();
     virtual void SendPage() {}
+    /// A run of the report starts: its pipelines move to their first records before
+    /// BeforeFirstGeneration prepares its traversal, and skip no master record for the details
+    /// an earlier run collected.
+    void ForgetPreparedTraversal();
     virtual void BeforeFirstGeneration();
     virtual void BeforeGeneration();
     virtual void EndFirstPass();

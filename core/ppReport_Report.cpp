@@ -14,6 +14,7 @@
 #include "core/ppForms.h"
 #include "core/ppGroup.h"
 #include "core/ppPrintr.h"
+#include "core/ppPrnabl.h"
 #include "core/ppRTTI.h"
 #include "core/ppTmplat.h"
 #include "core/ppUtils.h"
@@ -97,8 +98,15 @@ QList<TppDataPipeline *> pipelinesOfRun(TppCustomReport *aReport)
         report->GetDataPipelines(pipelines);
         for (TppDataPipeline *pipeline : std::as_const(pipelines))
             add(pipeline);
-        for (int i = 0; i < report->BandCount(); ++i)
-            add(report->Bands(i)->GetDataPipeline());
+        for (int i = 0; i < report->BandCount(); ++i) {
+            TppBand *band = report->Bands(i);
+            add(band->GetDataPipeline());
+            // A component's own pipeline the run opens for it besides the report's (a subreport
+            // whose child report went, a text reading another pipeline), which no list above names.
+            for (int c = 0; c < band->ObjectCount(); ++c)
+                if (auto *printable = dynamic_cast<TppPrintable *>(band->Objects(c)))
+                    add(printable->DataPipeline());
+        }
         for (int i = 0; i < report->GroupCount(); ++i)
             add(report->Groups(i)->DataPipeline());
     }

@@ -161,13 +161,21 @@ void TppEngine::StartReport()
 {
     TppCustomReport *report = Report();
     if (EngineState() & esRunStarted) {
-        if (NoData())
+        // A run that found no records at its start goes on as one without data, also when its
+        // report pipeline was put back meanwhile where a request found it (a pipeline the program
+        // closed while its dataset stayed open, noted without the no-records flag): taken for one
+        // with data, the run would make a page the print that found none did not.
+        if (NoData() || (EngineState() & esNoData))
             runStartNoData();
         return;
     }
     const bool mainFirstRun = isMainReportEngine() && !m_reportStarted;
-    if (mainFirstRun)
+    if (mainFirstRun) {
         report->Activate();
+        // Its traversal is prepared below (BeforeFirstGeneration), after the pipelines open on
+        // their first records.
+        report->ForgetPreparedTraversal();
+    }
     openPipelines();
     if (Cancelled() && m_reportPipeline)
         m_reportPipeline->IncludePositionFlags({TppPositionFlag::NoRecords});

@@ -1486,6 +1486,31 @@ const Row kRows[] = {
     {"ClickFreesTheTextsBand", oPagesMadeAgain, "rows=6 moves=c2/n"},
     {"ClickReadsTheTemplateAgain", oPagesMadeAgain, "rows=6 moves=c3/n"},
     {"ClickPrintsAgain", oPagesMadeAgain, "rows=6 moves=c4/n"},
+    // A second report on the form reads the master alone, where the first one reads its linked
+    // details, skipping every master without details (here all of them): printed after the first
+    // one, the second skipped for the first one's details and printed no page.
+    {"SecondReportOnAMasterTheFirstSkippedWhollyForItsDetails", oPrintedAgain,
+     "rows=1 pageTotal=1 region=15 regionStretch=1 shift=1 emptyEvery=1 second=1 sub=detail/child/details/37/0/5/0/0/0/1 "
+     "steps=P/O"},
+    {"SecondReportOnAMasterTheFirstsSummarySectionSkippedWholly", oPrintedAgain,
+     "rows=1 header=0 detail=6 pageNo=0 shift=1 tallCalc=89 emptyEvery=1 second=1 sub=summary/section/details/9/0/4/0/0/0/1 "
+     "steps=P/O"},
+    // Every master skipped for want of details, the pipelines closed by the program (their
+    // datasets stay open) and the report printed twice: the second print, going on with the run
+    // that found no records, took the report for one with data once the request had put the
+    // report pipeline back where it found it, and printed a page where a fresh report prints none.
+    {"PrintedTwiceAfterPipelinesClosedWithEveryMasterSkipped", oPrintedAgain,
+     "rows=1 emptyEvery=1 sub=detail/child/details/1/1/4/0/0/0/1 steps=P/C/P/P"},
+    {"PrintedTwiceAfterPipelinesClosedWithEveryMasterSkippedForADrillDown", oPrintedAgain,
+     "rows=1 detail=6 pageNo=2 pageTotal=1 shift=1 emptyEvery=1 second=3 ownSetup=1 sub=detail/drillDown/details/1/1/4/0/0/0/1 "
+     "steps=P/C/P/P texts=2"},
+    // The subreport's child report freed, so that the first report's run opens the subreport's
+    // linked details only for the subreport itself; a second report on those details printed
+    // after the first one printed again found them where the first left them (without records for
+    // its last master) and printed no page.
+    {"SecondReportOnDetailsOnlyTheFirstsSubreportOpens", oPrintedAgain,
+     "rows=8 header=0 detail=10 footer=0 pageNo=0 second=2 sub=detail/child/details/4/0/10/0/0/0/1 steps=M3/P/O/P/O "
+     "crit=0/0/2/2/14 crit=1/1/5/7/9 crit=0/4/2/5/1 crit=1/3/4/0/4 crit=0/1/10/2/14"},
     // Found by the soak, not mended yet.
     {"PageAloneAfterTheDetailBandFreedWhilePrinting", oPrintedAgain,
      "rows=1 header=0 detail=6 summary=5 pageNo=0 summaryCalc=1 shift=1 steps=H11/P/P/Q1",
