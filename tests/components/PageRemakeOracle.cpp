@@ -396,8 +396,10 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
                 m_messages.clear();
                 break;
             } else if (kind == u'x') {
-                if (!reference.error.isEmpty())
-                    continue; // the full run prints no whole report to hold the preview's print to
+                // The full run prints no whole report to hold the preview's print to, or no page
+                // at all (a report without data prints none, and its print makes no file).
+                if (!reference.error.isEmpty() || reference.pages.isEmpty())
+                    continue;
                 const QStringList printed = m_pdf.pages([this](const QString &) { click(toolbar()->PrintButton()); });
                 messages(QStringLiteral("printed from the preview"));
                 const QStringList fresh = fullPdf(expanded);

@@ -1406,6 +1406,10 @@ const Row kRows[] = {
     // A child report's own page setup (margins, document name, copies, bin) was replaced by its
     // parent's, ParentPrinterSetup off.
     {"ChildReportKeepsItsOwnPageSetup", oKept, "rows=2 sub=detail/child/rows/3/0/4/0/0/0/0 ownSetup=1"},
+    // A report whose link skips every master prints no page, from the preview neither: no file to
+    // hold the layout's print to.
+    {"ReportWithoutDataPrintedFromThePreviewKeepsItsLayout", oKept,
+     "rows=1 header=0 footer=0 pageNo=0 emptyEvery=1 second=2 sub=detail/drillDown/details/9/0/10/0/0/0/1 moves=x"},
     // A child, or a drill-down open on every record, in the title whose rows run over more than
     // three pages: the title places its rows on each of them, and the run goes on to the records
     // instead of stopping after page 4 with the never-fits message (naming the group header the
