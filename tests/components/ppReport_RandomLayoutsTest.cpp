@@ -1515,11 +1515,11 @@ const Row kRows[] = {
     {"SecondReportOnDetailsOnlyTheFirstsSubreportOpens", oPrintedAgain,
      "rows=8 header=0 detail=10 footer=0 pageNo=0 second=2 sub=detail/child/details/4/0/10/0/0/0/1 steps=M3/P/O/P/O "
      "crit=0/0/2/2/14 crit=1/1/5/7/9 crit=0/4/2/5/1 crit=1/3/4/0/4 crit=0/1/10/2/14"},
-    // Found by the soak, not mended yet.
+    // The detail band freed while the report printed: the next print made a new one, and a page
+    // asked alone after was laid out without it.
     {"PageAloneAfterTheDetailBandFreedWhilePrinting", oPrintedAgain,
-     "rows=1 header=0 detail=6 summary=5 pageNo=0 summaryCalc=1 shift=1 steps=H11/P/P/Q1",
-     "a page asked alone after the detail band was freed while the report printed is placed as the "
-     "old run placed it (the summary below where the detail stood), not as a fresh report's"},
+     "rows=1 header=0 detail=6 summary=5 pageNo=0 summaryCalc=1 shift=1 steps=H11/P/P/Q1"},
+    // Found by the soak, not mended yet.
     {"PageStyleRecordAfterTheReportPipelineFreedByItsOnFirst", oPrintedAgain,
      "rows=1 header=0 footer=0 summary=5 style=20 styleRows=2 stylePages=2 autoStop=1 steps=H10/P/S/P",
      "after the report pipeline freed itself in its OnFirst, the page style's own records are numbered "
