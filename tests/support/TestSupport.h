@@ -265,13 +265,18 @@ inline void PrintTo(const SettingsFullDiskCase &aCase, std::ostream *aStream) { 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QByteArray &b, std::ostream *os) { *os << "hex:" << b.toHex(' ').toStdString(); }
 
+namespace testsupport::cases {
+template <class Case>
+    requires requires(const Case &c, std::ostream &os) { os << c.name; }
+void PrintTo(const Case &aCase, std::ostream *aStream)
+{
+    *aStream << aCase.name;
+}
+} // namespace testsupport::cases
+
 /// Put once inside a test file's anonymous namespace: every case struct there with a printable
 /// `name` prints as that name, so that gtest and ctest name a failing case by its name instead of a
-/// dump of its bytes.
-#define FOLIONEX_PRINT_CASES_BY_NAME                                                               \
-    template <class Case>                                                                          \
-        requires requires(const Case &c, std::ostream &os) { os << c.name; }                       \
-    void PrintTo(const Case &aCase, std::ostream *aStream)                                         \
-    {                                                                                              \
-        *aStream << aCase.name;                                                                    \
-    }
+/// dump of its bytes. A declaration that may be repeated, as the test files of a program are
+/// compiled several to a unit (the unity build in tests/CMakeLists.txt), sharing one anonymous
+/// namespace.
+#define FOLIONEX_PRINT_CASES_BY_NAME using ::testsupport::cases::PrintTo;
