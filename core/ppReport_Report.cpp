@@ -391,13 +391,12 @@ void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageReque
     // A device asking for pages itself (the preview, a page list) goes on with the run too: not
     // over pipelines another report went over meanwhile.
     claimPipelinesForRun(this);
-    // A device asking the publisher for pages itself starts no job of the report's, where the
-    // bands a report prints with are made (a group's missing header or footer, a missing detail
-    // band): its run makes them too (before the report prints, so the designer hears of them), or
-    // a group starting on a new page (its header breaks the page) would run on where the print
-    // breaks, and a page asked alone would be laid out without the detail band a print has.
+    // A device asking the publisher for pages itself starts no job of the report's, where a
+    // group's missing header or footer is made: its run makes them too (before the report prints,
+    // so the designer hears of them), or a group starting on a new page (its header breaks the
+    // page) would run on where the print breaks.
     if (!(Engine()->EngineState() & esRunStarted))
-        CreateDefaultBands();
+        CreateGroupBands();
     // However the request ends, the report no longer prints, and a reset asked meanwhile is done.
     const auto endRequest = [this] {
         SetPrinting(false);

@@ -656,7 +656,9 @@ int TppEngine::pageStyleRecord() const
     TppDataPipeline *pipeline = pageStylePipeline();
     if (!pipeline)
         return 0;
-    return pipeline->GetActive() && pipeline->GetEOF() ? -1 : pipeline->TraversalCount();
+    // Read without asking the pipeline (asking notes its end): the end it found at a page's end.
+    const int end = pipeline->EndRecordNo();
+    return end >= 0 && pipeline->RecordNo() >= end ? -1 : pipeline->TraversalCount();
 }
 
 bool TppEngine::pageStyleTurnsThePage() const
