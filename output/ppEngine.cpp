@@ -503,6 +503,13 @@ void TppEngine::pageTop()
     pageFrame();
 }
 
+void TppEngine::printFromPageTop()
+{
+    if (TppPageDef *pageDef = Page()->PageDef())
+        SetPrintArea(pageDef->mmMarginLeft(), pageDef->mmMarginTop(), pageDef->mmWidth() - pageDef->mmMarginRight(),
+                     pageDef->mmMarginTop());
+}
+
 bool TppEngine::GiveSectionPageItsTop()
 {
     if (!m_sectionPageBare)
@@ -515,9 +522,7 @@ bool TppEngine::GiveSectionPageItsTop()
     if (m_pageCounted)
         updateGroupPageNumbers();
     fillPageFields();
-    if (TppPageDef *pageDef = Page()->PageDef())
-        SetPrintArea(pageDef->mmMarginLeft(), pageDef->mmMarginTop(), pageDef->mmWidth() - pageDef->mmMarginRight(),
-                     pageDef->mmMarginTop());
+    printFromPageTop();
     TppBand *const savedBand = m_currentBand;
     const bool hadContent = GetPageHasContent();
     pageFrame();
@@ -571,9 +576,7 @@ void TppEngine::pageStart()
     report->DoOnStartPage();
     if (AbsolutePageNo() == 1)
         IncludePrintingBands(pbDetail);
-    if (TppPageDef *pageDef = Page()->PageDef())
-        SetPrintArea(pageDef->mmMarginLeft(), pageDef->mmMarginTop(), pageDef->mmWidth() - pageDef->mmMarginRight(),
-                     pageDef->mmMarginTop());
+    printFromPageTop();
     SetDetailOnPage(false);
     SetPageHandedOver(false);
     m_sectionPageBare = false;

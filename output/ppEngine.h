@@ -192,6 +192,8 @@ private:
     void pageTop();
     /// The page style, the title where due and the page header, from the top of the page.
     void pageFrame();
+    /// The print area from the top margin, between the side margins.
+    void printFromPageTop();
     /// Each group's break value from the record the data stands on.
     void resetGroupBreakValues();
     void pageStart();
