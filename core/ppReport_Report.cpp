@@ -391,12 +391,13 @@ void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageReque
     // A device asking for pages itself (the preview, a page list) goes on with the run too: not
     // over pipelines another report went over meanwhile.
     claimPipelinesForRun(this);
-    // A device asking the publisher for pages itself starts no job of the report's, where a
-    // group's missing header or footer is made: its run makes them too (before the report prints,
-    // so the designer hears of them), or a group starting on a new page (its header breaks the
-    // page) would run on where the print breaks.
+    // A device asking the publisher for pages itself starts no job of the report's, where the
+    // missing detail band and a group's missing header or footer are made: its run makes them too
+    // (before the report prints, so the designer hears of them), or its pages would be laid out
+    // without the band a print job makes (a group starting on a new page, its header breaking the
+    // page, would run on where the print breaks).
     if (!(Engine()->EngineState() & esRunStarted))
-        CreateGroupBands();
+        CreateDefaultBands();
     // However the request ends, the report no longer prints, and a reset asked meanwhile is done.
     const auto endRequest = [this] {
         SetPrinting(false);

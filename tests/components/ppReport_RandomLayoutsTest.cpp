@@ -1514,9 +1514,7 @@ const Row kRows[] = {
      "crit=0/0/2/2/14 crit=1/1/5/7/9 crit=0/4/2/5/1 crit=1/3/4/0/4 crit=0/1/10/2/14"},
     // Found by the soak, not mended yet.
     {"PageAloneAfterTheDetailBandFreedWhilePrinting", oPrintedAgain,
-     "rows=1 header=0 detail=6 summary=5 pageNo=0 summaryCalc=1 shift=1 steps=H11/P/P/Q1",
-     "a print job makes a detail band for a report whose detail band went, a page asked alone does not: "
-     "the page asked alone after such a print is laid out with the new band, a fresh report's without"},
+     "rows=1 header=0 detail=6 summary=5 pageNo=0 summaryCalc=1 shift=1 steps=H11/P/P/Q1"},
     {"PageStyleRecordAfterTheReportPipelineFreedByItsOnFirst", oPrintedAgain,
      "rows=1 header=0 footer=0 summary=5 style=20 styleRows=2 stylePages=2 autoStop=1 steps=H10/P/S/P",
      "after the report pipeline freed itself in its OnFirst, the page style's own records are numbered "

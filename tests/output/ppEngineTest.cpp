@@ -99,9 +99,26 @@ constexpr int kBand = 10000;
 /// The customers of the fixture: ten rows in three regions (A: 1-3, B: 4-7, C: 8-10).
 const char *const kCustomers[] = {"A", "A", "A", "B", "B", "B", "B", "C", "C", "C"};
 
+/// A report that prints its bands as laid out, without the detail band a report's print makes:
+/// so runs a child report, whose run makes no band it lacks, and the engine ends those runs too.
+class TstBandsAsLaidOutReport : public TppReport
+{
+    VCL_CLASS(TstBandsAsLaidOutReport, TppReport)
+public:
+    void CreateDefaultBands() override
+    {
+        if (BandCount() == 0)
+            TppReport::CreateDefaultBands();
+    }
+};
+VCL_DEFINE_CLASS(TstBandsAsLaidOutReport)
+
 class EngineRun : public ::testing::Test
 {
 protected:
+    /// The report kind the test prints.
+    virtual TppReport *makeReport(vcl::Component *aOwner) { return vcl::make<TppReport>(aOwner); }
+
     void SetUp() override
     {
         form = vcl::make<vcl::Component>();
@@ -113,7 +130,7 @@ protected:
         for (int i = 0; i < int(std::size(kCustomers)); ++i)
             exec(QStringLiteral("INSERT INTO customers VALUES (%1, '%2', 'Customer %1')").arg(i + 1).arg(kCustomers[i]));
 
-        report = vcl::make<TppReport>(form);
+        report = makeReport(form);
         report->setName(QStringLiteral("ppReport1"));
         testsupport::setPage(report, kPage, kPage, kMargin);
         engine()->AfterEndPage = [this](TppCustomEngine *e) {
@@ -793,7 +810,11 @@ const UntraversedCase kUntraversed[] = {
      30,
      {"1*:PS1@5 H@5 D@15 D@55", "2*:PS2@5 H@5 D@15 D@55", "3*:PS3@5 H@5 S@15"}},
 };
-class UntraversedReports : public EngineRun, public ::testing::WithParamInterface<UntraversedCase> {};
+class UntraversedReports : public EngineRun, public ::testing::WithParamInterface<UntraversedCase>
+{
+protected:
+    TppReport *makeReport(vcl::Component *aOwner) override { return vcl::make<TstBandsAsLaidOutReport>(aOwner); }
+};
 
 TEST_P(UntraversedReports, EndAfterTheirBandsOrThePageStylesLastRecord)
 {

@@ -6,9 +6,9 @@ namespace testsupport {
 
 /// A detail band kind that never finds room and never prints: the band kinds avoid this
 /// themselves, the engine must still end.
-class TstNeverFitsBand : public TppCustomBand
+class TstNeverFitsBand : public TppDetailBand
 {
-    VCL_CLASS(TstNeverFitsBand, TppCustomBand)
+    VCL_CLASS(TstNeverFitsBand, TppDetailBand)
 public:
     QString GetRank() const override { return QStringLiteral("%1").arg(5, 8); }
     int GetPrintOccasions() const override { return 256; }
