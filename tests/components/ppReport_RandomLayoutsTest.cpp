@@ -487,6 +487,10 @@ QStringList printedAgain(const LayoutSpec &aSpec)
     Built tested = randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), QString());
     const auto freeTested = qScopeGuard([&tested] { tested.form->free(); });
     // What happened to the tested report that a fresh one gets before its first print.
+    // Among the changes: a print or a page request of the tested report, which made the detail
+    // and group bands it lacked (a band freed before it); a later change of that band changes the
+    // one the job made.
+    constexpr int kJobRan = 0;
     struct Fresh
     {
         const LayoutSpec &spec;
@@ -495,7 +499,9 @@ QStringList printedAgain(const LayoutSpec &aSpec)
         {
             Built b = randomlayouts::build(spec, LayoutsOverSqlite::connection(), QString());
             for (int c : changes) {
-                if (c > 0)
+                if (c == kJobRan)
+                    b.report->CreateDefaultBands();
+                else if (c > 0)
                     change(b.form, c);
                 else if (vcl::Component *object = b.form->findComponent(freedByHandler(-c)))
                     object->free();
@@ -548,6 +554,7 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                     // After a template read a band may go by another user name, which the message
                     // of a band that never fits names (see the read-back oracle).
                     parted << sameRun(what, run, fresh.run(), !templateRead);
+                    fresh.changes.append(kJobRan);
                 }
             } else if (kind == u'O') {
                 // The second report, printed between the first one's prints over the same
@@ -593,6 +600,7 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                 else if (!received.isEmpty())
                     if (const auto same = remake::samePage(received[0].second, expected[0].second); !same)
                         parted << QStringLiteral("%1: %2").arg(what, QString::fromStdString(same.message()));
+                fresh.changes.append(kJobRan);
             } else if (kind == u'S') {
                 auto *storage = static_cast<TppTemplate *>(report->Template());
                 vcl::MemoryStream saved(comptest::templateBytes(report, ftASCII));
@@ -1512,9 +1520,15 @@ const Row kRows[] = {
     {"SecondReportOnDetailsOnlyTheFirstsSubreportOpens", oPrintedAgain,
      "rows=8 header=0 detail=10 footer=0 pageNo=0 second=2 sub=detail/child/details/4/0/10/0/0/0/1 steps=M3/P/O/P/O "
      "crit=0/0/2/2/14 crit=1/1/5/7/9 crit=0/4/2/5/1 crit=1/3/4/0/4 crit=0/1/10/2/14"},
-    // Found by the soak, not mended yet.
+    // A page asked alone makes the detail band a print makes, after the band went in a print.
     {"PageAloneAfterTheDetailBandFreedWhilePrinting", oPrintedAgain,
      "rows=1 header=0 detail=6 summary=5 pageNo=0 summaryCalc=1 shift=1 steps=H11/P/P/Q1"},
+    // The detail band a print made for the one freed while printing is the one a later change
+    // makes taller, for the page asked alone and the print after it.
+    {"DetailBandMadeByAPrintMadeTallerThenPageAlone", oPrintedAgain, "rows=1 summary=5 pageNo=0 steps=H16/P/P/M5/Q1"},
+    {"DetailBandMadeByAPrintMadeTallerThenPrinted", oPrintedAgain,
+     "rows=5 pageNo=0 region=95 regionKeep=1 regionStretch=1 regionMemo=15 ownSetup=1 childFooter=5 steps=H11/P/P/M5/P"},
+    // Found by the soak, not mended yet.
     {"PageStyleRecordAfterTheReportPipelineFreedByItsOnFirst", oPrintedAgain,
      "rows=1 header=0 footer=0 summary=5 style=20 styleRows=2 stylePages=2 autoStop=1 steps=H10/P/S/P",
      "after the report pipeline freed itself in its OnFirst, the page style's own records are numbered "
