@@ -600,7 +600,12 @@ void TppEngine::savePageEndPositions()
 {
     // Once its page count is known a main report's pages are made again from its cache, which holds
     // where each page ended. A child report keeps no cache: where its page ended is where the next
-    // page its subreport asks for goes on, however often the parent's pages are made again.
+    // page its subreport asks for goes on, however often the parent's pages are made again. A page
+    // past the count known is none made again: the run went otherwise this time (a handler freed
+    // a pipeline of it while its pages were made again): the count is not known any more, and the
+    // page is stored, or the next request would make it again and again.
+    if (isMainReportEngine() && PageCountKnown() && AbsolutePageNo() > AbsolutePageCount())
+        SetPageCountKnown(false);
     if (isMainReportEngine() && PageCountKnown())
         return;
     TppEngine *main = mainEngine();

@@ -1528,16 +1528,19 @@ const Row kRows[] = {
     {"DetailBandMadeByAPrintMadeTallerThenPageAlone", oPrintedAgain, "rows=1 summary=5 pageNo=0 steps=H16/P/P/M5/Q1"},
     {"DetailBandMadeByAPrintMadeTallerThenPrinted", oPrintedAgain,
      "rows=5 pageNo=0 region=95 regionKeep=1 regionStretch=1 regionMemo=15 ownSetup=1 childFooter=5 steps=H11/P/P/M5/P"},
+    // The report's pipeline freed by its own OnFirst while the pages of the print before are made
+    // again: the section of linked details in the summary goes on past the page count known, and
+    // those pages are stored (they were made again and again).
+    {"ReportPipelineFreedByItsOnFirstBesideASectionInTheSummary", oPrintedAgain,
+     "rows=2 sub=summary/section/details/12/0/4/0/0/0/0 steps=P/H10/P"},
+    {"ReportPipelineFreedByItsOnNextBesideASectionInTheSummary", oPrintedAgain,
+     "rows=1 page=60 passes=2 pageNo=2 dynamic=0 sub=detail/drillDown/rows/4/0/4/0/0/0/0 "
+     "sub=summary/section/details/7/0/10/0/0/0/0 steps=P/L/H9/P/S/P/R/H1/Q3"},
     // Found by the soak, not mended yet.
     {"PageStyleRecordAfterTheReportPipelineFreedByItsOnFirst", oPrintedAgain,
      "rows=1 header=0 footer=0 summary=5 style=20 styleRows=2 stylePages=2 autoStop=1 steps=H10/P/S/P",
      "after the report pipeline freed itself in its OnFirst, the page style's own records are numbered "
      "from a record on, not from the first"},
-    {"ReportPipelineFreedByItsOnNextBesideASectionInTheSummary", oPrintedAgain,
-     "rows=1 page=60 passes=2 pageNo=2 dynamic=0 sub=detail/drillDown/rows/4/0/4/0/0/0/0 "
-     "sub=summary/section/details/7/0/10/0/0/0/0 steps=P/L/H9/P/S/P/R/H1/Q3",
-     "a two-pass report whose pipeline frees itself in its OnNext, with a section of linked details in "
-     "the summary, never ends that print"},
     // Two sections in the page style: the second waited for a page of its own only where the
     // first put content on the page, which the page style never does; it took the first one's page
     // over, and the first one's rows were lost.
