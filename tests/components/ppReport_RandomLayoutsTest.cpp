@@ -1539,8 +1539,9 @@ const Row kRows[] = {
     // Found by the soak, not mended yet.
     {"PageStyleRecordAfterTheReportPipelineFreedByItsOnFirst", oPrintedAgain,
      "rows=1 header=0 footer=0 summary=5 style=20 styleRows=2 stylePages=2 autoStop=1 steps=H10/P/S/P",
-     "after the report pipeline freed itself in its OnFirst, the page style's own records are numbered "
-     "from a record on, not from the first"},
+     "the page style's own pipeline is not kept in the template: after the template is read again the "
+     "style's DB text looks its pipeline up where the print before (whose pages it turned, the report "
+     "pipeline gone) left it, a fresh report's where it opens; the fresh report here has made no print"},
     // Two sections in the page style: the second waited for a page of its own only where the
     // first put content on the page, which the page style never does; it took the first one's page
     // over, and the first one's rows were lost.
