@@ -706,6 +706,10 @@ void TppEngine::workBandLists(int aList, int aIndex)
                 m_currentBandList = blDetail;
                 m_currentBandIndex = 0;
             }
+            // The footers the new column went on with were the data's last: the summary prints
+            // once, across the page, after these lists (not here as well, in the column).
+            if (m_currentBandList > blGroupFooter)
+                break;
         }
         if (detailListAwaitsNoRecord()) {
             // Without a detail band nothing moves the data on. The page style's own records turn

@@ -107,10 +107,10 @@ EngineStopper::~EngineStopper()
     m_watch->free();
 }
 
-Run runWhole(TppReport *aReport, int aLimitMs)
+Run runWhole(TppReport *aReport, int aLimitMs, const std::function<QString(TppPage *)> &aRead)
 {
     Run run;
-    comptest::PageCollector collector(aReport, readPage);
+    comptest::PageCollector collector(aReport, aRead ? aRead : std::function<QString(TppPage *)>(readPage));
     const EngineStopper watchdog(aReport->owner(), aLimitMs);
     try {
         aReport->PrintToDevices();

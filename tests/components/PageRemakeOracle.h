@@ -74,8 +74,8 @@ private:
 };
 
 /// Runs aReport whole on a page collector (PrintToDevices) under a watchdog; a run that does not
-/// end is cancelled and says so in its error.
-Run runWhole(TppReport *aReport, int aLimitMs = 10000);
+/// end is cancelled and says so in its error. Each page is read by aRead (readPage when none).
+Run runWhole(TppReport *aReport, int aLimitMs = 10000, const std::function<QString(TppPage *)> &aRead = {});
 
 /// What a second device on aReport asking for the page list aPages receives, by page (within a
 /// time limit). A request that stops with an error, or does not end in time ("the page request

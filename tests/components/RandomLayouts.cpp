@@ -385,6 +385,28 @@ void stoppingShapes(Prng &r, LayoutSpec &s)
         s.group = 1;
 }
 
+/// Columns filled left to right over groups whose header does not print again on later pages,
+/// a detail band with a bottom offset and a summary: the group footers and the summary reached in
+/// a later column of a row, or going on in the next column of a fresh page. In about one seed of twelve,
+/// drawn from a generator of its own, so that the other seeds keep their layouts.
+void acrossOverGroupsAndOffsets(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x3c6ef372fe94f82bULL);
+    if (!r.chance(8))
+        return;
+    s.columns = r.pick({2, 3});
+    s.across = 1;
+    if (!s.group)
+        s.group = r.pick({1, 2, 5});
+    s.noReprint = r.chance(70);
+    s.detail = r.pick({4, 6, 10, 13});
+    s.detailOffset = r.pick({2, 4, 8, 12});
+    if (!s.summary)
+        s.summary = r.pick({5, 10, 15});
+    if (r.chance(50))
+        s.rows = r.between(3, 14);
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -464,6 +486,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     emptyMastersColumnsAndStyleSections(r, s);
     sharedPipelinesAndOwnSettings(r, s);
     stoppingShapes(r, s);
+    acrossOverGroupsAndOffsets(aSeed, s);
     return s;
 }
 

@@ -24,11 +24,13 @@
 #include "components/ppSubRpt.h"
 #include "components/ppVar.h"
 #include "core/ppBandKinds.h"
+#include "core/ppClass.h"
 #include "core/ppDBPipe.h"
 #include "core/ppDevice.h"
 #include "core/ppGroup.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
+#include "output/ppDrwCmd.h"
 #include "output/ppEngine.h"
 #include "output/ppViewr.h"
 #include "platform/vcl/DB.h"
@@ -50,6 +52,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -669,7 +672,53 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec)
     return due;
 }
 
-/// Printed whole the first time: the run ends, every text starts on its page's body, every master
+/// The texts of aReport's own bands on aPage that print outside their band's place across the
+/// page: a band as wide as the page (title, page header and footer, summary, page style) prints
+/// from the left margin to the right one, a band as wide as a column (detail, group bands) in one
+/// of the columns, which share the body from the left margin. A component may be designed to
+/// reach past its band's right edge, and prints past it; the band's place itself lies within the
+/// margins. Texts of child reports print where their subreports place them and are left out.
+QStringList textsOutsideTheirBands(const LayoutSpec &aSpec, TppReport *aReport, TppPage *aPage)
+{
+    QStringList outside;
+    const int columns = std::max(aSpec.columns, 1);
+    const int columnWidth = 90000 / columns;
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
+        auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i));
+        auto *component = text ? dynamic_cast<TppComponent *>(text->TextComponent()) : nullptr;
+        TppBand *band = component ? component->Band() : nullptr;
+        if (!band || dynamic_cast<TppCustomReport *>(band->Report()) != aReport)
+            continue;
+        const bool inColumns = columns > 1 && band->IsColumnWide();
+        const int left = text->Left() - component->mmLeft();
+        const int width = inColumns ? columnWidth : 90000;
+        const bool placed = inColumns ? left >= 5000 && (left - 5000) % columnWidth == 0 && left + width <= 95000 : left == 5000;
+        if (!placed)
+            outside << QStringLiteral("page %1: \"%2\" of %3 prints in a band placed from %4 mm to %5 mm, not %6")
+                           .arg(aPage->AbsolutePageNo())
+                           .arg(text->Text(), band->name())
+                           .arg(left / 1000.0)
+                           .arg((left + width) / 1000.0)
+                           .arg(inColumns ? QStringLiteral("in one of the page's columns")
+                                          : QStringLiteral("from the left margin to the right one"));
+    }
+    return outside;
+}
+
+/// Counts into aCounts the texts on aPage of the title's, the summary's and the group footer's
+/// labels, by name.
+void countOnceLabels(TppPage *aPage, QMap<QString, int> &aCounts)
+{
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
+        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)); text && text->TextComponent())
+            if (const QString name = text->TextComponent()->name(); name == QLatin1String("ppTitleLabel") ||
+                                                                    name == QLatin1String("ppSummaryLabel") ||
+                                                                    name == QLatin1String("ppGroupFooterLabel"))
+                ++aCounts[name];
+}
+
+/// Printed whole the first time: the run ends, every text starts on its page's body, in its band's
+/// place across the page (textsOutsideTheirBands), the title and the summary once, a group footer once a group, every master
 /// record's id prints once (when the run does not stop on a band that never fits, as a layout may),
 /// so does each row of the lists of its child and section subreports in the detail band, where
 /// those are the only ones printing numbers, and a page number "N/M" has N no more than M. A fixed
@@ -680,7 +729,45 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QStringList parted;
     Built b = randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), QString());
     const auto freeForm = qScopeGuard([&b] { b.form->free(); });
-    const remake::Run run = remake::runWhole(b.report);
+    QStringList misplaced;
+    QMap<QString, int> onceLabels;
+    const remake::Run run = remake::runWhole(b.report, 10000, [&](TppPage *aPage) {
+        misplaced << textsOutsideTheirBands(aSpec, b.report, aPage);
+        countOnceLabels(aPage, onceLabels);
+        return remake::readPage(aPage);
+    });
+    parted << misplaced;
+    // The title and the summary print once in a run: their labels print once, where nothing in
+    // their band runs over pages and repeats the label above its continuation, and where every
+    // master prints (a link skipping the masters without details may leave the report without
+    // data, and without pages).
+    const bool everyMaster = std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+        return aSub.source == randomlayouts::sDetails && aSub.skipEmpty;
+    });
+    // A subreport in the page header, which prints above the title on every page, is left out
+    // for the title: the pages it takes are another matter than the title's own.
+    if (run.error.isEmpty() && everyMaster)
+        for (const auto &[place, height, name] : {std::tuple{randomlayouts::pTitle, aSpec.title, "ppTitleLabel"},
+                                                  std::tuple{randomlayouts::pSummary, aSpec.summary, "ppSummaryLabel"}})
+            if (height && std::none_of(aSpec.subs.begin(), aSpec.subs.end(),
+                                       [place](const randomlayouts::SubSpec &aSub) {
+                                           return aSub.place == place || (place == randomlayouts::pTitle && aSub.place == randomlayouts::pHeader);
+                                       }) &&
+                onceLabels.value(QLatin1String(name)) != 1)
+                parted << QStringLiteral("%1 prints %2 times").arg(QLatin1String(name)).arg(onceLabels.value(QLatin1String(name)));
+    // The group footer prints once a group, where nothing in the group's bands runs over pages and
+    // every master prints.
+    const bool groupBandsPlain = std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+        return aSub.place == randomlayouts::pGroupHeader || aSub.place == randomlayouts::pGroupFooter;
+    });
+    if (run.error.isEmpty() && everyMaster && aSpec.group && groupBandsPlain) {
+        // g holds (id + 1) / 2, g5 (id + 4) / 5.
+        const int groups = aSpec.group == 1 ? aSpec.rows : aSpec.group == 2 ? (aSpec.rows + 1) / 2 : (aSpec.rows + 4) / 5;
+        if (onceLabels.value(QStringLiteral("ppGroupFooterLabel")) != groups)
+            parted << QStringLiteral("the group footer prints %1 times for %2 groups")
+                          .arg(onceLabels.value(QStringLiteral("ppGroupFooterLabel")))
+                          .arg(groups);
+    }
     if (qEnvironmentVariableIsSet("FOLIONEX_SOAK_PAGES"))
         std::printf("%s\n", qPrintable(run.pages.join(QStringLiteral("\n"))));
     // A page sent again after it ended (under the same number) shifts every page after it.
@@ -1338,6 +1425,18 @@ const Row kRows[] = {
      "rows=4 detail=63 footer=0 lowLabel=18 emptyEvery=2 sub=detail/section/details/17/0/10/0/19/42/0 "
      "sub=detail/section/details/6/0/5/1/0/0/0"},
     {"SectionInThePageHeader", oPrintedWhole, "rows=1 sub=header/section/details/10/0/5/0/0/0/0"},
+    // Columns filled left to right: the group footers reached at the start of a fresh page's
+    // first column end the data, and the summary after them prints once, across the page from
+    // the left margin (it printed in the column's band lists as well, twice in all).
+    {"SummaryOnceAfterTheLastGroupFooterOnAFreshPageAcross", oPrintedWhole,
+     "rows=4 page=70 columns=3 title=10 detail=13 summary=10 group=2 across=1"},
+    {"SummaryOnceAfterGroupsNotReprintedOverADetailWithABottomOffsetAcross", oPrintedWhole,
+     "rows=4 page=70 columns=3 detail=13 summary=10 group=5 across=1 noReprint=1 detailOffset=12"},
+    // A group footer is as wide as a column: reached in the third column it prints there, its sum
+    // (designed 40 mm in, past the 30 mm column) past the right margin as designed, the summary
+    // across the page from the left margin.
+    {"GroupFooterInTheThirdColumnAcrossBesideASummaryOnItsOwnPage", oPrintedWhole,
+     "rows=10 page=70 columns=3 title=10 detail=13 summary=10 group=5 across=1 noReprint=1 detailOffset=8"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
     // ---- two reports on one form over the same pipelines ----
