@@ -378,8 +378,12 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
                 // What the click leaves is no layout of the full run's: the moves end here, once
                 // the preview has made its pages again and paged to the last and the first.
                 clickAction = move.mid(1).toInt();
-                if (!clickId())
+                // A page showing no id is clicked nowhere, and the moves go on over the full run's
+                // layout: a later click landing on an id ("d<k>") must leave it as it is.
+                if (!clickId()) {
+                    clickAction = 0;
                     continue;
+                }
                 // What the preview raises now (the layout left stops) is shown as a message.
                 try {
                     if (clickAction != 4)

@@ -100,7 +100,8 @@ public:
     /// "n" next, "p" prior, "f" first, "l" last (toolbar buttons), "g<k>" page k typed in the page
     /// edit, "d<k>" a click on the k-th clickable command of the page on show (top to bottom, from
     /// 1), "c<k>" a click on the first id text on show whose handler frees the text (1), frees its
-    /// band (2), reads the template again (3) or prints again (4), which ends the moves, "e" the
+    /// band (2), reads the template again (3) or prints again (4), which ends the moves (a page
+    /// showing no id skips it, and a later "d<k>" landing on an id does nothing to it), "e" the
     /// drill-down's ExpandAll toggled and the report made again, "r" the report reset
     /// and made again, "v" made again without a reset, "s<a,b,...>" a second device asking for that page list, "x" printed to PDF
     /// from the preview. Answers where a page shown, received or printed parts from the full run's

@@ -1134,6 +1134,12 @@ const Row kRows[] = {
     // A group numbering its pages whose header holds a section: page 1 shown again is the group's page 1, not 0.
     {"GroupPage1BeforeASectionInItsHeaderShownAgain", oPagesMadeAgain,
      "rows=1 group=5 newPage=1 resetPageNo=1 sub=groupHeader/section/details/10/0/4/0/0/0/0 moves=n/n/f"},
+    // A click meant to free the detail band on a page showing no id (the page a section in the
+    // detail starts): a drill-down click on the next page landing on an id leaves the band, and the
+    // print from the preview is the full run's.
+    {"FreeingClickOnAPageWithoutAnIdThenAClickOnTheNext", oPagesMadeAgain,
+     "rows=1 page=60 columns=2 title=20 across=1 sub=groupFooter/drillDown/details/10/0/4/0/0/0/0 "
+     "sub=detail/section/rows/1/0/4/0/0/0/0 moves=c2/n/d1/x"},
     // ---- printed again ----
     // "N / M" in one pass, printed again: the count the first print ended with is not read ahead,
     // neither by the pages made again nor by the pages cached, nor by a group numbering its pages.
