@@ -1334,6 +1334,14 @@ const Row kRows[] = {
      "sub=detail/child/details/5/0/10/0/0/0/1 sub=detail/section/rows/2/0/4/0/0/0/0"},
     // A section over the master's details that keeps the masters without details keeps them in
     // the report beside a child whose link would skip them: every master prints, with its list.
+    // A band of fixed height whose low label found no room beside the section it holds, on the page
+    // where the section began: the label goes on on the page the section waited for, which is the
+    // report's then, with its header and number; the section takes the next.
+    {"LowLabelOfAStaticDetailGoingOnBeforeItsSectionsPage", oPrintedWhole,
+     "rows=2 dynamic=0 lowLabel=28 region=8 memo=31 sub=detail/section/details/6/0/10/0/0/0/0"},
+    {"LowLabelOfAStaticDetailGoingOnBeforeItsSectionsPageNumberingItsOwn", oPrintedWhole,
+     "rows=9 footer=0 pageNo=2 dynamic=0 lowLabel=28 region=8 regionKeep=1 memo=31 shift=1 "
+     "sub=detail/section/details/6/0/10/1/0/0/0 crit=1/0/7/1/6 crit=0/2/13/5/13 crit=1/1/11/7/5 crit=0/0/10/3/13 crit=1/0/6/6/5"},
     {"ListSectionBesideDetailsOneSkippingMastersWithoutDetailsOneNot", oPrintedWhole,
      "rows=6 sub=detail/section/details/2/0/4/0/0/0/0 sub=detail/child/details/6/0/4/0/0/0/1 sub=detail/section/rows/1/0/5/0/0/0/0"},
     {"ListSectionBesideDetailsOneSkippingMastersWithoutDetailsOneNotInKeptGroupsOnNewPages", oPrintedWhole,
