@@ -173,6 +173,8 @@ private:
     void generateSections();
     void generateSection(int aSection, int aFrom);
     static bool isSectionSubReport(TppComponent *aComponent);
+    /// The band goes on from the section subreport it holds (the first component it left unfinished).
+    bool continuesWithItsSection() const;
     /// The smallest top of the components after the aIndex-th of the section with aKey, in it and
     /// in the sections after it: those a band stopping there has not started.
     int unstartedTopAfter(int aKey, int aIndex) const;

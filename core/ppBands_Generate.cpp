@@ -250,6 +250,12 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     BeforePrintStep();
     if (freed())
         return;
+    // The band goes on with what found no room beside the section it holds, on the page where the
+    // section began (a component laid out ahead of it), before the section has a page of its own:
+    // the fresh page the section waits for is the report's after all, with its page style, header
+    // and numbers, and the band goes on below them; the section waits for the next page.
+    if (m_printingSection && continuing && (aEngine.EngineState() & esSubReportStart) && !continuesWithItsSection())
+        aEngine.GiveSectionPageItsTop();
     CheckSpace();
     if (Visible()) {
         if (!m_outOfSpace) {
@@ -602,6 +608,14 @@ int TppCustomBand::unstartedTopAfter(int aKey, int aIndex) const
             top = std::min(top, members.at(i)->mmTop());
     }
     return top;
+}
+
+bool TppCustomBand::continuesWithItsSection() const
+{
+    if (m_sectionIndex < 0 || m_sectionIndex >= m_sections.size())
+        return false;
+    const QList<TppComponent *> &members = m_sections.at(m_sectionIndex).second;
+    return m_objectIndex >= 0 && m_objectIndex < members.size() && isSectionSubReport(members.at(m_objectIndex));
 }
 
 bool TppCustomBand::isSectionSubReport(TppComponent *aComponent)

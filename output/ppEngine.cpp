@@ -519,9 +519,14 @@ bool TppEngine::GiveSectionPageItsTop()
     // it is the report's page after all, counted and numbered as one. Only a page counted as it
     // began (the first pass) moves the groups' last pages on: a page made again reads its numbers
     // from the pass that counted it.
+    // Numbered as the report's too where the section, still waiting for a page of its own, holds
+    // its start on the report (a band went on beside it first, on this page).
+    const uint16_t sectionStates = EngineState() & (esSubReportStart | esSubReportPrint | esSubReportContinue);
+    ExcludeEngineState(sectionStates);
     if (m_pageCounted)
         updateGroupPageNumbers();
     fillPageFields();
+    IncludeEngineState(sectionStates);
     printFromPageTop();
     TppBand *const savedBand = m_currentBand;
     const bool hadContent = GetPageHasContent();

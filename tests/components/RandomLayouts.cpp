@@ -407,6 +407,25 @@ void acrossOverGroupsAndOffsets(uint64_t aSeed, LayoutSpec &s)
         s.rows = r.between(3, 14);
 }
 
+/// Masters read through several links, some skipping the masters without details and some not,
+/// beside a list of its own: one link that keeps them keeps every master in the report, with the
+/// lists of all its subreports. In every twelfth seed's layout, over masters some of which have no
+/// details; drawn from a generator of its own, as freeingSteps, so the other seeds' layouts stay.
+void mixedSkippingLinks(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0xa54ff53a5f1d36f1ULL);
+    if (!r.chance(8))
+        return;
+    s.rows = std::max(s.rows, r.between(6, 14));
+    if (r.chance(50) && s.emptyEvery == 0)
+        s.emptyEvery = r.between(2, 5);
+    const bool keeping = r.chance(50);
+    for (const bool skip : {keeping, !keeping})
+        s.subs.append({pDetail, r.pick({kChild, kSection}), sDetails, 10, 0, r.pick({4, 5}), 0, 0, 0, skip ? 1 : 0});
+    if (r.chance(70))
+        s.subs.append({pDetail, r.pick({kChild, kSection}), sRows, r.between(1, 4), 0, r.pick({4, 5})});
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -487,6 +506,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     sharedPipelinesAndOwnSettings(r, s);
     stoppingShapes(r, s);
     acrossOverGroupsAndOffsets(aSeed, s);
+    mixedSkippingLinks(aSeed, s);
     return s;
 }
 

@@ -629,6 +629,22 @@ bool hasDetails(const LayoutSpec &aSpec, int aId)
     return aId % 6 != 0 && !(aSpec.emptyEvery > 0 && aId % aSpec.emptyEvery == 0);
 }
 
+/// Whether the report passes over the masters without details: every subreport over the
+/// master's linked details skips them. One link that keeps them keeps them in the report, for
+/// every subreport (a master is printed or not, whole).
+bool skipsMastersWithoutDetails(const LayoutSpec &aSpec)
+{
+    bool linked = false;
+    for (const randomlayouts::SubSpec &sub : aSpec.subs) {
+        if (sub.source != randomlayouts::sDetails)
+            continue;
+        if (!sub.skipEmpty)
+            return false;
+        linked = true;
+    }
+    return linked;
+}
+
 /// The rows that the subreports print of their lists, by row, when every subreport printing
 /// numbers is a child or a section in the detail band, over a list of its own (each master record
 /// prints it whole) or over the record's details (each master prints its own: table d holds rows
@@ -640,10 +656,8 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec)
     QMap<int, int> due;
     if (!aSpec.dynamic || aSpec.across || aSpec.rows < 1)
         return {};
-    // A link that skips the masters without details leaves them out, with their lists.
-    const bool skipping = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
-        return aSub.source == randomlayouts::sDetails && aSub.skipEmpty;
-    });
+    // Links that skip the masters without details leave them out, with their lists.
+    const bool skipping = skipsMastersWithoutDetails(aSpec);
     int printed = 0;
     for (int id = 1; id <= aSpec.rows; ++id)
         printed += !skipping || hasDetails(aSpec, id);
@@ -840,13 +854,11 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         if (headerOnEveryPage && !numbered && run.error.isEmpty() && (p > 0 || headerBelowTitleFits))
             parted << QStringLiteral("page %1 has no page header").arg(p + 1);
     }
-    const bool skipping = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
-        return aSub.source == randomlayouts::sDetails && aSub.skipEmpty;
-    });
-    // A master without details (every sixth) may be left out by a link that skips it.
+    const bool skipping = skipsMastersWithoutDetails(aSpec);
+    // A master without details (every sixth) is left out when every link skips it, and only then.
     if (run.error.isEmpty())
         for (int id = 1; id <= aSpec.rows; ++id)
-            if (ids.value(id) != 1 && !(skipping && !hasDetails(aSpec, id) && ids.value(id) == 0))
+            if (const int due = skipping && !hasDetails(aSpec, id) ? 0 : 1; ids.value(id) != due)
                 parted << QStringLiteral("record %1 prints %2 times").arg(id).arg(ids.value(id));
     if (run.error.isEmpty()) {
         const QMap<int, int> due = listRowsDue(aSpec);
@@ -1421,6 +1433,22 @@ const Row kRows[] = {
     {"ListSectionBesideAChildSkippingMastersWithoutDetailsInThreeColumns", oPrintedWhole,
      "rows=2 page=60 passes=2 columns=3 summary=5 pageNo=0 lowLabel=20 summaryCalc=1 emptyEvery=2 "
      "sub=detail/child/details/5/0/10/0/0/0/1 sub=detail/section/rows/2/0/4/0/0/0/0"},
+    // A section over the master's details that keeps the masters without details keeps them in
+    // the report beside a child whose link would skip them: every master prints, with its list.
+    // A band of fixed height whose low label found no room beside the section it holds, on the page
+    // where the section began: the label goes on on the page the section waited for, which is the
+    // report's then, with its header and number; the section takes the next.
+    {"LowLabelOfAStaticDetailGoingOnBeforeItsSectionsPage", oPrintedWhole,
+     "rows=2 dynamic=0 lowLabel=28 region=8 memo=31 sub=detail/section/details/6/0/10/0/0/0/0"},
+    {"LowLabelOfAStaticDetailGoingOnBeforeItsSectionsPageNumberingItsOwn", oPrintedWhole,
+     "rows=9 footer=0 pageNo=2 dynamic=0 lowLabel=28 region=8 regionKeep=1 memo=31 shift=1 "
+     "sub=detail/section/details/6/0/10/1/0/0/0 crit=1/0/7/1/6 crit=0/2/13/5/13 crit=1/1/11/7/5 crit=0/0/10/3/13 crit=1/0/6/6/5"},
+    {"ListSectionBesideDetailsOneSkippingMastersWithoutDetailsOneNot", oPrintedWhole,
+     "rows=6 sub=detail/section/details/2/0/4/0/0/0/0 sub=detail/child/details/6/0/4/0/0/0/1 sub=detail/section/rows/1/0/5/0/0/0/0"},
+    {"ListSectionBesideDetailsOneSkippingMastersWithoutDetailsOneNotInKeptGroupsOnNewPages", oPrintedWhole,
+     "rows=10 pageNo=2 lowLabel=20 group=2 newPage=1 keepTogether=1 lookAhead=1 style=10 styleRows=1 autoStop=1 region=8 "
+     "regionKeep=1 regionStretch=1 memo=28 emptyEvery=4 second=1 ownSetup=1 sub=detail/section/details/2/0/4/0/0/0/0 "
+     "sub=detail/child/details/6/0/4/0/0/0/1 sub=detail/section/rows/1/0/5/0/0/0/0 texts=1"},
     // A detail band filled left to right (so of fixed height) holding a region taller than the
     // page: the band printed clipped on page 2, then the run made empty pages without end instead
     // of ending or stopping with the never-fits message.
