@@ -236,6 +236,7 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     m_sectionNoted = false;
     m_sectionWorked = false;
     m_pageTaken = false;
+    m_pageGivenItsTop = false;
     m_printList.clear();
     m_spaceUsed = 0;
     const bool continuing = m_overFlow || m_partialGeneration;
@@ -508,7 +509,19 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // the section waits for that page too: it would find no room below the section's last
         // rows, and nothing there sends it on.
         const bool continuing = stretchable && (stretchable->OverFlow() || stretchable->PartialGeneration());
-        if (!(m_pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible()))
+        // A page begun bare for a section the band holds is the report's own page once anything
+        // else of the band is to print on it (a label that found no room at the foot of the page
+        // before): it gets its page style, header and numbers first, and the band goes on below
+        // them; the section waits for the next page.
+        const bool section = isSectionSubReport(c);
+        if (!section && c->Visible() && c->DrawComponent())
+            giveSectionPageItsTop();
+        // The section the band stopped at, on the page that became the report's own for what
+        // the band printed before it, waits for the next page: taking this one, it would leave
+        // the report's top and those components below its own page.
+        const bool sectionWaits = section && m_pageGivenItsTop;
+        if (!(m_pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible()) &&
+            !sectionWaits)
             c->Generate();
         // The component's handler freed the band itself: it prints no more.
         if (!vcl::Component::isAlive(this, serial))
@@ -609,6 +622,16 @@ bool TppCustomBand::isSectionSubReport(TppComponent *aComponent)
     // Asked after every component generated: the component's own answer, not a cross cast.
     const TppSubReportIntf *sub = aComponent->AsSubReport();
     return sub && sub->PrintsSection();
+}
+
+void TppCustomBand::giveSectionPageItsTop()
+{
+    TppCustomEngine *engine = Engine();
+    if (!engine || !engine->GiveSectionPageItsTop())
+        return;
+    PlaceAgainBelowPrintArea();
+    m_cumulativeCurrentPosition = m_currentPosition;
+    m_pageGivenItsTop = true;
 }
 
 void TppCustomBand::takePageBottom()
