@@ -509,12 +509,12 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // the section waits for that page too: it would find no room below the section's last
         // rows, and nothing there sends it on.
         const bool continuing = stretchable && (stretchable->OverFlow() || stretchable->PartialGeneration());
-        // A page begun bare for a section the band holds is the report's own page once anything
-        // else of the band is to print on it (a label that found no room at the foot of the page
-        // before): it gets its page style, header and numbers first, and the band goes on below
-        // them; the section waits for the next page.
+        // A page begun bare for the section the band stopped at is the report's own page once
+        // anything else of the band is to print on it (a label that found no room at the foot of
+        // the page before): it gets its page style, header and numbers first, and the band goes
+        // on below them; the section waits for the next page.
         const bool section = isSectionSubReport(c);
-        if (!section && c->Visible() && c->DrawComponent())
+        if (m_printingSection && !section && c->Visible() && c->DrawComponent())
             giveSectionPageItsTop();
         // The section the band stopped at, on the page that became the report's own for what
         // the band printed before it, waits for the next page: taking this one, it would leave
@@ -626,8 +626,16 @@ bool TppCustomBand::isSectionSubReport(TppComponent *aComponent)
 
 void TppCustomBand::giveSectionPageItsTop()
 {
+    // A page is begun bare only while a section waits for it or prints.
     TppCustomEngine *engine = Engine();
-    if (!engine || !engine->GiveSectionPageItsTop())
+    if (!engine || !(engine->EngineState() & (esSubReportStart | esSubReportPrint)))
+        return;
+    // Only a band going down the page's body: the page style, title and header are what the page
+    // gets as its top (worked again here, one of them would start over inside itself), and a footer
+    // keeps its place at the page's foot.
+    if (!dynamic_cast<TppDetailBand *>(this) && !dynamic_cast<TppGroupBand *>(this) && !dynamic_cast<TppSummaryBand *>(this))
+        return;
+    if (!engine->GiveSectionPageItsTop())
         return;
     PlaceAgainBelowPrintArea();
     m_cumulativeCurrentPosition = m_currentPosition;
