@@ -173,8 +173,6 @@ private:
     void generateSections();
     void generateSection(int aSection, int aFrom);
     static bool isSectionSubReport(TppComponent *aComponent);
-    /// The band goes on from the section subreport it holds (the first component it left unfinished).
-    bool continuesWithItsSection() const;
     /// The smallest top of the components after the aIndex-th of the section with aKey, in it and
     /// in the sections after it: those a band stopping there has not started.
     int unstartedTopAfter(int aKey, int aIndex) const;
@@ -185,6 +183,9 @@ private:
     int staticExtent() const;
     /// A component the band, cut at the page bottom, leaves out: it starts below the cut.
     bool belowTheCut(const TppComponent *aComponent) const;
+    /// Where the engine's page was begun bare for a section, it gets its top as a page of the
+    /// report's own, and the band is placed again below it.
+    void giveSectionPageItsTop();
     /// After a section subreport: the band ends at the page bottom.
     void takePageBottom();
     void placeOnPage(TppCustomEngine &aEngine);
@@ -240,6 +241,9 @@ private:
     // A section handed its last page over in this printing and the band took the page bottom:
     // what goes on of the band goes on on the report's next page.
     bool m_pageTaken = false;
+    // The page begun bare for the section the band holds got its top in this printing, for the
+    // band's components before the section: the section waits for the next page.
+    bool m_pageGivenItsTop = false;
 };
 
 /// Bands that print once or per page without data of their own. Destroying one takes it off its

@@ -236,6 +236,7 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     m_sectionNoted = false;
     m_sectionWorked = false;
     m_pageTaken = false;
+    m_pageGivenItsTop = false;
     m_printList.clear();
     m_spaceUsed = 0;
     const bool continuing = m_overFlow || m_partialGeneration;
@@ -250,12 +251,6 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     BeforePrintStep();
     if (freed())
         return;
-    // The band goes on with what found no room beside the section it holds, on the page where the
-    // section began (a component laid out ahead of it), before the section has a page of its own:
-    // the fresh page the section waits for is the report's after all, with its page style, header
-    // and numbers, and the band goes on below them; the section waits for the next page.
-    if (m_printingSection && continuing && (aEngine.EngineState() & esSubReportStart) && !continuesWithItsSection())
-        aEngine.GiveSectionPageItsTop();
     CheckSpace();
     if (Visible()) {
         if (!m_outOfSpace) {
@@ -514,7 +509,19 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // the section waits for that page too: it would find no room below the section's last
         // rows, and nothing there sends it on.
         const bool continuing = stretchable && (stretchable->OverFlow() || stretchable->PartialGeneration());
-        if (!(m_pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible()))
+        // A page begun bare for the section the band stopped at is the report's own page once
+        // anything else of the band is to print on it (a label that found no room at the foot of
+        // the page before): it gets its page style, header and numbers first, and the band goes
+        // on below them; the section waits for the next page.
+        const bool section = isSectionSubReport(c);
+        if (m_printingSection && !section && c->Visible() && c->DrawComponent())
+            giveSectionPageItsTop();
+        // The section the band stopped at, on the page that became the report's own for what
+        // the band printed before it, waits for the next page: taking this one, it would leave
+        // the report's top and those components below its own page.
+        const bool sectionWaits = section && m_pageGivenItsTop;
+        if (!(m_pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible()) &&
+            !sectionWaits)
             c->Generate();
         // The component's handler freed the band itself: it prints no more.
         if (!vcl::Component::isAlive(this, serial))
@@ -610,19 +617,29 @@ int TppCustomBand::unstartedTopAfter(int aKey, int aIndex) const
     return top;
 }
 
-bool TppCustomBand::continuesWithItsSection() const
-{
-    if (m_sectionIndex < 0 || m_sectionIndex >= m_sections.size())
-        return false;
-    const QList<TppComponent *> &members = m_sections.at(m_sectionIndex).second;
-    return m_objectIndex >= 0 && m_objectIndex < members.size() && isSectionSubReport(members.at(m_objectIndex));
-}
-
 bool TppCustomBand::isSectionSubReport(TppComponent *aComponent)
 {
     // Asked after every component generated: the component's own answer, not a cross cast.
     const TppSubReportIntf *sub = aComponent->AsSubReport();
     return sub && sub->PrintsSection();
+}
+
+void TppCustomBand::giveSectionPageItsTop()
+{
+    // A page is begun bare only while a section waits for it or prints.
+    TppCustomEngine *engine = Engine();
+    if (!engine || !(engine->EngineState() & (esSubReportStart | esSubReportPrint)))
+        return;
+    // Only a band going down the page's body: the page style, title and header are what the page
+    // gets as its top (worked again here, one of them would start over inside itself), and a footer
+    // keeps its place at the page's foot.
+    if (!dynamic_cast<TppDetailBand *>(this) && !dynamic_cast<TppGroupBand *>(this) && !dynamic_cast<TppSummaryBand *>(this))
+        return;
+    if (!engine->GiveSectionPageItsTop())
+        return;
+    PlaceAgainBelowPrintArea();
+    m_cumulativeCurrentPosition = m_currentPosition;
+    m_pageGivenItsTop = true;
 }
 
 void TppCustomBand::takePageBottom()

@@ -512,21 +512,26 @@ void TppEngine::printFromPageTop()
 
 bool TppEngine::GiveSectionPageItsTop()
 {
-    if (!m_sectionPageBare)
+    // A page a section handed over is the section's, whatever the bare page began as.
+    if (!m_sectionPageBare || PageHandedOver())
         return false;
     m_sectionPageBare = false;
+    // A section that still waits for its page (its band printed something before it here) holds
+    // the engine's state meanwhile: the page's top is worked as on a page of the report's own.
+    const uint16_t sectionState = EngineState() & (esSubReportStart | esSubReportPrint);
+    ExcludeEngineState(sectionState);
+    const auto stateBack = qScopeGuard([this, sectionState] { IncludeEngineState(sectionState); });
     // Begun as the section's, the page left the groups' page numbers and its own numbers alone:
     // it is the report's page after all, counted and numbered as one. Only a page counted as it
     // began (the first pass) moves the groups' last pages on: a page made again reads its numbers
     // from the pass that counted it.
-    // Numbered as the report's too where the section, still waiting for a page of its own, holds
-    // its start on the report (a band went on beside it first, on this page).
-    const uint16_t sectionStates = EngineState() & (esSubReportStart | esSubReportPrint | esSubReportContinue);
-    ExcludeEngineState(sectionStates);
+    // Numbered as the report's too where a section before it went on to this page.
+    const uint16_t continued = EngineState() & esSubReportContinue;
+    ExcludeEngineState(continued);
     if (m_pageCounted)
         updateGroupPageNumbers();
     fillPageFields();
-    IncludeEngineState(sectionStates);
+    IncludeEngineState(continued);
     printFromPageTop();
     TppBand *const savedBand = m_currentBand;
     const bool hadContent = GetPageHasContent();

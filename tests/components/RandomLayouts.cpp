@@ -426,6 +426,36 @@ void mixedSkippingLinks(uint64_t aSeed, LayoutSpec &s)
         s.subs.append({pDetail, r.pick({kChild, kSection}), sRows, r.between(1, 4), 0, r.pick({4, 5})});
 }
 
+/// A section in the detail band with components low on the same band (a label, and a memo shifting
+/// below the first stretching component), the band pushed low on its page by what prints above it
+/// (a tall title, a group footer's child): the band has something still to print before the
+/// section when the section waits for its fresh page.
+void sectionsBesideLowComponents(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x510e527fade682d1ULL);
+    if (!r.chance(8))
+        return;
+    const int body = s.page - 10;
+    const bool detailSection = std::any_of(s.subs.begin(), s.subs.end(), [](const SubSpec &aSub) {
+        return aSub.place == pDetail && aSub.kind == kSection;
+    });
+    if (!detailSection)
+        s.subs.append({pDetail, kSection, r.chance(60) ? sRows : sDetails, r.between(1, 40), 0, r.pick({4, 5, 10})});
+    s.lowLabel = r.between(body / 4, body / 2);
+    if (r.chance(50))
+        s.shift = 1;
+    switch (r.below(3)) {
+    case 0:
+        s.title = r.between(body / 3, body - 15);
+        break;
+    case 1:
+        s.subs.append({pGroupFooter, kChild, sRows, r.between(2, 8), 0, 10});
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -507,6 +537,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     stoppingShapes(r, s);
     acrossOverGroupsAndOffsets(aSeed, s);
     mixedSkippingLinks(aSeed, s);
+    sectionsBesideLowComponents(aSeed, s);
     return s;
 }
 

@@ -820,8 +820,13 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         });
     QMap<int, int> ids;
     QMap<int, int> rows;
+    // A section in the detail band takes whole pages: the band's low label prints on a page of
+    // the report's own, never on the section's.
+    static const QRegularExpression sectionFooter(QStringLiteral("^section (\\d+) footer$"));
     for (int p = 0; p < run.pages.size(); ++p) {
         bool numbered = false;
+        bool detailSectionPage = false;
+        bool lowLabel = false;
         for (const QString &line : run.pages[p].split(u'\n').mid(1)) {
             if (line.contains(QLatin1String(" section ")) && line.endsWith(QLatin1String(" footer")))
                 numbered = true;
@@ -831,6 +836,10 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             const int y = m.captured(1).toInt();
             const int x = m.captured(2).toInt();
             const QString text = m.captured(3);
+            if (const QRegularExpressionMatch f = sectionFooter.match(text);
+                f.hasMatch() && aSpec.subs.value(f.captured(1).toInt() - 1).place == randomlayouts::pDetail)
+                detailSectionPage = true;
+            lowLabel = lowLabel || (aSpec.lowLabel && x == 5000 && text == QLatin1String("low"));
             if (y < top || y >= bottom)
                 parted << QStringLiteral("page %1: \"%2\" at %3 mm, off the page's body").arg(p + 1).arg(text).arg(y / 1000.0);
             bool number = false;
@@ -848,6 +857,8 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
                     parted << QStringLiteral("page %1 is numbered \"%2\"").arg(p + 1).arg(text);
             }
         }
+        if (detailSectionPage && lowLabel)
+            parted << QStringLiteral("page %1 holds the detail's low label on a section's page").arg(p + 1);
         // A title taller than the room it leaves the header on the first page puts the header
         // off that page.
         const bool headerBelowTitleFits = aSpec.title + aSpec.header <= aSpec.page - 10 - aSpec.footer;
@@ -1345,6 +1356,18 @@ const Row kRows[] = {
     // master without details: the region goes on at that page's top, not above its top margin.
     {"RegionBesideASectionThatPrintsNothingOnItsFreshPage", oPrintedWhole,
      "rows=8 summary=15 region=8 regionStretch=1 regionMemo=3 shape=1 sub=detail/section/details/7/0/5/0/0/0/0"},
+    // A label low on the detail finds no room at the foot of the page where the band's section
+    // waits for a fresh page: the label prints on a page of the report's own, below its header
+    // and numbered, and the section takes the page after it (whether the label ends its band's
+    // part on that page, before a shifter, or hands over to the section).
+    {"LowLabelGoingOnBeforeAWaitingSectionBelowAShifter", oPrintedWhole,
+     "rows=1 page=120 title=70 footer=0 lowLabel=40 shift=1 sub=detail/section/rows/3/0/4/0/0/0/0"},
+    {"LowLabelGoingOnBeforeAWaitingSection", oPrintedWhole,
+     "rows=1 page=120 title=70 footer=0 lowLabel=40 sub=detail/section/rows/3/0/4/0/0/0/0"},
+    {"LowLabelGoingOnBeforeAWaitingSectionBelowAGroupFooterChild", oPrintedWhole,
+     "rows=3 page=120 footer=0 lowLabel=40 shift=1 sub=groupFooter/child/rows/4/0/10/0/0/0/0 sub=detail/section/rows/3/0/4/0/0/0/0"},
+    {"LowLabelGoingOnBeforeAWaitingSectionBesideAReprintedShape", oPrintedWhole,
+     "rows=1 page=120 lowLabel=99 shape=1 sub=detail/section/details/5/0/4/0/0/0/0"},
     // A child with offsets above a section in a group header: the section waits for a fresh page,
     // and the child, not started yet, starts at that page's top, not above it.
     {"ChildAboveASectionInAGroupHeaderWaitingForItsPage", oPrintedWhole,
