@@ -522,12 +522,21 @@ bool TppEngine::GiveSectionPageItsTop()
     if (m_pageCounted)
         updateGroupPageNumbers();
     fillPageFields();
+    // The band waiting for the section stands in a column begun at the bare page's top: the page's
+    // columns start below the frame printed now, the next ones too (else they print over the page
+    // header), and the band keeps its column's width.
+    const TppPrintArea columnArea = PrintArea();
+    const bool inColumn = m_multiColumn && CurrentColumn() > 0;
     printFromPageTop();
     TppBand *const savedBand = m_currentBand;
     const bool hadContent = GetPageHasContent();
     pageFrame();
     m_currentBand = savedBand;
     SetPageHasContent(hadContent);
+    if (inColumn) {
+        m_columnTop = PrintArea().Top;
+        SetPrintArea(columnArea.Left, m_columnTop, columnArea.Right, m_columnTop);
+    }
     return true;
 }
 
@@ -699,8 +708,12 @@ void TppEngine::workBandLists(int aList, int aIndex)
         if (m_multiColumn && (m_columnBreakPending || CurrentColumn() == 0)) {
             m_columnBreakPending = false;
             startColumn();
+            // A page begun for a section is the section's until it prints: the headers reprinted
+            // over the footers would stand where the page header goes once the section prints
+            // nothing and gives the page back, as on a page of one column.
             if (m_currentBandList == blGroupFooter) {
-                reprintHeadersOverFooters();
+                if (!m_sectionPageBare)
+                    reprintHeadersOverFooters();
             } else if (m_currentBandList == blGroupHeader || m_currentBandList == blDetail) {
                 workList(blGroupHeader, 0, true);
                 m_currentBandList = blDetail;

@@ -48,8 +48,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -661,6 +663,60 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec)
     return due;
 }
 
+/// The texts of page aPageNo (its lines as the run shows them) that print over the report's page
+/// header or footer: on a page that shows the header's page number (at aPageNoLeft, where the header
+/// is on every page) nothing else starts within the header's height below it, and on a page that
+/// shows the footer's label nothing but the footer's own texts starts within the footer. The page
+/// style lies behind the page (its texts at 75 mm are left out), and where subreports print in the
+/// header, title, footer or page style their rows are the frame's own: those layouts are not judged.
+QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString &aPage, bool aHeaderOnEveryPage,
+                             int aPageNoLeft)
+{
+    QStringList parted;
+    auto subIn = [&aSpec](std::initializer_list<int> aPlaces) {
+        return std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [aPlaces](const randomlayouts::SubSpec &aSub) {
+            return std::find(aPlaces.begin(), aPlaces.end(), aSub.place) != aPlaces.end();
+        });
+    };
+    if (subIn({randomlayouts::pPageStyle}))
+        return parted;
+    static const QRegularExpression placed(QStringLiteral("^(-?\\d+),(-?\\d+) (.*)$"));
+    static const QRegularExpression pageNumber(QStringLiteral("^\\d+( ?/ ?\\d+)?$"));
+    struct Text
+    {
+        int y;
+        int x;
+        QString text;
+    };
+    QList<Text> texts;
+    for (const QString &line : aPage.split(u'\n').mid(1))
+        if (const QRegularExpressionMatch m = placed.match(line); m.hasMatch())
+            texts.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3)});
+    const bool judgeHeader = aHeaderOnEveryPage && !subIn({randomlayouts::pHeader, randomlayouts::pTitle});
+    const bool judgeFooter = aSpec.footer && !subIn({randomlayouts::pFooter});
+    std::optional<int> headerTop;
+    std::optional<int> footerTop;
+    for (const Text &t : texts) {
+        if (judgeHeader && !headerTop && t.x == aPageNoLeft && pageNumber.match(t.text).hasMatch())
+            headerTop = t.y;
+        // The footer's label: "footer", or its texts beyond ASCII.
+        if (judgeFooter && !footerTop && t.x == 5000 &&
+            (t.text == QLatin1String("footer") || t.text.startsWith(QStringLiteral("Pié"))))
+            footerTop = t.y;
+    }
+    for (const Text &t : texts) {
+        if (aSpec.style && t.x == 75000)
+            continue;
+        if (headerTop && t.y >= *headerTop && t.y < *headerTop + aSpec.header * 1000 && !(t.y == *headerTop && t.x == aPageNoLeft))
+            parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the page header").arg(aPageNo).arg(t.text).arg(t.y / 1000.0);
+        // The footer's own texts stand at its top: the label and the page's total.
+        if (footerTop && t.y >= *footerTop && t.y < *footerTop + aSpec.footer * 1000 &&
+            !(t.y == *footerTop && (t.x == 5000 || t.x == 45000)))
+            parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the page footer").arg(aPageNo).arg(t.text).arg(t.y / 1000.0);
+    }
+    return parted;
+}
+
 /// Printed whole the first time: the run ends, every text starts on its page's body, every master
 /// record's id prints once (when the run does not stop on a band that never fits, as a layout may),
 /// so does each row of the lists of its child and section subreports in the detail band, where
@@ -713,6 +769,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QMap<int, int> rows;
     for (int p = 0; p < run.pages.size(); ++p) {
         bool numbered = false;
+        parted << overThePageFrame(aSpec, p + 1, run.pages[p], headerOnEveryPage, pageNoLeft);
         for (const QString &line : run.pages[p].split(u'\n').mid(1)) {
             if (line.contains(QLatin1String(" section ")) && line.endsWith(QLatin1String(" footer")))
                 numbered = true;
