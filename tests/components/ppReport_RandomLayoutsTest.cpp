@@ -709,8 +709,12 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
             continue;
         if (headerTop && t.y >= *headerTop && t.y < *headerTop + aSpec.header * 1000 && !(t.y == *headerTop && t.x == aPageNoLeft))
             parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the page header").arg(aPageNo).arg(t.text).arg(t.y / 1000.0);
-        // The footer's own texts stand at its top: the label and the page's total.
-        if (footerTop && t.y >= *footerTop && t.y < *footerTop + aSpec.footer * 1000 &&
+        // The footer's own texts stand at its top: the label and the page's total. The layout's
+        // texts are 4 mm high; a memo's or rich text's lines may be lower, and are held to their
+        // tops only.
+        const bool line = t.text.startsWith(QLatin1String("rich ")) || t.text.contains(QLatin1String("emo")) ||
+                          t.text.startsWith(QLatin1String("Shifted "));
+        if (footerTop && t.y + (line ? 0 : 3999) >= *footerTop && t.y < *footerTop + aSpec.footer * 1000 &&
             !(t.y == *footerTop && (t.x == 5000 || t.x == 45000)))
             parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the page footer").arg(aPageNo).arg(t.text).arg(t.y / 1000.0);
     }
@@ -1604,6 +1608,21 @@ const Row kRows[] = {
     {"PageStyleSectionOnPage2BesideATitleOverPagesMadeAgain", oPagesMadeAgain,
      "rows=1 header=0 footer=0 pageNo=0 style=20 stylePages=1 memo=40 sub=pageStyle/section/rows/30/0/4/0/0/0/0 "
      "sub=title/drillDown/rows/73/1/10/0/0/0/0 moves=g2/n"},
+    // A section waiting for a fresh page that prints nothing gives the page back to the report:
+    // in columns, the next ones started at the bare page's top, over the page header printed
+    // then; and the group headers reprinted over the footers there stood where the header goes.
+    {"SectionWithoutRowsInColumnsAcrossGivesItsPageBackBelowTheHeader", oPrintedWhole,
+     "rows=2 columns=3 emptyEvery=1 across=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"GroupFooterSectionWithoutRowsInColumnsAcrossGivesItsPageBack", oPrintedWhole,
+     "rows=1 columns=2 footer=0 group=2 emptyEvery=1 across=1 sub=groupFooter/section/details/10/0/4/0/0/0/0"},
+    {"GroupHeaderSectionWithoutRowsInColumnsGivesItsPageBack", oPrintedWhole,
+     "rows=8 columns=3 across=1 emptyEvery=1 group=5 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    // A group header reprinted on every page with a child as tall as the page leaves the detail
+    // band less room than its texts take: the band, cut at the page bottom, printed its texts on
+    // into the page footer; a text that does not fit whole above the cut is cut off, and the run
+    // stops on the band that never fits.
+    {"DetailBelowAReprintedGroupHeaderWithAChildAsTallAsThePage", oPrintedWhole,
+     "rows=1 page=60 header=9 footer=9 dynamic=0 sub=groupHeader/child/rows/3/0/9/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
