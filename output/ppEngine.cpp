@@ -708,16 +708,18 @@ void TppEngine::workBandLists(int aList, int aIndex)
         if (m_multiColumn && (m_columnBreakPending || CurrentColumn() == 0)) {
             m_columnBreakPending = false;
             startColumn();
-            // A page begun for a section is the section's until it prints: the headers reprinted
-            // over the footers would stand where the page header goes once the section prints
-            // nothing and gives the page back, as on a page of one column.
-            if (m_currentBandList == blGroupFooter) {
-                if (!m_sectionPageBare)
+            // A page begun for a section is the section's until it prints: the group headers
+            // reprinted at its column's top would stand where the page header goes once the
+            // section prints nothing and gives the page back. The band holding the section goes on
+            // where it stood, as on a page of one column.
+            if (!m_sectionPageBare) {
+                if (m_currentBandList == blGroupFooter) {
                     reprintHeadersOverFooters();
-            } else if (m_currentBandList == blGroupHeader || m_currentBandList == blDetail) {
-                workList(blGroupHeader, 0, true);
-                m_currentBandList = blDetail;
-                m_currentBandIndex = 0;
+                } else if (m_currentBandList == blGroupHeader || m_currentBandList == blDetail) {
+                    workList(blGroupHeader, 0, true);
+                    m_currentBandList = blDetail;
+                    m_currentBandIndex = 0;
+                }
             }
         }
         if (detailListAwaitsNoRecord()) {

@@ -97,6 +97,7 @@ const Field kFields[] = {
     {"childFooter", &LayoutSpec::childFooter},
     {"noReprint", &LayoutSpec::noReprint},
     {"detailOffset", &LayoutSpec::detailOffset},
+    {"childDetailOffset", &LayoutSpec::childDetailOffset},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -385,6 +386,41 @@ void stoppingShapes(Prng &r, LayoutSpec &s)
         s.group = 1;
 }
 
+/// Sections in the group's header or footer under columns, filled either way, over masters left
+/// without rows; a group header printed again on every page with a child about as tall as the
+/// page's body; the child reports' detail bands keeping room below them: the pages a section gives
+/// back in a column, the room a reprinted header leaves. Drawn from a generator of their own, so
+/// that the rest of a seed's layout stays what it was before they came.
+void columnSectionsAndReprintedChildren(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x3c6ef372fe94f82bULL);
+    const int body = s.page - 10 - s.header - s.footer;
+    if (r.chance(5) || (s.columns > 1 && r.chance(25))) {
+        s.columns = r.pick({2, 3});
+        s.across = r.chance(50);
+        if (!s.group)
+            s.group = r.pick({1, 2, 5});
+        if (r.chance(50))
+            s.emptyEvery = r.between(1, 3);
+        s.subs.append({r.chance(50) ? pGroupHeader : pGroupFooter, kSection, r.chance(70) ? sDetails : sRows,
+                       r.between(1, 12), 0, r.pick({4, 5})});
+    }
+    if (r.chance(4) && body > 12) {
+        s.noReprint = 0;
+        SubSpec sub;
+        sub.place = pGroupHeader;
+        sub.kind = kChild;
+        sub.source = sRows;
+        sub.band = r.pick({5, 8, 9, 10});
+        sub.rows = std::max(1, (body - 4 + r.between(-6, 2)) / sub.band);
+        s.subs.append(sub);
+        if (r.chance(50))
+            s.dynamic = 0;
+    }
+    if (!s.subs.isEmpty() && r.chance(8))
+        s.childDetailOffset = r.between(1, 6);
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -464,6 +500,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     emptyMastersColumnsAndStyleSections(r, s);
     sharedPipelinesAndOwnSettings(r, s);
     stoppingShapes(r, s);
+    columnSectionsAndReprintedChildren(aSeed, s);
     return s;
 }
 
@@ -1008,6 +1045,8 @@ private:
             field(childDetail, QStringLiteral("ppChildField") + n, pipeline, QStringLiteral("n"), 5000);
         else
             label(childDetail, QStringLiteral("ppChildLabel") + n, QStringLiteral("child %1").arg(n), 5000);
+        if (s.childDetailOffset)
+            childDetail->SetmmBottomOffset(s.childDetailOffset * kMm);
         if (spec.bottomOffset)
             sub->SetmmBottomOffset(spec.bottomOffset * kMm);
         if (spec.stopPosition)

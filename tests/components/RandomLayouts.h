@@ -197,6 +197,9 @@ struct LayoutSpec
     int childFooter = 0;
     int noReprint = 0;
     int detailOffset = 0;
+    // ---- sections in group bands under columns, reprinted group headers with tall children
+    /// The bottom offset of every child report's detail band (0: none).
+    int childDetailOffset = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

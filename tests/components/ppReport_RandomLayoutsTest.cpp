@@ -1617,6 +1617,10 @@ const Row kRows[] = {
      "rows=1 columns=2 footer=0 group=2 emptyEvery=1 across=1 sub=groupFooter/section/details/10/0/4/0/0/0/0"},
     {"GroupHeaderSectionWithoutRowsInColumnsGivesItsPageBack", oPrintedWhole,
      "rows=8 columns=3 across=1 emptyEvery=1 group=5 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    // In columns filled top to bottom, the group headers reprinted at the top of the page a
+    // section waited for, before the section gave the page back to the report with its header.
+    {"GroupHeaderReprintedOnTheBarePageASectionGivesBack", oPrintedWhole,
+     "rows=8 columns=2 footer=0 group=2 sub=detail/section/details/10/0/4/0/0/0/0"},
     // A group header reprinted on every page with a child as tall as the page leaves the detail
     // band less room than its texts take: the band, cut at the page bottom, printed its texts on
     // into the page footer; a text that does not fit whole above the cut is cut off, and the run
