@@ -98,6 +98,7 @@ const Field kFields[] = {
     {"noReprint", &LayoutSpec::noReprint},
     {"detailOffset", &LayoutSpec::detailOffset},
     {"childDetailOffset", &LayoutSpec::childDetailOffset},
+    {"sectionHeader", &LayoutSpec::sectionHeader},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -419,6 +420,8 @@ void columnSectionsAndReprintedChildren(uint64_t aSeed, LayoutSpec &s)
     }
     if (!s.subs.isEmpty() && r.chance(8))
         s.childDetailOffset = r.between(1, 6);
+    if (r.chance(8))
+        s.sectionHeader = r.pick({5, 9});
 }
 
 } // namespace
@@ -1039,6 +1042,9 @@ private:
             label(this->band<TppFooterBand>(child, QStringLiteral("ppSectionFooter") + n, 5), QStringLiteral("ppSectionLabel") + n,
                   QStringLiteral("section %1 footer").arg(n));
             sub->SetResetPageNo(spec.resetPageNo);
+            if (s.sectionHeader)
+                label(this->band<TppHeaderBand>(child, QStringLiteral("ppSectionHeader") + n, s.sectionHeader),
+                      QStringLiteral("ppSectionHeaderLabel") + n, QStringLiteral("section %1 header").arg(n));
         }
         auto *childDetail = this->band<TppDetailBand>(child, QStringLiteral("ppChildDetail") + n, spec.band);
         if (pipeline)
