@@ -672,7 +672,13 @@ void TppCustomBand::AdvancePosition()
 
 bool TppCustomBand::belowTheCut(const TppComponent *aComponent) const
 {
-    return m_clipped && aComponent->PrintTop() >= m_pageBottom;
+    if (!m_clipped)
+        return false;
+    // What does not fit whole above the cut is cut off too: printed it would run on into the page
+    // footer (a band with no more room than the page's frame leaves it, the frame a group header
+    // reprinted with a tall child on every page). What stretches splits itself at the cut.
+    return aComponent->PrintTop() >= m_pageBottom ||
+           (!dynamic_cast<const TppStretchable *>(aComponent) && aComponent->PrintBottom() > m_pageBottom);
 }
 
 void TppCustomBand::placeOnPage(TppCustomEngine &aEngine)

@@ -532,12 +532,21 @@ bool TppEngine::GiveSectionPageItsTop()
         updateGroupPageNumbers();
     fillPageFields();
     IncludeEngineState(continued);
+    // The band waiting for the section stands in a column begun at the bare page's top: the page's
+    // columns start below the frame printed now, the next ones too (else they print over the page
+    // header), and the band keeps its column's width.
+    const TppPrintArea columnArea = PrintArea();
+    const bool inColumn = m_multiColumn && CurrentColumn() > 0;
     printFromPageTop();
     TppBand *const savedBand = m_currentBand;
     const bool hadContent = GetPageHasContent();
     pageFrame();
     m_currentBand = savedBand;
     SetPageHasContent(hadContent);
+    if (inColumn) {
+        m_columnTop = PrintArea().Top;
+        SetPrintArea(columnArea.Left, m_columnTop, columnArea.Right, m_columnTop);
+    }
     return true;
 }
 
@@ -709,12 +718,18 @@ void TppEngine::workBandLists(int aList, int aIndex)
         if (m_multiColumn && (m_columnBreakPending || CurrentColumn() == 0)) {
             m_columnBreakPending = false;
             startColumn();
-            if (m_currentBandList == blGroupFooter) {
-                reprintHeadersOverFooters();
-            } else if (m_currentBandList == blGroupHeader || m_currentBandList == blDetail) {
-                workList(blGroupHeader, 0, true);
-                m_currentBandList = blDetail;
-                m_currentBandIndex = 0;
+            // A page begun for a section is the section's until it prints: the group headers
+            // reprinted at its column's top would stand where the page header goes once the
+            // section prints nothing and gives the page back. The band holding the section goes on
+            // where it stood, as on a page of one column.
+            if (!m_sectionPageBare) {
+                if (m_currentBandList == blGroupFooter) {
+                    reprintHeadersOverFooters();
+                } else if (m_currentBandList == blGroupHeader || m_currentBandList == blDetail) {
+                    workList(blGroupHeader, 0, true);
+                    m_currentBandList = blDetail;
+                    m_currentBandIndex = 0;
+                }
             }
             // The footers the new column went on with were the data's last: the summary prints
             // once, across the page, after these lists (not here as well, in the column).

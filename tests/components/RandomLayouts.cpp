@@ -97,6 +97,8 @@ const Field kFields[] = {
     {"childFooter", &LayoutSpec::childFooter},
     {"noReprint", &LayoutSpec::noReprint},
     {"detailOffset", &LayoutSpec::detailOffset},
+    {"childDetailOffset", &LayoutSpec::childDetailOffset},
+    {"sectionHeader", &LayoutSpec::sectionHeader},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -456,6 +458,43 @@ void sectionsBesideLowComponents(uint64_t aSeed, LayoutSpec &s)
     }
 }
 
+/// Sections in the group's header or footer under columns, filled either way, over masters left
+/// without rows; a group header printed again on every page with a child about as tall as the
+/// page's body; the child reports' detail bands keeping room below them: the pages a section gives
+/// back in a column, the room a reprinted header leaves. Drawn from a generator of their own, so
+/// that the rest of a seed's layout stays what it was before they came.
+void columnSectionsAndReprintedChildren(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x9b05688c2b3e6c1fULL);
+    const int body = s.page - 10 - s.header - s.footer;
+    if (r.chance(5) || (s.columns > 1 && r.chance(25))) {
+        s.columns = r.pick({2, 3});
+        s.across = r.chance(50);
+        if (!s.group)
+            s.group = r.pick({1, 2, 5});
+        if (r.chance(50))
+            s.emptyEvery = r.between(1, 3);
+        s.subs.append({r.chance(50) ? pGroupHeader : pGroupFooter, kSection, r.chance(70) ? sDetails : sRows,
+                       r.between(1, 12), 0, r.pick({4, 5})});
+    }
+    if (r.chance(4) && body > 12) {
+        s.noReprint = 0;
+        SubSpec sub;
+        sub.place = pGroupHeader;
+        sub.kind = kChild;
+        sub.source = sRows;
+        sub.band = r.pick({5, 8, 9, 10});
+        sub.rows = std::max(1, (body - 4 + r.between(-6, 2)) / sub.band);
+        s.subs.append(sub);
+        if (r.chance(50))
+            s.dynamic = 0;
+    }
+    if (!s.subs.isEmpty() && r.chance(8))
+        s.childDetailOffset = r.between(1, 6);
+    if (r.chance(8))
+        s.sectionHeader = r.pick({5, 9});
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -538,6 +577,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     acrossOverGroupsAndOffsets(aSeed, s);
     mixedSkippingLinks(aSeed, s);
     sectionsBesideLowComponents(aSeed, s);
+    columnSectionsAndReprintedChildren(aSeed, s);
     return s;
 }
 
@@ -1076,12 +1116,17 @@ private:
             label(this->band<TppFooterBand>(child, QStringLiteral("ppSectionFooter") + n, 5), QStringLiteral("ppSectionLabel") + n,
                   QStringLiteral("section %1 footer").arg(n));
             sub->SetResetPageNo(spec.resetPageNo);
+            if (s.sectionHeader)
+                label(this->band<TppHeaderBand>(child, QStringLiteral("ppSectionHeader") + n, s.sectionHeader),
+                      QStringLiteral("ppSectionHeaderLabel") + n, QStringLiteral("section %1 header").arg(n));
         }
         auto *childDetail = this->band<TppDetailBand>(child, QStringLiteral("ppChildDetail") + n, spec.band);
         if (pipeline)
             field(childDetail, QStringLiteral("ppChildField") + n, pipeline, QStringLiteral("n"), 5000);
         else
             label(childDetail, QStringLiteral("ppChildLabel") + n, QStringLiteral("child %1").arg(n), 5000);
+        if (s.childDetailOffset)
+            childDetail->SetmmBottomOffset(s.childDetailOffset * kMm);
         if (spec.bottomOffset)
             sub->SetmmBottomOffset(spec.bottomOffset * kMm);
         if (spec.stopPosition)

@@ -197,6 +197,11 @@ struct LayoutSpec
     int childFooter = 0;
     int noReprint = 0;
     int detailOffset = 0;
+    // ---- sections in group bands under columns, reprinted group headers with tall children
+    /// The bottom offset of every child report's detail band (0: none).
+    int childDetailOffset = 0;
+    /// A page header this high in every section's child report, with a label (0: none).
+    int sectionHeader = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

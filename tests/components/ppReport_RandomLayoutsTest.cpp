@@ -50,8 +50,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -731,8 +733,67 @@ void countOnceLabels(TppPage *aPage, QMap<QString, int> &aCounts)
                 ++aCounts[name];
 }
 
+/// The texts of page aPageNo (its lines as the run shows them) that print over the report's page
+/// header or footer: on a page that shows the header's page number (at aPageNoLeft, where the header
+/// is on every page) nothing else starts within the header's height below it, and on a page that
+/// shows the footer's label nothing but the footer's own texts starts within the footer. The page
+/// style lies behind the page (its texts at 75 mm are left out), and where subreports print in the
+/// header, title, footer or page style their rows are the frame's own: those layouts are not judged.
+QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString &aPage, bool aHeaderOnEveryPage,
+                             int aPageNoLeft)
+{
+    QStringList parted;
+    auto subIn = [&aSpec](std::initializer_list<int> aPlaces) {
+        return std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [aPlaces](const randomlayouts::SubSpec &aSub) {
+            return std::find(aPlaces.begin(), aPlaces.end(), aSub.place) != aPlaces.end();
+        });
+    };
+    if (subIn({randomlayouts::pPageStyle}))
+        return parted;
+    static const QRegularExpression placed(QStringLiteral("^(-?\\d+),(-?\\d+) (.*)$"));
+    static const QRegularExpression pageNumber(QStringLiteral("^\\d+( ?/ ?\\d+)?$"));
+    struct Text
+    {
+        int y;
+        int x;
+        QString text;
+    };
+    QList<Text> texts;
+    for (const QString &line : aPage.split(u'\n').mid(1))
+        if (const QRegularExpressionMatch m = placed.match(line); m.hasMatch())
+            texts.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3)});
+    const bool judgeHeader = aHeaderOnEveryPage && !subIn({randomlayouts::pHeader, randomlayouts::pTitle});
+    const bool judgeFooter = aSpec.footer && !subIn({randomlayouts::pFooter});
+    std::optional<int> headerTop;
+    std::optional<int> footerTop;
+    for (const Text &t : texts) {
+        if (judgeHeader && !headerTop && t.x == aPageNoLeft && pageNumber.match(t.text).hasMatch())
+            headerTop = t.y;
+        // The footer's label: "footer", or its texts beyond ASCII.
+        if (judgeFooter && !footerTop && t.x == 5000 &&
+            (t.text == QLatin1String("footer") || t.text.startsWith(QStringLiteral("Pié"))))
+            footerTop = t.y;
+    }
+    for (const Text &t : texts) {
+        if (aSpec.style && t.x == 75000)
+            continue;
+        if (headerTop && t.y >= *headerTop && t.y < *headerTop + aSpec.header * 1000 && !(t.y == *headerTop && t.x == aPageNoLeft))
+            parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the page header").arg(aPageNo).arg(t.text).arg(t.y / 1000.0);
+        // The footer's own texts stand at its top: the label and the page's total. The layout's
+        // texts are 4 mm high; a memo's or rich text's lines may be lower, and are held to their
+        // tops only.
+        const bool line = t.text.startsWith(QLatin1String("rich ")) || t.text.contains(QLatin1String("emo")) ||
+                          t.text.startsWith(QLatin1String("Shifted "));
+        if (footerTop && t.y + (line ? 0 : 3999) >= *footerTop && t.y < *footerTop + aSpec.footer * 1000 &&
+            !(t.y == *footerTop && (t.x == 5000 || t.x == 45000)))
+            parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the page footer").arg(aPageNo).arg(t.text).arg(t.y / 1000.0);
+    }
+    return parted;
+}
+
 /// Printed whole the first time: the run ends, every text starts on its page's body, in its band's
-/// place across the page (textsOutsideTheirBands), the title and the summary once, a group footer once a group, every master
+/// place across the page (textsOutsideTheirBands), nothing over the page header or footer
+/// (overThePageFrame), the title and the summary once, a group footer once a group, every master
 /// record's id prints once (when the run does not stop on a band that never fits, as a layout may),
 /// so does each row of the lists of its child and section subreports in the detail band, where
 /// those are the only ones printing numbers, and a page number "N/M" has N no more than M. A fixed
@@ -827,6 +888,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         bool numbered = false;
         bool detailSectionPage = false;
         bool lowLabel = false;
+        parted << overThePageFrame(aSpec, p + 1, run.pages[p], headerOnEveryPage, pageNoLeft);
         for (const QString &line : run.pages[p].split(u'\n').mid(1)) {
             if (line.contains(QLatin1String(" section ")) && line.endsWith(QLatin1String(" footer")))
                 numbered = true;
@@ -1721,6 +1783,30 @@ const Row kRows[] = {
     {"PageStyleSectionOnPage2BesideATitleOverPagesMadeAgain", oPagesMadeAgain,
      "rows=1 header=0 footer=0 pageNo=0 style=20 stylePages=1 memo=40 sub=pageStyle/section/rows/30/0/4/0/0/0/0 "
      "sub=title/drillDown/rows/73/1/10/0/0/0/0 moves=g2/n"},
+    // A section waiting for a fresh page that prints nothing gives the page back to the report:
+    // in columns, the next ones started at the bare page's top, over the page header printed
+    // then; and the group headers reprinted over the footers there stood where the header goes.
+    {"SectionWithoutRowsInColumnsAcrossGivesItsPageBackBelowTheHeader", oPrintedWhole,
+     "rows=2 columns=3 emptyEvery=1 across=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"GroupFooterSectionWithoutRowsInColumnsAcrossGivesItsPageBack", oPrintedWhole,
+     "rows=1 columns=2 footer=0 group=2 emptyEvery=1 across=1 sub=groupFooter/section/details/10/0/4/0/0/0/0"},
+    {"GroupHeaderSectionWithoutRowsInColumnsGivesItsPageBack", oPrintedWhole,
+     "rows=8 columns=3 across=1 emptyEvery=1 group=5 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    // In columns filled top to bottom, the group headers reprinted at the top of the page a
+    // section waited for, before the section gave the page back to the report with its header.
+    {"GroupHeaderReprintedOnTheBarePageASectionGivesBack", oPrintedWhole,
+     "rows=8 columns=2 footer=0 group=2 sub=detail/section/details/10/0/4/0/0/0/0"},
+    // Found by the soak once the oracle held texts off the page footer, not mended yet.
+    {"TitleSectionPageBesideAGroupKeptTogetherWithoutReprint", oPrintedWhole,
+     "rows=1 header=0 footer=9 group=2 keepTogether=1 noReprint=1 sub=title/section/details/9/0/10/1/0/0/0",
+     "the page of a section in the title, before a group kept together whose header is not printed again, "
+     "carries the report's page footer as well as the section's own, one over the other"},
+    // A group header reprinted on every page with a child as tall as the page leaves the detail
+    // band less room than its texts take: the band, cut at the page bottom, printed its texts on
+    // into the page footer; a text that does not fit whole above the cut is cut off, and the run
+    // stops on the band that never fits.
+    {"DetailBelowAReprintedGroupHeaderWithAChildAsTallAsThePage", oPrintedWhole,
+     "rows=1 page=60 header=9 footer=9 dynamic=0 sub=groupHeader/child/rows/3/0/9/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
