@@ -879,6 +879,8 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         aSpec.header && aSpec.pageNo && std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
             return aSub.place == randomlayouts::pHeader || aSub.place == randomlayouts::pTitle;
         });
+    const TppBand *footer = b.report->GetBand(btFooter, 0);
+    const int footerHeight = footer ? (footer->mmHeight() + 999) / 1000 : 0;
     QMap<int, int> ids;
     QMap<int, int> rows;
     // A section in the detail band takes whole pages: the band's low label prints on a page of
@@ -922,8 +924,9 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         if (detailSectionPage && lowLabel)
             parted << QStringLiteral("page %1 holds the detail's low label on a section's page").arg(p + 1);
         // A title taller than the room it leaves the header on the first page puts the header
-        // off that page.
-        const bool headerBelowTitleFits = aSpec.title + aSpec.header <= aSpec.page - 10 - aSpec.footer;
+        // off that page: the room above the footer as built (a subreport in it makes it taller
+        // than its label's height).
+        const bool headerBelowTitleFits = aSpec.title + aSpec.header <= aSpec.page - 10 - footerHeight;
         if (headerOnEveryPage && !numbered && run.error.isEmpty() && (p > 0 || headerBelowTitleFits))
             parted << QStringLiteral("page %1 has no page header").arg(p + 1);
     }
@@ -1749,6 +1752,10 @@ const Row kRows[] = {
     // The report's pipeline freed by its own OnFirst while the pages of the print before are made
     // again: the section of linked details in the summary goes on past the page count known, and
     // those pages are stored (they were made again and again).
+    // A footer holding a subreport is as tall as the subreport's place in it: the title leaves
+    // the page header no room above it on the first page (the whole print's header check knows).
+    {"TitleLeavingTheHeaderNoRoomAboveAFooterHoldingAChild", oPrintedWhole,
+     "rows=1 page=60 title=20 footer=0 sub=detail/child/rows/27/0/4/0/0/0/0 sub=footer/child/details/22/0/10/0/0/0/1"},
     {"ReportPipelineFreedByItsOnFirstBesideASectionInTheSummary", oPrintedAgain,
      "rows=2 sub=summary/section/details/12/0/4/0/0/0/0 steps=P/H10/P"},
     {"ReportPipelineFreedByItsOnNextBesideASectionInTheSummary", oPrintedAgain,
