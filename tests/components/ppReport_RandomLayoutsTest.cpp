@@ -775,7 +775,8 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
             footerTop = t.y;
     }
     for (const Text &t : texts) {
-        if (aSpec.style && t.x == 75000)
+        // The page style's texts lie behind the page; an empty text draws nothing over anything.
+        if ((aSpec.style && t.x == 75000) || t.text.trimmed().isEmpty())
             continue;
         if (headerTop && t.y >= *headerTop && t.y < *headerTop + aSpec.header * 1000 && !(t.y == *headerTop && t.x == aPageNoLeft))
             parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the page header").arg(aPageNo).arg(t.text).arg(t.y / 1000.0);
