@@ -910,7 +910,9 @@ void TppEngine::endPage()
     m_pageOfLastEnd = AbsolutePageNo();
     if (m_recordEventPending && !m_multiColumn)
         backUpOneRecord();
-    if (!(PrintingBands() & pbFooter) && !(EngineState() & (esSubReportPrint | esSubReportContinue))) {
+    // A page a section handed over carries the section's own footer, not the report's: also when
+    // a group kept together went back over the page and left the section's state behind.
+    if (!(PrintingBands() & pbFooter) && !(EngineState() & (esSubReportPrint | esSubReportContinue)) && !PageHandedOver()) {
         IncludePrintingBands(pbFooter);
         workList(blFooter, 0, false);
     }

@@ -1804,11 +1804,13 @@ const Row kRows[] = {
     // section waited for, before the section gave the page back to the report with its header.
     {"GroupHeaderReprintedOnTheBarePageASectionGivesBack", oPrintedWhole,
      "rows=8 columns=2 footer=0 group=2 sub=detail/section/details/10/0/4/0/0/0/0"},
-    // Found by the soak once the oracle held texts off the page footer, not mended yet.
+    // The page a section handed over carries the section's footer only, also where a group kept
+    // together went back over it (it carried the report's footer too, one over the other).
     {"TitleSectionPageBesideAGroupKeptTogetherWithoutReprint", oPrintedWhole,
-     "rows=1 header=0 footer=9 group=2 keepTogether=1 noReprint=1 sub=title/section/details/9/0/10/1/0/0/0",
-     "the page of a section in the title, before a group kept together whose header is not printed again, "
-     "carries the report's page footer as well as the section's own, one over the other"},
+     "rows=1 header=0 footer=9 group=2 keepTogether=1 noReprint=1 sub=title/section/details/9/0/10/1/0/0/0"},
+    {"GroupFooterSectionPageBesideAGroupKeptTogetherAcross", oPrintedWhole,
+     "rows=12 detail=6 footer=9 summary=15 pageNo=0 group=2 keepTogether=1 lookAhead=1 across=1 detailOffset=8 "
+     "sub=groupFooter/section/details/3/0/10/1/0/0/1"},
     // A group header reprinted on every page with a child as tall as the page leaves the detail
     // band less room than its texts take: the band, cut at the page bottom, printed its texts on
     // into the page footer; a text that does not fit whole above the cut is cut off, and the run
