@@ -1763,6 +1763,11 @@ const Row kRows[] = {
      "rows=1 page=60 passes=2 pageNo=2 dynamic=0 sub=detail/drillDown/rows/4/0/4/0/0/0/0 "
      "sub=summary/section/details/7/0/10/0/0/0/0 steps=P/L/H9/P/S/P/R/H1/Q3"},
     // Found by the soak, not mended yet.
+    {"GroupHeaderSectionWaitingBesideADetailSectionInColumns", oPrintedWhole,
+     "rows=1 page=60 columns=3 title=20 tallCalc=20 childDetailOffset=2 sub=groupFooter/child/rows/12/0/10/0/0/0/0 "
+     "sub=detail/section/details/11/0/4/0/0/0/0 sub=groupHeader/section/rows/2/0/4/0/0/0/0",
+     "in columns, while the group header's section waits for its fresh page, the detail band prints its record "
+     "on that bare page (no page header) and its own section prints before the group header's"},
     {"PageStyleRecordAfterTheReportPipelineFreedByItsOnFirst", oPrintedAgain,
      "rows=1 header=0 footer=0 summary=5 style=20 styleRows=2 stylePages=2 autoStop=1 steps=H10/P/S/P",
      "the page style's own pipeline is not kept in the template: after the template is read again the "
