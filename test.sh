@@ -6,8 +6,8 @@
 # The tests are built in build-test/ with the address sanitizer, so every test also checks that
 # nothing reads freed or foreign memory or leaks (a posted designer message for a freed component,
 # a broken template stream ...). Line tables only (-g1) keep a cold build within the CI's time on
-# two cores, and so does gold (binutils' other linker), which links the sanitized programs in about
-# a third of the time of the default one. ./run.sh builds the program plainly in build/.
+# two cores, and so does gold (binutils' other linker), which links the sanitized programs in less
+# time than the default one. ./run.sh builds the program plainly in build/.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
