@@ -6,13 +6,15 @@
 # The tests are built in build-test/ with the address sanitizer, so every test also checks that
 # nothing reads freed or foreign memory or leaks (a posted designer message for a freed component,
 # a broken template stream ...). Line tables only (-g1) keep a cold build within the CI's time on
-# two cores. ./run.sh builds the program plainly in build/.
+# two cores, and so does gold (binutils' other linker), which links the sanitized programs in less
+# time than the default one. ./run.sh builds the program plainly in build/.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 folionex_install_missing
 folionex_build build-test -DCMAKE_BUILD_TYPE=None -DFOLIONEX_BENCH=ON \
-    -DCMAKE_CXX_FLAGS="-O1 -g1 -fsanitize=address -fno-omit-frame-pointer"
+    -DCMAKE_CXX_FLAGS="-O1 -g1 -fsanitize=address -fno-omit-frame-pointer" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fuse-ld=gold"
 
 export QT_QPA_PLATFORM=offscreen
 export QT_FONT_DPI=96

@@ -19,6 +19,7 @@
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/Streams.h"
 #include "tests/core/ReportBandKinds.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,6 @@
 
 #include <functional>
 #include <ostream>
-
-inline void PrintTo(const QString &aText, std::ostream *aOs) { *aOs << '"' << aText.toStdString() << '"'; }
 
 namespace {
 
