@@ -327,6 +327,9 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
         check(QStringLiteral("opened"), shown(), viewer()->GetAbsolutePageNo());
     messages(QStringLiteral("opened"));
     for (const QString &move : aMoves) {
+        // Once the time ran out the runs are cancelled: the moves after it are not the layout's.
+        if (watchdog.fired())
+            break;
         const QChar kind = move.at(0);
         // What the viewer's calls raise, the preview shows as a message.
         try {
@@ -407,6 +410,10 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
                 const QStringList printed = m_pdf.pages([this](const QString &) { click(toolbar()->PrintButton()); });
                 messages(QStringLiteral("printed from the preview"));
                 const QStringList fresh = fullPdf(expanded);
+                // Prints the moves' time ran out on were cut where the cancel reached them: their
+                // pages tell nothing of the layout (the time is said once the moves end).
+                if (watchdog.fired())
+                    break;
                 if (printed.size() != fresh.size())
                     parted << QStringLiteral("printed from the preview: %1 pages, full run %2").arg(printed.size()).arg(fresh.size());
                 for (int i = 0; i < printed.size() && i < fresh.size(); ++i)
