@@ -1418,6 +1418,14 @@ const Row kRows[] = {
      "rows=1 title=10 pageNo=0 sub=header/section/rows/35/0/5/0/0/0/0"},
     {"PageHeaderSectionOverTwoPagesBesideAMemoAndOwnSetup", oPrintedWhole,
      "rows=1 title=5 footer=0 summary=5 pageNo=0 memo=18 emptyEvery=2 ownSetup=1 sub=header/section/rows/11/0/4/0/0/0/0"},
+    // The same in two columns filled left to right: the columns' page end armed the title again
+    // after the page's end was stored, and the title was lost with the section's page.
+    {"PageHeaderSectionEndingOnItsFirstPageInColumnsAcross", oPrintedWhole,
+     "rows=1 columns=2 title=5 detail=10 pageNo=0 group=2 lookAhead=1 style=110 stylePages=1 autoStop=2 across=1 "
+     "sub=header/section/details/2/0/4/0/0/0/0"},
+    {"PageFooterSectionOfThirtyFiveRows", oPrintedWhole, "rows=1 title=10 pageNo=0 sub=footer/section/rows/35/0/5/0/0/0/0",
+     "a section in the page footer prints none of its rows: the footer prints at the page's end, on a page "
+     "with content, where the section waits for a fresh page, and no page ever gives it one"},
     // A link skipping the masters without details (every second one here) leaves their list
     // subreports out with them: the oracle counts the lists of the masters that print.
     {"ListSectionBesideAChildSkippingMastersWithoutDetailsInThreeColumns", oPrintedWhole,
