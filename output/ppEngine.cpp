@@ -569,6 +569,8 @@ void TppEngine::pageFrame()
     if ((PrintingBands() & pbTitle) && !m_pageEnded) {
         m_currentBandList = blTitle;
         workList(blTitle, 0, false);
+        const TppCustomBand *title = customBand(m_lists[blTitle].value(0));
+        m_titleInFrame = !m_pageEnded && title && title->Count() > 0;
         if (!m_pageEnded)
             ExcludePrintingBands(pbTitle);
     }
@@ -578,11 +580,18 @@ void TppEngine::pageFrame()
     m_currentBandList = blHeader;
     m_resumeBandList = savedList;
     m_resumeBandIndex = savedIndex;
+    // A page the page style's section handed over keeps the title printed over it.
+    m_titleInFrame = m_titleInFrame && !PageHandedOver();
     {
         // Also when the run stops inside the header.
         const auto resumed = qScopeGuard([this] { m_resumeBandList = -1; });
         workList(blHeader, 0, false);
     }
+    // A section in the header took the page over and ended on it: the title printed above the
+    // header went with it, and prints on the report's next page (armed again as the page ends,
+    // after the group headers' lists have passed the page's top bands).
+    m_titleAfterSection = m_titleInFrame && !m_pageEnded && PageHandedOver();
+    m_titleInFrame = false;
     m_currentBandList = savedList;
     m_currentBandIndex = savedIndex;
 }
@@ -599,6 +608,8 @@ void TppEngine::pageStart()
     SetDetailOnPage(false);
     SetPageHandedOver(false);
     m_sectionPageBare = false;
+    m_titleInFrame = false;
+    m_titleAfterSection = false;
     m_stillData.reset();
     m_stillPlaces.clear();
     m_repeatedRecords = 0;
@@ -774,6 +785,25 @@ void TppEngine::workBandLists(int aList, int aIndex)
     }
 }
 
+void TppEngine::titleAfterHeaderSection()
+{
+    // A section in the page header took this page over, with the title printed above the header
+    // on it: the title goes with the section's page, and prints on the report's page after the
+    // section's last. Armed before the page's end is stored, for the page made again as well.
+    if ((m_titleInFrame && m_currentBandList == blHeader && PageHandedOver()) || m_titleAfterSection)
+        IncludePrintingBands(pbTitle);
+    m_titleInFrame = false;
+    m_titleAfterSection = false;
+}
+
+TppBand *TppEngine::headerGoingOnToSection() const
+{
+    if (m_currentBandList != blHeader || !m_lists[blHeader].contains(m_currentBand))
+        return nullptr;
+    const TppCustomBand *band = customBand(m_currentBand);
+    return band && band->PrintingSection() && (band->OverFlow() || band->PartialGeneration()) ? m_currentBand : nullptr;
+}
+
 bool TppEngine::bandOutOfSpace(TppBand *aBand) const
 {
     const TppCustomBand *band = customBand(aBand);
@@ -905,6 +935,7 @@ void TppEngine::endPage()
 {
     TppCustomReport *report = Report();
     m_pageEnded = true;
+    titleAfterHeaderSection();
     if (!m_multiColumn)
         savePageEndPositions();
     m_pageOfLastEnd = AbsolutePageNo();

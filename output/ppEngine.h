@@ -227,6 +227,10 @@ private:
     TppCustomNoDataDialog *makeNoDataDialog();
     void processMessages();
     bool bandOutOfSpace(TppBand *aBand) const;
+    /// Arms the title again as a page ends that a section in the page header took over from it.
+    void titleAfterHeaderSection();
+    /// The page header band that ends the page going on to a section it holds, or null.
+    TppBand *headerGoingOnToSection() const;
     bool groupReprintsOnPage(TppBand *aBand) const;
 
     // ---- passes, requests and columns (ppEngine_Request.cpp)
@@ -306,6 +310,10 @@ private:
     bool m_pageEnded = false;
     /// The page was begun for a section to take over, without its page style, header and numbers.
     bool m_sectionPageBare = false;
+    /// The title printed in this page's frame, above the page header.
+    bool m_titleInFrame = false;
+    /// A section in the page header took over the page the title printed on, and ended on it.
+    bool m_titleAfterSection = false;
     /// The page begun last was counted as it began (a page beyond the count known so far).
     bool m_pageCounted = false;
     bool m_reportStarted = false;

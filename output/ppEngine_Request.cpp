@@ -614,8 +614,10 @@ void TppEngine::endColumn()
     pageMustEnd = pageMustEnd || !nextFits || CurrentColumn() == report->Columns() ||
                   (DataDone() && m_currentBandList > blGroupFooter) ||
                   (detailListAwaitsNoRecord() && pageStylePipeline());
-    if (pageMustEnd)
+    if (pageMustEnd) {
+        titleAfterHeaderSection();
         savePageEndPositions();
+    }
     if (m_recordEventPending) {
         backUpOneRecord();
         SetReAdvance(nextFits && !pageMustEnd);

@@ -638,10 +638,14 @@ void TppEngine::SaveToCache(int aPageNo)
     record.lastColumnReached = m_lastColumnReached;
     record.dataDone = DataDone();
     // A page the page header or the headers reprinted over the footers ended goes on where the
-    // loop stood, not in their list.
-    const bool resumeAside = m_resumeBandList >= 0;
+    // loop stood, not in their list. A page header going on to a section it holds goes on first:
+    // the section's next page is that of its header, and the loop goes on after the section.
+    TppBand *const sectionHeader = headerGoingOnToSection();
+    const bool resumeAside = m_resumeBandList >= 0 && !sectionHeader;
     record.currentBandIndex = resumeAside ? m_resumeBandIndex : m_currentBandIndex;
     record.currentBandList = resumeAside ? m_resumeBandList : m_currentBandList;
+    if (sectionHeader)
+        record.currentBandIndex = int(m_lists[blHeader].indexOf(sectionHeader));
     record.reportBandCount = ReportBandCount();
     for (int i = 0; i < 8; ++i)
         record.state[i] = kStateBits[i] && (EngineState() & kStateBits[i]) ? 1 : 0;

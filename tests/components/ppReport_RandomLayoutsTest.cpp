@@ -650,8 +650,8 @@ bool skipsMastersWithoutDetails(const LayoutSpec &aSpec)
 /// The rows that the subreports print of their lists, by row, when every subreport printing
 /// numbers is a child or a section in the detail band, over a list of its own (each master record
 /// prints it whole) or over the record's details (each master prints its own: table d holds rows
-/// id × 100 + 1 to id × 100 + id % 6), or a section in the page style over a list of its own on
-/// every page (the report prints it whole once). Empty when the layout's rows cannot be told
+/// id × 100 + 1 to id × 100 + id % 6), or a section in the page style on every page, the page
+/// header or the page footer over a list of its own (the report prints it whole once). Empty when the layout's rows cannot be told
 /// apart so.
 QMap<int, int> listRowsDue(const LayoutSpec &aSpec)
 {
@@ -666,8 +666,11 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec)
     for (const randomlayouts::SubSpec &sub : aSpec.subs) {
         if (sub.source == randomlayouts::sNone)
             continue; // prints a label
-        const bool styleSection = sub.place == randomlayouts::pPageStyle && sub.kind == randomlayouts::kSection &&
-                                  sub.source == randomlayouts::sRows && aSpec.stylePages == 0;
+        // A section in a band of every page (the page style on every page, the page header or
+        // footer) prints once, over pages of its own.
+        const bool everyPage = (sub.place == randomlayouts::pPageStyle && aSpec.stylePages == 0) ||
+                               sub.place == randomlayouts::pHeader || sub.place == randomlayouts::pFooter;
+        const bool styleSection = everyPage && sub.kind == randomlayouts::kSection && sub.source == randomlayouts::sRows;
         // A link that leaves every master out leaves the report without data: it prints no page
         // (a blank page, the report's setting), and no page style with it.
         if (styleSection && printed == 0)
@@ -820,14 +823,12 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const bool everyMaster = std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
         return aSub.source == randomlayouts::sDetails && aSub.skipEmpty;
     });
-    // A subreport in the page header, which prints above the title on every page, is left out
-    // for the title: the pages it takes are another matter than the title's own.
     if (run.error.isEmpty() && everyMaster)
         for (const auto &[place, height, name] : {std::tuple{randomlayouts::pTitle, aSpec.title, "ppTitleLabel"},
                                                   std::tuple{randomlayouts::pSummary, aSpec.summary, "ppSummaryLabel"}})
             if (height && std::none_of(aSpec.subs.begin(), aSpec.subs.end(),
                                        [place](const randomlayouts::SubSpec &aSub) {
-                                           return aSub.place == place || (place == randomlayouts::pTitle && aSub.place == randomlayouts::pHeader);
+                                           return aSub.place == place;
                                        }) &&
                 onceLabels.value(QLatin1String(name)) != 1)
                 parted << QStringLiteral("%1 prints %2 times").arg(QLatin1String(name)).arg(onceLabels.value(QLatin1String(name)));
@@ -1517,6 +1518,21 @@ const Row kRows[] = {
     {"PageStyleSectionOnPage1OnlyOfThirtyRows", oPrintedWhole, "rows=6 style=10 stylePages=2 sub=pageStyle/section/rows/30/0/4/0/0/0/0"},
     {"PageStyleSectionOfThirtyRowsMadeAgain", oPagesMadeAgain,
      "rows=6 passes=2 pageNo=2 sub=pageStyle/section/rows/30/0/4/0/0/0/0 moves=l/p/f/n/s3,2/x"},
+    // A section in the page header longer than a page prints once, over pages of its own, ahead of
+    // the report's own pages: its rows after its first page were left out, and so was the title
+    // the section's first page took the place of.
+    {"PageHeaderSectionOfThirtyFiveRowsAboveATitle", oPrintedWhole,
+     "rows=1 title=10 pageNo=0 sub=header/section/rows/35/0/5/0/0/0/0"},
+    {"PageHeaderSectionOverTwoPagesBesideAMemoAndOwnSetup", oPrintedWhole,
+     "rows=1 title=5 footer=0 summary=5 pageNo=0 memo=18 emptyEvery=2 ownSetup=1 sub=header/section/rows/11/0/4/0/0/0/0"},
+    // The same in two columns filled left to right: the columns' page end armed the title again
+    // after the page's end was stored, and the title was lost with the section's page.
+    {"PageHeaderSectionEndingOnItsFirstPageInColumnsAcross", oPrintedWhole,
+     "rows=1 columns=2 title=5 detail=10 pageNo=0 group=2 lookAhead=1 style=110 stylePages=1 autoStop=2 across=1 "
+     "sub=header/section/details/2/0/4/0/0/0/0"},
+    {"PageFooterSectionOfThirtyFiveRows", oPrintedWhole, "rows=1 title=10 pageNo=0 sub=footer/section/rows/35/0/5/0/0/0/0",
+     "a section in the page footer prints none of its rows: the footer prints at the page's end, on a page "
+     "with content, where the section waits for a fresh page, and no page ever gives it one"},
     // A link skipping the masters without details (every second one here) leaves their list
     // subreports out with them: the oracle counts the lists of the masters that print.
     {"ListSectionBesideAChildSkippingMastersWithoutDetailsInThreeColumns", oPrintedWhole,
