@@ -1779,6 +1779,16 @@ const Row kRows[] = {
      "rows=1 page=60 passes=2 pageNo=2 dynamic=0 sub=detail/drillDown/rows/4/0/4/0/0/0/0 "
      "sub=summary/section/details/7/0/10/0/0/0/0 steps=P/L/H9/P/S/P/R/H1/Q3"},
     // Found by the soak, not mended yet.
+    {"SectionOverNoRowsBesideAChildAndASectionInTheDetail", oPrintedWhole,
+     "rows=14 page=60 footer=0 summary=15 pageNo=2 summaryCalc=1 shift=1 sub=detail/section/none/3/0/4/1/0/0/0 "
+     "sub=detail/child/details/10/0/5/0/0/0/1 sub=detail/section/details/10/0/4/0/0/0/0",
+     "a detail band holding a section over no rows, a child and a section of linked details leaves later pages "
+     "without their page header"},
+    {"ClickPrintingAgainBesideADrillDownWithAStopPosition", oPagesMadeAgain,
+     "rows=1 footer=0 summary=15 pageNo=0 style=10 stylePages=2 autoStop=2 memo=38 rich=21 shift=1 ownSetup=1 "
+     "sub=detail/drillDown/details/33/0/10/0/32/46/0 moves=c4",
+     "a click in the preview that prints the report again stops with the never-fits message for the drill-down's "
+     "child detail, where the full run prints"},
     {"GroupHeaderSectionWaitingBesideADetailSectionInColumns", oPrintedWhole,
      "rows=1 page=60 columns=3 title=20 tallCalc=20 childDetailOffset=2 sub=groupFooter/child/rows/12/0/10/0/0/0/0 "
      "sub=detail/section/details/11/0/4/0/0/0/0 sub=groupHeader/section/rows/2/0/4/0/0/0/0",
