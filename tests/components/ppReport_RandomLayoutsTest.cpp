@@ -736,6 +736,25 @@ void countOnceLabels(TppPage *aPage, QMap<QString, int> &aCounts)
                 ++aCounts[name];
 }
 
+/// A text as a page reader shows it: its top and left, in thousandths of a millimetre.
+struct PlacedText
+{
+    int y;
+    int x;
+    QString text;
+};
+
+/// The texts of a page as the run shows it ("y,x text" lines below the page's first line).
+QList<PlacedText> placedTexts(const QString &aPage)
+{
+    static const QRegularExpression placed(QStringLiteral("^(-?\\d+),(-?\\d+) (.*)$"));
+    QList<PlacedText> texts;
+    for (const QString &line : aPage.split(u'\n').mid(1))
+        if (const QRegularExpressionMatch m = placed.match(line); m.hasMatch())
+            texts.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3)});
+    return texts;
+}
+
 /// The texts of page aPageNo (its lines as the run shows them) that print over the report's page
 /// header or footer: on a page that shows the header's page number (at aPageNoLeft, where the header
 /// is on every page) nothing else starts within the header's height below it, and on a page that
@@ -753,23 +772,13 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
     };
     if (subIn({randomlayouts::pPageStyle}))
         return parted;
-    static const QRegularExpression placed(QStringLiteral("^(-?\\d+),(-?\\d+) (.*)$"));
     static const QRegularExpression pageNumber(QStringLiteral("^\\d+( ?/ ?\\d+)?$"));
-    struct Text
-    {
-        int y;
-        int x;
-        QString text;
-    };
-    QList<Text> texts;
-    for (const QString &line : aPage.split(u'\n').mid(1))
-        if (const QRegularExpressionMatch m = placed.match(line); m.hasMatch())
-            texts.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3)});
+    const QList<PlacedText> texts = placedTexts(aPage);
     const bool judgeHeader = aHeaderOnEveryPage && !subIn({randomlayouts::pHeader, randomlayouts::pTitle});
     const bool judgeFooter = aSpec.footer && !subIn({randomlayouts::pFooter});
     std::optional<int> headerTop;
     std::optional<int> footerTop;
-    for (const Text &t : texts) {
+    for (const PlacedText &t : texts) {
         if (judgeHeader && !headerTop && t.x == aPageNoLeft && pageNumber.match(t.text).hasMatch())
             headerTop = t.y;
         // The footer's label: "footer", or its texts beyond ASCII.
@@ -777,7 +786,7 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
             (t.text == QLatin1String("footer") || t.text.startsWith(QStringLiteral("Pié"))))
             footerTop = t.y;
     }
-    for (const Text &t : texts) {
+    for (const PlacedText &t : texts) {
         // The page style's texts lie behind the page; an empty text draws nothing over anything.
         if ((aSpec.style && t.x == 75000) || t.text.trimmed().isEmpty())
             continue;
@@ -870,7 +879,6 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         idColumns << 5000 + c * (90000 / std::max(aSpec.columns, 1));
         rowColumns << idColumns.last() + 5000;
     }
-    static const QRegularExpression placed(QStringLiteral("^(-?\\d+),(-?\\d+) (.*)$"));
     static const QRegularExpression pageSet(QStringLiteral("^(\\d+) ?/ ?(\\d+)$"));
     // The page header's page number, on every page of the report's own (a section's pages are
     // its child report's, with the section's footer), where nothing in the header runs over pages
@@ -893,15 +901,9 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         bool detailSectionPage = false;
         bool lowLabel = false;
         parted << overThePageFrame(aSpec, p + 1, run.pages[p], headerOnEveryPage, pageNoLeft);
-        for (const QString &line : run.pages[p].split(u'\n').mid(1)) {
-            if (line.contains(QLatin1String(" section ")) && line.endsWith(QLatin1String(" footer")))
+        for (const auto &[y, x, text] : placedTexts(run.pages[p])) {
+            if ((u' ' + text).contains(QLatin1String(" section ")) && text.endsWith(QLatin1String(" footer")))
                 numbered = true;
-            const QRegularExpressionMatch m = placed.match(line);
-            if (!m.hasMatch())
-                continue;
-            const int y = m.captured(1).toInt();
-            const int x = m.captured(2).toInt();
-            const QString text = m.captured(3);
             if (const QRegularExpressionMatch f = sectionFooter.match(text);
                 f.hasMatch() && aSpec.subs.value(f.captured(1).toInt() - 1).place == randomlayouts::pDetail)
                 detailSectionPage = true;
