@@ -33,10 +33,6 @@ VCL_DEFINE_CLASS(TppDBBarCode)
 
 namespace {
 
-constexpr int kAutoSizeText = 226;
-constexpr int kReprintOnOverFlowText = 238;
-constexpr int kShiftWithParentText = 240;
-constexpr int kTransparentText = 246;
 constexpr int kAutoSizeFontText = 441;
 constexpr int kPrintHumanReadableText = 442;
 constexpr int kConfigureText = 443;

@@ -28,7 +28,6 @@ VCL_DEFINE_CLASS(TppDBText)
 namespace {
 
 constexpr int kBlankWhenZeroText = 227;
-constexpr int kDisplayFormatText = 230;
 constexpr int kReprintOnSubsequentText = 239;
 constexpr int kResetGroupText = 1132;
 constexpr int kSuppressRepeatedValuesText = 245;

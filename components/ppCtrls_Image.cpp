@@ -74,7 +74,7 @@ int indexOfFormat(const QString &aName)
     return -1;
 }
 
-int pixelsToMM(int aValue, TppAxis aAxis) { return ppUnitsToMMThousandths(utScreenPixels, aAxis, nullptr, float(aValue)); }
+int imagePixelsToMM(int aValue, TppAxis aAxis) { return ppUnitsToMMThousandths(utScreenPixels, aAxis, nullptr, float(aValue)); }
 
 /// Some databases keep pictures behind an eight-byte header of their own (count 1, type 0x0100,
 /// the size of what follows); the picture starts after it.
@@ -178,7 +178,7 @@ void TppCustomImage::create(vcl::Component *aOwner)
 {
     inherited::create(aOwner);
     ApplyClassRow(QStringLiteral("TppCustomImage"));
-    storeBounds(mmLeft(), mmTop(), pixelsToMM(50, axHorizontal), pixelsToMM(50, axVertical));
+    storeBounds(mmLeft(), mmTop(), imagePixelsToMM(50, axHorizontal), imagePixelsToMM(50, axVertical));
     m_picture = vcl::make<vcl::Picture>();
     m_picture->onChange.bind([this](vcl::Object *) { PictureChanged(); });
 }

@@ -30,10 +30,6 @@ VCL_DEFINE_CLASS(TppLabel)
 
 namespace {
 
-constexpr int kAutoSizeText = 226;
-constexpr int kReprintOnOverFlowText = 238;
-constexpr int kShiftWithParentText = 240;
-constexpr int kTransparentText = 246;
 constexpr int kWordWrapText = 248;
 constexpr int kSetValueHint = 119;
 // Templates before this version named their text-file handler on each text ("OnSave").

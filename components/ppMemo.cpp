@@ -37,9 +37,7 @@ namespace {
 constexpr int kCharWrapText = 157;
 constexpr int kLinesText = 233;
 constexpr int kSuppressText = 245;
-constexpr int kTransparentText = 246;
 constexpr int kForceJustifyText = 1126;
-constexpr int kKeepTogetherText = 1130;
 constexpr int kAutoDisplayText = 1138;
 /// Templates before this version kept the leading in screen pixels.
 constexpr int kLeadingInMMVersion = 3000;

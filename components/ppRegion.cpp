@@ -33,10 +33,7 @@ constexpr int kStretchWithParentCategory = 3;
 constexpr int kShiftWithParentCategory = 4;
 
 constexpr int kStretchWithParentText = 244;
-constexpr int kTransparentText = 246;
 constexpr int kParentHeightText = 370;
-constexpr int kParentWidthText = 371;
-constexpr int kKeepTogetherText = 1130;
 
 /// The per-page record of a region (20 bytes).
 struct RegionRecord

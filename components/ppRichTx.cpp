@@ -32,10 +32,8 @@ VCL_DEFINE_CLASS(TppDBRichText)
 namespace {
 
 constexpr int kEditText = 120;
-constexpr int kTransparentText = 246;
 constexpr int kBadRichText = 414;
 constexpr int kMailMergeText = 502;
-constexpr int kKeepTogetherText = 1130;
 
 /// The per-page record of a rich text (20 bytes).
 struct RichTextRecord

@@ -38,11 +38,9 @@ constexpr int kSectionText = 381;
 constexpr int kFixedText = 382;
 constexpr int kResetPageNoText = 410;
 constexpr int kParentPrinterSetupText = 413;
-constexpr int kParentWidthText = 371;
 constexpr int kDrillDownText = 498;
 constexpr int kExpandAllText = 643;
 constexpr int kTraverseAllDataText = 644;
-constexpr int kKeepTogetherText = 1130;
 
 /// The per-page record of a subreport (48 bytes).
 struct SubReportRecord

@@ -35,7 +35,7 @@ constexpr qint64 kScale = 10000;
 // Sums of ten-thousandths stay below this, so a double holds them exactly.
 constexpr qint64 kExactLimit = qint64(1) << 53;
 
-const QDate kDayZero(1899, 12, 30);
+const QDate kLookAheadDayZero(1899, 12, 30);
 
 /// The 32-byte page-state record.
 struct DBCalcRecord
@@ -194,7 +194,7 @@ bool ppVariantToNumber(const QVariant &aValue, double &aNumber, bool &aWhole, qi
         aNumber = aValue.toDouble();
         return true;
     case QMetaType::QDate:
-        aNumber = double(kDayZero.daysTo(aValue.toDate()));
+        aNumber = double(kLookAheadDayZero.daysTo(aValue.toDate()));
         return true;
     case QMetaType::QDateTime:
         aNumber = ppDateTimeToDouble(aValue.toDateTime());
@@ -222,7 +222,7 @@ bool ppVariantToNumber(const QVariant &aValue, double &aNumber, bool &aWhole, qi
 
 double ppDateTimeToDouble(const QDateTime &aValue)
 {
-    const qint64 msecs = QDateTime(kDayZero, QTime(0, 0), aValue.timeSpec())
+    const qint64 msecs = QDateTime(kLookAheadDayZero, QTime(0, 0), aValue.timeSpec())
                              .msecsTo(QDateTime(aValue.date(), aValue.time(), aValue.timeSpec()));
     const qint64 day = msecs >= 0 ? msecs / 86400000 : -((-msecs + 86399999) / 86400000);
     const double fraction = double(msecs - day * 86400000) / 86400000.0;

@@ -10,7 +10,6 @@ class TppCustomText;
 // Popup menu captions the variable and the DB calc both offer.
 inline constexpr int kLookAheadText = 1131;
 inline constexpr int kCalculationsText = 228;
-inline constexpr int kDisplayFormatText = 230;
 
 /// The display format dialog on aText: the formats of aDataType are offered and an OK gives aText
 /// the chosen one. Nothing while aText is on no report.

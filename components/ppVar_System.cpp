@@ -29,11 +29,11 @@ constexpr int kVarTypeHint = 378;
 // Captions of vtDate ... vtTime; the document name's caption loses its blanks.
 constexpr int kVarTypeCaptions[] = {303, 304, 1127, 305, 306, 307, 308, 309, 310, 311};
 
-const QDate kDayZero(1899, 12, 30);
+const QDate kSystemDayZero(1899, 12, 30);
 
 QDateTime toDateTime(double aValue)
 {
-    return QDateTime(kDayZero, QTime(0, 0)).addMSecs(qint64(std::llround(aValue * 86400000.0)));
+    return QDateTime(kSystemDayZero, QTime(0, 0)).addMSecs(qint64(std::llround(aValue * 86400000.0)));
 }
 
 /// What a report tells a system value: printing or not, its page numbers and print date-time.

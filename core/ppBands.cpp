@@ -35,8 +35,6 @@ constexpr int kTooHighText = 297;
 constexpr int kDynamicHeightText = 232;
 constexpr int kStaticHeightText = 242;
 constexpr int kCalcOrderText = 693;
-constexpr int kPositionText = 386;
-constexpr int kVisibleText = 247;
 
 // Version thresholds of stored bands.
 constexpr int kOnPrintVersion = 1270;
@@ -76,7 +74,7 @@ void copyEvent(vcl::Object *aFrom, const QString &aFromName, vcl::Object *aTo, c
     to->setMethod(aTo, from->getMethod(aFrom));
 }
 
-int truncatedValue(float aValue)
+int truncatedBandValue(float aValue)
 {
     if (!std::isfinite(aValue))
         return 0;
@@ -474,7 +472,7 @@ float TppBand::Height() const
 void TppBand::SetHeight(float aValue)
 {
     if (hasState(vcl::csReading)) {
-        m_mmHeight = storedExtent(truncatedValue(aValue));
+        m_mmHeight = storedExtent(truncatedBandValue(aValue));
         return;
     }
     SetmmHeight(ppUnitsToMMThousandths(m_units, axVertical, printerFor(m_report, m_units), aValue));

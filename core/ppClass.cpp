@@ -23,8 +23,6 @@ namespace {
 // UI texts of the component's design popup menu.
 constexpr int kBringToFrontText = 161;
 constexpr int kSendToBackText = 177;
-constexpr int kPositionText = 386;
-constexpr int kVisibleText = 247;
 
 // A design control inside a region is drawn this many pixels short of the region's edge, so that
 // the region's own frame stays visible.

@@ -16,7 +16,7 @@ using vcl::db::Field;
 
 namespace {
 
-const vcl::ClassInfo *const kStreamedClasses[] = {&TppDBPipeline::staticClassInfo(),
+const vcl::ClassInfo *const kPipelineStreamedClasses[] = {&TppDBPipeline::staticClassInfo(),
                                                   &TppChildDBPipeline::staticClassInfo(),
                                                   &TppChildDataSource::staticClassInfo()};
 
@@ -41,13 +41,13 @@ vcl::Persistent *publishedObject(const vcl::Object *aInstance, const QString &aN
 
 void ppDBPipeInitialize()
 {
-    for (const vcl::ClassInfo *c : kStreamedClasses)
+    for (const vcl::ClassInfo *c : kPipelineStreamedClasses)
         vcl::ClassRegistry::registerClass(*c);
 }
 
 void ppDBPipeFinalize()
 {
-    for (const vcl::ClassInfo *c : kStreamedClasses)
+    for (const vcl::ClassInfo *c : kPipelineStreamedClasses)
         vcl::ClassRegistry::unregisterClass(*c);
 }
 

@@ -12,7 +12,7 @@
 VCL_DEFINE_CLASS(TppDataPipeline)
 
 namespace {
-bool isEmptyValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
+bool isEmptyFieldValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
 } // namespace
 
 void TppDataPipeline::create(vcl::Component *aOwner)
@@ -562,7 +562,7 @@ QVariant TppDataPipeline::GetFieldValues(const QString &aAlias)
 {
     const QString fieldName = GetFieldNameForAlias(aAlias);
     const QVariant value = GetFieldValue(fieldName);
-    if (!isEmptyValue(value))
+    if (!isEmptyFieldValue(value))
         return value;
     switch (GetFieldDataType(fieldName)) {
     case dtBoolean:

@@ -33,6 +33,21 @@ enum TppEngineState : uint16_t {
     esSubReportContinue = 256, ///< a subreport's child report continues on a later page
 };
 
+/// PrintingBands bits: the occasions on which bands print now.
+enum TppPrintingBand : uint16_t {
+    pbTitle = 1,
+    pbSummary = 2,
+    pbPageHeader = 4,
+    pbFooter = 8,
+    pbColumnHeader = 16,
+    pbColumnFooter = 32,
+    pbGroupHeader = 64,
+    pbGroupFooter = 128,
+    pbDetail = 256,
+};
+/// The reprint occasions end once the group headers have printed.
+inline constexpr uint16_t pbReprints = pbTitle | pbPageHeader | pbColumnHeader;
+
 /// The page-generation engine as the report, its bands, groups and components see it: the page
 /// being built, where the next band goes, the page numbers, the run-state and print-occasion bits
 /// and eight callbacks through which the engine reaches its report without knowing its class.

@@ -8,6 +8,17 @@
 #include <QString>
 #include <functional>
 
+// UI texts of the menu items that several components' and bands' menus offer.
+inline constexpr int kAutoSizeText = 226;
+inline constexpr int kDisplayFormatText = 230;
+inline constexpr int kReprintOnOverFlowText = 238;
+inline constexpr int kShiftWithParentText = 240;
+inline constexpr int kTransparentText = 246;
+inline constexpr int kVisibleText = 247;
+inline constexpr int kParentWidthText = 371;
+inline constexpr int kPositionText = 386;
+inline constexpr int kKeepTogetherText = 1130;
+
 class QMenu;
 class TppPopupMenu;
 

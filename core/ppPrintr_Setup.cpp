@@ -11,8 +11,8 @@
 #include <cmath>
 
 namespace {
-const QString kCustom = QStringLiteral("Custom");
-const QString kDefault = QStringLiteral("Default");
+const QString kCustomSetupName = QStringLiteral("Custom");
+const QString kDefaultSetupName = QStringLiteral("Default");
 const QString kCurrent = QStringLiteral("Current");
 
 qsizetype indexOfText(const QStringList &aList, const QString &aText)
@@ -49,9 +49,9 @@ void TppPrinterSetup::create()
     vcl::Persistent::create();
     m_pageDef = vcl::make<TppPageDef>();
     m_scratch = vcl::make<TppPageDef>();
-    m_binName = kDefault;
-    m_paperName = kCustom;
-    m_printerName = kDefault;
+    m_binName = kDefaultSetupName;
+    m_paperName = kCustomSetupName;
+    m_printerName = kDefaultSetupName;
     // Letter where numbers are written with a point (zh-CN among them), A4 elsewhere.
     if (vcl::formatSettings().decimalSeparator == u'.') {
         m_pageDef->setmmWidth(215900);
@@ -162,7 +162,7 @@ int TppPrinterSetup::fromUnits(float aValue, TppAxis aAxis) const
 
 void TppPrinterSetup::setBinName(const QString &aName)
 {
-    const QString name = aName == kCurrent ? kDefault : aName;
+    const QString name = aName == kCurrent ? kDefaultSetupName : aName;
     if (name == m_binName)
         return;
     m_binName = name;
@@ -300,14 +300,14 @@ QString TppPrinterSetup::paperNameOfSize() const
         if (std::abs(pw - w) <= 10 && std::abs(ph - h) <= 10)
             return caps->PaperNames[i];
     }
-    return kCustom;
+    return kCustomSetupName;
 }
 
 bool TppPrinterSetup::driverSizeOfPaper(const QString &aName, TPrinterOrientation aOrientation, float &aWidth,
                                         float &aHeight) const
 {
     TppPrinterInfo *info = PrinterInfo();
-    if (!info || aName == kCustom)
+    if (!info || aName == kCustomSetupName)
         return false;
     const TppPrinterCapabilities *caps = info->GetCapabilities();
     const qsizetype i = indexOfText(caps->PaperNames, aName);
@@ -341,7 +341,7 @@ void TppPrinterSetup::settlePendingPaperCode() const
 QString TppPrinterSetup::PaperName() const
 {
     settlePendingPaperCode();
-    if (m_paperName == kCustom)
+    if (m_paperName == kCustomSetupName)
         m_paperName = paperNameOfSize();
     return m_paperName;
 }
@@ -351,7 +351,7 @@ void TppPrinterSetup::setPaperName(const QString &aName)
     // A name given after the template was read replaces the one it was saved with.
     if (!isReading())
         m_pendingPaperCode = 0;
-    if (!isActive() || aName == kCustom) {
+    if (!isActive() || aName == kCustomSetupName) {
         m_paperName = aName;
         return;
     }
@@ -378,14 +378,14 @@ void TppPrinterSetup::setPaperName(const QString &aName)
 
 void TppPrinterSetup::setPrinterName(const QString &aName)
 {
-    const QString name = aName == kCurrent ? kDefault : aName;
+    const QString name = aName == kCurrent ? kDefaultSetupName : aName;
     const bool active = isActive();
     const int code = active ? GetPaperCode() : 0;
     TppPrinterList *list = ppPrinterList();
     TppPrinterInfo *info = list->GetPrinterInfo(name);
     if (!info)
         return;
-    m_printerName = name.compare(kDefault, Qt::CaseInsensitive) == 0 ? kDefault : info->Name;
+    m_printerName = name.compare(kDefaultSetupName, Qt::CaseInsensitive) == 0 ? kDefaultSetupName : info->Name;
     m_printerInfo = info;
     m_printerInfoGeneration = list->Generation();
     if (!active)
@@ -401,7 +401,7 @@ void TppPrinterSetup::setPrinterName(const QString &aName)
 
 QString TppPrinterSetup::PrinterDescription() const
 {
-    if (m_printerName.compare(kDefault, Qt::CaseInsensitive) == 0)
+    if (m_printerName.compare(kDefaultSetupName, Qt::CaseInsensitive) == 0)
         return ppPrinterList()->GetDefaultPrinterName();
     return m_printerName;
 }

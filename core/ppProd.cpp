@@ -19,7 +19,7 @@
 VCL_DEFINE_CLASS(TppProducer)
 
 namespace {
-const QString kScreen = QStringLiteral("Screen");
+const QString kScreenDeviceName = QStringLiteral("Screen");
 /// The version every template is written with.
 const QString kCurrentVersion = QStringLiteral("6.02");
 constexpr int kCurrentVersionNo = 6020;
@@ -28,7 +28,7 @@ constexpr int kCurrentVersionNo = 6020;
 void TppProducer::create(vcl::Component *aOwner)
 {
     inherited::create(aOwner);
-    m_deviceType = kScreen;
+    m_deviceType = kScreenDeviceName;
     m_version = QStringLiteral("1.0");
     m_icon = vcl::make<vcl::Icon>();
     m_printerSetup = vcl::make<TppPrinterSetup>();

@@ -17,7 +17,7 @@
 #include <exception>
 
 namespace {
-const QString kScreen = QStringLiteral("Screen");
+const QString kScreenPrinterName = QStringLiteral("Screen");
 const QString kPrinter = QStringLiteral("Printer");
 const QString kArchiveFile = QStringLiteral("ArchiveFile");
 /// How long the conversion notice holds the print back.
@@ -91,7 +91,7 @@ void TppProducer::Print()
         showConversionNotice();
     }
     m_producing = true;
-    if (m_deviceType == kScreen)
+    if (m_deviceType == kScreenPrinterName)
         previewFlow();
     else
         printFlow();
@@ -125,7 +125,7 @@ void TppProducer::previewFlow()
     if (m_modalPreview) {
         // Every return to the preview (after a print started from it, say) shows fresh pages.
         form->ActivateHook = [this](TppForm *) {
-            if (m_deviceType == kScreen)
+            if (m_deviceType == kScreenPrinterName)
                 PrintToDevices();
         };
         form->showModal();
@@ -205,7 +205,7 @@ void TppProducer::runPrint(const vcl::ClassInfo &aDeviceClass, TppPageRequest *a
 
     // The device: a file device, the archive device or the printer.
     const vcl::ClassInfo *archiveClass = ppGetDeviceClass(kArchiveFile);
-    const vcl::ClassInfo *screenClass = ppGetDeviceClass(kScreen);
+    const vcl::ClassInfo *screenClass = ppGetDeviceClass(kScreenPrinterName);
     bool toArchive = false;
     bool toFile = false;
     const vcl::ClassInfo *fileClass = &aDeviceClass;

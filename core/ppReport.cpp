@@ -36,8 +36,8 @@ namespace {
 constexpr int kPrintErrorText = 1023;
 constexpr int kColumnsLayoutText = 292;
 constexpr int kBothColumnBandsText = 293;
-constexpr int kColumnHeaderText = 294;
-constexpr int kColumnFooterText = 295;
+constexpr int kColumnHeaderInUseText = 294;
+constexpr int kColumnFooterInUseText = 295;
 constexpr int kPageDefLayoutText = 328;
 constexpr int kAutoStopVersion = 4100;
 constexpr int kMMVersion = 3000;
@@ -1240,8 +1240,8 @@ void TppCustomReport::SetColumns(int aValue)
             const bool footerUsed = footer->ObjectCount() > 0;
             if (m_reportDesigner && (headerUsed || footerUsed))
                 passed = warnOkCancel(headerUsed && footerUsed ? kBothColumnBandsText
-                                      : headerUsed             ? kColumnHeaderText
-                                                               : kColumnFooterText);
+                                      : headerUsed             ? kColumnHeaderInUseText
+                                                               : kColumnFooterInUseText);
             if (passed && !isDesignState())
                 freeColumnBands();
         }

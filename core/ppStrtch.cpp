@@ -31,16 +31,14 @@ VCL_DEFINE_CLASS(TppStretchable)
 
 namespace {
 // UI texts.
-constexpr int kReprintOnOverFlowText = 238;
-constexpr int kShiftWithParentText = 240;
 constexpr int kShiftRelativeToText = 336;
 constexpr int kStretchText = 243;
 constexpr int kCyclicShiftText = 342;
 constexpr int kNoneText = 343;
 
 // The default size of a new stretchable, in screen pixels.
-constexpr int kDefaultSpWidth = 185;
-constexpr int kDefaultSpHeight = 89;
+constexpr int kDefaultStretchableWidth = 185;
+constexpr int kDefaultStretchableHeight = 89;
 
 TppBandLayoutIntf *layoutOf(TppBand *aBand) { return dynamic_cast<TppBandLayoutIntf *>(aBand); }
 
@@ -72,8 +70,8 @@ void TppStretchable::create(vcl::Component *aOwner)
 {
     inherited::create(aOwner);
     SetAutoSizeValue(false);
-    storeBounds(mmLeft(), mmTop(), ppUnitsToMMThousandths(utScreenPixels, axHorizontal, nullptr, kDefaultSpWidth),
-                ppUnitsToMMThousandths(utScreenPixels, axVertical, nullptr, kDefaultSpHeight));
+    storeBounds(mmLeft(), mmTop(), ppUnitsToMMThousandths(utScreenPixels, axHorizontal, nullptr, kDefaultStretchableWidth),
+                ppUnitsToMMThousandths(utScreenPixels, axVertical, nullptr, kDefaultStretchableHeight));
 }
 
 void TppStretchable::destroy()

@@ -16,7 +16,7 @@ VCL_DEFINE_CLASS(TppJoinFieldNames)
 VCL_DEFINE_CLASS(TppDataDictionary)
 
 namespace {
-const QString kSection = QStringLiteral("DataAccess");
+const QString kDataAccessSection = QStringLiteral("DataAccess");
 
 bool busy(const vcl::Component *aComponent)
 {
@@ -69,14 +69,14 @@ void TppBasicDataSettings::assign(vcl::Persistent *aSource)
 
 void TppBasicDataSettings::SaveSettings(TppIniStorage *aStorage) const
 {
-    aStorage->WriteString(kSection, QStringLiteral("DatabaseName"), m_databaseName);
-    aStorage->WriteString(kSection, QStringLiteral("SessionType"), m_sessionType);
+    aStorage->WriteString(kDataAccessSection, QStringLiteral("DatabaseName"), m_databaseName);
+    aStorage->WriteString(kDataAccessSection, QStringLiteral("SessionType"), m_sessionType);
 }
 
 void TppBasicDataSettings::LoadSettings(TppIniStorage *aStorage, TppCommunicator *)
 {
-    m_databaseName = aStorage->ReadString(kSection, QStringLiteral("DatabaseName"), QStringLiteral("DBDEMOS"));
-    m_sessionType = aStorage->ReadString(kSection, QStringLiteral("SessionType"), QStringLiteral("BDESession"));
+    m_databaseName = aStorage->ReadString(kDataAccessSection, QStringLiteral("DatabaseName"), QStringLiteral("DBDEMOS"));
+    m_sessionType = aStorage->ReadString(kDataAccessSection, QStringLiteral("SessionType"), QStringLiteral("BDESession"));
 }
 
 // ---- data settings ---------------------------------------------------------------------------------------
@@ -168,14 +168,14 @@ void TppDataSettings::SaveSettings(TppIniStorage *aStorage) const
     if (!aStorage)
         return;
     TppBasicDataSettings::SaveSettings(aStorage);
-    aStorage->WriteInteger(kSection, QStringLiteral("CollationType"), m_collationType);
-    aStorage->WriteInteger(kSection, QStringLiteral("DatabaseType"), m_databaseType);
-    aStorage->WriteInteger(kSection, QStringLiteral("SQLType"), m_sqlType);
-    aStorage->WriteBool(kSection, QStringLiteral("AllowEditSQL"), m_allowEditSQL);
-    aStorage->WriteBool(kSection, QStringLiteral("IsCaseSensitive"), m_isCaseSensitive);
-    aStorage->WriteBool(kSection, QStringLiteral("UseDataDictionary"), m_useDataDictionary);
+    aStorage->WriteInteger(kDataAccessSection, QStringLiteral("CollationType"), m_collationType);
+    aStorage->WriteInteger(kDataAccessSection, QStringLiteral("DatabaseType"), m_databaseType);
+    aStorage->WriteInteger(kDataAccessSection, QStringLiteral("SQLType"), m_sqlType);
+    aStorage->WriteBool(kDataAccessSection, QStringLiteral("AllowEditSQL"), m_allowEditSQL);
+    aStorage->WriteBool(kDataAccessSection, QStringLiteral("IsCaseSensitive"), m_isCaseSensitive);
+    aStorage->WriteBool(kDataAccessSection, QStringLiteral("UseDataDictionary"), m_useDataDictionary);
     if (m_dataDictionary)
-        aStorage->WriteString(kSection, QStringLiteral("DataDictionary"), m_dataDictionary->GetUserName());
+        aStorage->WriteString(kDataAccessSection, QStringLiteral("DataDictionary"), m_dataDictionary->GetUserName());
 }
 
 void TppDataSettings::LoadSettings(TppIniStorage *aStorage, TppCommunicator *aCommunicator)
@@ -184,16 +184,16 @@ void TppDataSettings::LoadSettings(TppIniStorage *aStorage, TppCommunicator *aCo
         return;
     TppBasicDataSettings::LoadSettings(aStorage, aCommunicator);
     // Stored values are taken as they are: out-of-range ordinals fall back to the defaults.
-    const int database = aStorage->ReadInteger(kSection, QStringLiteral("DatabaseType"), dtParadox);
+    const int database = aStorage->ReadInteger(kDataAccessSection, QStringLiteral("DatabaseType"), dtParadox);
     m_databaseType = database >= dtAdvantage && database <= dtOther ? TppDatabaseType(database) : dtParadox;
-    const int collation = aStorage->ReadInteger(kSection, QStringLiteral("CollationType"), ctANSI);
+    const int collation = aStorage->ReadInteger(kDataAccessSection, QStringLiteral("CollationType"), ctANSI);
     m_collationType = collation == ctASCII ? ctASCII : ctANSI;
-    const int sql = aStorage->ReadInteger(kSection, QStringLiteral("SQLType"), sqBDELocal);
+    const int sql = aStorage->ReadInteger(kDataAccessSection, QStringLiteral("SQLType"), sqBDELocal);
     m_sqlType = sql >= sqBDELocal && sql <= sqSQL2 ? TppSQLType(sql) : sqBDELocal;
-    m_allowEditSQL = aStorage->ReadBool(kSection, QStringLiteral("AllowEditSQL"), true);
-    m_isCaseSensitive = aStorage->ReadBool(kSection, QStringLiteral("IsCaseSensitive"), false);
-    m_useDataDictionary = aStorage->ReadBool(kSection, QStringLiteral("UseDataDictionary"), false);
-    const QString name = aStorage->ReadString(kSection, QStringLiteral("DataDictionary"), QString());
+    m_allowEditSQL = aStorage->ReadBool(kDataAccessSection, QStringLiteral("AllowEditSQL"), true);
+    m_isCaseSensitive = aStorage->ReadBool(kDataAccessSection, QStringLiteral("IsCaseSensitive"), false);
+    m_useDataDictionary = aStorage->ReadBool(kDataAccessSection, QStringLiteral("UseDataDictionary"), false);
+    const QString name = aStorage->ReadString(kDataAccessSection, QStringLiteral("DataDictionary"), QString());
     TppDataDictionary *found = nullptr;
     if (!name.isEmpty() && aCommunicator) {
         auto *list = new TppCommunicatorPickList(aCommunicator, TppDataDictionary::staticClassInfo());

@@ -30,18 +30,18 @@
 
 namespace {
 
-constexpr int kReadyText = 180;
+constexpr int kSurfaceReadyText = 180;
 constexpr int kObjectText = 269;
 constexpr int kObjectsText = 270;
-constexpr int kFirstBoundsText = 181; // left, top, width, height: 181 to 184
+constexpr int kSurfaceFirstBoundsText = 181; // left, top, width, height: 181 to 184
 
 int toMM(int aPixels, TppAxis aAxis) { return ppUnitsToMMThousandths(utScreenPixels, aAxis, nullptr, float(aPixels)); }
-int toPixels(int aMM, TppAxis aAxis) { return int(std::lround(ppMMThousandthsToUnits(aMM, utScreenPixels, aAxis, nullptr))); }
+int surfaceToPixels(int aMM, TppAxis aAxis) { return int(std::lround(ppMMThousandthsToUnits(aMM, utScreenPixels, aAxis, nullptr))); }
 
 QRect pixelsOf(const TppBoundsRect &aRect)
 {
-    return QRect(toPixels(aRect.mmLeft(), axHorizontal), toPixels(aRect.mmTop(), axVertical),
-                 toPixels(aRect.mmWidth(), axHorizontal), toPixels(aRect.mmHeight(), axVertical));
+    return QRect(surfaceToPixels(aRect.mmLeft(), axHorizontal), surfaceToPixels(aRect.mmTop(), axVertical),
+                 surfaceToPixels(aRect.mmWidth(), axHorizontal), surfaceToPixels(aRect.mmHeight(), axVertical));
 }
 
 } // namespace
@@ -311,7 +311,7 @@ QStringList TppDesignSurface::StatusTexts() const
 {
     QStringList texts;
     if (m_selection.isEmpty())
-        texts << ppLoadStr(kReadyText);
+        texts << ppLoadStr(kSurfaceReadyText);
     else if (m_selection.size() == 1)
         texts << ppLoadStr(kObjectText) + QStringLiteral(": ") + m_selection.first()->GetUserName();
     else
@@ -322,12 +322,12 @@ QStringList TppDesignSurface::StatusTexts() const
     const TppBoundsRect &b = *m_selectionBounds;
     int top = 0;
     if (!m_selection.isEmpty())
-        if (TppBand *band = BandAtPosition(toPixels(b.mmTop(), axVertical)))
+        if (TppBand *band = BandAtPosition(surfaceToPixels(b.mmTop(), axVertical)))
             top = b.mmTop() - band->mmTop();
     const int values[4] = {b.mmLeft(), top, b.mmWidth(), b.mmHeight()};
     const TppAxis axes[4] = {axHorizontal, axVertical, axHorizontal, axVertical};
     for (int i = 0; i < 4; ++i)
-        texts << ppLoadStr(kFirstBoundsText + i) + QStringLiteral(": ") +
+        texts << ppLoadStr(kSurfaceFirstBoundsText + i) + QStringLiteral(": ") +
                      QString::number(double(ppMMThousandthsToUnits(values[i], units, axes[i], printer)), 'g', 7);
     return texts;
 }

@@ -69,7 +69,7 @@ constexpr int kTextMargin = 6;
 /// The editor's bullets: as far in as the range engine puts them (360 twips).
 constexpr int kBulletIndent = 24;
 
-struct MenuEntry
+struct RichMenuEntry
 {
     const char *name;
     const char *menu; // empty for a menu of the bar
@@ -78,7 +78,7 @@ struct MenuEntry
     const char *hint;
 };
 
-const MenuEntry kMenu[] = {
+const RichMenuEntry kRichMenu[] = {
     {"FileMenu", "", 131, "", ""},
     {"FileNewItem", "FileMenu", 133, "Ctrl+N", "Create a new file"},
     {"FileOpenItem", "FileMenu", 134, "Ctrl+O", "Open an existing file"},
@@ -111,8 +111,8 @@ const ButtonEntry kButtons[] = {
     {"ItalicButton", 171}, {"UnderlineButton", 179}, {"LeftAlign", 173},     {"CenterAlign", 163},
     {"RightAlign", 176},   {"BulletsButton", 354},
 };
-constexpr int kFontNameHint = 168;
-constexpr int kFontSizeHint = 169;
+constexpr int kRichFontNameHint = 168;
+constexpr int kRichFontSizeHint = 169;
 
 /// The character format of the selection as the rich edit reports it: its first character's.
 QTextCharFormat selectionFormat(const QTextEdit &aEdit)
@@ -470,7 +470,7 @@ void TppRTFEditor::buildMenu()
     QMenuBar *bar = m_frame->menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
     QHash<QString, QMenu *> menus;
-    for (const MenuEntry &entry : kMenu) {
+    for (const RichMenuEntry &entry : kRichMenu) {
         const QString name = QString::fromLatin1(entry.name);
         if (!*entry.menu) {
             QMenu *menu = bar->addMenu(QString());
@@ -589,14 +589,14 @@ void TppRTFEditor::buildToolBar()
 void TppRTFEditor::LanguageChanged()
 {
     setCaption(ppLoadStr(kCaptionText));
-    for (const MenuEntry &entry : kMenu)
+    for (const RichMenuEntry &entry : kRichMenu)
         if (QAction *item = m_actions.value(QString::fromLatin1(entry.name)))
             item->setText(ppLoadStr(entry.text));
     for (const ButtonEntry &entry : kButtons)
         if (QAction *button = m_actions.value(QString::fromLatin1(entry.name)))
             button->setToolTip(ppLoadStr(entry.hint));
-    m_fontNameBox->setToolTip(ppLoadStr(kFontNameHint));
-    m_fontSize->setToolTip(ppLoadStr(kFontSizeHint));
+    m_fontNameBox->setToolTip(ppLoadStr(kRichFontNameHint));
+    m_fontSize->setToolTip(ppLoadStr(kRichFontSizeHint));
     UpdateCaretStatus();
 }
 

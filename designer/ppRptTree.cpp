@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSection = QStringLiteral("ReportOutline");
+const QString kOutlineSection = QStringLiteral("ReportOutline");
 
 QWidget *pane(QWidget *aParent, TppBevel *&aTitle, TppReportTreeView *&aTree)
 {
@@ -40,7 +40,7 @@ void TppReportTreeWindow::unsynchronised(F &&aFn)
 
 TppReportTreeWindow::TppReportTreeWindow(QWidget *aParent) : TppToolWindow(aParent), m_images(std::make_unique<TppClassImageList>())
 {
-    setObjectName(kSection);
+    setObjectName(kOutlineSection);
     m_splitter = new QSplitter(Qt::Vertical, this);
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setHandleWidth(2);
@@ -118,13 +118,13 @@ void TppReportTreeWindow::SetLanguageIndex(int aIndex)
 void TppReportTreeWindow::LoadSettings(TppIniStorage *aStorage)
 {
     if (aStorage)
-        SetTitleBarVisible(aStorage->ReadBool(kSection, QStringLiteral("TitleBarVisible"), true));
+        SetTitleBarVisible(aStorage->ReadBool(kOutlineSection, QStringLiteral("TitleBarVisible"), true));
 }
 
 void TppReportTreeWindow::SaveSettings(TppIniStorage *aStorage)
 {
     if (aStorage)
-        aStorage->WriteBool(kSection, QStringLiteral("TitleBarVisible"), m_titleBarVisible);
+        aStorage->WriteBool(kOutlineSection, QStringLiteral("TitleBarVisible"), m_titleBarVisible);
 }
 
 void TppReportTreeWindow::ShowPanes(bool aReportPane, bool aObjectPane)

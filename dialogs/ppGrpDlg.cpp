@@ -37,7 +37,7 @@
 VCL_DEFINE_CLASS(TppGroupDialog)
 
 namespace {
-const QString kSection = QStringLiteral("GroupDialog");
+const QString kGroupDialogSection = QStringLiteral("GroupDialog");
 } // namespace
 
 void TppGroupDialog::create(vcl::Component *aOwner)
@@ -213,13 +213,13 @@ void TppGroupDialog::ReportAssigned()
     int left = 0;
     int top = 0;
     GetScreenCenter(left, top);
-    const int width = storage ? storage->ReadInteger(kSection, QStringLiteral("FormWidth"), m_minimumWidth) : m_minimumWidth;
-    const int height = storage ? storage->ReadInteger(kSection, QStringLiteral("FormHeight"), m_minimumHeight) : m_minimumHeight;
+    const int width = storage ? storage->ReadInteger(kGroupDialogSection, QStringLiteral("FormWidth"), m_minimumWidth) : m_minimumWidth;
+    const int height = storage ? storage->ReadInteger(kGroupDialogSection, QStringLiteral("FormHeight"), m_minimumHeight) : m_minimumHeight;
     const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect();
     const int defaultLeft = screen.left() + (screen.width() - width) / 2;
     const int defaultTop = screen.top() + (screen.height() - height) / 2;
-    const int x = storage ? storage->ReadInteger(kSection, QStringLiteral("FormLeft"), defaultLeft) : defaultLeft;
-    const int y = storage ? storage->ReadInteger(kSection, QStringLiteral("FormTop"), defaultTop) : defaultTop;
+    const int x = storage ? storage->ReadInteger(kGroupDialogSection, QStringLiteral("FormLeft"), defaultLeft) : defaultLeft;
+    const int y = storage ? storage->ReadInteger(kGroupDialogSection, QStringLiteral("FormTop"), defaultTop) : defaultTop;
     setMinimumSize(m_minimumWidth, m_minimumHeight);
     // A place saved on a larger screen, or at a smaller display scale, is brought onto the screen.
     setGeometry(ppFitOnScreens(QRect(x, y, std::max(width, m_minimumWidth), std::max(height, m_minimumHeight)),
@@ -730,10 +730,10 @@ void TppGroupDialog::saveBounds()
     if (!storage)
         return;
     const QRect bounds = geometry();
-    storage->WriteInteger(kSection, QStringLiteral("FormTop"), bounds.top());
-    storage->WriteInteger(kSection, QStringLiteral("FormLeft"), bounds.left());
-    storage->WriteInteger(kSection, QStringLiteral("FormWidth"), bounds.width());
-    storage->WriteInteger(kSection, QStringLiteral("FormHeight"), bounds.height());
+    storage->WriteInteger(kGroupDialogSection, QStringLiteral("FormTop"), bounds.top());
+    storage->WriteInteger(kGroupDialogSection, QStringLiteral("FormLeft"), bounds.left());
+    storage->WriteInteger(kGroupDialogSection, QStringLiteral("FormWidth"), bounds.width());
+    storage->WriteInteger(kGroupDialogSection, QStringLiteral("FormHeight"), bounds.height());
 }
 
 void TppGroupDialog::doClose(vcl::CloseAction &aAction)

@@ -14,11 +14,11 @@ VCL_DEFINE_CLASS(TppPositionDialog)
 
 namespace {
 
-const int kRowPitch = 30;
-const int kTop = 10;
+const int kPositionRowPitch = 30;
+const int kPositionTop = 10;
 const int kEditWidth = 90;
-const char *const kFieldNames[] = {"Left", "Top", "Width", "Height", "BottomOffset", "OverFlowOffset", "StopPosition"};
-const int kCaptions[] = {181, 182, 183, 184, 397, 419, 507};
+const char *const kPositionFieldNames[] = {"Left", "Top", "Width", "Height", "BottomOffset", "OverFlowOffset", "StopPosition"};
+const int kPositionCaptions[] = {181, 182, 183, 184, 397, 419, 507};
 
 } // namespace
 
@@ -28,16 +28,16 @@ void TppPositionDialog::create(vcl::Component *aOwner)
     setObjectName(QStringLiteral("ppPositionDialog"));
     setBorderStyle(vcl::bsDialog);
     for (int f = 0; f < pfCount; ++f) {
-        m_rows[f] = ppMakeNumberRow(this, QLatin1String(kFieldNames[f]), 8, 100, kEditWidth, kTop + f * kRowPitch);
-        m_rows[f].Label->setText(QLatin1String(kFieldNames[f]));
+        m_rows[f] = ppMakeNumberRow(this, QLatin1String(kPositionFieldNames[f]), 8, 100, kEditWidth, kPositionTop + f * kPositionRowPitch);
+        m_rows[f].Label->setText(QLatin1String(kPositionFieldNames[f]));
         const auto field = Field(f);
         m_rows[f].Arrows->OnClick = [this, field](int aDirection) { Arrow(field, aDirection); };
     }
-    ppMakeOkCancelApply(this, btnOK, btnCancel, btnApply, 210, kTop, [this] { btnOKClick(); },
+    ppMakeOkCancelApply(this, btnOK, btnCancel, btnApply, 210, kPositionTop, [this] { btnOKClick(); },
                         [this] { btnApplyClick(); });
     for (int f = 0; f < pfCount; ++f)
         ppCommitOnExit(this, m_rows[f].Edit, btnCancel, [this, f] { CommitEdit(Field(f)); });
-    setFixedSize(btnOK->geometry().right() + 10, kTop + pfCount * kRowPitch + 6);
+    setFixedSize(btnOK->geometry().right() + 10, kPositionTop + pfCount * kPositionRowPitch + 6);
 }
 
 void TppPositionDialog::LanguageChanged()
@@ -45,7 +45,7 @@ void TppPositionDialog::LanguageChanged()
     setCaption(ppLoadStr(384));
     QList<QLabel *> labels;
     for (int f = 0; f < pfCount; ++f) {
-        m_rows[f].Label->setText(ppLoadStr(kCaptions[f]));
+        m_rows[f].Label->setText(ppLoadStr(kPositionCaptions[f]));
         labels << m_rows[f].Label;
     }
     ppCaptionOkCancelApply(btnOK, btnCancel, btnApply);
@@ -105,14 +105,14 @@ void TppPositionDialog::ShowValues()
     // The stretchable rows show only for a component that publishes their property.
     int hidden = 0;
     for (int f = pfBottomOffset; f <= pfStopPosition; ++f) {
-        const bool has = PositionComponent && ppHasProperty(PositionComponent, QLatin1String(kFieldNames[f]));
+        const bool has = PositionComponent && ppHasProperty(PositionComponent, QLatin1String(kPositionFieldNames[f]));
         m_rows[f].SetVisible(has);
         if (!has)
             ++hidden;
     }
     // The hidden rows are the last ones: the dialog ends below the last shown row, and never above
     // its buttons.
-    setFixedHeight(std::max(height() - hidden * kRowPitch, btnApply->geometry().bottom() + 10));
+    setFixedHeight(std::max(height() - hidden * kPositionRowPitch, btnApply->geometry().bottom() + 10));
     layOutColumns();
 }
 

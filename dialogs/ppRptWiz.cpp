@@ -69,7 +69,7 @@ QToolButton *arrow(QWidget *aParent, const QString &aText, int aX, int aY)
     return b;
 }
 
-QLabel *label(QWidget *aParent, int aX, int aY, int aW = 240, int aH = 16)
+QLabel *wizardLabel(QWidget *aParent, int aX, int aY, int aW = 240, int aH = 16)
 {
     auto *l = new QLabel(aParent);
     l->setGeometry(aX, aY, aW, aH);
@@ -111,37 +111,37 @@ void TppReportWizardDialog::buildControls()
     QWidget *p5 = nbkWizard->widget(5);
 
     // Page 0: the pipeline and its fields.
-    imgSelectFields = label(p0, 10, 10, 170, 60);
-    lblPage1SelectFields = label(p0, 200, 30, 320);
-    lblPage1DataName = label(p0, 10, 84, 200);
+    imgSelectFields = wizardLabel(p0, 10, 10, 170, 60);
+    lblPage1SelectFields = wizardLabel(p0, 200, 30, 320);
+    lblPage1DataName = wizardLabel(p0, 10, 84, 200);
     cbxDataName = new QComboBox(p0);
     cbxDataName->setGeometry(10, 102, 210, 24);
-    lblPage1AvailableFields = label(p0, 10, 132, 200);
+    lblPage1AvailableFields = wizardLabel(p0, 10, 132, 200);
     lbxFieldsAvailable = fieldList(p0, 10, 150, 210, 150);
     spbSelectField = arrow(p0, QStringLiteral(">"), 230, 160);
     spbSelectAllFields = arrow(p0, QStringLiteral(">>"), 230, 190);
     spbDeselectField = arrow(p0, QStringLiteral("<"), 230, 230);
     spbDeselectAllFields = arrow(p0, QStringLiteral("<<"), 230, 260);
-    lblPage1SelectedFields = label(p0, 268, 132, 200);
+    lblPage1SelectedFields = wizardLabel(p0, 268, 132, 200);
     lbxFieldsSelected = fieldList(p0, 268, 150, 210, 150);
-    lblPage1Order = label(p0, 486, 160, 50);
+    lblPage1Order = wizardLabel(p0, 486, 160, 50);
     spbMoveFieldUp = arrow(p0, QStringLiteral("\u2191"), 488, 190);
     spbMoveFieldDown = arrow(p0, QStringLiteral("\u2193"), 488, 220);
 
     // Page 1: groups.
-    lblPage2AvailableFields = label(p1, 10, 10, 160);
+    lblPage2AvailableFields = wizardLabel(p1, 10, 10, 160);
     lbxGroupFieldsAvailable = fieldList(p1, 10, 28, 150, 130);
     spbAddGroup = arrow(p1, QStringLiteral(">"), 166, 60);
     spbRemoveGroup = arrow(p1, QStringLiteral("<"), 166, 100);
-    lblPage2Groups = label(p1, 10, 166, 150);
+    lblPage2Groups = wizardLabel(p1, 10, 166, 150);
     lbxGroupFields = fieldList(p1, 10, 184, 150, 110);
-    lblPage2Priority = label(p1, 166, 190, 60);
+    lblPage2Priority = wizardLabel(p1, 166, 190, 60);
     spbMoveGroupUp = arrow(p1, QStringLiteral("\u2191"), 166, 210);
     spbMoveGroupDown = arrow(p1, QStringLiteral("\u2193"), 166, 240);
-    imgGroups = label(p1, 290, 20, 239, 265);
+    imgGroups = wizardLabel(p1, 290, 20, 239, 265);
 
     // Page 2: simple layouts.
-    lblPage3aLayout = label(p2, 10, 10, 280);
+    lblPage3aLayout = wizardLabel(p2, 10, 10, 280);
     gbxSimpleLayout = new QGroupBox(p2);
     gbxSimpleLayout->setGeometry(10, 34, 140, 80);
     rdbLayoutVertical = new QRadioButton(gbxSimpleLayout);
@@ -154,17 +154,17 @@ void TppReportWizardDialog::buildControls()
     rdbSimplePortrait->setGeometry(10, 22, 90, 22);
     rdbSimpleLandscape = new QRadioButton(gbxSimpleOrientation);
     rdbSimpleLandscape->setGeometry(10, 48, 90, 22);
-    imgSimpleOrientation = label(gbxSimpleOrientation, 104, 30, 32, 32);
+    imgSimpleOrientation = wizardLabel(gbxSimpleOrientation, 104, 30, 32, 32);
     cbxSimpleAdjustField = new QCheckBox(p2);
     cbxSimpleAdjustField->setGeometry(10, 214, 20, 20);
     // The caption toggles its box as the box's own text would.
     lblSimpleAdjustField = ppMakeClickLabel(p2, [this] { cbxSimpleAdjustField->toggle(); });
     lblSimpleAdjustField->setGeometry(32, 210, 140, 48);
     lblSimpleAdjustField->setWordWrap(true);
-    imgSimpleLayout = label(p2, 300, 30, 225, 201);
+    imgSimpleLayout = wizardLabel(p2, 300, 30, 225, 201);
 
     // Page 3: group layouts.
-    lblPage3bLayout = label(p3, 10, 10, 280);
+    lblPage3bLayout = wizardLabel(p3, 10, 10, 280);
     gbxGroupLayout = new QGroupBox(p3);
     gbxGroupLayout->setGeometry(10, 34, 140, 170);
     QRadioButton **group[] = {&rdbLayoutStepped, &rdbLayoutBlock, &rdbLayoutOutline1, &rdbLayoutOutline2,
@@ -179,28 +179,28 @@ void TppReportWizardDialog::buildControls()
     rdbGroupPortrait->setGeometry(10, 22, 80, 22);
     rdbGroupLandscape = new QRadioButton(gbxGroupOrientation);
     rdbGroupLandscape->setGeometry(10, 48, 80, 22);
-    imgGroupOrientation = label(gbxGroupOrientation, 94, 30, 32, 32);
+    imgGroupOrientation = wizardLabel(gbxGroupOrientation, 94, 30, 32, 32);
     cbxGroupAdjustField = new QCheckBox(p3);
     cbxGroupAdjustField->setGeometry(160, 130, 20, 20);
     lblGroupFieldAdjust = ppMakeClickLabel(p3, [this] { cbxGroupAdjustField->toggle(); });
     lblGroupFieldAdjust->setGeometry(182, 126, 110, 64);
     lblGroupFieldAdjust->setWordWrap(true);
-    imgGroupLayout = label(p3, 300, 30, 225, 201);
+    imgGroupLayout = wizardLabel(p3, 300, 30, 225, 201);
 
     // Page 4: styles.
-    lblPage4Style = label(p4, 10, 10, 280);
+    lblPage4Style = wizardLabel(p4, 10, 10, 280);
     lbxStyles = new QListWidget(p4);
     lbxStyles->setGeometry(10, 34, 150, 200);
     for (int i = 0; i < 6; ++i)
         lbxStyles->addItem(QString());
-    imgStyle = label(p4, 300, 30, 225, 201);
+    imgStyle = wizardLabel(p4, 300, 30, 225, 201);
 
     // Page 5: finish.
-    lblPage5ThatsAll = label(p5, 10, 20, 500);
-    lblDescription = label(p5, 10, 60, 500);
+    lblPage5ThatsAll = wizardLabel(p5, 10, 20, 500);
+    lblDescription = wizardLabel(p5, 10, 60, 500);
     edtDescription = new QLineEdit(p5);
     edtDescription->setGeometry(10, 80, 300, 24);
-    lblPage5Preview = label(p5, 10, 130, 500);
+    lblPage5Preview = wizardLabel(p5, 10, 130, 500);
     rdbPreview = new QRadioButton(p5);
     rdbPreview->setGeometry(20, 156, 300, 22);
     rdbDesign = new QRadioButton(p5);

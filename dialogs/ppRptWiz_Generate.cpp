@@ -24,13 +24,13 @@ namespace {
 
 TppLayoutFactory *g_layoutFactory = nullptr;
 
-bool hasFont(TppComponent *aComponent)
+bool componentHasFont(TppComponent *aComponent)
 {
     return aComponent && vcl::rtti::hasProperty(aComponent, QStringLiteral("Font"));
 }
 
 // Rounding of the shrink rule: ties to even, as the unit conversions round.
-int roundHalfEven(double aValue)
+int roundWidthHalfEven(double aValue)
 {
     const int mode = std::fegetround();
     std::fesetround(FE_TONEAREST);
@@ -60,7 +60,7 @@ void ppSizeWizardComponent(TppComponent *aComponent, vcl::Font *aFont, QChar aCh
 {
     if (!aComponent)
         return;
-    if (hasFont(aComponent) && aFont) {
+    if (componentHasFont(aComponent) && aFont) {
         int count = 0;
         TAlignment alignment = taLeftJustify;
         TppDataPipeline *pipeline = aComponent->DataPipeline();
@@ -113,7 +113,7 @@ TppComponent *TppLayoutFactory::CreateDataComponent(TppCustomReport *aReport, Tp
         return nullptr;
     component->SetDataField(aField->FieldName());
     component->SetDataPipeline(aField->DataPipeline());
-    if (hasFont(component) && aFont) {
+    if (componentHasFont(component) && aFont) {
         component->SetFont(aFont);
         component->SetTransparent(true);
     }
@@ -314,7 +314,7 @@ void TppReportWizard::Generate()
         TppComponent *component = ppCreateWizardComponent(report, band, factory->GetComponentClass(field->DataType()));
         if (!component)
             continue;
-        if (hasFont(component))
+        if (componentHasFont(component))
             component->SetTransparent(true);
         if (inGroups && band == detail)
             if (auto *dbText = dynamic_cast<TppDBText *>(component))
@@ -366,7 +366,7 @@ void TppReportWizard::Generate()
             for (auto &entry : detailList) {
                 FieldWork &w = work[entry.second];
                 const int width = std::max(w.component->spWidth(), w.label ? w.label->spWidth() : 0);
-                w.width = std::max(5, width - roundHalfEven(double(width) / total * excess + 0.5));
+                w.width = std::max(5, width - roundWidthHalfEven(double(width) / total * excess + 0.5));
             }
         }
     }

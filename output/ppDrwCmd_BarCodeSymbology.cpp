@@ -83,7 +83,7 @@ constexpr std::array<const char *, 10> kPostnet = {"11000", "00011", "00101", "0
 
 // ---- Helpers ------------------------------------------------------------------------------------
 
-int roundEven(double v) { return int(std::nearbyint(v)); }
+int roundSymbolEven(double v) { return int(std::nearbyint(v)); }
 
 void appendRun(std::string &out, char c, int count) { out.append(std::size_t(std::max(count, 0)), c); }
 
@@ -252,7 +252,7 @@ std::string encodeMSI(QString d, bool calcCheckDigit, int m)
 
 std::string encodePostnet(const QString &data, int n)
 {
-    const int space = roundEven(n * 1.375);
+    const int space = roundSymbolEven(n * 1.375);
     std::string out;
     auto bar = [&](char c) {
         appendRun(out, c, n);
@@ -542,9 +542,9 @@ TppBarCodeModules TppBarCodeModules::fromBarWidth(int aBarWidth, double aWideBar
 {
     const double inches = ppMMThousandthsToUnits(aBarWidth, utInches, axHorizontal, nullptr);
     TppBarCodeModules m;
-    m.narrow = std::max(1, roundEven(inches * aResolution));
-    m.wide = std::max(m.narrow + 1, roundEven(inches * aResolution * aWideBarRatio));
-    m.code39Gap = std::max(m.narrow, roundEven(inches * 2 * aResolution));
+    m.narrow = std::max(1, roundSymbolEven(inches * aResolution));
+    m.wide = std::max(m.narrow + 1, roundSymbolEven(inches * aResolution * aWideBarRatio));
+    m.code39Gap = std::max(m.narrow, roundSymbolEven(inches * 2 * aResolution));
     return m;
 }
 

@@ -31,18 +31,6 @@ constexpr int kNoDataText = 1034;
 constexpr int kNoDataTextHeight = 18;
 constexpr int kNoDataTextWidth = 110;
 
-// PrintingBands bits: the occasions on which bands print now.
-constexpr uint16_t pbTitle = 1;
-constexpr uint16_t pbSummary = 2;
-constexpr uint16_t pbPageHeader = 4;
-constexpr uint16_t pbFooter = 8;
-constexpr uint16_t pbColumnHeader = 16;
-constexpr uint16_t pbColumnFooter = 32;
-constexpr uint16_t pbGroupFooter = 128;
-constexpr uint16_t pbDetail = 256;
-// The reprint occasions end once the group headers have printed.
-constexpr uint16_t pbReprints = pbTitle | pbPageHeader | pbColumnHeader;
-
 // A page that ends this many times in a row with the band lists, the data and the current band's
 // continuation exactly where they were makes no progress and never will.
 constexpr int kMaxStalledPages = 3;

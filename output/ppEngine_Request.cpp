@@ -21,13 +21,6 @@ namespace {
 constexpr int kColumnPositionMissing = 43;
 constexpr int kColumnPositionNotANumber = 42;
 
-constexpr uint16_t pbTitle = 1;
-constexpr uint16_t pbSummary = 2;
-constexpr uint16_t pbReprints = 1 | 4 | 16;
-constexpr uint16_t pbColumnHeader = 16;
-constexpr uint16_t pbColumnFooter = 32;
-constexpr uint16_t pbGroupHeader = 64;
-
 /// Clears Busy however RequestPages leaves: a request that raised must not leave the engine
 /// refusing every later one.
 class BusyGuard

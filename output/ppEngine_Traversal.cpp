@@ -20,11 +20,6 @@ namespace {
 // UI text of a pipeline that cannot be opened.
 constexpr int kCannotOpenDataSet = 40;
 
-constexpr uint16_t pbDetail = 256;
-constexpr uint16_t pbGroupHeader = 64;
-constexpr uint16_t pbGroupFooter = 128;
-constexpr uint16_t pbSummary = 2;
-
 // Records that come back this many times in a row at a place of the page they were fetched at
 // before, with the data where it was, make no progress and never will. (Not just one: a user's
 // event may change the band at its next print.)

@@ -7,11 +7,11 @@
 #include <QTextOption>
 
 namespace {
-constexpr int kClientWidth = 270;
+constexpr int kMessageClientWidth = 270;
 constexpr int kMemoWidth = 187;
 constexpr int kMemoTop = 8;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
+constexpr int kMessageButtonWidth = 75;
+constexpr int kMessageButtonHeight = 25;
 constexpr int kButtonBottomGap = 10;
 } // namespace
 
@@ -21,7 +21,7 @@ TppMessageFormParts ppCreateMessageFormParts(vcl::Form *aForm, int aClientHeight
     aForm->setPosition(vcl::poScreenCenter);
     // A frame with a title but no close, minimise or maximise box: the dialog ends by its button.
     aForm->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    aForm->resize(kClientWidth, aClientHeight);
+    aForm->resize(kMessageClientWidth, aClientHeight);
     aForm->setCursor(Qt::WaitCursor);
     QFont bold = aForm->font();
     bold.setBold(true);
@@ -47,10 +47,10 @@ TppMessageFormParts ppCreateMessageFormParts(vcl::Form *aForm, int aClientHeight
     QPalette palette = parts.Memo->palette();
     palette.setColor(QPalette::Base, aForm->palette().color(QPalette::Button));
     parts.Memo->setPalette(palette);
-    parts.Memo->setGeometry((kClientWidth - kMemoWidth) / 2, kMemoTop, kMemoWidth, aMemoHeight);
+    parts.Memo->setGeometry((kMessageClientWidth - kMemoWidth) / 2, kMemoTop, kMemoWidth, aMemoHeight);
 
     parts.Button = new QPushButton(aForm);
-    parts.Button->setGeometry((kClientWidth - kButtonWidth) / 2, aClientHeight - kButtonHeight - kButtonBottomGap,
-                              kButtonWidth, kButtonHeight);
+    parts.Button->setGeometry((kMessageClientWidth - kMessageButtonWidth) / 2, aClientHeight - kMessageButtonHeight - kButtonBottomGap,
+                              kMessageButtonWidth, kMessageButtonHeight);
     return parts;
 }

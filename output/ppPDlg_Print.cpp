@@ -29,11 +29,11 @@
 VCL_DEFINE_CLASS(TppPrintDialog)
 
 namespace {
-constexpr int kClientWidth = 430;
+constexpr int kPrintClientWidth = 430;
 constexpr int kPanelTop = 282;
 constexpr int kPanelHeight = 92;
 constexpr int kButtonsGap = 8;
-constexpr int kNoPageOfTheReportText = 2731; // "所输入的页码中没有本报表的页."
+constexpr int kNoPageOfThisReportText = 2731; // "所输入的页码中没有本报表的页."
 
 /// UI text `n`, or the form's own caption while the table has none for it.
 QString uiText(int n, const QString &aFallback)
@@ -122,7 +122,7 @@ void TppPrintDialog::create(vcl::Component *aOwner)
 
     // Printer.
     m_grpPrinter = new QGroupBox(QStringLiteral("Printer"), this);
-    m_grpPrinter->setGeometry(8, 8, kClientWidth - 16, 108);
+    m_grpPrinter->setGeometry(8, 8, kPrintClientWidth - 16, 108);
     m_lblName = new QLabel(QStringLiteral("Name:"), m_grpPrinter);
     m_lblName->setGeometry(10, 24, 56, 20);
     m_cbxPrinters = new QComboBox(m_grpPrinter);
@@ -165,7 +165,7 @@ void TppPrintDialog::create(vcl::Component *aOwner)
 
     // Copies.
     m_grpCopies = new QGroupBox(QStringLiteral("Copies"), this);
-    m_grpCopies->setGeometry(270, 124, kClientWidth - 278, 150);
+    m_grpCopies->setGeometry(270, 124, kPrintClientWidth - 278, 150);
     m_lblCopies = new QLabel(QStringLiteral("Number of copies:"), m_grpCopies);
     m_lblCopies->setGeometry(10, 22, 96, 20);
     m_edtCopies = new QLineEdit(m_grpCopies);
@@ -183,7 +183,7 @@ void TppPrintDialog::create(vcl::Component *aOwner)
 
     // Print to file.
     m_pnlPrintToFile = new QWidget(this);
-    named(m_pnlPrintToFile, "pnlPrintToFile")->setGeometry(8, kPanelTop, kClientWidth - 16, kPanelHeight);
+    named(m_pnlPrintToFile, "pnlPrintToFile")->setGeometry(8, kPanelTop, kPrintClientWidth - 16, kPanelHeight);
     m_cbxPrintToFile = new QCheckBox(QStringLiteral("Print to file"), m_pnlPrintToFile);
     named(m_cbxPrintToFile, "cbxPrintToFile")->setGeometry(0, 2, 200, 20);
     m_lblFileType = new QLabel(QStringLiteral("Type:"), m_pnlPrintToFile);
@@ -204,9 +204,9 @@ void TppPrintDialog::create(vcl::Component *aOwner)
     named(m_btnCancel, "btnCancel");
     setButtonModalResult(m_btnCancel, vcl::mrCancel);
     const int buttonsTop = kPanelTop + kPanelHeight + kButtonsGap;
-    m_btnOK->setGeometry(kClientWidth - 188, buttonsTop, 86, 28);
-    m_btnCancel->setGeometry(kClientWidth - 94, buttonsTop, 86, 28);
-    resize(kClientWidth, buttonsTop + 28 + kButtonsGap);
+    m_btnOK->setGeometry(kPrintClientWidth - 188, buttonsTop, 86, 28);
+    m_btnCancel->setGeometry(kPrintClientWidth - 94, buttonsTop, 86, 28);
+    resize(kPrintClientWidth, buttonsTop + 28 + kButtonsGap);
     LanguageChanged();
 
     // Handlers: each runs inside the guard and does nothing while the controls are being filled.
@@ -591,7 +591,7 @@ void TppPrintDialog::OK()
             namesAPage = page >= 1 && page <= lastPage;
         }
         if (!namesAPage) {
-            ShowWarning(ppLoadStr(kNoPageOfTheReportText));
+            ShowWarning(ppLoadStr(kNoPageOfThisReportText));
             return;
         }
     }

@@ -24,8 +24,8 @@ constexpr int kZoomPanelLeft = 80;
 constexpr int kZoomPanelWidth = 477;
 constexpr int kButtonTop = 2;
 /// The width of a flat button sized by its 16-pixel glyph.
-constexpr int kButtonWidth = 23;
-constexpr int kButtonHeight = 22;
+constexpr int kPreviewButtonWidth = 23;
+constexpr int kPreviewButtonHeight = 22;
 constexpr int kEditWidth = 37;
 constexpr int kEditGap = 8;
 constexpr int kCancelWidth = 54;
@@ -288,7 +288,7 @@ QToolButton *TppPreview::makeButton(QWidget *aParent, int aLeft, int aAction, co
     button->setFocusPolicy(Qt::NoFocus);
     button->setIcon(QIcon(aGlyph));
     button->setIconSize(QSize(16, 16));
-    button->setGeometry(aLeft, kButtonTop, kButtonWidth, kButtonHeight);
+    button->setGeometry(aLeft, kButtonTop, kPreviewButtonWidth, kPreviewButtonHeight);
     button->setProperty("tag", aAction);
     QObject::connect(button, &QToolButton::clicked, button, [this, button] { vcl::guarded([this, button] { ButtonClick(button); }); });
     return button;
@@ -297,7 +297,7 @@ QToolButton *TppPreview::makeButton(QWidget *aParent, int aLeft, int aAction, co
 QLineEdit *TppPreview::makeEdit(QWidget *aParent, int aLeft, const QString &aPattern)
 {
     auto *edit = new QLineEdit(aParent);
-    edit->setGeometry(aLeft, kButtonTop, kEditWidth, kButtonHeight);
+    edit->setGeometry(aLeft, kButtonTop, kEditWidth, kPreviewButtonHeight);
     edit->setMaxLength(5);
     // Clicked into, never tabbed into; the text is not selected on entry.
     edit->setFocusPolicy(Qt::ClickFocus);
@@ -313,8 +313,8 @@ void TppPreview::CreateToolbarControls()
     m_autoSearch->setObjectName(QStringLiteral("AutoSearchButton"));
 
     m_wholePage = makeButton(m_zoomPanel, 0, 2, TppPreviewIcon::CreateBitmapHandle<TppZoomWholePageIcon>());
-    m_pageWidth = makeButton(m_zoomPanel, kButtonWidth, 3, TppPreviewIcon::CreateBitmapHandle<TppZoomPageWidthIcon>());
-    m_zoom100 = makeButton(m_zoomPanel, 2 * kButtonWidth, 4, TppPreviewIcon::CreateBitmapHandle<TppZoom100PercentIcon>());
+    m_pageWidth = makeButton(m_zoomPanel, kPreviewButtonWidth, 3, TppPreviewIcon::CreateBitmapHandle<TppZoomPageWidthIcon>());
+    m_zoom100 = makeButton(m_zoomPanel, 2 * kPreviewButtonWidth, 4, TppPreviewIcon::CreateBitmapHandle<TppZoom100PercentIcon>());
     m_wholePage->setObjectName(QStringLiteral("WholePageButton"));
     m_pageWidth->setObjectName(QStringLiteral("PageWidthButton"));
     m_zoom100->setObjectName(QStringLiteral("Zoom100Button"));
@@ -322,23 +322,23 @@ void TppPreview::CreateToolbarControls()
         b->setCheckable(true);
     m_wholePage->setChecked(true);
 
-    m_zoomEdit = makeEdit(m_zoomPanel, m_zoom100->x() + 2 * kButtonWidth, QStringLiteral("\\d{0,3}( ?%)?"));
+    m_zoomEdit = makeEdit(m_zoomPanel, m_zoom100->x() + 2 * kPreviewButtonWidth, QStringLiteral("\\d{0,3}( ?%)?"));
     m_zoomEdit->setObjectName(QStringLiteral("ZoomEdit"));
     m_zoomEdit->installEventFilter(new EditKeys(this, m_zoomEdit, true));
     // The zoom shows whole, the widest one ("250 %") included, in the edit's own font; the paging
     // buttons keep their places while it fits before them.
     const int frame = 2 * m_zoomEdit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_zoomEdit);
     const int zoomWidth = m_zoomEdit->fontMetrics().horizontalAdvance(QStringLiteral("250 %")) + frame + 6;
-    m_zoomEdit->resize(std::max(kEditWidth, zoomWidth), kButtonHeight);
-    const int firstLeft = std::max(m_zoomEdit->x() + kEditWidth + kButtonWidth, m_zoomEdit->geometry().right() + 1 + kEditGap);
+    m_zoomEdit->resize(std::max(kEditWidth, zoomWidth), kPreviewButtonHeight);
+    const int firstLeft = std::max(m_zoomEdit->x() + kEditWidth + kPreviewButtonWidth, m_zoomEdit->geometry().right() + 1 + kEditGap);
     m_first = makeButton(m_zoomPanel, firstLeft, 5, TppPreviewIcon::CreateBitmapHandle<TppFirstPageIcon>());
-    m_prior = makeButton(m_zoomPanel, m_first->x() + kButtonWidth, 6, TppPreviewIcon::CreateBitmapHandle<TppPriorPageIcon>());
-    m_pageEdit = makeEdit(m_zoomPanel, m_prior->x() + kButtonWidth + kEditGap, QStringLiteral("\\d{0,5}"));
+    m_prior = makeButton(m_zoomPanel, m_first->x() + kPreviewButtonWidth, 6, TppPreviewIcon::CreateBitmapHandle<TppPriorPageIcon>());
+    m_pageEdit = makeEdit(m_zoomPanel, m_prior->x() + kPreviewButtonWidth + kEditGap, QStringLiteral("\\d{0,5}"));
     m_pageEdit->setObjectName(QStringLiteral("PageEdit"));
     m_pageEdit->installEventFilter(new EditKeys(this, m_pageEdit, false));
     m_next = makeButton(m_zoomPanel, m_pageEdit->x() + kEditWidth + kEditGap, 7,
                         TppPreviewIcon::CreateBitmapHandle<TppNextPageIcon>());
-    m_last = makeButton(m_zoomPanel, m_next->x() + kButtonWidth, 8, TppPreviewIcon::CreateBitmapHandle<TppLastPageIcon>());
+    m_last = makeButton(m_zoomPanel, m_next->x() + kPreviewButtonWidth, 8, TppPreviewIcon::CreateBitmapHandle<TppLastPageIcon>());
     m_first->setObjectName(QStringLiteral("FirstButton"));
     m_prior->setObjectName(QStringLiteral("PriorButton"));
     m_next->setObjectName(QStringLiteral("NextButton"));
@@ -347,7 +347,7 @@ void TppPreview::CreateToolbarControls()
     m_cancel = new QPushButton(QStringLiteral("Cancel"), m_zoomPanel);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     m_cancel->setFocusPolicy(Qt::NoFocus);
-    m_cancel->setGeometry(m_last->x() + 3 * kButtonWidth, kButtonTop, kCancelWidth, kButtonHeight);
+    m_cancel->setGeometry(m_last->x() + 3 * kPreviewButtonWidth, kButtonTop, kCancelWidth, kPreviewButtonHeight);
     m_cancel->setProperty("tag", 9);
     QObject::connect(m_cancel, &QPushButton::clicked, m_cancel, [this] { vcl::guarded([this] { ButtonClick(m_cancel); }); });
 }

@@ -39,24 +39,24 @@ Choice choiceOf(const QString &provider)
 
 // The keys a field is read from, as the connection reads them (the first one present counts); a
 // field is written back under the key the file already uses, else under the first.
-struct Field
+struct LinkField
 {
     const char *keys[4];
 };
-const Field kSQLiteFile{{"Data Source", "Database"}};
-const Field kServer{{"Data Source", "Server", "Host"}};
-const Field kDataSourceName{{"Data Source"}};
-const Field kCatalog{{"Initial Catalog", "Location", "Database"}};
-const Field kUserName{{"User ID", "UID", "User"}};
-const Field kPassword{{"Password", "PWD"}};
-const Field kOdbc{{"Extended Properties"}};
+const LinkField kSQLiteFile{{"Data Source", "Database"}};
+const LinkField kServer{{"Data Source", "Server", "Host"}};
+const LinkField kDataSourceName{{"Data Source"}};
+const LinkField kCatalog{{"Initial Catalog", "Location", "Database"}};
+const LinkField kUserName{{"User ID", "UID", "User"}};
+const LinkField kPassword{{"Password", "PWD"}};
+const LinkField kOdbc{{"Extended Properties"}};
 
-const Field &dataSourceField(int choice)
+const LinkField &dataSourceField(int choice)
 {
     return choice == chSQLite ? kSQLiteFile : choice == chPostgreSQL ? kServer : kDataSourceName;
 }
 
-QString keyOf(const InitString &init, const Field &field)
+QString keyOf(const InitString &init, const LinkField &field)
 {
     for (const char *key : field.keys)
         if (key && init.contains(QLatin1String(key)))
@@ -64,12 +64,12 @@ QString keyOf(const InitString &init, const Field &field)
     return QLatin1String(field.keys[0]);
 }
 
-QString valueOf(const InitString &init, const Field &field) { return init.value(keyOf(init, field)); }
+QString valueOf(const InitString &init, const LinkField &field) { return init.value(keyOf(init, field)); }
 
 // Puts a field's text in: a text the field shows as the file has it changes nothing, so the file
 // keeps how it writes the value; an edited one is written trimmed where `trim` says so, and an
 // emptied one removes the key.
-void put(InitString &init, const Field &field, const QString &text, bool trim)
+void put(InitString &init, const LinkField &field, const QString &text, bool trim)
 {
     const QString key = keyOf(init, field);
     if (init.value(key) == text)

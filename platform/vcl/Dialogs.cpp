@@ -30,7 +30,7 @@ namespace vcl {
 
 namespace {
 
-MessagePresenter g_presenter;
+MessagePresenter g_messagePresenter;
 ModalRunner *g_runner = nullptr;
 
 struct ButtonInfo
@@ -202,8 +202,8 @@ void configureFileDialog(QFileDialog &dialog, const FileDialogRequest &request)
 
 int ModalRunner::messageBox(const MessageRequest &request)
 {
-    if (g_presenter)
-        return g_presenter(request);
+    if (g_messagePresenter)
+        return g_messagePresenter(request);
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
         qWarning("%s", qPrintable(request.text));
         return mrOk;
@@ -542,7 +542,7 @@ ModalRunner &ModalRunner::current()
 
 void ModalRunner::setCurrent(ModalRunner *runner) { g_runner = runner; }
 
-void setMessagePresenter(MessagePresenter presenter) { g_presenter = std::move(presenter); }
+void setMessagePresenter(MessagePresenter presenter) { g_messagePresenter = std::move(presenter); }
 
 void showMessage(const QString &text)
 {

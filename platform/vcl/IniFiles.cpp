@@ -53,9 +53,9 @@ struct StoredText
     QString cannotKeep; // why writing it back would change lines the write does not touch
 };
 
-const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
-const QByteArray kUtf16LEBom = QByteArrayLiteral("\xFF\xFE");
-const QByteArray kUtf16BEBom = QByteArrayLiteral("\xFE\xFF");
+const QByteArray kIniUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray kIniUtf16LEBom = QByteArrayLiteral("\xFF\xFE");
+const QByteArray kIniUtf16BEBom = QByteArrayLiteral("\xFE\xFF");
 
 // Every low surrogate right after a high one, and only there.
 bool isValidUtf16(const QString &text)
@@ -73,8 +73,8 @@ StoredText decodeText(const QByteArray &bytes)
 {
     StoredText out;
     QByteArray utf8;
-    if (bytes.startsWith(kUtf16LEBom) || bytes.startsWith(kUtf16BEBom)) {
-        const bool bigEndian = bytes.startsWith(kUtf16BEBom);
+    if (bytes.startsWith(kIniUtf16LEBom) || bytes.startsWith(kIniUtf16BEBom)) {
+        const bool bigEndian = bytes.startsWith(kIniUtf16BEBom);
         out.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
         // The mark is taken off here, so a second one would be text and stay.
         QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
@@ -83,7 +83,7 @@ StoredText decodeText(const QByteArray &bytes)
         if (bytes.size() % 2 != 0 || !isValidUtf16(text))
             out.cannotKeep = QStringLiteral("它标为 UTF-16, 却不是有效的 UTF-16 文本.");
         utf8 = text.toUtf8();
-    } else if (bytes.startsWith(kUtf8Bom)) {
+    } else if (bytes.startsWith(kIniUtf8Bom)) {
         out.encoding = TextEncoding::Utf8WithBom;
         utf8 = bytes.sliced(3);
     } else {
@@ -114,14 +114,14 @@ QByteArray encodeText(const Lines &lines, TextEncoding encoding)
     case TextEncoding::Utf8:
         return utf8;
     case TextEncoding::Utf8WithBom:
-        return kUtf8Bom + utf8;
+        return kIniUtf8Bom + utf8;
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
         // Every line of such a file is valid UTF-8: read ones were made from valid UTF-16, new ones
         // from text.
         const bool bigEndian = encoding == TextEncoding::Utf16BE;
         QStringEncoder encoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE);
-        return (bigEndian ? kUtf16BEBom : kUtf16LEBom) + QByteArray(encoder.encode(QString::fromUtf8(utf8)));
+        return (bigEndian ? kIniUtf16BEBom : kIniUtf16LEBom) + QByteArray(encoder.encode(QString::fromUtf8(utf8)));
     }
     }
     Q_UNREACHABLE();

@@ -108,7 +108,7 @@ void appendLittleEndian(QByteArray &out, T value)
 
 // Number text is always read with '.', whatever the process locale says: a template saved on one
 // machine must load on every other.
-locale_t cLocale()
+locale_t cNumericLocale()
 {
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     return loc;
@@ -527,7 +527,7 @@ private:
     {
         const QByteArray number = t.suffix ? t.text.chopped(1) : t.text;
         char *end = nullptr;
-        const long double v = strtold_l(number.constData(), &end, cLocale());
+        const long double v = strtold_l(number.constData(), &end, cNumericLocale());
         if (end != number.constData() + number.size())
             fail(t.line, QStringLiteral("'%1' is not a valid number").arg(showBytes(t.text)));
         const auto outOfRange = [&](const char *type) {
