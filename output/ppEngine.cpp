@@ -445,16 +445,22 @@ void TppEngine::generatePage()
     // read again from the record the data stands on, also on a page a section goes on (made again
     // after later pages, the groups would else hold the values those left, and miss a break).
     const bool readBreakValues = m_currentBandList != blGroupFooter;
+    const bool footerSection = std::exchange(m_footerGoesOnToSection, false);
     if (EngineState() & (esSubReportStart | esSubReportPrint)) {
         if (readBreakValues)
             resetGroupBreakValues();
         pageStart();
         m_sectionPageBare = true;
         SetPageHasContent(false);
-        workBandLists(m_currentBandList, m_currentBandIndex);
-        return;
+        if (!footerSection) {
+            workBandLists(m_currentBandList, m_currentBandIndex);
+            return;
+        }
+        if (workFooterSectionPage())
+            return;
+    } else {
+        pageTop();
     }
-    pageTop();
     if (readBreakValues) {
         ResumeTraversal();
         resetGroupBreakValues();
@@ -500,8 +506,10 @@ void TppEngine::printFromPageTop()
 
 bool TppEngine::GiveSectionPageItsTop()
 {
-    // A page a section handed over is the section's, whatever the bare page began as.
-    if (!m_sectionPageBare || PageHandedOver())
+    // A page a section handed over is the section's, whatever the bare page began as. The page
+    // footer's section is the only band worked on a page begun for it: the page's top waits
+    // until the section has printed (or printed nothing).
+    if (!m_sectionPageBare || PageHandedOver() || m_workingFooterSection)
         return false;
     m_sectionPageBare = false;
     // A section that still waits for its page (its band printed something before it here) holds
@@ -598,6 +606,7 @@ void TppEngine::pageStart()
     m_sectionPageBare = false;
     m_titleInFrame = false;
     m_titleAfterSection = false;
+    m_pageStateSaved = false;
     m_stillData.reset();
     m_stillPlaces.clear();
     m_repeatedRecords = 0;
@@ -792,6 +801,79 @@ TppBand *TppEngine::headerGoingOnToSection() const
     return band && band->PrintingSection() && (band->OverFlow() || band->PartialGeneration()) ? m_currentBand : nullptr;
 }
 
+bool TppEngine::footerGoingOnToSection() const
+{
+    if (!(EngineState() & (esSubReportStart | esSubReportPrint)))
+        return false;
+    for (TppBand *band : m_lists[blFooter]) {
+        const TppCustomBand *footer = customBand(band);
+        if (footer && footer->PrintingSection() && (footer->OverFlow() || footer->PartialGeneration()))
+            return true;
+    }
+    return false;
+}
+
+void TppEngine::noteFooterGoingOnToSection()
+{
+    // The footer prints at the page's end, on a page with content: a section in it waits for a
+    // fresh page, and the page's state was stored before the footer started it. Its pages follow
+    // this one, begun from the footer's list (the report's lists would never work the footer's
+    // section); the report goes on after its last page where it stopped on this one.
+    if (!footerGoingOnToSection())
+        return;
+    m_footerGoesOnToSection = true;
+    // The report's own bands have ended here: the run ends with the section's last page.
+    m_footerSectionEndsReport = LastPage();
+    SetLastPage(false);
+    // Stored again with the section waiting, for the pages made again after this one: with the
+    // page's end positions, not where backing up for the next page's record left the data.
+    if (m_pageStateSaved) {
+        m_positionsSaved = true;
+        DoSavePageState();
+    }
+}
+
+bool TppEngine::workFooterSectionPage()
+{
+    // The page is the section's: its own footer, not the report's, and none of the report's
+    // columns (the footer's band goes on across the page).
+    IncludePrintingBands(pbFooter);
+    {
+        m_workingFooterSection = true;
+        const auto worked = qScopeGuard([this] { m_workingFooterSection = false; });
+        workList(blFooter, 0, false);
+    }
+    if (m_pageEnded || Cancelled())
+        return true;
+    const bool goesOn = footerGoingOnToSection();
+    if (!goesOn && !PageHandedOver()) {
+        // The section printed nothing: the page is the report's own, its top and footer still to
+        // print (the section printed once: the footer prints without it).
+        ExcludePrintingBands(pbFooter);
+        m_sectionPageBare = false;
+        SetPageHasContent(false);
+        pageFrame();
+        if (!m_footerSectionEndsReport)
+            return false;
+        m_footerSectionEndsReport = false;
+        SetLastPage(true);
+        endPage();
+        return true;
+    }
+    if (!goesOn) {
+        // Its last page: the report goes on on the next page where it stopped, or ends here.
+        SetLastPage(m_footerSectionEndsReport);
+        m_footerSectionEndsReport = false;
+    }
+    if (m_multiColumn) {
+        titleAfterHeaderSection();
+        savePageEndPositions();
+    }
+    endPage();
+    m_footerGoesOnToSection = goesOn;
+    return true;
+}
+
 bool TppEngine::bandOutOfSpace(TppBand *aBand) const
 {
     const TppCustomBand *band = customBand(aBand);
@@ -934,6 +1016,7 @@ void TppEngine::endPage()
     if (!(PrintingBands() & pbFooter) && !(EngineState() & (esSubReportPrint | esSubReportContinue)) && !PageHandedOver()) {
         IncludePrintingBands(pbFooter);
         workList(blFooter, 0, false);
+        noteFooterGoingOnToSection();
     }
     DoEndPage();
     if ((EngineState() & esFirstPass) && DataDone() && LastPage() && !PageCountKnown()) {

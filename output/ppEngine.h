@@ -231,6 +231,13 @@ private:
     void titleAfterHeaderSection();
     /// The page header band that ends the page going on to a section it holds, or null.
     TppBand *headerGoingOnToSection() const;
+    /// A page footer band holds a section that goes on (waits for its fresh page, or has more).
+    bool footerGoingOnToSection() const;
+    /// After the footer list at a page's end: a section in it that goes on takes the next pages.
+    void noteFooterGoingOnToSection();
+    /// Works a page begun for the page footer's section; false when the section printed nothing
+    /// and the page is the report's own after all (its top still to print).
+    bool workFooterSectionPage();
     bool groupReprintsOnPage(TppBand *aBand) const;
 
     // ---- passes, requests and columns (ppEngine_Request.cpp)
@@ -314,6 +321,15 @@ private:
     bool m_titleInFrame = false;
     /// A section in the page header took over the page the title printed on, and ended on it.
     bool m_titleAfterSection = false;
+    /// The page footer's section goes on on the next page, begun for it from the footer's list.
+    bool m_footerGoesOnToSection = false;
+    /// The report's own pages ended on the page whose footer started the section: the section's
+    /// last page is the run's last.
+    bool m_footerSectionEndsReport = false;
+    /// The footer's section is worked on a page begun for it.
+    bool m_workingFooterSection = false;
+    /// This page's end stored the page's state in the cache.
+    bool m_pageStateSaved = false;
     /// The page begun last was counted as it began (a page beyond the count known so far).
     bool m_pageCounted = false;
     bool m_reportStarted = false;

@@ -191,6 +191,8 @@ void TppEngine::StartReport()
     m_recordEventPending = false;
     m_lastColumnReached = false;
     m_columnBreakPending = false;
+    m_footerGoesOnToSection = false;
+    m_footerSectionEndsReport = false;
     m_noDataDialogShown = false;
     restartStallWatch();
     m_pageWatches.clear();

@@ -46,7 +46,7 @@ struct EngineRecord
     quint8 reAdvance;
     quint8 lastColumnReached;
     quint8 dataDone;
-    quint8 reserved1;
+    quint8 footerSection; // 1: the page footer's section goes on on the next page; 2: and ends the run
     qint32 currentBandIndex;
     qint32 currentBandList;
     qint32 reportBandCount;
@@ -68,6 +68,8 @@ constexpr quint8 kStoredBookmark = 2;
 
 constexpr uint16_t kStateBits[8] = {1, 0, 8, 32, 16, 64, 128, 0};
 constexpr uint16_t kPrintingBits[9] = {1, 4, 16, 64, 256, 128, 32, 8, 2};
+// The PrintingBands bit of the page footers.
+constexpr uint16_t kFooterPrinting = 8;
 
 /// The pipelines an engine is putting back on a noted position just now (a child report's engine
 /// may do so while its parent's does).
@@ -607,8 +609,10 @@ void TppEngine::savePageEndPositions()
     const auto [first, second] = positionedPipelines();
     m_pageEndPositions = {recordPosition(first), recordPosition(second)};
     m_positionsSaved = true;
-    if (main ? main->PageNotCached() : PageNotCached())
+    if (main ? main->PageNotCached() : PageNotCached()) {
         DoSavePageState();
+        m_pageStateSaved = true;
+    }
 }
 
 void TppEngine::RestorePipelinePositions()
@@ -644,8 +648,12 @@ void TppEngine::SaveToCache(int aPageNo)
     record.reportBandCount = ReportBandCount();
     for (int i = 0; i < 8; ++i)
         record.state[i] = kStateBits[i] && (EngineState() & kStateBits[i]) ? 1 : 0;
+    // The footer is worked at every page's end: no page starts inside its list. A section in it
+    // that goes on is noted as such: the next page is begun for it from the footer's list.
     for (int i = 0; i < 9; ++i)
-        record.printing[i] = (PrintingBands() & kPrintingBits[i]) ? 1 : 0;
+        record.printing[i] = kPrintingBits[i] != kFooterPrinting && (PrintingBands() & kPrintingBits[i]) ? 1 : 0;
+    const bool footerSection = footerGoingOnToSection();
+    record.footerSection = quint8((footerSection ? 1 : 0) | (footerSection && m_footerSectionEndsReport ? 2 : 0));
     record.reportTraversed = m_reportTraversed;
     record.detailTraversed = m_detailTraversed;
     record.recordEventPending = m_recordEventPending;
@@ -741,6 +749,8 @@ void TppEngine::RestoreFromCache(int aPageNo)
     SetReAdvance(record.reAdvance);
     m_lastColumnReached = record.lastColumnReached;
     SetDataDone(record.dataDone);
+    m_footerGoesOnToSection = (record.footerSection & 1) != 0;
+    m_footerSectionEndsReport = (record.footerSection & 2) != 0;
     m_currentBandIndex = record.currentBandIndex;
     m_currentBandList = record.currentBandList;
     SetReportBandCount(record.reportBandCount);

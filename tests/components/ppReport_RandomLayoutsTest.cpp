@@ -1532,9 +1532,24 @@ const Row kRows[] = {
     {"PageHeaderSectionEndingOnItsFirstPageInColumnsAcross", oPrintedWhole,
      "rows=1 columns=2 title=5 detail=10 pageNo=0 group=2 lookAhead=1 style=110 stylePages=1 autoStop=2 across=1 "
      "sub=header/section/details/2/0/4/0/0/0/0"},
-    {"PageFooterSectionOfThirtyFiveRows", oPrintedWhole, "rows=1 title=10 pageNo=0 sub=footer/section/rows/35/0/5/0/0/0/0",
-     "a section in the page footer prints none of its rows: the footer prints at the page's end, on a page "
-     "with content, where the section waits for a fresh page, and no page ever gives it one"},
+    // A section in the page footer longer than a page: the footer prints at the page's end, on a
+    // page with content, where the section waits for a fresh page, and no page gave it one (the
+    // page after works the report's lists, not the footer's): none of its rows printed. Its pages
+    // follow the page whose footer started it; the report's pages go on after its last.
+    {"PageFooterSectionOfThirtyFiveRows", oPrintedWhole, "rows=1 title=10 pageNo=0 sub=footer/section/rows/35/0/5/0/0/0/0"},
+    {"PageFooterSectionOfThirtyFiveRowsTwoPasses", oPrintedWhole,
+     "rows=1 title=10 pageNo=0 passes=2 sub=footer/section/rows/35/0/5/0/0/0/0"},
+    {"PageFooterSectionBetweenTheReportsPagesTwoPasses", oPrintedWhole,
+     "rows=40 passes=2 pageNo=2 sub=footer/section/rows/35/0/5/0/0/0/0"},
+    {"PageFooterSectionBetweenTheReportsPagesInTwoColumns", oPrintedWhole,
+     "rows=30 columns=2 pageNo=2 sub=footer/section/rows/35/0/5/0/0/0/0"},
+    {"PageFooterSectionNumberingItsOwnPagesInThreeColumnsTwoPasses", oPrintedWhole,
+     "rows=30 columns=3 passes=2 pageNo=2 sub=footer/section/rows/35/0/5/1/0/0/0"},
+    // Its pages made again, and asked for alone, are the pages the run made: the page whose
+    // footer started it keeps the section waiting in its record.
+    {"PageFooterSectionBetweenTheReportsPagesMadeAgain", oPagesMadeAgain,
+     "rows=40 passes=2 pageNo=2 sub=footer/section/rows/35/0/5/0/0/0/0 moves=l/p/f/n/s3,2/x"},
+    {"PageFooterSectionPage3Alone", oPrintedAgain, "rows=40 pageNo=2 sub=footer/section/rows/35/0/5/0/0/0/0 steps=P/Q3"},
     // A link skipping the masters without details (every second one here) leaves their list
     // subreports out with them: the oracle counts the lists of the masters that print.
     {"ListSectionBesideAChildSkippingMastersWithoutDetailsInThreeColumns", oPrintedWhole,
