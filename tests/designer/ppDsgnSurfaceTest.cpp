@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -307,6 +308,7 @@ TEST_F(DesignSurfaceMouse, AComponentFreedWhileSelectedLeavesTheSelection)
             names << aList->GetItem(i)->name();
         heard << names;
     };
+    const auto stopHearing = qScopeGuard([this] { window->OnSelectionChanged = nullptr; });
     QAction *copy = window->MenuItem(QStringLiteral("mniEditCopy"));
     QTest::mouseClick(control(box1), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(control(box2), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
@@ -415,6 +417,8 @@ TEST_F(DesignSurfaceMouse, TheDeleteKeyDeletesTheSelectionAndUndoBringsItBack)
 {
     int notices = 0;
     window->OnSelectionChanged = [&notices](TppDesignerSelectionList *) { ++notices; };
+    // The window outlives the test's locals: its teardown deselects and notifies once more.
+    const auto stopHearing = qScopeGuard([this] { window->OnSelectionChanged = nullptr; });
     QTest::mouseClick(control(box1), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(control(box2), Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
     ASSERT_EQ(surface->SelectionCount(), 2);
