@@ -249,6 +249,23 @@ private:
     bool nextColumnFits();
     void reprintHeadersOverFooters();
     bool detailLeftToRight() const;
+    /// Where a row of columns filled across stands: the column, the print area, the row's top and
+    /// the lowest bottom its columns reached.
+    struct RowPlace
+    {
+        int column = 0;
+        TppPrintArea area;
+        int top = 0;
+        int bottom = 0;
+    };
+    /// Whether a band of aList prints between the rows of columns filled across (group headers
+    /// and footers, the summary) rather than in a column of a row.
+    bool printsBetweenRows(int aList) const;
+    /// Ends the row of columns filled across: the print area goes to the first column, below the
+    /// tallest column of the row. Answers where the row stood, to go back to when the band after
+    /// it prints nothing.
+    RowPlace endRowOfColumns();
+    void backToRow(const RowPlace &aPlace);
     void readColumnTraversal();
     TppCustomReport *mainReport() const;
     TppEngine *mainEngine() const;
@@ -358,6 +375,8 @@ private:
     // Columns.
     bool m_multiColumn = false;
     int m_columnTop = 0;
+    // Columns filled across: the lowest bottom the columns of the current row reached.
+    int m_rowBottom = 0;
     bool m_columnBreakPending = false;
     bool m_lastColumnReached = false;
     bool m_leftToRight = false;

@@ -819,8 +819,10 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const auto freeForm = qScopeGuard([&b] { b.form->free(); });
     QStringList misplaced;
     QMap<QString, int> onceLabels;
+    remake::BandPrints printings(b.report);
     const remake::Run run = remake::runWhole(b.report, 10000, [&](TppPage *aPage) {
         misplaced << textsOutsideTheirBands(aSpec, b.report, aPage);
+        misplaced << printings.partedOn(aPage);
         countOnceLabels(aPage, onceLabels);
         return remake::readPage(aPage);
     });
@@ -1573,11 +1575,21 @@ const Row kRows[] = {
      "rows=4 page=70 columns=3 title=10 detail=13 summary=10 group=2 across=1"},
     {"SummaryOnceAfterGroupsNotReprintedOverADetailWithABottomOffsetAcross", oPrintedWhole,
      "rows=4 page=70 columns=3 detail=13 summary=10 group=5 across=1 noReprint=1 detailOffset=12"},
-    // A group footer is as wide as a column: reached in the third column it prints there, its sum
-    // (designed 40 mm in, past the 30 mm column) past the right margin as designed, the summary
+    // A group footer is as wide as a column: reached in the third column of a row it prints below
+    // the row, in the first column, its sum designed 40 mm in, past the 30 mm column; the summary
     // across the page from the left margin.
     {"GroupFooterInTheThirdColumnAcrossBesideASummaryOnItsOwnPage", oPrintedWhole,
      "rows=10 page=70 columns=3 title=10 detail=13 summary=10 group=5 across=1 noReprint=1 detailOffset=8"},
+    // Records across two columns in groups: the group header printed beside the row's second
+    // record, the footer over the first, the next group's records before its header and, over
+    // five records a group, one record over another. A group band ends the row of columns before
+    // it and starts below the tallest column; its records start a row of their own.
+    {"GroupBandsBetweenTheRowsOfRecordsAcross", oPrintedWhole,
+     "rows=4 detail=5 dynamic=0 group=2 noReprint=1 columns=2 across=1"},
+    {"GroupBandsBetweenTheRowsOfFiveRecordsAcross", oPrintedWhole,
+     "rows=10 detail=5 dynamic=0 group=5 noReprint=1 columns=2 across=1"},
+    {"GroupBandsBetweenTheRowsOfRecordsAcrossThreeColumnsOverPages", oPrintedWhole,
+     "rows=30 page=60 passes=2 pageNo=2 detail=6 group=5 summary=5 columns=3 across=1"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
     // ---- two reports on one form over the same pipelines ----
