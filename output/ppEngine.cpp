@@ -760,6 +760,14 @@ void TppEngine::workBandLists(int aList, int aIndex)
         }
         if (!(m_multiColumn && m_columnBreakPending)) {
             workList(m_currentBandList, m_currentBandIndex, true);
+            // A page resumed in the lists of its frame (a section in the page style handed it
+            // back) began its first column at the page's top, before the page header printed: the
+            // column's next rows, and the next columns, start below the frame.
+            if (m_multiColumn && m_currentBandList < blColumnHeader && CurrentColumn() > 0 && !m_pageEnded &&
+                !m_columnBreakPending) {
+                m_columnTop = std::max(m_columnTop, PrintArea().Top);
+                m_rowBottom = std::max(m_rowBottom, m_columnTop);
+            }
             if ((!m_multiColumn && !m_pageEnded) || (m_multiColumn && !m_columnBreakPending)) {
                 if (m_currentBandList == blGroupFooter && !DataDone()) {
                     m_currentBandList = blGroupHeader;

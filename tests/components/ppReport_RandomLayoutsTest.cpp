@@ -12,7 +12,8 @@
 // - printed whole: the first print ends, puts every text on its page's body, prints every record
 //   once (and each row of the detail's child and section lists once a record, of their details
 //   once, of a page style's section once), gives every page of the report's own its page header
-//   with a number from 1, and numbers no page past its count;
+//   with a number from 1, numbers no page past its count, prints no band over another and its
+//   records in reading order (remake::BandPrints);
 // - kept: a print leaves the layout as it was (the saved text of the templates after each kind of
 //   print and page move equals the text before).
 // Every run has a time limit, and the tests run under AddressSanitizer. The fixed seeds and rows
@@ -809,7 +810,8 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
 /// (overThePageFrame), the title and the summary once, a group footer once a group, every master
 /// record's id prints once (when the run does not stop on a band that never fits, as a layout may),
 /// so does each row of the lists of its child and section subreports in the detail band, where
-/// those are the only ones printing numbers, and a page number "N/M" has N no more than M. A fixed
+/// those are the only ones printing numbers, a page number "N/M" has N no more than M, no band
+/// printing over another and the records in reading order (remake::BandPrints). A fixed
 /// subreport shows what its box holds: a band of its child report never stops the run. Printed
 /// to its end (aToItsEnd, for layouts known to fit), the run stops with no error at all.
 QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
@@ -1590,6 +1592,15 @@ const Row kRows[] = {
      "rows=10 detail=5 dynamic=0 group=5 noReprint=1 columns=2 across=1"},
     {"GroupBandsBetweenTheRowsOfRecordsAcrossThreeColumnsOverPages", oPrintedWhole,
      "rows=30 page=60 passes=2 pageNo=2 detail=6 group=5 summary=5 columns=3 across=1"},
+    // The page a section in the page style hands back begins its first column at the page's top,
+    // before the page header prints: the first record went below the header, the second beside it.
+    {"RowsAcrossBelowThePageHeaderOnAPageAPageStyleSectionHandsBack", oPrintedWhole,
+     "rows=4 columns=2 style=10 across=1 sub=pageStyle/section/rows/31/0/4/0/0/0/0"},
+    {"HeaderOverTheDetailInColumnsAfterATitleChildBesideAGroupHeaderSection", oPrintedWhole,
+     "rows=2 columns=3 footer=0 group=1 emptyEvery=2 sub=title/child/rows/60/0/10/0/0/0/0 "
+     "sub=groupHeader/section/details/5/0/4/0/0/0/0",
+     "columns filled down, a title's child running over pages and a section in the group header: on "
+     "page 8 the detail and the group footer print from the page's top, and the page header over them"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
     // ---- two reports on one form over the same pipelines ----
