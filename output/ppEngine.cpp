@@ -859,7 +859,7 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
             continue;
         }
         const bool betweenRows = printsBetweenRows(aList);
-        const RowPlace row = betweenRows ? endRowOfColumns() : RowPlace{};
+        const RowPlace row = betweenRows ? endRowOfColumns(aList) : RowPlace{};
         const int commandsBefore = Page()->GetDrawCommandCount();
         band->Generate();
         if (!vcl::Component::isAlive(band, serial)) {

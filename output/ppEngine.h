@@ -261,10 +261,10 @@ private:
     /// Whether a band of aList prints between the rows of columns filled across (group headers
     /// and footers, the summary) rather than in a column of a row.
     bool printsBetweenRows(int aList) const;
-    /// Ends the row of columns filled across: the print area goes to the first column, below the
-    /// tallest column of the row. Answers where the row stood, to go back to when the band after
-    /// it prints nothing.
-    RowPlace endRowOfColumns();
+    /// Ends the row of columns filled across for a band of aList: the print area goes below the
+    /// tallest column of the row, in the first column (across the page for the summary). Answers
+    /// where the row stood, to go back to when the band after it prints nothing.
+    RowPlace endRowOfColumns(int aList);
     void backToRow(const RowPlace &aPlace);
     void readColumnTraversal();
     TppCustomReport *mainReport() const;

@@ -599,7 +599,7 @@ bool TppEngine::printsBetweenRows(int aList) const
            (aList == blGroupHeader || aList == blGroupFooter || aList == blSummary);
 }
 
-TppEngine::RowPlace TppEngine::endRowOfColumns()
+TppEngine::RowPlace TppEngine::endRowOfColumns(int aList)
 {
     const RowPlace row{CurrentColumn(), PrintArea(), m_columnTop, m_rowBottom};
     if (CurrentColumn() == 0)
@@ -610,8 +610,14 @@ TppEngine::RowPlace TppEngine::endRowOfColumns()
     if (!columnPosition(1, left, right))
         return row;
     const bool explicitPositions = Report()->StoredColumnPositions() && Report()->StoredColumnPositions()->count() > 0;
+    if (aList == blSummary) {
+        if (TppPageDef *pageDef = Page()->PageDef())
+            left = pageDef->mmMarginLeft();
+    } else if (!explicitPositions) {
+        right = left + Report()->mmColumnWidth();
+    }
     SetCurrentColumn(1);
-    SetPrintArea(left, top, explicitPositions ? right : left + Report()->mmColumnWidth(), top);
+    SetPrintArea(left, top, right, top);
     m_columnTop = top;
     m_rowBottom = top;
     return row;
