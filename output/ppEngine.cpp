@@ -541,6 +541,7 @@ bool TppEngine::GiveSectionPageItsTop()
     SetPageHasContent(hadContent);
     if (inColumn) {
         m_columnTop = PrintArea().Top;
+        m_rowBottom = m_columnTop;
         SetPrintArea(columnArea.Left, m_columnTop, columnArea.Right, m_columnTop);
     }
     return true;
@@ -615,6 +616,7 @@ void TppEngine::pageStart()
     m_lastColumnReached = false;
     SetCurrentColumn(0);
     m_columnTop = 0;
+    m_rowBottom = 0;
     m_pageEnded = false;
     SetPageBandCount(1);
     m_pageCounted = !PageCountKnown() && AbsolutePageCount() < AbsolutePageNo();
@@ -755,6 +757,14 @@ void TppEngine::workBandLists(int aList, int aIndex)
         }
         if (!(m_multiColumn && m_columnBreakPending)) {
             workList(m_currentBandList, m_currentBandIndex, true);
+            // A page resumed in the lists of its frame (a section in the page style handed it
+            // back) began its first column at the page's top, before the page header printed: the
+            // column's next rows, and the next columns, start below the frame.
+            if (m_multiColumn && m_currentBandList < blColumnHeader && CurrentColumn() > 0 && !m_pageEnded &&
+                !m_columnBreakPending) {
+                m_columnTop = std::max(m_columnTop, PrintArea().Top);
+                m_rowBottom = std::max(m_rowBottom, m_columnTop);
+            }
             if ((!m_multiColumn && !m_pageEnded) || (m_multiColumn && !m_columnBreakPending)) {
                 if (m_currentBandList == blGroupFooter && !DataDone()) {
                     m_currentBandList = blGroupHeader;
@@ -918,6 +928,8 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
             ++index;
             continue;
         }
+        const bool betweenRows = printsBetweenRows(aList);
+        const RowPlace row = betweenRows ? endRowOfColumns(aList) : RowPlace{};
         const int commandsBefore = Page()->GetDrawCommandCount();
         band->Generate();
         if (!vcl::Component::isAlive(band, serial)) {
@@ -929,10 +941,20 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         }
         for (int i = commandsBefore; i < Page()->GetDrawCommandCount(); ++i)
             m_commandBands.insert(Page()->GetDrawCommand(i), band);
+        const TppCustomBand *printed = customBand(band);
+        if (betweenRows && !m_pageEnded) {
+            // A band that did not print leaves the row going on; one that printed is the row
+            // above the next record's.
+            if (printed && printed->Count() == 0 && !printed->OutOfSpace()) {
+                backToRow(row);
+            } else {
+                m_columnTop = PrintArea().Top;
+                m_rowBottom = PrintArea().Top;
+            }
+        }
         // A band not due on this page puts nothing on it: a group header that does not print
         // again on later pages left the page it was passed on holding content, and a band that
         // never fits found no fresh page to stop on. (One refused its room counts, as ever.)
-        const TppCustomBand *printed = customBand(band);
         if (!GetPageHasContent() && !(printed && printed->Count() == 0 && !printed->OutOfSpace())) {
             // A group header is part of the page's frame where it is reprinted, not where its
             // group begins with what it shows: a section after it must not take that page over.

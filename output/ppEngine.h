@@ -256,6 +256,23 @@ private:
     bool nextColumnFits();
     void reprintHeadersOverFooters();
     bool detailLeftToRight() const;
+    /// Where a row of columns filled across stands: the column, the print area, the row's top and
+    /// the lowest bottom its columns reached.
+    struct RowPlace
+    {
+        int column = 0;
+        TppPrintArea area;
+        int top = 0;
+        int bottom = 0;
+    };
+    /// Whether a band of aList prints between the rows of columns filled across (group headers
+    /// and footers, the summary) rather than in a column of a row.
+    bool printsBetweenRows(int aList) const;
+    /// Ends the row of columns filled across for a band of aList: the print area goes below the
+    /// tallest column of the row, in the first column (across the page for the summary). Answers
+    /// where the row stood, to go back to when the band after it prints nothing.
+    RowPlace endRowOfColumns(int aList);
+    void backToRow(const RowPlace &aPlace);
     void readColumnTraversal();
     TppCustomReport *mainReport() const;
     TppEngine *mainEngine() const;
@@ -374,6 +391,8 @@ private:
     // Columns.
     bool m_multiColumn = false;
     int m_columnTop = 0;
+    // Columns filled across: the lowest bottom the columns of the current row reached.
+    int m_rowBottom = 0;
     bool m_columnBreakPending = false;
     bool m_lastColumnReached = false;
     bool m_leftToRight = false;

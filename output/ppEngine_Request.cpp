@@ -16,6 +16,8 @@
 #include <QDateTime>
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 // UI texts of the column errors: a column without a position, a position that is no number.
 constexpr int kColumnPositionMissing = 43;
@@ -540,8 +542,14 @@ void TppEngine::startColumn()
     TppCustomReport *report = Report();
     const int savedList = m_currentBandList;
     const int savedIndex = m_currentBandIndex;
-    if (CurrentColumn() == 0)
-        m_columnTop = PrintArea().Top;
+    // Records across the columns: the row's next column starts at the row's top, and the next row
+    // below the tallest column of this one, not below the column printed last.
+    if (detailLeftToRight() && CurrentColumn() > 0)
+        m_rowBottom = std::max(m_rowBottom, PrintArea().Top);
+    if (CurrentColumn() == 0) {
+        m_columnTop = detailLeftToRight() ? std::max(m_rowBottom, PrintArea().Top) : PrintArea().Top;
+        m_rowBottom = m_columnTop;
+    }
     if (CurrentColumn() < report->Columns()) {
         SetCurrentColumn(CurrentColumn() + 1);
         int left = 0;
@@ -575,6 +583,47 @@ void TppEngine::startColumn()
     }
     m_currentBandList = savedList;
     m_currentBandIndex = savedIndex;
+}
+
+bool TppEngine::printsBetweenRows(int aList) const
+{
+    // A group band is as wide as a column, but in columns filled across it starts and ends the
+    // rows of its group's records: it stands in a row of its own, in the first column. The
+    // summary spans the page below the last row.
+    return m_multiColumn && detailLeftToRight() &&
+           (aList == blGroupHeader || aList == blGroupFooter || aList == blSummary);
+}
+
+TppEngine::RowPlace TppEngine::endRowOfColumns(int aList)
+{
+    const RowPlace row{CurrentColumn(), PrintArea(), m_columnTop, m_rowBottom};
+    if (CurrentColumn() == 0)
+        return row;
+    const int top = std::max(m_rowBottom, PrintArea().Top);
+    int left = 0;
+    int right = 0;
+    if (!columnPosition(1, left, right))
+        return row;
+    const bool explicitPositions = Report()->StoredColumnPositions() && Report()->StoredColumnPositions()->count() > 0;
+    if (aList == blSummary) {
+        if (TppPageDef *pageDef = Page()->PageDef())
+            left = pageDef->mmMarginLeft();
+    } else if (!explicitPositions) {
+        right = left + Report()->mmColumnWidth();
+    }
+    SetCurrentColumn(1);
+    SetPrintArea(left, top, right, top);
+    m_columnTop = top;
+    m_rowBottom = top;
+    return row;
+}
+
+void TppEngine::backToRow(const RowPlace &aPlace)
+{
+    SetCurrentColumn(aPlace.column);
+    SetPrintArea(aPlace.area.Left, aPlace.area.Top, aPlace.area.Right, aPlace.area.Bottom);
+    m_columnTop = aPlace.top;
+    m_rowBottom = aPlace.bottom;
 }
 
 bool TppEngine::nextColumnFits()

@@ -2,6 +2,8 @@
 #include "tests/components/PageRemakeOracle.h"
 
 #include "components/ppSubRpt.h"
+#include "core/ppBandKinds.h"
+#include "core/ppComm.h"
 #include "core/ppDevice.h"
 #include "core/ppEngine.h"
 #include "core/ppReport.h"
@@ -444,6 +446,165 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
     }
     if (watchdog.fired())
         parted << QStringLiteral("the moves did not end within a minute");
+    return parted;
+}
+
+// ---- the printings of a report's bands -------------------------------------------------------------
+
+BandPrints::BandPrints(TppCustomReport *aReport) : m_report(aReport)
+{
+    auto *detail = dynamic_cast<TppDetailBand *>(aReport->FindDetailBand());
+    m_across = aReport->Columns() > 1 && detail && detail->ColumnTraversal() == ctLeftToRight;
+    m_listener = vcl::make<TppCommunicator>(nullptr);
+    m_listener->EventSet().set(ciBandBeforePrint);
+    m_listener->EventSet().set(ciBandAfterPrint);
+    m_listener->OnEventNotify = [this](TppCommunicator *, TppCommunicator *aSender, int aEventID, TraParamList *) {
+        auto *band = dynamic_cast<TppBand *>(aSender);
+        if (!band)
+            return;
+        if (aEventID == ciBandBeforePrint)
+            started(band);
+        else if (aEventID == ciBandAfterPrint)
+            printed(band);
+    };
+    for (int i = 0; i < aReport->BandCount(); ++i)
+        if (TppBand *band = aReport->GetBand(i))
+            band->AddEventNotify(m_listener);
+}
+
+BandPrints::~BandPrints()
+{
+    // Leaving, the listener unlinks itself from every band still there.
+    m_listener->free();
+}
+
+void BandPrints::started(TppBand *aBand)
+{
+    TppCustomEngine *engine = m_report->Engine();
+    if (!engine || !engine->Page())
+        return;
+    m_started[aBand] = {engine->Page()->GetDrawCommandCount(), engine->AbsolutePageNo()};
+}
+
+void BandPrints::printed(TppBand *aBand)
+{
+    TppCustomEngine *engine = m_report->Engine();
+    auto *band = dynamic_cast<TppCustomBand *>(aBand);
+    const auto start = m_started.find(aBand);
+    if (!engine || !engine->Page() || !band || start == m_started.end())
+        return;
+    TppPage *page = engine->Page();
+    // A printing that went on over pages (a section it holds) placed its commands on the page it
+    // ends on, from the first.
+    const int from = start->second.second == engine->AbsolutePageNo() ? start->second.first : 0;
+    m_started.erase(start);
+    Printing printing;
+    printing.band = aBand->name();
+    printing.detail = dynamic_cast<TppDetailBand *>(aBand) != nullptr;
+    printing.behind = dynamic_cast<TppPageStyle *>(aBand) != nullptr;
+    const QRect rect = band->PrintRect();
+    printing.left = rect.left();
+    printing.right = rect.left() + rect.width();
+    printing.top = rect.top();
+    printing.bottom = rect.top() + std::max(0, band->SpaceUsed() - band->mmBottomOffset());
+    // A band cut at the page bottom (one that never fits) leaves out what lies below it.
+    if (band->PageBottom() > printing.top)
+        printing.bottom = std::min(printing.bottom, band->PageBottom());
+    for (int i = from; i < page->GetDrawCommandCount(); ++i) {
+        TppDrawCommand *command = page->GetDrawCommand(i);
+        if (m_taken.contains(command->serial()))
+            continue;
+        m_taken.insert(command->serial());
+        printing.placed.append({command, command->serial(), command->Top()});
+    }
+    if (!printing.placed.isEmpty())
+        m_printings.append(printing);
+}
+
+QStringList BandPrints::partedOn(TppPage *aPage)
+{
+    struct Text
+    {
+        int printing;
+        int top;
+        int left;
+        QString text;
+    };
+    QList<Printing> printings;
+    QList<Text> texts;
+    for (const Printing &heard : std::as_const(m_printings)) {
+        if (heard.behind)
+            continue;
+        Printing printing = heard;
+        printing.placed.clear();
+        for (const Placed &placed : heard.placed)
+            if (vcl::Component::isAlive(placed.command, placed.serial) && placed.command->Page() == aPage)
+                printing.placed.append(placed);
+        if (printing.placed.isEmpty())
+            continue;
+        // Moved with its commands at the page end (a header left off the last page closes its gap).
+        const int moved = printing.placed.first().command->Top() - printing.placed.first().top;
+        printing.top += moved;
+        printing.bottom += moved;
+        for (const Placed &placed : std::as_const(printing.placed)) {
+            auto *text = dynamic_cast<TppDrawText *>(placed.command);
+            if (!text || text->Text().trimmed().isEmpty())
+                continue;
+            if (text->Top() >= printing.top && text->Top() < printing.bottom && text->Left() >= printing.left &&
+                text->Left() < printing.right)
+                texts.append({int(printings.size()), text->Top(), text->Left(), text->Text()});
+        }
+        printings.append(printing);
+    }
+    m_printings.clear();
+    m_taken.clear();
+
+    QStringList parted;
+    const int pageNo = aPage->AbsolutePageNo();
+    auto place = [](const Printing &p) {
+        return QStringLiteral("%1 from %2 to %3 mm, %4 to %5 mm across")
+            .arg(p.band)
+            .arg(p.top / 1000.0)
+            .arg(p.bottom / 1000.0)
+            .arg(p.left / 1000.0)
+            .arg(p.right / 1000.0);
+    };
+    for (int i = 0; i < printings.size(); ++i)
+        for (int j = i + 1; j < printings.size(); ++j) {
+            const Printing &a = printings[i];
+            const Printing &b = printings[j];
+            if (a.top < b.bottom && b.top < a.bottom && a.left < b.right && b.left < a.right)
+                parted << QStringLiteral("page %1: %2 overlaps %3 printed before it").arg(pageNo).arg(place(b), place(a));
+        }
+    for (int i = 0; i < texts.size(); ++i)
+        for (int j = i + 1; j < texts.size(); ++j)
+            if (texts[i].printing != texts[j].printing && texts[i].top == texts[j].top && texts[i].left == texts[j].left)
+                parted << QStringLiteral("page %1: \"%2\" of %3 and \"%4\" of %5 print at %6,%7")
+                              .arg(pageNo)
+                              .arg(texts[i].text, printings[texts[i].printing].band, texts[j].text,
+                                   printings[texts[j].printing].band)
+                              .arg(texts[i].top)
+                              .arg(texts[i].left);
+    // The records in reading order: each detail printing after the one before it on the page.
+    const Printing *previous = nullptr;
+    for (const Printing &p : std::as_const(printings)) {
+        if (!p.detail)
+            continue;
+        if (previous) {
+            const auto key = [this](const Printing &q) {
+                return m_across ? std::pair(q.top, q.left) : std::pair(q.left, q.top);
+            };
+            if (key(p) < key(*previous))
+                parted << QStringLiteral("page %1: the detail printed at %2,%3 after the one at %4,%5, out of reading order %6")
+                              .arg(pageNo)
+                              .arg(p.top)
+                              .arg(p.left)
+                              .arg(previous->top)
+                              .arg(previous->left)
+                              .arg(m_across ? QStringLiteral("across") : QStringLiteral("down"));
+        }
+        previous = &p;
+    }
     return parted;
 }
 

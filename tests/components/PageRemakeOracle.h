@@ -11,6 +11,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -25,7 +27,11 @@
 
 class QAbstractButton;
 class QWidget;
+class TppBand;
+class TppCommunicator;
 class TppCustomEngine;
+class TppCustomReport;
+class TppDrawCommand;
 class TppCustomPreview;
 class TppPage;
 class TppPreview;
@@ -82,6 +88,61 @@ Run runWhole(TppReport *aReport, int aLimitMs = 10000, const std::function<QStri
 /// did not end"), raises it; given aStopped, it is noted there instead and the pages received
 /// before it are answered.
 QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages, QString *aStopped = nullptr);
+
+/// The printings of a report's own bands, heard as they print (each band's before- and
+/// after-print events): where each printing stood on its page (its print rectangle's sides, its top
+/// and the room it used, without its bottom offset, down to the page bottom it was given) and the
+/// commands it placed there. A page is read as it is delivered and held to what its printings say:
+/// no two printings' places overlap, no two texts of different printings start at one place within
+/// their printings' places, and the detail band's records follow each other in reading order
+/// (across: row by row, left to right; down: column by column). The page style lies behind the
+/// page and is left out; so is what a component places outside its band's place (designed to reach
+/// past it, or a child report's rows running below a band of fixed height), and a printing that
+/// left nothing on the page. Commands the page end moved (the gaps of a header left off the last
+/// page) move their printing's place with them.
+class BandPrints
+{
+public:
+    /// Listens to the bands aReport has now (not to those of its child reports).
+    explicit BandPrints(TppCustomReport *aReport);
+    ~BandPrints();
+    BandPrints(const BandPrints &) = delete;
+    BandPrints &operator=(const BandPrints &) = delete;
+
+    /// What parts on aPage, delivered now (empty when all holds); forgets the printings heard so far.
+    QStringList partedOn(TppPage *aPage);
+
+private:
+    struct Placed
+    {
+        TppDrawCommand *command;
+        uint64_t serial;
+        int top;
+    };
+    struct Printing
+    {
+        QString band;
+        bool detail = false;
+        bool behind = false;
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+        QList<Placed> placed;
+    };
+    void started(TppBand *aBand);
+    void printed(TppBand *aBand);
+
+    TppCustomReport *m_report = nullptr;
+    bool m_across = false;
+    TppCommunicator *m_listener = nullptr;
+    /// Per band printing now: the page's command count and page number when it began.
+    std::map<TppBand *, std::pair<int, int>> m_started;
+    /// The serial numbers of the commands a printing has taken (a band printing inside another's
+    /// printing, the page header of a page a section hands over, takes its own).
+    QSet<uint64_t> m_taken;
+    QList<Printing> m_printings;
+};
 
 /// Builds the layout under test on a fresh form, for the printer it is given, with a drill-down
 /// opened as it says; the session frees the form.

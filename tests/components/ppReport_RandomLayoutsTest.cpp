@@ -12,7 +12,8 @@
 // - printed whole: the first print ends, puts every text on its page's body, prints every record
 //   once (and each row of the detail's child and section lists once a record, of their details
 //   once, of a page style's section once), gives every page of the report's own its page header
-//   with a number from 1, and numbers no page past its count;
+//   with a number from 1, numbers no page past its count, prints no band over another and its
+//   records in reading order (remake::BandPrints);
 // - kept: a print leaves the layout as it was (the saved text of the templates after each kind of
 //   print and page move equals the text before).
 // Every run has a time limit, and the tests run under AddressSanitizer. The fixed seeds and rows
@@ -809,7 +810,8 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
 /// (overThePageFrame), the title and the summary once, a group footer once a group, every master
 /// record's id prints once (when the run does not stop on a band that never fits, as a layout may),
 /// so does each row of the lists of its child and section subreports in the detail band, where
-/// those are the only ones printing numbers, and a page number "N/M" has N no more than M. A fixed
+/// those are the only ones printing numbers, a page number "N/M" has N no more than M, no band
+/// printing over another and the records in reading order (remake::BandPrints). A fixed
 /// subreport shows what its box holds: a band of its child report never stops the run. Printed
 /// to its end (aToItsEnd, for layouts known to fit), the run stops with no error at all.
 QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
@@ -819,8 +821,10 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const auto freeForm = qScopeGuard([&b] { b.form->free(); });
     QStringList misplaced;
     QMap<QString, int> onceLabels;
+    remake::BandPrints printings(b.report);
     const remake::Run run = remake::runWhole(b.report, 10000, [&](TppPage *aPage) {
         misplaced << textsOutsideTheirBands(aSpec, b.report, aPage);
+        misplaced << printings.partedOn(aPage);
         countOnceLabels(aPage, onceLabels);
         return remake::readPage(aPage);
     });
@@ -1588,11 +1592,30 @@ const Row kRows[] = {
      "rows=4 page=70 columns=3 title=10 detail=13 summary=10 group=2 across=1"},
     {"SummaryOnceAfterGroupsNotReprintedOverADetailWithABottomOffsetAcross", oPrintedWhole,
      "rows=4 page=70 columns=3 detail=13 summary=10 group=5 across=1 noReprint=1 detailOffset=12"},
-    // A group footer is as wide as a column: reached in the third column it prints there, its sum
-    // (designed 40 mm in, past the 30 mm column) past the right margin as designed, the summary
+    // A group footer is as wide as a column: reached in the third column of a row it prints below
+    // the row, in the first column, its sum designed 40 mm in, past the 30 mm column; the summary
     // across the page from the left margin.
     {"GroupFooterInTheThirdColumnAcrossBesideASummaryOnItsOwnPage", oPrintedWhole,
      "rows=10 page=70 columns=3 title=10 detail=13 summary=10 group=5 across=1 noReprint=1 detailOffset=8"},
+    // Records across two columns in groups: the group header printed beside the row's second
+    // record, the footer over the first, the next group's records before its header and, over
+    // five records a group, one record over another. A group band ends the row of columns before
+    // it and starts below the tallest column; its records start a row of their own.
+    {"GroupBandsBetweenTheRowsOfRecordsAcross", oPrintedWhole,
+     "rows=4 detail=5 dynamic=0 group=2 noReprint=1 columns=2 across=1"},
+    {"GroupBandsBetweenTheRowsOfFiveRecordsAcross", oPrintedWhole,
+     "rows=10 detail=5 dynamic=0 group=5 noReprint=1 columns=2 across=1"},
+    {"GroupBandsBetweenTheRowsOfRecordsAcrossThreeColumnsOverPages", oPrintedWhole,
+     "rows=30 page=60 passes=2 pageNo=2 detail=6 group=5 summary=5 columns=3 across=1"},
+    // The page a section in the page style hands back begins its first column at the page's top,
+    // before the page header prints: the first record went below the header, the second beside it.
+    {"RowsAcrossBelowThePageHeaderOnAPageAPageStyleSectionHandsBack", oPrintedWhole,
+     "rows=4 columns=2 style=10 across=1 sub=pageStyle/section/rows/31/0/4/0/0/0/0"},
+    {"HeaderOverTheDetailInColumnsAfterATitleChildBesideAGroupHeaderSection", oPrintedWhole,
+     "rows=2 columns=3 footer=0 group=1 emptyEvery=2 sub=title/child/rows/60/0/10/0/0/0/0 "
+     "sub=groupHeader/section/details/5/0/4/0/0/0/0",
+     "columns filled down, a title's child running over pages and a section in the group header: on "
+     "page 8 the detail and the group footer print from the page's top, and the page header over them"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
     // ---- two reports on one form over the same pipelines ----

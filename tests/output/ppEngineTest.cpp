@@ -450,6 +450,37 @@ TEST_F(EngineRun, LeftToRightColumnsPlaceRecordsAcrossARow)
     EXPECT_EQ(lefts, QList<int>({5, 45, 5, 45, 5, 45, 5, 45, 5, 45}));
 }
 
+TEST_F(EngineRun, LeftToRightColumnsEndTheirRowBeforeAGroupBand)
+{
+    // A group band is as wide as a column but stands between the rows of its records: its header
+    // starts below the tallest column of the row before it, in the first column, and its records
+    // start a row of their own below it.
+    listReport();
+    addRegionGroup();
+    TppBand *detail = report->GetDetailBand();
+    vcl::rtti::setEnumProp(detail, QStringLiteral("ColumnTraversal"), QStringLiteral("ctLeftToRight"));
+    report->SetColumns(2);
+    report->SetmmColumnWidth(40000);
+    report->GetBand(btColumnHeader, 0)->SetmmHeight(0);
+    report->GetBand(btColumnFooter, 0)->SetmmHeight(0);
+    QStringList places;
+    for (TppBand *band : {detail, report->GetBand(btGroupHeader, 0), report->GetBand(btGroupFooter, 0)})
+        band->AfterGenerate.bind([&places, band](vcl::Object *) {
+            const QRect rect = dynamic_cast<TppCustomBand *>(band)->PrintRect();
+            places.append(QStringLiteral("%1@%2,%3").arg(band->name()).arg(rect.top() / 1000).arg(rect.left() / 1000));
+        });
+    request(psAll);
+    // The row of records 8 and 9 (80 to 90 mm) finds no room above the footer (85 mm): it starts
+    // the next page below the group's header printed again there.
+    EXPECT_EQ(pages, QStringList({QStringLiteral("1*:H@5 GHA@15 D1@20 D2@20 D3@30 GFA@40 GHB@45 D4@50 D5@50 D6@60 "
+                                                 "D7@60 GFB@70 GHC@75 F"),
+                                  QStringLiteral("2*:H@5 GHC@15 D8@20 D9@20 D10@30 GFC@40 F")}));
+    EXPECT_EQ(places.join(u' '),
+              QStringLiteral("ppGroupHeader@15,5 ppD@20,5 ppD@20,45 ppD@30,5 ppGroupFooter@40,5 ppGroupHeader@45,5 "
+                             "ppD@50,5 ppD@50,45 ppD@60,5 ppD@60,45 ppGroupFooter@70,5 ppGroupHeader@75,5 "
+                             "ppGroupHeader@15,5 ppD@20,5 ppD@20,45 ppD@30,5 ppGroupFooter@40,5"));
+}
+
 TEST_F(EngineRun, ColumnPositionsMissingForAColumnStopTheRun)
 {
     listReport();
