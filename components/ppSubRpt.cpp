@@ -754,6 +754,20 @@ int TppSubReport::mmStopPositionInPrint() const
     return traversesAllInItsBox() && m_mmPrintStop != 0 ? m_mmPrintStop : mmStopPosition();
 }
 
+bool TppSubReport::GrowsStaticBand() const
+{
+    // Laid out in the rest of the page below its band's top, a child report's rows would
+    // otherwise print over the bands after a band that keeps its height (a detail band filling
+    // its columns left to right, which cannot grow), and what the page does not hold would be on
+    // no page. The page footer and the column footer keep their room at the page's foot, and the
+    // page style lies behind the page: their child shows what of it that room holds.
+    TppBand *band = Band();
+    if (m_printBehavior != pbChild || !Stretch() || Region() || !band || ppBandGrowsInPrint(band))
+        return false;
+    return !dynamic_cast<TppFooterBand *>(band) && !dynamic_cast<TppColumnFooterBand *>(band) &&
+           !dynamic_cast<TppPageStyle *>(band);
+}
+
 void TppSubReport::LayoutContent()
 {
     if (!m_report) {

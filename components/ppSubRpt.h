@@ -82,6 +82,9 @@ public:
     bool StretchesInPrint() const override { return Stretch() || traversesAllInItsBox(); }
     bool KeepsBandStatic() const override { return traversesAllInItsBox(); }
     int mmStopPositionInPrint() const override;
+    /// A child report on a band of fixed height that goes down the page's body runs over pages
+    /// as on a growing band: its band's print is as tall as its rows.
+    bool GrowsStaticBand() const override;
 
     // ---- properties ----------------------------------------------------------------------------------------
     TppPrintBehaviorType PrintBehavior() const { return m_printBehavior; }

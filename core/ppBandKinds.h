@@ -223,6 +223,9 @@ private:
     bool m_sectionNoted = false;
     int m_largestStretchBottom = 0;
     int m_smallestUnfinishedTop = 0;
+    // The lowest bottom of what a band of fixed height holds that makes its print taller (a child
+    // report's rows, TppPrintRunIntf::GrowsStaticBand); 0 when nothing did.
+    int m_grownBottom = 0;
     QList<QPair<int, QList<TppComponent *>>> m_sections;
     // The components that used space in this printing, by layout index: drawn in z-order.
     std::map<int, TppComponent *> m_printList;

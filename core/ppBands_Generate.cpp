@@ -239,6 +239,7 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     m_pageGivenItsTop = false;
     m_printList.clear();
     m_spaceUsed = 0;
+    m_grownBottom = 0;
     const bool continuing = m_overFlow || m_partialGeneration;
     if (!continuing)
         for (TppComponent *c : objects())
@@ -571,7 +572,8 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
                     m_maxStretchable = stretchable;
                 }
             }
-        }
+        } else if (!dynamicHeight() && c->SpaceUsed() > 0 && ppGrowsStaticBand(stretchable))
+            m_grownBottom = std::max(m_grownBottom, c->PrintTop() + c->SpaceUsed());
         // A section-style subreport prints whole pages: the band stops at its first unfinished
         // component. A finished one hands over to the next section subreport, or, after the last,
         // takes the rest of the page, so that the band's other bands go on from a fresh page.
@@ -661,7 +663,8 @@ void TppCustomBand::AdvancePosition()
     TppCustomEngine *engine = Engine();
     if (!engine)
         return;
-    int used = dynamicHeight() ? m_spaceUsed : mmHeight();
+    // A band of fixed height keeps its height, and is as tall as the child report's rows it holds.
+    int used = dynamicHeight() ? m_spaceUsed : std::max(mmHeight(), m_grownBottom - m_printRect.top());
     if (m_clipped)
         used = std::min(used, std::max(0, m_pageBottom - m_printRect.top()));
     m_spaceUsed = used + mmBottomOffset();

@@ -21,10 +21,17 @@ public:
     /// Where it stops on the page while it prints, in thousandths of a millimetre (0: nowhere);
     /// its StopPosition unless its kind decides.
     virtual int mmStopPositionInPrint() const = 0;
+    /// Makes the band of fixed height it stands on as tall as what it places while its report
+    /// prints, whatever the band's PrintHeight says: a child report's rows run below the band's
+    /// height (and over the page's foot, on to the next page) instead of over the bands after it.
+    virtual bool GrowsStaticBand() const = 0;
 };
 
 /// Whether aStretchable stretches while its report prints: its Stretch, or what its kind asks for.
 bool ppStretchesInPrint(const TppStretchable *aStretchable);
+/// Whether aStretchable makes the band of fixed height it stands on as tall as what it places
+/// while its report prints (see TppPrintRunIntf::GrowsStaticBand).
+bool ppGrowsStaticBand(const TppStretchable *aStretchable);
 /// Whether aBand grows with what it holds while its report prints: a dynamic band none of whose
 /// components holds it static.
 bool ppBandGrowsInPrint(const TppBand *aBand);

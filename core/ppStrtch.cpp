@@ -281,7 +281,8 @@ bool TppStretchable::ParentHasDynamicHeight() const
 
 bool TppStretchable::HasDynamicHeight() const
 {
-    return (ParentHasDynamicHeight() && ppStretchesInPrint(this)) || stopPositionInPrint(this) != 0;
+    return (ParentHasDynamicHeight() && ppStretchesInPrint(this)) || stopPositionInPrint(this) != 0 ||
+           ppGrowsStaticBand(this);
 }
 
 bool ppStretchesInPrint(const TppStretchable *aStretchable)
@@ -292,6 +293,12 @@ bool ppStretchesInPrint(const TppStretchable *aStretchable)
         return true;
     auto *run = dynamic_cast<const TppPrintRunIntf *>(aStretchable);
     return run && run->StretchesInPrint();
+}
+
+bool ppGrowsStaticBand(const TppStretchable *aStretchable)
+{
+    auto *run = dynamic_cast<const TppPrintRunIntf *>(aStretchable);
+    return run && run->GrowsStaticBand();
 }
 
 bool ppBandGrowsInPrint(const TppBand *aBand)

@@ -971,6 +971,8 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         } else {
             SetUsedHeight(std::max(UsedHeight(), PrintArea().Top));
         }
+        if (aList == blDetail && m_multiColumn && detailLeftToRight())
+            keepRowBottom();
         outOfSpace = bandOutOfSpace(band);
         if (outOfSpace)
             keepTogetherCheck(band);
@@ -1009,6 +1011,17 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
     }
     m_currentBand = nullptr;
     return outOfSpace;
+}
+
+void TppEngine::keepRowBottom()
+{
+    // The prints of one row across the columns need not be equally tall (a child report's rows
+    // make the print of its record taller): what follows the row, the next row included, goes
+    // below the tallest of them, not below the last one only.
+    const TppPrintArea area = PrintArea();
+    m_rowBottom = std::max(m_rowBottom, area.Top);
+    SetPrintArea(area.Left, m_rowBottom, area.Right, m_rowBottom);
+    SetUsedHeight(std::max(UsedHeight(), m_rowBottom));
 }
 
 void TppEngine::keepTogetherCheck(TppBand *aBand)

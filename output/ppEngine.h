@@ -216,6 +216,9 @@ private:
     void workBandLists(int aList, int aIndex);
     /// Works one list; true when a band of it ran out of space.
     bool workList(int aList, int aFirstIndex, bool aStorePosition);
+    /// After a print of the detail band filling its columns left to right: the print area goes on
+    /// below the lowest print of the row so far.
+    void keepRowBottom();
     void keepTogetherCheck(TppBand *aBand);
     void endPage();
     void fillPageFields();
@@ -396,6 +399,8 @@ private:
     bool m_columnBreakPending = false;
     bool m_lastColumnReached = false;
     bool m_leftToRight = false;
+    // Records across the columns: the lowest bottom of the current row's prints on this page.
+    int m_rowBottom = 0;
 
     // Traversal.
     TppDataPipeline *m_reportPipeline = nullptr;

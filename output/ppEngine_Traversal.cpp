@@ -330,6 +330,9 @@ void TppEngine::NextRecord()
     if (DataDone())
         return;
     if (detailLeftToRight()) {
+        // The record just printed ends its print: the next row goes below the row's tallest.
+        if (m_multiColumn)
+            keepRowBottom();
         if (CurrentColumn() == Report()->Columns())
             SetCurrentColumn(0);
         startColumn();

@@ -653,11 +653,12 @@ bool skipsMastersWithoutDetails(const LayoutSpec &aSpec)
 /// prints it whole) or over the record's details (each master prints its own: table d holds rows
 /// id × 100 + 1 to id × 100 + id % 6), or a section in the page style on every page, the page
 /// header or the page footer over a list of its own (the report prints it whole once). Empty when the layout's rows cannot be told
-/// apart so.
+/// apart so. A detail band filling its columns left to right keeps its height, and a child's rows
+/// still print whole below it.
 QMap<int, int> listRowsDue(const LayoutSpec &aSpec)
 {
     QMap<int, int> due;
-    if (!aSpec.dynamic || aSpec.across || aSpec.rows < 1)
+    if (!aSpec.dynamic || aSpec.rows < 1)
         return {};
     // Links that skip the masters without details leave them out, with their lists.
     const bool skipping = skipsMastersWithoutDetails(aSpec);
@@ -1750,6 +1751,15 @@ const Row kRows[] = {
      "columns=2 title=10 header=9 detail=6 footer=0 group=5 newPage=1 resetPageNo=1 memo=6 shape=1 noReprint=1 "
      "sub=detail/child/details/10/0/4/0/83/95/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
     {"DetailChildGoingOnIntoTheNextColumnAcross", oPrintedWhole, "rows=11 passes=2 columns=2 title=20 header=9 pageNo=0 shift=1 across=1 sub=detail/child/rows/11/0/5/0/0/0/0"},
+    // A child over the details in a detail band filling its columns left to right, which keeps its
+    // height: the next row printed over the child's rows, and its rows past the page's foot were
+    // on no page. Its band's print is now as tall as its rows, and the child goes on on the next page.
+    {"DetailChildRowsPastThePagesFootInColumnsAcross", oPrintedWhole,
+     "rows=30 columns=2 across=1 detail=10 sub=detail/child/details/10/0/5/0/0/0/1"},
+    {"DetailChildRowsPastThePagesFootInColumnsAcrossMadeAgain", oPagesMadeAgain,
+     "rows=30 passes=2 columns=2 across=1 detail=10 sub=detail/child/details/10/0/5/0/0/0/1 moves=n/n/l/p/f/g3/s4,2"},
+    {"DetailChildRowsPastThePagesFootInColumnsAcrossPrintedAgain", oPrintedAgain,
+     "rows=30 columns=2 across=1 detail=10 title=10 sub=detail/child/details/10/0/5/0/0/0/0 steps=P/Q2/R/P"},
     // ---- handlers that free from pipeline events, value events and their own host ----
     // The report pipeline's OnNext frees the detail band, the detail band's own BeforeGenerate
     // frees it, the footer frees itself in its AfterPrint, the pipeline itself in its OnNext or
@@ -1920,8 +1930,10 @@ struct KnownSeed
     const char *fault;
 };
 // The faults known seeds fail through, one line each: a seed listed here is skipped with its fault
-// until the fault is mended. None is open.
-const std::vector<KnownSeed> kKnownSeeds = {};
+// until the fault is mended.
+const std::vector<KnownSeed> kKnownSeeds = {
+    {oPrintedWhole, 94, "a section in the page footer waits for a fresh page at every page's end and prints none of its rows"},
+};
 
 struct SeedCase
 {

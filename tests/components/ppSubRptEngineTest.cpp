@@ -1833,4 +1833,160 @@ TEST_P(RemadePages, AreThePagesOfTheFullRun)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, RemadePages, ::testing::ValuesIn(kRemade),
                          [](const auto &i) { return std::string(i.param.name); });
 
+// ---- a child report in a band of fixed height ---------------------------------------------------------
+
+/// Masters 1 to `masters` of table m, each with the details (id + shift) mod 6 of table d in a child
+/// subreport of the detail band (17 mm in, 25 mm wide, rows of 5 mm), on a 100 mm page with a
+/// 5 mm header and footer, in two columns of 45 mm or one. A band that fills its columns left to
+/// right keeps its height (it cannot be made dynamic), as does one the user turned static again
+/// after placing the child: the child report's rows still make its print as tall as they are.
+struct StaticBandChildCase
+{
+    const char *name;
+    int masters;
+    int shift;
+    int columns;
+    bool across;
+    int detailHeight;
+    bool title;
+    /// The link leaves the masters without details out.
+    bool skip;
+    TppPassSettingType passes;
+};
+const StaticBandChildCase kStaticBandChildren[] = {
+    // Master 3's row used to start 5 mm under master 1's, over master 1's second detail.
+    {"AcrossTwoColumns", 3, 1, 2, true, 5000, false, false, psOnePass},
+    // Up to four detail rows used to print at one place.
+    {"AcrossTwoColumnsOverPages", 24, 0, 2, true, 5000, false, false, psOnePass},
+    // A 15 mm band whose child runs past the page's foot: its rows there were on no page.
+    {"AcrossTwoColumnsRunningOverThePagesFoot", 29, 2, 2, true, 15000, true, true, psTwoPass},
+    {"AcrossOneColumn", 12, 1, 1, true, 5000, false, false, psOnePass},
+    {"StaticDownTwoColumns", 24, 0, 2, false, 5000, false, false, psOnePass},
+    {"StaticInOneColumnOverPages", 20, 3, 1, false, 10000, true, true, psTwoPass},
+};
+
+class StaticBandChild : public ::testing::TestWithParam<StaticBandChildCase>
+{
+protected:
+    void SetUp() override { form = vcl::make<vcl::Component>(); }
+    void TearDown() override { form->free(); }
+
+    template <class T>
+    T *band(TppCustomReport *aReport, int aHeight)
+    {
+        auto *b = vcl::make<T>(form);
+        b->SetReport(aReport);
+        b->SetmmHeight(aHeight);
+        return b;
+    }
+    void label(TppBand *aBand, const QString &aCaption)
+    {
+        auto *l = vcl::make<TppLabel>(form);
+        l->SetBand(aBand);
+        l->SetCaption(aCaption);
+        l->SetmmBounds(0, 0, 12000, 4000);
+    }
+    void field(TppBand *aBand, TppDBPipeline *aPipeline, const QString &aField)
+    {
+        auto *text = vcl::make<TppDBText>(form);
+        text->SetDataPipeline(aPipeline);
+        text->SetDataField(aField);
+        text->SetBand(aBand);
+        text->SetmmBounds(0, 0, 15000, 4000);
+    }
+
+    vcl::Component *form = nullptr;
+};
+
+TEST_P(StaticBandChild, PrintsEveryDetailRowOnceWithoutOverlap)
+{
+    const StaticBandChildCase &c = GetParam();
+    comptest::MasterDetailDatabase database(form, c.shift);
+    auto *report = vcl::make<TppReport>(form);
+    report->setName(QStringLiteral("ppReport1"));
+    testsupport::setPage(report, kPage, kPage, kMargin);
+    report->SetPassSetting(c.passes);
+    TppDBPipeline *masters = comptest::MasterDetailDatabase::masters(form, database.connection, c.masters);
+    report->SetDataPipeline(masters);
+    if (c.columns > 1) {
+        report->SetColumns(c.columns);
+        report->SetmmColumnWidth(45000);
+    }
+    label(band<TppHeaderBand>(report, 5000), QStringLiteral("HDR"));
+    if (c.title)
+        label(band<TppTitleBand>(report, 10000), QStringLiteral("TTL"));
+    auto *detail = band<TppDetailBand>(report, c.detailHeight);
+    if (c.across)
+        detail->SetColumnTraversal(ctLeftToRight);
+    field(detail, masters, QStringLiteral("id"));
+    label(band<TppFooterBand>(report, 5000), QStringLiteral("FTR"));
+    TppDBPipeline *details = comptest::MasterDetailDatabase::details(form, database.connection, masters, c.skip);
+    TppSubReport *sub = comptest::makeSubReport(detail, QStringLiteral("ppDetails"), details, QRect(17000, 0, 25000, 5000), pbChild);
+    field(band<TppDetailBand>(sub->Report(), 5000), details, QStringLiteral("n"));
+    // The child made the band dynamic where it could: the user makes it static again.
+    detail->SetPrintHeight(phStatic);
+    ASSERT_EQ(detail->PrintHeight(), phStatic);
+
+    QList<QList<comptest::PlacedText>> pages;
+    comptest::PageCollector collector(report, [&pages](TppPage *aPage) {
+        pages.append(comptest::placedTexts(aPage));
+        return QString();
+    });
+    const testsupport::RunWatchdog watchdog(report->Engine(), 60000);
+    report->PrintToDevices();
+    ASSERT_FALSE(watchdog.fired());
+    ASSERT_FALSE(pages.isEmpty());
+
+    QMap<int, int> ids;
+    QMap<int, int> rows;
+    // The masters in reading order: across the rows, or down each column first.
+    QList<std::tuple<int, int, int, int>> read;
+    QStringList parted;
+    for (int p = 0; p < pages.size(); ++p) {
+        QMap<int, QList<std::pair<int, QString>>> byLeft;
+        for (const comptest::PlacedText &t : pages[p]) {
+            if (t.text == QLatin1String("HDR") || t.text == QLatin1String("FTR") || t.text == QLatin1String("TTL"))
+                continue;
+            const int value = t.text.toInt();
+            const int column = t.left >= 50000 ? 2 : 1;
+            const int inColumn = t.left - (column == 2 ? 50000 : 5000);
+            if (inColumn == 0) {
+                ++ids[value];
+                read.append(c.across ? std::tuple{p, t.top, column, value} : std::tuple{p, column, t.top, value});
+            } else if (inColumn == 17000)
+                ++rows[value];
+            else
+                parted << QStringLiteral("page %1: \"%2\" at %3, %4").arg(p + 1).arg(t.text).arg(t.top).arg(t.left);
+            // On the page's body, between the header (and the title) and the footer.
+            if (t.top < 10000 || t.top + 4000 > 90000)
+                parted << QStringLiteral("page %1: \"%2\" at %3 mm, off the body").arg(p + 1).arg(t.text).arg(t.top / 1000.0);
+            for (const auto &[top, text] : std::as_const(byLeft[t.left]))
+                if (std::abs(top - t.top) < 4000)
+                    parted << QStringLiteral("page %1: \"%2\" at %3 mm over \"%4\" at %5 mm, %6 mm in")
+                                  .arg(p + 1)
+                                  .arg(t.text)
+                                  .arg(t.top / 1000.0)
+                                  .arg(text)
+                                  .arg(top / 1000.0)
+                                  .arg(t.left / 1000.0);
+            byLeft[t.left].append({t.top, t.text});
+        }
+    }
+    for (int id = 1; id <= c.masters; ++id) {
+        const int count = (id + c.shift) % 6;
+        if (ids.value(id) != (c.skip && count == 0 ? 0 : 1))
+            parted << QStringLiteral("master %1 prints %2 times").arg(id).arg(ids.value(id));
+        for (int k = 1; k <= count; ++k)
+            if (rows.value(id * 100 + k) != 1)
+                parted << QStringLiteral("detail %1 prints %2 times").arg(id * 100 + k).arg(rows.value(id * 100 + k));
+    }
+    std::sort(read.begin(), read.end());
+    for (int i = 1; i < read.size(); ++i)
+        if (std::get<3>(read[i]) < std::get<3>(read[i - 1]))
+            parted << QStringLiteral("master %1 reads before master %2").arg(std::get<3>(read[i])).arg(std::get<3>(read[i - 1]));
+    EXPECT_TRUE(parted.isEmpty()) << parted.join(u'\n').toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, StaticBandChild, ::testing::ValuesIn(kStaticBandChildren),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 } // namespace
