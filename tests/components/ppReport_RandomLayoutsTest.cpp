@@ -1780,12 +1780,15 @@ const Row kRows[] = {
     {"ReportPipelineFreedByItsOnNextBesideASectionInTheSummary", oPrintedAgain,
      "rows=1 page=60 passes=2 pageNo=2 dynamic=0 sub=detail/drillDown/rows/4/0/4/0/0/0/0 "
      "sub=summary/section/details/7/0/10/0/0/0/0 steps=P/L/H9/P/S/P/R/H1/Q3"},
-    // Found by the soak, not mended yet.
+    // A detail band going on to a section that found no room where the band began, while another
+    // section of the band waits for its fresh page: the child report before the section in the
+    // band's order prints after it (it generates later) and the band's texts printed on the page
+    // before, so the fresh page is the section's. It waited again, and the bare page was sent
+    // empty, without its page header.
     {"SectionOverNoRowsBesideAChildAndASectionInTheDetail", oPrintedWhole,
      "rows=14 page=60 footer=0 summary=15 pageNo=2 summaryCalc=1 shift=1 sub=detail/section/none/3/0/4/1/0/0/0 "
-     "sub=detail/child/details/10/0/5/0/0/0/1 sub=detail/section/details/10/0/4/0/0/0/0",
-     "a detail band holding a section over no rows, a child and a section of linked details leaves later pages "
-     "without their page header"},
+     "sub=detail/child/details/10/0/5/0/0/0/1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    // Found by the soak, not mended yet.
     {"ClickPrintingAgainBesideADrillDownWithAStopPosition", oPagesMadeAgain,
      "rows=1 footer=0 summary=15 pageNo=0 style=10 stylePages=2 autoStop=2 memo=38 rich=21 shift=1 ownSetup=1 "
      "sub=detail/drillDown/details/33/0/10/0/32/46/0 moves=c4",
