@@ -737,9 +737,15 @@ void TppEngine::workBandLists(int aList, int aIndex)
                 if (m_currentBandList == blGroupFooter) {
                     reprintHeadersOverFooters();
                 } else if (m_currentBandList == blGroupHeader || m_currentBandList == blDetail) {
-                    workList(blGroupHeader, 0, true);
-                    m_currentBandList = blDetail;
-                    m_currentBandIndex = 0;
+                    // A group header that ends the column or page here (its section waits for a
+                    // fresh page) goes on where it stopped: the detail follows it, not onto the
+                    // page begun for the header's section.
+                    if (workList(blGroupHeader, 0, true)) {
+                        m_currentBandList = blGroupHeader;
+                    } else {
+                        m_currentBandList = blDetail;
+                        m_currentBandIndex = 0;
+                    }
                 }
             }
             // The footers the new column went on with were the data's last: the summary prints
