@@ -1795,17 +1795,17 @@ const Row kRows[] = {
     {"GroupHeaderSectionWaitingBesideADetailSectionInColumns", oPrintedWhole,
      "rows=1 page=60 columns=3 title=20 tallCalc=20 childDetailOffset=2 sub=groupFooter/child/rows/12/0/10/0/0/0/0 "
      "sub=detail/section/details/11/0/4/0/0/0/0 sub=groupHeader/section/rows/2/0/4/0/0/0/0"},
+    // The page style's own pipeline is set in code, not stored: after the template is read again the
+    // program sets it again (else the style's DB text looks its pipeline up where the print before,
+    // whose pages it turned, left it), and the style's records start again at the first.
+    {"PageStyleRecordAfterTheReportPipelineFreedByItsOnFirst", oPrintedAgain,
+     "rows=1 header=0 footer=0 summary=5 style=20 styleRows=2 stylePages=2 autoStop=1 steps=H10/P/S/P"},
     // Found by the soak, not mended yet.
     {"ClickPrintingAgainBesideADrillDownWithAStopPosition", oPagesMadeAgain,
      "rows=1 footer=0 summary=15 pageNo=0 style=10 stylePages=2 autoStop=2 memo=38 rich=21 shift=1 ownSetup=1 "
      "sub=detail/drillDown/details/33/0/10/0/32/46/0 moves=c4",
      "a click in the preview that prints the report again stops with the never-fits message for the drill-down's "
      "child detail, where the full run prints"},
-    {"PageStyleRecordAfterTheReportPipelineFreedByItsOnFirst", oPrintedAgain,
-     "rows=1 header=0 footer=0 summary=5 style=20 styleRows=2 stylePages=2 autoStop=1 steps=H10/P/S/P",
-     "the page style's own pipeline is not kept in the template: after the template is read again the "
-     "style's DB text looks its pipeline up where the print before (whose pages it turned, the report "
-     "pipeline gone) left it, a fresh report's where it opens; the fresh report here has made no print"},
     // Two sections in the page style: the second waited for a page of its own only where the
     // first put content on the page, which the page style never does; it took the first one's page
     // over, and the first one's rows were lost.
