@@ -693,13 +693,15 @@ bool TppSubReport::othersPrintHere() const
         return false;
     // What the band printed on an earlier page before it went on here is done: this page stays
     // fresh for the section. What comes after the section prints after it, on the page where the
-    // band goes on.
+    // band goes on; so does what stands before it in the band's order but generates after it (a
+    // child report beside a section that did not fit where the band began).
     TppBand *band = Band();
+    auto *custom = dynamic_cast<TppCustomBand *>(band);
     for (int i = 0; band && i < band->ObjectCount() && band->Objects(i) != this; ++i) {
         auto *component = dynamic_cast<TppPrintable *>(band->Objects(i));
         auto *sub = dynamic_cast<TppSubReport *>(component);
         if (component && !(sub && sub->m_printBehavior == pbSection) && component->Visible() &&
-            component->DrawComponent())
+            component->DrawComponent() && !(custom && custom->WentOnWithout(band->Objects(i))))
             return true;
     }
     return false;

@@ -67,6 +67,10 @@ public:
     /// band stays on this page: refused here, it would start again on the next and wait for its
     /// section's fresh page once more.
     void PlaceAgainBelowPrintArea() { CheckSpaceBelowPrintArea(false); }
+    /// Whether this printing of the band went on from an earlier page and aComponent has placed
+    /// nothing on the current one: what it printed before the band went on is on that earlier page,
+    /// and what follows a section the band goes on to prints after the section, on a later page.
+    bool WentOnWithout(const TppComponent *aComponent) const;
     /// The band's last generation placed only components it prints again on every page it goes
     /// on over (ReprintOnOverFlow): nothing of its own moved on.
     bool PlacedOnlyReprints() const { return m_placedReprints && !m_placedAfresh; }
@@ -247,6 +251,8 @@ private:
     // The page begun bare for the section the band holds got its top in this printing, for the
     // band's components before the section: the section waits for the next page.
     bool m_pageGivenItsTop = false;
+    // This printing went on from an earlier page.
+    bool m_wentOn = false;
 };
 
 /// Bands that print once or per page without data of their own. Destroying one takes it off its

@@ -421,6 +421,7 @@ void TppCustomBand::generateSections()
 {
     const int startSection = m_sectionIndex;
     const int startObject = m_objectIndex;
+    m_wentOn = m_overFlow || m_partialGeneration;
     // A component's handler may free the band: it stops at once then.
     const uint64_t serial = this->serial();
     // The static components repeat above the continuation of an overflowing component.
@@ -606,6 +607,14 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
     // page the band continues on: a component standing higher on the band than the section (a
     // region beside it) would else be moved up as far as the section, above that page's print area.
     m_smallestUnfinishedTop = std::min(m_smallestUnfinishedTop, unstartedTop);
+}
+
+bool TppCustomBand::WentOnWithout(const TppComponent *aComponent) const
+{
+    if (!m_wentOn)
+        return false;
+    return std::none_of(m_printList.begin(), m_printList.end(),
+                        [aComponent](const auto &aEntry) { return aEntry.second == aComponent; });
 }
 
 int TppCustomBand::unstartedTopAfter(int aKey, int aIndex) const

@@ -736,9 +736,19 @@ void TppEngine::workBandLists(int aList, int aIndex)
                 if (m_currentBandList == blGroupFooter) {
                     reprintHeadersOverFooters();
                 } else if (m_currentBandList == blGroupHeader || m_currentBandList == blDetail) {
-                    workList(blGroupHeader, 0, true);
-                    m_currentBandList = blDetail;
-                    m_currentBandIndex = 0;
+                    // A group header that ends the column or page here going on to its section
+                    // (which waits for a fresh page) goes on where it stopped: the detail follows
+                    // it, not onto the page begun for the header's section. The page's end keeps
+                    // the group headers' list as where the loop stands. (A header reprinted with no
+                    // room is left, as ever.)
+                    m_currentBandList = blGroupHeader;
+                    const bool outOfSpace = workList(blGroupHeader, 0, true);
+                    const TppCustomBand *stopped =
+                        outOfSpace ? customBand(m_lists[blGroupHeader].value(m_currentBandIndex)) : nullptr;
+                    if (!(stopped && stopped->PrintingSection())) {
+                        m_currentBandList = blDetail;
+                        m_currentBandIndex = 0;
+                    }
                 }
             }
             // The footers the new column went on with were the data's last: the summary prints

@@ -1284,8 +1284,22 @@ QStringList storedValues(vcl::Component *aForm)
     return values + texts;
 }
 
+namespace {
+/// The page style's own pipeline is the program's to set, in code (it is no published property, and
+/// a template does not store it): a program that reads a template into its report sets it again,
+/// as it binds its handlers again.
+void bindPageStylePipeline(vcl::Component *aForm)
+{
+    auto *style = dynamic_cast<TppPageStyle *>(aForm->findComponent(QStringLiteral("ppPageStyle1")));
+    auto *own = dynamic_cast<TppDBPipeline *>(aForm->findComponent(QStringLiteral("plStyle")));
+    if (style && own)
+        style->SetDataPipeline(own);
+}
+} // namespace
+
 void bindHandlers(vcl::Component *aForm)
 {
+    bindPageStylePipeline(aForm);
     auto *total = dynamic_cast<TppVariable *>(aForm->findComponent(QStringLiteral("ppPageTotal")));
     auto *master = dynamic_cast<TppDBPipeline *>(aForm->findComponent(QStringLiteral("plM")));
     // The pipeline may be freed while the variable stays (a handler of the print-again steps).

@@ -269,7 +269,8 @@ Built build(const LayoutSpec &aSpec, vcl::db::SqlConnection *aConnection, const 
 /// bar codes by name, a line each.
 QStringList storedValues(vcl::Component *aForm);
 /// Binds the handlers the layout's components have in code (a template does not store them) to the
-/// components of aForm, found by name: after a template was read back into it.
+/// components of aForm, found by name: after a template was read back into it. So it gives the page
+/// style its own pipeline again (set in code, not stored either).
 void bindHandlers(vcl::Component *aForm);
 
 } // namespace randomlayouts

@@ -1828,27 +1828,32 @@ const Row kRows[] = {
     {"ReportPipelineFreedByItsOnNextBesideASectionInTheSummary", oPrintedAgain,
      "rows=1 page=60 passes=2 pageNo=2 dynamic=0 sub=detail/drillDown/rows/4/0/4/0/0/0/0 "
      "sub=summary/section/details/7/0/10/0/0/0/0 steps=P/L/H9/P/S/P/R/H1/Q3"},
-    // Found by the soak, not mended yet.
+    // A detail band going on to a section that found no room where the band began, while another
+    // section of the band waits for its fresh page: the child report before the section in the
+    // band's order prints after it (it generates later) and the band's texts printed on the page
+    // before, so the fresh page is the section's. It waited again, and the bare page was sent
+    // empty, without its page header.
     {"SectionOverNoRowsBesideAChildAndASectionInTheDetail", oPrintedWhole,
      "rows=14 page=60 footer=0 summary=15 pageNo=2 summaryCalc=1 shift=1 sub=detail/section/none/3/0/4/1/0/0/0 "
-     "sub=detail/child/details/10/0/5/0/0/0/1 sub=detail/section/details/10/0/4/0/0/0/0",
-     "a detail band holding a section over no rows, a child and a section of linked details leaves later pages "
-     "without their page header"},
+     "sub=detail/child/details/10/0/5/0/0/0/1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    // In columns, a group header going on in the next column to its section, which waits for a
+    // fresh page there: the loop went on with the detail after it, which printed its record on the
+    // page begun bare for the header's section (no page header), and the detail's own section
+    // printed before the header's.
+    {"GroupHeaderSectionWaitingBesideADetailSectionInColumns", oPrintedWhole,
+     "rows=1 page=60 columns=3 title=20 tallCalc=20 childDetailOffset=2 sub=groupFooter/child/rows/12/0/10/0/0/0/0 "
+     "sub=detail/section/details/11/0/4/0/0/0/0 sub=groupHeader/section/rows/2/0/4/0/0/0/0"},
+    // The page style's own pipeline is set in code, not stored: after the template is read again the
+    // program sets it again (else the style's DB text looks its pipeline up where the print before,
+    // whose pages it turned, left it), and the style's records start again at the first.
+    {"PageStyleRecordAfterTheReportPipelineFreedByItsOnFirst", oPrintedAgain,
+     "rows=1 header=0 footer=0 summary=5 style=20 styleRows=2 stylePages=2 autoStop=1 steps=H10/P/S/P"},
+    // Found by the soak, not mended yet.
     {"ClickPrintingAgainBesideADrillDownWithAStopPosition", oPagesMadeAgain,
      "rows=1 footer=0 summary=15 pageNo=0 style=10 stylePages=2 autoStop=2 memo=38 rich=21 shift=1 ownSetup=1 "
      "sub=detail/drillDown/details/33/0/10/0/32/46/0 moves=c4",
      "a click in the preview that prints the report again stops with the never-fits message for the drill-down's "
      "child detail, where the full run prints"},
-    {"GroupHeaderSectionWaitingBesideADetailSectionInColumns", oPrintedWhole,
-     "rows=1 page=60 columns=3 title=20 tallCalc=20 childDetailOffset=2 sub=groupFooter/child/rows/12/0/10/0/0/0/0 "
-     "sub=detail/section/details/11/0/4/0/0/0/0 sub=groupHeader/section/rows/2/0/4/0/0/0/0",
-     "in columns, while the group header's section waits for its fresh page, the detail band prints its record "
-     "on that bare page (no page header) and its own section prints before the group header's"},
-    {"PageStyleRecordAfterTheReportPipelineFreedByItsOnFirst", oPrintedAgain,
-     "rows=1 header=0 footer=0 summary=5 style=20 styleRows=2 stylePages=2 autoStop=1 steps=H10/P/S/P",
-     "the page style's own pipeline is not kept in the template: after the template is read again the "
-     "style's DB text looks its pipeline up where the print before (whose pages it turned, the report "
-     "pipeline gone) left it, a fresh report's where it opens; the fresh report here has made no print"},
     // Two sections in the page style: the second waited for a page of its own only where the
     // first put content on the page, which the page style never does; it took the first one's page
     // over, and the first one's rows were lost.
