@@ -146,8 +146,12 @@ protected:
     /// Draws what the band itself draws before its components; nothing in the base.
     virtual void PrintBand(TppPage *) {}
     /// The components' EndBandPrint, then the after-print event unless the band ran out of space
-    /// without overflowing.
-    virtual void EndPrint();
+    /// without overflowing. The event's handler may free the band: the kind's own EndPrint runs
+    /// only while it is still there.
+    void AfterPrintStep();
+    /// What a kind does once its print has ended and the after-print event has passed; nothing in
+    /// the base.
+    virtual void EndPrint() {}
     /// The last step of Generate.
     virtual void EndGenerate() {}
     /// Whether the band moves the engine's data on (header, title, column header, detail, page style).

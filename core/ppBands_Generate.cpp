@@ -285,6 +285,9 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
         placeOnPage(aEngine);
     } else
         m_generationComplete = true; // an invisible band passes once
+    AfterPrintStep();
+    if (freed())
+        return;
     EndPrint();
     if (freed())
         return;
@@ -707,7 +710,7 @@ void TppCustomBand::placeOnPage(TppCustomEngine &aEngine)
     }
 }
 
-void TppCustomBand::EndPrint()
+void TppCustomBand::AfterPrintStep()
 {
     for (TppComponent *c : objects())
         c->EndBandPrint();

@@ -582,7 +582,6 @@ void TppDetailBand::AdvancePosition()
 
 void TppDetailBand::EndPrint()
 {
-    inherited::EndPrint();
     TppCustomEngine *engine = Engine();
     if (!engine)
         return;
@@ -833,7 +832,6 @@ void TppGroupHeaderBand::BeforeGenerateStep()
 
 void TppGroupHeaderBand::EndPrint()
 {
-    inherited::EndPrint();
     if (m_forBreak && !OverFlow() && !OutOfSpace()) {
         SetGeneration(false);
         if (TppGroup *group = Group())
@@ -869,7 +867,6 @@ void TppGroupFooterBand::BeforeGenerateStep()
 
 void TppGroupFooterBand::EndPrint()
 {
-    inherited::EndPrint();
     if (m_forBreak && !OverFlow() && !OutOfSpace()) {
         SetGeneration(false);
         if (TppGroup *group = Group())
@@ -1075,7 +1072,6 @@ void TppPageStyle::CheckSpace()
 
 void TppPageStyle::EndPrint()
 {
-    inherited::EndPrint();
     TppCustomEngine *engine = Engine();
     if (!engine)
         return;

@@ -617,6 +617,16 @@ void footerBandFreedByItsAfterPrint(Scene &s)
 {
     freedFromEvent(s, &Scene::footer, &TppBand::AfterPrint, &Scene::footer, 1);
 }
+// A band's own AfterPrint frees it: the kind's end of the print (the detail moving on to its next
+// record, the group header ending its break) is not done on the freed band.
+void detailBandFreedByItsAfterPrint(Scene &s)
+{
+    freedFromEvent(s, &Scene::detail, &TppBand::AfterPrint, &Scene::detail, 2);
+}
+void groupHeaderFreedByItsAfterPrint(Scene &s)
+{
+    freedFromEvent(s, &Scene::groupHeader, &TppBand::AfterPrint, &Scene::groupHeader, 1);
+}
 void footerSubreportFreedByItsOnPrint(Scene &s)
 {
     freedFromEvent(s, &Scene::sub, &TppPrintable::OnPrint, &Scene::sub, 1);
@@ -702,6 +712,8 @@ const LifetimeCase kLifetimes[] = {
     {"ReportPipelineFreedByItsOnFirst", reportsPipelineFreed, reportPipelineFreedByItsOnFirst},
     {"DetailBandFreedByItsBeforeGenerate", detailBandFreed, detailBandFreedByItsBeforeGenerate},
     {"FooterBandFreedByItsAfterPrint", footerBandFreed, footerBandFreedByItsAfterPrint},
+    {"DetailBandFreedByItsAfterPrint", detailBandFreed, detailBandFreedByItsAfterPrint},
+    {"GroupHeaderFreedByItsAfterPrint", groupHeaderFreed, groupHeaderFreedByItsAfterPrint},
     {"FooterSubreportFreedByItsOnPrint", ordersSubreportInTheFooter, footerSubreportFreedByItsOnPrint},
     {"FooterSubreportFreedByItsPipelinesOnNext", ordersSubreportInTheFooter, footerSubreportFreedByItsPipelinesOnNext},
 };

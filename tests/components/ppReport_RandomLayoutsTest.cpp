@@ -1935,10 +1935,8 @@ struct KnownSeed
     const char *fault;
 };
 // The faults known seeds fail through, one line each: a seed listed here is skipped with its fault
-// until the fault is mended.
-const std::vector<KnownSeed> kKnownSeeds = {
-    {oPrintedWhole, 94, "a section in the page footer waits for a fresh page at every page's end and prints none of its rows"},
-};
+// until the fault is mended. None is open.
+const std::vector<KnownSeed> kKnownSeeds = {};
 
 struct SeedCase
 {
