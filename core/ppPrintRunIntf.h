@@ -26,5 +26,7 @@ public:
 /// Whether aStretchable stretches while its report prints: its Stretch, or what its kind asks for.
 bool ppStretchesInPrint(const TppStretchable *aStretchable);
 /// Whether aBand grows with what it holds while its report prints: a dynamic band none of whose
-/// components holds it static.
+/// components holds it static, and, where it holds subreports, one with something that grows (a
+/// stretching component or a section); a band holding fixed boxes and nothing that grows keeps
+/// its height.
 bool ppBandGrowsInPrint(const TppBand *aBand);
