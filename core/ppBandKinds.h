@@ -199,6 +199,8 @@ private:
     void placeOnPage(TppCustomEngine &aEngine);
     void buildLayoutSections();
     bool dynamicHeight() const { return PrintHeight() == phDynamic; }
+    /// The height a band that does not grow in this print takes (see heightHeld in the loop).
+    int heightHeld() const;
 
     bool m_generating = false;
     bool m_generationComplete = false;
@@ -213,6 +215,9 @@ private:
     bool m_printingSection = false;
     bool m_printPositionBreak = false;
     bool m_clipped = false;
+    // Whether the band grows with what it holds in this print (ppBandGrowsInPrint), asked as it
+    // prints: a band held static takes its height whatever its components end at.
+    bool m_growsInPrint = false;
     int m_pageBottom = 0;
     int m_startingPosition = 0;
     int m_currentPosition = 0;

@@ -252,6 +252,7 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     BeforePrintStep();
     if (freed())
         return;
+    m_growsInPrint = ppBandGrowsInPrint(this);
     CheckSpace();
     if (Visible()) {
         if (!m_outOfSpace) {
@@ -317,6 +318,7 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
     if (!engine)
         return;
     m_clipped = false;
+    m_growsInPrint = ppBandGrowsInPrint(this);
     m_pageBottom = engine->GetPageBottom() - mmBottomOffset();
     m_startingPosition = engine->PrintArea().Top;
     ApplyPrintPosition();
@@ -324,7 +326,7 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
         return;
     // A band held static while it prints (a fixed subreport going over all its data in its box)
     // takes its components whole like a band of fixed height: they need their room here.
-    const int needed = ppBandGrowsInPrint(this) ? 0 : staticExtent();
+    const int needed = m_growsInPrint ? 0 : staticExtent();
     if (Visible() && m_pageBottom < m_startingPosition + needed) {
         const int room = m_pageBottom - m_startingPosition;
         // On a page (or column) that holds nothing but the bands every page starts with, not even
@@ -343,7 +345,7 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
         m_clipped = true;
     }
     const TppPrintArea &area = engine->PrintArea();
-    int bottom = dynamicHeight() ? m_pageBottom : m_startingPosition + mmHeight();
+    int bottom = m_growsInPrint ? m_pageBottom : m_startingPosition + heightHeld();
     if (m_clipped)
         bottom = std::max(m_startingPosition, m_pageBottom);
     SetPrintRect(area.Left, m_startingPosition, area.Right, bottom);
@@ -362,6 +364,14 @@ int TppCustomBand::staticExtent() const
         if (const TppComponent *c = Objects(i); c->Visible())
             extent = std::max(extent, c->mmTop() + c->mmHeight());
     return extent;
+}
+
+int TppCustomBand::heightHeld() const
+{
+    // A band of fixed height is as high as it was made: what stands lower on it hangs below. A
+    // dynamic band held at its height while it prints (it holds nothing that grows) takes what it
+    // holds whole, as it would have grown to.
+    return dynamicHeight() ? staticExtent() : mmHeight();
 }
 
 void TppCustomBand::DropContinuation()
@@ -387,7 +397,7 @@ void TppCustomBand::ApplyPrintPosition()
         return;
     if (position >= m_pageBottom)
         throw EPrintError(ppLoadStr(kPrintPositionText) + QLatin1Char('.'));
-    if (position >= m_startingPosition && (dynamicHeight() || position + mmHeight() <= m_pageBottom)) {
+    if (position >= m_startingPosition && (m_growsInPrint || position + heightHeld() <= m_pageBottom)) {
         m_startingPosition = position;
         m_printPositionBreak = false;
     } else if (m_printPositionBreak) {
@@ -565,7 +575,7 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             }
             unfinishedTop = std::min(unfinishedTop, c->mmTop());
         }
-        if (dynamicHeight() && !m_printingSection) {
+        if (m_growsInPrint && !m_printingSection) {
             if (stretchable && !m_maxStretchable)
                 m_maxStretchable = stretchable;
             if (c->SpaceUsed() > 0) {
@@ -666,7 +676,7 @@ void TppCustomBand::takePageBottom()
     m_printingSection = false;
     m_pageTaken = true;
     m_partialGeneration = false;
-    if (dynamicHeight())
+    if (m_growsInPrint)
         m_partialAdjustment = -1;
 }
 
@@ -676,7 +686,7 @@ void TppCustomBand::AdvancePosition()
     if (!engine)
         return;
     // A band of fixed height keeps its height, and is as tall as the child report's rows it holds.
-    int used = dynamicHeight() ? m_spaceUsed : std::max(mmHeight(), m_grownBottom - m_printRect.top());
+    int used = m_growsInPrint ? m_spaceUsed : std::max(heightHeld(), m_grownBottom - m_printRect.top());
     if (m_clipped)
         used = std::min(used, std::max(0, m_pageBottom - m_printRect.top()));
     m_spaceUsed = used + mmBottomOffset();

@@ -33,5 +33,7 @@ bool ppStretchesInPrint(const TppStretchable *aStretchable);
 /// while its report prints (see TppPrintRunIntf::GrowsStaticBand).
 bool ppGrowsStaticBand(const TppStretchable *aStretchable);
 /// Whether aBand grows with what it holds while its report prints: a dynamic band none of whose
-/// components holds it static.
+/// components holds it static, and, where it holds subreports, one with something that grows (a
+/// stretching component or a section); a band holding fixed boxes and nothing that grows keeps
+/// its height.
 bool ppBandGrowsInPrint(const TppBand *aBand);

@@ -8,6 +8,7 @@
 #include "core/ppPopupMenus.h"
 #include "core/ppPrintRunIntf.h"
 #include "core/ppProd.h"
+#include "core/ppReport.h"
 #include "core/ppReportIntf.h"
 #include "core/ppUtils.h"
 #include "platform/vcl/ClassBuilder.h"
@@ -307,10 +308,20 @@ bool ppBandGrowsInPrint(const TppBand *aBand)
         return false;
     if (!aBand->HasSubReports())
         return true;
-    for (int i = 0; i < aBand->ObjectCount(); ++i)
-        if (auto *run = dynamic_cast<const TppPrintRunIntf *>(aBand->Objects(i)); run && run->KeepsBandStatic())
+    // A band turns dynamic when a subreport is dropped on it (a child stretches). Made a fixed box
+    // afterwards, the subreport leaves nothing on the band that grows: the band keeps the height it
+    // was given rather than ending at the box's or a label's bottom. A child, a section or any
+    // other stretching component lets it grow as before.
+    bool grows = false;
+    for (int i = 0; i < aBand->ObjectCount(); ++i) {
+        TppComponent *c = aBand->Objects(i);
+        if (auto *run = dynamic_cast<const TppPrintRunIntf *>(c); run && run->KeepsBandStatic())
             return false;
-    return true;
+        const TppSubReportIntf *sub = c->AsSubReport();
+        if ((sub && sub->PrintsSection()) || ppStretchesInPrint(c->AsStretchable()))
+            grows = true;
+    }
+    return grows;
 }
 
 bool TppStretchable::IsKeepTogetherNeeded() const

@@ -10,6 +10,7 @@
 #include "core/ppDevice.h"
 #include "core/ppForms.h"
 #include "core/ppGroup.h"
+#include "core/ppPrintRunIntf.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
@@ -87,7 +88,7 @@ int TppEngine::GetPageBottom() const
         for (TppBand *band : m_lists[list])
             if (band->Visible())
                 bottom -= band->mmHeight();
-    return bottom;
+    return bottom - m_roomKeptForHeader;
 }
 
 namespace {
@@ -563,9 +564,62 @@ void TppEngine::pageFrame()
     // A section in the page style that goes on over pages ends its first page at once: the title
     // prints on the page where the section has ended, not onto the page already sent (made again,
     // that page would be a page on from the one the run sent twice).
-    if ((PrintingBands() & pbTitle) && !m_pageEnded) {
+    const bool titleDue = (PrintingBands() & pbTitle) && !m_pageEnded;
+    if (titleDue && titleGoesOn()) {
+        // The title goes on from an earlier page (a child in it ran over): this page is one of the
+        // report's pages after its first, with its page header at its top and numbered; the
+        // title's rest prints below the header.
+        m_titleBelowHeader = true;
+        workPageHeader(blTitle, 0);
+        if (m_pageEnded)
+            return;
         m_currentBandList = blTitle;
         workList(blTitle, 0, false);
+        if (m_pageEnded)
+            return;
+        m_currentBandList = savedList;
+        m_currentBandIndex = savedIndex;
+        return;
+    }
+    if (titleDue) {
+        m_currentBandList = blTitle;
+        // The title comes above the page header on the report's first page. One that may run on
+        // over the page leaves the header its room: where it does run on, the header goes to the
+        // top of the page after all and the title's part below it, so that this page has its
+        // header and number like every other page of the report, not the footer alone.
+        const int headerRoom = headerRoomDue();
+        m_roomKeptForHeader = headerRoom > 0 && titleMayRunOn() ? headerRoom : 0;
+        m_pageEndHeld = headerRoom > 0;
+        m_heldPageEnd = false;
+        {
+            const auto released = qScopeGuard([this] {
+                m_roomKeptForHeader = 0;
+                m_pageEndHeld = false;
+            });
+            workList(blTitle, 0, false);
+        }
+        if (m_heldPageEnd) {
+            m_heldPageEnd = false;
+            // A page a section in the title took over is the section's: it ends as it is. So does a
+            // page where the title's part leaves no room above the footers for the header.
+            const bool sections = PageHandedOver() || (EngineState() & (esSubReportPrint | esSubReportContinue));
+            if (!sections && titleBottom() + headerRoom <= GetPageBottom()) {
+                m_titleBelowHeader = true;
+                printFromPageTop();
+                const int top = PrintArea().Top;
+                workPageHeader(blTitle, 0);
+                if (m_pageEnded)
+                    return;
+                moveTitleDown(PrintArea().Top - top);
+            }
+            m_currentBandList = blTitle;
+            m_currentBandIndex = 0;
+            if (m_multiColumn)
+                endColumn();
+            else
+                endPage();
+            return;
+        }
         const TppCustomBand *title = customBand(m_lists[blTitle].value(0));
         m_titleInFrame = !m_pageEnded && title && title->Count() > 0;
         if (!m_pageEnded)
@@ -573,6 +627,13 @@ void TppEngine::pageFrame()
     }
     if (m_pageEnded)
         return;
+    workPageHeader(savedList, savedIndex);
+}
+
+void TppEngine::workPageHeader(int aList, int aIndex)
+{
+    const int savedList = aList;
+    const int savedIndex = aIndex;
     IncludePrintingBands(pbPageHeader);
     m_currentBandList = blHeader;
     m_resumeBandList = savedList;
@@ -608,6 +669,7 @@ void TppEngine::pageStart()
     m_titleInFrame = false;
     m_titleAfterSection = false;
     m_pageStateSaved = false;
+    m_titleBelowHeader = false;
     m_stillData.reset();
     m_stillPlaces.clear();
     m_repeatedRecords = 0;
@@ -634,6 +696,84 @@ void TppEngine::pageStart()
     for (int i = 0; i < report->BandCount(); ++i) {
         report->Bands(i)->SetDrawPage(DrawPage());
         report->Bands(i)->StartPage();
+    }
+}
+
+bool TppEngine::titleGoesOn() const
+{
+    for (TppBand *band : m_lists[blTitle])
+        if (const TppCustomBand *title = customBand(band); title && (title->OverFlow() || title->PartialGeneration()))
+            return true;
+    return false;
+}
+
+namespace {
+/// Whether a component of aBand stretches while the report prints (a section, which takes whole
+/// pages, does not).
+bool holdsStretching(const TppBand *aBand)
+{
+    for (int i = 0; i < aBand->ObjectCount(); ++i)
+        if (ppStretchesInPrint(aBand->Objects(i)->AsStretchable()))
+            return true;
+    return false;
+}
+} // namespace
+
+bool TppEngine::titleMayRunOn() const
+{
+    // A title whose rows may run on over the page (a child, a memo, a fixed box going over all its
+    // data); one with NewPage ends its page by itself, a page of its own without the header.
+    for (TppBand *band : m_lists[blTitle]) {
+        auto *title = dynamic_cast<TppTitleBand *>(band);
+        if (band->Visible() && holdsStretching(band) && !(title && title->NewPage()))
+            return true;
+    }
+    return false;
+}
+
+int TppEngine::headerRoomDue() const
+{
+    // The room the header bands take as they print: a band of fixed height its height, a dynamic
+    // one down to its lowest component. A header that may grow beyond (a child in it) is not
+    // known before it prints: 0, the header keeps its place below the title.
+    int room = 0;
+    for (TppBand *band : m_lists[blHeader]) {
+        auto *pageBand = dynamic_cast<TppPageBand *>(band);
+        if (!band->Visible() || (pageBand && !pageBand->PrintOnFirstPage() && AbsolutePageNo() == 1))
+            continue;
+        if (ppBandGrowsInPrint(band) && (holdsStretching(band) || band->HasSubReports()))
+            return 0;
+        int height = band->mmHeight();
+        if (band->PrintHeight() == phDynamic)
+            for (int i = 0; i < band->ObjectCount(); ++i)
+                if (const TppComponent *c = band->Objects(i); c->Visible())
+                    height = std::max(height, c->mmTop() + c->mmHeight());
+        room += height + band->mmBottomOffset();
+    }
+    return room;
+}
+
+int TppEngine::titleBottom() const
+{
+    int bottom = 0;
+    TppPage *page = Page();
+    for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
+        TppDrawCommand *command = page->GetDrawCommand(i);
+        if (TppBand *maker = m_commandBands.value(command); maker && m_lists[blTitle].contains(maker))
+            bottom = std::max(bottom, command->Top() + command->Height());
+    }
+    return bottom;
+}
+
+void TppEngine::moveTitleDown(int aHeight)
+{
+    if (aHeight <= 0)
+        return;
+    TppPage *page = Page();
+    for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
+        TppDrawCommand *command = page->GetDrawCommand(i);
+        if (TppBand *maker = m_commandBands.value(command); maker && m_lists[blTitle].contains(maker))
+            command->setTop(command->Top() + aHeight);
     }
 }
 
@@ -1014,7 +1154,9 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
     // Column footers and footers print in the room kept for them; one that reports no room does
     // not end the page (or column) it is ending already.
     if (outOfSpace && !(PrintingBands() & (pbFooter | pbColumnFooter))) {
-        if (m_multiColumn)
+        if (m_pageEndHeld && aList == blTitle)
+            m_heldPageEnd = true; // the page frame ends the page once the header has its place
+        else if (m_multiColumn)
             endColumn();
         else
             endPage();
@@ -1133,7 +1275,9 @@ void TppEngine::closeGaps()
             if (maker == band) {
                 if (!removed.contains(command))
                     removed.append(command);
-            } else if (!removed.contains(command) && !isOneOf(maker, {blTitle, blFooter, blColumnFooter})) {
+            } else if (!removed.contains(command) &&
+                       !isOneOf(maker, m_titleBelowHeader ? std::initializer_list<int>{blFooter, blColumnFooter}
+                                                          : std::initializer_list<int>{blTitle, blFooter, blColumnFooter})) {
                 command->setTop(command->Top() - tallest);
             }
         }

@@ -192,6 +192,18 @@ private:
     void pageTop();
     /// The page style, the title where due and the page header, from the top of the page.
     void pageFrame();
+    /// The page header list at the page top, the loop standing at (aList, aIndex) meanwhile.
+    void workPageHeader(int aList, int aIndex);
+    /// The room the page header bands due on this page take as designed.
+    int headerRoomDue() const;
+    /// Whether the title goes on from an earlier page (a child in it ran over).
+    bool titleGoesOn() const;
+    /// Whether the title may run on over its page: it grows with what it holds.
+    bool titleMayRunOn() const;
+    /// The lowest bottom of what the title placed on this page.
+    int titleBottom() const;
+    /// Moves what the title placed on this page down by aHeight, below a header printed above it.
+    void moveTitleDown(int aHeight);
     /// The print area from the top margin, between the side margins.
     void printFromPageTop();
     /// Each group's break value from the record the data stands on.
@@ -350,6 +362,15 @@ private:
     bool m_workingFooterSection = false;
     /// This page's end stored the page's state in the cache.
     bool m_pageStateSaved = false;
+    /// While the title prints above the page header, the room kept below it for the header, so
+    /// that a title running on over pages leaves its first page the header (see pageFrame).
+    int m_roomKeptForHeader = 0;
+    /// On this page the title prints below the page header (it goes on from the page before, or
+    /// runs on from this one).
+    bool m_titleBelowHeader = false;
+    /// A band out of room leaves the page to the one working the list (workList does not end it).
+    bool m_pageEndHeld = false;
+    bool m_heldPageEnd = false;
     /// The page begun last was counted as it began (a page beyond the count known so far).
     bool m_pageCounted = false;
     bool m_reportStarted = false;

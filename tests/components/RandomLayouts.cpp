@@ -99,6 +99,7 @@ const Field kFields[] = {
     {"detailOffset", &LayoutSpec::detailOffset},
     {"childDetailOffset", &LayoutSpec::childDetailOffset},
     {"sectionHeader", &LayoutSpec::sectionHeader},
+    {"fixedStatic", &LayoutSpec::fixedStatic},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -495,6 +496,48 @@ void columnSectionsAndReprintedChildren(uint64_t aSeed, LayoutSpec &s)
         s.sectionHeader = r.pick({5, 9});
 }
 
+/// A fixed subreport in the title or the page header with room left below its box on the band,
+/// the band left dynamic (as dropping the subreport made it) or made static again; a child or a
+/// section in the title running on over its first page below a page header that numbers the
+/// pages: the band below starts where the band's height ends, not at the box's bottom, and every
+/// page of the report's own has its header at its top. Drawn from a generator of its own, so that
+/// the rest of a seed's layout stays what it was before they came.
+void fixedBoxesAndLongTitles(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x1f83d9abfb41bd6bULL);
+    if (r.chance(8)) {
+        SubSpec sub;
+        sub.place = r.pick({pTitle, pHeader});
+        sub.kind = r.chance(80) ? kFixed : kFixedDrillDown;
+        sub.source = r.chance(70) ? sRows : sDetails;
+        sub.rows = r.between(0, 12);
+        sub.band = r.pick({4, 5});
+        // Placed as the build places the subreport of this index (RandomLayouts' subReport).
+        const int index = int(s.subs.size());
+        const int bottom = (index + 1) * 4 + index * sub.band + sub.band;
+        const int height = std::min(bottom + r.between(1, 6), s.page / 2);
+        int &band = sub.place == pTitle ? s.title : s.header;
+        band = std::max(band, height);
+        s.subs.append(sub);
+        s.fixedStatic = r.chance(50);
+    }
+    if (r.chance(6)) {
+        SubSpec sub;
+        sub.place = pTitle;
+        sub.kind = r.chance(70) ? kChild : kSection;
+        sub.source = sRows;
+        sub.rows = r.between(10, 60);
+        sub.band = r.pick({4, 5});
+        s.subs.append(sub);
+        if (!s.header)
+            s.header = r.pick({5, 9});
+        if (!s.pageNo)
+            s.pageNo = r.between(1, 2);
+        if (!s.title)
+            s.title = r.pick({5, 10});
+    }
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -578,6 +621,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     mixedSkippingLinks(aSeed, s);
     sectionsBesideLowComponents(aSeed, s);
     columnSectionsAndReprintedChildren(aSeed, s);
+    fixedBoxesAndLongTitles(aSeed, s);
     return s;
 }
 
@@ -1151,6 +1195,17 @@ private:
             if (s.childFooter)
                 label(this->band<TppFooterBand>(child, QStringLiteral("ppChildFooter") + n, s.childFooter),
                       QStringLiteral("ppChildFooterLabel") + n, QStringLiteral("child %1 footer").arg(n));
+        }
+        // Made static again from the band's menu: the band keeps its height, and holds the box whole.
+        // Not a band that holds a child or a section as well, which it holds dynamic for them.
+        const bool onlyFixed = std::all_of(s.subs.begin(), s.subs.end(), [&spec](const SubSpec &aSub) {
+            return aSub.place != spec.place || aSub.kind == kFixed || aSub.kind == kFixedDrillDown;
+        });
+        if (s.fixedStatic && onlyFixed && (spec.kind == kFixed || spec.kind == kFixedDrillDown) && spec.place != pDetail &&
+            spec.place != pPageStyle && band->PrintHeight() == phDynamic) {
+            band->SetPrintHeight(phStatic);
+            if (band->mmHeight() < top + spec.band * kMm)
+                band->SetmmHeight(top + spec.band * kMm);
         }
         if (spec.place == pDetail)
             m_stretchers.append(sub);

@@ -202,6 +202,11 @@ struct LayoutSpec
     int childDetailOffset = 0;
     /// A page header this high in every section's child report, with a label (0: none).
     int sectionHeader = 0;
+    // ---- fixed boxes in the page's top bands, titles running on over pages
+    /// The title, page header, group and summary bands holding fixed subreports are made static
+    /// again after the subreport was dropped on them (which made them dynamic), from the band's
+    /// menu, as the designer's user does.
+    int fixedStatic = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

@@ -52,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -726,6 +727,74 @@ QStringList textsOutsideTheirBands(const LayoutSpec &aSpec, TppReport *aReport, 
     return outside;
 }
 
+/// The band of aReport's own that aBand prints in: aBand itself, or, for a band of a child report,
+/// the band of aReport holding the subreport (through the subreports nested in between).
+TppBand *bandOfTheReport(TppBand *aBand, TppReport *aReport)
+{
+    for (int depth = 0; aBand && depth < 8; ++depth) {
+        if (dynamic_cast<TppCustomReport *>(aBand->Report()) == aReport)
+            return aBand;
+        auto *child = dynamic_cast<TppChildReport *>(aBand->Report());
+        TppSubReportIntf *sub = child ? child->SubReport() : nullptr;
+        TppComponent *component = sub ? sub->SubReportComponent() : nullptr;
+        aBand = component ? component->Band() : nullptr;
+    }
+    return nullptr;
+}
+
+/// The texts of aPage that print inside the place of aReport's title or page header, which hold
+/// nothing that grows over pages (fixed subreports at most): such a band takes its height (or, left
+/// dynamic when a subreport was dropped on it, as much as its components reach down), and what
+/// follows it starts below, whatever its fixed box holds. The band's place on the page is read
+/// from its own texts; the page style behind the page and the footers at its foot are left out.
+QStringList textsInsideTheFrameBands(const LayoutSpec &aSpec, TppReport *aReport, TppPage *aPage)
+{
+    QStringList inside;
+    // A section in the page style hands pages over that are not the report's own.
+    if (std::any_of(aSpec.subs.begin(), aSpec.subs.end(),
+                    [](const randomlayouts::SubSpec &aSub) { return aSub.place == randomlayouts::pPageStyle; }))
+        return inside;
+    for (const int place : {randomlayouts::pTitle, randomlayouts::pHeader}) {
+        const bool grows = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [place](const randomlayouts::SubSpec &aSub) {
+            return aSub.place == place && aSub.kind != randomlayouts::kFixed && aSub.kind != randomlayouts::kFixedDrillDown;
+        });
+        TppBand *frame = aReport->GetBand(place == randomlayouts::pTitle ? btTitle : btHeader, 0);
+        if (grows || !frame || !frame->Visible())
+            continue;
+        int extent = frame->mmHeight();
+        if (frame->PrintHeight() == phDynamic)
+            for (int i = 0; i < frame->ObjectCount(); ++i)
+                if (const TppComponent *c = frame->Objects(i); c->Visible())
+                    extent = std::max(extent, c->mmTop() + c->mmHeight());
+        std::optional<int> top;
+        QList<std::pair<TppDrawText *, TppBand *>> others;
+        for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
+            auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i));
+            auto *component = text ? dynamic_cast<TppComponent *>(text->TextComponent()) : nullptr;
+            TppBand *band = component ? bandOfTheReport(component->Band(), aReport) : nullptr;
+            if (!band)
+                continue;
+            if (band == frame && component->Band() == frame)
+                top = std::min(top.value_or(INT_MAX), text->Top() - component->mmTop());
+            else if (band != frame && !dynamic_cast<TppPageStyle *>(band) && !dynamic_cast<TppFooterBand *>(band) &&
+                     !dynamic_cast<TppColumnFooterBand *>(band))
+                others.append({text, band});
+        }
+        if (!top)
+            continue;
+        for (const auto &[text, band] : others)
+            if (text->Top() >= *top && text->Top() < *top + extent)
+                inside << QStringLiteral("page %1: \"%2\" of %3 at %4 mm, inside %5 (%6 mm to %7 mm)")
+                              .arg(aPage->AbsolutePageNo())
+                              .arg(text->Text(), band->name())
+                              .arg(text->Top() / 1000.0)
+                              .arg(frame->name())
+                              .arg(*top / 1000.0)
+                              .arg((*top + extent) / 1000.0);
+    }
+    return inside;
+}
+
 /// Counts into aCounts the texts on aPage of the title's, the summary's and the group footer's
 /// labels, by name.
 void countOnceLabels(TppPage *aPage, QMap<QString, int> &aCounts)
@@ -826,6 +895,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const remake::Run run = remake::runWhole(b.report, 10000, [&](TppPage *aPage) {
         misplaced << textsOutsideTheirBands(aSpec, b.report, aPage);
         misplaced << printings.partedOn(aPage);
+        misplaced << textsInsideTheFrameBands(aSpec, b.report, aPage);
         countOnceLabels(aPage, onceLabels);
         return remake::readPage(aPage);
     });
@@ -887,13 +957,17 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     static const QRegularExpression pageSet(QStringLiteral("^(\\d+) ?/ ?(\\d+)$"));
     // The page header's page number, on every page of the report's own (a section's pages are
     // its child report's, with the section's footer), where nothing in the header runs over pages
-    // and leaves the number to its first page, nor in the title, which prints above the header
-    // and may end its page before it.
+    // and leaves the number to its first page. A title running on over pages leaves every page its
+    // header: the first page's at its top too. On the pages after the first the header stands at
+    // the page's top (where no section in the page style takes pages over).
     const int pageNoLeft = 5000 + (aSpec.columns == 3 ? 61000 : 60000);
     const bool headerOnEveryPage =
         aSpec.header && aSpec.pageNo && std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
-            return aSub.place == randomlayouts::pHeader || aSub.place == randomlayouts::pTitle;
+            return aSub.place == randomlayouts::pHeader;
         });
+    const bool headerAtTheTop = std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+        return aSub.place == randomlayouts::pPageStyle;
+    });
     const TppBand *footer = b.report->GetBand(btFooter, 0);
     const int footerHeight = footer ? (footer->mmHeight() + 999) / 1000 : 0;
     QMap<int, int> ids;
@@ -924,6 +998,8 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             if (const QRegularExpressionMatch n = pageSet.match(text); n.hasMatch() && n.captured(1).toInt() > n.captured(2).toInt())
                 parted << QStringLiteral("page %1 is numbered \"%2\"").arg(p + 1).arg(text);
             if (x == pageNoLeft && headerOnEveryPage) {
+                if (!numbered && p > 0 && headerAtTheTop && y != top && (number || pageSet.match(text).hasMatch()))
+                    parted << QStringLiteral("page %1: the page header at %2 mm, not at the page's top").arg(p + 1).arg(y / 1000.0);
                 numbered = true;
                 if (const QRegularExpressionMatch n = pageSet.match(text);
                     (n.hasMatch() && n.captured(1).toInt() < 1) || (number && value < 1))
@@ -1173,6 +1249,16 @@ const Row kRows[] = {
     {"ChildGoingOnAfterASectionsPageLast", oPagesMadeAgain,
      "rows=1 page=60 header=9 footer=0 sub=detail/section/rows/1/0/5/0/31/47/0 sub=detail/child/rows/11/0/5/0/0/0/0 moves=l"},
     // A section beside the detail's two texts, one record, made again after a Reset.
+    // A title running on over pages below the page header it leaves every page: pages asked alone,
+    // made again and printed from the preview are the full run's.
+    {"ChildInTheTitleRunningOnMadeAgain", oPagesMadeAgain,
+     "rows=3 passes=2 title=10 pageNo=2 sub=title/child/rows/50/0/4/0/0/0/0 moves=l/f/n/g2/s3,1/x"},
+    {"ChildInTheTitleRunningOnMadeAgainInOnePass", oPagesMadeAgain,
+     "rows=3 title=10 pageNo=1 cachePages=1 sub=title/child/rows/50/0/4/0/0/0/0 moves=n/n/p/r/g3/x"},
+    {"SectionInTheTitleMadeAgain", oPagesMadeAgain,
+     "rows=3 passes=2 title=10 pageNo=2 sub=title/section/rows/25/0/4/0/0/0/0 moves=l/f/n/n/s1,3/x"},
+    {"FixedBoxInATitleTallerThanItMadeAgain", oPagesMadeAgain,
+     "rows=30 passes=2 title=20 pageNo=2 sub=title/fixed/rows/3/0/4/0/0/0/0 moves=l/p/f/x"},
     {"SectionInTheDetailAfterAReset", oPagesMadeAgain, "rows=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=r/x"},
     {"SectionInTheDetailTwoColumnsGroupAfterAReset", oPagesMadeAgain,
      "rows=1 columns=2 group=2 sub=detail/section/details/10/0/4/0/0/0/0 moves=r/x"},
@@ -1328,6 +1414,21 @@ const Row kRows[] = {
      "rows=2 title=5 summary=5 crit=0/1/8/2/1 crit=1/4/10/3/14 crit=2/3/13/0/0 crit=0/2/6/5/9 texts=2"},
     {"CriteriaAndLatinTextsConverted", oConverted, "rows=2 title=5 crit=0/0/0/4/4 crit=1/2/11/6/2 texts=1"},
     // ---- printed whole the first time ----
+    // A fixed subreport in the page header or the title, with room left on the band below its box:
+    // the band (made dynamic when the subreport was dropped on it) keeps its height, and what
+    // follows starts below it, not at the box's bottom. One pass and two, with a group.
+    {"FixedBoxInAPageHeaderTallerThanIt", oPrintedWhole, "rows=10 header=9 sub=header/fixed/rows/3/0/4/0/0/0/0"},
+    {"FixedBoxWithoutRowsInAPageHeaderOverAGroup", oPrintedWhole,
+     "rows=4 passes=2 header=9 pageNo=2 group=2 sub=header/fixed/rows/0/0/4/0/0/0/0"},
+    {"FixedBoxInATitleTallerThanIt", oPrintedWhole, "rows=3 title=20 sub=title/fixed/details/10/0/4/0/0/0/0"},
+    {"FixedDrillDownBoxInATitleTallerThanIt", oPrintedWhole, "rows=12 passes=2 pageNo=2 title=15 sub=title/fixedDrillDown/rows/5/0/5/0/0/0/0"},
+    // A child or a section in the title running on over its first page, below a page header that
+    // numbers the pages: every page of the report's own has its header, at its top, numbered.
+    {"ChildInTheTitleRunningOnBelowANumberedHeader", oPrintedWhole,
+     "rows=3 passes=2 title=10 pageNo=2 sub=title/child/rows/25/0/4/0/0/0/0"},
+    {"ChildInTheTitleRunningOnOverThreePagesInOnePass", oPrintedWhole, "rows=3 title=10 sub=title/child/rows/50/0/4/0/0/0/0"},
+    {"SectionInTheTitleBelowANumberedHeader", oPrintedWhole,
+     "rows=3 passes=2 title=10 pageNo=2 sub=title/section/rows/25/0/4/0/0/0/0"},
     {"ChildInThePageStyleLongerThanAPage", oPrintedWhole, "rows=3 style=20 sub=pageStyle/child/rows/30/0/10/0/0/0/0"},
     {"ChildInThePageStyleShorterThanAPage", oPrintedWhole, "rows=3 style=20 sub=pageStyle/child/rows/5/0/10/0/0/0/0"},
     {"ShapeReprintedOnOverflowBesideASubreportWithOffsets", oPrintedWhole,
