@@ -1008,6 +1008,17 @@ void TppCustomReport::ResetAfterPageRequest()
     dropPublishedPages();
 }
 
+bool TppCustomReport::TakeOwedCachesReset()
+{
+    if (!m_cachesResetOwed)
+        return false;
+    m_cachesResetOwed = false;
+    for (TppCacheManager *manager : QList<TppCacheManager *>(m_cacheManagers))
+        manager->DiscardFrom(0);
+    dropPublishedPages();
+    return true;
+}
+
 void TppCustomReport::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)
 {
     inherited::EventNotify(aCommunicator, aEventID, aParams);
