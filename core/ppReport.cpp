@@ -1013,10 +1013,15 @@ bool TppCustomReport::TakeOwedCachesReset()
     if (!m_cachesResetOwed)
         return false;
     m_cachesResetOwed = false;
-    for (TppCacheManager *manager : QList<TppCacheManager *>(m_cacheManagers))
-        manager->DiscardFrom(0);
+    DiscardCachesFrom(0);
     dropPublishedPages();
     return true;
+}
+
+void TppCustomReport::DiscardCachesFrom(int aPageNo)
+{
+    for (TppCacheManager *manager : QList<TppCacheManager *>(m_cacheManagers))
+        manager->DiscardFrom(aPageNo);
 }
 
 void TppCustomReport::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)

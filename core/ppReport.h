@@ -261,6 +261,10 @@ public:
     /// Answers whether ResetCaches was asked during the request under way, and if so empties the
     /// caches now and forgets the ask: for a run that starts again within the request.
     bool TakeOwedCachesReset();
+    /// Whether ResetCaches was asked during the request under way.
+    bool CachesResetOwed() const { return m_cachesResetOwed; }
+    /// Truncates every registered cache from page aPageNo on, also while the report prints.
+    void DiscardCachesFrom(int aPageNo);
     void EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams) override;
 
     // ---- subreports -------------------------------------------------------------------------------------

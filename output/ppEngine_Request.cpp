@@ -142,6 +142,7 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
     if (counting) {
         const TppPageSettingType asked = m_pageRequest->PageSetting();
         m_pageRequest->setPageSetting(psAll);
+        bool recounted = false;
         try {
             generatePages();
             // A handler freed an object the pages hold while they were counted: the pages counted
@@ -152,6 +153,7 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
             for (int again = 0; again < kRecountsAfterAFree && !Cancelled() && report->TakeOwedCachesReset(); ++again) {
                 restartRun();
                 generatePages();
+                recounted = true;
             }
         } catch (...) {
             m_pageRequest->setPageSetting(asked);
@@ -160,6 +162,10 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
         m_pageRequest->setPageSetting(asked);
         if (!Cancelled())
             generatePages();
+        // The next request starts afresh all the same, as after any object gone while the report
+        // printed.
+        if (recounted)
+            report->ResetCaches();
     } else {
         generatePages();
     }

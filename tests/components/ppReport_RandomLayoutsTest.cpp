@@ -1781,6 +1781,15 @@ const Row kRows[] = {
      "rows=12 passes=2 detail=5 summary=10 group=2 noReprint=1 sub=detail/child/details/10/0/5/0/0/0/0 steps=H22/P/P"},
     {"ChildSubreportFreedByTheDetailsAfterPrintOnItsSecondRecordWhileCounting", oPrintedAgain,
      "rows=12 page=80 passes=2 detail=5 summary=10 group=2 noReprint=1 pageNo=2 sub=detail/child/details/10/0/5/0/0/0/0 steps=H21/P/P"},
+    // The same in a print whose pages are made again from the cache of the print before: the
+    // pages after the one the subreport went on went on from the states kept with it.
+    {"ChildSubreportFreedByTheDetailsAfterPrintInPagesMadeAgain", oPrintedAgain,
+     "rows=9 detail=10 pageNo=0 group=2 newPage=1 emptyEvery=1 childFooter=5 sub=detail/child/rows/19/0/4/0/0/0/0 steps=P/H22/P texts=2"},
+    // A detail band freed by the pipeline's OnNext while the two passes count: the page asked
+    // alone afterwards is a fresh report's.
+    {"DetailBandFreedWhileCountingThenPage1Alone", oPrintedAgain,
+     "rows=11 passes=2 header=0 detail=13 summary=5 pageNo=2 summaryCalc=1 group=2 emptyEvery=4 across=1 noReprint=1 "
+     "detailOffset=2 steps=H7/P/Q1 crit=0/1/3/2/11"},
     {"PageTotalFreedByItsOnCalc", oPrintedAgain, "rows=6 footer=5 pageTotal=1 steps=H17/P/P"},
     // A footer child subreport on a list of its own freed by its pipeline's OnNext while its child
     // report runs.
