@@ -1008,6 +1008,22 @@ void TppCustomReport::ResetAfterPageRequest()
     dropPublishedPages();
 }
 
+bool TppCustomReport::TakeOwedCachesReset()
+{
+    if (!m_cachesResetOwed)
+        return false;
+    m_cachesResetOwed = false;
+    DiscardCachesFrom(0);
+    dropPublishedPages();
+    return true;
+}
+
+void TppCustomReport::DiscardCachesFrom(int aPageNo)
+{
+    for (TppCacheManager *manager : QList<TppCacheManager *>(m_cacheManagers))
+        manager->DiscardFrom(aPageNo);
+}
+
 void TppCustomReport::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams)
 {
     inherited::EventNotify(aCommunicator, aEventID, aParams);

@@ -258,6 +258,13 @@ public:
     /// After a page request: empties the caches and resets the run (and the job, whose kept pages
     /// go with the next start) when ResetCaches was asked during the request.
     void ResetAfterPageRequest();
+    /// Answers whether ResetCaches was asked during the request under way, and if so empties the
+    /// caches now and forgets the ask: for a run that starts again within the request.
+    bool TakeOwedCachesReset();
+    /// Whether ResetCaches was asked during the request under way.
+    bool CachesResetOwed() const { return m_cachesResetOwed; }
+    /// Truncates every registered cache from page aPageNo on, also while the report prints.
+    void DiscardCachesFrom(int aPageNo);
     void EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams) override;
 
     // ---- subreports -------------------------------------------------------------------------------------

@@ -186,6 +186,8 @@ private:
     void watchRound();
     /// Starts watching pages for a stall afresh: nothing watched, nothing counted.
     void restartStallWatch();
+    /// Starts the run again from where the request found the pipelines, as a first print does.
+    void restartRun();
     /// Before a page of a main report: the watch as the page before it left it.
     void resumeStallWatch();
     void generatePage();

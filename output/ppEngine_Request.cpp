@@ -23,6 +23,10 @@ namespace {
 constexpr int kColumnPositionMissing = 43;
 constexpr int kColumnPositionNotANumber = 42;
 
+// How often the counting pass starts again because a handler freed an object of the pages while
+// they were counted: a handler that frees something at every count ends it after these.
+constexpr int kRecountsAfterAFree = 3;
+
 /// Clears Busy however RequestPages leaves: a request that raised must not leave the engine
 /// refusing every later one.
 class BusyGuard
@@ -134,8 +138,19 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
     if (counting) {
         const TppPageSettingType asked = m_pageRequest->PageSetting();
         m_pageRequest->setPageSetting(psAll);
+        bool recounted = false;
         try {
             generatePages();
+            // A handler freed an object the pages hold while they were counted: the pages counted
+            // before it went hold it, those after do not, and the drawing pass, making the pages
+            // again from the states the counting pass kept, would mix the two (a page made again
+            // without the object ending where it ended with it: records printed twice, a count
+            // naming pages that never come). The count starts again on the layout as it is now.
+            for (int again = 0; again < kRecountsAfterAFree && !Cancelled() && report->TakeOwedCachesReset(); ++again) {
+                restartRun();
+                generatePages();
+                recounted = true;
+            }
         } catch (...) {
             m_pageRequest->setPageSetting(asked);
             throw;
@@ -143,6 +158,10 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
         m_pageRequest->setPageSetting(asked);
         if (!Cancelled())
             generatePages();
+        // The next request starts afresh all the same, as after any object gone while the report
+        // printed.
+        if (recounted)
+            report->ResetCaches();
     } else {
         generatePages();
     }
@@ -150,6 +169,27 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
         m_pageEndPositions = {recordPosition(master), recordPosition(detail)};
         m_positionsSaved = true;
     }
+}
+
+void TppEngine::restartRun()
+{
+    applyPosition(m_requestPipelines[0], m_requestPositions[0]);
+    applyPosition(m_requestPipelines[1], m_requestPositions[1]);
+    if (m_startBookmark && m_startBookmark->Pipeline())
+        m_startBookmark->Pipeline()->SetCurrentRecordBookmark(0);
+    m_startBookmark.reset();
+    Page()->Clear();
+    m_reportStarted = false;
+    ExcludeEngineState(0xFFFF);
+    ExcludePrintingBands(0xFFFF);
+    SetAbsolutePageNo(0);
+    SetAbsolutePageCount(0);
+    SetPageCountKnown(false);
+    m_endFirstPassFired = false;
+    m_startSecondPassFired = false;
+    SetDataDone(false);
+    m_currentBandList = blTitle;
+    m_currentBandIndex = 0;
 }
 
 void TppEngine::StartReport()

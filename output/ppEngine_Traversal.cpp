@@ -606,7 +606,17 @@ void TppEngine::savePageEndPositions()
     // page is stored, or the next request would make it again and again.
     if (isMainReportEngine() && PageCountKnown() && AbsolutePageNo() > AbsolutePageCount())
         SetPageCountKnown(false);
-    if (isMainReportEngine() && PageCountKnown())
+    // A handler freed an object of the pages while this page, known from the cache, was made
+    // again: the states cached after it were kept with the object, and the next pages go on from
+    // where this one ends without it (made again from those states, they would print records this
+    // one printed). The cache keeps the pages before it; this page's end is stored anew. One pass
+    // counts its pages again as it goes.
+    if (isMainReportEngine() && AbsolutePageNo() > 0 && Report()->CachesResetOwed() && !PageNotCached()) {
+        Report()->DiscardCachesFrom(AbsolutePageNo());
+        if (!isTwoPass())
+            SetPageCountKnown(false);
+    }
+    if (isMainReportEngine() && PageCountKnown() && !PageNotCached())
         return;
     TppEngine *main = mainEngine();
     const auto [first, second] = positionedPipelines();

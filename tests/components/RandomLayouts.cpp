@@ -538,6 +538,23 @@ void fixedBoxesAndLongTitles(uint64_t aSeed, LayoutSpec &s)
     }
 }
 
+/// The detail band's AfterPrint freeing the child subreport the band holds ("H21" at its 2nd call,
+/// "H22" at its 6th, see the print-again test), where the subreport's rows run the band on over
+/// the page: the pages made before the free keep its rows, those after go on without. In about
+/// one seed of eight with a child in the detail band, before a print; drawn from a generator of
+/// its own, as freeingSteps.
+void freeingFromABandGoingOn(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x6a09e667f3bcc909ULL);
+    if (s.subs.isEmpty() || s.subs.first().place != pDetail || !r.chance(12))
+        return;
+    const int at = r.below(int(s.steps.size()) + 1);
+    s.steps.insert(at, QStringLiteral("P"));
+    s.steps.insert(at, QStringLiteral("H%1").arg(r.pick({21, 22})));
+    if (r.chance(50))
+        s.subs.first().rows = std::max(s.subs.first().rows, r.between(10, 40));
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -622,6 +639,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     sectionsBesideLowComponents(aSeed, s);
     columnSectionsAndReprintedChildren(aSeed, s);
     fixedBoxesAndLongTitles(aSeed, s);
+    freeingFromABandGoingOn(aSeed, s);
     return s;
 }
 

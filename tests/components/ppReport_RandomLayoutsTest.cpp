@@ -376,8 +376,14 @@ const FreeingHandler kFreeingHandlers[] = {
     {"ppTotal", heDBCalcOnCalc, 3, "ppTotal"},
     {"ppId", heOnPrint, 2, "ppDetailBand1"},
     {"plSub1", heOnTraversal, 1, "ppSubReport1"},
+    // The detail band's AfterPrint frees the subreport it holds at a later record, whose band may
+    // go on over the page (freeingFromABandGoingOn).
+    {"ppDetailBand1", heAfterPrint, 2, "ppSubReport1"},
+    {"ppDetailBand1", heAfterPrint, 6, "ppSubReport1"},
 };
 constexpr int kFirstFreeingHandler = 5;
+// "H21" and "H22", the detail band's AfterPrint freeing its subreport.
+constexpr int kFirstBandGoingOnHandler = 21;
 constexpr int kLastHandler = kFirstFreeingHandler + int(std::size(kFreeingHandlers)) - 1;
 
 /// The name of what the handler of step "H<aHandler>" frees.
@@ -486,6 +492,8 @@ void disarmHandlers(vcl::Component *aForm)
         report->Engine()->AfterEndPage = nullptr;
 }
 
+QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun);
+
 /// Printed again: the layout's steps on one report, each print held to a fresh report built
 /// directly in the state reached.
 QStringList printedAgain(const LayoutSpec &aSpec)
@@ -549,6 +557,8 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                     // not run.
                     if (run.error.startsWith(QLatin1String("the run did not end")))
                         parted << QStringLiteral("%1: %2").arg(what, run.error);
+                    for (const QString &part : partedWhileFreeing(aSpec, armed, run))
+                        parted << QStringLiteral("%1: %2").arg(what, part);
                     if (armed >= kFirstFreeingHandler)
                         disarmFreeingHandler(tested.form, armed);
                     else
@@ -824,6 +834,48 @@ QList<PlacedText> placedTexts(const QString &aPage)
         if (const QRegularExpressionMatch m = placed.match(line); m.hasMatch())
             texts.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3)});
     return texts;
+}
+
+/// What the print the detail band's AfterPrint freed its subreport in delivers (the handlers of
+/// freeingFromABandGoingOn): its pages once each, in order, none numbered "N/M" past the pages
+/// that came, and no master record's id twice (the pages made before the subreport went keep it,
+/// those made after go on without it: none is made again from the pages before, nor goes back to
+/// records printed). The prints of the other handlers are held to ending only: a section freed
+/// while its band waits for the section's fresh page prints that band again whole on a later
+/// page, and a calc or a band freed from its own handler in a print made again from the cache
+/// leaves pages out (not mended yet).
+QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun)
+{
+    if (aHandler < kFirstBandGoingOnHandler)
+        return {};
+    const bool sectionFreed = !aSpec.subs.isEmpty() && aSpec.subs.first().kind == randomlayouts::kSection;
+    QStringList parted;
+    if (qEnvironmentVariableIsSet("FOLIONEX_SOAK_PAGES"))
+        std::printf("freeing print (%s):\n%s\n", qPrintable(aRun.error), qPrintable(aRun.pages.join(QStringLiteral("\n"))));
+    if (aRun.error.startsWith(QLatin1String("the run delivered page")))
+        parted << aRun.error;
+    static const QRegularExpression pageSet(QStringLiteral("^(\\d+) ?/ ?(\\d+)$"));
+    QList<int> idColumns;
+    for (int c = 0; c < std::max(aSpec.columns, 1); ++c)
+        idColumns << 5000 + c * (90000 / std::max(aSpec.columns, 1));
+    QMap<int, QList<int>> pagesOfId;
+    for (int p = 0; p < aRun.pages.size(); ++p)
+        for (const auto &[y, x, text] : placedTexts(aRun.pages[p])) {
+            bool number = false;
+            const int value = text.toInt(&number);
+            if (number && idColumns.contains(x) && value >= 1 && value <= aSpec.rows && !sectionFreed)
+                pagesOfId[value] << p + 1;
+            if (const QRegularExpressionMatch n = pageSet.match(text); n.hasMatch() && n.captured(2).toInt() > aRun.pages.size())
+                parted << QStringLiteral("page %1 is numbered \"%2\" of %3 pages").arg(p + 1).arg(text).arg(aRun.pages.size());
+        }
+    for (auto it = pagesOfId.cbegin(); it != pagesOfId.cend(); ++it)
+        if (it.value().size() > 1) {
+            QStringList pages;
+            for (int page : it.value())
+                pages << QString::number(page);
+            parted << QStringLiteral("record %1 prints %2 times (pages %3)").arg(it.key()).arg(it.value().size()).arg(pages.join(u','));
+        }
+    return parted;
 }
 
 /// The texts of page aPageNo (its lines as the run shows them) that print over the report's page
@@ -1871,6 +1923,22 @@ const Row kRows[] = {
     {"ReportPipelineFreedByItsOnNext", oPrintedAgain, "rows=6 steps=H9/P/P"},
     {"ReportPipelineFreedByItsOnFirst", oPrintedAgain, "rows=6 steps=H10/P/P"},
     {"ChildSubreportFreedByItsOnPrint", oPrintedAgain, "rows=6 sub=detail/child/rows/3/0/4/0/0/0/0 steps=H13/P/P"},
+    // The detail band's AfterPrint frees the child subreport it holds while the two passes count
+    // the pages, at a record whose band goes on over the page: the drawing pass made the pages
+    // counted before the free again without it, from where they had ended with it.
+    {"ChildSubreportFreedByTheDetailsAfterPrintWhileCounting", oPrintedAgain,
+     "rows=12 passes=2 detail=5 summary=10 group=2 noReprint=1 sub=detail/child/details/10/0/5/0/0/0/0 steps=H22/P/P"},
+    {"ChildSubreportFreedByTheDetailsAfterPrintOnItsSecondRecordWhileCounting", oPrintedAgain,
+     "rows=12 page=80 passes=2 detail=5 summary=10 group=2 noReprint=1 pageNo=2 sub=detail/child/details/10/0/5/0/0/0/0 steps=H21/P/P"},
+    // The same in a print whose pages are made again from the cache of the print before: the
+    // pages after the one the subreport went on went on from the states kept with it.
+    {"ChildSubreportFreedByTheDetailsAfterPrintInPagesMadeAgain", oPrintedAgain,
+     "rows=9 detail=10 pageNo=0 group=2 newPage=1 emptyEvery=1 childFooter=5 sub=detail/child/rows/19/0/4/0/0/0/0 steps=P/H22/P texts=2"},
+    // A detail band freed by the pipeline's OnNext while the two passes count: the page asked
+    // alone afterwards is a fresh report's.
+    {"DetailBandFreedWhileCountingThenPage1Alone", oPrintedAgain,
+     "rows=11 passes=2 header=0 detail=13 summary=5 pageNo=2 summaryCalc=1 group=2 emptyEvery=4 across=1 noReprint=1 "
+     "detailOffset=2 steps=H7/P/Q1 crit=0/1/3/2/11"},
     {"PageTotalFreedByItsOnCalc", oPrintedAgain, "rows=6 footer=5 pageTotal=1 steps=H17/P/P"},
     // A footer child subreport on a list of its own freed by its pipeline's OnNext while its child
     // report runs.
