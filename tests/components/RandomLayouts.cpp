@@ -545,7 +545,7 @@ void fixedBoxesAndLongTitles(uint64_t aSeed, LayoutSpec &s)
 /// its own, as freeingSteps.
 void freeingFromABandGoingOn(uint64_t aSeed, LayoutSpec &s)
 {
-    Prng r(aSeed ^ 0x6a09e667f3bcc909ULL);
+    Prng r(aSeed ^ 0x5be0cd19137e2179ULL);
     if (s.subs.isEmpty() || s.subs.first().place != pDetail || !r.chance(12))
         return;
     const int at = r.below(int(s.steps.size()) + 1);
