@@ -417,13 +417,11 @@ private:
     // Columns.
     bool m_multiColumn = false;
     int m_columnTop = 0;
-    // Columns filled across: the lowest bottom the columns of the current row reached.
+    // Columns filled across: the lowest bottom the prints of the current row reached on this page.
     int m_rowBottom = 0;
     bool m_columnBreakPending = false;
     bool m_lastColumnReached = false;
     bool m_leftToRight = false;
-    // Records across the columns: the lowest bottom of the current row's prints on this page.
-    int m_rowBottom = 0;
 
     // Traversal.
     TppDataPipeline *m_reportPipeline = nullptr;
