@@ -259,6 +259,19 @@ protected:
         addBand<TppFooterBand>(QStringLiteral("F"));
     }
 
+    /// The detail band fills two 40 mm columns left to right, without column headers or footers;
+    /// returns the detail band.
+    TppBand *twoColumnsAcross()
+    {
+        TppBand *detail = report->GetDetailBand();
+        vcl::rtti::setEnumProp(detail, QStringLiteral("ColumnTraversal"), QStringLiteral("ctLeftToRight"));
+        report->SetColumns(2);
+        report->SetmmColumnWidth(40000);
+        report->GetBand(btColumnHeader, 0)->SetmmHeight(0);
+        report->GetBand(btColumnFooter, 0)->SetmmHeight(0);
+        return detail;
+    }
+
     vcl::Component *form = nullptr;
     vcl::db::SqlConnection *connection = nullptr;
     TppReport *report = nullptr;
@@ -437,12 +450,7 @@ TEST_F(EngineRun, TwoColumnsFillTheLeftColumnFirst)
 TEST_F(EngineRun, LeftToRightColumnsPlaceRecordsAcrossARow)
 {
     listReport();
-    TppBand *detail = report->GetDetailBand();
-    vcl::rtti::setEnumProp(detail, QStringLiteral("ColumnTraversal"), QStringLiteral("ctLeftToRight"));
-    report->SetColumns(2);
-    report->SetmmColumnWidth(40000);
-    report->GetBand(btColumnHeader, 0)->SetmmHeight(0);
-    report->GetBand(btColumnFooter, 0)->SetmmHeight(0);
+    TppBand *detail = twoColumnsAcross();
     QList<int> lefts;
     detail->AfterGenerate.bind([&](vcl::Object *) { lefts.append(engine()->PrintArea().Left / 1000); });
     request(psAll);
@@ -457,12 +465,7 @@ TEST_F(EngineRun, LeftToRightColumnsEndTheirRowBeforeAGroupBand)
     // start a row of their own below it.
     listReport();
     addRegionGroup();
-    TppBand *detail = report->GetDetailBand();
-    vcl::rtti::setEnumProp(detail, QStringLiteral("ColumnTraversal"), QStringLiteral("ctLeftToRight"));
-    report->SetColumns(2);
-    report->SetmmColumnWidth(40000);
-    report->GetBand(btColumnHeader, 0)->SetmmHeight(0);
-    report->GetBand(btColumnFooter, 0)->SetmmHeight(0);
+    TppBand *detail = twoColumnsAcross();
     QStringList places;
     for (TppBand *band : {detail, report->GetBand(btGroupHeader, 0), report->GetBand(btGroupFooter, 0)})
         band->AfterGenerate.bind([&places, band](vcl::Object *) {
