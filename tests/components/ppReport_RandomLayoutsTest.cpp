@@ -2218,12 +2218,12 @@ TEST_F(LayoutsOverSqlite, Soak)
         for (int o = 0; o < kOracleCount; ++o) {
             if (only.isEmpty() ? o == oPrintedToItsEnd : only != QLatin1String(kOracleNames[o]))
                 continue;
-            std::fprintf(stderr, "soak %s %d\n", kOracleNames[o], seed);
+            // The layout goes out with its seed: a run that never ends stops the program, and the
+            // layout is what reproduces it.
+            const LayoutSpec spec = written ? *written : without(LayoutSpec::fromSeed(uint64_t(seed)), leftOut);
+            std::fprintf(stderr, "soak %s %d %s\n", kOracleNames[o], seed, qPrintable(spec.toText()));
             ++runs;
-            if (written)
-                failed += soakOne(Oracle(o), *written, QStringLiteral("layout"));
-            else
-                failed += soakOne(Oracle(o), without(LayoutSpec::fromSeed(uint64_t(seed)), leftOut), QStringLiteral("seed %1").arg(seed));
+            failed += soakOne(Oracle(o), spec, written ? QStringLiteral("layout") : QStringLiteral("seed %1").arg(seed));
         }
         if (written)
             break;
