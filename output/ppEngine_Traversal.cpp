@@ -67,9 +67,8 @@ constexpr quint8 kHeldBookmark = 1;
 constexpr quint8 kStoredBookmark = 2;
 
 constexpr uint16_t kStateBits[8] = {1, 0, 8, 32, 16, 64, 128, 0};
-constexpr uint16_t kPrintingBits[9] = {1, 4, 16, 64, 256, 128, 32, 8, 2};
-// The PrintingBands bit of the page footers.
-constexpr uint16_t kFooterPrinting = 8;
+constexpr uint16_t kPrintingBits[9] = {pbTitle,  pbPageHeader,   pbColumnHeader, pbGroupHeader, pbDetail,
+                                       pbGroupFooter, pbColumnFooter, pbFooter,       pbSummary};
 
 /// The pipelines an engine is putting back on a noted position just now (a child report's engine
 /// may do so while its parent's does).
@@ -664,7 +663,7 @@ void TppEngine::SaveToCache(int aPageNo)
     // The footer is worked at every page's end: no page starts inside its list. A section in it
     // that goes on is noted as such: the next page is begun for it from the footer's list.
     for (int i = 0; i < 9; ++i)
-        record.printing[i] = kPrintingBits[i] != kFooterPrinting && (PrintingBands() & kPrintingBits[i]) ? 1 : 0;
+        record.printing[i] = kPrintingBits[i] != pbFooter && (PrintingBands() & kPrintingBits[i]) ? 1 : 0;
     const bool footerSection = footerGoingOnToSection();
     record.footerSection = quint8((footerSection ? 1 : 0) | (footerSection && m_footerSectionEndsReport ? 2 : 0));
     record.reportTraversed = m_reportTraversed;
