@@ -383,6 +383,14 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
                 // What the click leaves is no layout of the full run's: the moves end here, once
                 // the preview has made its pages again and paged to the last and the first.
                 clickAction = move.mid(1).toInt();
+                // An id that opens a collapsed drill-down is the drill-down's: its click expands the
+                // child (whose layout may stop where the collapsed one printed) and runs no handler
+                // of the id's own.
+                if (std::any_of(b.drillDowns.begin(), b.drillDowns.end(), [](TppSubReport *aSub) {
+                        return !aSub->ExpandAll() && aSub->GetDrillDownComponent() &&
+                               aSub->GetDrillDownComponent()->name() == QLatin1String("ppId");
+                    }))
+                    clickAction = 0;
                 // A page showing no id is clicked nowhere, and the moves go on over the full run's
                 // layout: a later click landing on an id ("d<k>") must leave it as it is.
                 if (!clickId()) {

@@ -2017,12 +2017,11 @@ const Row kRows[] = {
     // whose pages it turned, left it), and the style's records start again at the first.
     {"PageStyleRecordAfterTheReportPipelineFreedByItsOnFirst", oPrintedAgain,
      "rows=1 header=0 footer=0 summary=5 style=20 styleRows=2 stylePages=2 autoStop=1 steps=H10/P/S/P"},
-    // Found by the soak, not mended yet.
-    {"ClickPrintingAgainBesideADrillDownWithAStopPosition", oPagesMadeAgain,
+    // The id opens the drill-down: the click expands its child, whose stop position leaves it no
+    // room (the layout expanded stops as its full run does), and prints nothing again.
+    {"ClickOnAnIdOpeningADrillDownWithAStopPosition", oPagesMadeAgain,
      "rows=1 footer=0 summary=15 pageNo=0 style=10 stylePages=2 autoStop=2 memo=38 rich=21 shift=1 ownSetup=1 "
-     "sub=detail/drillDown/details/33/0/10/0/32/46/0 moves=c4",
-     "a click in the preview that prints the report again stops with the never-fits message for the drill-down's "
-     "child detail, where the full run prints"},
+     "sub=detail/drillDown/details/33/0/10/0/32/46/0 moves=c4"},
     // Two sections in the page style: the second waited for a page of its own only where the
     // first put content on the page, which the page style never does; it took the first one's page
     // over, and the first one's rows were lost.
