@@ -980,6 +980,13 @@ void TppSubReport::sectionStep()
             band->SetPrintingSection(false);
         return;
     }
+    // A section started on an earlier page waits for a fresh one: another section of the band that
+    // took this page (one that did not fit where the band began, and so came to it first) keeps
+    // it, and this one takes the next; printing here would put its page over the other's.
+    if (m_sectionStarted && m_pageRequested == 1 && parentEngine->PageHandedOver()) {
+        SetOverFlow(true);
+        return;
+    }
     if (!m_sectionStarted) {
         m_sectionStarted = true;
         SetOverFlow(true);

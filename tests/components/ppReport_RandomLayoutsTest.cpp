@@ -2017,6 +2017,12 @@ const Row kRows[] = {
     // whose pages it turned, left it), and the style's records start again at the first.
     {"PageStyleRecordAfterTheReportPipelineFreedByItsOnFirst", oPrintedAgain,
      "rows=1 header=0 footer=0 summary=5 style=20 styleRows=2 stylePages=2 autoStop=1 steps=H10/P/S/P"},
+    // Two sections in the detail, the first with a stop position and a bottom offset that leave it no
+    // room below the title: the second, started there, waited for a fresh page; the first took the
+    // next page and the second printed over it (the first's list lost).
+    {"SectionWaitingForItsPageBesideASectionThatTookIt", oPrintedWhole,
+     "rows=1 page=120 title=20 header=0 detail=6 pageNo=0 sub=detail/section/details/8/0/10/0/68/89/0 "
+     "sub=detail/section/details/10/0/5/0/0/0/0"},
     // The id opens the drill-down: the click expands its child, whose stop position leaves it no
     // room (the layout expanded stops as its full run does), and prints nothing again.
     {"ClickOnAnIdOpeningADrillDownWithAStopPosition", oPagesMadeAgain,
