@@ -1110,8 +1110,10 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
             // group begins with what it shows: a section after it must not take that page over.
             auto *groupHeader = dynamic_cast<TppGroupHeaderBand *>(band);
             const bool reprinted = groupReprintsOnPage(band) && !(groupHeader && groupHeader->PrintedForBreak());
-            const bool frame = aList == blPageStyle || aList == blHeader || aList == blTitle ||
-                               aList == blColumnHeader || (aList == blGroupHeader && reprinted);
+            // The column footer is frame too: across the columns it prints as each row of records
+            // starts, and a page holding only frame is fresh for a section.
+            const bool frame = aList == blPageStyle || aList == blHeader || aList == blTitle || aList == blColumnHeader ||
+                               aList == blColumnFooter || (aList == blGroupHeader && reprinted);
             if (!frame)
                 SetPageHasContent(true);
         }

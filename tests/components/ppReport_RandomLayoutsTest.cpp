@@ -2023,6 +2023,12 @@ const Row kRows[] = {
     {"SectionWaitingForItsPageBesideASectionThatTookIt", oPrintedWhole,
      "rows=1 page=120 title=20 header=0 detail=6 pageNo=0 sub=detail/section/details/8/0/10/0/68/89/0 "
      "sub=detail/section/details/10/0/5/0/0/0/0"},
+    // Across the columns the column footer prints as a row of records starts: on the page the
+    // second section waited for, it made the page count as holding content, and the first section
+    // (no room below the title) refused it: a page without header or rows.
+    {"SectionRefusingAPageHoldingOnlyTheColumnFooterAcross", oPrintedWhole,
+     "rows=1 page=60 columns=2 header=9 footer=0 summary=5 across=1 sub=detail/section/details/20/0/5/0/16/46/0 "
+     "sub=title/child/details/38/0/4/0/0/0/0 sub=detail/section/rows/9/0/4/0/0/0/0"},
     // The id opens the drill-down: the click expands its child, whose stop position leaves it no
     // room (the layout expanded stops as its full run does), and prints nothing again.
     {"ClickOnAnIdOpeningADrillDownWithAStopPosition", oPagesMadeAgain,
