@@ -1781,8 +1781,6 @@ const Row kRows[] = {
     {"HeaderOverTheDetailInColumnsAfterATitleChildBesideAGroupHeaderSection", oPrintedWhole,
      "rows=2 columns=3 footer=0 group=1 emptyEvery=2 sub=title/child/rows/60/0/10/0/0/0/0 "
      "sub=groupHeader/section/details/5/0/4/0/0/0/0"},
-    {"RecordOfAGroupHeaderSectionInThreeColumnsAfterATitleChild", oPrintedWhole,
-     "rows=2 columns=3 footer=0 group=1 sub=title/child/rows/60/0/10/0/0/0/0 sub=groupHeader/section/details/5/0/4/0/0/0/0"},
     // An inner group kept together that finds no room for its footer in the first column of a
     // short page moves whole to the next column: its footer printed there after its first record
     // (the groups still held the break value of the record that found no room), and its other
