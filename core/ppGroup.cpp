@@ -513,6 +513,13 @@ void TppGroup::RestartForKeepTogether()
     m_keepTogetherCache->RestorePage(0);
     m_keepTogetherCache->SetResetOnDiscard(false);
     engine->RestorePipelinePositions();
+    // The data is back at the record the group started with, but the groups' break values are in
+    // no saved state: they still hold the record that found no room. Read again from the record
+    // the data stands on, as a fresh page reads them; a fresh column reads none, and the group
+    // moved there would break again at its own next record.
+    for (int i = 0; i < m_report->GroupCount(); ++i)
+        if (TppGroup *group = m_report->Groups(i))
+            group->ResetBreakValues();
     m_keptTogether = true;
     engine->Page()->assign(m_savedPage);
 }

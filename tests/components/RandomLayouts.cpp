@@ -100,6 +100,8 @@ const Field kFields[] = {
     {"childDetailOffset", &LayoutSpec::childDetailOffset},
     {"sectionHeader", &LayoutSpec::sectionHeader},
     {"fixedStatic", &LayoutSpec::fixedStatic},
+    {"inner", &LayoutSpec::inner},
+    {"innerKeep", &LayoutSpec::innerKeep},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -555,6 +557,27 @@ void freeingFromABandGoingOn(uint64_t aSeed, LayoutSpec &s)
         s.subs.first().rows = std::max(s.subs.first().rows, r.between(10, 40));
 }
 
+/// A second group level within the group, now and then kept together, on a short page of two
+/// columns filled top to bottom or across now and then: an inner group that does not fit the rest
+/// of its column moves whole to the next one. In about one seed of ten; drawn from a generator of
+/// its own, so that the rest of a seed's layout stays what it was before it came.
+void innerGroups(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x428a2f98d728ae22ULL);
+    if (!r.chance(10))
+        return;
+    if (!s.group)
+        s.group = r.pick({2, 5});
+    s.inner = r.pick({1, 2, 2, 5});
+    s.innerKeep = r.chance(75);
+    if (r.chance(40)) {
+        s.columns = 2;
+        s.across = r.chance(25);
+        s.page = r.between(36, 60);
+        s.rows = std::max(s.rows, r.between(4, 14));
+    }
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -640,6 +663,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     columnSectionsAndReprintedChildren(aSeed, s);
     fixedBoxesAndLongTitles(aSeed, s);
     freeingFromABandGoingOn(aSeed, s);
+    innerGroups(aSeed, s);
     return s;
 }
 
@@ -995,6 +1019,8 @@ public:
             report->SetAutoStop(s.autoStop == 2);
         if (s.group)
             group();
+        if (s.group && s.inner)
+            innerGroup();
         detailComponents(detail);
         for (int i = 0; i < s.subs.size(); ++i)
             subReport(i, aExpanded);
@@ -1086,6 +1112,29 @@ private:
         sum(footer, QStringLiteral("ppGroupSum"), 40000, g);
         m_bands[pGroupHeader] = header;
         m_bands[pGroupFooter] = footer;
+    }
+
+    /// The group within the layout's group (inner): its header shows the break value right of the
+    /// outer header's, its footer its sum below a label of its own.
+    void innerGroup()
+    {
+        auto *g = make<TppGroup>(QStringLiteral("ppGroup2"));
+        g->SetReport(b.report);
+        g->SetDataPipeline(m_master);
+        const QString breakOn = s.inner == 5 ? QStringLiteral("g5") : s.inner == 1 ? QStringLiteral("id") : QStringLiteral("g");
+        g->SetBreakName(breakOn);
+        g->SetKeepTogether(s.innerKeep);
+        if (s.noReprint)
+            g->SetReprintOnSubsequentPage(false);
+        auto *header = make<TppGroupHeaderBand>(QStringLiteral("ppGroupHeaderBand2"));
+        header->SetGroup(g);
+        header->SetmmHeight(5000);
+        field(header, QStringLiteral("ppG2"), m_master, breakOn, 12000);
+        auto *footer = make<TppGroupFooterBand>(QStringLiteral("ppGroupFooterBand2"));
+        footer->SetGroup(g);
+        footer->SetmmHeight(5000);
+        label(footer, QStringLiteral("ppInnerFooterLabel"), QStringLiteral("igSum="));
+        sum(footer, QStringLiteral("ppInnerSum"), 40000, g);
     }
 
     void detailComponents(TppBand *aDetail)

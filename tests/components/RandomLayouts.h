@@ -207,6 +207,12 @@ struct LayoutSpec
     /// again after the subreport was dropped on them (which made them dynamic), from the band's
     /// menu, as the designer's user does.
     int fixedStatic = 0;
+    // ---- a second group level
+    /// A group within the layout's group (0: none; made only where the layout has a group), on id
+    /// (1), g (2) or g5 (5), with a header (the break value) and a footer (its sum); the inner
+    /// group kept together (innerKeep).
+    int inner = 0;
+    int innerKeep = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

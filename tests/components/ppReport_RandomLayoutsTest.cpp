@@ -813,7 +813,8 @@ void countOnceLabels(TppPage *aPage, QMap<QString, int> &aCounts)
         if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)); text && text->TextComponent())
             if (const QString name = text->TextComponent()->name(); name == QLatin1String("ppTitleLabel") ||
                                                                     name == QLatin1String("ppSummaryLabel") ||
-                                                                    name == QLatin1String("ppGroupFooterLabel"))
+                                                                    name == QLatin1String("ppGroupFooterLabel") ||
+                                                                    name == QLatin1String("ppInnerFooterLabel"))
                 ++aCounts[name];
 }
 
@@ -974,12 +975,24 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         return aSub.place == randomlayouts::pGroupHeader || aSub.place == randomlayouts::pGroupFooter;
     });
     if (run.error.isEmpty() && everyMaster && aSpec.group && groupBandsPlain) {
-        // g holds (id + 1) / 2, g5 (id + 4) / 5.
-        const int groups = aSpec.group == 1 ? aSpec.rows : aSpec.group == 2 ? (aSpec.rows + 1) / 2 : (aSpec.rows + 4) / 5;
+        // g holds (id + 1) / 2, g5 (id + 4) / 5. The inner group breaks where its value changes and
+        // where the outer one breaks.
+        auto value = [](int aBreak, int aId) { return aBreak == 1 ? aId : aBreak == 2 ? (aId + 1) / 2 : (aId + 4) / 5; };
+        int groups = 0;
+        int innerGroups = 0;
+        for (int id = 1; id <= aSpec.rows; ++id) {
+            const bool outerBreak = id == 1 || value(aSpec.group, id) != value(aSpec.group, id - 1);
+            groups += outerBreak;
+            innerGroups += outerBreak || value(aSpec.inner, id) != value(aSpec.inner, id - 1);
+        }
         if (onceLabels.value(QStringLiteral("ppGroupFooterLabel")) != groups)
             parted << QStringLiteral("the group footer prints %1 times for %2 groups")
                           .arg(onceLabels.value(QStringLiteral("ppGroupFooterLabel")))
                           .arg(groups);
+        if (aSpec.inner && onceLabels.value(QStringLiteral("ppInnerFooterLabel")) != innerGroups)
+            parted << QStringLiteral("the inner group's footer prints %1 times for %2 groups")
+                          .arg(onceLabels.value(QStringLiteral("ppInnerFooterLabel")))
+                          .arg(innerGroups);
     }
     if (qEnvironmentVariableIsSet("FOLIONEX_SOAK_PAGES"))
         std::printf("%s\n", qPrintable(run.pages.join(QStringLiteral("\n"))));
@@ -1767,9 +1780,14 @@ const Row kRows[] = {
      "rows=4 columns=2 style=10 across=1 sub=pageStyle/section/rows/31/0/4/0/0/0/0"},
     {"HeaderOverTheDetailInColumnsAfterATitleChildBesideAGroupHeaderSection", oPrintedWhole,
      "rows=2 columns=3 footer=0 group=1 emptyEvery=2 sub=title/child/rows/60/0/10/0/0/0/0 "
-     "sub=groupHeader/section/details/5/0/4/0/0/0/0",
-     "columns filled down, a title's child running over pages and a section in the group header: on "
-     "page 8 the detail and the group footer print from the page's top, and the page header over them"},
+     "sub=groupHeader/section/details/5/0/4/0/0/0/0"},
+    // An inner group kept together that finds no room for its footer in the first column of a
+    // short page moves whole to the next column: its footer printed there after its first record
+    // (the groups still held the break value of the record that found no room), and its other
+    // records went on in a group of their own.
+    {"InnerGroupKeptTogetherMovesWholeToTheNextColumn", oPrintedWhole, "rows=4 page=41 columns=2 group=5 inner=2 innerKeep=1"},
+    {"InnerGroupKeptTogetherBreakingWithItsOuterGroupMovesToTheNextColumn", oPrintedWhole,
+     "rows=10 page=41 columns=2 group=2 inner=2 innerKeep=1"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
     // ---- two reports on one form over the same pipelines ----
