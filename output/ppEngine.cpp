@@ -384,8 +384,11 @@ void TppEngine::watchForStall()
     // what it prints again on every page it goes on over (a frame reprinted on overflow), and a band
     // stopped part-way that placed nothing (its continuation starts at its top) placed nothing
     // however far its components moved the running position.
+    // The band the page stopped at places nothing where it was not asked to print at all: a page
+    // ended before the lists began (a page header whose child runs on over the page) leaves the
+    // band the previous page stopped at with what it used there.
     const TppEngine *main = mainEngine();
-    const bool placed = band && band->SpaceUsed() > band->mmBottomOffset() &&
+    const bool placed = band && m_bandsGeneratedOnPage.contains(band) && band->SpaceUsed() > band->mmBottomOffset() &&
                         !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints();
     const bool progressed =
         placed || (Report()->PageLimit() > 0 && DetailOnPage()) || (main ? main : this)->SectionPageMade();
@@ -440,6 +443,7 @@ void TppEngine::watchRound()
 
 void TppEngine::generatePage()
 {
+    m_bandsGeneratedOnPage.clear();
     DoRestorePageState();
     RestorePipelinePositions();
     // The groups' break values are not in the page's record: outside the group footers they are
@@ -1081,6 +1085,7 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         const bool betweenRows = printsBetweenRows(aList);
         const RowPlace row = betweenRows ? endRowOfColumns(aList) : RowPlace{};
         const int commandsBefore = Page()->GetDrawCommandCount();
+        m_bandsGeneratedOnPage.insert(band);
         band->Generate();
         if (!vcl::Component::isAlive(band, serial)) {
             // A handler freed the band while it printed (a group's BeforeGroupBreak its header):

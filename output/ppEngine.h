@@ -383,6 +383,9 @@ private:
     int m_watchedPage = 0;
     QList<int> m_watchedFingerprint;
     int m_stalledPages = 0;
+    /// The bands generated while the page now made was made: what the band the page stopped at
+    /// placed counts only when it was asked on this page (it keeps what it used where it printed last).
+    QSet<const TppBand *> m_bandsGeneratedOnPage;
     /// The watch as each page of a main report's run left it, by page number: a page made again
     /// from the cache (or by a later request) goes on from the page before it as the run did.
     static constexpr int kFingerprintSize = 9;

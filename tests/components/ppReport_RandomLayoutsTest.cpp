@@ -2101,6 +2101,21 @@ const Row kRows[] = {
     // stops on the band that never fits.
     {"DetailBelowAReprintedGroupHeaderWithAChildAsTallAsThePage", oPrintedWhole,
      "rows=1 page=60 header=9 footer=9 dynamic=0 sub=groupHeader/child/rows/3/0/9/0/0/0/0"},
+    // A page header whose child runs on over three pages and starts again on the fourth leaves a
+    // region in the detail band no room on any page: the pages the header fills alone went by as
+    // progress (the group header the lists stopped at still held what it placed pages before), and
+    // the run never ended; it stops on the band that never fits.
+    {"RegionNeverFittingBelowAHeaderChildOverPagesInColumns", oPrintedWhole,
+     "rows=1 page=60 columns=2 header=0 detail=44 footer=0 pageNo=0 group=2 region=40 across=1 "
+     "sub=header/child/rows/33/0/5/0/0/0/0"},
+    {"RegionNeverFittingBelowAHeaderChildOverPagesWithNewPageGroups", oPrintedWhole,
+     "rows=7 page=60 columns=3 header=0 detail=44 footer=0 pageNo=0 group=2 newPage=1 resetPageNo=1 lookAhead=1 "
+     "region=55 shift=2 across=1 ownSetup=1 sub=header/child/rows/33/0/5/0/0/0/0 moves=x/n/c3 "
+     "steps=S/L/P/H3/C/H4/P crit=1/0/12/5/5 crit=2/0/6/6/4 texts=2"},
+    {"RegionNeverFittingBelowAHeaderChildOverPagesReadBack", oReadBack,
+     "rows=7 page=60 columns=3 header=0 detail=44 footer=0 pageNo=0 group=2 newPage=1 resetPageNo=1 lookAhead=1 "
+     "region=55 shift=2 across=1 ownSetup=1 sub=header/child/rows/33/0/5/0/0/0/0 moves=x/n/c3 "
+     "steps=S/L/P/H3/C/H4/P crit=1/0/12/5/5 crit=2/0/6/6/4 texts=2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
