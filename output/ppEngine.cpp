@@ -372,7 +372,16 @@ void TppEngine::watchForStall()
                               band ? band->PartialAdjustment() : 0,
                               GetPageHasContent(),
                               bandsPerRecordCount(),
-                              pageStyleRecord()};
+                              pageStyleRecord(),
+                              0};
+    // A page header whose child runs on over pages moves on by a page of the child each page,
+    // though nothing of the report's own moves: its pages are told apart by how many pages in a row
+    // the header has gone on, and a child that starts again with every page it ends on (a header
+    // over records that never fit below it) repeats the page that many pages back.
+    const bool headerGoesOn = std::any_of(m_lists[blHeader].begin(), m_lists[blHeader].end(),
+                                          [](TppBand *aHeader) { return customBand(aHeader) && customBand(aHeader)->OverFlow(); });
+    const bool afterWatched = AbsolutePageNo() == m_watchedPage + 1 && m_watchedFingerprint.size() == kFingerprintSize;
+    fingerprint.last() = headerGoesOn ? (afterWatched ? m_watchedFingerprint.last() : 0) + 1 : 0;
     // A band that placed something made progress, however alike its pages look: a memo or a
     // subreport continuing over many pages of one record. So do the repeats of one record
     // (BandsPerRecord), counted in the fingerprint.

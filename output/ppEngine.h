@@ -388,9 +388,11 @@ private:
     QSet<const TppBand *> m_bandsGeneratedOnPage;
     /// The watch as each page of a main report's run left it, by page number: a page made again
     /// from the cache (or by a later request) goes on from the page before it as the run did.
-    static constexpr int kFingerprintSize = 9;
-    /// How many pages back a page that moved nothing may repeat one: pages taking turns.
-    static constexpr int kTurnPages = 4;
+    static constexpr int kFingerprintSize = 10;
+    /// How many pages back a page that moved nothing may repeat one: pages taking turns (a group
+    /// header alone, then a band that places nothing), and the pages of a page header whose child
+    /// runs on over many pages and starts again over records that never fit below it.
+    static constexpr int kTurnPages = 64;
     struct PageWatch
     {
         std::array<int, kFingerprintSize> fingerprint{};

@@ -2047,6 +2047,18 @@ const Row kRows[] = {
     {"SectionRefusingAPageHoldingOnlyTheColumnFooterAcross", oPrintedWhole,
      "rows=1 page=60 columns=2 header=9 footer=0 summary=5 across=1 sub=detail/section/details/20/0/5/0/16/46/0 "
      "sub=title/child/details/38/0/4/0/0/0/0 sub=detail/section/rows/9/0/4/0/0/0/0"},
+    // A page header whose child runs on over five and eleven pages, the records below its end: the
+    // pages of the child moved nothing of the report's own, and the run stopped after page 4 with
+    // the never-fits message.
+    {"HeaderChildRunningOverFivePagesAboveTheRecords", oPrintedToItsEnd,
+     "rows=3 page=60 header=0 detail=4 footer=0 pageNo=0 sub=header/child/rows/45/0/5/0/0/0/0"},
+    {"HeaderChildRunningOverElevenPagesAboveTheRecords", oPrintedToItsEnd,
+     "rows=3 page=60 header=0 detail=4 footer=0 pageNo=2 sub=header/child/rows/100/0/5/0/0/0/0"},
+    // ... and over nine pages, starting again above records whose region never fits below it:
+    // the run stops once the child's pages repeat.
+    {"RegionNeverFittingBelowAHeaderChildOverNinePagesInColumns", oPrintedWhole,
+     "rows=1 page=60 columns=2 header=0 detail=44 footer=0 pageNo=0 group=2 region=40 across=1 "
+     "sub=header/child/rows/80/0/5/0/0/0/0"},
     // The id opens the drill-down: the click expands its child, whose stop position leaves it no
     // room (the layout expanded stops as its full run does), and prints nothing again.
     {"ClickOnAnIdOpeningADrillDownWithAStopPosition", oPagesMadeAgain,
