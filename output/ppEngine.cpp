@@ -605,12 +605,16 @@ void TppEngine::pageFrame()
             const bool sections = PageHandedOver() || (EngineState() & (esSubReportPrint | esSubReportContinue));
             if (!sections && titleBottom() + headerRoom <= GetPageBottom()) {
                 m_titleBelowHeader = true;
+                // The title's part goes down into the room kept before the header prints: a header
+                // that goes on over pages itself (a fixed box with more rows than it shows) ends
+                // the page as it prints, and the page goes out as it is then.
+                moveTitleDown(headerRoom);
                 printFromPageTop();
                 const int top = PrintArea().Top;
                 workPageHeader(blTitle, 0);
                 if (m_pageEnded)
                     return;
-                moveTitleDown(PrintArea().Top - top);
+                moveTitleDown(PrintArea().Top - top - headerRoom);
             }
             m_currentBandList = blTitle;
             m_currentBandIndex = 0;
@@ -767,7 +771,8 @@ int TppEngine::titleBottom() const
 
 void TppEngine::moveTitleDown(int aHeight)
 {
-    if (aHeight <= 0)
+    // Up as well: by what the header took less than the room kept for it.
+    if (aHeight == 0)
         return;
     TppPage *page = Page();
     for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
