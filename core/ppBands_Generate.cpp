@@ -666,6 +666,10 @@ void TppCustomBand::giveSectionPageItsTop()
     PlaceAgainBelowPrintArea();
     m_cumulativeCurrentPosition = m_currentPosition;
     m_pageGivenItsTop = true;
+    // The page's top took the whole page (a page header going on over pages): what the band
+    // places nothing of here goes on on the next page, which is no band standing still.
+    if (engine->PrintArea().Top >= engine->GetPageBottom())
+        m_sectionWorked = true;
 }
 
 void TppCustomBand::takePageBottom()

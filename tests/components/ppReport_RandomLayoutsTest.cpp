@@ -2016,6 +2016,12 @@ const Row kRows[] = {
     // begun bare for its section: the page became the report's own, the section waited for the
     // next, and there a region standing before the section (taller than the body) printed on the
     // bare page, at its top; the section printed nothing and the page header came over the region.
+    // A section over no rows gives its fresh page back to the report in columns across, and the
+    // page header printed at that page's top holds a fixed box going on over pages: the header
+    // ended the page under the detail band, which went on printing onto it, the next record in
+    // the next column, and ended it again (the page went out twice).
+    {"SectionOverNoRowsGivingItsPageBackToAHeaderGoingOnInAFixedBoxInColumnsAcross", oPrintedWhole,
+     "columns=3 emptyEvery=1 across=1 traverseAll=1 sub=header/fixed/none/3/0/4/0/0/0/0 sub=detail/section/details/4/0/4/0/0/0/0"},
     {"RegionBeforeASectionWaitingASecondPageForItsFreshPage", oPrintedWhole,
      "page=80 lowLabel=26 group=5 region=75 emptyEvery=3 sub=detail/child/details/24/0/5/0/0/0/0 "
      "sub=detail/section/details/10/0/4/0/0/0/1 sub=detail/child/details/10/0/4/0/0/0/0"},
