@@ -527,9 +527,11 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // A page begun bare for the section the band stopped at is the report's own page once
         // anything else of the band is to print on it (a label that found no room at the foot of
         // the page before): it gets its page style, header and numbers first, and the band goes
-        // on below them; the section waits for the next page.
+        // on below them; the section waits for the next page. So it is on the page after one
+        // that became the report's own that way, where the section still waits and the band
+        // goes on with what stands before the section (a region that found no room either).
         const bool section = isSectionSubReport(c);
-        if (m_printingSection && !section && c->Visible() && c->DrawComponent())
+        if (!section && c->Visible() && c->DrawComponent())
             giveSectionPageItsTop();
         // The section the band stopped at, on the page that became the report's own for what
         // the band printed before it, waits for the next page: taking this one, it would leave
@@ -664,6 +666,10 @@ void TppCustomBand::giveSectionPageItsTop()
     PlaceAgainBelowPrintArea();
     m_cumulativeCurrentPosition = m_currentPosition;
     m_pageGivenItsTop = true;
+    // The page's top took the whole page (a page header going on over pages): what the band
+    // places nothing of here goes on on the next page, which is no band standing still.
+    if (engine->PrintArea().Top >= engine->GetPageBottom())
+        m_sectionWorked = true;
 }
 
 void TppCustomBand::takePageBottom()

@@ -550,9 +550,28 @@ bool TppEngine::GiveSectionPageItsTop()
     printFromPageTop();
     TppBand *const savedBand = m_currentBand;
     const bool hadContent = GetPageHasContent();
-    pageFrame();
+    // A page header that goes on over pages itself (a fixed box with more rows than it shows)
+    // runs out of room as it prints: the page is full, but it is the band printing now that ends
+    // it, as it ends any page it finds full. Ended here, under the band, the page would go out
+    // before the band's own end, and the band go on printing onto it (and end it again).
+    m_headerEndHeld = true;
+    m_heldPageEnd = false;
+    {
+        const auto released = qScopeGuard([this] { m_headerEndHeld = false; });
+        pageFrame();
+    }
     m_currentBand = savedBand;
     SetPageHasContent(hadContent);
+    if (std::exchange(m_heldPageEnd, false)) {
+        const int bottom = GetPageBottom();
+        SetPrintArea(inColumn ? columnArea.Left : PrintArea().Left, bottom, inColumn ? columnArea.Right : PrintArea().Right,
+                     bottom);
+        if (inColumn) {
+            m_columnTop = bottom;
+            m_rowBottom = bottom;
+        }
+        return true;
+    }
     if (inColumn) {
         m_columnTop = PrintArea().Top;
         m_rowBottom = m_columnTop;
@@ -618,12 +637,16 @@ void TppEngine::pageFrame()
             const bool sections = PageHandedOver() || (EngineState() & (esSubReportPrint | esSubReportContinue));
             if (!sections && titleBottom() + headerRoom <= GetPageBottom()) {
                 m_titleBelowHeader = true;
+                // The title's part goes down into the room kept before the header prints: a header
+                // that goes on over pages itself (a fixed box with more rows than it shows) ends
+                // the page as it prints, and the page goes out as it is then.
+                moveTitleDown(headerRoom);
                 printFromPageTop();
                 const int top = PrintArea().Top;
                 workPageHeader(blTitle, 0);
                 if (m_pageEnded)
                     return;
-                moveTitleDown(PrintArea().Top - top);
+                moveTitleDown(PrintArea().Top - top - headerRoom);
             }
             m_currentBandList = blTitle;
             m_currentBandIndex = 0;
@@ -780,7 +803,8 @@ int TppEngine::titleBottom() const
 
 void TppEngine::moveTitleDown(int aHeight)
 {
-    if (aHeight <= 0)
+    // Up as well: by what the header took less than the room kept for it.
+    if (aHeight == 0)
         return;
     TppPage *page = Page();
     for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
@@ -1170,7 +1194,7 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
     // Column footers and footers print in the room kept for them; one that reports no room does
     // not end the page (or column) it is ending already.
     if (outOfSpace && !(PrintingBands() & (pbFooter | pbColumnFooter))) {
-        if (m_pageEndHeld && aList == blTitle)
+        if ((m_pageEndHeld && aList == blTitle) || (m_headerEndHeld && aList == blHeader))
             m_heldPageEnd = true; // the page frame ends the page once the header has its place
         else if (m_multiColumn)
             endColumn();

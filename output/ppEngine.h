@@ -373,6 +373,9 @@ private:
     /// A band out of room leaves the page to the one working the list (workList does not end it).
     bool m_pageEndHeld = false;
     bool m_heldPageEnd = false;
+    /// The same for the page header worked at the top of a page given back by a section while a
+    /// band prints (see GiveSectionPageItsTop).
+    bool m_headerEndHeld = false;
     /// The page begun last was counted as it began (a page beyond the count known so far).
     bool m_pageCounted = false;
     bool m_reportStarted = false;

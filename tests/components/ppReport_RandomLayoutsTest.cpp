@@ -1492,6 +1492,16 @@ const Row kRows[] = {
     {"ChildInTheTitleRunningOnBelowANumberedHeader", oPrintedWhole,
      "rows=3 passes=2 title=10 pageNo=2 sub=title/child/rows/25/0/4/0/0/0/0"},
     {"ChildInTheTitleRunningOnOverThreePagesInOnePass", oPrintedWhole, "rows=3 title=10 sub=title/child/rows/50/0/4/0/0/0/0"},
+    // The same below a page header holding a fixed box with more rows than it shows: the header
+    // goes on over pages itself and ends the page as it prints at the page's top, and the title's
+    // part stayed where it was, under the header.
+    {"ChildInTheTitleRunningOnBelowAHeaderGoingOnInAFixedBox", oPrintedWhole,
+     "traverseAll=1 sub=header/fixed/rows/2/0/4/0/0/0/0 sub=title/child/rows/20/0/4/0/0/0/0"},
+    {"ChildInTheTitleRunningOnBelowAHeaderGoingOnInAFixedBoxAfterAPageStyleSection", oPrintedWhole,
+     "rows=9 columns=2 title=5 header=34 detail=6 footer=9 summary=15 pageNo=2 summaryCalc=1 style=90 stylePages=2 across=1 "
+     "ownSetup=1 traverseAll=1 sub=detail/fixed/rows/5/0/10/0/0/0/0 sub=detail/child/details/7/0/5/0/0/0/0 "
+     "sub=pageStyle/section/rows/40/0/4/0/0/0/0 sub=header/fixed/rows/6/0/4/0/0/0/0 sub=title/child/rows/48/0/4/0/0/0/0 "
+     "moves=s3,1,3/l/l steps=L/P/H4/P/M4/P crit=0/2/4/7/15"},
     {"SectionInTheTitleBelowANumberedHeader", oPrintedWhole,
      "rows=3 passes=2 title=10 pageNo=2 sub=title/section/rows/25/0/4/0/0/0/0"},
     {"ChildInThePageStyleLongerThanAPage", oPrintedWhole, "rows=3 style=20 sub=pageStyle/child/rows/30/0/10/0/0/0/0"},
@@ -2020,6 +2030,24 @@ const Row kRows[] = {
     // band's order prints after it (it generates later) and the band's texts printed on the page
     // before, so the fresh page is the section's. It waited again, and the bare page was sent
     // empty, without its page header.
+    // A detail band whose label found no room at the foot of the page, going on onto the page
+    // begun bare for its section: the page became the report's own, the section waited for the
+    // next, and there a region standing before the section (taller than the body) printed on the
+    // bare page, at its top; the section printed nothing and the page header came over the region.
+    // A section over no rows gives its fresh page back to the report in columns across, and the
+    // page header printed at that page's top holds a fixed box going on over pages: the header
+    // ended the page under the detail band, which went on printing onto it, the next record in
+    // the next column, and ended it again (the page went out twice).
+    {"SectionOverNoRowsGivingItsPageBackToAHeaderGoingOnInAFixedBoxInColumnsAcross", oPrintedWhole,
+     "columns=3 emptyEvery=1 across=1 traverseAll=1 sub=header/fixed/none/3/0/4/0/0/0/0 sub=detail/section/details/4/0/4/0/0/0/0"},
+    {"RegionBeforeASectionWaitingASecondPageForItsFreshPage", oPrintedWhole,
+     "page=80 lowLabel=26 group=5 region=75 emptyEvery=3 sub=detail/child/details/24/0/5/0/0/0/0 "
+     "sub=detail/section/details/10/0/4/0/0/0/1 sub=detail/child/details/10/0/4/0/0/0/0"},
+    {"KeptRegionBeforeASectionWaitingASecondPageForItsFreshPageGroupsNotReprinted", oPrintedWhole,
+     "rows=8 page=80 title=10 footer=9 pageNo=2 lowLabel=26 group=5 lookAhead=1 pageTotal=1 region=75 regionKeep=1 shift=1 "
+     "emptyEvery=3 ownSetup=1 noReprint=1 sub=detail/child/details/24/0/5/0/0/0/0 sub=detail/section/details/10/0/4/0/0/0/1 "
+     "sub=detail/child/details/10/0/4/0/0/0/0 sub=groupFooter/child/rows/3/0/10/0/0/0/0 moves=p/n/r/s2/p/n/g5 "
+     "steps=H2/H4/P/Q3 crit=1/4/0/5/8 texts=1"},
     {"SectionOverNoRowsBesideAChildAndASectionInTheDetail", oPrintedWhole,
      "rows=14 page=60 footer=0 summary=15 pageNo=2 summaryCalc=1 shift=1 sub=detail/section/none/3/0/4/1/0/0/0 "
      "sub=detail/child/details/10/0/5/0/0/0/1 sub=detail/section/details/10/0/4/0/0/0/0"},
