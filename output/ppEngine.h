@@ -184,6 +184,9 @@ private:
     /// The band lists went round once more on the page: a round after round that moves nothing
     /// stops the run.
     void watchRound();
+    /// The band a run of pages that moved nothing never got past, for the never-fits message:
+    /// aStoppedAt, the band the loop stands at on the last of them, unless the pages took turns.
+    TppBand *bandHoldingStall(TppBand *aStoppedAt) const;
     /// Starts watching pages for a stall afresh: nothing watched, nothing counted.
     void restartStallWatch();
     /// Starts the run again from where the request found the pipelines, as a first print does.
