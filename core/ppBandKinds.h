@@ -76,6 +76,9 @@ public:
     bool PlacedOnlyReprints() const { return m_placedReprints && !m_placedAfresh; }
     /// True when the last printing was clipped to the page (a band that can never fit).
     bool Clipped() const { return m_clipped; }
+    /// The page the band last printed on (its room granted): the used space and the partial state
+    /// it reports are that printing's, which may stand on an earlier page than the engine's.
+    int PagePrinted() const { return m_pagePrinted; }
     int StartingPosition() const { return m_startingPosition; }
     int CumulativeCurrentPosition() const { return m_cumulativeCurrentPosition; }
     /// The component generating now; null between components.

@@ -393,11 +393,11 @@ void TppEngine::watchForStall()
     // what it prints again on every page it goes on over (a frame reprinted on overflow), and a band
     // stopped part-way that placed nothing (its continuation starts at its top) placed nothing
     // however far its components moved the running position.
-    // The band the page stopped at places nothing where it was not asked to print at all: a page
-    // ended before the lists began (a page header whose child runs on over the page) leaves the
-    // band the previous page stopped at with what it used there.
+    // It is placed on this page only when the band printed on it: a page ended before the loop
+    // reached the band (a section in the page header taking the page over) leaves the band with
+    // the space its last printing, on an earlier page, used.
     const TppEngine *main = mainEngine();
-    const bool placed = band && m_bandsGeneratedOnPage.contains(band) && band->SpaceUsed() > band->mmBottomOffset() &&
+    const bool placed = band && band->PagePrinted() == AbsolutePageNo() && band->SpaceUsed() > band->mmBottomOffset() &&
                         !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints();
     const bool progressed =
         placed || (Report()->PageLimit() > 0 && DetailOnPage()) || (main ? main : this)->SectionPageMade();
@@ -423,7 +423,28 @@ void TppEngine::watchForStall()
         watch.stalledPages = m_stalledPages;
     }
     if (m_stalledPages >= kMaxStalledPages)
-        StopNeverFits(band);
+        StopNeverFits(bandHoldingStall(band));
+}
+
+TppBand *TppEngine::bandHoldingStall(TppBand *aStoppedAt) const
+{
+    // Pages that take turns stop at different bands: the one the loop reaches furthest on them,
+    // and never gets past, is the band that does not fit (a detail below a page header whose
+    // section ends every other page before the loop comes to the detail), not the group header
+    // the loop stands at on the page the watch stops. The title the loop is held at, and a child
+    // report's pages (watched over its run only), name the band they stopped at.
+    if (Report()->PrintingAsSubReport() || (PrintingBands() & pbTitle))
+        return aStoppedAt;
+    const int page = AbsolutePageNo();
+    std::pair<int, int> furthest(-1, -1);
+    for (int p = std::max(1, page - m_stalledPages); p <= page && p < int(m_pageWatches.size()); ++p) {
+        const auto &fingerprint = m_pageWatches[size_t(p)].fingerprint;
+        furthest = std::max(furthest, std::pair<int, int>(fingerprint[0], fingerprint[1]));
+    }
+    if (furthest.first < 0 || furthest.first >= kBandListCount)
+        return aStoppedAt;
+    TppBand *band = m_lists[furthest.first].value(furthest.second);
+    return band ? band : aStoppedAt;
 }
 
 void TppEngine::watchRound()
@@ -452,7 +473,6 @@ void TppEngine::watchRound()
 
 void TppEngine::generatePage()
 {
-    m_bandsGeneratedOnPage.clear();
     DoRestorePageState();
     RestorePipelinePositions();
     // The groups' break values are not in the page's record: outside the group footers they are
@@ -1118,7 +1138,6 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         const bool betweenRows = printsBetweenRows(aList);
         const RowPlace row = betweenRows ? endRowOfColumns(aList) : RowPlace{};
         const int commandsBefore = Page()->GetDrawCommandCount();
-        m_bandsGeneratedOnPage.insert(band);
         band->Generate();
         if (!vcl::Component::isAlive(band, serial)) {
             // A handler freed the band while it printed (a group's BeforeGroupBreak its header):

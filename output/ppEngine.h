@@ -184,6 +184,9 @@ private:
     /// The band lists went round once more on the page: a round after round that moves nothing
     /// stops the run.
     void watchRound();
+    /// The band a run of pages that moved nothing never got past, for the never-fits message:
+    /// aStoppedAt, the band the loop stands at on the last of them, unless the pages took turns.
+    TppBand *bandHoldingStall(TppBand *aStoppedAt) const;
     /// Starts watching pages for a stall afresh: nothing watched, nothing counted.
     void restartStallWatch();
     /// Starts the run again from where the request found the pipelines, as a first print does.
@@ -386,9 +389,6 @@ private:
     int m_watchedPage = 0;
     QList<int> m_watchedFingerprint;
     int m_stalledPages = 0;
-    /// The bands generated while the page now made was made: what the band the page stopped at
-    /// placed counts only when it was asked on this page (it keeps what it used where it printed last).
-    QSet<const TppBand *> m_bandsGeneratedOnPage;
     /// The watch as each page of a main report's run left it, by page number: a page made again
     /// from the cache (or by a later request) goes on from the page before it as the run did.
     static constexpr int kFingerprintSize = 10;

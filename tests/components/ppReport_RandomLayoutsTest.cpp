@@ -1921,6 +1921,25 @@ const Row kRows[] = {
      "page=89 header=0 footer=0 columns=2 across=1 group=1 noReprint=1 region=95 regionKeep=1 regionStretch=1"},
     {"KeptRegionTallerThanTheBodyInColumnsAcrossBelowAGroupNotReprintedWithPageBands", oPrintedWhole,
      "page=89 columns=2 across=1 group=1 noReprint=1 region=95 regionKeep=1 regionStretch=1"},
+    // A section in the page header whose bottom offset leaves it no room ends every other page
+    // before the loop comes to the records; on the pages between, the group header (not printed
+    // again on later pages) prints in both columns and the detail, below its bottom offset, finds
+    // no room. The page the header ended stood at the group header, which had placed its text on
+    // the page before: the page watch took that for progress, and the pages took turns without
+    // end. The run stops with the never-fits message (naming the detail, see below).
+    {"DetailWithNoRoomBelowItsOffsetTakingTurnsWithAHeaderSectionInColumns", oPrintedWhole,
+     "page=120 columns=2 group=2 noReprint=1 detailOffset=108 sub=header/section/rows/1/0/10/0/102/0/0"},
+    {"DetailWithNoRoomBelowItsOffsetTakingTurnsWithAHeaderSectionInColumnsKept", oKept,
+     "rows=2 page=120 passes=2 columns=2 title=20 detail=107 summary=5 pageNo=2 lowLabel=103 group=1 keepTogether=1 "
+     "pageTotal=1 style=10 styleRows=3 autoStop=1 emptyEvery=4 noReprint=1 detailOffset=108 "
+     "sub=header/section/rows/5/0/10/0/102/115/0 sub=groupFooter/child/rows/11/0/4/0/0/0/0 "
+     "sub=detail/section/rows/7/0/4/0/0/0/0 sub=pageStyle/section/details/35/0/4/0/0/0/0 "
+     "moves=s5/p/x/v/n/p/n/r steps=C/P/P/L/S/P/P crit=2/3/3/0/0 crit=2/0/7/1/10"},
+    {"DetailWithNoRoomBelowItsOffsetTakingTurnsWithAHeaderSectionInColumnsWhole", oPrintedWhole,
+     "rows=2 page=120 passes=2 columns=2 title=20 detail=107 summary=5 pageNo=2 lowLabel=103 group=1 keepTogether=1 "
+     "pageTotal=1 style=10 styleRows=3 autoStop=1 emptyEvery=4 noReprint=1 detailOffset=108 "
+     "sub=header/section/rows/5/0/10/0/102/115/0 sub=groupFooter/child/rows/11/0/4/0/0/0/0 "
+     "sub=detail/section/rows/7/0/4/0/0/0/0 sub=pageStyle/section/details/35/0/4/0/0/0/0"},
     // Two columns filled left to right with a stretching region taller than the page's body, or a
     // detail's child going on into the next column: pages that only printed again what a band
     // reprints on overflow went on without end.
@@ -2276,6 +2295,22 @@ bool soakOne(Oracle aOracle, const LayoutSpec &aSpec, const QString &aFrom)
                 qPrintable(why.join(QStringLiteral("\n  "))), qPrintable(parted.value(0)));
     std::fflush(stdout);
     return true;
+}
+
+/// Pages that take turns, one ended by a section in the page header before the loop comes to the
+/// records, the next stopped at a detail band with no room below its bottom offset: the run stops
+/// with the never-fits message naming the detail, the band the loop never gets past, not the
+/// group header it stands at on the page the header ended.
+TEST_F(LayoutsOverSqlite, PagesTakingTurnsNameTheBandThatNeverFits)
+{
+    const std::optional<LayoutSpec> spec = LayoutSpec::fromText(
+        QStringLiteral("page=120 columns=2 group=2 noReprint=1 detailOffset=108 sub=header/section/rows/1/0/10/0/102/0/0"));
+    ASSERT_TRUE(spec);
+    Built b = randomlayouts::build(*spec, connection(), QString());
+    const auto freeForm = qScopeGuard([&b] { b.form->free(); });
+    const remake::Run run = remake::runWhole(b.report);
+    EXPECT_TRUE(run.error.contains(QLatin1String("DetailBand1"))) << run.error.toStdString();
+    EXPECT_FALSE(run.error.contains(QLatin1String("GroupHeaderBand1"))) << run.error.toStdString();
 }
 
 /// FOLIONEX_SOAK_FROM (first seed, default 1), FOLIONEX_SOAK_COUNT (seeds) and FOLIONEX_SOAK_ORACLE
