@@ -666,6 +666,7 @@ void TppSubReport::BeforeFirstGeneration()
 void TppSubReport::sectionReset(bool aAllSectionsTest)
 {
     m_sectionStarted = false;
+    m_awaitingPage = false;
     m_childEnded = false;
     m_sectionPagePending = false;
     m_runEndsWithPage = false;
@@ -980,6 +981,18 @@ void TppSubReport::sectionStep()
             band->SetPrintingSection(false);
         return;
     }
+    if (m_sectionStarted && m_awaitingPage) {
+        // The section waits for a fresh page: the page it came to now may not be one either. The
+        // engine's note of a waiting section is shared with the other sections (the page style's
+        // one, going on meanwhile, cleared it), so the page was begun as any page of the report's,
+        // and the band printed onto it.
+        parent->IncludeEngineState(esSubReportStart);
+        TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band());
+        if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || parentEngine->PageHandedOver() ||
+            parentEngine->CurrentColumn() > 1 || othersPrintHere())
+            return;
+        m_awaitingPage = false;
+    }
     if (!m_sectionStarted) {
         m_sectionStarted = true;
         SetOverFlow(true);
@@ -999,8 +1012,10 @@ void TppSubReport::sectionStep()
         // Nor is a page another section took, also where that puts no content on it (the page
         // style's): this section's page would take its place, and the other's rows be lost.
         if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || parentEngine->PageHandedOver() ||
-            parentEngine->CurrentColumn() > 1 || othersPrintHere())
+            parentEngine->CurrentColumn() > 1 || othersPrintHere()) {
+            m_awaitingPage = true;
             return;
+        }
         if (main->Engine()->AbsolutePageNo() == 1 && main->Engine()->AbsolutePageCount() > 1)
             m_inProgress = false;
     }
