@@ -981,18 +981,19 @@ void TppSubReport::sectionStep()
             band->SetPrintingSection(false);
         return;
     }
-    if (m_sectionStarted && m_awaitingPage) {
-        // The section waits for a fresh page: the page it came to now may not be one either. The
-        // engine's note of a waiting section is shared with the other sections (the page style's
-        // one, going on meanwhile, cleared it), so the page was begun as any page of the report's,
-        // and the band printed onto it.
+    // A started section waits for a fresh page, which the engine begins bare for it as long as
+    // its note of the waiting section stands. That note is shared with the other sections: one in
+    // the page style going on meanwhile cleared it, and the page the band came to was begun as any
+    // page of the report's, the band printing onto it. The section looks at that page as it did
+    // where it began, and waits again where it is not fresh.
+    if (m_sectionStarted && m_awaitingPage && !(parentEngine->EngineState() & esSubReportStart)) {
         parent->IncludeEngineState(esSubReportStart);
         TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band());
         if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || parentEngine->PageHandedOver() ||
             parentEngine->CurrentColumn() > 1 || othersPrintHere())
             return;
-        m_awaitingPage = false;
     }
+    m_awaitingPage = false;
     if (!m_sectionStarted) {
         m_sectionStarted = true;
         SetOverFlow(true);
