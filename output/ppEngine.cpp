@@ -549,6 +549,20 @@ bool TppEngine::GiveSectionPageItsTop()
         m_columnTop = PrintArea().Top;
         m_rowBottom = m_columnTop;
         SetPrintArea(columnArea.Left, m_columnTop, columnArea.Right, m_columnTop);
+        // The column header held back while the page was the section's prints now, below the
+        // page header, and the column's bands below it.
+        if (std::exchange(m_columnHeaderHeld, false)) {
+            const int savedList = m_currentBandList;
+            const int savedIndex = m_currentBandIndex;
+            IncludePrintingBands(pbColumnHeader);
+            m_currentBandList = blColumnHeader;
+            workList(blColumnHeader, 0, false);
+            m_currentBandList = savedList;
+            m_currentBandIndex = savedIndex;
+            m_currentBand = savedBand;
+            m_columnTop = PrintArea().Top;
+            m_rowBottom = m_columnTop;
+        }
     }
     return true;
 }
@@ -672,6 +686,7 @@ void TppEngine::pageStart()
     SetPageHandedOver(false);
     m_sectionPageBare = false;
     m_pageStyleTookPage = false;
+    m_columnHeaderHeld = false;
     m_titleInFrame = false;
     m_titleAfterSection = false;
     m_pageStateSaved = false;

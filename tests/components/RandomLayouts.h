@@ -207,6 +207,10 @@ struct LayoutSpec
     /// again after the subreport was dropped on them (which made them dynamic), from the band's
     /// menu, as the designer's user does.
     int fixedStatic = 0;
+    // ---- column headers beside sections over masters without rows
+    /// A column header band this high (0: none), with a label, at the top of every column below
+    /// the page header.
+    int columnHeader = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

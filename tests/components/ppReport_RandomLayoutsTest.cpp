@@ -1601,6 +1601,14 @@ const Row kRows[] = {
     {"LowLabelBeforeAWaitingSectionOnPagesAPageStyleSectionTakes", oPrintedWhole,
      "rows=1 title=33 header=0 detail=92 footer=9 lowLabel=45 style=20 stylePages=1 autoStop=1 "
      "sub=pageStyle/section/rows/28/0/4/0/0/0/0 sub=detail/section/rows/26/0/5/0/0/0/0"},
+    // Two columns under a column header: the page begun for a section over a master without rows
+    // is given back, and gets its page header at its top and the column header below it (the
+    // column header printed at the page's top while the page was the section's, and the page
+    // header over it).
+    {"ColumnHeaderBelowThePageHeaderOnAPageAnEmptySectionGivesBack", oPrintedWhole,
+     "rows=8 columns=2 emptyEvery=2 columnHeader=4 sub=detail/section/details/5/0/4/0/0/0/0"},
+    {"ColumnHeaderBelowAHeaderNumberedNOfMOnPagesEmptySectionsGiveBack", oPrintedWhole,
+     "rows=12 passes=2 pageNo=2 columns=2 header=9 footer=9 emptyEvery=3 columnHeader=6 sub=detail/section/details/9/0/5/0/0/0/0"},
     {"LowLabelsBeforeWaitingSectionsOnPagesAPageStyleSectionTakes", oPrintedWhole,
      "rows=9 title=33 header=9 detail=92 footer=9 lowLabel=45 style=20 stylePages=1 autoStop=1 "
      "sub=pageStyle/section/rows/28/0/4/0/0/0/0 sub=detail/section/rows/26/0/5/0/0/0/0 moves=g2/n/s3,5,2/n/l "
