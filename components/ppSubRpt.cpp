@@ -666,6 +666,7 @@ void TppSubReport::BeforeFirstGeneration()
 void TppSubReport::sectionReset(bool aAllSectionsTest)
 {
     m_sectionStarted = false;
+    m_awaitingPage = false;
     m_childEnded = false;
     m_sectionPagePending = false;
     m_runEndsWithPage = false;
@@ -987,6 +988,19 @@ void TppSubReport::sectionStep()
         SetOverFlow(true);
         return;
     }
+    // A started section waits for a fresh page, which the engine begins bare for it as long as
+    // its note of the waiting section stands. That note is shared with the other sections: one in
+    // the page style going on meanwhile cleared it, and the page the band came to was begun as any
+    // page of the report's, the band printing onto it. The section looks at that page as it did
+    // where it began, and waits again where it is not fresh.
+    if (m_sectionStarted && m_awaitingPage && !(parentEngine->EngineState() & esSubReportStart)) {
+        parent->IncludeEngineState(esSubReportStart);
+        TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band());
+        if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || parentEngine->PageHandedOver() ||
+            parentEngine->CurrentColumn() > 1 || othersPrintHere())
+            return;
+    }
+    m_awaitingPage = false;
     if (!m_sectionStarted) {
         m_sectionStarted = true;
         SetOverFlow(true);
@@ -1006,8 +1020,10 @@ void TppSubReport::sectionStep()
         // Nor is a page another section took, also where that puts no content on it (the page
         // style's): this section's page would take its place, and the other's rows be lost.
         if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || parentEngine->PageHandedOver() ||
-            parentEngine->CurrentColumn() > 1 || othersPrintHere())
+            parentEngine->CurrentColumn() > 1 || othersPrintHere()) {
+            m_awaitingPage = true;
             return;
+        }
         if (main->Engine()->AbsolutePageNo() == 1 && main->Engine()->AbsolutePageCount() > 1)
             m_inProgress = false;
     }

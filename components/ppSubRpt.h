@@ -209,6 +209,8 @@ private:
     bool m_generated = false;
     bool m_sectionStarted = false;
     bool m_sectionPagePending = false;
+    // A started section that found no fresh page where it began, and waits for one.
+    bool m_awaitingPage = false;
     /// The section's run ended on this page without a last page to hand over: its end is
     /// processed at this page's end all the same.
     bool m_runEndsWithPage = false;

@@ -195,7 +195,8 @@ private:
     /// A component the band, cut at the page bottom, leaves out: it starts below the cut.
     bool belowTheCut(const TppComponent *aComponent) const;
     /// Where the engine's page was begun bare for a section, it gets its top as a page of the
-    /// report's own, and the band is placed again below it.
+    /// report's own, and the band is placed again below it. Where that top takes the page over
+    /// itself (a section in the page style), the band is left out of it (m_pageTakenByFrame).
     void giveSectionPageItsTop();
     /// After a section subreport: the band ends at the page bottom.
     void takePageBottom();
@@ -263,6 +264,10 @@ private:
     // The page begun bare for the section the band holds got its top in this printing, for the
     // band's components before the section: the section waits for the next page.
     bool m_pageGivenItsTop = false;
+    // The page begun bare for the band's section was taken over by a section of the page's top
+    // (the page style's) as it got its top in this printing: it is that section's page, and the
+    // band prints nothing on it.
+    bool m_pageTakenByFrame = false;
     // This printing went on from an earlier page.
     bool m_wentOn = false;
 };

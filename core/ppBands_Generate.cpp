@@ -237,6 +237,7 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     m_sectionWorked = false;
     m_pageTaken = false;
     m_pageGivenItsTop = false;
+    m_pageTakenByFrame = false;
     m_printList.clear();
     m_spaceUsed = 0;
     m_grownBottom = 0;
@@ -434,6 +435,9 @@ void TppCustomBand::generateSections()
 {
     const int startSection = m_sectionIndex;
     const int startObject = m_objectIndex;
+    const bool overFlowBefore = m_overFlow;
+    const bool partialBefore = m_partialGeneration;
+    const int adjustmentBefore = m_partialAdjustment;
     m_wentOn = m_overFlow || m_partialGeneration;
     // A component's handler may free the band: it stops at once then.
     const uint64_t serial = this->serial();
@@ -470,6 +474,15 @@ void TppCustomBand::generateSections()
         m_partialAdjustment = mmHeight();
     else
         m_partialAdjustment = m_printList.empty() ? 0 : m_smallestUnfinishedTop;
+    if (m_pageTakenByFrame) {
+        // The page the band came to was the page style section's: the band goes on on the next
+        // page from where it stood when it came here.
+        m_sectionIndex = startSection;
+        m_objectIndex = startObject;
+        m_overFlow = overFlowBefore;
+        m_partialGeneration = partialBefore || !overFlowBefore;
+        m_partialAdjustment = overFlowBefore || partialBefore ? adjustmentBefore : 0;
+    }
     // Components that placed nothing on a page as fresh as pages get, after placing nothing on
     // the page before, never will (no page has room where they start): the run stops with the
     // never-fits message rather than leaving them out without a word or adding pages for ever.
@@ -533,6 +546,16 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         const bool section = isSectionSubReport(c);
         if (!section && c->Visible() && c->DrawComponent())
             giveSectionPageItsTop();
+        if (m_pageTakenByFrame) {
+            // The page is the page style section's (sent already where that section goes on over
+            // the pages after it): nothing of the band prints on it. The band goes on from this
+            // component on the next page, as it would have here; the section it waits for is
+            // still to come, and the page taken over is progress for the stall rule.
+            m_allObjectsPrinted = false;
+            m_sectionWorked = true;
+            m_generationComplete = true;
+            break;
+        }
         // The section the band stopped at, on the page that became the report's own for what
         // the band printed before it, waits for the next page: taking this one, it would leave
         // the report's top and those components below its own page.
@@ -661,8 +684,13 @@ void TppCustomBand::giveSectionPageItsTop()
     // keeps its place at the page's foot.
     if (!dynamic_cast<TppDetailBand *>(this) && !dynamic_cast<TppGroupBand *>(this) && !dynamic_cast<TppSummaryBand *>(this))
         return;
-    if (!engine->GiveSectionPageItsTop())
+    const bool handedOver = engine->PageHandedOver();
+    if (!engine->GiveSectionPageItsTop()) {
+        // The top it got handed the page over: a section in the page style takes every fresh page
+        // it reaches, this one too.
+        m_pageTakenByFrame = !handedOver && engine->PageHandedOver();
         return;
+    }
     PlaceAgainBelowPrintArea();
     m_cumulativeCurrentPosition = m_currentPosition;
     m_pageGivenItsTop = true;

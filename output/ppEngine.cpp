@@ -581,6 +581,11 @@ bool TppEngine::GiveSectionPageItsTop()
         pageFrame();
     }
     m_currentBand = savedBand;
+    // The page's top took the page over: a section in the page style hands over every fresh page
+    // it reaches (and ends it at once where it goes on over the pages after it). The page is that
+    // section's, with its content: the band waiting here goes on on a later page.
+    if (m_pageEnded || PageHandedOver())
+        return false;
     SetPageHasContent(hadContent);
     if (std::exchange(m_heldPageEnd, false)) {
         const int bottom = GetPageBottom();
@@ -596,6 +601,20 @@ bool TppEngine::GiveSectionPageItsTop()
         m_columnTop = PrintArea().Top;
         m_rowBottom = m_columnTop;
         SetPrintArea(columnArea.Left, m_columnTop, columnArea.Right, m_columnTop);
+        // The column header held back while the page was the section's prints now, below the
+        // page header, and the column's bands below it.
+        if (std::exchange(m_columnHeaderHeld, false)) {
+            const int savedList = m_currentBandList;
+            const int savedIndex = m_currentBandIndex;
+            IncludePrintingBands(pbColumnHeader);
+            m_currentBandList = blColumnHeader;
+            workList(blColumnHeader, 0, false);
+            m_currentBandList = savedList;
+            m_currentBandIndex = savedIndex;
+            m_currentBand = savedBand;
+            m_columnTop = PrintArea().Top;
+            m_rowBottom = m_columnTop;
+        }
     }
     return true;
 }
@@ -722,6 +741,8 @@ void TppEngine::pageStart()
     SetDetailOnPage(false);
     SetPageHandedOver(false);
     m_sectionPageBare = false;
+    m_pageStyleTookPage = false;
+    m_columnHeaderHeld = false;
     m_titleInFrame = false;
     m_titleAfterSection = false;
     m_pageStateSaved = false;
@@ -962,6 +983,11 @@ void TppEngine::workBandLists(int aList, int aIndex)
                 break;
             Stop();
         }
+        // The page style lies behind the page and leaves the body its room: where its section
+        // took the page over, the body's bands would print onto the section's rows (and a section
+        // of theirs take the page from it). They go on on the next page.
+        if (m_pageStyleTookPage && m_currentBandList >= blGroupHeader)
+            break;
         if (!(m_multiColumn && m_columnBreakPending)) {
             workList(m_currentBandList, m_currentBandIndex, true);
             // A page resumed in the lists of its frame (a section in the page style handed it
@@ -984,7 +1010,7 @@ void TppEngine::workBandLists(int aList, int aIndex)
         }
         processMessages();
     }
-    if (!m_pageEnded && DataDone() && !Cancelled()) {
+    if (!m_pageEnded && DataDone() && !Cancelled() && !m_pageStyleTookPage) {
         m_currentBandList = blSummary;
         // Every list is worked out once the summary has printed: this is the last page, also
         // for a report whose last band never printed (none, or one that prints nothing).
@@ -1148,6 +1174,8 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         }
         for (int i = commandsBefore; i < Page()->GetDrawCommandCount(); ++i)
             m_commandBands.insert(Page()->GetDrawCommand(i), band);
+        if (aList == blPageStyle && PageHandedOver())
+            m_pageStyleTookPage = true;
         const TppCustomBand *printed = customBand(band);
         if (betweenRows && !m_pageEnded) {
             // A band that did not print leaves the row going on; one that printed is the row
@@ -1212,7 +1240,9 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
     }
     // Column footers and footers print in the room kept for them; one that reports no room does
     // not end the page (or column) it is ending already.
-    if (outOfSpace && !(PrintingBands() & (pbFooter | pbColumnFooter))) {
+    // A page ended while the band printed (a section of the page's top took it over and went on
+    // over the next page) is not ended again: it was sent once.
+    if (outOfSpace && !m_pageEnded && !(PrintingBands() & (pbFooter | pbColumnFooter))) {
         if ((m_pageEndHeld && aList == blTitle) || (m_headerEndHeld && aList == blHeader))
             m_heldPageEnd = true; // the page frame ends the page once the header has its place
         else if (m_multiColumn)

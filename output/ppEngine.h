@@ -354,6 +354,12 @@ private:
     bool m_pageEnded = false;
     /// The page was begun for a section to take over, without its page style, header and numbers.
     bool m_sectionPageBare = false;
+    // A section in the page style handed this page over: it is the section's, and the report's
+    // body bands go on on the next page instead of printing onto it.
+    bool m_pageStyleTookPage = false;
+    // The column header of the page's first column was held back on a page begun bare for a
+    // section: it prints below the page's top once the page is given one.
+    bool m_columnHeaderHeld = false;
     /// The title printed in this page's frame, above the page header.
     bool m_titleInFrame = false;
     /// A section in the page header took over the page the title printed on, and ended on it.

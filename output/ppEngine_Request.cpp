@@ -601,14 +601,21 @@ void TppEngine::startColumn()
         }
         // The column headers print once per column of a page (rows across the columns start the
         // columns again for every row).
+        // A page begun bare for a section is the section's until it prints: a column header at
+        // its top would stand where the page header goes once the section prints nothing and
+        // gives the page back. It is held back until then (a page the section takes has none).
         if (fits && !m_lastColumnReached) {
             report->DoOnStartColumn();
-            IncludePrintingBands(pbColumnHeader);
-            m_currentBandList = blColumnHeader;
-            // A column of a page a section has taken holds the section's rows: a band that finds
-            // no room in it goes to the next page, not printed cut to nothing there.
-            SetPageHasContent(PageHandedOver());
-            workList(blColumnHeader, 0, false);
+            if (m_sectionPageBare && CurrentColumn() == 1) {
+                m_columnHeaderHeld = true;
+            } else {
+                IncludePrintingBands(pbColumnHeader);
+                m_currentBandList = blColumnHeader;
+                // A column of a page a section has taken holds the section's rows: a band that finds
+                // no room in it goes to the next page, not printed cut to nothing there.
+                SetPageHasContent(PageHandedOver());
+                workList(blColumnHeader, 0, false);
+            }
             if (CurrentColumn() == report->Columns())
                 m_lastColumnReached = true;
         }

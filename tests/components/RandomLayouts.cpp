@@ -102,6 +102,7 @@ const Field kFields[] = {
     {"fixedStatic", &LayoutSpec::fixedStatic},
     {"inner", &LayoutSpec::inner},
     {"innerKeep", &LayoutSpec::innerKeep},
+    {"columnHeader", &LayoutSpec::columnHeader},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -498,6 +499,30 @@ void columnSectionsAndReprintedChildren(uint64_t aSeed, LayoutSpec &s)
         s.sectionHeader = r.pick({5, 9});
 }
 
+/// Two columns under a column header and a numbered page header, a section in the detail band
+/// over linked details that leave masters without rows (their sections print nothing): the page
+/// a section hands back and the page after a section's pages keep their header, numbers and
+/// column header in their places, and an empty section adds no page. Drawn from a generator of
+/// its own, so that the rest of a seed's layout stays what it was before they came.
+void columnHeadersBesideEmptySections(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x5be0cd19137e2179ULL);
+    if (!r.chance(5))
+        return;
+    s.columns = 2;
+    s.columnHeader = r.pick({4, 6});
+    s.header = std::max(s.header, 5);
+    if (!s.pageNo)
+        s.pageNo = 1;
+    if (r.chance(70))
+        s.emptyEvery = r.between(1, 3);
+    const bool detailSection = std::any_of(s.subs.begin(), s.subs.end(), [](const SubSpec &aSub) {
+        return aSub.place == pDetail && aSub.kind == kSection;
+    });
+    if (!detailSection)
+        s.subs.append({pDetail, kSection, sDetails, r.between(1, 12), 0, r.pick({4, 5})});
+}
+
 /// A fixed subreport in the title or the page header with room left below its box on the band,
 /// the band left dynamic (as dropping the subreport made it) or made static again; a child or a
 /// section in the title running on over its first page below a page header that numbers the
@@ -662,6 +687,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     sectionsBesideLowComponents(aSeed, s);
     columnSectionsAndReprintedChildren(aSeed, s);
     fixedBoxesAndLongTitles(aSeed, s);
+    columnHeadersBesideEmptySections(aSeed, s);
     freeingFromABandGoingOn(aSeed, s);
     innerGroups(aSeed, s);
     return s;
@@ -965,6 +991,10 @@ public:
                 on<TppSystemVariable>(m_bands[pHeader], QStringLiteral("ppPageNo"), s.columns == 3 ? 61000 : 60000)
                     // "N/M" in two passes: one pass knows M only once it has run.
                     ->SetVarType(s.pageNo == 2 && s.passes == 2 ? vtPageSet : vtPageNo);
+        }
+        if (s.columnHeader) {
+            auto *columnHeader = band<TppColumnHeaderBand>(report, QStringLiteral("ppColumnHeaderBand1"), s.columnHeader);
+            label(columnHeader, QStringLiteral("ppColumnHeaderLabel"), QStringLiteral("column head"));
         }
         if (s.title) {
             m_bands[pTitle] = band<TppTitleBand>(report, QStringLiteral("ppTitleBand1"), s.title);

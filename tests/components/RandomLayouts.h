@@ -213,6 +213,10 @@ struct LayoutSpec
     /// group kept together (innerKeep).
     int inner = 0;
     int innerKeep = 0;
+    // ---- column headers beside sections over masters without rows
+    /// A column header band this high (0: none), with a label, at the top of every column below
+    /// the page header.
+    int columnHeader = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

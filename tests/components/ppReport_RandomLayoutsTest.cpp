@@ -1618,6 +1618,24 @@ const Row kRows[] = {
      "rows=3 page=120 footer=0 lowLabel=40 shift=1 sub=groupFooter/child/rows/4/0/10/0/0/0/0 sub=detail/section/rows/3/0/4/0/0/0/0"},
     {"LowLabelGoingOnBeforeAWaitingSectionBesideAReprintedShape", oPrintedWhole,
      "rows=1 page=120 lowLabel=99 shape=1 sub=detail/section/details/5/0/4/0/0/0/0"},
+    // The label goes on onto the page begun for the detail's section, whose top (the page style)
+    // holds a section of its own going on over two pages: those pages are the page style
+    // section's, sent once each, and the label and then the detail's section follow after them.
+    {"LowLabelBeforeAWaitingSectionOnPagesAPageStyleSectionTakes", oPrintedWhole,
+     "rows=1 title=33 header=0 detail=92 footer=9 lowLabel=45 style=20 stylePages=1 autoStop=1 "
+     "sub=pageStyle/section/rows/28/0/4/0/0/0/0 sub=detail/section/rows/26/0/5/0/0/0/0"},
+    // Two columns under a column header: the page begun for a section over a master without rows
+    // is given back, and gets its page header at its top and the column header below it (the
+    // column header printed at the page's top while the page was the section's, and the page
+    // header over it).
+    {"ColumnHeaderBelowThePageHeaderOnAPageAnEmptySectionGivesBack", oPrintedWhole,
+     "rows=8 columns=2 emptyEvery=2 columnHeader=4 sub=detail/section/details/5/0/4/0/0/0/0"},
+    {"ColumnHeaderBelowAHeaderNumberedNOfMOnPagesEmptySectionsGiveBack", oPrintedWhole,
+     "rows=12 passes=2 pageNo=2 columns=2 header=9 footer=9 emptyEvery=3 columnHeader=6 sub=detail/section/details/9/0/5/0/0/0/0"},
+    {"LowLabelsBeforeWaitingSectionsOnPagesAPageStyleSectionTakes", oPrintedWhole,
+     "rows=9 title=33 header=9 detail=92 footer=9 lowLabel=45 style=20 stylePages=1 autoStop=1 "
+     "sub=pageStyle/section/rows/28/0/4/0/0/0/0 sub=detail/section/rows/26/0/5/0/0/0/0 moves=g2/n/s3,5,2/n/l "
+     "steps=M1/H2/M8/S/M2/R crit=0/3/8/6/8 crit=2/0/3/6/1 crit=2/0/6/7/2"},
     // A child with offsets above a section in a group header: the section waits for a fresh page,
     // and the child, not started yet, starts at that page's top, not above it.
     {"ChildAboveASectionInAGroupHeaderWaitingForItsPage", oPrintedWhole,
