@@ -1117,29 +1117,44 @@ private:
     /// The columns share the 90 mm between the margins.
     int columnWidth() const { return s.columns > 1 ? 90000 / s.columns : 90000; }
 
-    void group()
+    /// A group over the masters breaking on id (aBreak 1), g (2) or g5 (5), with its header (the
+    /// break value at aValueLeft) and its footer (aLabel, then its sum); aGroupNo names its
+    /// objects. Answers the group, its header and footer.
+    std::tuple<TppGroup *, TppGroupHeaderBand *, TppGroupFooterBand *> groupOn(int aGroupNo, int aBreak, bool aKeepTogether,
+                                                                              int aValueLeft, const QString &aValueName,
+                                                                              const QString &aLabelName, const QString &aLabel,
+                                                                              const QString &aSumName)
     {
-        auto *g = make<TppGroup>(QStringLiteral("ppGroup1"));
+        const QString n = QString::number(aGroupNo);
+        auto *g = make<TppGroup>(QStringLiteral("ppGroup") + n);
         g->SetReport(b.report);
         g->SetDataPipeline(m_master);
-        const QString breakOn = s.group == 5 ? QStringLiteral("g5") : s.group == 1 ? QStringLiteral("id") : QStringLiteral("g");
+        const QString breakOn = aBreak == 5 ? QStringLiteral("g5") : aBreak == 1 ? QStringLiteral("id") : QStringLiteral("g");
         g->SetBreakName(breakOn);
-        g->SetNewPage(s.newPage);
-        g->SetKeepTogether(s.keepTogether);
-        g->SetResetPageNo(s.resetPageNo);
+        g->SetKeepTogether(aKeepTogether);
         if (s.noReprint)
             g->SetReprintOnSubsequentPage(false);
-        auto *header = make<TppGroupHeaderBand>(QStringLiteral("ppGroupHeaderBand1"));
+        auto *header = make<TppGroupHeaderBand>(QStringLiteral("ppGroupHeaderBand") + n);
         header->SetGroup(g);
         header->SetmmHeight(5000);
-        field(header, QStringLiteral("ppG"), m_master, breakOn, 10000);
-        if (s.lookAhead)
-            sum(header, QStringLiteral("ppAhead"), 40000, g)->SetLookAhead(true);
-        auto *footer = make<TppGroupFooterBand>(QStringLiteral("ppGroupFooterBand1"));
+        field(header, aValueName, m_master, breakOn, aValueLeft);
+        auto *footer = make<TppGroupFooterBand>(QStringLiteral("ppGroupFooterBand") + n);
         footer->SetGroup(g);
         footer->SetmmHeight(5000);
-        label(footer, QStringLiteral("ppGroupFooterLabel"), QStringLiteral("gfSum="));
-        sum(footer, QStringLiteral("ppGroupSum"), 40000, g);
+        label(footer, aLabelName, aLabel);
+        sum(footer, aSumName, 40000, g);
+        return {g, header, footer};
+    }
+
+    void group()
+    {
+        const auto [g, header, footer] = groupOn(1, s.group, s.keepTogether, 10000, QStringLiteral("ppG"),
+                                                 QStringLiteral("ppGroupFooterLabel"), QStringLiteral("gfSum="),
+                                                 QStringLiteral("ppGroupSum"));
+        g->SetNewPage(s.newPage);
+        g->SetResetPageNo(s.resetPageNo);
+        if (s.lookAhead)
+            sum(header, QStringLiteral("ppAhead"), 40000, g)->SetLookAhead(true);
         m_bands[pGroupHeader] = header;
         m_bands[pGroupFooter] = footer;
     }
@@ -1148,23 +1163,8 @@ private:
     /// outer header's, its footer its sum below a label of its own.
     void innerGroup()
     {
-        auto *g = make<TppGroup>(QStringLiteral("ppGroup2"));
-        g->SetReport(b.report);
-        g->SetDataPipeline(m_master);
-        const QString breakOn = s.inner == 5 ? QStringLiteral("g5") : s.inner == 1 ? QStringLiteral("id") : QStringLiteral("g");
-        g->SetBreakName(breakOn);
-        g->SetKeepTogether(s.innerKeep);
-        if (s.noReprint)
-            g->SetReprintOnSubsequentPage(false);
-        auto *header = make<TppGroupHeaderBand>(QStringLiteral("ppGroupHeaderBand2"));
-        header->SetGroup(g);
-        header->SetmmHeight(5000);
-        field(header, QStringLiteral("ppG2"), m_master, breakOn, 12000);
-        auto *footer = make<TppGroupFooterBand>(QStringLiteral("ppGroupFooterBand2"));
-        footer->SetGroup(g);
-        footer->SetmmHeight(5000);
-        label(footer, QStringLiteral("ppInnerFooterLabel"), QStringLiteral("igSum="));
-        sum(footer, QStringLiteral("ppInnerSum"), 40000, g);
+        groupOn(2, s.inner, s.innerKeep, 12000, QStringLiteral("ppG2"), QStringLiteral("ppInnerFooterLabel"),
+                QStringLiteral("igSum="), QStringLiteral("ppInnerSum"));
     }
 
     void detailComponents(TppBand *aDetail)
