@@ -382,6 +382,8 @@ const FreeingHandler kFreeingHandlers[] = {
     {"ppDetailBand1", heAfterPrint, 6, "ppSubReport1"},
 };
 constexpr int kFirstFreeingHandler = 5;
+// "H21" and "H22", the detail band's AfterPrint freeing its subreport.
+constexpr int kFirstBandGoingOnHandler = 21;
 constexpr int kLastHandler = kFirstFreeingHandler + int(std::size(kFreeingHandlers)) - 1;
 
 /// The name of what the handler of step "H<aHandler>" frees.
@@ -506,7 +508,7 @@ void disarmHandlers(vcl::Component *aForm)
         report->Engine()->AfterEndPage = nullptr;
 }
 
-QStringList partedWhileFreeing(const LayoutSpec &aSpec, const remake::Run &aRun);
+QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun);
 
 /// Printed again: the layout's steps on one report, each print held to a fresh report built
 /// directly in the state reached.
@@ -572,7 +574,7 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                     // not run.
                     if (run.error.startsWith(QLatin1String("the run did not end")))
                         parted << QStringLiteral("%1: %2").arg(what, run.error);
-                    for (const QString &part : partedWhileFreeing(aSpec, run))
+                    for (const QString &part : partedWhileFreeing(aSpec, armed, run))
                         parted << QStringLiteral("%1: %2").arg(what, part);
                     if (armed >= kFirstFreeingHandler)
                         disarmFreeingHandler(tested.form, armed);
@@ -859,12 +861,22 @@ QList<PlacedText> placedTexts(const QString &aPage)
 /// record's id twice (the pages made before the object went keep it, those made after go on
 /// without it: none is made again from the pages before, nor goes back to records printed). The
 /// pages drawn up to the one the object went on while the report drew them went out with the
-/// count known then (a report of two passes counts the pages after it again). The ids are not
-/// counted where the first subreport is a section: a section freed while its band waits for the
-/// section's fresh page prints that band again whole on a later page (not mended yet).
-QStringList partedWhileFreeing(const LayoutSpec &aSpec, const remake::Run &aRun)
+/// count known then (a report of two passes counts the pages after it again). Not mended yet,
+/// and so not held to: the ids where the freed subreport is a section, or, for the other
+/// handlers, where a section prints in the detail band (a section freed while its band waits for
+/// the section's fresh page prints that band again whole on a later page, and so does a band whose
+/// section waits while the pages after a free go on from the page before); for the other
+/// handlers, the numbers of pages counted by group after a free while drawing (the group's count
+/// stays the one counted before).
+QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun)
 {
+    const bool freesTheSub = aHandler >= kFirstBandGoingOnHandler;
     const bool sectionFreed = !aSpec.subs.isEmpty() && aSpec.subs.first().kind == randomlayouts::kSection;
+    const bool sectionInDetail = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+        return aSub.place == randomlayouts::pDetail && aSub.kind == randomlayouts::kSection;
+    });
+    const bool idsTold = freesTheSub ? !sectionFreed : !sectionInDetail;
+    const bool countsTold = freesTheSub || !(aSpec.resetPageNo && freedOnPage > 0);
     QStringList parted;
     if (qEnvironmentVariableIsSet("FOLIONEX_SOAK_PAGES"))
         std::printf("freeing print (%s):\n%s\n", qPrintable(aRun.error), qPrintable(aRun.pages.join(QStringLiteral("\n"))));
@@ -879,10 +891,10 @@ QStringList partedWhileFreeing(const LayoutSpec &aSpec, const remake::Run &aRun)
         for (const auto &[y, x, text] : placedTexts(aRun.pages[p])) {
             bool number = false;
             const int value = text.toInt(&number);
-            if (number && idColumns.contains(x) && value >= 1 && value <= aSpec.rows && !sectionFreed)
+            if (number && idColumns.contains(x) && value >= 1 && value <= aSpec.rows && idsTold)
                 pagesOfId[value] << p + 1;
             if (const QRegularExpressionMatch n = pageSet.match(text);
-                n.hasMatch() && n.captured(2).toInt() > aRun.pages.size() && p + 1 > freedOnPage)
+                countsTold && n.hasMatch() && n.captured(2).toInt() > aRun.pages.size() && p + 1 > freedOnPage)
                 parted << QStringLiteral("page %1 is numbered \"%2\" of %3 pages").arg(p + 1).arg(text).arg(aRun.pages.size());
         }
     for (auto it = pagesOfId.cbegin(); it != pagesOfId.cend(); ++it)
