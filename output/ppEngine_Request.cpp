@@ -484,7 +484,9 @@ void TppEngine::recountBeforePage()
     // A handler freed an object after the page before this one went out (at that page's end):
     // this page and those after it are counted from where that one ended, on the layout as it is
     // now, and drawn after that.
-    if (!m_drawingAll || !PageCountKnown() || AbsolutePageNo() <= 1 || !Report()->CachesResetOwed())
+    // One pass counts its pages as it makes them, and a child report's follow its parent's.
+    if (!m_drawingAll || !isMainReportEngine() || !isTwoPass() || !PageCountKnown() || AbsolutePageNo() <= 1 ||
+        !Report()->CachesResetOwed())
         return;
     m_freedWhileDrawing = true;
     Report()->ForgetOwedCachesReset();
