@@ -263,6 +263,9 @@ public:
     bool TakeOwedCachesReset();
     /// Whether ResetCaches was asked during the request under way.
     bool CachesResetOwed() const { return m_cachesResetOwed; }
+    /// Forgets the ask of ResetCaches during the request under way, the caches kept: the engine
+    /// has dealt with it within the request and asks again at its end.
+    void ForgetOwedCachesReset() { m_cachesResetOwed = false; }
     /// Truncates every registered cache from page aPageNo on, also while the report prints.
     void DiscardCachesFrom(int aPageNo);
     void EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams) override;

@@ -308,6 +308,7 @@ void TppEngine::generatePages()
     chooseFirstPage();
     while (!DonePrinting() && !Cancelled()) {
         SetUsedHeight(0);
+        recountBeforePage();
         startPass();
         SetSectionPageMade(false);
         // A main report's page goes on from the watch the page before it left, whichever request
@@ -316,6 +317,7 @@ void TppEngine::generatePages()
         if (!Report()->PrintingAsSubReport())
             resumeStallWatch();
         generatePage();
+        recountAfterAFree();
         watchForStall();
         checkEndOfPass();
         if (!DonePrinting())

@@ -191,6 +191,17 @@ private:
     void restartStallWatch();
     /// Starts the run again from where the request found the pipelines, as a first print does.
     void restartRun();
+    /// A handler freed an object of the pages while a report of two passes drew them: the pages
+    /// after this one are counted again on the layout as it is now, and drawn after that.
+    void noteFreedWhileDrawing();
+    /// The pass that draws the pages a request asks for, and the pages left after a free on it.
+    void drawPages();
+    /// After the page a handler freed an object on while a request for all pages drew it: the
+    /// count starts again from it (see noteFreedWhileDrawing).
+    void recountAfterAFree();
+    /// Before a page a request for all pages draws: a handler freed an object after the page
+    /// before it went out, and the count starts again from this page.
+    void recountBeforePage();
     /// Before a page of a main report: the watch as the page before it left it.
     void resumeStallWatch();
     void generatePage();
@@ -461,6 +472,18 @@ private:
     // Positions: the page-end pair and the pair noted by RequestPages.
     std::array<TppPipelinePosition, 2> m_pageEndPositions;
     bool m_positionsSaved = false;
+    /// The first page left to draw after the pages were counted again (see noteFreedWhileDrawing).
+    /// 0: none.
+    int m_redrawFrom = 0;
+    /// A request for all pages draws them (drawPages).
+    bool m_drawingAll = false;
+    /// The page under way when a handler freed an object while it was drawn (0: none).
+    int m_recountAfterPage = 0;
+    /// The first page a request for all pages draws (0: the first): the pages before it went out
+    /// before a recount.
+    int m_firstPageToDraw = 0;
+    /// A handler freed an object while this request drew its pages: the run starts afresh after it.
+    bool m_freedWhileDrawing = false;
     bool m_positionsRestorePending = false;
     std::array<TppPipelinePosition, 2> m_requestPositions;
     // The pipelines whose positions RequestPages noted; one freed during the request is nulled.

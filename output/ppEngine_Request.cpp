@@ -26,6 +26,9 @@ constexpr int kColumnPositionNotANumber = 42;
 // How often the counting pass starts again because a handler freed an object of the pages while
 // they were counted: a handler that frees something at every count ends it after these.
 constexpr int kRecountsAfterAFree = 3;
+// How often the pages left are counted again and drawn because handlers freed objects while they
+// were drawn: each time a free of its own, so a bound only against a run that never ends.
+constexpr int kRedrawsAfterAFree = 64;
 
 /// Clears Busy however RequestPages leaves: a request that raised must not leave the engine
 /// refusing every later one.
@@ -157,18 +160,51 @@ void TppEngine::RequestPages(TppPageRequest *aPageRequest)
         }
         m_pageRequest->setPageSetting(asked);
         if (!Cancelled())
-            generatePages();
+            drawPages();
         // The next request starts afresh all the same, as after any object gone while the report
         // printed.
         if (recounted)
             report->ResetCaches();
     } else {
-        generatePages();
+        drawPages();
     }
     if (report->PrintingAsSubReport() && !m_positionsSaved) {
         m_pageEndPositions = {recordPosition(master), recordPosition(detail)};
         m_positionsSaved = true;
     }
+}
+
+void TppEngine::drawPages()
+{
+    m_redrawFrom = 0;
+    m_recountAfterPage = 0;
+    m_freedWhileDrawing = false;
+    const struct DrawingAll
+    {
+        bool &drawing;
+        explicit DrawingAll(bool &aDrawing, bool aAll) : drawing(aDrawing) { drawing = aAll; }
+        ~DrawingAll() { drawing = false; }
+    } drawingAll(m_drawingAll, m_pageRequest->PageSetting() == psAll);
+    generatePages();
+    // A handler freed an object while the pages were drawn: the pages after the one it went on
+    // were counted on the layout as it is now; they are drawn with that count. The pages drawn
+    // before went out as they were.
+    for (int again = 0; again < kRedrawsAfterAFree && !Cancelled() && m_redrawFrom > 0 && PageCountKnown() &&
+                        m_redrawFrom <= AbsolutePageCount();
+         ++again) {
+        m_firstPageToDraw = std::exchange(m_redrawFrom, 0);
+        const struct ForgetFirst
+        {
+            int &first;
+            ~ForgetFirst() { first = 0; }
+        } forgetFirst{m_firstPageToDraw};
+        generatePages();
+    }
+    m_redrawFrom = 0;
+    m_recountAfterPage = 0;
+    // The next request starts afresh, as after any object gone while the report printed.
+    if (std::exchange(m_freedWhileDrawing, false))
+        Report()->ResetCaches();
 }
 
 void TppEngine::restartRun()
@@ -427,10 +463,53 @@ void TppEngine::chooseFirstPage()
         page = PageCountKnown() ? AbsolutePageCount() : LastCachedPage() + 1;
         break;
     default:
-        page = 1;
+        page = std::max(1, m_firstPageToDraw);
         break;
     }
     limitToCache(std::max(page, 1));
+}
+
+void TppEngine::noteFreedWhileDrawing()
+{
+    // Only a request for all pages draws on past this one: a request for one page, a list or the
+    // first page has drawn what it asked for, and the next request counts afresh.
+    m_freedWhileDrawing = true;
+    Report()->ForgetOwedCachesReset();
+    if (m_pageRequest->PageSetting() == psAll)
+        m_recountAfterPage = AbsolutePageNo();
+}
+
+void TppEngine::recountBeforePage()
+{
+    // A handler freed an object after the page before this one went out (at that page's end):
+    // this page and those after it are counted from where that one ended, on the layout as it is
+    // now, and drawn after that.
+    // One pass counts its pages as it makes them, and a child report's follow its parent's.
+    if (!m_drawingAll || !isMainReportEngine() || !isTwoPass() || !PageCountKnown() || AbsolutePageNo() <= 1 ||
+        !Report()->CachesResetOwed())
+        return;
+    m_freedWhileDrawing = true;
+    Report()->ForgetOwedCachesReset();
+    Report()->DiscardCachesFrom(AbsolutePageNo());
+    m_redrawFrom = AbsolutePageNo();
+    SetAbsolutePageCount(AbsolutePageNo() - 1);
+    SetPageCountKnown(false);
+}
+
+void TppEngine::recountAfterAFree()
+{
+    // The page the object went on, and those before it, have gone out with the count known then
+    // (what it printed on its page stays there). The pages after it are counted (made, not drawn)
+    // from where it ended, on the layout as it is now; the request draws them after that. On the
+    // last page the count ends there.
+    if (m_recountAfterPage == 0 || m_recountAfterPage != AbsolutePageNo())
+        return;
+    m_recountAfterPage = 0;
+    SetAbsolutePageCount(AbsolutePageNo());
+    if (LastPage())
+        return;
+    m_redrawFrom = AbsolutePageNo() + 1;
+    SetPageCountKnown(false);
 }
 
 void TppEngine::chooseNextPage()

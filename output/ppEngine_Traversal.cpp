@@ -610,10 +610,14 @@ void TppEngine::savePageEndPositions()
     // where this one ends without it (made again from those states, they would print records this
     // one printed). The cache keeps the pages before it; this page's end is stored anew. One pass
     // counts its pages again as it goes.
+    // A report of two passes counts the pages left on the layout as it is now before it draws
+    // them (noteFreedWhileDrawing): the pages drawn so far went out with the count known then.
     if (isMainReportEngine() && AbsolutePageNo() > 0 && Report()->CachesResetOwed() && !PageNotCached()) {
         Report()->DiscardCachesFrom(AbsolutePageNo());
         if (!isTwoPass())
             SetPageCountKnown(false);
+        else if (EngineState() & esSecondPass)
+            noteFreedWhileDrawing();
     }
     if (isMainReportEngine() && PageCountKnown() && !PageNotCached())
         return;

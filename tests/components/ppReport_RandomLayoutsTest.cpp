@@ -417,6 +417,18 @@ vcl::NotifyEvent *hostEvent(vcl::Component *aHost, HostEvent aEvent)
     return nullptr;
 }
 
+/// The page a handler freed its object on while the report drew its pages (0: none, or while a
+/// report of two passes counted them, which counts them again without it).
+int freedOnPage = 0;
+
+/// Notes the page aForm's report draws as its armed handler frees an object.
+void noteFreedWhileDrawn(vcl::Component *aForm)
+{
+    auto *report = dynamic_cast<TppReport *>(aForm->findComponent(QStringLiteral("ppReport1")));
+    if (report && !freedOnPage && !(report->PassSetting() == psTwoPass && report->FirstPass()))
+        freedOnPage = report->Engine()->AbsolutePageNo();
+}
+
 /// Arms the handler of step "H<aHandler>" (from 5 on). Nothing of the handler is read once it has
 /// freed its object: that may have been its own host.
 void armFreeingHandler(vcl::Component *aForm, int aHandler)
@@ -428,8 +440,10 @@ void armFreeingHandler(vcl::Component *aForm, int aHandler)
     auto freeAt = [aForm, name = QLatin1String(h.freed), call = h.call, calls = 0]() mutable {
         if (++calls != call)
             return;
-        if (vcl::Component *object = aForm->findComponent(name))
+        if (vcl::Component *object = aForm->findComponent(name)) {
+            noteFreedWhileDrawn(aForm);
             object->free();
+        }
     };
     if (h.event == heVariableOnCalc) {
         if (auto *variable = dynamic_cast<TppVariable *>(host))
@@ -461,8 +475,10 @@ void armHandler(vcl::Component *aForm, int aHandler)
         return;
     }
     auto freeOnce = [aForm, name = QLatin1String(kFreedByHandler[aHandler])] {
-        if (vcl::Component *object = aForm->findComponent(name))
+        if (vcl::Component *object = aForm->findComponent(name)) {
+            noteFreedWhileDrawn(aForm);
             object->free();
+        }
     };
     auto *report = dynamic_cast<TppReport *>(aForm->findComponent(QStringLiteral("ppReport1")));
     if (aHandler == 1) {
@@ -548,6 +564,7 @@ QStringList printedAgain(const LayoutSpec &aSpec)
         const int k = step.mid(1).toInt();
         try {
             if (kind == u'P') {
+                freedOnPage = 0;
                 if (armed)
                     armHandler(tested.form, armed);
                 const remake::Run run = remake::runWhole(report);
@@ -565,6 +582,9 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                         disarmHandlers(tested.form);
                     if (vcl::Component *object = tested.form->findComponent(freedByHandler(armed)))
                         object->free();
+                    // The print's job made the bands the report lacked before the handler freed
+                    // its object.
+                    fresh.changes.append(kJobRan);
                     fresh.changes.append(-armed);
                     armed = 0;
                 } else {
@@ -837,19 +857,27 @@ QList<PlacedText> placedTexts(const QString &aPage)
     return texts;
 }
 
-/// What the print the detail band's AfterPrint freed its subreport in delivers (the handlers of
-/// freeingFromABandGoingOn): its pages once each, in order, none numbered "N/M" past the pages
-/// that came, and no master record's id twice (the pages made before the subreport went keep it,
-/// those made after go on without it: none is made again from the pages before, nor goes back to
-/// records printed). The prints of the other handlers are held to ending only: a section freed
-/// while its band waits for the section's fresh page prints that band again whole on a later
-/// page, and a calc or a band freed from its own handler in a print made again from the cache
-/// leaves pages out (not mended yet).
+/// What a print whose handler freed an object delivers: its pages once each, in order, none
+/// numbered "N/M" past the pages that came after the page the object went on, and no master
+/// record's id twice (the pages made before the object went keep it, those made after go on
+/// without it: none is made again from the pages before, nor goes back to records printed). The
+/// pages drawn up to the one the object went on while the report drew them went out with the
+/// count known then (a report of two passes counts the pages after it again). Not mended yet,
+/// and so not held to: the ids where the freed subreport is a section, or, for the other
+/// handlers, where a section prints in the detail band (a section freed while its band waits for
+/// the section's fresh page prints that band again whole on a later page, and so does a band whose
+/// section waits while the pages after a free go on from the page before); for the other
+/// handlers, the numbers of pages counted by group after a free while drawing (the group's count
+/// stays the one counted before).
 QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun)
 {
-    if (aHandler < kFirstBandGoingOnHandler)
-        return {};
+    const bool freesTheSub = aHandler >= kFirstBandGoingOnHandler;
     const bool sectionFreed = !aSpec.subs.isEmpty() && aSpec.subs.first().kind == randomlayouts::kSection;
+    const bool sectionInDetail = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+        return aSub.place == randomlayouts::pDetail && aSub.kind == randomlayouts::kSection;
+    });
+    const bool idsTold = freesTheSub ? !sectionFreed : !sectionInDetail;
+    const bool countsTold = freesTheSub || !(aSpec.resetPageNo && freedOnPage > 0);
     QStringList parted;
     if (qEnvironmentVariableIsSet("FOLIONEX_SOAK_PAGES"))
         std::printf("freeing print (%s):\n%s\n", qPrintable(aRun.error), qPrintable(aRun.pages.join(QStringLiteral("\n"))));
@@ -864,9 +892,10 @@ QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const rema
         for (const auto &[y, x, text] : placedTexts(aRun.pages[p])) {
             bool number = false;
             const int value = text.toInt(&number);
-            if (number && idColumns.contains(x) && value >= 1 && value <= aSpec.rows && !sectionFreed)
+            if (number && idColumns.contains(x) && value >= 1 && value <= aSpec.rows && idsTold)
                 pagesOfId[value] << p + 1;
-            if (const QRegularExpressionMatch n = pageSet.match(text); n.hasMatch() && n.captured(2).toInt() > aRun.pages.size())
+            if (const QRegularExpressionMatch n = pageSet.match(text);
+                countsTold && n.hasMatch() && n.captured(2).toInt() > aRun.pages.size() && p + 1 > freedOnPage)
                 parted << QStringLiteral("page %1 is numbered \"%2\" of %3 pages").arg(p + 1).arg(text).arg(aRun.pages.size());
         }
     for (auto it = pagesOfId.cbegin(); it != pagesOfId.cend(); ++it)
@@ -1999,6 +2028,19 @@ const Row kRows[] = {
     // pages after the one the subreport went on went on from the states kept with it.
     {"ChildSubreportFreedByTheDetailsAfterPrintInPagesMadeAgain", oPrintedAgain,
      "rows=9 detail=10 pageNo=0 group=2 newPage=1 emptyEvery=1 childFooter=5 sub=detail/child/rows/19/0/4/0/0/0/0 steps=P/H22/P texts=2"},
+    // Objects freed while the two passes draw the pages (the low label, a child subreport, at
+    // the end of page 1): the pages after it are counted again without them, and their numbers
+    // name the pages that come.
+    {"LowLabelFreedAtPage1sEndWhileDrawingRecountsThePagesAfter", oPrintedAgain,
+     "rows=14 passes=2 header=5 pageNo=2 detail=6 lowLabel=20 steps=H3/P/P"},
+    {"ChildSubreportFreedAtPage1sEndWhileDrawingRecountsThePagesAfter", oPrintedAgain,
+     "rows=14 passes=2 header=5 pageNo=2 detail=6 sub=detail/child/rows/3/0/4/0/0/0/0 steps=H4/P/P"},
+    // A print after prints whose handlers freed the detail band and then the low label: the
+    // detail band made by the print in between is the one grown.
+    {"DetailGrownAfterItAndTheLowLabelWereFreedByHandlers", oPrintedAgain,
+     "rows=1 page=60 passes=2 detail=6 pageNo=0 lowLabel=18 memo=15 shift=1 shape=1 "
+     "sub=detail/section/details/20/0/4/0/0/0/0 sub=groupHeader/section/details/11/0/5/0/0/0/0 "
+     "sub=groupFooter/child/rows/3/0/10/0/0/0/0 steps=H11/P/R/H3/P/M5/P crit=2/4/2/6/9"},
     // A detail band freed by the pipeline's OnNext while the two passes count: the page asked
     // alone afterwards is a fresh report's.
     {"DetailBandFreedWhileCountingThenPage1Alone", oPrintedAgain,
