@@ -173,6 +173,9 @@ QStringList sameRun(const QString &aWhat, const remake::Run &aRun, const remake:
     if (aSameErrorText ? aRun.error != aExpected.error : aRun.error.isEmpty() != aExpected.error.isEmpty())
         parted << QStringLiteral("%1: stopped with \"%2\" where the fresh report's stops with \"%3\"")
                       .arg(aWhat, aRun.error, aExpected.error);
+    if (qEnvironmentVariableIsSet("FOLIONEX_SOAK_PAGES"))
+        std::printf("%s:\n%s\nfresh:\n%s\n", qPrintable(aWhat), qPrintable(aRun.pages.join(QStringLiteral("\n"))),
+                    qPrintable(aExpected.pages.join(QStringLiteral("\n"))));
     if (aRun.pages.size() != aExpected.pages.size())
         parted << QStringLiteral("%1: %2 pages where the fresh report prints %3")
                       .arg(aWhat)
