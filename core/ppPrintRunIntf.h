@@ -25,6 +25,10 @@ public:
     /// prints, whatever the band's PrintHeight says: a child report's rows run below the band's
     /// height (and over the page's foot, on to the next page) instead of over the bands after it.
     virtual bool GrowsStaticBand() const = 0;
+    /// Started as a section and waiting for, or going on over, pages of its own: the room below
+    /// its place on the band does not concern it (whether the page is fresh for it is its own
+    /// decision).
+    virtual bool TakesPagesOfItsOwn() const = 0;
 };
 
 /// Whether aStretchable stretches while its report prints: its Stretch, or what its kind asks for.

@@ -484,7 +484,8 @@ void TppStretchable::placement()
         }
     }
     SetPrintPosition(left, top, left + mmWidth(), dynamic ? m_pageBottom : top + height);
-    if (shown && m_pageBottom + 1 < top + height) {
+    auto *run = dynamic_cast<const TppPrintRunIntf *>(this);
+    if (shown && m_pageBottom + 1 < top + height && !(run && run->TakesPagesOfItsOwn())) {
         // A component of fixed height that starts at the top of a page as fresh as pages get
         // finds no more room on any later page: it prints here, cut at the page bottom.
         if (dynamic || top >= m_pageBottom || !NoLaterPageHasMoreRoom()) {

@@ -2169,6 +2169,12 @@ const Row kRows[] = {
     {"RegionNeverFittingBelowAHeaderChildOverNinePagesInColumns", oPrintedWhole,
      "rows=1 page=60 columns=2 header=0 detail=44 footer=0 pageNo=0 group=2 region=40 across=1 "
      "sub=header/child/rows/80/0/5/0/0/0/0"},
+    // A section moved to the page footer between prints, a memo shifting below it before: on the
+    // second print the footer went on to the section's page with its running position at the
+    // page's foot, and the section, waiting for that page of its own, found no room there and
+    // printed nothing (a blank page, and one more after it).
+    {"SectionMovedToTheFooterPrintedTwiceBesideAMemoThatShiftedBelowIt", oPrintedAgain,
+     "rows=1 detail=10 footer=9 shift=1 sub=detail/section/details/35/0/4/0/0/0/0 steps=M9/P/P"},
     // The id opens the drill-down: the click expands its child, whose stop position leaves it no
     // room (the layout expanded stops as its full run does), and prints nothing again.
     {"ClickOnAnIdOpeningADrillDownWithAStopPosition", oPagesMadeAgain,
