@@ -497,6 +497,7 @@ void TppGroup::SaveKeepTogetherStart()
     m_keepTogetherCache->SavePage(0);
     m_keepTogetherCache->SetResetOnDiscard(true);
     m_savedPage->assign(engine->Page());
+    m_startPageNo = engine->AbsolutePageNo();
     m_startSaved = true;
 }
 
@@ -510,6 +511,14 @@ void TppGroup::RestartForKeepTogether()
         !m_savedPage)
         return;
     TppCustomEngine *engine = m_report->Engine();
+    // A start saved on a page that has ended since (the group began at the foot of a page a
+    // section in the page style took over, and went on to the next) is no start on this one: put
+    // back, it would copy that page's content here. The group goes on over the pages as it comes.
+    if (engine->AbsolutePageNo() != m_startPageNo) {
+        m_startSaved = false;
+        m_keptTogether = true;
+        return;
+    }
     m_keepTogetherCache->RestorePage(0);
     m_keepTogetherCache->SetResetOnDiscard(false);
     engine->RestorePipelinePositions();

@@ -234,6 +234,8 @@ private:
     bool m_keptTogether = false;
     // The private cache holds the start of the break under way (not one of an earlier break).
     bool m_startSaved = false;
+    /// The page of the report the start was saved on: the only page it can be put back on.
+    int m_startPageNo = 0;
     TppCacheManager *m_keepTogetherCache = nullptr;
     TppPage *m_savedPage = nullptr;
     bool m_resettingCache = false;

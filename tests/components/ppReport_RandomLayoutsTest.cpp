@@ -2175,6 +2175,15 @@ const Row kRows[] = {
     // printed nothing (a blank page, and one more after it).
     {"SectionMovedToTheFooterPrintedTwiceBesideAMemoThatShiftedBelowIt", oPrintedAgain,
      "rows=1 detail=10 footer=9 shift=1 sub=detail/section/details/35/0/4/0/0/0/0 steps=M9/P/P"},
+    // A group kept together begins at the foot of a page a section in the page style took over
+    // (in columns), and finds no room on the next page: put back to its start, it copied the page
+    // before onto this one (the title printed twice).
+    {"KeptGroupBegunOnAPageAPageStyleSectionTookInColumns", oPrintedWhole,
+     "rows=1 page=60 columns=2 title=20 footer=9 lowLabel=25 group=5 keepTogether=1 "
+     "sub=pageStyle/section/details/5/0/4/0/0/0/0"},
+    {"KeptInnerGroupBegunOnAPageAPageStyleSectionTookInColumns", oPrintedWhole,
+     "rows=1 page=60 columns=2 title=20 footer=9 lowLabel=20 group=5 inner=2 innerKeep=1 "
+     "sub=pageStyle/section/details/5/0/4/0/0/0/0"},
     // The id opens the drill-down: the click expands its child, whose stop position leaves it no
     // room (the layout expanded stops as its full run does), and prints nothing again.
     {"ClickOnAnIdOpeningADrillDownWithAStopPosition", oPagesMadeAgain,
