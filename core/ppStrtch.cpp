@@ -457,6 +457,7 @@ int TppStretchable::startPosition(int &aParentRunning)
 
     m_currentPosition = position;
     int pageBottom = p.pageBottom;
+    m_roomBottom = pageBottom;
     if (const int stop = stopPositionInPrint(this); stop != 0 && stop < pageBottom)
         pageBottom = stop;
     m_pageBottom = pageBottom - m_mmBottomOffset;
@@ -484,11 +485,16 @@ void TppStretchable::placement()
         }
     }
     SetPrintPosition(left, top, left + mmWidth(), dynamic ? m_pageBottom : top + height);
+    // A section prints on pages of its own: its stop position and bottom offset do not cut the
+    // room it starts in (cut, a section in the page footer would never start, and its rows be lost
+    // without a word), and once started it waits for its page whatever room its place leaves.
     auto *run = dynamic_cast<const TppPrintRunIntf *>(this);
-    if (shown && m_pageBottom + 1 < top + height && !(run && run->TakesPagesOfItsOwn())) {
+    auto *sub = dynamic_cast<const TppSubReportIntf *>(this);
+    const int roomBottom = sub && sub->PrintsSection() ? m_roomBottom : m_pageBottom;
+    if (shown && roomBottom + 1 < top + height && !(run && run->TakesPagesOfItsOwn())) {
         // A component of fixed height that starts at the top of a page as fresh as pages get
         // finds no more room on any later page: it prints here, cut at the page bottom.
-        if (dynamic || top >= m_pageBottom || !NoLaterPageHasMoreRoom()) {
+        if (dynamic || top >= roomBottom || !NoLaterPageHasMoreRoom()) {
             SetOutOfSpace(true);
             return;
         }

@@ -2184,6 +2184,13 @@ const Row kRows[] = {
     {"KeptInnerGroupBegunOnAPageAPageStyleSectionTookInColumns", oPrintedWhole,
      "rows=1 page=60 columns=2 title=20 footer=9 lowLabel=20 group=5 inner=2 innerKeep=1 "
      "sub=pageStyle/section/details/5/0/4/0/0/0/0"},
+    // A section in the page footer whose stop position and bottom offset leave no room at the
+    // footer's place: its rows were never printed, and nothing said so.
+    {"SectionInTheFooterWithAStopPositionAboveIt", oPrintedWhole,
+     "rows=1 header=0 footer=0 lowLabel=18 style=10 second=2 sub=footer/section/rows/17/0/5/1/8/24/0"},
+    {"SectionInTheFooterWithAStopPositionAboveItBelowAKeptRegion", oPrintedWhole,
+     "rows=1 detail=93 footer=0 pageNo=2 lowLabel=89 group=1 newPage=1 resetPageNo=1 region=15 regionKeep=1 shift=1 "
+     "inner=5 sub=footer/section/rows/7/0/4/1/31/48/0"},
     // The id opens the drill-down: the click expands its child, whose stop position leaves it no
     // room (the layout expanded stops as its full run does), and prints nothing again.
     {"ClickOnAnIdOpeningADrillDownWithAStopPosition", oPagesMadeAgain,
