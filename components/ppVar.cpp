@@ -923,7 +923,8 @@ void TppVariable::SaveToCache(int aPageNo)
     record.Single = m_value.single;
     WriteCacheRecord(aPageNo, &record);
     // The text and a character beyond one byte have no room in the record.
-    m_pageExtras.insert(aPageNo, {m_value.string, m_value.character, m_computedAt, m_coming, m_held});
+    m_pageExtras.insert_or_assign({CacheStream(), aPageNo},
+                                  PageExtras{m_value.string, m_value.character, m_computedAt, m_coming, m_held});
     m_saved = true;
 }
 
@@ -950,8 +951,9 @@ void TppVariable::RestoreFromCache(int aPageNo)
     m_value.number = record.Double;
     m_value.extended = bytesToExtended(record.Extended);
     m_value.single = record.Single;
-    const auto cached = m_pageExtras.constFind(aPageNo);
-    if (cached != m_pageExtras.constEnd()) {
+    const auto found = m_pageExtras.find({CacheStream(), aPageNo});
+    if (found != m_pageExtras.end()) {
+        const PageExtras *cached = &found->second;
         m_value.string = cached->string;
         m_value.character = cached->character;
         m_computedAt = cached->computedAt;
@@ -964,7 +966,13 @@ void TppVariable::RestoreFromCache(int aPageNo)
 void TppVariable::ResetCache(int aPageNo)
 {
     inherited::ResetCache(aPageNo);
-    m_pageExtras.erase(m_pageExtras.lowerBound(aPageNo), m_pageExtras.end());
+    ppDropPagesOfStream(m_pageExtras, CacheStream(), aPageNo);
+}
+
+void TppVariable::MoveCacheTexts(const vcl::Stream *aFrom, const vcl::Stream *aTo)
+{
+    inherited::MoveCacheTexts(aFrom, aTo);
+    ppMovePagesOfStream(m_pageExtras, aFrom, aTo);
 }
 
 void TppVariable::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)

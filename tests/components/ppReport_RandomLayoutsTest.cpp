@@ -1798,6 +1798,24 @@ const Row kRows[] = {
     {"InnerGroupKeptTogetherMovesWholeToTheNextColumn", oPrintedWhole, "rows=4 page=41 columns=2 group=5 inner=2 innerKeep=1"},
     {"InnerGroupKeptTogetherBreakingWithItsOuterGroupMovesToTheNextColumn", oPrintedWhole,
      "rows=10 page=41 columns=2 group=2 inner=2 innerKeep=1"},
+    // A page total beside an inner group kept together that moved to the next page: the group's
+    // start saved its state as page 0 of its own, and the variable's values kept beside the
+    // record (where the data stood) went in under page 0 of the report: page 1 made again counted
+    // a record twice.
+    {"PageTotalAfterAnInnerGroupKeptTogetherMovedPrintedAgain", oPrintedAgain,
+     "rows=8 summary=5 pageNo=2 group=5 pageTotal=1 style=90 stylePages=1 memo=10 tallCalc=20 inner=5 innerKeep=1 "
+     "steps=P/P texts=1"},
+    // A detail band taller than its short page (a label low on it goes on over the next page) came
+    // back from a template as tall as the page: the label printed lower on the next page, and below
+    // the groups' reprinted headers the band never fitted.
+    {"DetailTallerThanThePageReadBackConverted", oConverted,
+     "rows=1 page=56 detail=82 pageNo=2 lowLabel=78 group=5 memo=3 inner=2 crit=2/0/2/2/2 crit=1/4/12/7/13 "
+     "crit=2/0/10/7/12 crit=1/1/4/0/5 crit=0/2/7/4/0 crit=2/3/7/1/2 texts=2"},
+    {"DetailTallerThanThePageBelowTwoGroupHeadersReadBack", oReadBack,
+     "rows=1 page=56 detail=82 pageNo=2 lowLabel=78 group=5 inner=2"},
+    {"DetailTallerThanThePageAfterATemplateReadPageAlone", oPrintedAgain,
+     "rows=1 page=59 detail=96 footer=9 summary=15 pageNo=2 lowLabel=92 summaryCalc=1 group=2 inner=2 innerKeep=1 "
+     "steps=S/Q3 crit=1/1/4/3/3 crit=0/3/5/2/9 texts=2"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
     // ---- two reports on one form over the same pipelines ----
