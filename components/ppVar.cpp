@@ -780,9 +780,16 @@ bool TppVariable::holdsForDetail() const
         return false;
     TppCustomReport *report = ppReportOf(this);
     TppCustomEngine *engine = report ? report->Engine() : nullptr;
-    // Only a group header moves the data on before the record's detail has found its room: the
-    // detail band, and the bands at the top of a page, move it where the record prints.
-    return engine && dynamic_cast<TppGroupHeaderBand *>(engine->GetCurrentBand()) && printingDetailBand();
+    // A group header moves the data on before the record's detail has found its room, and so do
+    // the bands above the body that bring the report's first record (the title, the page header,
+    // the page style, a column header): the title may leave the page no room for it, a group kept
+    // together may take it to the next page. The detail band moves it where the record prints.
+    TppBand *current = engine ? engine->GetCurrentBand() : nullptr;
+    return current &&
+           (dynamic_cast<TppGroupHeaderBand *>(current) || dynamic_cast<TppTitleBand *>(current) ||
+            dynamic_cast<TppHeaderBand *>(current) || dynamic_cast<TppPageStyle *>(current) ||
+            dynamic_cast<TppColumnHeaderBand *>(current)) &&
+           printingDetailBand();
 }
 
 void TppVariable::setHeld(std::optional<TraversalMark> aMark)

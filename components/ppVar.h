@@ -359,8 +359,9 @@ private:
     /// The report's detail band while the report prints, for a variable of that report.
     TppBand *printingDetailBand() const;
     /// A total of the page's records waits with the record a group header brought (the header
-    /// fires its traversal) until the record's detail prints: when the page ends first, the
-    /// record prints on the next page and counts there.
+    /// fires its traversal), or a band above the body the report's first record, until the
+    /// record's detail prints: when the page ends first, the record prints on the next page and
+    /// counts there.
     bool holdsForDetail() const;
     /// Keeps aMark as the record whose calculation waits for its detail band (none: nothing
     /// waits), listening to that band meanwhile.
