@@ -780,9 +780,16 @@ bool TppVariable::holdsForDetail() const
         return false;
     TppCustomReport *report = ppReportOf(this);
     TppCustomEngine *engine = report ? report->Engine() : nullptr;
-    // Only a group header moves the data on before the record's detail has found its room: the
-    // detail band, and the bands at the top of a page, move it where the record prints.
-    return engine && dynamic_cast<TppGroupHeaderBand *>(engine->GetCurrentBand()) && printingDetailBand();
+    // A group header moves the data on before the record's detail has found its room, and so do
+    // the bands above the body that bring the report's first record (the title, the page header,
+    // the page style, a column header): the title may leave the page no room for it, a group kept
+    // together may take it to the next page. The detail band moves it where the record prints.
+    TppBand *current = engine ? engine->GetCurrentBand() : nullptr;
+    return current &&
+           (dynamic_cast<TppGroupHeaderBand *>(current) || dynamic_cast<TppTitleBand *>(current) ||
+            dynamic_cast<TppHeaderBand *>(current) || dynamic_cast<TppPageStyle *>(current) ||
+            dynamic_cast<TppColumnHeaderBand *>(current)) &&
+           printingDetailBand();
 }
 
 void TppVariable::setHeld(std::optional<TraversalMark> aMark)
@@ -923,7 +930,8 @@ void TppVariable::SaveToCache(int aPageNo)
     record.Single = m_value.single;
     WriteCacheRecord(aPageNo, &record);
     // The text and a character beyond one byte have no room in the record.
-    m_pageExtras.insert(aPageNo, {m_value.string, m_value.character, m_computedAt, m_coming, m_held});
+    m_pageExtras.insert_or_assign({CacheStream(), aPageNo},
+                                  PageExtras{m_value.string, m_value.character, m_computedAt, m_coming, m_held});
     m_saved = true;
 }
 
@@ -950,8 +958,9 @@ void TppVariable::RestoreFromCache(int aPageNo)
     m_value.number = record.Double;
     m_value.extended = bytesToExtended(record.Extended);
     m_value.single = record.Single;
-    const auto cached = m_pageExtras.constFind(aPageNo);
-    if (cached != m_pageExtras.constEnd()) {
+    const auto found = m_pageExtras.find({CacheStream(), aPageNo});
+    if (found != m_pageExtras.end()) {
+        const PageExtras *cached = &found->second;
         m_value.string = cached->string;
         m_value.character = cached->character;
         m_computedAt = cached->computedAt;
@@ -964,7 +973,13 @@ void TppVariable::RestoreFromCache(int aPageNo)
 void TppVariable::ResetCache(int aPageNo)
 {
     inherited::ResetCache(aPageNo);
-    m_pageExtras.erase(m_pageExtras.lowerBound(aPageNo), m_pageExtras.end());
+    ppDropPagesOfStream(m_pageExtras, CacheStream(), aPageNo);
+}
+
+void TppVariable::MoveCacheTexts(const vcl::Stream *aFrom, const vcl::Stream *aTo)
+{
+    inherited::MoveCacheTexts(aFrom, aTo);
+    ppMovePagesOfStream(m_pageExtras, aFrom, aTo);
 }
 
 void TppVariable::PropertiesToDrawCommand(TppDrawCommand *aDrawCommand)

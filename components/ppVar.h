@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -277,6 +278,7 @@ public:
     void SaveToCache(int aPageNo) override;
     void RestoreFromCache(int aPageNo) override;
     void ResetCache(int aPageNo) override;
+    void MoveCacheTexts(const vcl::Stream *aFrom, const vcl::Stream *aTo) override;
     void PropertiesToDrawCommand(TppDrawCommand *aDrawCommand) override;
     QString LookAheadKey() const;
     int LookAheadTraversalCount() const;
@@ -357,8 +359,9 @@ private:
     /// The report's detail band while the report prints, for a variable of that report.
     TppBand *printingDetailBand() const;
     /// A total of the page's records waits with the record a group header brought (the header
-    /// fires its traversal) until the record's detail prints: when the page ends first, the
-    /// record prints on the next page and counts there.
+    /// fires its traversal), or a band above the body the report's first record, until the
+    /// record's detail prints: when the page ends first, the record prints on the next page and
+    /// counts there.
     bool holdsForDetail() const;
     /// Keeps aMark as the record whose calculation waits for its detail band (none: nothing
     /// waits), listening to that band meanwhile.
@@ -390,8 +393,10 @@ private:
     std::optional<TraversalMark> m_held;
     TppBand *m_heldFor = nullptr;
     /// Per page: the text and the character, which the record has no room for, and the state of
-    /// the look-ahead for a group.
-    QMap<int, PageExtras> m_pageExtras;
+    /// the look-ahead for a group. By the stream that holds the page's record besides: the
+    /// report's cache and a kept-together group's snapshot both save as page 0, and the snapshot's
+    /// would else stand for the report's first page when the page is made again.
+    std::map<std::pair<const vcl::Stream *, int>, PageExtras> m_pageExtras;
 };
 
 // ---- TppSystemVariable --------------------------------------------------------------------------------------
@@ -472,6 +477,7 @@ public:
     void SaveToCache(int aPageNo) override;
     void RestoreFromCache(int aPageNo) override;
     void ResetCache(int aPageNo) override;
+    void MoveCacheTexts(const vcl::Stream *aFrom, const vcl::Stream *aTo) override;
     void ConvertVersion(int aVersion) override;
     QString GetDefaultPropHint() const override;
     QString GetDescription() const override;
@@ -494,7 +500,8 @@ private:
     int m_integer = 0;
     double m_double = 0;
     QString m_string;
-    QMap<int, QString> m_cachedStrings;
+    /// The text of each page, by the stream that holds the page's record (see TppVariable).
+    std::map<std::pair<const vcl::Stream *, int>, QString> m_cachedStrings;
     TppCommunicator *m_engine = nullptr;
 };
 

@@ -437,7 +437,7 @@ void TppCalc::SaveToCache(int aPageNo)
     record.Integer = m_integer;
     record.Double = m_double;
     WriteCacheRecord(aPageNo, &record);
-    m_cachedStrings.insert(aPageNo, m_string);
+    m_cachedStrings.insert_or_assign({CacheStream(), aPageNo}, m_string);
 }
 
 void TppCalc::RestoreFromCache(int aPageNo)
@@ -454,15 +454,20 @@ void TppCalc::RestoreFromCache(int aPageNo)
     m_dateTime = record.DateTime;
     m_integer = record.Integer;
     m_double = record.Double;
-    const auto cached = m_cachedStrings.constFind(aPageNo);
-    if (cached != m_cachedStrings.constEnd())
-        m_string = *cached;
+    if (const auto cached = m_cachedStrings.find({CacheStream(), aPageNo}); cached != m_cachedStrings.end())
+        m_string = cached->second;
 }
 
 void TppCalc::ResetCache(int aPageNo)
 {
     inherited::ResetCache(aPageNo);
-    m_cachedStrings.erase(m_cachedStrings.lowerBound(aPageNo), m_cachedStrings.end());
+    ppDropPagesOfStream(m_cachedStrings, CacheStream(), aPageNo);
+}
+
+void TppCalc::MoveCacheTexts(const vcl::Stream *aFrom, const vcl::Stream *aTo)
+{
+    inherited::MoveCacheTexts(aFrom, aTo);
+    ppMovePagesOfStream(m_cachedStrings, aFrom, aTo);
 }
 
 void TppCalc::ConvertVersion(int aVersion)

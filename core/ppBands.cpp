@@ -82,19 +82,19 @@ int truncatedBandValue(float aValue)
     return int(qBound(double(std::numeric_limits<int>::min()), t, double(std::numeric_limits<int>::max())));
 }
 
-// The tallest a stored band height may be when the report's page is not known yet: a metre and a
-// bit, more than any paper the printers offer, and far from overflowing once added to positions.
+// The tallest a stored band height may be: a metre and a bit, more than any paper the printers
+// offer, and far from overflowing once added to positions.
 constexpr int kLongestStoredExtent = 2000000;
 } // namespace
 
 int TppBand::storedExtent(int aValue) const
 {
     // A template may hold any number: a negative height would print rows upward over the bands
-    // above, and a huge one overflows the page arithmetic so that everything "fits". What a page
-    // can hold is the most a band can use.
-    const TppPageDef *page = m_report ? m_report->GetPageDef() : nullptr;
-    const int most = page && page->mmHeight() > 0 ? std::min(page->mmHeight(), kLongestStoredExtent) : kLongestStoredExtent;
-    return std::clamp(aValue, 0, most);
+    // above, and a huge one overflows the page arithmetic so that everything "fits". A band taller
+    // than its page is a design the designer makes (a static band made tall while it was dynamic,
+    // a dynamic one of any height): it comes back as it was saved, or the report read back would
+    // print other pages than the one saved.
+    return std::clamp(aValue, 0, kLongestStoredExtent);
 }
 
 void TppBand::describe(vcl::ClassBuilder<TppBand> &b)

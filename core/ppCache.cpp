@@ -261,22 +261,11 @@ QStringList TppCacheable::ReadCacheTexts(int aPageNo) const
     return found == m_cacheTexts.end() ? QStringList() : found->second;
 }
 
-void TppCacheable::DropCacheTexts(int aPageNo)
-{
-    for (auto it = m_cacheTexts.begin(); it != m_cacheTexts.end();)
-        it = it->first.first == m_cacheStream && it->first.second >= aPageNo ? m_cacheTexts.erase(it) : std::next(it);
-}
+void TppCacheable::DropCacheTexts(int aPageNo) { ppDropPagesOfStream(m_cacheTexts, m_cacheStream, aPageNo); }
 
 void TppCacheable::MoveCacheTexts(const vcl::Stream *aFrom, const vcl::Stream *aTo)
 {
-    for (auto it = m_cacheTexts.begin(); it != m_cacheTexts.end();) {
-        if (it->first.first != aFrom) {
-            ++it;
-            continue;
-        }
-        m_cacheTexts[{aTo, it->first.second}] = std::move(it->second);
-        it = m_cacheTexts.erase(it);
-    }
+    ppMovePagesOfStream(m_cacheTexts, aFrom, aTo);
 }
 
 void TppCacheManager::DiscardFrom(int aPageNo)

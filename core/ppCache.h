@@ -68,8 +68,9 @@ public:
     /// The manager drops the texts of the pages from aPageNo on, with their records.
     void DropCacheTexts(int aPageNo);
     /// The manager moved the records of aFrom to aTo (into a temporary file): the texts saved
-    /// beside them follow.
-    void MoveCacheTexts(const vcl::Stream *aFrom, const vcl::Stream *aTo);
+    /// beside them follow, and so does whatever else a class keeps beside its records (by stream
+    /// and page, as the texts are).
+    virtual void MoveCacheTexts(const vcl::Stream *aFrom, const vcl::Stream *aTo);
 
 protected:
     /// Set by each class's constructor body.
@@ -85,6 +86,31 @@ private:
     int m_cacheCount = 0;
     int m_cachePageCount = -1;
 };
+
+/// What a cacheable keeps beside its records, by the stream of the manager that saved it and page:
+/// drops aStream's pages from aPageNo on.
+template <typename Value>
+void ppDropPagesOfStream(std::map<std::pair<const vcl::Stream *, int>, Value> &aKept, const vcl::Stream *aStream,
+                         int aPageNo)
+{
+    for (auto it = aKept.begin(); it != aKept.end();)
+        it = it->first.first == aStream && it->first.second >= aPageNo ? aKept.erase(it) : std::next(it);
+}
+
+/// The same, moved with the records of aFrom to aTo.
+template <typename Value>
+void ppMovePagesOfStream(std::map<std::pair<const vcl::Stream *, int>, Value> &aKept, const vcl::Stream *aFrom,
+                         const vcl::Stream *aTo)
+{
+    for (auto it = aKept.begin(); it != aKept.end();) {
+        if (it->first.first != aFrom) {
+            ++it;
+            continue;
+        }
+        aKept.insert_or_assign({aTo, it->first.second}, std::move(it->second));
+        it = aKept.erase(it);
+    }
+}
 
 /// What a page-state cache manager needs of the report it serves. The report implements it; a
 /// manager whose owner does not is simply not listed anywhere and collects nothing on Reset.

@@ -829,16 +829,42 @@ QStringList textsInsideTheFrameBands(const LayoutSpec &aSpec, TppReport *aReport
 }
 
 /// Counts into aCounts the texts on aPage of the title's, the summary's and the group footer's
-/// labels, by name.
-void countOnceLabels(TppPage *aPage, QMap<QString, int> &aCounts)
+/// labels, by name. A group footer that never fits below the group headers reprinted above it (a
+/// short page, a tall page header) prints clipped at the body's bottom, where the page has room
+/// for its sum beside the label but not for the taller label: its sum printed there counts for it.
+void countOnceLabels(TppReport *aReport, TppPage *aPage, QMap<QString, int> &aCounts)
 {
-    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
-        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)); text && text->TextComponent())
-            if (const QString name = text->TextComponent()->name(); name == QLatin1String("ppTitleLabel") ||
-                                                                    name == QLatin1String("ppSummaryLabel") ||
-                                                                    name == QLatin1String("ppGroupFooterLabel") ||
-                                                                    name == QLatin1String("ppInnerFooterLabel"))
-                ++aCounts[name];
+    const TppPageDef *pageDef = aReport->GetPageDef();
+    const TppBand *pageFooter = aReport->GetBand(btFooter, 0);
+    const int bodyBottom = pageDef->mmHeight() - pageDef->mmMarginBottom() -
+                           (pageFooter && pageFooter->Visible() ? pageFooter->mmHeight() : 0);
+    QMap<QString, int> clippedSums;
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
+        auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i));
+        auto *component = text ? dynamic_cast<TppComponent *>(text->TextComponent()) : nullptr;
+        if (!component)
+            continue;
+        if (const QString name = component->name(); name == QLatin1String("ppTitleLabel") ||
+                                                    name == QLatin1String("ppSummaryLabel") ||
+                                                    name == QLatin1String("ppGroupFooterLabel") ||
+                                                    name == QLatin1String("ppInnerFooterLabel"))
+            ++aCounts[name];
+        else if ((name == QLatin1String("ppGroupSum") || name == QLatin1String("ppInnerSum")) && component->Band() &&
+                 text->Top() - component->mmTop() + component->Band()->mmHeight() > bodyBottom)
+            ++clippedSums[name == QLatin1String("ppGroupSum") ? QStringLiteral("ppGroupFooterLabel")
+                                                                : QStringLiteral("ppInnerFooterLabel")];
+    }
+    // The label of a footer clipped at the bottom may still have printed (it is as tall as the sum).
+    for (auto it = clippedSums.begin(); it != clippedSums.end(); ++it) {
+        int labelsAtTheBottom = 0;
+        for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
+            if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)); text && text->TextComponent() &&
+                                                                                  text->TextComponent()->name() == it.key())
+                if (auto *label = dynamic_cast<TppComponent *>(text->TextComponent()); label && label->Band() &&
+                    text->Top() - label->mmTop() + label->Band()->mmHeight() > bodyBottom)
+                    ++labelsAtTheBottom;
+        aCounts[it.key()] += std::max(0, it.value() - labelsAtTheBottom);
+    }
 }
 
 /// A text as a page reader shows it: its top and left, in thousandths of a millimetre.
@@ -981,7 +1007,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         misplaced << textsOutsideTheirBands(aSpec, b.report, aPage);
         misplaced << printings.partedOn(aPage);
         misplaced << textsInsideTheFrameBands(aSpec, b.report, aPage);
-        countOnceLabels(aPage, onceLabels);
+        countOnceLabels(b.report, aPage, onceLabels);
         return remake::readPage(aPage);
     });
     parted << misplaced;
@@ -1848,6 +1874,27 @@ const Row kRows[] = {
     {"InnerGroupKeptTogetherMovesWholeToTheNextColumn", oPrintedWhole, "rows=4 page=41 columns=2 group=5 inner=2 innerKeep=1"},
     {"InnerGroupKeptTogetherBreakingWithItsOuterGroupMovesToTheNextColumn", oPrintedWhole,
      "rows=10 page=41 columns=2 group=2 inner=2 innerKeep=1"},
+    // Below a tall page header and the two group headers reprinted above it the inner group's
+    // footer never fits: it prints clipped at the body's bottom, its sum without its taller label.
+    {"InnerGroupFooterClippedBelowTheReprintedHeaders", oPrintedWhole, "rows=1 page=52 header=23 group=5 inner=2"},
+    // A page total beside an inner group kept together that moved to the next page: the group's
+    // start saved its state as page 0 of its own, and the variable's values kept beside the
+    // record (where the data stood) went in under page 0 of the report: page 1 made again counted
+    // a record twice.
+    {"PageTotalAfterAnInnerGroupKeptTogetherMovedPrintedAgain", oPrintedAgain,
+     "rows=8 summary=5 pageNo=2 group=5 pageTotal=1 style=90 stylePages=1 memo=10 tallCalc=20 inner=5 innerKeep=1 "
+     "steps=P/P texts=1"},
+    // A detail band taller than its short page (a label low on it goes on over the next page) came
+    // back from a template as tall as the page: the label printed lower on the next page, and below
+    // the groups' reprinted headers the band never fitted.
+    {"DetailTallerThanThePageReadBackConverted", oConverted,
+     "rows=1 page=56 detail=82 pageNo=2 lowLabel=78 group=5 memo=3 inner=2 crit=2/0/2/2/2 crit=1/4/12/7/13 "
+     "crit=2/0/10/7/12 crit=1/1/4/0/5 crit=0/2/7/4/0 crit=2/3/7/1/2 texts=2"},
+    {"DetailTallerThanThePageBelowTwoGroupHeadersReadBack", oReadBack,
+     "rows=1 page=56 detail=82 pageNo=2 lowLabel=78 group=5 inner=2"},
+    {"DetailTallerThanThePageAfterATemplateReadPageAlone", oPrintedAgain,
+     "rows=1 page=59 detail=96 footer=9 summary=15 pageNo=2 lowLabel=92 summaryCalc=1 group=2 inner=2 innerKeep=1 "
+     "steps=S/Q3 crit=1/1/4/3/3 crit=0/3/5/2/9 texts=2"},
     {"SectionInThePageHeaderWithABottomOffsetAndAStopPosition", oPrintedWhole,
      "page=120 sub=header/section/details/10/0/5/0/92/118/0"},
     // ---- two reports on one form over the same pipelines ----

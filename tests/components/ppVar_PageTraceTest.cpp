@@ -643,12 +643,24 @@ struct GroupedPageTotalCase
     /// Off: a 5 mm header that fits at the foot of the page (the record's detail does not).
     /// On: a header of dynamic height whose 15 mm text finds no room there.
     bool headerDoesNotFit;
+    /// The group is kept together: its header, printed at the foot of the page, goes on to the
+    /// next page with its records, the first of which the data had come to before the header.
+    bool keptTogether = false;
+    /// A title this tall leaves the first page room for the first group's header only: the group
+    /// kept together starts on the next page with the report's first record.
+    int title = 0;
 };
 const GroupedPageTotalCase kGroupedPageTotals[] = {
     {"HeaderAtThePagesFoot", psOnePass, veTraversal, false},
     {"HeaderAtThePagesFootPipelineTraversalTwoPasses", psTwoPass, veDataPipelineTraversal, false},
     {"HeaderWithoutRoomTwoPasses", psTwoPass, veTraversal, true},
     {"HeaderWithoutRoomPipelineTraversal", psOnePass, veDataPipelineTraversal, true},
+    {"KeptTogether", psOnePass, veTraversal, false, true},
+    {"KeptTogetherTwoPasses", psTwoPass, veTraversal, false, true},
+    {"KeptTogetherPipelineTraversal", psOnePass, veDataPipelineTraversal, false, true},
+    {"KeptTogetherFromTheFirstRecord", psOnePass, veTraversal, false, true, 65000},
+    {"KeptTogetherFromTheFirstRecordTwoPasses", psTwoPass, veTraversal, false, true, 65000},
+    {"KeptTogetherFromTheFirstRecordPipelineTraversal", psOnePass, veDataPipelineTraversal, false, true, 65000},
 };
 class GroupedPageTotals : public PageTraces, public ::testing::WithParamInterface<GroupedPageTotalCase> {};
 
@@ -656,12 +668,15 @@ TEST_P(GroupedPageTotals, EachPageTotalsTheRecordsItPrints)
 {
     const GroupedPageTotalCase &c = GetParam();
     report->SetPassSetting(c.passes);
+    if (c.title)
+        addBand<TppTitleBand>(QStringLiteral("ppTitleBand1"), c.title);
     detail = addBand<TppDetailBand>(QStringLiteral("ppDetailBand1"), 20000);
     auto *id = addTo<TppDBText>(detail, QStringLiteral("ppId"));
     id->SetDataPipeline(pipeline);
     id->SetDataField(QStringLiteral("id"));
     const auto [groupHeader, groupFooter] = addGroup(QStringLiteral("region"));
     groupFooter->SetmmHeight(kBand);
+    group->SetKeepTogether(c.keptTogether);
     auto *region = addTo<TppDBText>(groupHeader, QStringLiteral("ppRegion"));
     region->SetDataPipeline(pipeline);
     region->SetDataField(QStringLiteral("region"));
@@ -693,9 +708,13 @@ TEST_P(GroupedPageTotals, EachPageTotalsTheRecordsItPrints)
     // Region A's header, three orders and footer leave the page's foot to region B, whose first
     // order goes on to the next page.
     ASSERT_GE(traced.size(), 4);
-    EXPECT_EQ(traced.first().valuesOf(QStringLiteral("ppId")), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}))
+    EXPECT_EQ(traced.first().valuesOf(QStringLiteral("ppId")).isEmpty(), c.title != 0) << traced.first().texts.join(u' ').toStdString();
+    if (!c.title)
+        EXPECT_EQ(traced.first().valuesOf(QStringLiteral("ppId")), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}))
         << traced.first().texts.join(u' ').toStdString();
-    EXPECT_EQ(traced.first().valuesOf(QStringLiteral("ppRegion")).contains(QStringLiteral("B")), !c.headerDoesNotFit)
+    if (!c.title)
+        EXPECT_EQ(traced.first().valuesOf(QStringLiteral("ppRegion")).contains(QStringLiteral("B")),
+                  !c.headerDoesNotFit && !c.keptTogether)
         << traced.first().texts.join(u' ').toStdString();
     for (int i = 0; i < printed.size(); ++i) {
         int sum = 0;
