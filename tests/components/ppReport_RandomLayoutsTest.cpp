@@ -2171,6 +2171,17 @@ const Row kRows[] = {
      "rows=7 page=60 columns=3 header=0 detail=44 footer=0 pageNo=0 group=2 newPage=1 resetPageNo=1 lookAhead=1 "
      "region=55 shift=2 across=1 ownSetup=1 sub=header/child/rows/33/0/5/0/0/0/0 moves=x/n/c3 "
      "steps=S/L/P/H3/C/H4/P crit=1/0/12/5/5 crit=2/0/6/6/4 texts=2"},
+    // A section in the page footer without rows gives its page back to the report: working the
+    // footer's list left the print at the page's foot, a page header holding a child found no
+    // room there and ended the page, and the report sent that page again under the same number.
+    {"FooterSectionWithoutRowsGivesItsPageBackBelowAHeaderChild", oPrintedWhole,
+     "rows=1 header=0 pageNo=0 emptyEvery=1 sub=header/child/rows/5/0/10/0/0/0/0 sub=footer/section/details/40/0/4/0/0/0/0"},
+    {"FooterSectionWithoutRowsGivesItsPageBackBelowAHeaderChildInColumns", oPrintedWhole,
+     "rows=8 columns=2 header=0 pageNo=0 emptyEvery=1 sub=header/child/rows/5/0/10/0/0/0/0 "
+     "sub=footer/section/details/40/0/4/0/0/0/0"},
+    {"FooterSectionWithoutRowsGivesItsPageBackBelowAHeaderChildAcross", oPrintedWhole,
+     "rows=1 columns=2 header=0 pageNo=0 rich=27 shift=2 emptyEvery=1 across=1 ownSetup=1 "
+     "sub=header/child/details/5/0/10/0/0/0/1 sub=footer/section/details/40/0/4/0/0/0/0"},
     {"RegionNeverFittingBelowAHeaderChildOverPagesReadBack", oReadBack,
      "rows=7 page=60 columns=3 header=0 detail=44 footer=0 pageNo=0 group=2 newPage=1 resetPageNo=1 lookAhead=1 "
      "region=55 shift=2 across=1 ownSetup=1 sub=header/child/rows/33/0/5/0/0/0/0 moves=x/n/c3 "
