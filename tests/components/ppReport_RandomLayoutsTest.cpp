@@ -2194,6 +2194,11 @@ const Row kRows[] = {
     {"FooterSectionWithoutRowsGivesItsPageBackBelowAHeaderChildAcross", oPrintedWhole,
      "rows=1 columns=2 header=0 pageNo=0 rich=27 shift=2 emptyEvery=1 across=1 ownSetup=1 "
      "sub=header/child/details/5/0/10/0/0/0/1 sub=footer/section/details/40/0/4/0/0/0/0"},
+    // A group header whose child goes on over the page printed for its group's break: the page is
+    // the report's, with content, and the page footer's section waits for the next page (it took
+    // the page over and printed over the title and the header's first rows).
+    {"FooterSectionAfterAGroupHeaderChildGoingOnBelowTheTitle", oPrintedWhole,
+     "rows=1 title=45 header=0 footer=0 sub=footer/section/details/3/0/4/0/0/0/0 sub=groupHeader/child/rows/9/0/8/0/0/0/0"},
     // A region taller than any page, cut at the page bottom with its band, leaves out the texts
     // that do not fit above the cut, as the band does with its own: printed, they ran on into the
     // page footer.
