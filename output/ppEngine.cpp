@@ -725,6 +725,7 @@ void TppEngine::pageStart()
     m_titleInFrame = false;
     m_titleAfterSection = false;
     m_pageStateSaved = false;
+    ++m_pageStarts;
     m_titleBelowHeader = false;
     m_stillData.reset();
     m_stillPlaces.clear();

@@ -2199,6 +2199,11 @@ const Row kRows[] = {
     // the page over and printed over the title and the header's first rows).
     {"FooterSectionAfterAGroupHeaderChildGoingOnBelowTheTitle", oPrintedWhole,
      "rows=1 title=45 header=0 footer=0 sub=footer/section/details/3/0/4/0/0/0/0 sub=groupHeader/child/rows/9/0/8/0/0/0/0"},
+    // A child over pages with a section in the page footer: the page's state stored again for the
+    // section kept the child's data where its page ended, not at the row backed up to meanwhile
+    // (the page's last row printed again after the section's page).
+    {"FooterSectionBetweenThePagesOfADetailChild", oPrintedWhole,
+     "rows=1 header=0 sub=footer/section/rows/3/0/4/0/0/0/0 sub=detail/child/rows/15/0/8/0/0/0/0"},
     // A region taller than any page, cut at the page bottom with its band, leaves out the texts
     // that do not fit above the cut, as the band does with its own: printed, they ran on into the
     // page footer.
