@@ -569,8 +569,17 @@ void TppCustomRegion::undoKeepTogether()
 void TppCustomRegion::PrintToPage(TppPage *aPage)
 {
     inherited::PrintToPage(aPage);
-    // The children in front of the region, in the region's order.
+    // The children in front of the region, in the region's order. A region cut at the page bottom
+    // (taller than any page, or in a band cut there) leaves out what does not fit above the cut, as
+    // the band does with its own components: printed, it would run on into the page footer. What
+    // stretches splits itself at the cut.
+    const int cut = PageBottom();
+    const auto belowTheCut = [cut](const TppComponent *aChild) {
+        return aChild->PrintTop() >= cut || (!dynamic_cast<const TppStretchable *>(aChild) && aChild->PrintBottom() > cut + 1);
+    };
     for (const auto &[index, child] : m_printed) {
+        if (belowTheCut(child))
+            continue;
         child->PrintToPage(aPage);
         ProcessMessages();
     }

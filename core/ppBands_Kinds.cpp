@@ -559,10 +559,14 @@ void TppDetailBand::AfterGenerateStep()
             SetGenerationComplete(true);
         if (PrintingSection() && !(engine->EngineState() & esSubReportContinue))
             SetOutOfSpace(true);
-        if (!engine->DetailOnPage()) {
+        if (!engine->DetailOnPage())
             engine->SetDetailOnPage(true);
+        // Each column of a page starts without content (a band finding no room in it goes on to
+        // the next column or page, not printed cut there): a record printed in a later column is
+        // content as well, or the next record's components, printed by the same run of the band,
+        // would take the column for as fresh as it gets and print cut at its foot.
+        if (!engine->GetPageHasContent())
             engine->SetPageHasContent(true);
-        }
     }
     DoAfterGenerate();
 }

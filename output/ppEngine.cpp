@@ -748,6 +748,7 @@ void TppEngine::pageStart()
     m_titleInFrame = false;
     m_titleAfterSection = false;
     m_pageStateSaved = false;
+    ++m_pageStarts;
     m_titleBelowHeader = false;
     m_stillData.reset();
     m_stillPlaces.clear();
@@ -1093,10 +1094,15 @@ bool TppEngine::workFooterSectionPage()
     const bool goesOn = footerGoingOnToSection();
     if (!goesOn && !PageHandedOver()) {
         // The section printed nothing: the page is the report's own, its top and footer still to
-        // print (the section printed once: the footer prints without it).
+        // print (the section printed once: the footer prints without it). Working the footer's
+        // list left the print at the page's foot: the page's top, and the records after it, print
+        // from the top again, or a page header that holds a child would find no room and end the
+        // page, which the report then ends once more under the same number.
         ExcludePrintingBands(pbFooter);
         m_sectionPageBare = false;
         SetPageHasContent(false);
+        printFromPageTop();
+        SetUsedHeight(0);
         pageFrame();
         if (!m_footerSectionEndsReport)
             return false;

@@ -485,6 +485,13 @@ private:
     /// A handler freed an object while this request drew its pages: the run starts afresh after it.
     bool m_freedWhileDrawing = false;
     bool m_positionsRestorePending = false;
+    // The page whose state was stored last, the page start it was stored after (pageStart counts
+    // them) and the cache it went to: stored again there before the engine made another page, it
+    // keeps its positions.
+    int m_storedPage = -1;
+    const vcl::Stream *m_storedStream = nullptr;
+    int m_storedStart = -1;
+    int m_pageStarts = 0;
     std::array<TppPipelinePosition, 2> m_requestPositions;
     // The pipelines whose positions RequestPages noted; one freed during the request is nulled.
     std::array<TppDataPipeline *, 2> m_requestPipelines{};

@@ -673,6 +673,13 @@ void TppEngine::SaveToCache(int aPageNo)
     record.reportTraversed = m_reportTraversed;
     record.detailTraversed = m_detailTraversed;
     record.recordEventPending = m_recordEventPending;
+    // The page's state stored again (the page footer's section found it waiting for a page of its
+    // own) while this engine made no page since keeps the positions it stored: its data goes on
+    // where the page ended, not at the record the page's end backed up to meanwhile (a child
+    // report's last row printed again after the section's pages).
+    const bool storedAgain =
+        !m_positionsSaved && !m_positionsRestorePending && aPageNo == m_storedPage && m_pageStarts == m_storedStart &&
+        CacheStream() == m_storedStream;
     std::array<TppPipelinePosition, 2> positions;
     if (m_positionsSaved) {
         positions = m_pageEndPositions;
@@ -682,11 +689,11 @@ void TppEngine::SaveToCache(int aPageNo)
         // not ask on this page of its parent, beside a section's page): its data still goes on
         // where its last page ended, not at the record the page end backed up to.
         positions = m_pageEndPositions;
-    } else {
+    } else if (!storedAgain) {
         const auto [first, second] = positionedPipelines();
         positions = {recordPosition(first), recordPosition(second)};
     }
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2 && !storedAgain; ++i) {
         PositionRecord &out = record.positions[i];
         const TppPipelinePosition &in = positions[i];
         out.noRecords = in.NoRecords;
@@ -708,11 +715,19 @@ void TppEngine::SaveToCache(int aPageNo)
             out.bookmarkId = id;
         }
     }
-    // A page written again drops the bookmarks of its old record first.
+    // A page written again drops the bookmarks of its old record first (stored again, it keeps
+    // them).
     EngineRecord old{};
     ReadCacheRecord(aPageNo, &old);
-    for (const PositionRecord &p : old.positions)
-        dropCachedBookmark(p.holdsBookmark, p.bookmarkId);
+    for (int i = 0; i < 2; ++i) {
+        if (storedAgain)
+            record.positions[i] = old.positions[i];
+        else
+            dropCachedBookmark(old.positions[i].holdsBookmark, old.positions[i].bookmarkId);
+    }
+    m_storedPage = aPageNo;
+    m_storedStart = m_pageStarts;
+    m_storedStream = CacheStream();
     WriteCacheRecord(aPageNo, &record);
 }
 
@@ -820,6 +835,7 @@ void TppEngine::ResetCache(int aPageNo)
 {
     m_pageEndPositions = {};
     m_positionsSaved = false;
+    m_storedPage = -1;
     if (!CacheStream())
         return;
     // Only what this cache's records name: the engine is in the report's cache and, while a group

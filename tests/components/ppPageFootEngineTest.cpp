@@ -25,6 +25,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -258,9 +259,11 @@ struct KeptTogetherRegionCase
 };
 const KeptTogetherRegionCase kKeptTogetherRegions[] = {
     // No page gives the region more room than the first: it prints there, cut at the page bottom.
-    {"InABandOfFixedHeight", true, false, false, {"1:Header@5..9 Shape@50..94 RegionTop@50..54 RegionFoot@94..98"}},
-    {"StretchingInABandOfFixedHeight", true, true, false, {"1:Header@5..9 Shape@50..94 RegionTop@50..54 RegionFoot@94..98"}},
-    {"OfFixedHeightInAGrowingBand", false, false, false, {"1:Header@5..9 Shape@50..94 RegionTop@50..54 RegionFoot@94..98"}},
+    // Its foot label, starting a millimetre above the cut, does not fit whole above it and is left
+    // out, as a band cut there leaves out its own: printed, it would run on past the page's body.
+    {"InABandOfFixedHeight", true, false, false, {"1:Header@5..9 Shape@50..94 RegionTop@50..54"}},
+    {"StretchingInABandOfFixedHeight", true, true, false, {"1:Header@5..9 Shape@50..94 RegionTop@50..54"}},
+    {"OfFixedHeightInAGrowingBand", false, false, false, {"1:Header@5..9 Shape@50..94 RegionTop@50..54"}},
     // A stretching region splits where the page ends.
     {"StretchingInAGrowingBand", false, true, false,
      {"1:Header@5..9 Shape@50..53 RegionTop@50..54", "2:Header@5..9 Shape@50..53 RegionFoot@50..54"}},
@@ -293,10 +296,14 @@ TEST_P(KeptTogetherRegions, EndWithEachOfTheirLabelsPrintedOnce)
     for (const char *page : c.pages)
         expected.append(QString::fromUtf8(page));
     EXPECT_EQ(pages, expected);
-    // Each label of the region printed once.
+    // Each label of the region printed once, the foot label where a page holds it whole: nothing
+    // printed past the page's body.
     const QString printed = printedText().join(u' ');
+    const bool footOnAPage = std::any_of(c.pages.begin(), c.pages.end(), [](const char *aPage) {
+        return QString::fromUtf8(aPage).contains(QLatin1String("RegionFoot"));
+    });
     EXPECT_EQ(printed.count(QStringLiteral("RegionTop")), 1) << printed.toStdString();
-    EXPECT_EQ(printed.count(QStringLiteral("RegionFoot")), 1) << printed.toStdString();
+    EXPECT_EQ(printed.count(QStringLiteral("RegionFoot")), footOnAPage ? 1 : 0) << printed.toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(PageFoot, KeptTogetherRegions, ::testing::ValuesIn(kKeptTogetherRegions),
                          [](const auto &i) { return std::string(i.param.name); });
@@ -354,8 +361,8 @@ struct TallStaticBandCase
 const TallStaticBandCase kTallStaticBands[] = {
     {"OneMillimetreTallerThanTheBody", 0, 91000, false, "Top@5..9 Low@91..95"},
     {"FiveMillimetresTallerThanTheBody", 0, 95000, false, "Top@5..9 Low@91..95"},
-    {"HoldingAKeptTogetherRegionBelowAHeader", 45000, 50000, true,
-     "Header@5..9 Shape@50..94 RegionTop@50..54 RegionFoot@94..98"},
+    // The region's foot label starts a millimetre above the cut: it does not fit whole above it.
+    {"HoldingAKeptTogetherRegionBelowAHeader", 45000, 50000, true, "Header@5..9 Shape@50..94 RegionTop@50..54"},
 };
 class TallStaticBands : public PageFoot, public ::testing::WithParamInterface<TallStaticBandCase> {};
 
@@ -389,7 +396,7 @@ TEST_P(TallStaticBands, PrintOneRecordAPageCutAtThePageBottom)
     EXPECT_EQ(pages, QStringList({QStringLiteral("1:") + page, QStringLiteral("2:") + page, QStringLiteral("3:") + page}));
     const QStringList printed = printedText();
     EXPECT_EQ(printed.size(), 3) << printed.join(u'|').toStdString();
-    const QString label = c.keptTogetherRegion ? QStringLiteral("RegionFoot") : QStringLiteral("Low");
+    const QString label = c.keptTogetherRegion ? QStringLiteral("RegionTop") : QStringLiteral("Low");
     EXPECT_EQ(printed.join(u' ').count(label), 3) << printed.join(u'|').toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(PageFoot, TallStaticBands, ::testing::ValuesIn(kTallStaticBands),

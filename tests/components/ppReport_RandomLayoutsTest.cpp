@@ -847,7 +847,8 @@ void countOnceLabels(TppReport *aReport, TppPage *aPage, QMap<QString, int> &aCo
         if (const QString name = component->name(); name == QLatin1String("ppTitleLabel") ||
                                                     name == QLatin1String("ppSummaryLabel") ||
                                                     name == QLatin1String("ppGroupFooterLabel") ||
-                                                    name == QLatin1String("ppInnerFooterLabel"))
+                                                    name == QLatin1String("ppInnerFooterLabel") ||
+                                                    name == QLatin1String("ppRegionLabel"))
             ++aCounts[name];
         else if ((name == QLatin1String("ppGroupSum") || name == QLatin1String("ppInnerSum")) && component->Band() &&
                  text->Top() - component->mmTop() + component->Band()->mmHeight() > bodyBottom)
@@ -1144,6 +1145,17 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         for (int id = 1; id <= aSpec.rows; ++id)
             if (const int due = skipping && !hasDetails(aSpec, id) ? 0 : 1; ids.value(id) != due)
                 parted << QStringLiteral("record %1 prints %2 times").arg(id).arg(ids.value(id));
+    // Every record printed prints its region's label, at the region's top as the id stands at the
+    // band's (more than once where the region goes on over pages and shows it again).
+    if (run.error.isEmpty() && aSpec.region) {
+        int printed = 0;
+        for (int id = 1; id <= aSpec.rows; ++id)
+            printed += ids.value(id);
+        if (onceLabels.value(QStringLiteral("ppRegionLabel")) < printed)
+            parted << QStringLiteral("the region's label prints %1 times for %2 records")
+                          .arg(onceLabels.value(QStringLiteral("ppRegionLabel")))
+                          .arg(printed);
+    }
     if (run.error.isEmpty()) {
         const QMap<int, int> due = listRowsDue(aSpec);
         for (auto it = due.cbegin(); it != due.cend(); ++it)
@@ -2303,6 +2315,40 @@ const Row kRows[] = {
      "rows=7 page=60 columns=3 header=0 detail=44 footer=0 pageNo=0 group=2 newPage=1 resetPageNo=1 lookAhead=1 "
      "region=55 shift=2 across=1 ownSetup=1 sub=header/child/rows/33/0/5/0/0/0/0 moves=x/n/c3 "
      "steps=S/L/P/H3/C/H4/P crit=1/0/12/5/5 crit=2/0/6/6/4 texts=2"},
+    // A section in the page footer without rows gives its page back to the report: working the
+    // footer's list left the print at the page's foot, a page header holding a child found no
+    // room there and ended the page, and the report sent that page again under the same number.
+    {"FooterSectionWithoutRowsGivesItsPageBackBelowAHeaderChild", oPrintedWhole,
+     "rows=1 header=0 pageNo=0 emptyEvery=1 sub=header/child/rows/5/0/10/0/0/0/0 sub=footer/section/details/40/0/4/0/0/0/0"},
+    {"FooterSectionWithoutRowsGivesItsPageBackBelowAHeaderChildInColumns", oPrintedWhole,
+     "rows=8 columns=2 header=0 pageNo=0 emptyEvery=1 sub=header/child/rows/5/0/10/0/0/0/0 "
+     "sub=footer/section/details/40/0/4/0/0/0/0"},
+    {"FooterSectionWithoutRowsGivesItsPageBackBelowAHeaderChildAcross", oPrintedWhole,
+     "rows=1 columns=2 header=0 pageNo=0 rich=27 shift=2 emptyEvery=1 across=1 ownSetup=1 "
+     "sub=header/child/details/5/0/10/0/0/0/1 sub=footer/section/details/40/0/4/0/0/0/0"},
+    // A group header whose child goes on over the page printed for its group's break: the page is
+    // the report's, with content, and the page footer's section waits for the next page (it took
+    // the page over and printed over the title and the header's first rows).
+    {"FooterSectionAfterAGroupHeaderChildGoingOnBelowTheTitle", oPrintedWhole,
+     "rows=1 title=45 header=0 footer=0 sub=footer/section/details/3/0/4/0/0/0/0 sub=groupHeader/child/rows/9/0/8/0/0/0/0"},
+    // A child over pages with a section in the page footer: the page's state stored again for the
+    // section kept the child's data where its page ended, not at the row backed up to meanwhile
+    // (the page's last row printed again after the section's page).
+    {"FooterSectionBetweenThePagesOfADetailChild", oPrintedWhole,
+     "rows=1 header=0 sub=footer/section/rows/3/0/4/0/0/0/0 sub=detail/child/rows/15/0/8/0/0/0/0"},
+    // A region taller than any page, cut at the page bottom with its band, leaves out the texts
+    // that do not fit above the cut, as the band does with its own: printed, they ran on into the
+    // page footer.
+    {"RegionTallerThanThePageCutBelowReprintedGroupHeaders", oPrintedWhole, "rows=1 page=36 footer=9 group=5 region=115 inner=1"},
+    {"RegionKeptTogetherTallerThanThePageInColumnsAcrossWithSections", oPrintedWhole,
+     "rows=13 page=36 columns=2 title=5 footer=9 pageNo=2 group=5 region=115 regionKeep=1 regionMemo=30 tallCalc=105 "
+     "shape=1 emptyEvery=1 across=1 inner=1 innerKeep=1 sub=title/section/rows/70/0/4/0/0/0/0 "
+     "sub=detail/section/details/10/0/5/0/0/0/1 sub=detail/section/details/10/0/5/0/0/0/0 "
+     "sub=detail/child/rows/2/0/4/0/0/0/0 moves=p/n/g3/f/p steps=P/P/P/P/C/P"},
+    // A record printed in the second column of a page is content of the page: the next record,
+    // printed by the same run of the detail band, found the column as fresh as it gets, printed
+    // its region cut at the column's foot and the record itself on the next page without it.
+    {"RegionOfARecordAtTheFootOfTheSecondColumnGoesWithItsRecord", oPrintedWhole, "rows=9 columns=2 header=9 region=8 rich=12"},
     {"RegionNeverFittingBelowAHeaderChildOverPagesReadBack", oReadBack,
      "rows=7 page=60 columns=3 header=0 detail=44 footer=0 pageNo=0 group=2 newPage=1 resetPageNo=1 lookAhead=1 "
      "region=55 shift=2 across=1 ownSetup=1 sub=header/child/rows/33/0/5/0/0/0/0 moves=x/n/c3 "
