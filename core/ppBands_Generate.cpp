@@ -586,7 +586,9 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             m_printList[c->ZOrder()] = c;
             // What a band going on prints again on every page of it (its frame, ReprintOnOverFlow)
             // moves nothing on.
-            if (c->ReprintOnOverFlow() && (m_overFlow || beganPartial))
+            // Nor does a region's box drawn again around children that placed nothing new.
+            if ((c->ReprintOnOverFlow() && (m_overFlow || beganPartial)) ||
+                (stretchable && stretchable->ContinuedWithNothingNew()))
                 m_placedReprints = true;
             else
                 m_placedAfresh = true;

@@ -2250,6 +2250,16 @@ const Row kRows[] = {
     {"SectionInTheFooterWithAStopPositionAboveItBelowAKeptRegion", oPrintedWhole,
      "rows=1 detail=93 footer=0 pageNo=2 lowLabel=89 group=1 newPage=1 resetPageNo=1 region=15 regionKeep=1 shift=1 "
      "inner=5 sub=footer/section/rows/7/0/4/1/31/48/0"},
+    // A region whose box goes on over the columns around a memo that places nothing new, below a
+    // group header and a header child, a fixed box in the footer: every column drew the box again,
+    // which the page watch took for progress, and the run never ended.
+    {"RegionBoxDrawnAgainInEveryColumnAroundNothingNew", oPrintedWhole,
+     "rows=1 page=60 columns=2 group=2 region=15 regionMemo=9 noReprint=1 sub=header/child/none/3/0/4/0/0/0/0 "
+     "sub=footer/fixed/details/5/0/10/0/0/0/0"},
+    {"RegionBoxDrawnAgainInEveryColumnAroundNothingNewConverted", oConverted,
+     "rows=7 page=60 columns=3 cachePages=1 title=5 summary=5 dynamic=0 summaryCalc=1 group=2 keepTogether=1 pageTotal=1 "
+     "region=15 regionKeep=1 regionMemo=9 emptyEvery=2 second=3 traverseAll=1 noReprint=1 "
+     "sub=header/child/none/12/0/4/0/0/0/0 sub=footer/fixedDrillDown/details/5/0/10/0/0/0/0"},
     // The id opens the drill-down: the click expands its child, whose stop position leaves it no
     // room (the layout expanded stops as its full run does), and prints nothing again.
     {"ClickOnAnIdOpeningADrillDownWithAStopPosition", oPagesMadeAgain,
