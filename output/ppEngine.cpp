@@ -1281,6 +1281,11 @@ void TppEngine::keepTogetherCheck(TppBand *aBand)
     bool applies = dynamic_cast<TppDetailBand *>(aBand) != nullptr;
     if (auto *groupBand = dynamic_cast<TppGroupBand *>(aBand))
         applies = groupBand->Group() && groupBand->Group()->GroupNo() >= keep->GroupNo();
+    // A band that stops at a section waiting for its page of its own found no lack of room: the
+    // section breaks the group over pages whatever page it begins on, and moved on, the group
+    // would leave its outer header alone on the page.
+    if (const TppCustomBand *band = customBand(aBand); band && band->PrintingSection())
+        applies = false;
     if (applies)
         keep->RestartForKeepTogether();
 }

@@ -2501,6 +2501,24 @@ TEST_F(LayoutsOverSqlite, PagesTakingTurnsNameTheBandThatNeverFits)
     EXPECT_FALSE(run.error.contains(QLatin1String("GroupHeaderBand1"))) << run.error.toStdString();
 }
 
+/// An inner group kept together whose detail holds a section: the section breaks the group over
+/// pages wherever it begins, so the group prints below its outer header on page 1 (it was moved
+/// on, the outer header left alone there).
+TEST_F(LayoutsOverSqlite, KeptInnerGroupBesideADetailSectionStaysBelowItsOuterHeader)
+{
+    const std::optional<LayoutSpec> spec =
+        LayoutSpec::fromText(QStringLiteral("rows=1 group=5 inner=2 innerKeep=1 sub=detail/section/details/5/0/4/0/0/0/0"));
+    ASSERT_TRUE(spec);
+    Built b = randomlayouts::build(*spec, connection(), QString());
+    const auto freeForm = qScopeGuard([&b] { b.form->free(); });
+    const remake::Run run = remake::runWhole(b.report);
+    ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
+    ASSERT_FALSE(run.pages.isEmpty());
+    // The record's id stands at 5 mm across.
+    static const QRegularExpression id(QStringLiteral("^\\d+,5000 1$"), QRegularExpression::MultilineOption);
+    EXPECT_TRUE(id.match(run.pages.first()).hasMatch()) << run.pages.first().toStdString();
+}
+
 /// FOLIONEX_SOAK_FROM (first seed, default 1), FOLIONEX_SOAK_COUNT (seeds) and FOLIONEX_SOAK_ORACLE
 /// (remake, again, readback, converted, whole or kept; default all; end only when named): every seed's layout against the
 /// oracle; a failing one is shrunk (within FOLIONEX_SOAK_SHRINK tries, default 200) and printed as a
