@@ -554,7 +554,14 @@ void TppEngine::chooseNextPage()
         }
         break;
     }
+    // The page just made is reached, whether or not its maker keeps it where the cache is asked
+    // (a child report's pages are counted by its subreport only once the request is served): the
+    // page after it is always next in order. Held to the cache alone, a request for a later page
+    // would make the same page again and again, never reaching the one it asked for.
+    const int made = AbsolutePageNo();
     limitToCache(page);
+    if (page > made && AbsolutePageNo() <= made)
+        SetAbsolutePageNo(made + 1);
 }
 
 void TppEngine::testRequestMet()

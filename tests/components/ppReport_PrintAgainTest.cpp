@@ -4,26 +4,35 @@
 // written to a report text file (Print without dialogs) and compared with what a fresh report,
 // built directly in the final state on pipelines of its own, prints: the pages of a report never
 // depend on how it got to where it is. A print asked for from the report's own handlers while it
-// makes its pages is refused, and the print under way prints whole.
+// makes its pages is refused, and the print under way prints whole. Pages asked for again, one
+// by one and as a list by a second device, after another report printed on the same pipeline,
+// are the pages of the first run.
 #include "components/ppCtrls.h"
 #include "components/ppSubRpt.h"
+#include "components/ppVar.h"
 
 #include "core/ppBandKinds.h"
 #include "core/ppDB.h"
 #include "core/ppDBPipe.h"
+#include "core/ppDevice.h"
 #include "core/ppGroup.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
+#include "output/ppDrwCmd.h"
 #include "platform/vcl/AnsiCodec.h"
 #include "platform/vcl/Printers.h"
+#include "platform/vcl/StringList.h"
 #include "platform/vcl/Streams.h"
+#include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -532,5 +541,135 @@ TEST_P(PrintedFromItsOwnHandler, StopsThePrintUnderWayWhenTheHandlerLetsTheRefus
 
 INSTANTIATE_TEST_SUITE_P(Report, PrintedFromItsOwnHandler, ::testing::ValuesIn(kHandlers),
                          [](const auto &i) { return std::string(i.param.name); });
+
+// ---- pages asked for again after another report printed on the same pipeline ----------------------
+
+/// A device on a report's publisher that keeps the texts of each page it asks for, a line a page.
+class PageCatcher
+{
+public:
+    explicit PageCatcher(TppProducer *aReport)
+    {
+        m_device = vcl::make<TppDevice>();
+        m_device->OnPageReceive = [this](TppDevice *aDevice, TppPage *aPage) {
+            if (!aDevice->PageWanted() || aDevice->SkipPage())
+                return;
+            QStringList texts;
+            for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
+                if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)))
+                    texts << QStringLiteral("%1@%2").arg(text->Text()).arg(text->Top() / 100);
+            texts.sort();
+            pages.insert(aPage->AbsolutePageNo(), texts.join(u' '));
+        };
+        m_device->SetPublisher(aReport->Publisher());
+    }
+    ~PageCatcher()
+    {
+        m_device->SetPublisher(nullptr);
+        m_device->free();
+    }
+    /// Asks for aPages (all when empty; one page when aSingle) within a time limit; false when
+    /// the request had to be cancelled.
+    bool ask(TppCustomEngine *aEngine, const QStringList &aPages, bool aSingle = false)
+    {
+        pages.clear();
+        TppPageRequest *request = m_device->PageRequest();
+        request->setPageSetting(aPages.isEmpty() ? psAll : aSingle ? psSinglePage : psPageList);
+        request->setPageRequested(aSingle ? aPages.first().toInt() : 0);
+        auto *list = vcl::make<vcl::StringList>();
+        if (!aSingle)
+            for (const QString &page : aPages)
+                list->add(page);
+        request->setPageList(list);
+        list->free();
+        const testsupport::TimeLimit limit([aEngine] { aEngine->SetCancelled(true); }, 10000, 30000);
+        m_device->RequestPage();
+        return !limit.expired();
+    }
+    QMap<int, QString> pages;
+
+private:
+    TppDevice *m_device = nullptr;
+};
+
+/// A list whose detail holds a child subreport (a title and its rows) and hides on every other
+/// record, below a page header that skips the first page; a second report prints the same masters
+/// in between. The pages asked for one by one, then as a list by a second device, are the pages
+/// of the first run, and every request ends.
+TEST(PagesAskedAgain, AfterAnotherReportOnThePipelineAreThePagesOfTheFirstRun)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    vcl::Component *form = vcl::make<vcl::Component>();
+    const auto freeForm = qScopeGuard([form] { form->free(); });
+    vcl::db::SqlConnection *connection = testsupport::openSqlite(form, folder.filePath(QStringLiteral("list.db")));
+    QSqlQuery q(connection->database());
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE m (id INTEGER PRIMARY KEY, mtag TEXT)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE d (n INTEGER PRIMARY KEY, mid INTEGER, dtag TEXT)")));
+    for (int id = 1; id <= 8; ++id) {
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO m VALUES (%1, 'M%1')").arg(id)));
+        for (int k = 1; k <= id % 6; ++k)
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO d VALUES (%1, %2, 'D%1')").arg(id * 100 + k).arg(id)));
+    }
+    Layout l;
+    l.form = form;
+    l.connection = connection;
+    l.report = vcl::make<TppReport>(form);
+    l.report->setName(QStringLiteral("ppReport1"));
+    testsupport::setPage(l.report, 100000, 60000, 10000);
+    TppDBPipeline *masters = testsupport::makePipeline(form, connection, QStringLiteral("plM"), QStringLiteral("select * from m where id <= 3 order by id"));
+    l.report->SetDataPipeline(masters);
+    l.report->SetCachePages(false);
+    auto *header = l.band<TppHeaderBand>(10000);
+    header->SetPrintOnFirstPage(false);
+    l.label(header, QStringLiteral("HDR"));
+    auto *footer = l.band<TppFooterBand>(10000);
+    l.label(footer, QStringLiteral("FTR"));
+    auto *number = l.make<TppSystemVariable>();
+    number->SetBand(footer);
+    number->SetVarType(vtPageSet);
+    number->SetmmBounds(40000, 0, 30000, 4000);
+    auto *detail = l.band<TppDetailBand>(9000);
+    detail->SetmmBottomOffset(5000);
+    detail->SetPrintHeight(phDynamic);
+    l.text(detail, masters, QStringLiteral("mtag"));
+    detail->BeforePrint.bind([masters, detail](vcl::Object *) {
+        detail->SetVisible(masters->GetFieldAsString(QStringLiteral("id")).toInt() % 2 == 1);
+    });
+    TppDBPipeline *rows = testsupport::makePipeline(form, connection, QStringLiteral("plD"), QStringLiteral("select * from d order by mid, n"));
+    testsupport::linkDetails(masters, rows, QStringLiteral("id"), QStringLiteral("mid"), false);
+    TppSubReport *sub = comptest::makeSubReport(detail, QStringLiteral("sub"), rows, QRect(0, 5000, 60000, 4000), pbChild);
+    l.label(l.band<TppTitleBand>(4000, sub->Report()), QStringLiteral("ST"));
+    l.text(l.band<TppDetailBand>(8000, sub->Report()), rows, QStringLiteral("dtag"));
+    // One pass: the page count is not known ahead (the page number asks for two passes).
+    l.report->SetPassSetting(psOnePass);
+
+    auto *second = vcl::make<TppReport>(form);
+    second->setName(QStringLiteral("ppReport2"));
+    testsupport::setPage(second, 100000, 80000, 5000);
+    second->SetDataPipeline(masters);
+    l.text(l.band<TppDetailBand>(5000, second), masters, QStringLiteral("mtag"));
+
+    PageCatcher device(l.report);
+    ASSERT_TRUE(device.ask(l.report->Engine(), {}));
+    const QMap<int, QString> run = device.pages;
+    ASSERT_GE(run.size(), 3);
+    ASSERT_TRUE(run.value(1).contains(QStringLiteral("M1@"))) << run.value(1).toStdString();
+    {
+        PageCatcher other(second);
+        ASSERT_TRUE(other.ask(second->Engine(), {}));
+        ASSERT_EQ(other.pages.size(), 1);
+        EXPECT_EQ(other.pages.value(1).count(u'M'), 3) << other.pages.value(1).toStdString();
+    }
+    for (int page : {2, 1, int(run.size()), 2}) {
+        ASSERT_TRUE(device.ask(l.report->Engine(), {QString::number(page)}, true)) << "page " << page << " never came";
+        EXPECT_EQ(device.pages.value(page), run.value(page)) << "page " << page;
+    }
+    PageCatcher another(l.report);
+    ASSERT_TRUE(another.ask(l.report->Engine(), {QStringLiteral("2"), QStringLiteral("1")})) << "pages 2 and 1 never came";
+    EXPECT_EQ(another.pages.keys(), (QList<int>{1, 2}));
+    EXPECT_EQ(another.pages.value(2), run.value(2));
+    EXPECT_EQ(another.pages.value(1), run.value(1));
+}
 
 } // namespace
