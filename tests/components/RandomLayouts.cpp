@@ -103,6 +103,7 @@ const Field kFields[] = {
     {"inner", &LayoutSpec::inner},
     {"innerKeep", &LayoutSpec::innerKeep},
     {"columnHeader", &LayoutSpec::columnHeader},
+    {"bareGroupFooter", &LayoutSpec::bareGroupFooter},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -504,6 +505,31 @@ void columnSectionsAndReprintedChildren(uint64_t aSeed, LayoutSpec &s)
 /// a section hands back and the page after a section's pages keep their header, numbers and
 /// column header in their places, and an empty section adds no page. Drawn from a generator of
 /// its own, so that the rest of a seed's layout stays what it was before they came.
+/// A group whose footer prints nothing, in columns across, beside a section in a detail band of
+/// fixed height: after the section's last page the band ends at the page's bottom, and the group's
+/// end takes no page of its own. Drawn from a generator of its own, so that the rest of a seed's
+/// layout stays what it was before it came.
+void bareGroupFootersBesideSections(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x5851f42d4c957f2dULL);
+    if (!r.chance(4))
+        return;
+    s.bareGroupFooter = 1;
+    if (!s.group)
+        s.group = r.pick({1, 2, 5});
+    if (r.chance(60)) {
+        s.columns = std::max(s.columns, 2);
+        s.across = 1;
+    }
+    if (r.chance(50))
+        s.dynamic = 0;
+    const bool detailSection = std::any_of(s.subs.begin(), s.subs.end(), [](const SubSpec &aSub) {
+        return aSub.place == pDetail && aSub.kind == kSection;
+    });
+    if (!detailSection && r.chance(60))
+        s.subs.append({pDetail, kSection, r.chance(70) ? sDetails : sRows, r.between(1, 12), 0, 4});
+}
+
 void columnHeadersBesideEmptySections(uint64_t aSeed, LayoutSpec &s)
 {
     Prng r(aSeed ^ 0x5be0cd19137e2179ULL);
@@ -688,6 +714,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     columnSectionsAndReprintedChildren(aSeed, s);
     fixedBoxesAndLongTitles(aSeed, s);
     columnHeadersBesideEmptySections(aSeed, s);
+    bareGroupFootersBesideSections(aSeed, s);
     freeingFromABandGoingOn(aSeed, s);
     innerGroups(aSeed, s);
     return s;
@@ -1140,6 +1167,10 @@ private:
         field(header, aValueName, m_master, breakOn, aValueLeft);
         auto *footer = make<TppGroupFooterBand>(QStringLiteral("ppGroupFooterBand") + n);
         footer->SetGroup(g);
+        if (aGroupNo == 1 && s.bareGroupFooter) {
+            footer->SetmmHeight(0);
+            return {g, header, footer};
+        }
         footer->SetmmHeight(5000);
         label(footer, aLabelName, aLabel);
         sum(footer, aSumName, 40000, g);

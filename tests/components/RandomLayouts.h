@@ -217,6 +217,10 @@ struct LayoutSpec
     /// A column header band this high (0: none), with a label, at the top of every column below
     /// the page header.
     int columnHeader = 0;
+    // ---- a group ending without a footer of its own, beside sections in columns across
+    /// The layout's group has a footer band of no height that prints nothing (1): what follows the
+    /// last record of a group on its page is the next group's header, or nothing.
+    int bareGroupFooter = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

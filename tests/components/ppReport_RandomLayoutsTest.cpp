@@ -987,6 +987,36 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
     return parted;
 }
 
+/// Where the group's footer prints nothing (bareGroupFooter): a page whose body shows nothing but
+/// the group header again, with no record of its group under it, is a page the group's end took
+/// for nothing. aShown keeps the group values shown on the pages before.
+QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, QSet<QString> &aShown)
+{
+    QStringList headerTexts;
+    bool otherBody = false;
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
+        auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i));
+        auto *component = text ? dynamic_cast<TppComponent *>(text->TextComponent()) : nullptr;
+        const TppBand *band = component ? component->Band() : nullptr;
+        if (!band || dynamic_cast<const TppHeaderBand *>(band) || dynamic_cast<const TppFooterBand *>(band) ||
+            dynamic_cast<const TppColumnHeaderBand *>(band) || dynamic_cast<const TppColumnFooterBand *>(band) ||
+            dynamic_cast<const TppPageStyle *>(band))
+            continue;
+        if (dynamic_cast<const TppGroupHeaderBand *>(band))
+            headerTexts << text->Text();
+        else
+            otherBody = true;
+    }
+    const bool again = !otherBody && !headerTexts.isEmpty() &&
+                       std::all_of(headerTexts.begin(), headerTexts.end(), [&aShown](const QString &aText) {
+                           return aShown.contains(aText);
+                       });
+    for (const QString &t : headerTexts)
+        aShown.insert(t);
+    return again ? QStringLiteral("page %1 holds nothing but the group header again (%2)").arg(aPageNo).arg(headerTexts.join(u' '))
+                 : QString();
+}
+
 /// Printed whole the first time: the run ends, every text starts on its page's body, in its band's
 /// place across the page (textsOutsideTheirBands), nothing over the page header or footer
 /// (overThePageFrame), the title and the summary once, a group footer once a group, every master
@@ -1004,7 +1034,13 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QStringList misplaced;
     QMap<QString, int> onceLabels;
     remake::BandPrints printings(b.report);
+    QSet<QString> groupValuesShown;
+    int pageNo = 0;
     const remake::Run run = remake::runWhole(b.report, 10000, [&](TppPage *aPage) {
+        ++pageNo;
+        if (aSpec.bareGroupFooter && aSpec.group)
+            if (const QString alone = groupHeaderAloneAgain(pageNo, aPage, groupValuesShown); !alone.isEmpty())
+                misplaced << alone;
         misplaced << textsOutsideTheirBands(aSpec, b.report, aPage);
         misplaced << printings.partedOn(aPage);
         misplaced << textsInsideTheFrameBands(aSpec, b.report, aPage);
@@ -1044,7 +1080,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             groups += outerBreak;
             innerGroups += outerBreak || value(aSpec.inner, id) != value(aSpec.inner, id - 1);
         }
-        if (onceLabels.value(QStringLiteral("ppGroupFooterLabel")) != groups)
+        if (!aSpec.bareGroupFooter && onceLabels.value(QStringLiteral("ppGroupFooterLabel")) != groups)
             parted << QStringLiteral("the group footer prints %1 times for %2 groups")
                           .arg(onceLabels.value(QStringLiteral("ppGroupFooterLabel")))
                           .arg(groups);
@@ -1783,6 +1819,15 @@ const Row kRows[] = {
      "rows=2 columns=2 pageNo=2 across=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=n/f"},
     {"SectionInThreeColumnsAcrossNextThenFirstTwoPasses", oPagesMadeAgain,
      "rows=2 passes=2 columns=3 pageNo=2 across=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=n/f/x"},
+    // A detail band of fixed height holding a section, in columns across, its group's footer
+    // printing nothing: after the section's page the band stood its own height below the page's
+    // bottom, the group's end found no room there, and a page followed with nothing but the group
+    // header printed again.
+    {"BareGroupFooterAfterSectionAcrossTakesNoPage", oPrintedWhole,
+     "rows=1 page=45 columns=2 across=1 group=2 dynamic=0 bareGroupFooter=1 sub=detail/section/details/1/0/4/0/0/0/0"},
+    {"BareGroupFootersAfterSectionsAcrossTwoPasses", oPrintedWhole,
+     "rows=3 page=60 passes=2 pageNo=2 columns=3 across=1 group=2 dynamic=0 bareGroupFooter=1 "
+     "sub=detail/section/details/2/0/4/0/0/0/0"},
     // A section in the page style longer than a page: its rows go on over the pages after its
     // first (its last page behind the report's first), not cut after the first page.
     {"PageStyleSectionOfThirtyRows", oPrintedWhole, "sub=pageStyle/section/rows/30/0/4/0/0/0/0"},
