@@ -217,6 +217,10 @@ struct LayoutSpec
     /// A column header band this high (0: none), with a label, at the top of every column below
     /// the page header.
     int columnHeader = 0;
+    // ---- a page header left off the last page
+    /// The page header does not print on the report's last page (PrintOnLastPage off): the last
+    /// page closes up the room it would have taken.
+    int headerNotLast = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 
