@@ -1292,7 +1292,41 @@ void TppEngine::keepTogetherCheck(TppBand *aBand)
     if (auto *groupBand = dynamic_cast<TppGroupBand *>(aBand))
         applies = groupBand->Group() && groupBand->Group()->GroupNo() >= keep->GroupNo();
     if (applies)
-        keep->RestartForKeepTogether();
+        restartKeptGroup(keep);
+}
+
+void TppEngine::restartKeptGroup(TppGroup *aGroup)
+{
+    // The group puts the page back as it stood at the group's start: copies of the commands then
+    // on it, in their order, in place of every command now. The copies keep the bands that made
+    // them, so that the last page still knows its header's commands from the rest.
+    TppPage *page = Page();
+    struct Made
+    {
+        TppBand *band;
+        QRect place;
+    };
+    QList<TppDrawCommand *> before;
+    QList<Made> made;
+    for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
+        TppDrawCommand *command = page->GetDrawCommand(i);
+        before.append(command);
+        made.append({m_commandBands.value(command),
+                     QRect(command->Left(), command->Top(), command->Width(), command->Height())});
+    }
+    aGroup->RestartForKeepTogether();
+    bool kept = page->GetDrawCommandCount() == before.size();
+    for (int i = 0; kept && i < before.size(); ++i)
+        kept = page->GetDrawCommand(i) == before[i];
+    if (kept)
+        return;
+    for (TppDrawCommand *command : std::as_const(before))
+        m_commandBands.remove(command);
+    for (int i = 0; i < page->GetDrawCommandCount() && i < made.size(); ++i) {
+        TppDrawCommand *copy = page->GetDrawCommand(i);
+        if (made[i].band && made[i].place == QRect(copy->Left(), copy->Top(), copy->Width(), copy->Height()))
+            m_commandBands.insert(copy, made[i].band);
+    }
 }
 
 void TppEngine::endPage()

@@ -252,6 +252,9 @@ private:
     void fillPageFields();
     void sendPage();
     void closeGaps();
+    /// Restarts the kept group aGroup on the page as it stood at the group's start, the bands that
+    /// made the page's commands kept for the copies it puts back.
+    void restartKeptGroup(TppGroup *aGroup);
     bool runStartNoData();
     void pageEndNoData();
     TppDrawText *makeNoDataText();
