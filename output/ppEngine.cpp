@@ -1405,7 +1405,8 @@ void TppEngine::closeGaps()
     };
     // A header closes up only the room it took on this page: one left out of the page (the second
     // pass knows the page is the last before it prints it) took none, whatever it used on the page
-    // before, and the page must not move up over the paper's top or the title.
+    // before, and the page must not move up over the paper's top or the title. The page style lies
+    // behind the page where it is, and stays there.
     int tallest = 0;
     for (TppBand *band : m_lists[blHeader]) {
         if (!m_headerRoomOnPage.contains(band))
@@ -1421,8 +1422,9 @@ void TppEngine::closeGaps()
                 if (!removed.contains(command))
                     removed.append(command);
             } else if (!removed.contains(command) &&
-                       !isOneOf(maker, m_titleBelowHeader ? std::initializer_list<int>{blFooter, blColumnFooter}
-                                                          : std::initializer_list<int>{blTitle, blFooter, blColumnFooter})) {
+                       !isOneOf(maker, m_titleBelowHeader
+                                           ? std::initializer_list<int>{blPageStyle, blFooter, blColumnFooter}
+                                           : std::initializer_list<int>{blPageStyle, blTitle, blFooter, blColumnFooter})) {
                 command->setTop(command->Top() - tallest);
             }
         }

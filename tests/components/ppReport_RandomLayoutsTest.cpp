@@ -2378,6 +2378,9 @@ const Row kRows[] = {
      "rows=6 page=60 headerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"HeaderOffTheLastPageUnderColumnsKeptTogether", oPrintedWhole,
      "rows=6 page=60 columns=2 detail=5 group=2 keepTogether=1 columnHeader=4 headerNotLast=1"},
+    // The page style lies behind the page where it is: closing up the header's room leaves it there.
+    {"HeaderOffTheLastPageOverAPageStyle", oPrintedWhole,
+     "rows=1 footer=0 pageNo=0 style=10 styleRows=2 autoStop=1 memo=26 ownSetup=1 headerNotLast=1"},
     {"HeaderOffTheLastPageMadeAgain", oPagesMadeAgain,
      "rows=8 page=45 title=20 header=4 footer=4 summary=20 headerNotLast=1 moves=l/p/l"},
     {"HeaderOffTheLastPageAfterADetailSectionMadeAgain", oPagesMadeAgain,
