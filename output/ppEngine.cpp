@@ -250,6 +250,7 @@ void TppEngine::forgetBand(TppBand *aBand)
     if (m_lastBand == aBand)
         pickLastBand();
     m_commandBands.removeIf([aBand](const auto &aEntry) { return aEntry.value() == aBand; });
+    m_headerRoomOnPage.remove(aBand);
     if (listed)
         runChanged();
 }
@@ -769,6 +770,7 @@ void TppEngine::pageStart()
     // Clear keeps the page's printer setup and report: only the commands and the run's numbers go.
     Page()->Clear();
     m_commandBands.clear();
+    m_headerRoomOnPage.clear();
     SetDrawPage(false);
     fillPageFields();
     sendPage();
@@ -1172,6 +1174,7 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         const bool betweenRows = printsBetweenRows(aList);
         const RowPlace row = betweenRows ? endRowOfColumns(aList) : RowPlace{};
         const int commandsBefore = Page()->GetDrawCommandCount();
+        const int pageStartsBefore = m_pageStarts;
         band->Generate();
         if (!vcl::Component::isAlive(band, serial)) {
             // A handler freed the band while it printed (a group's BeforeGroupBreak its header):
@@ -1180,8 +1183,15 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
             ++index;
             continue;
         }
-        for (int i = commandsBefore; i < Page()->GetDrawCommandCount(); ++i)
-            m_commandBands.insert(Page()->GetDrawCommand(i), band);
+        // A band whose printing went over a page end (a section it holds) claims on the new page
+        // only what no other band made: the page header printed there keeps its own commands.
+        const bool samePage = m_pageStarts == pageStartsBefore;
+        for (int i = samePage ? commandsBefore : 0; i < Page()->GetDrawCommandCount(); ++i)
+            if (TppDrawCommand *command = Page()->GetDrawCommand(i); !m_commandBands.contains(command))
+                m_commandBands.insert(command, band);
+        if (aList == blHeader)
+            if (const TppCustomBand *header = customBand(band); header && header->Count() > 0)
+                m_headerRoomOnPage.insert(band, header->SpaceUsed());
         if (aList == blPageStyle && PageHandedOver())
             m_pageStyleTookPage = true;
         const TppCustomBand *printed = customBand(band);
@@ -1287,7 +1297,41 @@ void TppEngine::keepTogetherCheck(TppBand *aBand)
     if (const TppCustomBand *band = customBand(aBand); band && band->PrintingSection())
         applies = false;
     if (applies)
-        keep->RestartForKeepTogether();
+        restartKeptGroup(keep);
+}
+
+void TppEngine::restartKeptGroup(TppGroup *aGroup)
+{
+    // The group puts the page back as it stood at the group's start: copies of the commands then
+    // on it, in their order, in place of every command now. The copies keep the bands that made
+    // them, so that the last page still knows its header's commands from the rest.
+    TppPage *page = Page();
+    struct Made
+    {
+        TppBand *band;
+        QRect place;
+    };
+    QList<TppDrawCommand *> before;
+    QList<Made> made;
+    for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
+        TppDrawCommand *command = page->GetDrawCommand(i);
+        before.append(command);
+        made.append({m_commandBands.value(command),
+                     QRect(command->Left(), command->Top(), command->Width(), command->Height())});
+    }
+    aGroup->RestartForKeepTogether();
+    bool kept = page->GetDrawCommandCount() == before.size();
+    for (int i = 0; kept && i < before.size(); ++i)
+        kept = page->GetDrawCommand(i) == before[i];
+    if (kept)
+        return;
+    for (TppDrawCommand *command : std::as_const(before))
+        m_commandBands.remove(command);
+    for (int i = 0; i < page->GetDrawCommandCount() && i < made.size(); ++i) {
+        TppDrawCommand *copy = page->GetDrawCommand(i);
+        if (made[i].band && made[i].place == QRect(copy->Left(), copy->Top(), copy->Width(), copy->Height()))
+            m_commandBands.insert(copy, made[i].band);
+    }
 }
 
 void TppEngine::endPage()
@@ -1364,10 +1408,15 @@ void TppEngine::closeGaps()
                 return true;
         return false;
     };
+    // A header closes up only the room it took on this page: one left out of the page (the second
+    // pass knows the page is the last before it prints it) took none, whatever it used on the page
+    // before, and the page must not move up over the paper's top or the title. The page style lies
+    // behind the page where it is, and stays there.
     int tallest = 0;
     for (TppBand *band : m_lists[blHeader]) {
-        if (TppCustomBand *custom = customBand(band))
-            tallest = std::max(tallest, custom->SpaceUsed());
+        if (!m_headerRoomOnPage.contains(band))
+            continue;
+        tallest = std::max(tallest, m_headerRoomOnPage.value(band));
         auto *pageBand = dynamic_cast<TppPageBand *>(band);
         if (!pageBand || pageBand->PrintOnLastPage())
             continue;
@@ -1378,8 +1427,9 @@ void TppEngine::closeGaps()
                 if (!removed.contains(command))
                     removed.append(command);
             } else if (!removed.contains(command) &&
-                       !isOneOf(maker, m_titleBelowHeader ? std::initializer_list<int>{blFooter, blColumnFooter}
-                                                          : std::initializer_list<int>{blTitle, blFooter, blColumnFooter})) {
+                       !isOneOf(maker, m_titleBelowHeader
+                                           ? std::initializer_list<int>{blPageStyle, blFooter, blColumnFooter}
+                                           : std::initializer_list<int>{blPageStyle, blTitle, blFooter, blColumnFooter})) {
                 command->setTop(command->Top() - tallest);
             }
         }

@@ -252,6 +252,9 @@ private:
     void fillPageFields();
     void sendPage();
     void closeGaps();
+    /// Restarts the kept group aGroup on the page as it stood at the group's start, the bands that
+    /// made the page's commands kept for the copies it puts back.
+    void restartKeptGroup(TppGroup *aGroup);
     bool runStartNoData();
     void pageEndNoData();
     TppDrawText *makeNoDataText();
@@ -428,6 +431,9 @@ private:
     // Draw commands of the page and the band that made each (the gaps on the last page close by
     // band).
     QHash<TppDrawCommand *, TppBand *> m_commandBands;
+    /// The room each page header took on the current page, for those that printed on it: a header
+    /// left out of the page (its last page, its first) took none, whatever it used before.
+    QHash<TppBand *, int> m_headerRoomOnPage;
 
     // Requests and passes.
     TppPageRequest *m_pageRequest = nullptr;

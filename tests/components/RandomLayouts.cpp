@@ -104,6 +104,7 @@ const Field kFields[] = {
     {"innerKeep", &LayoutSpec::innerKeep},
     {"columnHeader", &LayoutSpec::columnHeader},
     {"bareGroupFooter", &LayoutSpec::bareGroupFooter},
+    {"headerNotLast", &LayoutSpec::headerNotLast},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -629,6 +630,25 @@ void innerGroups(uint64_t aSeed, LayoutSpec &s)
     }
 }
 
+/// A page header left off the last page, now and then in two passes or below a title: the last
+/// page closes up only the room the header took on it (none where the second pass left it out
+/// before it printed, none on a section's page it did not print on), never above the page's top
+/// nor over the title. In about one seed of ten; drawn from a generator of its own, so that the
+/// rest of a seed's layout stays what it was before it came.
+void headerLeftOffTheLastPage(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x71374491b5c0fbcfULL);
+    if (!r.chance(10))
+        return;
+    s.headerNotLast = 1;
+    if (!s.header)
+        s.header = r.pick({4, 5, 9});
+    if (r.chance(30))
+        s.passes = 2;
+    if (!s.title && r.chance(30))
+        s.title = r.pick({5, 20});
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -717,6 +737,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     bareGroupFootersBesideSections(aSeed, s);
     freeingFromABandGoingOn(aSeed, s);
     innerGroups(aSeed, s);
+    headerLeftOffTheLastPage(aSeed, s);
     return s;
 }
 
@@ -1012,7 +1033,9 @@ public:
         report->SetDataPipeline(m_master);
 
         if (s.header) {
-            m_bands[pHeader] = band<TppHeaderBand>(report, QStringLiteral("ppHeaderBand1"), s.header);
+            auto *header = band<TppHeaderBand>(report, QStringLiteral("ppHeaderBand1"), s.header);
+            header->SetPrintOnLastPage(!s.headerNotLast);
+            m_bands[pHeader] = header;
             if (s.pageNo)
                 // Off the left edge of a third column, whose records' ids stand at 60 mm.
                 on<TppSystemVariable>(m_bands[pHeader], QStringLiteral("ppPageNo"), s.columns == 3 ? 61000 : 60000)

@@ -221,6 +221,10 @@ struct LayoutSpec
     /// The layout's group has a footer band of no height that prints nothing (1): what follows the
     /// last record of a group on its page is the next group's header, or nothing.
     int bareGroupFooter = 0;
+    // ---- a page header left off the last page
+    /// The page header does not print on the report's last page (PrintOnLastPage off): the last
+    /// page closes up the room it would have taken.
+    int headerNotLast = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

@@ -732,7 +732,8 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec)
 /// from the left margin to the right one, a band as wide as a column (detail, group bands) in one
 /// of the columns, which share the body from the left margin. A component may be designed to
 /// reach past its band's right edge, and prints past it; the band's place itself lies within the
-/// margins. Texts of child reports print where their subreports place them and are left out.
+/// margins, and below the top one. Texts of child reports print where their subreports place them
+/// and are left out.
 QStringList textsOutsideTheirBands(const LayoutSpec &aSpec, TppReport *aReport, TppPage *aPage)
 {
     QStringList outside;
@@ -756,6 +757,13 @@ QStringList textsOutsideTheirBands(const LayoutSpec &aSpec, TppReport *aReport, 
                            .arg((left + width) / 1000.0)
                            .arg(inColumns ? QStringLiteral("in one of the page's columns")
                                           : QStringLiteral("from the left margin to the right one"));
+        // Nor above the top margin: the last page closing up a header's room moves the rest up
+        // by what the header took there, and no further.
+        if (text->Top() < 5000)
+            outside << QStringLiteral("page %1: \"%2\" of %3 prints at %4 mm, above the top margin")
+                           .arg(aPage->AbsolutePageNo())
+                           .arg(text->Text(), band->name())
+                           .arg(text->Top() / 1000.0);
     }
     return outside;
 }
@@ -1172,7 +1180,9 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         // off that page: the room above the footer as built (a subreport in it makes it taller
         // than its label's height).
         const bool headerBelowTitleFits = aSpec.title + aSpec.header <= aSpec.page - 10 - footerHeight;
-        if (headerOnEveryPage && !numbered && run.error.isEmpty() && (p > 0 || headerBelowTitleFits))
+        // A header left off the last page is missing there, and only there.
+        const bool headerLeftOff = aSpec.headerNotLast && p + 1 == run.pages.size();
+        if (headerOnEveryPage && !headerLeftOff && !numbered && run.error.isEmpty() && (p > 0 || headerBelowTitleFits))
             parted << QStringLiteral("page %1 has no page header").arg(p + 1);
     }
     const bool skipping = skipsMastersWithoutDetails(aSpec);
@@ -2408,6 +2418,28 @@ const Row kRows[] = {
      "rows=7 page=60 columns=3 header=0 detail=44 footer=0 pageNo=0 group=2 newPage=1 resetPageNo=1 lookAhead=1 "
      "region=55 shift=2 across=1 ownSetup=1 sub=header/child/rows/33/0/5/0/0/0/0 moves=x/n/c3 "
      "steps=S/L/P/H3/C/H4/P crit=1/0/12/5/5 crit=2/0/6/6/4 texts=2"},
+    // ---- a page header left off the last page ----
+    // The last page closes up only the room the header took on it: none where the second pass
+    // left the header out before it printed (the rows stayed below the top margin, not over the
+    // title), none on a section's page the header did not print on, and the header's own commands
+    // go with it where a band printing over the page end claimed the new page's commands.
+    {"HeaderOffTheLastPageInTwoPasses", oPrintedWhole, "passes=2 headerNotLast=1"},
+    {"HeaderOffTheLastPageInTwoPassesBelowATitle", oPrintedWhole, "passes=2 title=10 headerNotLast=1"},
+    {"HeaderOffTheLastPageInTwoPassesWithASummary", oPrintedWhole,
+     "rows=10 page=60 passes=2 title=20 summary=15 headerNotLast=1"},
+    {"HeaderOffTheLastPageAfterADetailSectionOverRows", oPrintedWhole,
+     "page=60 headerNotLast=1 sub=detail/section/rows/3/0/4/0/0/0/0"},
+    {"HeaderOffTheLastPageAfterADetailSectionOverDetails", oPrintedWhole,
+     "rows=6 page=60 headerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"HeaderOffTheLastPageUnderColumnsKeptTogether", oPrintedWhole,
+     "rows=6 page=60 columns=2 detail=5 group=2 keepTogether=1 columnHeader=4 headerNotLast=1"},
+    // The page style lies behind the page where it is: closing up the header's room leaves it there.
+    {"HeaderOffTheLastPageOverAPageStyle", oPrintedWhole,
+     "rows=1 footer=0 pageNo=0 style=10 styleRows=2 autoStop=1 memo=26 ownSetup=1 headerNotLast=1"},
+    {"HeaderOffTheLastPageMadeAgain", oPagesMadeAgain,
+     "rows=8 page=45 title=20 header=4 footer=4 summary=20 headerNotLast=1 moves=l/p/l"},
+    {"HeaderOffTheLastPageAfterADetailSectionMadeAgain", oPagesMadeAgain,
+     "rows=6 page=60 headerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=l/p/l/f/l"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
