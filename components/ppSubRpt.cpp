@@ -685,6 +685,18 @@ void TppSubReport::sectionReset(bool aAllSectionsTest)
         }
 }
 
+bool TppSubReport::pageFreshForSection(const TppCustomEngine *aParentEngine) const
+{
+    // Nothing of the band has printed here, nor anything else of the page's body. A column after
+    // the page's first is never fresh: the section's page takes the place of the whole page, the
+    // earlier columns with it. Nor is a page another section took, also where that puts no
+    // content on it (the page style's): this section's page would take its place, and the
+    // other's rows be lost.
+    auto *layout = dynamic_cast<const TppBandLayoutIntf *>(Band());
+    return !(layout && layout->SpaceUsed() > 0) && !aParentEngine->GetPageHasContent() && !aParentEngine->PageHandedOver() &&
+           aParentEngine->CurrentColumn() <= 1 && !othersPrintHere();
+}
+
 bool TppSubReport::othersPrintHere() const
 {
     // The page style lies behind the page: what it holds beside the section leaves the page fresh
@@ -995,9 +1007,7 @@ void TppSubReport::sectionStep()
     // where it began, and waits again where it is not fresh.
     if (m_sectionStarted && m_awaitingPage && !(parentEngine->EngineState() & esSubReportStart)) {
         parent->IncludeEngineState(esSubReportStart);
-        TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band());
-        if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || parentEngine->PageHandedOver() ||
-            parentEngine->CurrentColumn() > 1 || othersPrintHere())
+        if (!pageFreshForSection(parentEngine))
             return;
     }
     m_awaitingPage = false;
@@ -1014,13 +1024,8 @@ void TppSubReport::sectionStep()
         auto *band = dynamic_cast<TppCustomBand *>(Band());
         if (band)
             band->SetPrintingSection(true);
-        TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band());
-        // A section starts on a fresh page of its own. A column after the page's first is never
-        // one: the section's page takes the place of the whole page, the earlier columns with it.
-        // Nor is a page another section took, also where that puts no content on it (the page
-        // style's): this section's page would take its place, and the other's rows be lost.
-        if ((layout && layout->SpaceUsed() > 0) || parentEngine->GetPageHasContent() || parentEngine->PageHandedOver() ||
-            parentEngine->CurrentColumn() > 1 || othersPrintHere()) {
+        // A section starts on a fresh page of its own.
+        if (!pageFreshForSection(parentEngine)) {
             m_awaitingPage = true;
             return;
         }

@@ -190,6 +190,8 @@ private:
     void sectionReset(bool aAllSectionsTest);
     /// Whether a component of the band other than its sections prints on this page.
     bool othersPrintHere() const;
+    /// Whether the page aParentEngine stands on is fresh for this section to take as its own.
+    bool pageFreshForSection(const TppCustomEngine *aParentEngine) const;
 
     TppChildReport *m_report = nullptr;
     TppPrintBehaviorType m_printBehavior = pbChild;

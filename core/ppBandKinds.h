@@ -74,6 +74,9 @@ public:
     /// The band's last generation placed only components it prints again on every page it goes
     /// on over (ReprintOnOverFlow): nothing of its own moved on.
     bool PlacedOnlyReprints() const { return m_placedReprints && !m_placedAfresh; }
+    /// The height the band takes where it does not grow in this print: a band of fixed height its
+    /// height, a dynamic one what it holds whole.
+    int HeightHeld() const;
     /// True when the last printing was clipped to the page (a band that can never fit).
     bool Clipped() const { return m_clipped; }
     /// The page the band last printed on (its room granted): the used space and the partial state
@@ -203,8 +206,6 @@ private:
     void placeOnPage(TppCustomEngine &aEngine);
     void buildLayoutSections();
     bool dynamicHeight() const { return PrintHeight() == phDynamic; }
-    /// The height a band that does not grow in this print takes (see heightHeld in the loop).
-    int heightHeld() const;
 
     bool m_generating = false;
     bool m_generationComplete = false;

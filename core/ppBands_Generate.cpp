@@ -346,7 +346,7 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
         m_clipped = true;
     }
     const TppPrintArea &area = engine->PrintArea();
-    int bottom = m_growsInPrint ? m_pageBottom : m_startingPosition + heightHeld();
+    int bottom = m_growsInPrint ? m_pageBottom : m_startingPosition + HeightHeld();
     if (m_clipped)
         bottom = std::max(m_startingPosition, m_pageBottom);
     SetPrintRect(area.Left, m_startingPosition, area.Right, bottom);
@@ -367,7 +367,7 @@ int TppCustomBand::staticExtent() const
     return extent;
 }
 
-int TppCustomBand::heightHeld() const
+int TppCustomBand::HeightHeld() const
 {
     // A band of fixed height is as high as it was made: what stands lower on it hangs below. A
     // dynamic band held at its height while it prints (it holds nothing that grows) takes what it
@@ -398,7 +398,7 @@ void TppCustomBand::ApplyPrintPosition()
         return;
     if (position >= m_pageBottom)
         throw EPrintError(ppLoadStr(kPrintPositionText) + QLatin1Char('.'));
-    if (position >= m_startingPosition && (m_growsInPrint || position + heightHeld() <= m_pageBottom)) {
+    if (position >= m_startingPosition && (m_growsInPrint || position + HeightHeld() <= m_pageBottom)) {
         m_startingPosition = position;
         m_printPositionBreak = false;
     } else if (m_printPositionBreak) {
@@ -722,7 +722,7 @@ void TppCustomBand::AdvancePosition()
     if (!engine)
         return;
     // A band of fixed height keeps its height, and is as tall as the child report's rows it holds.
-    int used = m_growsInPrint ? m_spaceUsed : std::max(heightHeld(), m_grownBottom - m_printRect.top());
+    int used = m_growsInPrint ? m_spaceUsed : std::max(HeightHeld(), m_grownBottom - m_printRect.top());
     if (m_clipped)
         used = std::min(used, std::max(0, m_pageBottom - m_printRect.top()));
     m_spaceUsed = used + mmBottomOffset();

@@ -825,12 +825,8 @@ int TppEngine::headerRoomDue() const
             continue;
         if (ppBandGrowsInPrint(band) && (holdsStretching(band) || band->HasSubReports()))
             return 0;
-        int height = band->mmHeight();
-        if (band->PrintHeight() == phDynamic)
-            for (int i = 0; i < band->ObjectCount(); ++i)
-                if (const TppComponent *c = band->Objects(i); c->Visible())
-                    height = std::max(height, c->mmTop() + c->mmHeight());
-        room += height + band->mmBottomOffset();
+        const TppCustomBand *custom = customBand(band);
+        room += (custom ? custom->HeightHeld() : band->mmHeight()) + band->mmBottomOffset();
     }
     return room;
 }

@@ -434,6 +434,13 @@ void mixedSkippingLinks(uint64_t aSeed, LayoutSpec &s)
         s.subs.append({pDetail, r.pick({kChild, kSection}), sRows, r.between(1, 4), 0, r.pick({4, 5})});
 }
 
+/// Whether aSpec has a section subreport in its detail band.
+bool hasDetailSection(const LayoutSpec &aSpec)
+{
+    return std::any_of(aSpec.subs.begin(), aSpec.subs.end(),
+                       [](const SubSpec &aSub) { return aSub.place == pDetail && aSub.kind == kSection; });
+}
+
 /// A section in the detail band with components low on the same band (a label, and a memo shifting
 /// below the first stretching component), the band pushed low on its page by what prints above it
 /// (a tall title, a group footer's child): the band has something still to print before the
@@ -444,10 +451,7 @@ void sectionsBesideLowComponents(uint64_t aSeed, LayoutSpec &s)
     if (!r.chance(8))
         return;
     const int body = s.page - 10;
-    const bool detailSection = std::any_of(s.subs.begin(), s.subs.end(), [](const SubSpec &aSub) {
-        return aSub.place == pDetail && aSub.kind == kSection;
-    });
-    if (!detailSection)
+    if (!hasDetailSection(s))
         s.subs.append({pDetail, kSection, r.chance(60) ? sRows : sDetails, r.between(1, 40), 0, r.pick({4, 5, 10})});
     s.lowLabel = r.between(body / 4, body / 2);
     if (r.chance(50))
@@ -501,11 +505,6 @@ void columnSectionsAndReprintedChildren(uint64_t aSeed, LayoutSpec &s)
         s.sectionHeader = r.pick({5, 9});
 }
 
-/// Two columns under a column header and a numbered page header, a section in the detail band
-/// over linked details that leave masters without rows (their sections print nothing): the page
-/// a section hands back and the page after a section's pages keep their header, numbers and
-/// column header in their places, and an empty section adds no page. Drawn from a generator of
-/// its own, so that the rest of a seed's layout stays what it was before they came.
 /// A group whose footer prints nothing, in columns across, beside a section in a detail band of
 /// fixed height: after the section's last page the band ends at the page's bottom, and the group's
 /// end takes no page of its own. Drawn from a generator of its own, so that the rest of a seed's
@@ -524,13 +523,15 @@ void bareGroupFootersBesideSections(uint64_t aSeed, LayoutSpec &s)
     }
     if (r.chance(50))
         s.dynamic = 0;
-    const bool detailSection = std::any_of(s.subs.begin(), s.subs.end(), [](const SubSpec &aSub) {
-        return aSub.place == pDetail && aSub.kind == kSection;
-    });
-    if (!detailSection && r.chance(60))
+    if (!hasDetailSection(s) && r.chance(60))
         s.subs.append({pDetail, kSection, r.chance(70) ? sDetails : sRows, r.between(1, 12), 0, 4});
 }
 
+/// Two columns under a column header and a numbered page header, a section in the detail band
+/// over linked details that leave masters without rows (their sections print nothing): the page
+/// a section hands back and the page after a section's pages keep their header, numbers and
+/// column header in their places, and an empty section adds no page. Drawn from a generator of
+/// its own, so that the rest of a seed's layout stays what it was before they came.
 void columnHeadersBesideEmptySections(uint64_t aSeed, LayoutSpec &s)
 {
     Prng r(aSeed ^ 0x5be0cd19137e2179ULL);
@@ -543,10 +544,7 @@ void columnHeadersBesideEmptySections(uint64_t aSeed, LayoutSpec &s)
         s.pageNo = 1;
     if (r.chance(70))
         s.emptyEvery = r.between(1, 3);
-    const bool detailSection = std::any_of(s.subs.begin(), s.subs.end(), [](const SubSpec &aSub) {
-        return aSub.place == pDetail && aSub.kind == kSection;
-    });
-    if (!detailSection)
+    if (!hasDetailSection(s))
         s.subs.append({pDetail, kSection, sDetails, r.between(1, 12), 0, r.pick({4, 5})});
 }
 
