@@ -195,7 +195,8 @@ private:
     /// The room a band of fixed height needs: its height, or down to the bottom of a component
     /// placed lower on it.
     int staticExtent() const;
-    /// A component the band, cut at the page bottom, leaves out: it starts below the cut.
+    /// A component the band, cut at the page bottom, leaves out: it starts below the cut, or is of
+    /// fixed height and ends below it.
     bool belowTheCut(const TppComponent *aComponent) const;
     /// Where the engine's page was begun bare for a section, it gets its top as a page of the
     /// report's own, and the band is placed again below it. Where that top takes the page over

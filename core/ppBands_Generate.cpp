@@ -742,9 +742,13 @@ bool TppCustomBand::belowTheCut(const TppComponent *aComponent) const
         return false;
     // What does not fit whole above the cut is cut off too: printed it would run on into the page
     // footer (a band with no more room than the page's frame leaves it, the frame a group header
-    // reprinted with a tall child on every page). What stretches splits itself at the cut.
+    // reprinted with a tall child on every page). What stretches splits itself at the cut; a memo
+    // or rich text held at its own height (its band keeps its height, as records across a row
+    // make it) does not: it is as fixed as a label, and kept it would both run on past the cut and
+    // pass for the record's print while the record's other texts were cut off.
+    const auto *stretchable = dynamic_cast<const TppStretchable *>(aComponent);
     return aComponent->PrintTop() >= m_pageBottom ||
-           (!dynamic_cast<const TppStretchable *>(aComponent) && aComponent->PrintBottom() > m_pageBottom);
+           (!(stretchable && stretchable->HasDynamicHeight()) && aComponent->PrintBottom() > m_pageBottom);
 }
 
 void TppCustomBand::placeOnPage(TppCustomEngine &aEngine)

@@ -1899,6 +1899,12 @@ const Row kRows[] = {
     // page: the band printed clipped on page 2, then the run made empty pages without end instead
     // of ending or stopping with the never-fits message.
     {"RegionTallerThanThePageInColumnsAcross", oPrintedWhole, "rows=1 columns=2 header=0 footer=0 pageNo=0 region=95 across=1"},
+    // Records across a row (so a detail band of fixed height) below a group header reprinted with
+    // a child as tall as the page's body: the band printed clipped, its texts cut off and its rich
+    // text, held at its own height, running past the cut; the record counted as printed and was
+    // lost without a word instead of the run stopping with the never-fits message.
+    {"RichTextHeldAtItsHeightBelowATallReprintedGroupHeaderAcross", oPrintedWhole,
+     "rows=1 columns=3 header=9 footer=0 rich=30 across=1 detailOffset=4 sub=groupHeader/child/rows/8/0/9/0/0/0/0"},
     // Two sections over the details, the first with a bottom offset and a stop position, after a
     // master without rows: each prints the rows of every master that has them.
     {"SectionWithAStopPositionAfterAMasterWithoutRows", oPrintedWhole,
