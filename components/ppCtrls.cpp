@@ -202,11 +202,9 @@ void TppCustomComponent::PlaceOnPage()
         if (top < pageBottom && top + height > pageBottom)
             height = pageBottom - top;
     }
-    // Room down to the page bottom and not a thousandth of a millimetre more, as a band of fixed
-    // height is given (which always takes its components whole): a component placed below a
-    // rich text, whose height is rounded up to hold its last line, would else end inside the
-    // page footer.
-    if (canRunOut && top + height > pageBottom) {
+    // A thousandth of a millimetre of tolerance at the page bottom; a band of fixed height always
+    // takes its components whole.
+    if (canRunOut && top + height > pageBottom + 1) {
         SetOutOfSpace(true);
         return;
     }

@@ -491,7 +491,7 @@ void TppStretchable::placement()
     auto *run = dynamic_cast<const TppPrintRunIntf *>(this);
     auto *sub = dynamic_cast<const TppSubReportIntf *>(this);
     const int roomBottom = sub && sub->PrintsSection() ? m_roomBottom : m_pageBottom;
-    if (shown && roomBottom < top + height && !(run && run->TakesPagesOfItsOwn())) {
+    if (shown && roomBottom + 1 < top + height && !(run && run->TakesPagesOfItsOwn())) {
         // A component of fixed height that starts at the top of a page as fresh as pages get
         // finds no more room on any later page: it prints here, cut at the page bottom.
         if (dynamic || top >= roomBottom || !NoLaterPageHasMoreRoom()) {

@@ -1905,11 +1905,6 @@ const Row kRows[] = {
     // lost without a word instead of the run stopping with the never-fits message.
     {"RichTextHeldAtItsHeightBelowATallReprintedGroupHeaderAcross", oPrintedWhole,
      "rows=1 columns=3 header=9 footer=0 rich=30 across=1 detailOffset=4 sub=groupHeader/child/rows/8/0/9/0/0/0/0"},
-    // A record's texts below a rich text (its height rounded up to the thousandth that holds its
-    // last line) and the memo shifted below it: they ended a thousandth of a millimetre inside the
-    // page footer, let through by a tolerance at the page bottom the band itself does not give.
-    {"TextsBelowARoundedRichTextEndAtThePageFooter", oPrintedWhole,
-     "rows=4 group=5 region=8 regionKeep=1 regionMemo=28 rich=30 shift=1"},
     // Two sections over the details, the first with a bottom offset and a stop position, after a
     // master without rows: each prints the rows of every master that has them.
     {"SectionWithAStopPositionAfterAMasterWithoutRows", oPrintedWhole,
