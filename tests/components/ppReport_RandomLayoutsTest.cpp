@@ -985,10 +985,12 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
             parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the page header").arg(aPageNo).arg(t.text).arg(t.y / 1000.0);
         // The footer's own texts stand at its top: the label and the page's total. The layout's
         // texts are 4 mm high; a memo's or rich text's lines may be lower, and are held to their
-        // tops only.
+        // tops only. A text may end a thousandth of a millimetre into the footer: the page
+        // bottom's tolerance, met below a rich text whose height is rounded up to hold its last
+        // line.
         const bool line = t.text.startsWith(QLatin1String("rich ")) || t.text.contains(QLatin1String("emo")) ||
                           t.text.startsWith(QLatin1String("Shifted "));
-        if (footerTop && t.y + (line ? 0 : 3999) >= *footerTop && t.y < *footerTop + aSpec.footer * 1000 &&
+        if (footerTop && t.y + (line ? 0 : 3998) >= *footerTop && t.y < *footerTop + aSpec.footer * 1000 &&
             !(t.y == *footerTop && (t.x == 5000 || t.x == 45000)))
             parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the page footer").arg(aPageNo).arg(t.text).arg(t.y / 1000.0);
     }
