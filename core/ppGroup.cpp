@@ -375,9 +375,9 @@ void TppGroup::DoAfterGroupBreak()
 {
     if (!ppFireEvent(*this, [this] { AfterGroupBreak(this); }, ciGroupAfterGroupBreak))
         return;
-    // Only the group the engine keeps together has a kept-together start to forget. The saved start
+    // Only a group the engine keeps together has a kept-together start to forget. The saved start
     // is this break's: the next break starts again only from a start its own header saves.
-    if (TppCustomEngine *engine = m_report ? m_report->Engine() : nullptr; engine && engine->KeepTogetherGroup() == this) {
+    if (isKeepTogetherGroup()) {
         m_keptTogether = false;
         m_startSaved = false;
     }
@@ -396,18 +396,25 @@ void TppGroup::UpdateLastPageNo()
     // Whole records only: a record cut short at the end of the stream is no page.
     const qint64 records = stream->size() / CacheRecordSize();
     const int pages = int(records / CacheCount());
+    // The pages numbered from the group's first page are one part of the report: each learns the
+    // part's last page. Record p holds the state page p + 1 starts from.
     for (int page = pages - 1; page >= 0; --page) {
         GroupRecord record{};
         record.breakNo = -1;
+        record.firstPageNo = -1;
         ReadCacheRecord(page, &record);
-        if (record.breakNo != m_breakNo)
+        // From the first page on, the break's pages, and after its footer the pages numbered on
+        // from it up to the next break's header (an outer group's footer, the summary). A page
+        // before the first page is of this part only when it counts from the same first page: the
+        // group's first header that found no room below a title and went on to the next page
+        // (which counts from 1 again) leaves the title's page a part of its own, and so does a
+        // first page that moved on within one break where the header goes on over a page (a
+        // section in it). Such a page keeps the first page it was made with; page 1 made again
+        // from the run's start would else count from a later page.
+        const bool fromFirstPage = page + 1 >= m_firstPageNo;
+        if (record.firstPageNo != m_firstPageNo && !(fromFirstPage && record.breakNo == m_breakNo))
             break;
-        // Record p holds the state page p + 1 starts from. A page before the group's first page
-        // keeps the first page it was made with: the first page moves on within one break when the
-        // header goes on over a page (a section in it), and page 1 made again from the run's start
-        // would else count from a later page.
-        if (page + 1 >= m_firstPageNo)
-            record.firstPageNo = m_firstPageNo;
+        record.firstPageNo = m_firstPageNo;
         record.lastPageNo = m_lastPageNo;
         WriteCacheRecord(page, &record);
     }
@@ -447,7 +454,7 @@ void TppGroup::ConvertVersion(int aVersion)
 
 bool TppGroup::isKeepTogetherGroup() const
 {
-    return m_report && m_report->Engine() && m_report->Engine()->KeepTogetherGroup() == this;
+    return m_report && m_report->Engine() && m_report->Engine()->KeepsTogether(this);
 }
 
 void TppGroup::resetKeepTogetherCache()
@@ -501,7 +508,7 @@ void TppGroup::SaveKeepTogetherStart()
     m_startSaved = true;
 }
 
-void TppGroup::RestartForKeepTogether()
+bool TppGroup::RestartForKeepTogether()
 {
     // Without a start saved for this break the cache holds nothing of it (or an earlier break's
     // state): put back, it would take the run to a page that never was, or back over records
@@ -509,7 +516,7 @@ void TppGroup::RestartForKeepTogether()
     // of that print goes on over the pages as it comes.
     if (!isKeepTogetherGroup() || !m_keepTogether || m_keptTogether || !m_startSaved || !m_keepTogetherCache ||
         !m_savedPage)
-        return;
+        return false;
     TppCustomEngine *engine = m_report->Engine();
     // A start saved on a page that has ended since (the group began at the foot of a page a
     // section in the page style took over, and went on to the next) is no start on this one: put
@@ -517,7 +524,7 @@ void TppGroup::RestartForKeepTogether()
     if (engine->AbsolutePageNo() != m_startPageNo) {
         m_startSaved = false;
         m_keptTogether = true;
-        return;
+        return false;
     }
     m_keepTogetherCache->RestorePage(0);
     m_keepTogetherCache->SetResetOnDiscard(false);
@@ -531,6 +538,7 @@ void TppGroup::RestartForKeepTogether()
             group->ResetBreakValues();
     m_keptTogether = true;
     engine->Page()->assign(m_savedPage);
+    return true;
 }
 
 // ---- pipelines -------------------------------------------------------------------------------------------

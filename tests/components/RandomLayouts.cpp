@@ -105,6 +105,8 @@ const Field kFields[] = {
     {"columnHeader", &LayoutSpec::columnHeader},
     {"bareGroupFooter", &LayoutSpec::bareGroupFooter},
     {"headerNotLast", &LayoutSpec::headerNotLast},
+    {"innerNumbers", &LayoutSpec::innerNumbers},
+    {"titlePage", &LayoutSpec::titlePage},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -647,6 +649,39 @@ void headerLeftOffTheLastPage(uint64_t aSeed, LayoutSpec &s)
         s.title = r.pick({5, 20});
 }
 
+/// An inner group numbering its pages anew (each break on a new page), mostly in two passes with
+/// "N / M" in the header, now and then beside a title on a page of its own or one so tall that the
+/// first group's header goes on to the next page: each page's count is the pages of its part (the
+/// title's page a part of its own, the pages after the inner group's last footer the last part's).
+/// In about one seed of twelve; drawn from a generator of its own, so that the rest of a seed's
+/// layout stays what it was before it came.
+void innerGroupsNumberingTheirPages(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0xe9b5dba58189dbbcULL);
+    if (!r.chance(8))
+        return;
+    if (!s.group)
+        s.group = r.pick({2, 5});
+    if (!s.inner)
+        s.inner = r.pick({1, 2});
+    s.innerNumbers = 1;
+    if (r.chance(60)) {
+        s.passes = 2;
+        if (!s.header)
+            s.header = r.pick({5, 9});
+        s.pageNo = 2;
+    }
+    if (r.chance(40)) {
+        s.titlePage = r.between(1, 2);
+        if (s.titlePage == 1 && !s.title)
+            s.title = r.pick({5, 10});
+        // The header and footer take their room of the title's page; the group's header of 5 mm
+        // finds less than its height below the title.
+        if (s.titlePage == 2)
+            s.title = std::max(1, s.page - 10 - s.header - s.footer - s.columnHeader - r.between(0, 4));
+    }
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -736,6 +771,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     freeingFromABandGoingOn(aSeed, s);
     innerGroups(aSeed, s);
     headerLeftOffTheLastPage(aSeed, s);
+    innerGroupsNumberingTheirPages(aSeed, s);
     return s;
 }
 
@@ -1045,8 +1081,11 @@ public:
             label(columnHeader, QStringLiteral("ppColumnHeaderLabel"), QStringLiteral("column head"));
         }
         if (s.title) {
-            m_bands[pTitle] = band<TppTitleBand>(report, QStringLiteral("ppTitleBand1"), s.title);
-            label(m_bands[pTitle], QStringLiteral("ppTitleLabel"), QStringLiteral("title"));
+            auto *title = band<TppTitleBand>(report, QStringLiteral("ppTitleBand1"), s.title);
+            m_bands[pTitle] = title;
+            label(title, QStringLiteral("ppTitleLabel"), QStringLiteral("title"));
+            if (s.titlePage == 1)
+                title->SetNewPage(true);
         }
         // The height goes in while the band is dynamic, then the band turns static: the way the
         // designer's user makes a static band taller than the page, which the height alone refuses.
@@ -1215,8 +1254,13 @@ private:
     /// outer header's, its footer its sum below a label of its own.
     void innerGroup()
     {
-        groupOn(2, s.inner, s.innerKeep, 12000, QStringLiteral("ppG2"), QStringLiteral("ppInnerFooterLabel"),
-                QStringLiteral("igSum="), QStringLiteral("ppInnerSum"));
+        TppGroup *g = std::get<0>(groupOn(2, s.inner, s.innerKeep, 12000, QStringLiteral("ppG2"),
+                                          QStringLiteral("ppInnerFooterLabel"), QStringLiteral("igSum="),
+                                          QStringLiteral("ppInnerSum")));
+        if (s.innerNumbers) {
+            g->SetNewPage(true);
+            g->SetResetPageNo(true);
+        }
     }
 
     void detailComponents(TppBand *aDetail)

@@ -225,6 +225,13 @@ struct LayoutSpec
     /// The page header does not print on the report's last page (PrintOnLastPage off): the last
     /// page closes up the room it would have taken.
     int headerNotLast = 0;
+    // ---- nested groups numbering their own pages
+    /// The inner group starts each break on a new page and numbers its pages anew (NewPage and
+    /// ResetPageNo; 1), which leaves it and the group around it not kept together.
+    int innerNumbers = 0;
+    /// The title on a page of its own (1: the title band's NewPage), or (2) so tall that the first
+    /// group's header finds no room below it and goes on to the next page.
+    int titlePage = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

@@ -1036,6 +1036,90 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, QSet<QString> &aShown
 /// printing over another and the records in reading order (remake::BandPrints). A fixed
 /// subreport shows what its box holds: a band of its child report never stops the run. Printed
 /// to its end (aToItsEnd, for layouts known to fit), the run stops with no error at all.
+/// "N / M" in two passes, where every page shows it (aPageSets, the first page by page): the pages
+/// count up from 1, again from 1 where a group numbers its pages anew (and after a title on a page
+/// of its own), and M on each page is the number of pages of its part. A section's pages are its
+/// child report's, numbered by it: layouts with one are left out.
+QStringList pageCountsOfTheParts(const LayoutSpec &aSpec, const QString &aError, const QList<std::pair<int, int>> &aPageSets)
+{
+    const bool section = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+        return aSub.kind == randomlayouts::kSection;
+    });
+    const bool everyPage = std::none_of(aPageSets.begin(), aPageSets.end(), [](const std::pair<int, int> &aSet) {
+        return aSet.first == 0;
+    });
+    if (aSpec.passes != 2 || aSpec.pageNo != 2 || section || !aError.isEmpty() || !everyPage)
+        return {};
+    QStringList parted;
+    int start = 0;
+    for (int p = 0; p <= aPageSets.size(); ++p) {
+        if (p < aPageSets.size() && p > 0 && aPageSets[p].first != 1) {
+            if (aPageSets[p].first != aPageSets[p - 1].first + 1)
+                parted << QStringLiteral("page %1 is numbered %2 after %3").arg(p + 1).arg(aPageSets[p].first).arg(aPageSets[p - 1].first);
+            continue;
+        }
+        for (int q = start; q < p; ++q)
+            if (aPageSets[q].second != p - start)
+                parted << QStringLiteral("page %1 reads \"%2 / %3\", its part has %4 pages")
+                              .arg(q + 1)
+                              .arg(aPageSets[q].first)
+                              .arg(aPageSets[q].second)
+                              .arg(p - start);
+        start = p;
+    }
+    return parted;
+}
+
+/// Groups kept together that fit a page print on one page (aIdPages: the page of each id), the
+/// groups within a group kept together too, where the bands are all of the height they were
+/// designed with: one column, nothing in the detail band that grows, no subreport, no page style.
+QStringList keptGroupsSplit(const LayoutSpec &aSpec, const QMap<int, int> &aIdPages)
+{
+    const bool plain = aSpec.columns == 1 && aSpec.subs.isEmpty() && !aSpec.memo && !aSpec.rich && !aSpec.region &&
+                       !aSpec.tallCalc && !aSpec.lowLabel && !aSpec.style && !aSpec.shape && !aSpec.detailOffset;
+    if (!aSpec.group || !plain)
+        return {};
+    // A group starting each break on a new page is not kept together, nor a group around it.
+    const bool innerNewPage = aSpec.inner && aSpec.innerNumbers;
+    const bool outerKept = aSpec.keepTogether && !aSpec.newPage && !innerNewPage;
+    const bool innerKept = aSpec.inner && aSpec.innerKeep && !innerNewPage;
+    // g holds (id + 1) / 2, g5 (id + 4) / 5; the inner group breaks where the outer one does too.
+    auto value = [](int aBreak, int aId) { return aBreak == 1 ? aId : aBreak == 2 ? (aId + 1) / 2 : (aId + 4) / 5; };
+    auto outerOf = [&](int aId) { return value(aSpec.group, aId); };
+    auto innerOf = [&](int aId) { return std::pair{value(aSpec.group, aId), aSpec.inner ? value(aSpec.inner, aId) : 0}; };
+    // The room a group has on a page, with a margin for the bands around it.
+    const int room = aSpec.page - 10 - aSpec.header - aSpec.footer - aSpec.columnHeader - aSpec.title - aSpec.summary - 10;
+    const int footer = aSpec.bareGroupFooter ? 0 : 5;
+    QStringList parted;
+    auto check = [&](const char *aWhich, const std::function<bool(int, int)> &aSame, bool aInner) {
+        for (int first = 1; first <= aSpec.rows;) {
+            int last = first;
+            while (last < aSpec.rows && aSame(first, last + 1))
+                ++last;
+            // Its header and footer, its records, and the inner groups' headers and footers in it.
+            int height = 5 + footer + (last - first + 1) * aSpec.detail;
+            for (int id = first; id <= last && aSpec.inner; ++id)
+                if (id == first || innerOf(id) != innerOf(id - 1))
+                    height += aInner ? 0 : 10;
+            if (aInner)
+                height += 5 + 5;
+            if (height <= room && aIdPages.value(first) != aIdPages.value(last))
+                parted << QStringLiteral("the %1 group kept together of records %2 to %3 goes from page %4 to page %5")
+                              .arg(QLatin1String(aWhich))
+                              .arg(first)
+                              .arg(last)
+                              .arg(aIdPages.value(first))
+                              .arg(aIdPages.value(last));
+            first = last + 1;
+        }
+    };
+    if (outerKept)
+        check("outer", [&](int aA, int aB) { return outerOf(aA) == outerOf(aB); }, false);
+    if (innerKept)
+        check("inner", [&](int aA, int aB) { return innerOf(aA) == innerOf(aB); }, true);
+    return parted;
+}
+
 QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
 {
     QStringList parted;
@@ -1145,6 +1229,10 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     // A section in the detail band takes whole pages: the band's low label prints on a page of
     // the report's own, never on the section's.
     static const QRegularExpression sectionFooter(QStringLiteral("^section (\\d+) footer$"));
+    // The page each id printed on.
+    QMap<int, int> idPages;
+    // Each page's "N / M" in the header, the first page by page: {0, 0} where a page has none.
+    QList<std::pair<int, int>> pageSets(run.pages.size(), {0, 0});
     for (int p = 0; p < run.pages.size(); ++p) {
         bool numbered = false;
         bool detailSectionPage = false;
@@ -1161,13 +1249,17 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
                 parted << QStringLiteral("page %1: \"%2\" at %3 mm, off the page's body").arg(p + 1).arg(text).arg(y / 1000.0);
             bool number = false;
             const int value = text.toInt(&number);
-            if (number && idColumns.contains(x))
+            if (number && idColumns.contains(x)) {
                 ++ids[value];
+                idPages[value] = p + 1;
+            }
             if (number && rowColumns.contains(x))
                 ++rows[value];
             if (const QRegularExpressionMatch n = pageSet.match(text); n.hasMatch() && n.captured(1).toInt() > n.captured(2).toInt())
                 parted << QStringLiteral("page %1 is numbered \"%2\"").arg(p + 1).arg(text);
             if (x == pageNoLeft && headerOnEveryPage) {
+                if (const QRegularExpressionMatch n = pageSet.match(text); n.hasMatch())
+                    pageSets[p] = {n.captured(1).toInt(), n.captured(2).toInt()};
                 if (!numbered && p > 0 && headerAtTheTop && y != top && (number || pageSet.match(text).hasMatch()))
                     parted << QStringLiteral("page %1: the page header at %2 mm, not at the page's top").arg(p + 1).arg(y / 1000.0);
                 numbered = true;
@@ -1187,6 +1279,9 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         if (headerOnEveryPage && !headerLeftOff && !numbered && run.error.isEmpty() && (p > 0 || headerBelowTitleFits))
             parted << QStringLiteral("page %1 has no page header").arg(p + 1);
     }
+    parted << pageCountsOfTheParts(aSpec, run.error, pageSets);
+    if (run.error.isEmpty())
+        parted << keptGroupsSplit(aSpec, idPages);
     const bool skipping = skipsMastersWithoutDetails(aSpec);
     // A master without details (every sixth) is left out when every link skips it, and only then.
     if (run.error.isEmpty())
@@ -2448,6 +2543,20 @@ const Row kRows[] = {
      "rows=8 page=45 title=20 header=4 footer=4 summary=20 headerNotLast=1 moves=l/p/l"},
     {"HeaderOffTheLastPageAfterADetailSectionMadeAgain", oPagesMadeAgain,
      "rows=6 page=60 headerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=l/p/l/f/l"},
+    // ---- groups numbering their own pages, groups kept together within groups kept together ----
+    // "N / M" in two passes: M is the pages of the page's part. The outer group's footer on a page
+    // of its own after the inner group's last footer is numbered on from it: page 1 reads 1 / 2.
+    {"InnerGroupNumberingItsPagesOuterFooterOnTheNextPage", oPrintedWhole,
+     "rows=2 page=45 passes=2 header=4 detail=7 footer=0 pageNo=2 dynamic=0 group=5 inner=2 innerNumbers=1"},
+    // A title that leaves the first group's header no room on page 1 keeps that page a part of its
+    // own: 1 / 1, not 1 / 2 as if the group's pages began there.
+    {"GroupNumberingItsPagesBelowATitleFillingPage1", oPrintedWhole,
+     "rows=1 page=45 passes=2 title=25 pageNo=2 group=2 newPage=1 resetPageNo=1 titlePage=2"},
+    {"InnerGroupNumberingItsPagesBelowATitleFillingPage1", oPrintedWhole,
+     "rows=3 page=45 passes=2 title=24 pageNo=2 group=5 inner=2 innerNumbers=1 titlePage=2"},
+    // Both groups kept together: the outer group that fits a page goes to the next one whole, not
+    // only the inner group that found no room.
+    {"NestedGroupsKeptTogetherTheOuterMovesWhole", oPrintedWhole, "rows=12 group=5 keepTogether=1 inner=2 innerKeep=1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
