@@ -2,8 +2,6 @@
 #pragma once
 #include "core/ppCache.h"
 
-#include <QList>
-
 #include <functional>
 #include <vector>
 
@@ -106,22 +104,9 @@ public:
     bool Cancelled() const { return m_cancelled; }
     void SetCancelled(bool aValue) { m_cancelled = aValue; }
 
-    /// The innermost group whose start the run keeps together with what follows; null when none.
-    /// Setting it forgets the groups around it kept together as well.
+    /// The one group whose start the run keeps together with what follows; null when none.
     TppGroup *KeepTogetherGroup() const { return m_keepTogetherGroup; }
-    void SetKeepTogetherGroup(TppGroup *aGroup)
-    {
-        m_keepTogetherGroup = aGroup;
-        m_outerKeptGroups.clear();
-    }
-    /// The groups around the keep-together group that are kept together too, outermost first.
-    const QList<TppGroup *> &OuterKeptGroups() const { return m_outerKeptGroups; }
-    void SetOuterKeptGroups(const QList<TppGroup *> &aGroups) { m_outerKeptGroups = aGroups; }
-    /// Whether the run keeps aGroup's start together with what follows.
-    bool KeepsTogether(const TppGroup *aGroup) const
-    {
-        return aGroup && (aGroup == m_keepTogetherGroup || m_outerKeptGroups.contains(aGroup));
-    }
+    void SetKeepTogetherGroup(TppGroup *aGroup) { m_keepTogetherGroup = aGroup; }
 
     /// The run's data has ended (end of the pipeline, Stop or the page limit); the detail band
     /// stops there.
@@ -236,7 +221,6 @@ private:
     int m_usedHeight = 0;
     bool m_cancelled = false;
     TppGroup *m_keepTogetherGroup = nullptr;
-    QList<TppGroup *> m_outerKeptGroups;
     bool m_dataDone = false;
     bool m_detailOnPage = false;
     TppGroup *m_pageNumberGroup = nullptr;

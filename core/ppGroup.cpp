@@ -375,7 +375,7 @@ void TppGroup::DoAfterGroupBreak()
 {
     if (!ppFireEvent(*this, [this] { AfterGroupBreak(this); }, ciGroupAfterGroupBreak))
         return;
-    // Only a group the engine keeps together has a kept-together start to forget. The saved start
+    // Only the group the engine keeps together has a kept-together start to forget. The saved start
     // is this break's: the next break starts again only from a start its own header saves.
     if (isKeepTogetherGroup()) {
         m_keptTogether = false;
@@ -454,7 +454,7 @@ void TppGroup::ConvertVersion(int aVersion)
 
 bool TppGroup::isKeepTogetherGroup() const
 {
-    return m_report && m_report->Engine() && m_report->Engine()->KeepsTogether(this);
+    return m_report && m_report->Engine() && m_report->Engine()->KeepTogetherGroup() == this;
 }
 
 void TppGroup::resetKeepTogetherCache()
@@ -508,7 +508,7 @@ void TppGroup::SaveKeepTogetherStart()
     m_startSaved = true;
 }
 
-bool TppGroup::RestartForKeepTogether()
+void TppGroup::RestartForKeepTogether()
 {
     // Without a start saved for this break the cache holds nothing of it (or an earlier break's
     // state): put back, it would take the run to a page that never was, or back over records
@@ -516,7 +516,7 @@ bool TppGroup::RestartForKeepTogether()
     // of that print goes on over the pages as it comes.
     if (!isKeepTogetherGroup() || !m_keepTogether || m_keptTogether || !m_startSaved || !m_keepTogetherCache ||
         !m_savedPage)
-        return false;
+        return;
     TppCustomEngine *engine = m_report->Engine();
     // A start saved on a page that has ended since (the group began at the foot of a page a
     // section in the page style took over, and went on to the next) is no start on this one: put
@@ -524,7 +524,7 @@ bool TppGroup::RestartForKeepTogether()
     if (engine->AbsolutePageNo() != m_startPageNo) {
         m_startSaved = false;
         m_keptTogether = true;
-        return false;
+        return;
     }
     m_keepTogetherCache->RestorePage(0);
     m_keepTogetherCache->SetResetOnDiscard(false);
@@ -538,7 +538,6 @@ bool TppGroup::RestartForKeepTogether()
             group->ResetBreakValues();
     m_keptTogether = true;
     engine->Page()->assign(m_savedPage);
-    return true;
 }
 
 // ---- pipelines -------------------------------------------------------------------------------------------

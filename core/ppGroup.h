@@ -160,8 +160,7 @@ public:
     /// A band ran out of space inside the group: everything goes back to where the group started
     /// and the engine ends the page, so that the group starts on the next one. A break whose start
     /// was not saved (its header freed while the report prints, or none) is not started again.
-    /// Answers whether the group went back to its start.
-    bool RestartForKeepTogether();
+    void RestartForKeepTogether();
     TppCacheManager *KeepTogetherCache() const { return m_keepTogetherCache; }
     TppPage *SavedPage() const { return m_savedPage; }
 

@@ -265,17 +265,8 @@ void TppEngine::runChanged()
 
 void TppEngine::forgetGroup(TppGroup *aGroup)
 {
-    if (KeepTogetherGroup() == aGroup) {
-        // The groups around it stay kept together; the outermost but one becomes the innermost.
-        QList<TppGroup *> outer = OuterKeptGroups();
-        TppGroup *inner = outer.isEmpty() ? nullptr : outer.takeLast();
-        SetKeepTogetherGroup(inner);
-        SetOuterKeptGroups(outer);
-    } else if (OuterKeptGroups().contains(aGroup)) {
-        QList<TppGroup *> outer = OuterKeptGroups();
-        outer.removeAll(aGroup);
-        SetOuterKeptGroups(outer);
-    }
+    if (KeepTogetherGroup() == aGroup)
+        SetKeepTogetherGroup(nullptr);
     if (PageNumberGroup() == aGroup)
         SetPageNumberGroup(nullptr);
 }
@@ -293,21 +284,17 @@ void TppEngine::pickSpecialGroups()
         if (!PageNumberGroup() && group->NewPage() && group->ResetPageNo())
             SetPageNumberGroup(group);
     }
-    // Every group kept together is kept so, the groups within it as well: a group that fits a page
-    // moves to the next one whole, and one that cannot fit a page still keeps the groups within it
-    // whole there. A group within which a group starts each break on a new page is split by it
-    // whatever page it begins on: it is not kept together.
-    QList<TppGroup *> kept;
-    bool innerNewPage = false;
     for (int i = report->GroupCount() - 1; i >= 0; --i) {
         TppGroup *group = report->Groups(i);
-        if (!innerNewPage && group->KeepTogether() && !group->NewPage())
-            kept.prepend(group);
-        innerNewPage = innerNewPage || group->NewPage();
-    }
-    if (!kept.isEmpty()) {
-        SetKeepTogetherGroup(kept.takeLast());
-        SetOuterKeptGroups(kept);
+        if (!KeepTogetherGroup() && group->KeepTogether() && !group->NewPage()) {
+            // An outer group that starts on a new page already keeps its inner groups whole as far
+            // as a page can; a group inside it cannot be kept together as well.
+            bool outerNewPage = false;
+            for (int j = i + 1; j < report->GroupCount(); ++j)
+                outerNewPage = outerNewPage || report->Groups(j)->NewPage();
+            if (!outerNewPage)
+                SetKeepTogetherGroup(group);
+        }
     }
 }
 
@@ -1294,31 +1281,22 @@ void TppEngine::keepRowBottom()
 
 void TppEngine::keepTogetherCheck(TppBand *aBand)
 {
-    TppGroup *innermost = KeepTogetherGroup();
-    if (!innermost)
+    TppGroup *keep = KeepTogetherGroup();
+    if (!keep)
         return;
+    bool applies = dynamic_cast<TppDetailBand *>(aBand) != nullptr;
+    if (auto *groupBand = dynamic_cast<TppGroupBand *>(aBand))
+        applies = groupBand->Group() && groupBand->Group()->GroupNo() >= keep->GroupNo();
     // A band that stops at a section waiting for its page of its own found no lack of room: the
     // section breaks the group over pages whatever page it begins on, and moved on, the group
     // would leave its outer header alone on the page.
     if (const TppCustomBand *band = customBand(aBand); band && band->PrintingSection())
-        return;
-    const bool detail = dynamic_cast<TppDetailBand *>(aBand) != nullptr;
-    auto *groupBand = dynamic_cast<TppGroupBand *>(aBand);
-    if (!detail && !(groupBand && groupBand->Group()))
-        return;
-    // The outermost group that began on this page moves on whole, the groups within it with it;
-    // one that began higher up (or cannot fit a page) leaves it to the groups within it.
-    QList<TppGroup *> kept = OuterKeptGroups();
-    kept.append(innermost);
-    for (TppGroup *group : std::as_const(kept)) {
-        if (groupBand && groupBand->Group()->GroupNo() < group->GroupNo())
-            break;
-        if (restartKeptGroup(group))
-            return;
-    }
+        applies = false;
+    if (applies)
+        restartKeptGroup(keep);
 }
 
-bool TppEngine::restartKeptGroup(TppGroup *aGroup)
+void TppEngine::restartKeptGroup(TppGroup *aGroup)
 {
     // The group puts the page back as it stood at the group's start: copies of the commands then
     // on it, in their order, in place of every command now. The copies keep the bands that made
@@ -1337,13 +1315,12 @@ bool TppEngine::restartKeptGroup(TppGroup *aGroup)
         made.append({m_commandBands.value(command),
                      QRect(command->Left(), command->Top(), command->Width(), command->Height())});
     }
-    if (!aGroup->RestartForKeepTogether())
-        return false;
+    aGroup->RestartForKeepTogether();
     bool kept = page->GetDrawCommandCount() == before.size();
     for (int i = 0; kept && i < before.size(); ++i)
         kept = page->GetDrawCommand(i) == before[i];
     if (kept)
-        return true;
+        return;
     for (TppDrawCommand *command : std::as_const(before))
         m_commandBands.remove(command);
     for (int i = 0; i < page->GetDrawCommandCount() && i < made.size(); ++i) {
@@ -1351,7 +1328,6 @@ bool TppEngine::restartKeptGroup(TppGroup *aGroup)
         if (made[i].band && made[i].place == QRect(copy->Left(), copy->Top(), copy->Width(), copy->Height()))
             m_commandBands.insert(copy, made[i].band);
     }
-    return true;
 }
 
 void TppEngine::endPage()
