@@ -225,6 +225,10 @@ struct LayoutSpec
     /// The page header does not print on the report's last page (PrintOnLastPage off): the last
     /// page closes up the room it would have taken.
     int headerNotLast = 0;
+    // ---- column footers
+    /// A column footer band this high (0: none), with a label, at the foot of every column of the
+    /// report's own pages, above the page footer.
+    int columnFooter = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 
