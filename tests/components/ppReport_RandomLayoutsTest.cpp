@@ -1002,18 +1002,23 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
 /// that ended) and at most once in each column; filled across, it prints as each row of records
 /// starts, in the same place of its column. A section's page never has it. Layouts with a subreport
 /// in the page style (whose rows are the frame's own) are not judged.
-QStringList columnFootersMisplaced(const LayoutSpec &aSpec, const QStringList &aPages, bool aEveryPage)
+QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, const QStringList &aPages, bool aEveryPage)
 {
     QStringList parted;
-    if (!aSpec.columnFooter || aSpec.columns < 2 ||
+    const TppBand *columnFooter = aReport->GetBand(btColumnFooter, 0);
+    if (!aSpec.columnFooter || aSpec.columns < 2 || !columnFooter ||
         std::any_of(aSpec.subs.begin(), aSpec.subs.end(),
                     [](const randomlayouts::SubSpec &aSub) { return aSub.place == randomlayouts::pPageStyle; }))
         return parted;
     static const QLatin1String label("column foot");
     static const QRegularExpression sectionFooter(QStringLiteral("^section \\d+ footer$"));
     const int columnWidth = 90000 / aSpec.columns;
-    const int top = (aSpec.page - 5 - aSpec.footer - aSpec.columnFooter) * 1000;
-    const int bottom = top + aSpec.columnFooter * 1000;
+    // Above the page footer as built: a subreport in it makes it taller than the layout's height,
+    // and makes a footer where the layout has none.
+    const TppBand *footer = aReport->GetBand(btFooter, 0);
+    const int footerHeight = footer && footer->Visible() ? footer->mmHeight() : 0;
+    const int top = aSpec.page * 1000 - 5000 - footerHeight - columnFooter->mmHeight();
+    const int bottom = top + columnFooter->mmHeight();
     for (int p = 0; p < aPages.size(); ++p) {
         const QList<PlacedText> texts = placedTexts(aPages[p]);
         const bool sectionPage = std::any_of(texts.begin(), texts.end(),
@@ -1251,7 +1256,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         if (headerOnEveryPage && !headerLeftOff && !numbered && run.error.isEmpty() && (p > 0 || headerBelowTitleFits))
             parted << QStringLiteral("page %1 has no page header").arg(p + 1);
     }
-    parted << columnFootersMisplaced(aSpec, run.pages, run.error.isEmpty());
+    parted << columnFootersMisplaced(aSpec, b.report, run.pages, run.error.isEmpty());
     const bool skipping = skipsMastersWithoutDetails(aSpec);
     // A master without details (every sixth) is left out when every link skips it, and only then.
     if (run.error.isEmpty())
@@ -2527,6 +2532,11 @@ const Row kRows[] = {
      "page=45 columns=2 title=20 footer=4 detail=10 dynamic=0 columnFooter=6"},
     {"ColumnHeaderBelowATitleWaitsForTheNextPageInThreeColumns", oPrintedToItsEnd,
      "rows=8 page=45 columns=3 title=20 footer=4 columnHeader=6 columnFooter=6"},
+    // The column footer stands above the page footer as built (a subreport in it makes it taller);
+    // across the columns it prints as each row starts, in its column's one place.
+    {"ColumnFooterAboveAFooterHoldingAFixedBox", oPrintedWhole,
+     "rows=6 columns=2 columnFooter=4 sub=footer/fixed/details/8/0/4/0/0/0/0"},
+    {"ColumnFooterAcrossInItsPlaceAsEachRowStarts", oPrintedWhole, "rows=12 columns=3 across=1 summary=15 columnFooter=6"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
