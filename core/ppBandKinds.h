@@ -251,6 +251,10 @@ private:
     // The room the band found too small at its last attempt; -1 after a printing. A band that finds
     // no more room at its next attempt (a fresh page) will never fit and prints where it is.
     int m_roomRefused = -1;
+    // Where that was: the page (its number) and the band's top on it. The next column of the same
+    // page starts at the same top and has no more room.
+    int m_refusedPage = 0;
+    int m_refusedTop = 0;
     // The last printing placed nothing though components were left to print.
     bool m_stalled = false;
     // A section-style subreport worked in this printing: its pages go to the main report, not

@@ -94,6 +94,7 @@ void TppCustomBand::Init()
     m_clipped = false;
     m_spaceUsed = 0;
     m_roomRefused = -1;
+    m_refusedPage = 0;
     m_stalled = false;
     buildLayoutSections();
 }
@@ -335,11 +336,18 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
         // of leaving this page empty behind it. Elsewhere it is refused once, and again only
         // where it finds more room than before on a page with content.
         const bool asFreshAsItGets = PageAsFreshAsItGets() && m_count == 0;
+        // Refused at this very top of this page before, the band is refused again: the page's next
+        // column starts where the last one did (a column header below a title that crowds the
+        // first page), and the next page gives more room.
+        const bool refusedHere = m_roomRefused >= 0 && room <= m_roomRefused &&
+                                 m_refusedPage == engine->AbsolutePageNo() && m_refusedTop == m_startingPosition;
         // A band going on to the section it holds is not refused either: the page is the
         // section's, which takes it over whatever room the band's own components find on it.
         if (aMayRefuse && !m_printingSection && !asFreshAsItGets &&
-            (m_roomRefused < 0 || (room > m_roomRefused && !PageIsEmpty()))) {
+            (m_roomRefused < 0 || refusedHere || (room > m_roomRefused && !PageIsEmpty()))) {
             m_roomRefused = room;
+            m_refusedPage = engine->AbsolutePageNo();
+            m_refusedTop = m_startingPosition;
             m_outOfSpace = true;
             return;
         }
@@ -810,6 +818,8 @@ void TppCustomBand::RestoreFromCache(int aPageNo)
     // would otherwise print clipped on a page where it was only refused (a group footer printed
     // on a section's page).
     m_stalled = record.stalled != 0;
+    // Refused on the page before, not on the page made now.
+    m_refusedPage = 0;
     if (!record.refused)
         m_roomRefused = -1;
     else if (const QStringList room = ReadCacheTexts(aPageNo); !room.isEmpty())

@@ -1123,6 +1123,11 @@ bool TppEngine::workFooterSectionPage()
     return true;
 }
 
+bool TppEngine::pageIsSections() const
+{
+    return PageHandedOver() || (EngineState() & (esSubReportPrint | esSubReportContinue));
+}
+
 bool TppEngine::bandOutOfSpace(TppBand *aBand) const
 {
     const TppCustomBand *band = customBand(aBand);
@@ -1342,7 +1347,7 @@ void TppEngine::endPage()
         backUpOneRecord();
     // A page a section handed over carries the section's own footer, not the report's: also when
     // a group kept together went back over the page and left the section's state behind.
-    if (!(PrintingBands() & pbFooter) && !(EngineState() & (esSubReportPrint | esSubReportContinue)) && !PageHandedOver()) {
+    if (!(PrintingBands() & pbFooter) && !pageIsSections()) {
         IncludePrintingBands(pbFooter);
         workList(blFooter, 0, false);
         noteFooterGoingOnToSection();

@@ -273,6 +273,9 @@ private:
     /// and the page is the report's own after all (its top still to print).
     bool workFooterSectionPage();
     bool groupReprintsOnPage(TppBand *aBand) const;
+    /// The page is a section's (it prints, goes on, or handed the page over): the report's own
+    /// footers and column footers print on the report's pages only.
+    bool pageIsSections() const;
 
     // ---- passes, requests and columns (ppEngine_Request.cpp)
     void startPass();

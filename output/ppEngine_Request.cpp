@@ -709,7 +709,8 @@ void TppEngine::startColumn()
     if (detailLeftToRight()) {
         const TppPrintArea area = PrintArea();
         IncludePrintingBands(pbColumnFooter);
-        workList(blColumnFooter, 0, false);
+        if (!pageIsSections())
+            workList(blColumnFooter, 0, false);
         report->DoOnEndColumn();
         ExcludePrintingBands(pbColumnFooter);
         SetPrintArea(area.Left, area.Top, area.Right, area.Bottom);
@@ -801,7 +802,10 @@ void TppEngine::endColumn()
     }
     if (!detailLeftToRight()) {
         IncludePrintingBands(pbColumnFooter);
-        workList(blColumnFooter, 0, false);
+        // A section's page has the section's bands only, and keeps no room at its foot for the
+        // report's column footer: that prints on the report's own pages.
+        if (!pageIsSections())
+            workList(blColumnFooter, 0, false);
         report->DoOnEndColumn();
         ExcludePrintingBands(pbColumnFooter);
     }

@@ -508,6 +508,7 @@ void BandPrints::printed(TppBand *aBand)
     m_started.erase(start);
     Printing printing;
     printing.band = aBand->name();
+    printing.page = engine->AbsolutePageNo();
     printing.detail = dynamic_cast<TppDetailBand *>(aBand) != nullptr;
     printing.behind = dynamic_cast<TppPageStyle *>(aBand) != nullptr;
     const QRect rect = band->PrintRect();
@@ -525,6 +526,16 @@ void BandPrints::printed(TppBand *aBand)
         m_taken.insert(command->serial());
         printing.placed.append({command, command->serial(), command->Top()});
     }
+    // Records across the columns print the column footer as each row starts, in its column's one
+    // place at the column's foot: a print of it where it printed before on this page is that one
+    // again, not a band printed over another.
+    if (dynamic_cast<TppColumnFooterBand *>(aBand) &&
+        std::any_of(m_printings.begin(), m_printings.end(), [&printing](const Printing &aBefore) {
+            return aBefore.band == printing.band && aBefore.page == printing.page && aBefore.left == printing.left &&
+                   aBefore.top == printing.top &&
+                   aBefore.right == printing.right && aBefore.bottom == printing.bottom;
+        }))
+        return;
     if (!printing.placed.isEmpty())
         m_printings.append(printing);
 }

@@ -122,6 +122,8 @@ private:
     struct Printing
     {
         QString band;
+        /// The page it ended on.
+        int page = 0;
         bool detail = false;
         bool behind = false;
         int left = 0;

@@ -107,6 +107,7 @@ const Field kFields[] = {
     {"headerNotLast", &LayoutSpec::headerNotLast},
     {"innerNumbers", &LayoutSpec::innerNumbers},
     {"titlePage", &LayoutSpec::titlePage},
+    {"columnFooter", &LayoutSpec::columnFooter},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -682,6 +683,31 @@ void innerGroupsNumberingTheirPages(uint64_t aSeed, LayoutSpec &s)
     }
 }
 
+/// A column footer under two or three columns, filled top to bottom or across, now and then
+/// beside a section in the detail band (its pages are the section's, without the report's column
+/// footer) or below a title and a column header that crowd the first page (the column header
+/// waits for the next page in every column of the first). In about one seed of twelve; drawn from
+/// a generator of its own, so that the rest of a seed's layout stays what it was before it came.
+void columnFooters(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x9b05688c2b3e6c1fULL);
+    if (!r.chance(8))
+        return;
+    s.columnFooter = r.pick({4, 6});
+    if (s.columns < 2) {
+        s.columns = r.pick({2, 2, 3});
+        s.across = r.chance(30);
+    }
+    if (!hasDetailSection(s) && r.chance(30))
+        s.subs.append({pDetail, kSection, r.chance(70) ? sDetails : sRows, r.between(1, 12), 0, r.pick({4, 12})});
+    if (r.chance(20)) {
+        s.page = r.between(45, 70);
+        s.title = std::max(s.title, r.pick({10, 20}));
+        s.header = std::max(s.header, r.pick({5, 9}));
+        s.columnHeader = std::max(s.columnHeader, r.pick({4, 6}));
+    }
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -772,6 +798,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     innerGroups(aSeed, s);
     headerLeftOffTheLastPage(aSeed, s);
     innerGroupsNumberingTheirPages(aSeed, s);
+    columnFooters(aSeed, s);
     return s;
 }
 
@@ -1079,6 +1106,10 @@ public:
         if (s.columnHeader) {
             auto *columnHeader = band<TppColumnHeaderBand>(report, QStringLiteral("ppColumnHeaderBand1"), s.columnHeader);
             label(columnHeader, QStringLiteral("ppColumnHeaderLabel"), QStringLiteral("column head"));
+        }
+        if (s.columnFooter) {
+            auto *columnFooter = band<TppColumnFooterBand>(report, QStringLiteral("ppColumnFooterBand1"), s.columnFooter);
+            label(columnFooter, QStringLiteral("ppColumnFooterLabel"), QStringLiteral("column foot"));
         }
         if (s.title) {
             auto *title = band<TppTitleBand>(report, QStringLiteral("ppTitleBand1"), s.title);

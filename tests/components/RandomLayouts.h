@@ -232,6 +232,10 @@ struct LayoutSpec
     /// The title on a page of its own (1: the title band's NewPage), or (2) so tall that the first
     /// group's header finds no room below it and goes on to the next page.
     int titlePage = 0;
+    // ---- column footers
+    /// A column footer band this high (0: none), with a label, at the foot of every column of the
+    /// report's own pages, above the page footer.
+    int columnFooter = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

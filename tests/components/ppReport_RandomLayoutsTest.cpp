@@ -997,6 +997,76 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
     return parted;
 }
 
+/// Where the layout's columns have a column footer (columnFooter): on the pages of the report's own
+/// (not a section's, which carry the section's footer and nothing of the report's frame) its label
+/// stands at the foot of a column's body, above the page footer, and nothing else prints over it.
+/// Filled top to bottom, every such page has it once in its first column (with aEveryPage, a run
+/// that ended) and at most once in each column; filled across, it prints as each row of records
+/// starts, in the same place of its column. A section's page never has it. Layouts with a subreport
+/// in the page style (whose rows are the frame's own) are not judged.
+QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, const QStringList &aPages, bool aEveryPage)
+{
+    QStringList parted;
+    const TppBand *columnFooter = aReport->GetBand(btColumnFooter, 0);
+    if (!aSpec.columnFooter || aSpec.columns < 2 || !columnFooter ||
+        std::any_of(aSpec.subs.begin(), aSpec.subs.end(),
+                    [](const randomlayouts::SubSpec &aSub) { return aSub.place == randomlayouts::pPageStyle; }))
+        return parted;
+    static const QLatin1String label("column foot");
+    static const QRegularExpression sectionFooter(QStringLiteral("^section \\d+ footer$"));
+    const int columnWidth = 90000 / aSpec.columns;
+    // Above the page footer as built: a subreport in it makes it taller than the layout's height,
+    // and makes a footer where the layout has none.
+    const TppBand *footer = aReport->GetBand(btFooter, 0);
+    const int footerHeight = footer && footer->Visible() ? footer->mmHeight() : 0;
+    const int top = aSpec.page * 1000 - 5000 - footerHeight - columnFooter->mmHeight();
+    const int bottom = top + columnFooter->mmHeight();
+    for (int p = 0; p < aPages.size(); ++p) {
+        const QList<PlacedText> texts = placedTexts(aPages[p]);
+        const bool sectionPage = std::any_of(texts.begin(), texts.end(),
+                                             [](const PlacedText &aText) { return sectionFooter.match(aText.text).hasMatch(); });
+        QMap<int, int> inColumn;
+        for (const PlacedText &t : texts) {
+            if (t.text != label)
+                continue;
+            if (sectionPage)
+                parted << QStringLiteral("page %1: the report's column footer at %2 mm on a section's page").arg(p + 1).arg(t.y / 1000.0);
+            else if (t.y != top || t.x < 5000 || (t.x - 5000) % columnWidth != 0 || t.x >= 5000 + aSpec.columns * columnWidth)
+                parted << QStringLiteral("page %1: the column footer at %2 mm, %3 mm across, not at the foot of a column (%4 mm)")
+                              .arg(p + 1)
+                              .arg(t.y / 1000.0)
+                              .arg(t.x / 1000.0)
+                              .arg(top / 1000.0);
+            else
+                ++inColumn[t.x];
+        }
+        if (sectionPage)
+            continue;
+        if (!aSpec.across) {
+            for (auto it = inColumn.cbegin(); it != inColumn.cend(); ++it)
+                if (it.value() > 1)
+                    parted << QStringLiteral("page %1: the column footer prints %2 times in the column at %3 mm")
+                                  .arg(p + 1)
+                                  .arg(it.value())
+                                  .arg(it.key() / 1000.0);
+            if (aEveryPage && !inColumn.contains(5000))
+                parted << QStringLiteral("page %1 has no column footer in its first column").arg(p + 1);
+        }
+        for (const PlacedText &t : texts) {
+            // The page style's texts lie behind the page; an empty text draws nothing over anything.
+            if (t.text == label || (aSpec.style && t.x == 75000) || t.text.trimmed().isEmpty())
+                continue;
+            // The layout's texts are 4 mm high; a memo's or rich text's lines may be lower, and are
+            // held to their tops only.
+            const bool line = t.text.startsWith(QLatin1String("rich ")) || t.text.contains(QLatin1String("emo")) ||
+                              t.text.startsWith(QLatin1String("Shifted "));
+            if (t.y + (line ? 0 : 3999) >= top && t.y < bottom)
+                parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the column footer").arg(p + 1).arg(t.text).arg(t.y / 1000.0);
+        }
+    }
+    return parted;
+}
+
 /// Where the group's footer prints nothing (bareGroupFooter): a page whose body shows nothing but
 /// the group header again, with no record of its group under it, is a page the group's end took
 /// for nothing. aShown keeps the group values shown on the pages before.
@@ -1027,15 +1097,6 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, QSet<QString> &aShown
                  : QString();
 }
 
-/// Printed whole the first time: the run ends, every text starts on its page's body, in its band's
-/// place across the page (textsOutsideTheirBands), nothing over the page header or footer
-/// (overThePageFrame), the title and the summary once, a group footer once a group, every master
-/// record's id prints once (when the run does not stop on a band that never fits, as a layout may),
-/// so does each row of the lists of its child and section subreports in the detail band, where
-/// those are the only ones printing numbers, a page number "N/M" has N no more than M, no band
-/// printing over another and the records in reading order (remake::BandPrints). A fixed
-/// subreport shows what its box holds: a band of its child report never stops the run. Printed
-/// to its end (aToItsEnd, for layouts known to fit), the run stops with no error at all.
 /// "N / M" in two passes, where every page shows it (aPageSets, the first page by page): the pages
 /// count up from 1, again from 1 where a group numbers its pages anew (and after a title on a page
 /// of its own), and M on each page is the number of pages of its part. A section's pages are its
@@ -1122,6 +1183,16 @@ QStringList keptGroupsSplit(const LayoutSpec &aSpec, const QMap<int, int> &aIdPa
     return parted;
 }
 
+/// Printed whole the first time: the run ends, every text starts on its page's body, in its band's
+/// place across the page (textsOutsideTheirBands), nothing over the page header or footer
+/// (overThePageFrame), the title and the summary once, a group footer once a group, every master
+/// record's id prints once (when the run does not stop on a band that never fits, as a layout may),
+/// so does each row of the lists of its child and section subreports in the detail band, where
+/// those are the only ones printing numbers, a page number "N/M" has N no more than M, no band
+/// printing over another and the records in reading order (remake::BandPrints), the column footer
+/// at the foot of the report's columns with nothing over it (columnFootersMisplaced). A fixed
+/// subreport shows what its box holds: a band of its child report never stops the run. Printed
+/// to its end (aToItsEnd, for layouts known to fit), the run stops with no error at all.
 QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
 {
     QStringList parted;
@@ -1284,6 +1355,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     parted << pageCountsOfTheParts(aSpec, run.error, pageSets);
     if (run.error.isEmpty())
         parted << keptGroupsSplit(aSpec, idPages);
+    parted << columnFootersMisplaced(aSpec, b.report, run.pages, run.error.isEmpty());
     const bool skipping = skipsMastersWithoutDetails(aSpec);
     // A master without details (every sixth) is left out when every link skips it, and only then.
     if (run.error.isEmpty())
@@ -2556,6 +2628,31 @@ const Row kRows[] = {
      "rows=1 page=45 passes=2 title=25 pageNo=2 group=2 newPage=1 resetPageNo=1 titlePage=2"},
     {"InnerGroupNumberingItsPagesBelowATitleFillingPage1", oPrintedWhole,
      "rows=3 page=45 passes=2 title=24 pageNo=2 group=5 inner=2 innerNumbers=1 titlePage=2"},
+    // ---- column footers ----
+    // A section's pages are the section's: the report's column footer stays on the report's own
+    // pages, not printed over the section's rows at the foot of its pages.
+    {"ColumnFooterNotOnASectionsPages", oPrintedWhole,
+     "page=60 columns=2 header=0 footer=10 columnFooter=4 sub=detail/section/details/3/0/12/0/0/0/0"},
+    {"ColumnFooterNotOnASectionsPagesAcross", oPrintedWhole,
+     "page=60 columns=2 across=1 header=0 footer=10 columnFooter=4 sub=detail/section/rows/3/0/12/0/0/0/0"},
+    {"ColumnFooterNotOnASectionsPagesInThreeColumns", oPrintedWhole,
+     "rows=4 page=60 columns=3 footer=10 columnFooter=6 sub=detail/section/details/3/0/12/0/0/0/0"},
+    {"ColumnFooterNotOnASectionsPagesBesideEmptySections", oPrintedWhole,
+     "rows=6 page=60 columns=2 emptyEvery=2 columnHeader=4 columnFooter=4 sub=detail/section/details/3/0/12/0/0/0/0"},
+    // Below a title that crowds the first page, a band with no room at the top of the first column
+    // finds none in the second, which starts at the same top: it waits for the next page, where
+    // the title leaves it room, and does not stop the run as one that never fits.
+    {"ColumnHeaderBelowATitleWaitsForTheNextPage", oPrintedToItsEnd,
+     "page=45 columns=2 title=20 footer=4 columnHeader=6 columnFooter=6"},
+    {"DetailBelowATitleWaitsForTheNextPage", oPrintedToItsEnd,
+     "page=45 columns=2 title=20 footer=4 detail=10 dynamic=0 columnFooter=6"},
+    {"ColumnHeaderBelowATitleWaitsForTheNextPageInThreeColumns", oPrintedToItsEnd,
+     "rows=8 page=45 columns=3 title=20 footer=4 columnHeader=6 columnFooter=6"},
+    // The column footer stands above the page footer as built (a subreport in it makes it taller);
+    // across the columns it prints as each row starts, in its column's one place.
+    {"ColumnFooterAboveAFooterHoldingAFixedBox", oPrintedWhole,
+     "rows=6 columns=2 columnFooter=4 sub=footer/fixed/details/8/0/4/0/0/0/0"},
+    {"ColumnFooterAcrossInItsPlaceAsEachRowStarts", oPrintedWhole, "rows=12 columns=3 across=1 summary=15 columnFooter=6"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
