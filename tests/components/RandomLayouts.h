@@ -225,6 +225,15 @@ struct LayoutSpec
     /// The page header does not print on the report's last page (PrintOnLastPage off): the last
     /// page closes up the room it would have taken.
     int headerNotLast = 0;
+    // ---- fixed boxes over all their data beside children
+    /// The detail band's subreports (but sections) stand side by side at the same height, each in
+    /// an equal share of the band's width (1), rather than one below the other.
+    int beside = 0;
+    /// The fixed subreports of the detail band are boxes this tall (0: as tall as a row of their
+    /// child report).
+    int fixedBox = 0;
+    /// The fixed subreports are kept together (KeepTogether).
+    int fixedKeep = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 
