@@ -1340,7 +1340,8 @@ private:
         TppBand *band = holder(spec.place);
         const bool fixed = spec.kind == kFixed || spec.kind == kFixedDrillDown;
         // Side by side in the detail band: each subreport (but a section, as wide as its band) in
-        // its share of the width, at the band's top.
+        // its share of the width, at the band's top. A share after the first starts 0.7 mm past a
+        // whole millimetre: its rows stand where no other text of the page does.
         int besideCount = 0;
         int besideIndex = 0;
         if (s.beside && spec.place == pDetail && spec.kind != kSection)
@@ -1351,7 +1352,7 @@ private:
                 }
         const int fullWidth = s.columns > 1 ? columnWidth() - 5000 : 90000;
         const int width = besideCount > 1 ? fullWidth / besideCount : fullWidth;
-        const int left = besideCount > 1 ? besideIndex * width : 0;
+        const int left = besideCount > 1 && besideIndex > 0 ? besideIndex * width / 1000 * 1000 + 700 : 0;
         const int top = besideCount > 1 ? 4000 : (aIndex + 1) * 4000 + aIndex * spec.band * kMm;
         const int height = (fixed && spec.place == pDetail && s.fixedBox ? s.fixedBox : spec.band) * kMm;
         TppDBPipeline *pipeline = nullptr;

@@ -741,7 +741,7 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = null
 
 /// The left of the rows that the detail band's subreports print in a band placed at aBandLeft:
 /// 5 mm into the subreport, which stands at the band's left, or, side by side, at its share of
-/// the band's width.
+/// the band's width (0.7 mm past a whole millimetre after the first, see RandomLayouts).
 QList<int> rowLefts(const LayoutSpec &aSpec, int aBandLeft)
 {
     int beside = 0;
@@ -750,7 +750,7 @@ QList<int> rowLefts(const LayoutSpec &aSpec, int aBandLeft)
     QList<int> lefts{aBandLeft + 5000};
     const int fullWidth = aSpec.columns > 1 ? 90000 / aSpec.columns - 5000 : 90000;
     for (int i = 1; i < beside; ++i)
-        lefts << aBandLeft + i * (fullWidth / beside) + 5000;
+        lefts << aBandLeft + i * (fullWidth / beside) / 1000 * 1000 + 700 + 5000;
     return lefts;
 }
 
@@ -930,11 +930,21 @@ QList<PlacedText> placedTexts(const QString &aPage)
 QStringList recordsOverRowsBefore(const LayoutSpec &aSpec, int aPageNo, const QString &aPage, const QList<int> &aIdColumns,
                                   const QList<int> &aRowColumns)
 {
-    for (const randomlayouts::SubSpec &sub : aSpec.subs)
+    // A band of fixed height (so is one filling its columns left to right) is as high as it was
+    // made: a fixed box standing lower hangs below it, and the next record prints over it.
+    const bool staticBand = !aSpec.dynamic || (aSpec.columns > 1 && aSpec.across);
+    for (int i = 0; i < aSpec.subs.size(); ++i) {
+        const randomlayouts::SubSpec &sub = aSpec.subs[i];
         if ((sub.source == randomlayouts::sDetails &&
              (sub.place == randomlayouts::pFooter || sub.place == randomlayouts::pPageStyle)) ||
             (sub.source == randomlayouts::sRows && sub.rows > 100))
             return {};
+        const bool fixed = sub.kind == randomlayouts::kFixed || sub.kind == randomlayouts::kFixedDrillDown;
+        const int height = fixed && aSpec.fixedBox ? aSpec.fixedBox : sub.band;
+        const int top = aSpec.beside ? 4 : (i + 1) * 4 + i * sub.band;
+        if (staticBand && fixed && sub.place == randomlayouts::pDetail && top + height > aSpec.detail)
+            return {};
+    }
     const int columnWidth = 90000 / std::max(aSpec.columns, 1);
     const auto columnOf = [columnWidth](int aLeft) { return (aLeft - 5000) / columnWidth; };
     // id -> (column -> top) of the ids on the page.
