@@ -897,7 +897,10 @@ void TppSubReport::childStep()
         engine->SetLastPage(m_childEnded);
         engine->SetAbsolutePageCount(m_childPageCount);
     }
-    const bool keepTogether = IsKeepTogetherNeeded();
+    // Kept together is a run that starts where it can print whole. One that placed rows on an
+    // earlier page (it did not fit whole where it started, or the box holds a page of it only) is
+    // split already: given up here it would start again, its first rows printed twice.
+    const bool keepTogether = m_pageRequested == 1 && IsKeepTogetherNeeded();
     const uint64_t serial = this->serial();
     {
         // The child report lays its page out in the parent's page, on the parent's page setup:

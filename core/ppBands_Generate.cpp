@@ -621,8 +621,12 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
                     m_maxStretchable = stretchable;
                 }
             }
-        } else if (!dynamicHeight() && c->SpaceUsed() > 0 && ppGrowsStaticBand(stretchable))
+        } else if (!m_growsInPrint && c->SpaceUsed() > 0 && ppGrowsStaticBand(stretchable)) {
+            // Also a band held at its height while it prints (beside a fixed subreport going over
+            // all its data): the child's rows below that height are the band's, or the next band
+            // would print over them.
             m_grownBottom = std::max(m_grownBottom, c->PrintTop() + c->SpaceUsed());
+        }
         // A section-style subreport prints whole pages: the band stops at its first unfinished
         // component. A finished one hands over to the next section subreport, or, after the last,
         // takes the rest of the page, so that the band's other bands go on from a fresh page.

@@ -108,6 +108,9 @@ const Field kFields[] = {
     {"innerNumbers", &LayoutSpec::innerNumbers},
     {"titlePage", &LayoutSpec::titlePage},
     {"columnFooter", &LayoutSpec::columnFooter},
+    {"beside", &LayoutSpec::beside},
+    {"fixedBox", &LayoutSpec::fixedBox},
+    {"fixedKeep", &LayoutSpec::fixedKeep},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -708,6 +711,55 @@ void columnFooters(uint64_t aSeed, LayoutSpec &s)
     }
 }
 
+/// A fixed subreport going over all its data in the detail band, now and then beside a child (the
+/// band held at its height for the box, the child's rows running below it) or below one, in a box
+/// taller than a row, kept together, with room kept below the box or the band, in columns now and
+/// then: every row prints once, in its box, and the next record prints below the child's rows. In
+/// about one seed of twelve; drawn from a generator of its own, so that the rest of a seed's layout
+/// stays what it was before it came.
+void fixedBoxesOverAllDataBesideChildren(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x9e3779b97f4a7c15ULL);
+    if (!r.chance(8))
+        return;
+    s.traverseAll = 1;
+    SubSpec box;
+    box.place = pDetail;
+    box.kind = kFixed;
+    box.source = r.chance(60) ? sDetails : sRows;
+    box.rows = r.between(1, 12);
+    box.band = r.pick({4, 5, 8});
+    if (r.chance(40))
+        box.bottomOffset = r.between(1, 3);
+    SubSpec child;
+    child.place = pDetail;
+    child.kind = kChild;
+    child.source = r.chance(70) ? sDetails : sRows;
+    child.rows = r.between(1, 6);
+    child.band = r.pick({4, 5, 10, 12});
+    const int order = r.below(3);
+    if (order == 0)
+        s.subs.append(box);
+    else if (order == 1)
+        s.subs << child << box;
+    else
+        s.subs << box << child;
+    s.beside = r.chance(60);
+    if (r.chance(50))
+        s.fixedBox = r.pick({8, 10, 12, 15});
+    s.fixedKeep = r.chance(30);
+    if (r.chance(30))
+        s.detailOffset = r.pick({2, 5});
+    if (r.chance(25)) {
+        s.columns = 2;
+        s.across = r.chance(50);
+    }
+    if (r.chance(30))
+        s.page = r.pick({45, 60});
+    if (r.chance(30) && !s.group)
+        s.group = r.pick({1, 2});
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -799,6 +851,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     headerLeftOffTheLastPage(aSeed, s);
     innerGroupsNumberingTheirPages(aSeed, s);
     columnFooters(aSeed, s);
+    fixedBoxesOverAllDataBesideChildren(aSeed, s);
     return s;
 }
 
@@ -1360,7 +1413,23 @@ private:
         const SubSpec &spec = s.subs[aIndex];
         const QString n = QString::number(aIndex + 1);
         TppBand *band = holder(spec.place);
-        const int top = (aIndex + 1) * 4000 + aIndex * spec.band * kMm;
+        const bool fixed = spec.kind == kFixed || spec.kind == kFixedDrillDown;
+        // Side by side in the detail band: each subreport (but a section, as wide as its band) in
+        // its share of the width, at the band's top. A share after the first starts 0.7 mm past a
+        // whole millimetre: its rows stand where no other text of the page does.
+        int besideCount = 0;
+        int besideIndex = 0;
+        if (s.beside && spec.place == pDetail && spec.kind != kSection)
+            for (int i = 0; i < s.subs.size(); ++i)
+                if (s.subs[i].place == pDetail && s.subs[i].kind != kSection) {
+                    besideIndex = i < aIndex ? besideIndex + 1 : besideIndex;
+                    ++besideCount;
+                }
+        const int fullWidth = s.columns > 1 ? columnWidth() - 5000 : 90000;
+        const int width = besideCount > 1 ? fullWidth / besideCount : fullWidth;
+        const int left = besideCount > 1 && besideIndex > 0 ? besideIndex * width / 1000 * 1000 + 700 : 0;
+        const int top = besideCount > 1 ? 4000 : (aIndex + 1) * 4000 + aIndex * spec.band * kMm;
+        const int height = (fixed && spec.place == pDetail && s.fixedBox ? s.fixedBox : spec.band) * kMm;
         TppDBPipeline *pipeline = nullptr;
         if (spec.source == sDetails) {
             const QString emptied = s.emptyEvery > 0 ? QStringLiteral("where mid % %1 <> 0 ").arg(s.emptyEvery) : QString();
@@ -1372,11 +1441,10 @@ private:
                                                  QStringLiteral("select * from r where n <= %1 order by n").arg(spec.rows));
         }
         TppSubReport *sub = comptest::makeSubReport(band, QStringLiteral("ppSubReport") + n, pipeline,
-                                                    QRect(0, top, s.columns > 1 ? columnWidth() - 5000 : 90000, spec.band * kMm),
-                                                    spec.kind == kSection ? pbSection : pbChild);
+                                                    QRect(left, top, width, height), spec.kind == kSection ? pbSection : pbChild);
         // A band that does not grow with the subreport holds it whole.
-        if (band->PrintHeight() == phStatic && band->mmHeight() < top + spec.band * kMm)
-            band->SetmmHeight(top + spec.band * kMm);
+        if (band->PrintHeight() == phStatic && band->mmHeight() < top + height)
+            band->SetmmHeight(top + height);
         TppCustomReport *child = sub->Report();
         child->setName(QStringLiteral("ppChildReport") + n);
         if (spec.kind == kSection) {
@@ -1412,10 +1480,12 @@ private:
                 b.drillDown = sub;
             b.drillDowns.append(sub);
         }
-        if (spec.kind == kFixed || spec.kind == kFixedDrillDown) {
+        if (fixed) {
             sub->SetPrintBehavior(pbFixed);
             if (s.traverseAll)
                 sub->SetTraverseAllData(true);
+            if (s.fixedKeep)
+                sub->SetKeepTogether(true);
             if (s.childFooter)
                 label(this->band<TppFooterBand>(child, QStringLiteral("ppChildFooter") + n, s.childFooter),
                       QStringLiteral("ppChildFooterLabel") + n, QStringLiteral("child %1 footer").arg(n));
@@ -1425,11 +1495,11 @@ private:
         const bool onlyFixed = std::all_of(s.subs.begin(), s.subs.end(), [&spec](const SubSpec &aSub) {
             return aSub.place != spec.place || aSub.kind == kFixed || aSub.kind == kFixedDrillDown;
         });
-        if (s.fixedStatic && onlyFixed && (spec.kind == kFixed || spec.kind == kFixedDrillDown) && spec.place != pDetail &&
-            spec.place != pPageStyle && band->PrintHeight() == phDynamic) {
+        if (s.fixedStatic && onlyFixed && fixed && spec.place != pDetail && spec.place != pPageStyle &&
+            band->PrintHeight() == phDynamic) {
             band->SetPrintHeight(phStatic);
-            if (band->mmHeight() < top + spec.band * kMm)
-                band->SetmmHeight(top + spec.band * kMm);
+            if (band->mmHeight() < top + height)
+                band->SetmmHeight(top + height);
         }
         if (spec.place == pDetail)
             m_stretchers.append(sub);

@@ -236,6 +236,15 @@ struct LayoutSpec
     /// A column footer band this high (0: none), with a label, at the foot of every column of the
     /// report's own pages, above the page footer.
     int columnFooter = 0;
+    // ---- fixed boxes over all their data beside children
+    /// The detail band's subreports (but sections) stand side by side at the same height, each in
+    /// an equal share of the band's width (1), rather than one below the other.
+    int beside = 0;
+    /// The fixed subreports of the detail band are boxes this tall (0: as tall as a row of their
+    /// child report).
+    int fixedBox = 0;
+    /// The fixed subreports are kept together (KeepTogether).
+    int fixedKeep = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

@@ -688,10 +688,18 @@ bool skipsMastersWithoutDetails(const LayoutSpec &aSpec)
 /// id × 100 + 1 to id × 100 + id % 6), or a section in the page style on every page, the page
 /// header or the page footer over a list of its own (the report prints it whole once). Empty when the layout's rows cannot be told
 /// apart so. A detail band filling its columns left to right keeps its height, and a child's rows
-/// still print whole below it.
-QMap<int, int> listRowsDue(const LayoutSpec &aSpec)
+/// still print whole below it. A fixed subreport going over all its data in the detail band prints
+/// each row of a record's list once at most (what its box never has room for it shows nothing
+/// of): its rows count in aMost only, and the others' in both.
+QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = nullptr)
 {
     QMap<int, int> due;
+    QMap<int, int> most;
+    const auto done = [aMost, &due, &most]() {
+        if (aMost)
+            *aMost = most;
+        return due;
+    };
     if (!aSpec.dynamic || aSpec.rows < 1)
         return {};
     // Links that skip the masters without details leave them out, with their lists.
@@ -711,20 +719,39 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec)
         // (a blank page, the report's setting), and no page style with it.
         if (styleSection && printed == 0)
             continue;
-        if (!styleSection && (sub.place != randomlayouts::pDetail ||
-                              (sub.kind != randomlayouts::kChild && sub.kind != randomlayouts::kSection)))
+        const bool boxOverAll = sub.place == randomlayouts::pDetail && sub.kind == randomlayouts::kFixed && aSpec.traverseAll;
+        if (!styleSection && !boxOverAll &&
+            (sub.place != randomlayouts::pDetail || (sub.kind != randomlayouts::kChild && sub.kind != randomlayouts::kSection)))
             return {};
+        QMap<int, int> &counted = boxOverAll ? most : due;
         if (sub.source == randomlayouts::sDetails) {
             for (int id = 1; id <= aSpec.rows; ++id)
                 for (int k = 1; hasDetails(aSpec, id) && k <= id % 6; ++k)
-                    ++due[id * 100 + k];
+                    ++counted[id * 100 + k];
             continue;
         }
         // Table r holds the rows 1 to 200.
         for (int n = 1; n <= std::min(sub.rows, 200); ++n)
-            due[n] += styleSection ? 1 : printed;
+            counted[n] += styleSection ? 1 : printed;
     }
-    return due;
+    for (auto it = due.cbegin(); it != due.cend(); ++it)
+        most[it.key()] += it.value();
+    return done();
+}
+
+/// The left of the rows that the detail band's subreports print in a band placed at aBandLeft:
+/// 5 mm into the subreport, which stands at the band's left, or, side by side, at its share of
+/// the band's width (0.7 mm past a whole millimetre after the first, see RandomLayouts).
+QList<int> rowLefts(const LayoutSpec &aSpec, int aBandLeft)
+{
+    int beside = 0;
+    for (const randomlayouts::SubSpec &sub : aSpec.subs)
+        beside += aSpec.beside && sub.place == randomlayouts::pDetail && sub.kind != randomlayouts::kSection;
+    QList<int> lefts{aBandLeft + 5000};
+    const int fullWidth = aSpec.columns > 1 ? 90000 / aSpec.columns - 5000 : 90000;
+    for (int i = 1; i < beside; ++i)
+        lefts << aBandLeft + i * (fullWidth / beside) / 1000 * 1000 + 700 + 5000;
+    return lefts;
 }
 
 /// The texts of aReport's own bands on aPage that print outside their band's place across the
@@ -893,6 +920,58 @@ QList<PlacedText> placedTexts(const QString &aPage)
         if (const QRegularExpressionMatch m = placed.match(line); m.hasMatch())
             texts.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3)});
     return texts;
+}
+
+/// The records of aPage printed over the rows the subreports printed for the record before (the
+/// rows of table d, id × 100 + k, tell their record): a record's band is as tall as what it holds
+/// grew, so the next record in the same column prints below its rows. Only where every list of
+/// details is printed by a band before the next record's (not the page footer's nor the page
+/// style's, which stand below it or behind the page) and no list of its own reaches row 101.
+QStringList recordsOverRowsBefore(const LayoutSpec &aSpec, int aPageNo, const QString &aPage, const QList<int> &aIdColumns,
+                                  const QList<int> &aRowColumns)
+{
+    // A band of fixed height (so is one filling its columns left to right) is as high as it was
+    // made: a fixed box standing lower hangs below it, and the next record prints over it.
+    const bool staticBand = !aSpec.dynamic || (aSpec.columns > 1 && aSpec.across);
+    for (int i = 0; i < aSpec.subs.size(); ++i) {
+        const randomlayouts::SubSpec &sub = aSpec.subs[i];
+        if ((sub.source == randomlayouts::sDetails &&
+             (sub.place == randomlayouts::pFooter || sub.place == randomlayouts::pPageStyle)) ||
+            (sub.source == randomlayouts::sRows && sub.rows > 100))
+            return {};
+        const bool fixed = sub.kind == randomlayouts::kFixed || sub.kind == randomlayouts::kFixedDrillDown;
+        const int height = fixed && aSpec.fixedBox ? aSpec.fixedBox : sub.band;
+        const int top = aSpec.beside ? 4 : (i + 1) * 4 + i * sub.band;
+        if (staticBand && fixed && sub.place == randomlayouts::pDetail && top + height > aSpec.detail)
+            return {};
+    }
+    const int columnWidth = 90000 / std::max(aSpec.columns, 1);
+    const auto columnOf = [columnWidth](int aLeft) { return (aLeft - 5000) / columnWidth; };
+    // id -> (column -> top) of the ids on the page.
+    QMap<int, QMap<int, int>> ids;
+    QList<std::tuple<int, int, int>> rows;
+    for (const auto &[y, x, text] : placedTexts(aPage)) {
+        bool number = false;
+        const int value = text.toInt(&number);
+        if (!number)
+            continue;
+        if (aIdColumns.contains(x))
+            ids[value][columnOf(x)] = y;
+        else if (aRowColumns.contains(x) && value > 100)
+            rows.append({value, y, columnOf(x)});
+    }
+    QStringList over;
+    for (const auto &[value, y, column] : rows) {
+        const int next = value / 100 + 1;
+        if (ids.value(next).contains(column) && ids.value(next).value(column) < y + 4000)
+            over << QStringLiteral("page %1: record %2 at %3 mm prints over row %4 of the record before, at %5 mm")
+                        .arg(aPageNo)
+                        .arg(next)
+                        .arg(ids.value(next).value(column) / 1000.0)
+                        .arg(value)
+                        .arg(y / 1000.0);
+    }
+    return over;
 }
 
 /// What a print whose handler freed an object delivers: its pages once each, in order, none
@@ -1279,7 +1358,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QList<int> rowColumns;
     for (int c = 0; c < std::max(aSpec.columns, 1); ++c) {
         idColumns << 5000 + c * (90000 / std::max(aSpec.columns, 1));
-        rowColumns << idColumns.last() + 5000;
+        rowColumns << rowLefts(aSpec, idColumns.last());
     }
     static const QRegularExpression pageSet(QStringLiteral("^(\\d+) ?/ ?(\\d+)$"));
     // The page header's page number, on every page of the report's own (a section's pages are
@@ -1311,6 +1390,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         bool detailSectionPage = false;
         bool lowLabel = false;
         parted << overThePageFrame(aSpec, p + 1, run.pages[p], headerOnEveryPage, pageNoLeft);
+        parted << recordsOverRowsBefore(aSpec, p + 1, run.pages[p], idColumns, rowColumns);
         for (const auto &[y, x, text] : placedTexts(run.pages[p])) {
             if ((u' ' + text).contains(QLatin1String(" section ")) && text.endsWith(QLatin1String(" footer")))
                 numbered = true;
@@ -1374,13 +1454,22 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
                           .arg(printed);
     }
     if (run.error.isEmpty()) {
-        const QMap<int, int> due = listRowsDue(aSpec);
+        QMap<int, int> most;
+        const QMap<int, int> due = listRowsDue(aSpec, &most);
         for (auto it = due.cbegin(); it != due.cend(); ++it)
-            if (rows.value(it.key()) != it.value())
+            if (rows.value(it.key()) != it.value() && most.value(it.key()) == it.value())
                 parted << QStringLiteral("row %1 of the subreports' lists prints %2 times, not %3")
                               .arg(it.key())
                               .arg(rows.value(it.key()))
                               .arg(it.value());
+        for (auto it = most.cbegin(); it != most.cend(); ++it)
+            if (rows.value(it.key()) < due.value(it.key()) || rows.value(it.key()) > it.value())
+                if (due.value(it.key()) != it.value())
+                    parted << QStringLiteral("row %1 of the subreports' lists prints %2 times, not %3 to %4")
+                                  .arg(it.key())
+                                  .arg(rows.value(it.key()))
+                                  .arg(due.value(it.key()))
+                                  .arg(it.value());
     }
     return parted;
 }
@@ -2653,6 +2742,30 @@ const Row kRows[] = {
     {"ColumnFooterAboveAFooterHoldingAFixedBox", oPrintedWhole,
      "rows=6 columns=2 columnFooter=4 sub=footer/fixed/details/8/0/4/0/0/0/0"},
     {"ColumnFooterAcrossInItsPlaceAsEachRowStarts", oPrintedWhole, "rows=12 columns=3 across=1 summary=15 columnFooter=6"},
+    // ---- fixed boxes over all their data beside children ----
+    // A fixed box going over all its data holds its band at its height; a child beside it whose
+    // rows run below that height makes the band as tall as its rows: the next record printed over
+    // the child's last row.
+    {"ChildBesideAFixedBoxOverAllDataGrowsItsBand", oPrintedWhole,
+     "traverseAll=1 beside=1 sub=detail/child/details/1/0/10/0/0/0/0 sub=detail/fixed/rows/1/0/4/0/0/0/0"},
+    {"ChildBesideAFixedBoxOverAllDataGrowsItsBandBoxFirst", oPrintedWhole,
+     "traverseAll=1 beside=1 sub=detail/fixed/rows/1/0/4/0/0/0/0 sub=detail/child/details/1/0/10/0/0/0/0"},
+    {"ChildBesideAFixedBoxOverAllDataGrowsItsBandInColumns", oPrintedWhole,
+     "rows=5 columns=2 traverseAll=1 beside=1 sub=detail/child/details/1/0/10/0/0/0/0 sub=detail/fixed/rows/1/0/4/0/0/0/0"},
+    {"ChildBesideAFixedBoxOverAllDataGrowsItsStaticBand", oPrintedWhole,
+     "dynamic=0 traverseAll=1 beside=1 sub=detail/child/details/1/0/10/0/0/0/0 sub=detail/fixed/rows/1/0/4/0/0/0/0"},
+    // A fixed box over all its data kept together, in columns across, that printed rows on an
+    // earlier page gave its page up where the page held content, and started again: its first row
+    // printed twice.
+    {"FixedBoxOverAllDataKeptTogetherAcrossGoesOn", oPrintedWhole,
+     "rows=4 page=55 header=0 footer=0 pageNo=0 columns=2 across=1 group=2 noReprint=1 traverseAll=1 fixedKeep=1 fixedBox=12 "
+     "sub=detail/fixed/details/10/0/8/0/0/0/0"},
+    {"FixedBoxOverAllDataKeptTogetherAcrossGoesOnWithRoomBelow", oPrintedWhole,
+     "rows=4 page=55 header=0 footer=0 pageNo=0 columns=2 across=1 group=2 noReprint=1 traverseAll=1 fixedKeep=1 fixedBox=12 "
+     "sub=detail/fixed/details/10/0/8/0/2/0/0"},
+    {"FixedBoxOverAllDataKeptTogetherAcrossGoesOnBareGroupFooter", oPrintedWhole,
+     "rows=6 page=50 header=0 footer=0 pageNo=0 columns=2 across=1 group=2 noReprint=1 bareGroupFooter=1 traverseAll=1 "
+     "fixedKeep=1 fixedBox=12 sub=detail/fixed/details/10/0/8/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
