@@ -124,6 +124,8 @@ private:
         QString band;
         bool detail = false;
         bool behind = false;
+        /// Its place tells nothing of what it holds (see printed()): no text is held to stand below its top.
+        bool handedOver = false;
         int left = 0;
         int top = 0;
         int right = 0;
