@@ -517,7 +517,7 @@ void BandPrints::printed(TppBand *aBand)
     printing.top = rect.top();
     // A band that went on over a page (a section it holds), whose page a section handed over, or
     // that a section left at the page's bottom, placed what it holds where it stood before.
-    printing.handedOver = engine->PageHandedOver() || wentOn || rect.top() >= band->PageBottom();
+    printing.notHeldToItsTop = engine->PageHandedOver() || wentOn || rect.top() >= band->PageBottom();
     printing.bottom = rect.top() + std::max(0, band->SpaceUsed() - band->mmBottomOffset());
     // A band cut at the page bottom (one that never fits) leaves out what lies below it.
     if (band->PageBottom() > printing.top)
@@ -565,7 +565,7 @@ QStringList BandPrints::partedOn(TppPage *aPage)
                 continue;
             // Nothing on a band stands above it: a text placed there lies over what the page
             // printed before the band (its header).
-            if (!printing.handedOver && text->Top() < printing.top)
+            if (!printing.notHeldToItsTop && text->Top() < printing.top)
                 aboveTheirBand << QStringLiteral("page %1: a text of %2 at %3,%4 stands above the band's place from %5 mm")
                                       .arg(aPage->AbsolutePageNo())
                                       .arg(printing.band)
