@@ -20,6 +20,7 @@
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/Streams.h"
 
+#include <algorithm>
 #include <cstddef>
 
 VCL_DEFINE_CLASS(TppCustomRegion)
@@ -398,6 +399,7 @@ void TppCustomRegion::StartBandPrint()
     inherited::StartBandPrint();
     m_printed.clear();
     m_continuedWithNothingNew = false;
+    m_noLaterRoom = false;
 }
 
 bool TppCustomRegion::engineInSection() const
@@ -495,6 +497,9 @@ void TppCustomRegion::LayoutContent()
             return;
     }
     const std::size_t reprinted = m_printed.size();
+    // Asked here, while the band's page is as it was when the region was placed (the band's end
+    // makes the page hold content).
+    m_noLaterRoom = NoLaterPageHasMoreRoom();
     m_continuationCategory = 0;
     m_continuationChild = 0;
     for (int i = startCategory; i < int(m_categories.size()); ++i) {
@@ -573,16 +578,24 @@ void TppCustomRegion::PrintToPage(TppPage *aPage)
     // (taller than any page, or in a band cut there) leaves out what does not fit above the cut, as
     // the band does with its own components: printed, it would run on into the page footer. What
     // stretches splits itself at the cut.
-    const int cut = PageBottom();
-    const auto belowTheCut = [cut](const TppComponent *aChild) {
-        return aChild->PrintTop() >= cut || (!dynamic_cast<const TppStretchable *>(aChild) && aChild->PrintBottom() > cut + 1);
-    };
     for (const auto &[index, child] : m_printed) {
         if (belowTheCut(child))
             continue;
         child->PrintToPage(aPage);
         ProcessMessages();
     }
+}
+
+bool TppCustomRegion::belowTheCut(const TppComponent *aChild) const
+{
+    const int cut = PageBottom();
+    return aChild->PrintTop() >= cut || (!dynamic_cast<const TppStretchable *>(aChild) && aChild->PrintBottom() > cut + 1);
+}
+
+bool TppCustomRegion::LeavesOutAllBelowItsCut() const
+{
+    return m_noLaterRoom && !m_printed.empty() &&
+           std::all_of(m_printed.begin(), m_printed.end(), [this](const auto &aEntry) { return belowTheCut(aEntry.second); });
 }
 
 void TppCustomRegion::PrepareToDraw()

@@ -87,6 +87,7 @@ public:
     void StartBandPrint() override;
     void LayoutContent() override;
     bool ContinuedWithNothingNew() const override { return m_continuedWithNothingNew; }
+    bool LeavesOutAllBelowItsCut() const override;
     void PrintToPage(TppPage *aPage) override;
     void PrepareToDraw() override;
     void PropertiesToDrawCommand(TppDrawCommand *aDrawCommand) override;
@@ -114,6 +115,9 @@ private:
     void saveKeepTogether();
     void undoKeepTogether();
     void moveChildren();
+    /// What a region cut at the page bottom leaves out of aChild: it starts below the cut, or does
+    /// not fit above it and does not split itself there.
+    bool belowTheCut(const TppComponent *aChild) const;
     /// The band aComponent, a child of this region, moves in: the child joins it when it has no
     /// band yet and leaves Objects, which the caller puts it back into. Null, and nothing done,
     /// when the region has no band or aComponent is not its child.
@@ -133,6 +137,8 @@ private:
     /// The region went on from an earlier page and none of its children placed anything but the
     /// static ones drawn again.
     bool m_continuedWithNothingNew = false;
+    /// The region was laid out where no later page gives it more room (see NoLaterPageHasMoreRoom).
+    bool m_noLaterRoom = false;
     std::vector<std::unique_ptr<vcl::MemoryStream>> m_keepStates;
     TppPage *m_pageSnapshot = nullptr;
     bool m_destroyingRegion = false;

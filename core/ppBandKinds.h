@@ -571,9 +571,10 @@ public:
     void SetAlreadyPageBreak(bool aValue) { m_alreadyPageBreak = aValue; }
     bool AlreadyColumnBreak() const { return m_alreadyColumnBreak; }
     /// The last Generate printed the header for its group's break, not as a reprint on a later
-    /// page or column, and placed components: also where what it holds (a child) goes on over the
-    /// page, which leaves it out of room after printing its part here.
-    bool PrintedForBreak() const { return m_forBreak && Count() > 0 && (!OutOfSpace() || OverFlow()) && PlacedComponents(); }
+    /// page or column, and placed components: also where it goes on over the page after printing
+    /// its part here (a child it holds running on, a section it stopped at waiting for a fresh
+    /// page, a component that found no room), which leaves it out of room.
+    bool PrintedForBreak() const { return m_forBreak && Count() > 0 && PlacedComponents(); }
     /// The band is printing (or last printed) as a reprint on a later page or column of its
     /// group, not for the group's break.
     bool Reprinting() const { return !m_forBreak; }

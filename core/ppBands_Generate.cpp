@@ -280,6 +280,15 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
                 std::all_of(m_printList.begin(), m_printList.end(),
                             [this](const auto &aEntry) { return belowTheCut(aEntry.second); }))
                 aEngine.StopNeverFits(this);
+            // So does a region cut at the page bottom where no later page gives it more room, when
+            // it leaves out all its children placed (none fits above the cut): the record would
+            // print on every page with the region's box and without what the region holds.
+            if (!showsFirstPageOnly(Report()) &&
+                std::any_of(m_printList.begin(), m_printList.end(), [](const auto &aEntry) {
+                    const TppStretchable *stretchable = aEntry.second->AsStretchable();
+                    return stretchable && stretchable->LeavesOutAllBelowItsCut();
+                }))
+                aEngine.StopNeverFits(this);
             AdvancePosition();
             // Printed: a later refusal starts afresh. (Kept until now, so that a kind that asks
             // for room twice in one Generate, the group header, gets the same answer twice.)

@@ -472,7 +472,7 @@ void TppStretchable::placement()
     const bool dynamic = HasDynamicHeight();
     const int left = (band ? band->PrintRect().left() : 0) + (shown ? mmLeft() : 0);
     int parentRunning = 0;
-    const int top = startPosition(parentRunning);
+    int top = startPosition(parentRunning);
 
     int height = 0;
     if (shown) {
@@ -507,9 +507,18 @@ void TppStretchable::placement()
         // What the component holds runs handlers (a subreport's child report, a region's
         // components) that may free it: Generate sees it gone.
         const uint64_t serial = this->serial();
+        const int bandTop = band ? band->PrintRect().top() : 0;
         LayoutContent();
         if (!vcl::Component::isAlive(this, serial))
             return;
+        // A section that printed nothing gave the page it waited for back to the report: the
+        // band was placed again below the page's top (page style, title, header). The component
+        // stands where the band stands now, and its shifters follow below it there, not over the
+        // header at the top of the page.
+        if (band && band->PrintRect().top() != bandTop) {
+            top += band->PrintRect().top() - bandTop;
+            SetPrintPosition(left, top, left + mmWidth(), top + SpaceUsed());
+        }
     }
     SetPrintBottom(top + SpaceUsed());
     if (shown && SpaceUsed() > 0)

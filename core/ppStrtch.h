@@ -79,6 +79,10 @@ public:
     /// this one, though it used space (a region drawing its box again around children that placed
     /// nothing): no progress for its band's stall rule. Only regions answer yes.
     virtual bool ContinuedWithNothingNew() const { return false; }
+    /// Whether the component, cut at the page bottom where no later page gives it more room,
+    /// leaves out all it placed of its content (a region whose children do not fit above the cut):
+    /// its content would print on no page. Only regions answer yes.
+    virtual bool LeavesOutAllBelowItsCut() const { return false; }
 
     // ---- generation ---------------------------------------------------------------------------------
     /// Lays the content out into the space given and sets SpaceUsed, OverFlow and

@@ -504,7 +504,8 @@ void BandPrints::printed(TppBand *aBand)
     TppPage *page = engine->Page();
     // A printing that went on over pages (a section it holds) placed its commands on the page it
     // ends on, from the first.
-    const int from = start->second.second == engine->AbsolutePageNo() ? start->second.first : 0;
+    const bool wentOn = start->second.second != engine->AbsolutePageNo();
+    const int from = wentOn ? 0 : start->second.first;
     m_started.erase(start);
     Printing printing;
     printing.band = aBand->name();
@@ -515,6 +516,9 @@ void BandPrints::printed(TppBand *aBand)
     printing.left = rect.left();
     printing.right = rect.left() + rect.width();
     printing.top = rect.top();
+    // A band that went on over a page (a section it holds), whose page a section handed over, or
+    // that a section left at the page's bottom, placed what it holds where it stood before.
+    printing.notHeldToItsTop = engine->PageHandedOver() || wentOn || rect.top() >= band->PageBottom();
     printing.bottom = rect.top() + std::max(0, band->SpaceUsed() - band->mmBottomOffset());
     // A band cut at the page bottom (one that never fits) leaves out what lies below it.
     if (band->PageBottom() > printing.top)
@@ -551,6 +555,7 @@ QStringList BandPrints::partedOn(TppPage *aPage)
     };
     QList<Printing> printings;
     QList<Text> texts;
+    QStringList aboveTheirBand;
     for (const Printing &heard : std::as_const(m_printings)) {
         if (heard.behind)
             continue;
@@ -567,7 +572,18 @@ QStringList BandPrints::partedOn(TppPage *aPage)
         printing.bottom += moved;
         for (const Placed &placed : std::as_const(printing.placed)) {
             auto *text = dynamic_cast<TppDrawText *>(placed.command);
-            if (!text || text->Text().trimmed().isEmpty())
+            if (!text)
+                continue;
+            // Nothing on a band stands above it: a text placed there lies over what the page
+            // printed before the band (its header).
+            if (!printing.notHeldToItsTop && text->Top() < printing.top)
+                aboveTheirBand << QStringLiteral("page %1: a text of %2 at %3,%4 stands above the band's place from %5 mm")
+                                      .arg(aPage->AbsolutePageNo())
+                                      .arg(printing.band)
+                                      .arg(text->Top())
+                                      .arg(text->Left())
+                                      .arg(printing.top / 1000.0);
+            if (text->Text().trimmed().isEmpty())
                 continue;
             if (text->Top() >= printing.top && text->Top() < printing.bottom && text->Left() >= printing.left &&
                 text->Left() < printing.right)
@@ -578,7 +594,7 @@ QStringList BandPrints::partedOn(TppPage *aPage)
     m_printings.clear();
     m_taken.clear();
 
-    QStringList parted;
+    QStringList parted = aboveTheirBand;
     const int pageNo = aPage->AbsolutePageNo();
     auto place = [](const Printing &p) {
         return QStringLiteral("%1 from %2 to %3 mm, %4 to %5 mm across")

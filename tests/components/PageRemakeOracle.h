@@ -94,7 +94,8 @@ QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &
 /// and the room it used, without its bottom offset, down to the page bottom it was given) and the
 /// commands it placed there. A page is read as it is delivered and held to what its printings say:
 /// no two printings' places overlap, no two texts of different printings start at one place within
-/// their printings' places, and the detail band's records follow each other in reading order
+/// their printings' places, no text of a printing stands above its place (over what the page printed
+/// before the band), and the detail band's records follow each other in reading order
 /// (across: row by row, left to right; down: column by column). The page style lies behind the
 /// page and is left out; so is what a component places outside its band's place (designed to reach
 /// past it, or a child report's rows running below a band of fixed height), and a printing that
@@ -126,6 +127,9 @@ private:
         int page = 0;
         bool detail = false;
         bool behind = false;
+        /// Its place tells nothing of where what it holds stands (a section's page, a band a
+        /// section left at the page bottom): its texts are not held to stand below its top.
+        bool notHeldToItsTop = false;
         int left = 0;
         int top = 0;
         int right = 0;

@@ -2766,6 +2766,38 @@ const Row kRows[] = {
     {"FixedBoxOverAllDataKeptTogetherAcrossGoesOnBareGroupFooter", oPrintedWhole,
      "rows=6 page=50 header=0 footer=0 pageNo=0 columns=2 across=1 group=2 noReprint=1 bareGroupFooter=1 traverseAll=1 "
      "fixedKeep=1 fixedBox=12 sub=detail/fixed/details/10/0/8/0/0/0/0"},
+    // ---- a region cut at the page bottom that shows none of its children ----
+    // The header and the reprinted group headers leave the records less room than their region
+    // takes, and less than its label at its top: the region printed cut at the page bottom on
+    // every page without the label, which never fits there (left out as running on below the
+    // cut). The run stops with the never-fits error instead of printing every record without it.
+    {"RegionWhoseLabelNeverFitsBelowReprintedGroupHeaders", oPrintedWhole, "page=38 header=9 group=5 region=8 inner=5"},
+    {"RegionWhoseLabelNeverFitsBelowReprintedGroupHeadersAcrossAfterATitleSection", oPrintedWhole,
+     "rows=4 page=38 columns=2 title=5 header=9 detail=10 group=5 region=8 regionKeep=1 regionStretch=1 memo=39 "
+     "emptyEvery=2 across=1 inner=5 innerKeep=1 sub=title/section/rows/48/0/4/0/0/0/0"},
+    // ---- a page with the start of a group before a page footer's section ----
+    // A group header printed for its group's break and stopped at its section (waiting for a
+    // fresh page) is content of its page: the page footer's section waits for the next page (it
+    // took the page over, and the title, the header and the group's break value went with it).
+    {"FooterSectionAfterAGroupHeaderStoppedAtItsSection", oPrintedWhole,
+     "title=5 footer=0 sub=footer/section/rows/5/0/4/0/0/0/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    {"FooterSectionAfterAGroupHeaderStoppedAtItsSectionInTwoPasses", oPrintedWhole,
+     "passes=2 title=5 footer=0 pageNo=2 sub=footer/section/rows/5/0/4/0/0/0/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    {"FooterSectionAfterAGroupHeaderStoppedAtItsSectionBesideDetailSections", oPrintedWhole,
+     "rows=13 page=80 title=5 detail=6 footer=0 pageNo=0 lowLabel=20 region=15 regionKeep=1 shift=1 "
+     "sub=footer/section/rows/5/0/4/0/0/0/0 sub=groupHeader/section/details/10/0/4/0/0/0/0 "
+     "sub=detail/section/rows/15/0/4/0/0/0/0 sub=groupFooter/child/rows/5/0/10/0/0/0/0"},
+    // ---- below a section that printed nothing ----
+    // A section over no rows gives the page it waited for back to the report, which prints its
+    // header there; what is placed below the section prints below the header, not over it.
+    {"MemoBelowASectionWithoutRowsBelowThePageHeader", oPrintedWhole,
+     "rows=1 shift=1 emptyEvery=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"MemoBelowASectionWithoutRowsBelowThePageHeaderAfterRecordsWithRows", oPrintedWhole,
+     "rows=3 shift=1 emptyEvery=2 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"MemoBelowASectionWithoutRowsBelowThePageHeaderInTwoPasses", oPrintedWhole,
+     "rows=2 passes=2 title=10 shift=1 emptyEvery=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"MemoBelowASectionWithoutRowsBelowThePageHeaderInColumns", oPrintedWhole,
+     "rows=4 columns=2 shift=1 emptyEvery=1 sub=detail/section/details/10/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
