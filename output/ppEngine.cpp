@@ -947,6 +947,11 @@ void TppEngine::workBandLists(int aList, int aIndex)
         if (m_multiColumn && (m_columnBreakPending || CurrentColumn() == 0)) {
             m_columnBreakPending = false;
             startColumn();
+            // A column whose header found no room (a title crowding the page's top) has ended, its
+            // column footer printed: the group headers and footers go on in the next column, not
+            // in this one again, where a band refused its room would end it a second time.
+            if (m_columnBreakPending || m_pageEnded)
+                continue;
             // A page begun for a section is the section's until it prints: the group headers
             // reprinted at its column's top would stand where the page header goes once the
             // section prints nothing and gives the page back. The band holding the section goes on

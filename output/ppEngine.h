@@ -289,6 +289,9 @@ private:
     bool readPageListEntry(int aIndex, int &aPageNo) const;
     void startColumn();
     void endColumn();
+    /// Prints the column footer of the column ending (on the report's own pages) and tells the
+    /// report the column ended.
+    void workColumnFooter();
     bool columnPosition(int aColumn, int &aLeft, int &aRight) const;
     bool nextColumnFits();
     void reprintHeadersOverFooters();
@@ -454,6 +457,9 @@ private:
     // Columns filled across: the lowest bottom the prints of the current row reached on this page.
     int m_rowBottom = 0;
     bool m_columnBreakPending = false;
+    // Columns filled across: the column footer of the column just started is still to print (it
+    // prints after the column's header, or before the page ends where that header found no room).
+    bool m_columnFooterDue = false;
     bool m_lastColumnReached = false;
     bool m_leftToRight = false;
 

@@ -269,6 +269,7 @@ void TppEngine::StartReport()
     m_recordEventPending = false;
     m_lastColumnReached = false;
     m_columnBreakPending = false;
+    m_columnFooterDue = false;
     m_footerGoesOnToSection = false;
     m_footerSectionEndsReport = false;
     m_noDataDialogShown = false;
@@ -676,6 +677,7 @@ void TppEngine::startColumn()
         m_columnTop = detailLeftToRight() ? std::max(m_rowBottom, PrintArea().Top) : PrintArea().Top;
         m_rowBottom = m_columnTop;
     }
+    m_columnFooterDue = detailLeftToRight();
     if (CurrentColumn() < report->Columns()) {
         SetCurrentColumn(CurrentColumn() + 1);
         int left = 0;
@@ -706,15 +708,15 @@ void TppEngine::startColumn()
                 m_lastColumnReached = true;
         }
     }
-    if (detailLeftToRight()) {
+    // Across the columns the column footer prints as each row's column starts. A column header
+    // that found no room there has ended the page, the footer printed on it before it went: it is
+    // not printed again afterwards, onto the page that follows.
+    if (m_columnFooterDue && !m_pageEnded) {
         const TppPrintArea area = PrintArea();
-        IncludePrintingBands(pbColumnFooter);
-        if (!pageIsSections())
-            workList(blColumnFooter, 0, false);
-        report->DoOnEndColumn();
-        ExcludePrintingBands(pbColumnFooter);
+        workColumnFooter();
         SetPrintArea(area.Left, area.Top, area.Right, area.Bottom);
     }
+    m_columnFooterDue = false;
     m_currentBandList = savedList;
     m_currentBandIndex = savedIndex;
 }
@@ -800,14 +802,11 @@ void TppEngine::endColumn()
         backUpOneRecord();
         SetReAdvance(nextFits && !pageMustEnd);
     }
-    if (!detailLeftToRight()) {
-        IncludePrintingBands(pbColumnFooter);
-        // A section's page has the section's bands only, and keeps no room at its foot for the
-        // report's column footer: that prints on the report's own pages.
-        if (!pageIsSections())
-            workList(blColumnFooter, 0, false);
-        report->DoOnEndColumn();
-        ExcludePrintingBands(pbColumnFooter);
+    // Across the columns the footer printed as the column started, unless the column's header
+    // ended the column before it could.
+    if (!detailLeftToRight() || m_columnFooterDue) {
+        m_columnFooterDue = false;
+        workColumnFooter();
     }
     if (pageMustEnd) {
         if (TppPageDef *pageDef = Page()->PageDef()) {
@@ -816,6 +815,17 @@ void TppEngine::endColumn()
         }
         endPage();
     }
+}
+
+void TppEngine::workColumnFooter()
+{
+    IncludePrintingBands(pbColumnFooter);
+    // A section's page has the section's bands only, and keeps no room at its foot for the
+    // report's column footer: that prints on the report's own pages.
+    if (!pageIsSections())
+        workList(blColumnFooter, 0, false);
+    Report()->DoOnEndColumn();
+    ExcludePrintingBands(pbColumnFooter);
 }
 
 void TppEngine::reprintHeadersOverFooters()
@@ -858,7 +868,8 @@ void TppEngine::reprintHeadersOverFooters()
         }
     }
     ExcludePrintingBands(pbReprints);
-    if (m_pageEnded)
+    // A reprinted header with no room ended the column (or page): the footers go on in the next.
+    if (m_pageEnded || m_columnBreakPending)
         return;
     const int from = m_currentBandIndex;
     const bool out = workList(blGroupFooter, from, true);

@@ -1081,8 +1081,9 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
 /// stands at the foot of a column's body, above the page footer, and nothing else prints over it.
 /// Filled top to bottom, every such page has it once in its first column (with aEveryPage, a run
 /// that ended) and at most once in each column; filled across, it prints as each row of records
-/// starts, in the same place of its column. A section's page never has it. Layouts with a subreport
-/// in the page style (whose rows are the frame's own) are not judged.
+/// starts, in the same place of its column, and on the first page wherever that page starts a
+/// column. A section's page never has it. Layouts with a subreport in the page style (whose rows
+/// are the frame's own) are not judged.
 QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, const QStringList &aPages, bool aEveryPage)
 {
     QStringList parted;
@@ -1100,6 +1101,14 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
     const int footerHeight = footer && footer->Visible() ? footer->mmHeight() : 0;
     const int top = aSpec.page * 1000 - 5000 - footerHeight - columnFooter->mmHeight();
     const int bottom = top + columnFooter->mmHeight();
+    // Filled across, a page's first column starts below its title and header, where neither goes
+    // on over the page (a subreport in them, a title on a page of its own) and the report has
+    // records: the first page has it then, even where nothing else found room in that column.
+    const bool acrossFirstPageStartsAColumn =
+        aSpec.across && aEveryPage && aSpec.rows > 0 && !aSpec.titlePage &&
+        std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+            return aSub.place == randomlayouts::pTitle || aSub.place == randomlayouts::pHeader;
+        });
     for (int p = 0; p < aPages.size(); ++p) {
         const QList<PlacedText> texts = placedTexts(aPages[p]);
         const bool sectionPage = std::any_of(texts.begin(), texts.end(),
@@ -1130,6 +1139,8 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
                                   .arg(it.key() / 1000.0);
             if (aEveryPage && !inColumn.contains(5000))
                 parted << QStringLiteral("page %1 has no column footer in its first column").arg(p + 1);
+        } else if (p == 0 && acrossFirstPageStartsAColumn && !inColumn.contains(5000)) {
+            parted << QStringLiteral("page 1 has no column footer in its first column, filled across");
         }
         for (const PlacedText &t : texts) {
             // The page style's texts lie behind the page; an empty text draws nothing over anything.
@@ -2798,6 +2809,19 @@ const Row kRows[] = {
      "rows=2 passes=2 title=10 shift=1 emptyEvery=1 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"MemoBelowASectionWithoutRowsBelowThePageHeaderInColumns", oPrintedWhole,
      "rows=4 columns=2 shift=1 emptyEvery=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    // A column header with no room below a title crowding the first page ends its column, the
+    // column's footer printed: the group header goes on in the next column, not in the ended one,
+    // where its own lack of room would end the column, and print its footer, again. Across the
+    // columns, the header's lack of room ends the page: the first column's footer prints on it
+    // before it goes, not afterwards onto nothing.
+    {"ColumnFooterOnceBelowACrowdingTitle", oPrintedWhole,
+     "rows=9 columns=2 title=75 footer=0 group=2 columnHeader=4 columnFooter=6"},
+    {"ColumnFooterOnceBelowACrowdingTitleInThreeColumns", oPrintedWhole,
+     "rows=9 columns=3 title=75 footer=0 group=2 columnHeader=4 columnFooter=6"},
+    {"ColumnFooterBelowACrowdingTitleAcross", oPrintedWhole,
+     "rows=9 columns=2 across=1 title=75 footer=0 group=2 columnHeader=4 columnFooter=6"},
+    {"ColumnFooterBelowACrowdingTitleAcrossInThreeColumns", oPrintedWhole,
+     "rows=9 columns=3 across=1 title=75 footer=0 group=2 columnHeader=4 columnFooter=6"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
