@@ -2766,6 +2766,21 @@ const Row kRows[] = {
     {"FixedBoxOverAllDataKeptTogetherAcrossGoesOnBareGroupFooter", oPrintedWhole,
      "rows=6 page=50 header=0 footer=0 pageNo=0 columns=2 across=1 group=2 noReprint=1 bareGroupFooter=1 traverseAll=1 "
      "fixedKeep=1 fixedBox=12 sub=detail/fixed/details/10/0/8/0/0/0/0"},
+    // ---- a page begun for the footer's section that prints nothing ----
+    // A record's section without rows waits for a fresh page; the next page, begun for the page
+    // footer's section, is the report's own when that section prints nothing too: it is numbered
+    // as one, not "0", while the record's section still waits.
+    {"FooterSectionPrintingNothingNumbersThePageBesideAWaitingSection", oPrintedWhole,
+     "emptyEvery=1 sub=footer/section/details/29/0/4/0/0/0/0 sub=detail/section/details/12/0/4/0/0/0/0"},
+    {"FooterSectionPrintingNothingNumbersThePageOfPagesBesideAWaitingSection", oPrintedWhole,
+     "passes=2 pageNo=2 emptyEvery=1 sub=footer/section/details/29/0/4/0/0/0/0 sub=detail/section/details/12/0/4/0/0/0/0"},
+    {"FooterSectionPrintingNothingNumbersThePageBesideAWaitingSectionInColumns", oPrintedWhole,
+     "rows=4 columns=2 emptyEvery=1 sub=footer/section/details/29/0/4/0/0/0/0 sub=detail/section/details/12/0/4/0/0/0/0"},
+    {"FooterSectionPrintingNothingNumbersAGroupsPageBesideAWaitingSection", oPrintedWhole,
+     "rows=4 group=2 newPage=1 resetPageNo=1 emptyEvery=1 sub=footer/section/details/29/0/4/0/0/0/0 "
+     "sub=detail/section/details/12/0/4/0/0/0/0"},
+    {"FooterSectionPrintingNothingNumbersThePageBesideAWaitingGroupHeaderSection", oPrintedWhole,
+     "rows=4 group=2 emptyEvery=1 sub=footer/section/details/29/0/4/0/0/0/0 sub=groupHeader/section/details/12/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
