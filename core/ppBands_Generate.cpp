@@ -469,6 +469,7 @@ void TppCustomBand::generateSections()
     }
     // The sections go by their keys: a handler of a component may free components, and with the
     // last of a section the section leaves the list.
+    int unreachedFrom = -1;
     for (int s = startSection; s < m_sections.size();) {
         const int key = m_sections.at(s).first;
         generateSection(s, s == startSection ? startObject : 0);
@@ -478,13 +479,26 @@ void TppCustomBand::generateSections()
             m_sectionIndex = sectionPlace(m_sections, key);
             m_sectionNoted = true;
         }
-        if (m_printingSection)
-            break;
-        // A static band records no used space, so its with-parent sections have nothing to follow.
-        if (key == kStretchSection && m_spaceUsed == 0)
-            break;
         s = sectionPlace(m_sections, key + 1);
+        if (m_printingSection) {
+            unreachedFrom = s;
+            break;
+        }
+        // A static band records no used space, so its with-parent sections have nothing to follow.
+        if (key == kStretchSection && m_spaceUsed == 0) {
+            unreachedFrom = s;
+            break;
+        }
     }
+    // A band going on goes on from the highest of what it has still to print, also of what this
+    // print did not come to: a component shifting with its parent placed above the stretching ones
+    // (it prints after them) would else go on above the next page's print area, moved up by the
+    // height of the band printed before it.
+    if (!m_allObjectsPrinted && unreachedFrom >= 0)
+        for (int s = unreachedFrom; s < m_sections.size(); ++s)
+            for (const TppComponent *c : m_sections.at(s).second)
+                if (c->Visible() && c->DrawComponent())
+                    m_smallestUnfinishedTop = std::min(m_smallestUnfinishedTop, c->mmTop());
     m_overFlow = m_firstUnfinishedStretches && !m_printList.empty();
     m_partialGeneration = !m_allObjectsPrinted && !m_overFlow;
     if (!m_partialGeneration)

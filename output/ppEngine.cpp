@@ -554,17 +554,7 @@ bool TppEngine::GiveSectionPageItsTop()
     const uint16_t sectionState = EngineState() & (esSubReportStart | esSubReportPrint);
     ExcludeEngineState(sectionState);
     const auto stateBack = qScopeGuard([this, sectionState] { IncludeEngineState(sectionState); });
-    // Begun as the section's, the page left the groups' page numbers and its own numbers alone:
-    // it is the report's page after all, counted and numbered as one. Only a page counted as it
-    // began (the first pass) moves the groups' last pages on: a page made again reads its numbers
-    // from the pass that counted it.
-    // Numbered as the report's too where a section before it went on to this page.
-    const uint16_t continued = EngineState() & esSubReportContinue;
-    ExcludeEngineState(continued);
-    if (m_pageCounted)
-        updateGroupPageNumbers();
-    fillPageFields();
-    IncludeEngineState(continued);
+    numberAsReportsPage();
     // The band waiting for the section stands in a column begun at the bare page's top: the page's
     // columns start below the frame printed now, the next ones too (else they print over the page
     // header), and the band keeps its column's width.
@@ -779,6 +769,22 @@ void TppEngine::pageStart()
         report->Bands(i)->SetDrawPage(DrawPage());
         report->Bands(i)->StartPage();
     }
+}
+
+void TppEngine::numberAsReportsPage()
+{
+    // Begun as the section's, the page left the groups' page numbers and its own numbers alone:
+    // it is the report's page after all, counted and numbered as one. Only a page counted as it
+    // began (the first pass) moves the groups' last pages on: a page made again reads its numbers
+    // from the pass that counted it.
+    // Numbered as the report's too where a section before it went on to this page, or where a
+    // section of a band printed before it still waits for a fresh page (its state stays held).
+    const uint16_t sectionState = EngineState() & (esSubReportStart | esSubReportPrint | esSubReportContinue);
+    ExcludeEngineState(sectionState);
+    if (m_pageCounted)
+        updateGroupPageNumbers();
+    fillPageFields();
+    IncludeEngineState(sectionState);
 }
 
 bool TppEngine::titleGoesOn() const
@@ -1104,6 +1110,10 @@ bool TppEngine::workFooterSectionPage()
         ExcludePrintingBands(pbFooter);
         m_sectionPageBare = false;
         SetPageHasContent(false);
+        // Also numbered as the report's: a section of a band printed on the page before, waiting
+        // for a fresh page of its own, holds the engine's section state, and the page's end
+        // leaves the numbers of such a page alone.
+        numberAsReportsPage();
         printFromPageTop();
         SetUsedHeight(0);
         pageFrame();

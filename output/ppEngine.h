@@ -250,6 +250,9 @@ private:
     void keepTogetherCheck(TppBand *aBand);
     void endPage();
     void fillPageFields();
+    /// A page begun bare for a section that printed nothing is the report's own after all: it is
+    /// counted and numbered as one, whatever section still waits for a page of its own.
+    void numberAsReportsPage();
     void sendPage();
     void closeGaps();
     /// Restarts the kept group aGroup on the page as it stood at the group's start, the bands that

@@ -2822,6 +2822,40 @@ const Row kRows[] = {
      "rows=9 columns=2 across=1 title=75 footer=0 group=2 columnHeader=4 columnFooter=6"},
     {"ColumnFooterBelowACrowdingTitleAcrossInThreeColumns", oPrintedWhole,
      "rows=9 columns=3 across=1 title=75 footer=0 group=2 columnHeader=4 columnFooter=6"},
+    // ---- a page begun for the footer's section that prints nothing ----
+    // A record's section without rows waits for a fresh page; the next page, begun for the page
+    // footer's section, is the report's own when that section prints nothing too: it is numbered
+    // as one, not "0", while the record's section still waits.
+    {"FooterSectionPrintingNothingNumbersThePageBesideAWaitingSection", oPrintedWhole,
+     "emptyEvery=1 sub=footer/section/details/29/0/4/0/0/0/0 sub=detail/section/details/12/0/4/0/0/0/0"},
+    {"FooterSectionPrintingNothingNumbersThePageOfPagesBesideAWaitingSection", oPrintedWhole,
+     "passes=2 pageNo=2 emptyEvery=1 sub=footer/section/details/29/0/4/0/0/0/0 sub=detail/section/details/12/0/4/0/0/0/0"},
+    {"FooterSectionPrintingNothingNumbersThePageBesideAWaitingSectionInColumns", oPrintedWhole,
+     "rows=4 columns=2 emptyEvery=1 sub=footer/section/details/29/0/4/0/0/0/0 sub=detail/section/details/12/0/4/0/0/0/0"},
+    {"FooterSectionPrintingNothingNumbersAGroupsPageBesideAWaitingSection", oPrintedWhole,
+     "rows=4 group=2 newPage=1 resetPageNo=1 emptyEvery=1 sub=footer/section/details/29/0/4/0/0/0/0 "
+     "sub=detail/section/details/12/0/4/0/0/0/0"},
+    {"FooterSectionPrintingNothingNumbersThePageBesideAWaitingGroupHeaderSection", oPrintedWhole,
+     "rows=4 group=2 emptyEvery=1 sub=footer/section/details/29/0/4/0/0/0/0 sub=groupHeader/section/details/12/0/4/0/0/0/0"},
+    // ---- a component shifting with its parent, placed above the stretching ones ----
+    // It prints after the children: a record without details whose low label went on to a page of
+    // its own, its section waiting for the next, left it to that next page, where the band went on
+    // from the section's top and moved it up above the top margin.
+    {"ShiftingCalcAboveTheChildrenGoesOnBelowTheTopMargin", oPrintedWhole,
+     "lowLabel=36 group=2 tallCalc=20 shape=1 emptyEvery=3 sub=pageStyle/fixed/details/12/0/10/0/0/0/0 "
+     "sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/section/details/10/0/4/0/0/0/1 sub=detail/child/rows/1/0/4/0/0/0/0"},
+    {"ShiftingCalcAboveTheChildrenGoesOnBelowTheTopMarginKeptTogether", oPrintedWhole,
+     "lowLabel=36 group=2 keepTogether=1 tallCalc=20 shape=1 emptyEvery=3 sub=pageStyle/fixed/details/12/0/10/0/0/0/0 "
+     "sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/section/details/10/0/4/0/0/0/1 sub=detail/child/rows/1/0/4/0/0/0/0"},
+    {"ShiftingCalcAboveTheChildrenGoesOnBelowTheTopMarginAGroupARecord", oPrintedWhole,
+     "lowLabel=36 group=1 tallCalc=20 shape=1 emptyEvery=3 sub=pageStyle/fixed/details/12/0/10/0/0/0/0 "
+     "sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/section/details/10/0/4/0/0/0/1 sub=detail/child/rows/1/0/4/0/0/0/0"},
+    {"TallerShiftingCalcAboveTheChildrenGoesOnBelowTheTopMargin", oPrintedWhole,
+     "lowLabel=36 group=2 tallCalc=30 shape=1 emptyEvery=3 sub=pageStyle/fixed/details/12/0/10/0/0/0/0 "
+     "sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/section/details/10/0/4/0/0/0/1 sub=detail/child/rows/1/0/4/0/0/0/0"},
+    {"ShiftingCalcAboveTheChildrenGoesOnBelowTheTopMarginInColumns", oPrintedWhole,
+     "columns=2 lowLabel=36 group=2 tallCalc=20 shape=1 emptyEvery=3 sub=pageStyle/fixed/details/12/0/10/0/0/0/0 "
+     "sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/section/details/10/0/4/0/0/0/1 sub=detail/child/rows/1/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
