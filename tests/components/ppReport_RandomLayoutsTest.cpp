@@ -2457,6 +2457,12 @@ const Row kRows[] = {
     {"HeaderOffTheLastPageInTwoPassesAcrossColumnsOverAPageStyle", oPrintedWhole,
      "rows=1 passes=2 columns=3 footer=0 summary=5 dynamic=0 lowLabel=106 group=5 style=110 autoStop=1 shift=1 "
      "across=1 noReprint=1 detailOffset=8 headerNotLast=1 texts=2"},
+    // The group's header is not reprinted and the child's row waits for the next page: the second
+    // pass left that page's header out, laid the page out higher up, and the row, the group's
+    // footer and a page more than the first pass counted ("3 / 2") went astray.
+    {"HeaderOffTheLastPageInTwoPassesOverAChildWithAStopPosition", oPrintedWhole,
+     "rows=1 passes=2 columns=2 header=4 pageNo=2 group=2 across=1 noReprint=1 headerNotLast=1 "
+     "sub=detail/child/details/10/0/12/0/0/22/0"},
     // A summary's section hands its own page over in place of the page the header printed on:
     // that last page closes up no room of the header's.
     {"HeaderOffTheLastPageASummarySectionTookOver", oPrintedWhole,
