@@ -1196,7 +1196,7 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
                 m_commandBands.insert(command, band);
         if (aList == blHeader)
             if (const TppCustomBand *header = customBand(band); header && header->Count() > 0)
-                m_headerRoomOnPage.insert(band, {header->PrintRect().top(), header->SpaceUsed()});
+                m_headerRoomOnPage.insert(band, header->SpaceUsed());
         if (aList == blPageStyle && PageHandedOver())
             m_pageStyleTookPage = true;
         const TppCustomBand *printed = customBand(band);
@@ -1418,15 +1418,12 @@ void TppEngine::closeGaps()
     // used on the page before, and the page must not move up over the paper's top or the title.
     // A header off the last page prints there all the same (no pass knows the page is the last
     // before it ends), so every pass and every page made again closes up the same room. The page
-    // style lies behind the page where it is, and stays there; so does what stands above the
-    // header's foot (a shape or memo of a band printed at the page's top over the header): the
-    // header moved down only what came below it.
+    // style lies behind the page where it is, and stays there.
     int tallest = 0;
     for (TppBand *band : m_lists[blHeader]) {
         if (!m_headerRoomOnPage.contains(band))
             continue;
-        const HeaderRoom room = m_headerRoomOnPage.value(band);
-        tallest = std::max(tallest, room.height);
+        tallest = std::max(tallest, m_headerRoomOnPage.value(band));
         auto *pageBand = dynamic_cast<TppPageBand *>(band);
         if (!pageBand || pageBand->PrintOnLastPage())
             continue;
@@ -1436,7 +1433,7 @@ void TppEngine::closeGaps()
             if (maker == band) {
                 if (!removed.contains(command))
                     removed.append(command);
-            } else if (!removed.contains(command) && command->Top() >= room.top + room.height &&
+            } else if (!removed.contains(command) &&
                        !isOneOf(maker, m_titleBelowHeader
                                            ? std::initializer_list<int>{blPageStyle, blFooter, blColumnFooter}
                                            : std::initializer_list<int>{blPageStyle, blTitle, blFooter, blColumnFooter})) {

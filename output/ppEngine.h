@@ -431,15 +431,9 @@ private:
     // Draw commands of the page and the band that made each (the gaps on the last page close by
     // band).
     QHash<TppDrawCommand *, TppBand *> m_commandBands;
-    /// The room each page header took on the current page (its top and height), for those that
-    /// printed on it: a header left out of the page (its first page) took none, whatever it used
-    /// before.
-    struct HeaderRoom
-    {
-        int top = 0;
-        int height = 0;
-    };
-    QHash<TppBand *, HeaderRoom> m_headerRoomOnPage;
+    /// The room each page header took on the current page, for those that printed on it: a header
+    /// left out of the page (its last page, its first) took none, whatever it used before.
+    QHash<TppBand *, int> m_headerRoomOnPage;
 
     // Requests and passes.
     TppPageRequest *m_pageRequest = nullptr;

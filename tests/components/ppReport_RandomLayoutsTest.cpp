@@ -2463,12 +2463,6 @@ const Row kRows[] = {
     {"HeaderOffTheLastPageInTwoPassesOverAChildWithAStopPosition", oPrintedWhole,
      "rows=1 passes=2 columns=2 header=4 pageNo=2 group=2 across=1 noReprint=1 headerNotLast=1 "
      "sub=detail/child/details/10/0/12/0/0/22/0"},
-    // A shape reprinted at the top of the page after a detail's section stands over the header:
-    // the header did not move it down, and closing up its room leaves it where it is, on the page.
-    {"HeaderOffTheLastPageLeavesWhatStandsOverItWhereItIs", oPrintedWhole,
-     "rows=1 summary=5 dynamic=0 summaryCalc=1 group=1 region=8 regionKeep=1 regionMemo=9 shift=1 shape=1 "
-     "emptyEvery=1 across=1 columnHeader=6 bareGroupFooter=1 headerNotLast=1 sub=detail/section/details/12/0/5/0/0/0/0 "
-     "crit=2/0/7/5/2 crit=0/2/7/2/10 crit=0/2/1/4/2 crit=1/3/6/4/1 crit=2/1/3/6/3 texts=2"},
     // A summary's section hands its own page over in place of the page the header printed on:
     // that last page closes up no room of the header's.
     {"HeaderOffTheLastPageASummarySectionTookOver", oPrintedWhole,
