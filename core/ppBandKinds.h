@@ -302,8 +302,16 @@ public:
     void CreatePopupMenu(TppPopupMenu *&aMenu) override;
 
 protected:
-    /// Leaves the band out on the first page, or on the last page as far as the pass knows it.
+    /// Leaves the band out on the first page, or on the last page as far as the pass knows it
+    /// where the band leaves that page before it prints (LeavesTheLastPageBeforePrinting).
     void StartGenerate() override;
+    /// The footer, printing at the page's end, knows whether its page is the last. The header
+    /// answers no: it prints at the page's top, before anything can tell (more records may come,
+    /// a page made again may start where the run stood past its last page, the second pass knows
+    /// the number the first did not), so it prints there and the engine takes it off the page
+    /// that ends as the last, closing up the room it took. Every pass and every page made again
+    /// so lays the last page out alike.
+    virtual bool LeavesTheLastPageBeforePrinting() const { return true; }
 
 private:
     bool m_printOnFirstPage = true;
@@ -321,6 +329,7 @@ public:
 
 protected:
     bool TraversesData() const override { return true; }
+    bool LeavesTheLastPageBeforePrinting() const override { return false; }
 };
 
 /// The footer prints at the foot of the page, whatever space is left above it. It is always of

@@ -141,9 +141,10 @@ void TppPageBand::StartGenerate()
     const int page = engine->AbsolutePageNo();
     const uint16_t state = engine->EngineState();
     bool leftOut = !m_printOnFirstPage && page == 1;
-    if (!m_printOnLastPage && (state & esFirstPass) && (engine->LastPage() || (state & esSummary)))
+    const bool lastPageLeftOut = !m_printOnLastPage && LeavesTheLastPageBeforePrinting();
+    if (lastPageLeftOut && (state & esFirstPass) && (engine->LastPage() || (state & esSummary)))
         leftOut = true;
-    if (!m_printOnLastPage && (state & esSecondPass) && page == engine->AbsolutePageCount())
+    if (lastPageLeftOut && (state & esSecondPass) && page == engine->AbsolutePageCount())
         leftOut = true;
     if (leftOut)
         SetGenerationComplete(true);

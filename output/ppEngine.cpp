@@ -1191,6 +1191,7 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         const RowPlace row = betweenRows ? endRowOfColumns(aList) : RowPlace{};
         const int commandsBefore = Page()->GetDrawCommandCount();
         const int pageStartsBefore = m_pageStarts;
+        const bool handedOverBefore = PageHandedOver();
         band->Generate();
         if (!vcl::Component::isAlive(band, serial)) {
             // A handler freed the band while it printed (a group's BeforeGroupBreak its header):
@@ -1202,7 +1203,15 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         // A band whose printing went over a page end (a section it holds) claims on the new page
         // only what no other band made: the page header printed there keeps its own commands.
         const bool samePage = m_pageStarts == pageStartsBefore;
-        for (int i = samePage ? commandsBefore : 0; i < Page()->GetDrawCommandCount(); ++i)
+        // A section that handed the page over put its own page in place of the page's commands:
+        // the bands that made them, and the room the page header took above them, went with them
+        // (the last page would else move the section's rows up by a header it does not show).
+        const bool pageReplaced = PageHandedOver() && !(samePage && handedOverBefore) && isMainReportEngine();
+        if (pageReplaced) {
+            m_commandBands.clear();
+            m_headerRoomOnPage.clear();
+        }
+        for (int i = samePage && !pageReplaced ? commandsBefore : 0; i < Page()->GetDrawCommandCount(); ++i)
             if (TppDrawCommand *command = Page()->GetDrawCommand(i); !m_commandBands.contains(command))
                 m_commandBands.insert(command, band);
         if (aList == blHeader)
@@ -1424,10 +1433,12 @@ void TppEngine::closeGaps()
                 return true;
         return false;
     };
-    // A header closes up only the room it took on this page: one left out of the page (the second
-    // pass knows the page is the last before it prints it) took none, whatever it used on the page
-    // before, and the page must not move up over the paper's top or the title. The page style lies
-    // behind the page where it is, and stays there.
+    // A header closes up only the room it took on this page: one left out of the page (not printing
+    // on the first) or gone with it (a section handed its own page over) took none, whatever it
+    // used on the page before, and the page must not move up over the paper's top or the title.
+    // A header off the last page prints there all the same (no pass knows the page is the last
+    // before it ends), so every pass and every page made again closes up the same room. The page
+    // style lies behind the page where it is, and stays there.
     int tallest = 0;
     for (TppBand *band : m_lists[blHeader]) {
         if (!m_headerRoomOnPage.contains(band))

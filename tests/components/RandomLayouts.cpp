@@ -635,9 +635,8 @@ void innerGroups(uint64_t aSeed, LayoutSpec &s)
 }
 
 /// A page header left off the last page, now and then in two passes or below a title: the last
-/// page closes up only the room the header took on it (none where the second pass left it out
-/// before it printed, none on a section's page it did not print on), never above the page's top
-/// nor over the title. In about one seed of ten; drawn from a generator of its own, so that the
+/// page closes up only the room the header took on it (the same in both passes, none on a
+/// section's page it did not print on), never above the page's top nor over the title. In about one seed of ten; drawn from a generator of its own, so that the
 /// rest of a seed's layout stays what it was before it came.
 void headerLeftOffTheLastPage(uint64_t aSeed, LayoutSpec &s)
 {

@@ -2696,9 +2696,9 @@ const Row kRows[] = {
      "region=55 shift=2 across=1 ownSetup=1 sub=header/child/rows/33/0/5/0/0/0/0 moves=x/n/c3 "
      "steps=S/L/P/H3/C/H4/P crit=1/0/12/5/5 crit=2/0/6/6/4 texts=2"},
     // ---- a page header left off the last page ----
-    // The last page closes up only the room the header took on it: none where the second pass
-    // left the header out before it printed (the rows stayed below the top margin, not over the
-    // title), none on a section's page the header did not print on, and the header's own commands
+    // The last page closes up only the room the header took on it, in the second pass as in the
+    // first (the rows stay below the top margin, not over the title), none on a section's page
+    // the header did not print on, and the header's own commands
     // go with it where a band printing over the page end claimed the new page's commands.
     {"HeaderOffTheLastPageInTwoPasses", oPrintedWhole, "passes=2 headerNotLast=1"},
     {"HeaderOffTheLastPageInTwoPassesBelowATitle", oPrintedWhole, "passes=2 title=10 headerNotLast=1"},
@@ -2856,6 +2856,35 @@ const Row kRows[] = {
     {"ShiftingCalcAboveTheChildrenGoesOnBelowTheTopMarginInColumns", oPrintedWhole,
      "columns=2 lowLabel=36 group=2 tallCalc=20 shape=1 emptyEvery=3 sub=pageStyle/fixed/details/12/0/10/0/0/0/0 "
      "sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/section/details/10/0/4/0/0/0/1 sub=detail/child/rows/1/0/4/0/0/0/0"},
+    // Whether a page is the last is known only once it has ended: the header prints at the top
+    // of every page and leaves the last one as it ends, so a last page made again where the run
+    // stood past its last page (the preview's last page reached by pages made, not drawn), and
+    // the second pass, which knows the last page by its number, lay it out as the full run did.
+    {"HeaderOffTheLastPageMadeAgainAcrossThreeColumns", oPagesMadeAgain,
+     "rows=5 columns=3 lowLabel=14 group=2 region=75 regionStretch=1 regionMemo=22 memo=21 emptyEvery=3 "
+     "headerNotLast=1 moves=l texts=1"},
+    {"HeaderOffTheLastPageMadeAgainBelowAFixedFooterOverAllData", oPagesMadeAgain,
+     "rows=1 page=42 columns=2 pageNo=0 group=5 traverseAll=1 inner=2 innerKeep=1 headerNotLast=1 "
+     "sub=footer/fixed/details/11/0/5/0/0/0/1 moves=l crit=0/0/13/1/6 crit=0/2/7/0/1 crit=0/4/12/4/6 "
+     "crit=1/0/12/2/3 crit=0/0/5/6/5"},
+    {"HeaderOffTheLastPageInTwoPassesAcrossColumnsWithAKeptRegion", oPrintedWhole,
+     "rows=1 page=80 passes=2 columns=3 footer=0 summary=15 pageNo=0 dynamic=0 group=5 region=8 regionKeep=1 "
+     "regionMemo=8 memo=19 tallCalc=65 emptyEvery=4 across=1 noReprint=1 detailOffset=4 headerNotLast=1"},
+    {"HeaderOffTheLastPageInTwoPassesAcrossColumnsOverAPageStyle", oPrintedWhole,
+     "rows=1 passes=2 columns=3 footer=0 summary=5 dynamic=0 lowLabel=106 group=5 style=110 autoStop=1 shift=1 "
+     "across=1 noReprint=1 detailOffset=8 headerNotLast=1 texts=2"},
+    // The group's header is not reprinted and the child's row waits for the next page: the second
+    // pass left that page's header out, laid the page out higher up, and the row, the group's
+    // footer and a page more than the first pass counted ("3 / 2") went astray.
+    {"HeaderOffTheLastPageInTwoPassesOverAChildWithAStopPosition", oPrintedWhole,
+     "rows=1 passes=2 columns=2 header=4 pageNo=2 group=2 across=1 noReprint=1 headerNotLast=1 "
+     "sub=detail/child/details/10/0/12/0/0/22/0"},
+    // A summary's section hands its own page over in place of the page the header printed on:
+    // that last page closes up no room of the header's.
+    {"HeaderOffTheLastPageASummarySectionTookOver", oPrintedWhole,
+     "rows=4 title=10 headerNotLast=1 sub=detail/drillDown/details/10/1/4/0/0/0/0 "
+     "sub=summary/section/details/2/0/5/0/0/0/1 crit=1/3/11/4/6 crit=2/2/2/5/11 crit=1/4/5/0/5 "
+     "crit=2/1/13/6/10 crit=0/3/11/7/7 crit=1/1/4/6/8 texts=2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });

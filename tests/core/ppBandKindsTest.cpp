@@ -1162,14 +1162,26 @@ TEST_F(BandLoop, PageBandsLeaveOutTheFirstAndLastPageWhenAsked)
     const int foot = pageDef->mmHeight() - pageDef->mmMarginBottom();
     EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("F@1:%1+10 H@2:0+10").arg(foot - 10))
         << "the footer goes to the foot of the page";
-    // In the second pass the last page is known by its number.
+    // In the second pass the last page is known by its number: the footer leaves it. The header
+    // prints at its top all the same, as the first pass printed it there before it knew the page
+    // was the last; the engine takes it off that page as it ends, so both passes lay it out alike.
     header->SetPrintOnLastPage(false); // resets the report, and with it the engine
     engine()->IncludeEngineState(esSecondPass);
     engine()->SetAbsolutePageCount(3);
     log.clear();
     startPage(2);
+    generate(footer);
     startPage(3);
-    EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("H@2:0+10"));
+    generate(footer);
+    EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("H@2:0+10 F@2:%1+10 H@3:0+10").arg(foot - 10));
+    // So does a first pass standing past its last page as a page starts (a page made again).
+    engine()->ExcludeEngineState(esSecondPass);
+    engine()->IncludeEngineState(esFirstPass);
+    engine()->SetLastPage(true);
+    log.clear();
+    startPage(3);
+    generate(footer);
+    EXPECT_EQ(log.join(QLatin1Char(' ')), QStringLiteral("H@3:0+10"));
 }
 
 // ---- design menus and stored properties -----------------------------------------------------------
