@@ -334,7 +334,10 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
         // an earlier print of this band, the next page gives no more room: the band can never fit, so it prints here, clipped to the page, instead
         // of leaving this page empty behind it. Elsewhere it is refused once, and again only
         // where it finds more room than before on a page with content.
-        const bool asFreshAsItGets = PageAsFreshAsItGets() && m_count == 0;
+        // So is a page holding nothing else but the group headers begun at its top that the next
+        // page prints again: they take the same room there.
+        const bool asFreshAsItGets =
+            (PageAsFreshAsItGets() || (engine->PageContentRepeatsOnNext() && !titleOnThisPage(*engine))) && m_count == 0;
         // A band going on to the section it holds is not refused either: the page is the
         // section's, which takes it over whatever room the band's own components find on it.
         if (aMayRefuse && !m_printingSection && !asFreshAsItGets &&

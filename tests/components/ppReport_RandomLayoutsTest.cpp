@@ -1057,18 +1057,26 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QMap<QString, int> onceLabels;
     remake::BandPrints printings(b.report);
     QSet<QString> groupValuesShown;
+    QMap<int, QString> headerAlone;
     int pageNo = 0;
     const remake::Run run = remake::runWhole(b.report, 10000, [&](TppPage *aPage) {
         ++pageNo;
         if (aSpec.bareGroupFooter && aSpec.group)
             if (const QString alone = groupHeaderAloneAgain(pageNo, aPage, b.report, printings, groupValuesShown); !alone.isEmpty())
-                misplaced << alone;
+                headerAlone.insert(pageNo, alone);
         misplaced << textsOutsideTheirBands(aSpec, b.report, aPage);
         misplaced << printings.partedOn(aPage);
         misplaced << textsInsideTheFrameBands(aSpec, b.report, aPage);
         countOnceLabels(b.report, aPage, onceLabels);
         return remake::readPage(aPage);
     });
+    // A run the engine stopped (a band that never fits, placing nothing on a page of nothing but
+    // the bands every page starts with) ends with the page it found that on: its last page may
+    // hold the group header reprinted alone, as the page the stop names.
+    if (!run.error.isEmpty() && !run.error.startsWith(QLatin1String("the run did not end")) &&
+        !run.error.startsWith(QLatin1String("the run delivered page")))
+        headerAlone.remove(int(run.pages.size()));
+    parted << headerAlone.values();
     parted << misplaced;
     // The title and the summary print once in a run: their labels print once, where nothing in
     // their band runs over pages and repeats the label above its continuation, and where every
@@ -1860,6 +1868,22 @@ const Row kRows[] = {
     {"KeptInnerGroupOfABandThatNeverFitsMovesOnceAcross", oPrintedWhole,
      "rows=2 page=60 columns=2 header=0 detail=6 dynamic=0 group=2 region=55 regionStretch=1 across=1 inner=2 innerKeep=1 "
      "bareGroupFooter=1"},
+    // ... the group moved on to a page where its headers stand at the top, reprinted on every
+    // page after: the band found more room there than where it was refused, but no page gives it
+    // more, and it was refused again, leaving that page the headers alone.
+    {"KeptInnerGroupMovedToThePageTopOfABandThatNeverFits", oPrintedWhole,
+     "rows=4 page=60 header=0 detail=6 dynamic=0 group=2 region=55 inner=2 innerKeep=1 bareGroupFooter=1"},
+    {"KeptInnerGroupMovedToThePageTopOfABandThatNeverFitsAcross", oPrintedWhole,
+     "rows=4 page=60 columns=2 header=0 detail=6 dynamic=0 group=2 region=55 regionStretch=1 across=1 inner=2 innerKeep=1 "
+     "bareGroupFooter=1"},
+    {"KeptInnerGroupsOfAKeptRegionThatNeverFitsAcross", oPrintedWhole,
+     "rows=9 page=80 columns=2 header=0 group=1 region=75 regionKeep=1 regionStretch=1 regionMemo=8 across=1 inner=1 "
+     "innerKeep=1 bareGroupFooter=1"},
+    // In columns, a group not reprinted on later pages is reprinted at the top of their columns:
+    // such a header is the page's frame, as a page's reprint is, and a band that never fits below
+    // it prints there rather than leaving the page to the header alone.
+    {"GroupReprintedInColumnsOnlyAboveABandThatNeverFits", oPrintedWhole,
+     "rows=2 columns=2 header=9 detail=6 group=5 tallCalc=89 noReprint=1 bareGroupFooter=1 sub=detail/section/details/40/0/4/0/0/0/0"},
     // A section in the page style longer than a page: its rows go on over the pages after its
     // first (its last page behind the report's first), not cut after the first page.
     {"PageStyleSectionOfThirtyRows", oPrintedWhole, "sub=pageStyle/section/rows/30/0/4/0/0/0/0"},
