@@ -362,23 +362,19 @@ int TppCustomBand::staticExtent() const
 {
     // A band of fixed height takes its components whole, also one placed lower on it than its
     // height reaches: it needs room down to that component's bottom, or the component would print
-    // below the page's body, over the footer or off the paper. A section needs no room here: it
-    // prints on pages of its own, whatever room its place leaves (starting on the next page where
-    // this one ends above it), and the band ends at the bottom of the section's page. So the band
-    // needs room for what starts above its first section; its own height counts where the
-    // section's box does not reach it.
+    // below the page's body, over the footer or off the paper. A section's box needs no room here:
+    // the section prints on pages of its own, whatever room its place leaves (starting on the next
+    // page where this one ends above it). So the band's own height counts only where the
+    // section's box does not reach it; its other components count as ever, wherever they stand.
     int extent = 0;
-    int sectionTop = INT_MAX;
     int sectionBottom = 0;
     for (int i = 0; i < ObjectCount(); ++i)
-        if (TppComponent *c = Objects(i); c->Visible() && isSectionSubReport(c)) {
-            sectionTop = std::min(sectionTop, c->mmTop());
+        if (TppComponent *c = Objects(i); c->Visible() && isSectionSubReport(c))
             sectionBottom = std::max(sectionBottom, c->mmTop() + c->mmHeight());
-        }
     if (mmHeight() > sectionBottom)
         extent = mmHeight();
     for (int i = 0; i < ObjectCount(); ++i)
-        if (TppComponent *c = Objects(i); c->Visible() && c->mmTop() < sectionTop && !isSectionSubReport(c))
+        if (TppComponent *c = Objects(i); c->Visible() && !isSectionSubReport(c))
             extent = std::max(extent, c->mmTop() + c->mmHeight());
     return extent;
 }
