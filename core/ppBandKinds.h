@@ -79,11 +79,6 @@ public:
     int HeightHeld() const;
     /// True when the last printing was clipped to the page (a band that can never fit).
     bool Clipped() const { return m_clipped; }
-    /// The room the band found too small at its last attempt (-1: none since it last printed).
-    int RoomRefused() const { return m_roomRefused; }
-    /// Takes over a refusal the band's state lost: a group kept together that went back to its
-    /// start puts back the band's state from there, but the band found no room where it stood.
-    void KeepRoomRefused(int aRoom) { m_roomRefused = aRoom; }
     /// The page the band last printed on (its room granted): the used space and the partial state
     /// it reports are that printing's, which may stand on an earlier page than the engine's.
     int PagePrinted() const { return m_pagePrinted; }

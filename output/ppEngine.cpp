@@ -1317,19 +1317,11 @@ void TppEngine::keepTogetherCheck(TppBand *aBand)
     // would leave its outer header alone on the page.
     if (const TppCustomBand *band = customBand(aBand); band && band->PrintingSection())
         applies = false;
-    if (!applies)
-        return;
-    // The group goes back to its start, and the band's state with it, but the band was refused
-    // its room here: on the next page it is refused again only where it finds more room, as
-    // without the move. A band that never fits would else be refused once more on the page the
-    // group moved to, leaving that page its headers alone, and print only on the page after.
-    TppCustomBand *band = customBand(aBand);
-    const int refused = band ? band->RoomRefused() : -1;
-    if (restartKeptGroup(keep) && band && refused >= 0 && band->RoomRefused() < 0)
-        band->KeepRoomRefused(refused);
+    if (applies)
+        restartKeptGroup(keep);
 }
 
-bool TppEngine::restartKeptGroup(TppGroup *aGroup)
+void TppEngine::restartKeptGroup(TppGroup *aGroup)
 {
     // The group puts the page back as it stood at the group's start: copies of the commands then
     // on it, in their order, in place of every command now. The copies keep the bands that made
@@ -1353,7 +1345,7 @@ bool TppEngine::restartKeptGroup(TppGroup *aGroup)
     for (int i = 0; kept && i < before.size(); ++i)
         kept = page->GetDrawCommand(i) == before[i];
     if (kept)
-        return false;
+        return;
     for (TppDrawCommand *command : std::as_const(before))
         m_commandBands.remove(command);
     for (int i = 0; i < page->GetDrawCommandCount() && i < made.size(); ++i) {
@@ -1361,7 +1353,6 @@ bool TppEngine::restartKeptGroup(TppGroup *aGroup)
         if (made[i].band && made[i].place == QRect(copy->Left(), copy->Top(), copy->Width(), copy->Height()))
             m_commandBands.insert(copy, made[i].band);
     }
-    return true;
 }
 
 void TppEngine::endPage()

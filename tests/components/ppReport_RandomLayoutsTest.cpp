@@ -1861,8 +1861,9 @@ const Row kRows[] = {
      "rows=3 page=60 passes=2 pageNo=2 columns=3 across=1 group=2 dynamic=0 bareGroupFooter=1 "
      "sub=detail/section/details/2/0/4/0/0/0/0"},
     // An inner group kept together whose detail band never fits (a region taller than the page):
-    // refused on the first page, the group moved on to the next, where the band was refused once
-    // more with no more room, and that page held nothing but the group headers again.
+    // refused on the first page, the group moved on to the next, where its headers stand at the
+    // top, reprinted on every page after; the band was refused there once more, and that page held
+    // nothing but the group headers again.
     {"KeptInnerGroupOfABandThatNeverFitsMovesOnce", oPrintedWhole,
      "rows=2 page=60 header=0 detail=6 dynamic=0 group=2 region=55 inner=2 innerKeep=1 bareGroupFooter=1"},
     {"KeptInnerGroupOfABandThatNeverFitsMovesOnceAcross", oPrintedWhole,
