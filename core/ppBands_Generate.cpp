@@ -344,7 +344,10 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
         // an earlier print of this band, the next page gives no more room: the band can never fit, so it prints here, clipped to the page, instead
         // of leaving this page empty behind it. Elsewhere it is refused once, and again only
         // where it finds more room than before on a page with content.
-        const bool asFreshAsItGets = PageAsFreshAsItGets() && m_count == 0;
+        // So is a page holding nothing else but the group headers begun at its top that the next
+        // page prints again: they take the same room there.
+        const bool asFreshAsItGets =
+            (PageAsFreshAsItGets() || (engine->PageContentRepeatsOnNext() && !titleOnThisPage(*engine))) && m_count == 0;
         // Refused at this very top of this page before, the band is refused again: the page's next
         // column starts where the last one did (a column header below a title that crowds the
         // first page), and the next page gives more room.
@@ -376,10 +379,19 @@ int TppCustomBand::staticExtent() const
 {
     // A band of fixed height takes its components whole, also one placed lower on it than its
     // height reaches: it needs room down to that component's bottom, or the component would print
-    // below the page's body, over the footer or off the paper.
-    int extent = mmHeight();
+    // below the page's body, over the footer or off the paper. A section's box needs no room here:
+    // the section prints on pages of its own, whatever room its place leaves (starting on the next
+    // page where this one ends above it). So the band's own height counts only where the
+    // section's box does not reach it; its other components count as ever, wherever they stand.
+    int extent = 0;
+    int sectionBottom = 0;
     for (int i = 0; i < ObjectCount(); ++i)
-        if (const TppComponent *c = Objects(i); c->Visible())
+        if (TppComponent *c = Objects(i); c->Visible() && isSectionSubReport(c))
+            sectionBottom = std::max(sectionBottom, c->mmTop() + c->mmHeight());
+    if (mmHeight() > sectionBottom)
+        extent = mmHeight();
+    for (int i = 0; i < ObjectCount(); ++i)
+        if (TppComponent *c = Objects(i); c->Visible() && !isSectionSubReport(c))
             extent = std::max(extent, c->mmTop() + c->mmHeight());
     return extent;
 }

@@ -150,6 +150,10 @@ public:
     virtual int GetPageCount() const { return m_absolutePageCount; }
     virtual int GetPageNo() const { return m_absolutePageNo; }
     virtual bool GetPageHasContent() const { return m_pageHasContent; }
+    /// The page's content is nothing but group headers that began their groups at its top (below
+    /// the bands every page starts with) and print again at the top of the next page: a band below
+    /// them finds no more room on any later page than here.
+    virtual bool PageContentRepeatsOnNext() const { return false; }
     virtual bool PageNotCached() const { return true; }
     virtual void ClosePipelines() {}
     virtual void Stop() {}

@@ -138,6 +138,7 @@ void TppEngine::SetPageHasContent(bool aValue)
     // the page style's section taking every page before it.
     if (aValue && m_currentBandList == blPageStyle)
         return;
+    m_contentRepeatsOnNext = false;
     m_pageHasContentOwn = aValue;
     inherited::SetPageHasContent(aValue);
     TppCustomReport *parent = Report() ? Report()->ParentReport() : nullptr;
@@ -156,6 +157,13 @@ bool TppEngine::groupReprintsOnPage(TppBand *aBand) const
 {
     auto *groupBand = dynamic_cast<TppGroupBand *>(aBand);
     return groupBand && groupBand->Group() && groupBand->Group()->ReprintOnSubsequentPage();
+}
+
+bool TppEngine::groupHeaderPrintsAgain(TppBand *aBand) const
+{
+    auto *groupBand = dynamic_cast<TppGroupBand *>(aBand);
+    const TppGroup *group = groupBand ? groupBand->Group() : nullptr;
+    return group && (group->ReprintOnSubsequentPage() || (m_multiColumn && group->ReprintOnSubsequentColumn()));
 }
 
 void TppEngine::Stop()
@@ -1192,6 +1200,8 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         const int commandsBefore = Page()->GetDrawCommandCount();
         const int pageStartsBefore = m_pageStarts;
         const bool handedOverBefore = PageHandedOver();
+        const bool contentBefore = GetPageHasContent();
+        const bool onlyHeadsBefore = m_contentRepeatsOnNext;
         band->Generate();
         if (!vcl::Component::isAlive(band, serial)) {
             // A handler freed the band while it printed (a group's BeforeGroupBreak its header):
@@ -1236,14 +1246,29 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         if (!GetPageHasContent() && !(printed && printed->Count() == 0 && !printed->OutOfSpace())) {
             // A group header is part of the page's frame where it is reprinted, not where its
             // group begins with what it shows: a section after it must not take that page over.
+            // In columns, a group that is not reprinted on later pages is still reprinted at the top
+            // of their columns, the first one too.
             auto *groupHeader = dynamic_cast<TppGroupHeaderBand *>(band);
-            const bool reprinted = groupReprintsOnPage(band) && !(groupHeader && groupHeader->PrintedForBreak());
+            const bool reprinted = groupHeaderPrintsAgain(band) && !(groupHeader && groupHeader->PrintedForBreak());
             // The column footer is frame too: across the columns it prints as each row of records
             // starts, and a page holding only frame is fresh for a section.
             const bool frame = aList == blPageStyle || aList == blHeader || aList == blTitle || aList == blColumnHeader ||
                                aList == blColumnFooter || (aList == blGroupHeader && reprinted);
             if (!frame)
                 SetPageHasContent(true);
+        }
+        // A group header that begins its group at the page's top, below nothing but the frame and
+        // other such headers, prints again at the top of the next page: a band below it finds no
+        // more room there, and one that does not fit here never will. Anything else printed is
+        // content the next page does not repeat.
+        if (printed && printed->Count() > 0 && aList != blPageStyle && aList != blHeader && aList != blTitle &&
+            aList != blColumnHeader && aList != blColumnFooter) {
+            auto *groupHeader = dynamic_cast<TppGroupHeaderBand *>(band);
+            const bool printsAgain = groupHeader && groupHeaderPrintsAgain(band);
+            if (printsAgain && groupHeader->PrintedForBreak() && samePage && (!contentBefore || onlyHeadsBefore))
+                m_contentRepeatsOnNext = true;
+            else if (!(printsAgain && !groupHeader->PrintedForBreak()))
+                m_contentRepeatsOnNext = false;
         }
         if (noteColumn) {
             const int bottom = PrintArea().Top;

@@ -117,6 +117,7 @@ public:
     int GetPageNo() const override;
     bool GetPageHasContent() const override;
     void SetPageHasContent(bool aValue) override;
+    bool PageContentRepeatsOnNext() const override { return m_contentRepeatsOnNext; }
     bool PageNotCached() const override;
     void ClosePipelines() override;
     void Stop() override;
@@ -279,6 +280,9 @@ private:
     /// The page is a section's (it prints, goes on, or handed the page over): the report's own
     /// footers and column footers print on the report's pages only.
     bool pageIsSections() const;
+    /// Whether aBand, a group header, prints again at the top of later pages: by its group's
+    /// page reprint, or in columns by its column reprint at the top of every later column.
+    bool groupHeaderPrintsAgain(TppBand *aBand) const;
 
     // ---- passes, requests and columns (ppEngine_Request.cpp)
     void startPass();
@@ -413,6 +417,8 @@ private:
     bool m_reportStarted = false;
     int m_pageOfLastEnd = 0;
     bool m_pageHasContentOwn = false;
+    // The page's content is only group headers begun at its top that the next page prints again.
+    bool m_contentRepeatsOnNext = false;
     // The watch over pages that move nothing: the last page's number and fingerprint, and how
     // many pages in a row repeated it.
     int m_watchedPage = 0;

@@ -544,6 +544,15 @@ void BandPrints::printed(TppBand *aBand)
         m_printings.append(printing);
 }
 
+QString BandPrints::bandOf(const TppDrawCommand *aCommand) const
+{
+    for (const Printing &printing : m_printings)
+        for (const Placed &placed : printing.placed)
+            if (placed.command == aCommand && vcl::Component::isAlive(placed.command, placed.serial))
+                return printing.band;
+    return QString();
+}
+
 QStringList BandPrints::partedOn(TppPage *aPage)
 {
     struct Text

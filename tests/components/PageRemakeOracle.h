@@ -112,6 +112,10 @@ public:
 
     /// What parts on aPage, delivered now (empty when all holds); forgets the printings heard so far.
     QStringList partedOn(TppPage *aPage);
+    /// The band whose printing placed aCommand, among the printings heard since the last
+    /// partedOn (empty: none of the report's own bands placed it, as a section's child report
+    /// places the rows of the pages it takes).
+    QString bandOf(const TppDrawCommand *aCommand) const;
 
 private:
     struct Placed

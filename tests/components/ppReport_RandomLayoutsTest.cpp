@@ -1159,21 +1159,35 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
 
 /// Where the group's footer prints nothing (bareGroupFooter): a page whose body shows nothing but
 /// the group header again, with no record of its group under it, is a page the group's end took
-/// for nothing. aShown keeps the group values shown on the pages before.
-QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, QSet<QString> &aShown)
+/// for nothing. aShown keeps the group values shown on the pages before. A command no text
+/// component names (a memo's or rich text's lines, a shape) belongs to the band aPrintings heard
+/// place it; one no band of the report placed is a section's row on a page it took.
+QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aReport, const remake::BandPrints &aPrintings,
+                              QSet<QString> &aShown)
 {
     QStringList headerTexts;
     bool otherBody = false;
     for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
-        auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i));
+        TppDrawCommand *command = aPage->GetDrawCommand(i);
+        auto *text = dynamic_cast<TppDrawText *>(command);
         auto *component = text ? dynamic_cast<TppComponent *>(text->TextComponent()) : nullptr;
         const TppBand *band = component ? component->Band() : nullptr;
+        if (!component) {
+            const QString placedBy = aPrintings.bandOf(command);
+            for (int b = 0; b < aReport->BandCount() && !band; ++b)
+                if (aReport->GetBand(b) && aReport->GetBand(b)->name() == placedBy)
+                    band = aReport->GetBand(b);
+            if (!band) {
+                otherBody = true;
+                continue;
+            }
+        }
         if (!band || dynamic_cast<const TppHeaderBand *>(band) || dynamic_cast<const TppFooterBand *>(band) ||
             dynamic_cast<const TppColumnHeaderBand *>(band) || dynamic_cast<const TppColumnFooterBand *>(band) ||
             dynamic_cast<const TppPageStyle *>(band))
             continue;
         if (dynamic_cast<const TppGroupHeaderBand *>(band))
-            headerTexts << text->Text();
+            headerTexts << (text ? text->Text() : QString());
         else
             otherBody = true;
     }
@@ -1292,18 +1306,26 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QMap<QString, int> onceLabels;
     remake::BandPrints printings(b.report);
     QSet<QString> groupValuesShown;
+    QMap<int, QString> headerAlone;
     int pageNo = 0;
     const remake::Run run = remake::runWhole(b.report, 10000, [&](TppPage *aPage) {
         ++pageNo;
         if (aSpec.bareGroupFooter && aSpec.group)
-            if (const QString alone = groupHeaderAloneAgain(pageNo, aPage, groupValuesShown); !alone.isEmpty())
-                misplaced << alone;
+            if (const QString alone = groupHeaderAloneAgain(pageNo, aPage, b.report, printings, groupValuesShown); !alone.isEmpty())
+                headerAlone.insert(pageNo, alone);
         misplaced << textsOutsideTheirBands(aSpec, b.report, aPage);
         misplaced << printings.partedOn(aPage);
         misplaced << textsInsideTheFrameBands(aSpec, b.report, aPage);
         countOnceLabels(b.report, aPage, onceLabels);
         return remake::readPage(aPage);
     });
+    // A run the engine stopped (a band that never fits, placing nothing on a page of nothing but
+    // the bands every page starts with) ends with the page it found that on: its last page may
+    // hold the group header reprinted alone, as the page the stop names.
+    if (!run.error.isEmpty() && !run.error.startsWith(QLatin1String("the run did not end")) &&
+        !run.error.startsWith(QLatin1String("the run delivered page")))
+        headerAlone.remove(int(run.pages.size()));
+    parted << headerAlone.values();
     parted << misplaced;
     // The title and the summary print once in a run: their labels print once, where nothing in
     // their band runs over pages and repeats the label above its continuation, and where every
@@ -2109,6 +2131,31 @@ const Row kRows[] = {
     {"BareGroupFootersAfterSectionsAcrossTwoPasses", oPrintedWhole,
      "rows=3 page=60 passes=2 pageNo=2 columns=3 across=1 group=2 dynamic=0 bareGroupFooter=1 "
      "sub=detail/section/details/2/0/4/0/0/0/0"},
+    // An inner group kept together whose detail band never fits (a region taller than the page):
+    // refused on the first page, the group moved on to the next, where its headers stand at the
+    // top, reprinted on every page after; the band was refused there once more, and that page held
+    // nothing but the group headers again.
+    {"KeptInnerGroupOfABandThatNeverFitsMovesOnce", oPrintedWhole,
+     "rows=2 page=60 header=0 detail=6 dynamic=0 group=2 region=55 inner=2 innerKeep=1 bareGroupFooter=1"},
+    {"KeptInnerGroupOfABandThatNeverFitsMovesOnceAcross", oPrintedWhole,
+     "rows=2 page=60 columns=2 header=0 detail=6 dynamic=0 group=2 region=55 regionStretch=1 across=1 inner=2 innerKeep=1 "
+     "bareGroupFooter=1"},
+    // ... the group moved on to a page where its headers stand at the top, reprinted on every
+    // page after: the band found more room there than where it was refused, but no page gives it
+    // more, and it was refused again, leaving that page the headers alone.
+    {"KeptInnerGroupMovedToThePageTopOfABandThatNeverFits", oPrintedWhole,
+     "rows=4 page=60 header=0 detail=6 dynamic=0 group=2 region=55 inner=2 innerKeep=1 bareGroupFooter=1"},
+    {"KeptInnerGroupMovedToThePageTopOfABandThatNeverFitsAcross", oPrintedWhole,
+     "rows=4 page=60 columns=2 header=0 detail=6 dynamic=0 group=2 region=55 regionStretch=1 across=1 inner=2 innerKeep=1 "
+     "bareGroupFooter=1"},
+    {"KeptInnerGroupsOfAKeptRegionThatNeverFitsAcross", oPrintedWhole,
+     "rows=9 page=80 columns=2 header=0 group=1 region=75 regionKeep=1 regionStretch=1 regionMemo=8 across=1 inner=1 "
+     "innerKeep=1 bareGroupFooter=1"},
+    // In columns, a group not reprinted on later pages is reprinted at the top of their columns:
+    // such a header is the page's frame, as a page's reprint is, and a band that never fits below
+    // it prints there rather than leaving the page to the header alone.
+    {"GroupReprintedInColumnsOnlyAboveABandThatNeverFits", oPrintedWhole,
+     "rows=2 columns=2 header=9 detail=6 group=5 tallCalc=89 noReprint=1 bareGroupFooter=1 sub=detail/section/details/40/0/4/0/0/0/0"},
     // A section in the page style longer than a page: its rows go on over the pages after its
     // first (its last page behind the report's first), not cut after the first page.
     {"PageStyleSectionOfThirtyRows", oPrintedWhole, "sub=pageStyle/section/rows/30/0/4/0/0/0/0"},

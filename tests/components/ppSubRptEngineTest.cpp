@@ -920,6 +920,10 @@ struct SectionBesideALabelCase
     TppPassSettingType passes;
     /// The bands each page generates (the page that prints, in a second pass).
     QStringList pages;
+    /// A title this high (mm) above the detail ("T"), and the detail's records across two columns
+    /// (a band of fixed height there).
+    int title = 0;
+    bool across = false;
 };
 const SectionBesideALabelCase kSectionsBesideALabel[] = {
     {"SummaryLabelAtTheFirstPagesFoot", true, true, 8, psOnePass,
@@ -931,6 +935,11 @@ const SectionBesideALabelCase kSectionsBesideALabel[] = {
     {"SummaryLabelOnAPageOfItsOwn", true, true, 9, psOnePass,
      {"1:M1 M2 M3 M4 M5 M6 M7 M8 F", "2:M9 SUM F", "3:SUM S1 S2 S3 S4 S5 S6 S7 S8 S9"}},
     {"DetailLabel", false, true, 1, psOnePass, {"1:M1 F", "2:M1 S1"}},
+    // The band's label finds room below the title, its section's box does not: the section needs
+    // none there, it starts on the next page; the band is not refused for it.
+    {"DetailLabelBelowATitle", false, true, 1, psOnePass, {"1:T M1 F", "2:M1 S1"}, 78000},
+    {"DetailLabelBelowATitleAcross", false, true, 1, psOnePass, {"1:T M1 F", "2:M1 S1"}, 78000, true},
+    {"DetailLabelBelowATitleAcrossTwoPasses", false, true, 1, psTwoPass, {"1:T M1 F", "2:M1 S1"}, 78000, true},
 };
 class SectionBesideALabel : public SubReportRun, public ::testing::WithParamInterface<SectionBesideALabelCase> {};
 
@@ -942,7 +951,14 @@ TEST_P(SectionBesideALabel, StartsOnTheNextPage)
                  QStringLiteral("select * from customers where customer_id <= %1 order by customer_id").arg(c.customers));
     report->SetDataPipeline(customers);
     report->SetPassSetting(c.passes);
-    TppBand *detail = addBand<TppDetailBand>(report, QStringLiteral("M#"), kBand, customers, QStringLiteral("customer_id"));
+    if (c.title)
+        addBand<TppTitleBand>(report, QStringLiteral("T"), c.title);
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("M#"), kBand, customers, QStringLiteral("customer_id"));
+    if (c.across) {
+        report->SetColumns(2);
+        report->SetmmColumnWidth(45000);
+        detail->SetColumnTraversal(ctLeftToRight);
+    }
     auto *customer = vcl::make<TppDBText>(form);
     customer->SetBand(detail);
     customer->SetDataPipeline(customers);
@@ -952,7 +968,7 @@ TEST_P(SectionBesideALabel, StartsOnTheNextPage)
     footerText->SetBand(addBand<TppFooterBand>(report, QStringLiteral("F"), 5000));
     footerText->SetCaption(QStringLiteral("FOOT"));
     footerText->SetmmBounds(0, 0, 20000, 4000);
-    TppBand *band = c.inSummary ? addBand<TppSummaryBand>(report, QStringLiteral("SUM"), kBand) : detail;
+    TppBand *band = c.inSummary ? static_cast<TppBand *>(addBand<TppSummaryBand>(report, QStringLiteral("SUM"), kBand)) : detail;
     if (c.label) {
         auto *label = vcl::make<TppLabel>(form);
         label->SetBand(band);
