@@ -217,7 +217,9 @@ void TppTitleBand::EndGenerate()
 {
     if (TppCustomEngine *engine = Engine())
         engine->ExcludeEngineState(esTitle);
-    if (NewPage() && !NewPageDone()) {
+    // The page of its own ends after the title's last part: a title that ran out of room (a child
+    // in it runs on over the page) goes on on the next page, and is done only there.
+    if (NewPage() && !NewPageDone() && !OutOfSpace()) {
         setNewPageDone(true);
         if (Visible())
             SetOutOfSpace(true);

@@ -818,12 +818,11 @@ bool holdsStretching(const TppBand *aBand)
 bool TppEngine::titleMayRunOn() const
 {
     // A title whose rows may run on over the page (a child, a memo, a fixed box going over all its
-    // data); one with NewPage ends its page by itself, a page of its own without the header.
-    for (TppBand *band : m_lists[blTitle]) {
-        auto *title = dynamic_cast<TppTitleBand *>(band);
-        if (band->Visible() && holdsStretching(band) && !(title && title->NewPage()))
+    // data). One on a page of its own (NewPage) too: that page ends after the title's last part,
+    // and each of its pages has the header at its top like the report's others.
+    for (TppBand *band : m_lists[blTitle])
+        if (band->Visible() && holdsStretching(band))
             return true;
-    }
     return false;
 }
 

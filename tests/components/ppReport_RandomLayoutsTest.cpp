@@ -720,6 +720,13 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = null
         if (styleSection && printed == 0)
             continue;
         const bool boxOverAll = sub.place == randomlayouts::pDetail && sub.kind == randomlayouts::kFixed && aSpec.traverseAll;
+        // A child in the title prints its list once, however many pages it runs on over (where
+        // the report prints at all).
+        if (sub.place == randomlayouts::pTitle && sub.kind == randomlayouts::kChild && sub.source == randomlayouts::sRows) {
+            for (int n = 1; printed > 0 && n <= std::min(sub.rows, 200); ++n)
+                ++due[n];
+            continue;
+        }
         if (!styleSection && !boxOverAll &&
             (sub.place != randomlayouts::pDetail || (sub.kind != randomlayouts::kChild && sub.kind != randomlayouts::kSection)))
             return {};
@@ -1901,6 +1908,17 @@ const Row kRows[] = {
     {"ChildInTheTitleRunningOnBelowANumberedHeader", oPrintedWhole,
      "rows=3 passes=2 title=10 pageNo=2 sub=title/child/rows/25/0/4/0/0/0/0"},
     {"ChildInTheTitleRunningOnOverThreePagesInOnePass", oPrintedWhole, "rows=3 title=10 sub=title/child/rows/50/0/4/0/0/0/0"},
+    // The same in a title on a page of its own (NewPage): its first page has the header too, the
+    // child's rest prints on the next pages below theirs, and the report's own bands begin on the
+    // page after the title's last part. Also below a page style holding a child, in two passes
+    // numbering the pages, and in columns.
+    {"ChildInATitleOnAPageOfItsOwnRunningOn", oPrintedWhole, "rows=1 title=10 titlePage=1 sub=title/child/rows/25/0/4/0/0/0/0"},
+    {"ChildInATitleOnAPageOfItsOwnRunningOnBelowAPageStyleChild", oPrintedWhole,
+     "rows=1 title=10 titlePage=1 sub=pageStyle/child/rows/35/0/10/0/0/0/0 sub=title/child/rows/19/0/4/0/0/0/0"},
+    {"ChildInATitleOnAPageOfItsOwnRunningOnInTwoPasses", oPrintedWhole,
+     "rows=3 passes=2 pageNo=2 title=10 titlePage=1 sub=title/child/rows/50/0/4/0/0/0/0"},
+    {"ChildInATitleOnAPageOfItsOwnRunningOnInColumns", oPrintedWhole,
+     "rows=8 columns=2 title=10 titlePage=1 sub=title/child/rows/25/0/4/0/0/0/0"},
     // The same below a page header holding a fixed box with more rows than it shows: the header
     // goes on over pages itself and ends the page as it prints at the page's top, and the title's
     // part stayed where it was, under the header.
