@@ -904,9 +904,7 @@ QList<PlacedText> placedTexts(const QString &aPage)
 /// and so not held to: the ids where the freed subreport is a section, or, for the other
 /// handlers, where a section prints in the detail band (a section freed while its band waits for
 /// the section's fresh page prints that band again whole on a later page, and so does a band whose
-/// section waits while the pages after a free go on from the page before); for the other
-/// handlers, the numbers of pages counted by group after a free while drawing (the group's count
-/// stays the one counted before).
+/// section waits while the pages after a free go on from the page before).
 QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun)
 {
     const bool freesTheSub = aHandler >= kFirstBandGoingOnHandler;
@@ -915,7 +913,6 @@ QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const rema
         return aSub.place == randomlayouts::pDetail && aSub.kind == randomlayouts::kSection;
     });
     const bool idsTold = freesTheSub ? !sectionFreed : !sectionInDetail;
-    const bool countsTold = freesTheSub || !(aSpec.resetPageNo && freedOnPage > 0);
     QStringList parted;
     if (qEnvironmentVariableIsSet("FOLIONEX_SOAK_PAGES"))
         std::printf("freeing print (%s):\n%s\n", qPrintable(aRun.error), qPrintable(aRun.pages.join(QStringLiteral("\n"))));
@@ -933,7 +930,7 @@ QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const rema
             if (number && idColumns.contains(x) && value >= 1 && value <= aSpec.rows && idsTold)
                 pagesOfId[value] << p + 1;
             if (const QRegularExpressionMatch n = pageSet.match(text);
-                countsTold && n.hasMatch() && n.captured(2).toInt() > aRun.pages.size() && p + 1 > freedOnPage)
+                n.hasMatch() && n.captured(2).toInt() > aRun.pages.size() && p + 1 > freedOnPage)
                 parted << QStringLiteral("page %1 is numbered \"%2\" of %3 pages").arg(p + 1).arg(text).arg(aRun.pages.size());
         }
     for (auto it = pagesOfId.cbegin(); it != pagesOfId.cend(); ++it)
@@ -2152,6 +2149,17 @@ const Row kRows[] = {
      "rows=14 passes=2 header=5 pageNo=2 detail=6 lowLabel=20 steps=H3/P/P"},
     {"ChildSubreportFreedAtPage1sEndWhileDrawingRecountsThePagesAfter", oPrintedAgain,
      "rows=14 passes=2 header=5 pageNo=2 detail=6 sub=detail/child/rows/3/0/4/0/0/0/0 steps=H4/P/P"},
+    // The same where a group numbers its own pages (ResetPageNo), the detail band's AfterPrint
+    // freeing the section it holds while the pages are drawn: the pages counted again give the
+    // group its count too, the pages after the free name the group's pages that come, not those
+    // counted with the section. The section left the cache as it went, so the page the free was
+    // on had fewer records stored than the pages before.
+    {"SectionFreedByTheDetailsAfterPrintWhileDrawingRecountsTheGroupsPages", oPrintedAgain,
+     "rows=5 passes=2 footer=0 pageNo=2 dynamic=0 group=5 newPage=1 resetPageNo=1 columnHeader=4 "
+     "sub=detail/section/details/39/0/4/0/0/0/0 steps=H22/P"},
+    {"SectionFreedByTheDetailsAfterPrintInColumnsAcrossWhileDrawingRecountsTheGroupsPages", oPrintedAgain,
+     "rows=5 passes=2 columns=2 footer=0 pageNo=2 lowLabel=25 group=5 newPage=1 resetPageNo=1 across=1 "
+     "bareGroupFooter=1 sub=detail/section/rows/19/0/4/0/0/0/0 steps=P/H21/P"},
     // A print after prints whose handlers freed the detail band and then the low label: the
     // detail band made by the print in between is the one grown.
     {"DetailGrownAfterItAndTheLowLabelWereFreedByHandlers", oPrintedAgain,
