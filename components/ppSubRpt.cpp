@@ -199,6 +199,8 @@ void TppSubReport::destroy()
     // The engine the section hooked hears no more of it, also when the subreport goes with a
     // layout that left its report (a template loaded in its place).
     unhookPageEnds();
+    if (m_printBehavior == pbSection && m_sectionStarted)
+        leaveSectionUnderWay();
     hookDrillDown(false);
     if (m_drillDownComponent)
         RemoveNotify(m_drillDownComponent);
@@ -225,6 +227,29 @@ void TppSubReport::destroy()
     }
     inherited::destroy();
     vcl::freeAndNil(m_expansions);
+}
+
+void TppSubReport::leaveSectionUnderWay()
+{
+    // Freed while the report prints (from a handler, its own pipeline's too), started and not
+    // ended (waiting for its fresh page, or going on over its pages): its band and its report's
+    // engine go on as after a section that ended. Left on, the next page would be begun bare for
+    // a section that never comes, and the band would take the rest of each page it prints on as
+    // behind a section. Another section under way (in another band, or beside it) keeps them.
+    m_sectionStarted = false;
+    m_awaitingPage = false;
+    auto *band = dynamic_cast<TppCustomBand *>(Band());
+    TppCustomReport *parent = parentReport();
+    if (!band || !parent || !parent->Engine())
+        return;
+    for (int i = 0; i < band->ObjectCount(); ++i)
+        if (const TppSubReportIntf *sub = band->Objects(i)->AsSubReport(); sub && sub != this && sub->PrintsSection())
+            return;
+    for (int i = 0; i < parent->BandCount(); ++i)
+        if (auto *other = dynamic_cast<TppCustomBand *>(parent->Bands(i)); other && other != band && other->PrintingSection())
+            return;
+    band->SetPrintingSection(false);
+    parent->Engine()->ExcludeEngineState(esSubReportStart | esSubReportPrint);
 }
 
 // ---- the child report ---------------------------------------------------------------------------------------

@@ -187,6 +187,8 @@ private:
     void generateChildPage();
     void saveChildEnded();
     void updateSectionRecords();
+    /// Freed while its section is under way: its band and engine go on as after the section.
+    void leaveSectionUnderWay();
     void sectionReset(bool aAllSectionsTest);
     /// Whether a component of the band other than its sections prints on this page.
     bool othersPrintHere() const;

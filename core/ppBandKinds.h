@@ -182,6 +182,11 @@ protected:
 private:
     /// The band's state as its page-state record holds it.
     BandRecord currentRecord() const;
+    /// Where the band goes on (aSectionIndex, aObjectIndex) once the component at aAt of the
+    /// section at aSection left it (aSectionGone: the section went with its last component).
+    static void placeAfterRemoval(int aSection, int aAt, bool aSectionGone, qint32 &aSectionIndex, qint32 &aObjectIndex);
+    /// The same for the places the band's stored page states name.
+    void shiftStoredPlaces(int aSection, int aAt, bool aSectionGone);
     bool isDone(const TppCustomEngine &aEngine) const;
     void printOnce(TppCustomEngine &aEngine);
     void generateSections();

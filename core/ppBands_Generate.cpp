@@ -12,6 +12,7 @@
 #include "core/ppUtils.h"
 #include "core/ppUtils_Units.h"
 #include "platform/vcl/ClassBuilder.h"
+#include "platform/vcl/Streams.h"
 
 #include <algorithm>
 #include <climits>
@@ -134,15 +135,15 @@ void TppCustomBand::RemoveObject(vcl::Component *aComponent)
         if (at < 0)
             continue;
         members.removeAt(at);
-        if (s == m_sectionIndex && at < m_objectIndex)
-            --m_objectIndex;
-        if (members.isEmpty()) {
+        const bool sectionGone = members.isEmpty();
+        if (sectionGone)
             m_sections.removeAt(s);
-            if (s < m_sectionIndex)
-                --m_sectionIndex;
-            else if (s == m_sectionIndex)
-                m_objectIndex = 0;
-        }
+        placeAfterRemoval(s, int(at), sectionGone, m_sectionIndex, m_objectIndex);
+        // The pages stored so far name the places the band went on from as they were: a page
+        // going on from one of them (the next page, made from the state the page before stored)
+        // goes on at the same component as the band does now, not at the one after it.
+        if (IsReportPrinting() && !hasState(vcl::csDestroying))
+            shiftStoredPlaces(s, int(at), sectionGone);
         break;
     }
     std::erase_if(m_printList, [aComponent](const auto &aEntry) { return aEntry.second == aComponent; });
@@ -154,6 +155,37 @@ void TppCustomBand::RemoveObject(vcl::Component *aComponent)
     // page states kept of this run go when the request ends, and the next request starts afresh.
     if (TppCustomReport *report = customReportOf(Report()); report && IsReportPrinting() && !hasState(vcl::csDestroying))
         report->ResetCaches();
+}
+
+void TppCustomBand::placeAfterRemoval(int aSection, int aAt, bool aSectionGone, qint32 &aSectionIndex,
+                                      qint32 &aObjectIndex)
+{
+    if (aSection == aSectionIndex && aAt < aObjectIndex)
+        --aObjectIndex;
+    if (!aSectionGone)
+        return;
+    if (aSection < aSectionIndex)
+        --aSectionIndex;
+    else if (aSection == aSectionIndex)
+        aObjectIndex = 0;
+}
+
+void TppCustomBand::shiftStoredPlaces(int aSection, int aAt, bool aSectionGone)
+{
+    vcl::Stream *stream = CacheStream();
+    if (!stream || CacheCount() <= 0 || CacheRecordSize() <= 0)
+        return;
+    // This band's own whole records (objects after its slot may have left the cache already).
+    const qint64 records = stream->size() / CacheRecordSize();
+    const qint64 pages = records > CachePosition() ? (records - CachePosition() - 1) / CacheCount() + 1 : 0;
+    for (qint64 page = 0; page < pages; ++page) {
+        BandRecord record = currentRecord();
+        ReadCacheRecord(int(page), &record);
+        const BandRecord before = record;
+        placeAfterRemoval(aSection, aAt, aSectionGone, record.sectionIndex, record.objectIndex);
+        if (record.sectionIndex != before.sectionIndex || record.objectIndex != before.objectIndex)
+            WriteCacheRecord(int(page), &record);
+    }
 }
 
 QRect TppCustomBand::PrintRect() const { return m_printRect; }
@@ -243,6 +275,7 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     m_spaceUsed = 0;
     m_grownBottom = 0;
     const bool continuing = m_overFlow || m_partialGeneration;
+    if (getenv("HEDBG") && name() == QLatin1String("ppDetailBand1")) fprintf(stderr, "HEDBG band page=%d ovf=%d part=%d sec=%d/%d obj=%d printingSection=%d state=%x sections=%d\n", aEngine.AbsolutePageNo(), m_overFlow, m_partialGeneration, m_sectionIndex, int(m_sections.size()), m_objectIndex, m_printingSection, aEngine.EngineState(), int(m_sections.size()));
     if (!continuing)
         for (TppComponent *c : objects())
             c->SetDrawComponent(true);

@@ -393,9 +393,15 @@ void TppGroup::UpdateLastPageNo()
     vcl::Stream *stream = CacheStream();
     if (!stream || CacheCount() <= 0)
         return;
-    // Whole records only: a record cut short at the end of the stream is no page.
+    // Whole records only: a record cut short at the end of the stream is no page. The pages are
+    // this group's own records: the objects after its slot may have left the cache while the
+    // report printed (a subreport a handler freed), and their records of the last page stored
+    // never came. Nor is a record past the page being counted one of this run: a count started
+    // again (an object freed while the pages were drawn) finds the pages the first count stored
+    // beyond it, which the pages it makes write over.
     const qint64 records = stream->size() / CacheRecordSize();
-    const int pages = int(records / CacheCount());
+    const qint64 own = records > CachePosition() ? (records - CachePosition() - 1) / CacheCount() + 1 : 0;
+    const int pages = int(m_report ? std::min<qint64>(own, m_report->AbsolutePageNo()) : own);
     // The pages numbered from the group's first page are one part of the report: each learns the
     // part's last page. Record p holds the state page p + 1 starts from.
     for (int page = pages - 1; page >= 0; --page) {

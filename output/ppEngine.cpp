@@ -485,6 +485,7 @@ void TppEngine::watchRound()
 void TppEngine::generatePage()
 {
     DoRestorePageState();
+    forgetFreedSection();
     RestorePipelinePositions();
     // The groups' break values are not in the page's record: outside the group footers they are
     // read again from the record the data stands on, also on a page a section goes on (made again
@@ -527,6 +528,38 @@ void TppEngine::generatePage()
         break;
     }
     workBandLists(m_currentBandList, m_currentBandIndex);
+}
+
+void TppEngine::forgetFreedSection()
+{
+    // The page goes on from the state stored at the end of the page before, which a section
+    // waiting for its fresh page (or going on over its pages) left in the engine and in its band.
+    // A handler freed the section since (after that page was stored, at its end): the page is
+    // then no section's, begun bare for nothing, and the band would take the rest of each page it
+    // prints on as behind a section, its components below the section going to the page after.
+    if (!(EngineState() & (esSubReportStart | esSubReportPrint)))
+        return;
+    TppCustomReport *report = Report();
+    bool forgotten = false;
+    bool printing = false;
+    for (int i = 0; i < report->BandCount(); ++i) {
+        auto *band = dynamic_cast<TppCustomBand *>(report->Bands(i));
+        if (!band || !band->PrintingSection())
+            continue;
+        bool holdsSection = false;
+        for (int j = 0; j < band->ObjectCount() && !holdsSection; ++j)
+            if (const TppSubReportIntf *sub = band->Objects(j)->AsSubReport())
+                holdsSection = sub->PrintsSection();
+        if (holdsSection) {
+            printing = true;
+        } else {
+            band->SetPrintingSection(false);
+            forgotten = true;
+        }
+    }
+    // Another section still under way keeps the engine's state.
+    if (forgotten && !printing)
+        ExcludeEngineState(esSubReportStart | esSubReportPrint);
 }
 
 void TppEngine::resetGroupBreakValues()

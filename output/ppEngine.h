@@ -206,6 +206,9 @@ private:
     /// Before a page of a main report: the watch as the page before it left it.
     void resumeStallWatch();
     void generatePage();
+    /// After the page's state was restored: a section the state says is under way, which a handler
+    /// freed since, is no more (see the .cpp).
+    void forgetFreedSection();
     void pageTop();
     /// The page style, the title where due and the page header, from the top of the page.
     void pageFrame();

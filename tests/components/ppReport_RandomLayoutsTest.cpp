@@ -986,22 +986,9 @@ QStringList recordsOverRowsBefore(const LayoutSpec &aSpec, int aPageNo, const QS
 /// record's id twice (the pages made before the object went keep it, those made after go on
 /// without it: none is made again from the pages before, nor goes back to records printed). The
 /// pages drawn up to the one the object went on while the report drew them went out with the
-/// count known then (a report of two passes counts the pages after it again). Not mended yet,
-/// and so not held to: the ids where the freed subreport is a section, or, for the other
-/// handlers, where a section prints in the detail band (a section freed while its band waits for
-/// the section's fresh page prints that band again whole on a later page, and so does a band whose
-/// section waits while the pages after a free go on from the page before); for the other
-/// handlers, the numbers of pages counted by group after a free while drawing (the group's count
-/// stays the one counted before).
+/// count known then (a report of two passes counts the pages after it again).
 QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun)
 {
-    const bool freesTheSub = aHandler >= kFirstBandGoingOnHandler;
-    const bool sectionFreed = !aSpec.subs.isEmpty() && aSpec.subs.first().kind == randomlayouts::kSection;
-    const bool sectionInDetail = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
-        return aSub.place == randomlayouts::pDetail && aSub.kind == randomlayouts::kSection;
-    });
-    const bool idsTold = freesTheSub ? !sectionFreed : !sectionInDetail;
-    const bool countsTold = freesTheSub || !(aSpec.resetPageNo && freedOnPage > 0);
     QStringList parted;
     if (qEnvironmentVariableIsSet("FOLIONEX_SOAK_PAGES"))
         std::printf("freeing print (%s):\n%s\n", qPrintable(aRun.error), qPrintable(aRun.pages.join(QStringLiteral("\n"))));
@@ -1016,10 +1003,10 @@ QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const rema
         for (const auto &[y, x, text] : placedTexts(aRun.pages[p])) {
             bool number = false;
             const int value = text.toInt(&number);
-            if (number && idColumns.contains(x) && value >= 1 && value <= aSpec.rows && idsTold)
+            if (number && idColumns.contains(x) && value >= 1 && value <= aSpec.rows)
                 pagesOfId[value] << p + 1;
             if (const QRegularExpressionMatch n = pageSet.match(text);
-                countsTold && n.hasMatch() && n.captured(2).toInt() > aRun.pages.size() && p + 1 > freedOnPage)
+                n.hasMatch() && n.captured(2).toInt() > aRun.pages.size() && p + 1 > freedOnPage)
                 parted << QStringLiteral("page %1 is numbered \"%2\" of %3 pages").arg(p + 1).arg(text).arg(aRun.pages.size());
         }
     for (auto it = pagesOfId.cbegin(); it != pagesOfId.cend(); ++it)
@@ -2494,6 +2481,31 @@ const Row kRows[] = {
      "rows=14 passes=2 header=5 pageNo=2 detail=6 lowLabel=20 steps=H3/P/P"},
     {"ChildSubreportFreedAtPage1sEndWhileDrawingRecountsThePagesAfter", oPrintedAgain,
      "rows=14 passes=2 header=5 pageNo=2 detail=6 sub=detail/child/rows/3/0/4/0/0/0/0 steps=H4/P/P"},
+    // The same where a group numbers its own pages (ResetPageNo), the detail band's AfterPrint
+    // freeing the section it holds while the pages are drawn: the pages counted again give the
+    // group its count too, the pages after the free name the group's pages that come, not those
+    // counted with the section. The section left the cache as it went, so the page the free was
+    // on had fewer records stored than the pages before.
+    {"SectionFreedByTheDetailsAfterPrintWhileDrawingRecountsTheGroupsPages", oPrintedAgain,
+     "rows=5 passes=2 footer=0 pageNo=2 dynamic=0 group=5 newPage=1 resetPageNo=1 columnHeader=4 "
+     "sub=detail/section/details/39/0/4/0/0/0/0 steps=H22/P"},
+    {"SectionFreedByTheDetailsAfterPrintInColumnsAcrossWhileDrawingRecountsTheGroupsPages", oPrintedAgain,
+     "rows=5 passes=2 columns=2 footer=0 pageNo=2 lowLabel=25 group=5 newPage=1 resetPageNo=1 across=1 "
+     "bareGroupFooter=1 sub=detail/section/rows/19/0/4/0/0/0/0 steps=P/H21/P"},
+    // A section in the detail band waiting for its fresh page as page 1 ends, freed then (the
+    // subreport itself, or the low label above it on the band), or by its own pipeline's
+    // OnNext as it starts: the band goes on after the section, or at it, not over again from its
+    // first component on a later page (after a page begun bare for a section that never came),
+    // and what follows the band comes after it.
+    {"SectionWaitingForItsPageFreedAtPage1sEnd", oPrintedAgain,
+     "rows=1 detail=10 summary=15 pageNo=2 sub=detail/section/rows/35/0/4/0/0/0/0 steps=H4/P"},
+    {"LowLabelAboveASectionWaitingForItsPageFreedAtPage1sEnd", oPrintedAgain,
+     "rows=1 header=0 detail=6 lowLabel=28 sub=detail/section/rows/39/0/4/0/0/0/0 steps=H3/P"},
+    {"SectionWaitingForItsPageBesideAGroupFooterSectionFreedAtPage1sEnd", oPrintedAgain,
+     "rows=1 detail=10 summary=5 group=2 sub=detail/section/none/37/0/4/0/0/0/0 "
+     "sub=groupFooter/section/details/12/0/5/0/0/0/0 steps=H4/P"},
+    {"SectionFreedByItsOwnPipelinesOnNext", oPrintedAgain,
+     "rows=1 title=10 footer=0 pageNo=2 group=2 newPage=1 sub=detail/section/details/12/0/4/0/0/0/0 steps=H8/P"},
     // A print after prints whose handlers freed the detail band and then the low label: the
     // detail band made by the print in between is the one grown.
     {"DetailGrownAfterItAndTheLowLabelWereFreedByHandlers", oPrintedAgain,

@@ -279,6 +279,31 @@ TEST_F(Groups, FinalPageCountReachesThePagesOfTheBreakOnly)
     group->SetCacheStream(nullptr);
 }
 
+TEST_F(Groups, FinalPageCountReachesTheLastPageHoldingTheGroupsRecordAlone)
+{
+    // The group shares its stream with another object of its record size, in the slot after its
+    // own; that object left the cache (freed while the report printed) before the last page
+    // stored was saved, so that page holds the group's record alone.
+    vcl::MemoryStream stream;
+    group->SetCacheStream(&stream);
+    group->SetCacheCount(2);
+    group->SetCachePosition(0);
+    group->SetFirstPageNo(1);
+    for (int page = 0; page <= 3; ++page)
+        group->SaveToCache(page);
+    ASSERT_EQ(stream.size(), 7 * 24);
+
+    report->Engine()->SetAbsolutePageNo(6);
+    group->UpdateLastPageNo();
+    EXPECT_EQ(group->LastPageNo(), 6);
+    EXPECT_EQ(stream.size(), 7 * 24);
+    for (int page = 0; page <= 3; ++page) {
+        group->RestoreFromCache(page);
+        EXPECT_EQ(group->PageCount(), 6) << "the state page " << page + 1 << " starts from";
+    }
+    group->SetCacheStream(nullptr);
+}
+
 TEST_F(Groups, KeepTogetherRestartsTheGroupFromWhereItStarted)
 {
     group->SetKeepTogether(true);
