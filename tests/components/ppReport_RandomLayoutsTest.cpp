@@ -2805,6 +2805,16 @@ const Row kRows[] = {
      "rows=2 passes=2 title=10 shift=1 emptyEvery=1 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"MemoBelowASectionWithoutRowsBelowThePageHeaderInColumns", oPrintedWhole,
      "rows=4 columns=2 shift=1 emptyEvery=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    // ---- a title on a page of its own before a page footer's section ----
+    // The title's page holds the title: the page footer's section waits for the next page rather
+    // than take the title's page over (the title was lost, and the section printed again at the
+    // next page's end).
+    {"FooterSectionAfterATitleOnAPageOfItsOwn", oPrintedWhole, "title=20 footer=0 titlePage=1 sub=footer/section/rows/5/0/4/0/0/0/0"},
+    {"FooterSectionAfterATitleOnAPageOfItsOwnInTwoPasses", oPrintedWhole,
+     "passes=2 title=20 footer=0 titlePage=1 sub=footer/section/rows/5/0/4/0/0/0/0"},
+    {"FooterSectionAfterATitleOnAPageOfItsOwnBesideGroupsNumberingTheirPages", oPrintedWhole,
+     "page=120 title=20 header=9 detail=10 footer=0 summary=5 group=2 newPage=1 resetPageNo=1 inner=2 innerNumbers=1 "
+     "titlePage=1 sub=footer/section/rows/5/0/4/0/0/0/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
     // ---- a page header nearly as tall as the page ----
     // The report refuses a header of fixed height taller than the page's printable height: it
     // keeps the height it had, and the records print below it. One that is not refused but
