@@ -216,7 +216,9 @@ void TppTitleBand::EndGenerate()
 {
     if (TppCustomEngine *engine = Engine())
         engine->ExcludeEngineState(esTitle);
-    if (NewPage() && !NewPageDone()) {
+    // The title's page ends once the title is done: one whose rows go on over the page (a child
+    // in it) goes on below the next page's header first, not left out there.
+    if (NewPage() && !NewPageDone() && !OverFlow()) {
         setNewPageDone(true);
         if (Visible())
             SetOutOfSpace(true);

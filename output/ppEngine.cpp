@@ -804,12 +804,10 @@ bool holdsStretching(const TppBand *aBand)
 bool TppEngine::titleMayRunOn() const
 {
     // A title whose rows may run on over the page (a child, a memo, a fixed box going over all its
-    // data); one with NewPage ends its page by itself, a page of its own without the header.
-    for (TppBand *band : m_lists[blTitle]) {
-        auto *title = dynamic_cast<TppTitleBand *>(band);
-        if (band->Visible() && holdsStretching(band) && !(title && title->NewPage()))
+    // data); also one with NewPage, whose page of its own ends only where the title is done.
+    for (TppBand *band : m_lists[blTitle])
+        if (band->Visible() && holdsStretching(band))
             return true;
-    }
     return false;
 }
 

@@ -2815,6 +2815,16 @@ const Row kRows[] = {
     {"FooterSectionAfterATitleOnAPageOfItsOwnBesideGroupsNumberingTheirPages", oPrintedWhole,
      "page=120 title=20 header=9 detail=10 footer=0 summary=5 group=2 newPage=1 resetPageNo=1 inner=2 innerNumbers=1 "
      "titlePage=1 sub=footer/section/rows/5/0/4/0/0/0/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    // ---- a title on a page of its own whose child runs over the page ----
+    // The title's rows go on over pages below each page's header, the first page's too, before
+    // the records' page: its page ended with the first page of rows, without the header, and the
+    // rest of the rows printed on no page.
+    {"TitleOnAPageOfItsOwnWithAChildOverPages", oPrintedWhole, "rows=1 title=10 titlePage=1 sub=title/child/rows/43/0/4/0/0/0/0"},
+    {"TitleOnAPageOfItsOwnWithAChildOverPagesInTwoPasses", oPrintedWhole,
+     "rows=2 passes=2 title=10 titlePage=1 pageNo=2 sub=title/child/rows/43/0/4/0/0/0/0"},
+    {"TitleOnAPageOfItsOwnWithAChildOverPagesBesideGroupsNumberingTheirPages", oPrintedWhole,
+     "rows=1 title=10 pageNo=2 dynamic=0 lowLabel=18 group=5 style=10 styleRows=1 stylePages=1 autoStop=2 rich=15 shift=1 "
+     "shape=1 emptyEvery=3 ownSetup=1 inner=2 innerNumbers=1 titlePage=1 sub=title/child/rows/43/0/4/0/0/0/0 texts=2"},
     // ---- a page header nearly as tall as the page ----
     // The report refuses a header of fixed height taller than the page's printable height: it
     // keeps the height it had, and the records print below it. One that is not refused but
