@@ -1284,8 +1284,12 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
             const bool reprinted = groupHeaderPrintsAgain(band) && !(groupHeader && groupHeader->PrintedForBreak());
             // The column footer is frame too: across the columns it prints as each row of records
             // starts, and a page holding only frame is fresh for a section.
-            const bool frame = aList == blPageStyle || aList == blHeader || aList == blTitle || aList == blColumnHeader ||
-                               aList == blColumnFooter || (aList == blGroupHeader && reprinted);
+            // A title on a page of its own is that page's content, though: nothing else of the
+            // report's body prints there, and a section in the page footer must not take the
+            // title's page over (the title prints once, and would print on no page).
+            const bool titlePage = aList == blTitle && printed && printed->Count() > 0 && titleOnPageOfItsOwn(Report());
+            const bool frame = aList == blPageStyle || aList == blHeader || (aList == blTitle && !titlePage) ||
+                               aList == blColumnHeader || aList == blColumnFooter || (aList == blGroupHeader && reprinted);
             if (!frame)
                 SetPageHasContent(true);
         }

@@ -1025,8 +1025,11 @@ QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const rema
 /// shows the footer's label nothing but the footer's own texts starts within the footer. The page
 /// style lies behind the page (its texts at 75 mm are left out), and where subreports print in the
 /// header, title, footer or page style their rows are the frame's own: those layouts are not judged.
+/// The header and footer are as high as built (aHeaderHeight, aFooterHeight, in thousandths of a
+/// millimetre): the report refuses a band of fixed height taller than the page's printable height,
+/// which keeps the height it had. A header taller than the room above the footer is cut there.
 QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString &aPage, bool aHeaderOnEveryPage,
-                             int aPageNoLeft)
+                             int aPageNoLeft, int aHeaderHeight, int aFooterHeight)
 {
     QStringList parted;
     auto subIn = [&aSpec](std::initializer_list<int> aPlaces) {
@@ -1054,7 +1057,8 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
         // The page style's texts lie behind the page; an empty text draws nothing over anything.
         if ((aSpec.style && t.x == 75000) || t.text.trimmed().isEmpty())
             continue;
-        if (headerTop && t.y >= *headerTop && t.y < *headerTop + aSpec.header * 1000 && !(t.y == *headerTop && t.x == aPageNoLeft))
+        if (headerTop && t.y >= *headerTop && t.y < std::min(*headerTop + aHeaderHeight, aSpec.page * 1000 - 5000 - aFooterHeight) &&
+            !(t.y == *headerTop && t.x == aPageNoLeft))
             parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the page header").arg(aPageNo).arg(t.text).arg(t.y / 1000.0);
         // The footer's own texts stand at its top: the label and the page's total. The layout's
         // texts are 4 mm high; a memo's or rich text's lines may be lower, and are held to their
@@ -1063,7 +1067,7 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
         // line.
         const bool line = t.text.startsWith(QLatin1String("rich ")) || t.text.contains(QLatin1String("emo")) ||
                           t.text.startsWith(QLatin1String("Shifted "));
-        if (footerTop && t.y + (line ? 0 : 3998) >= *footerTop && t.y < *footerTop + aSpec.footer * 1000 &&
+        if (footerTop && t.y + (line ? 0 : 3998) >= *footerTop && t.y < *footerTop + aFooterHeight &&
             !(t.y == *footerTop && (t.x == 5000 || t.x == 45000)))
             parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the page footer").arg(aPageNo).arg(t.text).arg(t.y / 1000.0);
     }
@@ -1403,6 +1407,9 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     });
     const TppBand *footer = b.report->GetBand(btFooter, 0);
     const int footerHeight = footer ? (footer->mmHeight() + 999) / 1000 : 0;
+    const int footerBuilt = footer && footer->Visible() ? footer->mmHeight() : 0;
+    const TppBand *header = b.report->GetBand(btHeader, 0);
+    const int headerBuilt = header ? header->mmHeight() : 0;
     QMap<int, int> ids;
     QMap<int, int> rows;
     // A section in the detail band takes whole pages: the band's low label prints on a page of
@@ -1416,7 +1423,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         bool numbered = false;
         bool detailSectionPage = false;
         bool lowLabel = false;
-        parted << overThePageFrame(aSpec, p + 1, run.pages[p], headerOnEveryPage, pageNoLeft);
+        parted << overThePageFrame(aSpec, p + 1, run.pages[p], headerOnEveryPage, pageNoLeft, headerBuilt, footerBuilt);
         parted << recordsOverRowsBefore(aSpec, p + 1, run.pages[p], idColumns, rowColumns);
         for (const auto &[y, x, text] : placedTexts(run.pages[p])) {
             if ((u' ' + text).contains(QLatin1String(" section ")) && text.endsWith(QLatin1String(" footer")))
@@ -1453,7 +1460,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         // A title taller than the room it leaves the header on the first page puts the header
         // off that page: the room above the footer as built (a subreport in it makes it taller
         // than its label's height).
-        const bool headerBelowTitleFits = aSpec.title + aSpec.header <= aSpec.page - 10 - footerHeight;
+        const bool headerBelowTitleFits = aSpec.title * 1000 + headerBuilt <= (aSpec.page - 10 - footerHeight) * 1000;
         // A header left off the last page is missing there, and only there.
         const bool headerLeftOff = aSpec.headerNotLast && p + 1 == run.pages.size();
         if (headerOnEveryPage && !headerLeftOff && !numbered && run.error.isEmpty() && (p > 0 || headerBelowTitleFits))
@@ -2962,6 +2969,33 @@ const Row kRows[] = {
      "rows=4 title=10 headerNotLast=1 sub=detail/drillDown/details/10/1/4/0/0/0/0 "
      "sub=summary/section/details/2/0/5/0/0/0/1 crit=1/3/11/4/6 crit=2/2/2/5/11 crit=1/4/5/0/5 "
      "crit=2/1/13/6/10 crit=0/3/11/7/7 crit=1/1/4/6/8 texts=2"},
+    // ---- a title on a page of its own before a page footer's section ----
+    // The title's page holds the title: the page footer's section waits for the next page rather
+    // than take the title's page over (the title was lost, and the section printed again at the
+    // next page's end).
+    {"FooterSectionAfterATitleOnAPageOfItsOwn", oPrintedWhole, "title=20 footer=0 titlePage=1 sub=footer/section/rows/5/0/4/0/0/0/0"},
+    {"FooterSectionAfterATitleOnAPageOfItsOwnInTwoPasses", oPrintedWhole,
+     "passes=2 title=20 footer=0 titlePage=1 sub=footer/section/rows/5/0/4/0/0/0/0"},
+    {"FooterSectionAfterATitleOnAPageOfItsOwnBesideGroupsNumberingTheirPages", oPrintedWhole,
+     "page=120 title=20 header=9 detail=10 footer=0 summary=5 group=2 newPage=1 resetPageNo=1 inner=2 innerNumbers=1 "
+     "titlePage=1 sub=footer/section/rows/5/0/4/0/0/0/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    // ---- a title on a page of its own whose child runs over the page ----
+    // The title's rows go on over pages below each page's header, the first page's too, before
+    // the records' page: its page ended with the first page of rows, without the header, and the
+    // rest of the rows printed on no page.
+    {"TitleOnAPageOfItsOwnWithAChildOverPages", oPrintedWhole, "rows=1 title=10 titlePage=1 sub=title/child/rows/43/0/4/0/0/0/0"},
+    {"TitleOnAPageOfItsOwnWithAChildOverPagesInTwoPasses", oPrintedWhole,
+     "rows=2 passes=2 title=10 titlePage=1 pageNo=2 sub=title/child/rows/43/0/4/0/0/0/0"},
+    {"TitleOnAPageOfItsOwnWithAChildOverPagesBesideGroupsNumberingTheirPages", oPrintedWhole,
+     "rows=1 title=10 pageNo=2 dynamic=0 lowLabel=18 group=5 style=10 styleRows=1 stylePages=1 autoStop=2 rich=15 shift=1 "
+     "shape=1 emptyEvery=3 ownSetup=1 inner=2 innerNumbers=1 titlePage=1 sub=title/child/rows/43/0/4/0/0/0/0 texts=2"},
+    // ---- a page header nearly as tall as the page ----
+    // The report refuses a header of fixed height taller than the page's printable height: it
+    // keeps the height it had, and the records print below it. One that is not refused but
+    // taller than the room above the footer is cut at the footer, which prints below it.
+    {"HeaderTallerThanThePrintableHeightKeepsItsHeight", oPrintedWhole, "rows=11 page=46 header=45"},
+    {"HeaderTallerThanThePrintableHeightKeepsItsHeightBelowATitle", oPrintedWhole, "rows=12 page=42 title=10 header=35"},
+    {"HeaderTallerThanTheRoomAboveTheFooterCutAtTheFooter", oPrintedWhole, "rows=3 page=46 header=32"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
