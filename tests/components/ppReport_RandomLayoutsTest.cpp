@@ -2893,6 +2893,36 @@ const Row kRows[] = {
      "rows=2 passes=2 title=10 shift=1 emptyEvery=1 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"MemoBelowASectionWithoutRowsBelowThePageHeaderInColumns", oPrintedWhole,
      "rows=4 columns=2 shift=1 emptyEvery=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    // The same with a shape reprinted on the band's pages, a band of fixed height, a region's memo,
+    // columns, two passes, and the header left off the last page: what shifts below the section
+    // stood over the header at the page's top, and closing up the header's room on the last page
+    // then moved it above the top margin.
+    {"ShapeAndMemoBelowASectionWithoutRowsBelowThePageHeader", oPrintedWhole,
+     "rows=1 shift=1 shape=1 emptyEvery=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"ShapeAndMemoBelowASectionWithoutRowsHeaderOffTheLastPage", oPrintedWhole,
+     "rows=1 shift=1 shape=1 emptyEvery=1 headerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"ShapeAndMemoBelowASectionWithoutRowsHeaderOffTheLastPageFixedBand", oPrintedWhole,
+     "rows=1 dynamic=0 shift=1 shape=1 emptyEvery=1 headerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"RegionMemoBelowASectionWithoutRowsHeaderOffTheLastPage", oPrintedWhole,
+     "rows=1 shift=1 region=8 regionMemo=9 emptyEvery=1 headerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"ShapeAndMemoBelowASectionWithoutRowsHeaderOffTheLastPageAcross", oPrintedWhole,
+     "rows=3 columns=2 across=1 shift=1 shape=1 emptyEvery=1 headerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"ShapeAndMemoBelowASectionWithoutRowsHeaderOffTheLastPageInTwoPasses", oPrintedWhole,
+     "rows=2 passes=2 title=10 shift=1 shape=1 emptyEvery=1 headerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"ShapeAndMemoBelowASectionWithoutRowsHeaderOffTheLastPageKeptRegion", oPrintedWhole,
+     "rows=1 summary=5 dynamic=0 summaryCalc=1 group=1 region=8 regionKeep=1 regionMemo=9 shift=1 shape=1 "
+     "emptyEvery=1 across=1 columnHeader=6 bareGroupFooter=1 headerNotLast=1 sub=detail/section/details/12/0/5/0/0/0/0 "
+     "crit=2/0/7/5/2 crit=0/2/7/2/10 crit=0/2/1/4/2 crit=1/3/6/4/1 crit=2/1/3/6/3 texts=2"},
+    {"MemoBelowASectionWithoutRowsHeaderOffTheLastPageBesideHeaderSections", oPrintedWhole,
+     "passes=2 columns=2 header=9 detail=10 footer=9 summary=15 summaryCalc=1 group=5 style=10 stylePages=2 "
+     "autoStop=1 shift=1 emptyEvery=1 across=1 second=2 sectionHeader=5 headerNotLast=1 "
+     "sub=header/section/rows/19/0/10/0/0/0/0 sub=detail/section/details/9/0/5/0/0/0/0 "
+     "sub=groupHeader/section/details/8/0/5/0/0/0/0 moves=n/s5,2/f/r/r/n/l steps=O/D/P/L/M1/O/P"},
+    {"RegionMemoBelowASectionWithoutRowsHeaderOffTheLastPageInColumnsOverAPageStyle", oPrintedWhole,
+     "rows=12 page=60 columns=2 title=5 detail=10 summary=5 pageNo=0 lowLabel=20 summaryCalc=1 group=2 "
+     "lookAhead=1 style=10 styleRows=2 stylePages=2 region=15 regionKeep=1 regionMemo=2 shift=1 across=1 "
+     "bareGroupFooter=1 headerNotLast=1 sub=detail/section/details/30/0/5/0/0/0/0 "
+     "moves=p/f/n/s1/s5,4/f steps=C/M5/Q3/H21/P/S/L/L"},
     // A column header with no room below a title crowding the first page ends its column, the
     // column's footer printed: the group header goes on in the next column, not in the ended one,
     // where its own lack of room would end the column, and print its footer, again. Across the
