@@ -1459,8 +1459,9 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             parted << QStringLiteral("page %1 holds the detail's low label on a section's page").arg(p + 1);
         // A title taller than the room it leaves the header on the first page puts the header
         // off that page: the room above the footer as built (a subreport in it makes it taller
-        // than its label's height).
-        const bool headerBelowTitleFits = aSpec.title * 1000 + headerBuilt <= (aSpec.page - 10 - footerHeight) * 1000;
+        // than its label's height), and above the column footer, which keeps its room at the foot.
+        const bool headerBelowTitleFits =
+            aSpec.title * 1000 + headerBuilt <= (aSpec.page - 10 - footerHeight - aSpec.columnFooter) * 1000;
         // A header left off the last page is missing there, and only there.
         const bool headerLeftOff = aSpec.headerNotLast && p + 1 == run.pages.size();
         if (headerOnEveryPage && !headerLeftOff && !numbered && run.error.isEmpty() && (p > 0 || headerBelowTitleFits))
