@@ -669,6 +669,7 @@ void TppEngine::startColumn()
     TppCustomReport *report = Report();
     const int savedList = m_currentBandList;
     const int savedIndex = m_currentBandIndex;
+    const bool footersDue = savedList == blDetail && !DataDone() && (PrintingBands() & pbGroupFooter);
     // Records across the columns: the row's next column starts at the row's top, and the next row
     // below the tallest column of this one, not below the column printed last.
     if (detailLeftToRight() && CurrentColumn() > 0)
@@ -702,6 +703,16 @@ void TppEngine::startColumn()
                 // A column of a page a section has taken holds the section's rows: a band that finds
                 // no room in it goes to the next page, not printed cut to nothing there.
                 SetPageHasContent(PageHandedOver());
+                // The record just printed broke its group: the data stands backed up on it for
+                // the footers. A header that finds no room for the row's next column ends the page
+                // before them, and the next page goes on with the footers: going on with the
+                // detail, it would print that record again, and again on every page after.
+                const int resumeList = std::exchange(m_resumeBandList, footersDue ? int(blGroupFooter) : m_resumeBandList);
+                const int resumeIndex = std::exchange(m_resumeBandIndex, footersDue ? 0 : m_resumeBandIndex);
+                const auto resumed = qScopeGuard([this, resumeList, resumeIndex] {
+                    m_resumeBandList = resumeList;
+                    m_resumeBandIndex = resumeIndex;
+                });
                 workList(blColumnHeader, 0, false);
             }
             if (CurrentColumn() == report->Columns())
@@ -719,6 +730,10 @@ void TppEngine::startColumn()
     m_columnFooterDue = false;
     m_currentBandList = savedList;
     m_currentBandIndex = savedIndex;
+    if (footersDue && m_pageEnded) {
+        m_currentBandList = blGroupFooter;
+        m_currentBandIndex = 0;
+    }
 }
 
 bool TppEngine::printsBetweenRows(int aList) const

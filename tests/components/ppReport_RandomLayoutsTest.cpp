@@ -2937,6 +2937,19 @@ const Row kRows[] = {
      "rows=9 columns=2 across=1 title=75 footer=0 group=2 columnHeader=4 columnFooter=6"},
     {"ColumnFooterBelowACrowdingTitleAcrossInThreeColumns", oPrintedWhole,
      "rows=9 columns=3 across=1 title=75 footer=0 group=2 columnHeader=4 columnFooter=6"},
+    // Across the columns, a record whose section ran to the page's foot and broke its group leaves
+    // the data backed up on it for the footers: the next column's header, finding no room there,
+    // ends the page, and the next page goes on with the footers, not with that record again (and
+    // its section again, page after page, each section page taken for progress).
+    {"GroupFootersAfterASectionWhoseNextColumnHeaderEndsThePageAcross", oPrintedWhole,
+     "rows=13 page=45 columns=3 header=9 footer=0 group=5 across=1 inner=2 columnHeader=6 columnFooter=6 detail=10 "
+     "sub=detail/section/details/6/0/4/0/0/0/0"},
+    {"GroupFootersAfterASectionWhoseNextColumnHeaderEndsThePageAcrossInTwoColumns", oPrintedWhole,
+     "rows=13 page=45 columns=2 header=9 footer=0 group=5 across=1 inner=2 columnHeader=6 columnFooter=6 detail=10 "
+     "sub=detail/section/details/6/0/4/0/0/0/0"},
+    {"GroupFootersAfterASectionWhoseNextColumnHeaderEndsThePageAcrossPrintedAgain", oPrintedAgain,
+     "rows=13 page=45 columns=3 header=9 footer=0 group=5 across=1 inner=2 columnHeader=6 columnFooter=6 "
+     "sub=detail/section/details/6/0/4/0/0/0/0 steps=O/M5/M6/M5/P/S/P"},
     // ---- a page begun for the footer's section that prints nothing ----
     // A record's section without rows waits for a fresh page; the next page, begun for the page
     // footer's section, is the report's own when that section prints nothing too: it is numbered
