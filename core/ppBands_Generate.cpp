@@ -275,7 +275,6 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     m_spaceUsed = 0;
     m_grownBottom = 0;
     const bool continuing = m_overFlow || m_partialGeneration;
-    if (getenv("HEDBG") && name() == QLatin1String("ppDetailBand1")) fprintf(stderr, "HEDBG band page=%d ovf=%d part=%d sec=%d/%d obj=%d printingSection=%d state=%x sections=%d\n", aEngine.AbsolutePageNo(), m_overFlow, m_partialGeneration, m_sectionIndex, int(m_sections.size()), m_objectIndex, m_printingSection, aEngine.EngineState(), int(m_sections.size()));
     if (!continuing)
         for (TppComponent *c : objects())
             c->SetDrawComponent(true);
