@@ -32,6 +32,24 @@ constexpr int kPrintPositionText = 415;
 
 constexpr int kMessageIntervalMs = 15;
 
+/// The lowest bottom of the children printed shifted below aStretchable (and below those) that a
+/// band held at its height grows for, or aBottom. They print from their target's Generate, not as
+/// the band's own members: a child below a fixed subreport going over all its data.
+int grownShifterBottom(const TppStretchable *aStretchable, int aBottom, int aDepth = 0)
+{
+    if (!aStretchable || aDepth > 64)
+        return aBottom;
+    const QList<TppStretchable *> shifters = aStretchable->PrintedShifters();
+    for (const TppStretchable *shifter : shifters) {
+        if (shifter->SpaceUsed() <= 0)
+            continue;
+        if (ppGrowsStaticBand(shifter))
+            aBottom = std::max(aBottom, shifter->PrintTop() + shifter->SpaceUsed());
+        aBottom = grownShifterBottom(shifter, aBottom, aDepth + 1);
+    }
+    return aBottom;
+}
+
 void processMessages(TppReportIntf *aReport)
 {
     // As the engine between pages: the window stays responsive and a cancel is seen within a few
@@ -694,6 +712,10 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             // would print over them.
             m_grownBottom = std::max(m_grownBottom, c->PrintTop() + c->SpaceUsed());
         }
+        // A child shifted below a component of the band prints with it: its rows below the band's
+        // height are the band's as well.
+        if (!m_growsInPrint && c->SpaceUsed() > 0)
+            m_grownBottom = grownShifterBottom(stretchable, m_grownBottom);
         // A section-style subreport prints whole pages: the band stops at its first unfinished
         // component. A finished one hands over to the next section subreport, or, after the last,
         // takes the rest of the page, so that the band's other bands go on from a fresh page.

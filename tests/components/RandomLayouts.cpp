@@ -111,6 +111,7 @@ const Field kFields[] = {
     {"beside", &LayoutSpec::beside},
     {"fixedBox", &LayoutSpec::fixedBox},
     {"fixedKeep", &LayoutSpec::fixedKeep},
+    {"belowBox", &LayoutSpec::belowBox},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -711,7 +712,8 @@ void columnFooters(uint64_t aSeed, LayoutSpec &s)
 }
 
 /// A fixed subreport going over all its data in the detail band, now and then beside a child (the
-/// band held at its height for the box, the child's rows running below it) or below one, in a box
+/// band held at its height for the box, the child's rows running below it) or below one, the
+/// child now and then shifted below the box (printing with it, not as the band's own), in a box
 /// taller than a row, kept together, with room kept below the box or the band, in columns now and
 /// then: every row prints once, in its box, and the next record prints below the child's rows. In
 /// about one seed of twelve; drawn from a generator of its own, so that the rest of a seed's layout
@@ -757,6 +759,8 @@ void fixedBoxesOverAllDataBesideChildren(uint64_t aSeed, LayoutSpec &s)
         s.page = r.pick({45, 60});
     if (r.chance(30) && !s.group)
         s.group = r.pick({1, 2});
+    if (!s.beside && order != 0)
+        s.belowBox = r.chance(50);
 }
 
 } // namespace
@@ -1575,6 +1579,20 @@ private:
     /// text below the first subreport there (2).
     void shifts()
     {
+        if (s.belowBox && !s.beside) {
+            TppSubReport *box = nullptr;
+            TppSubReport *child = nullptr;
+            for (int i = 0; i < s.subs.size() && i < b.subs.size(); ++i) {
+                if (s.subs[i].place != pDetail)
+                    continue;
+                if (!box && (s.subs[i].kind == kFixed || s.subs[i].kind == kFixedDrillDown))
+                    box = b.subs[i];
+                else if (!child && s.subs[i].kind == kChild)
+                    child = b.subs[i];
+            }
+            if (box && child)
+                child->SetShiftRelativeTo(box);
+        }
         if (s.shift == 1 && !m_stretchers.isEmpty()) {
             TppMemo *shifted = memo(m_bands[pDetail], QStringLiteral("ppShifted"), 1, 20000, 4000);
             shifted->SetShiftRelativeTo(m_stretchers.first());

@@ -245,6 +245,9 @@ struct LayoutSpec
     int fixedBox = 0;
     /// The fixed subreports are kept together (KeepTogether).
     int fixedKeep = 0;
+    /// One below the other (beside 0), the detail band's first child subreport shifts below its
+    /// first fixed subreport (ShiftRelativeTo): its rows print below the box's, wherever it ends.
+    int belowBox = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

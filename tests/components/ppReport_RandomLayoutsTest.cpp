@@ -2850,6 +2850,22 @@ const Row kRows[] = {
      "rows=5 columns=2 traverseAll=1 beside=1 sub=detail/child/details/1/0/10/0/0/0/0 sub=detail/fixed/rows/1/0/4/0/0/0/0"},
     {"ChildBesideAFixedBoxOverAllDataGrowsItsStaticBand", oPrintedWhole,
      "dynamic=0 traverseAll=1 beside=1 sub=detail/child/details/1/0/10/0/0/0/0 sub=detail/fixed/rows/1/0/4/0/0/0/0"},
+    // A child shifted below a fixed box going over all its data prints with the box, not as a
+    // component of the band of its own: its rows below the band's height make the band as tall
+    // as they are. The next record printed over the child's last rows.
+    {"ChildShiftedBelowAFixedBoxOverAllDataGrowsItsBand", oPrintedWhole,
+     "rows=4 traverseAll=1 belowBox=1 fixedBox=12 sub=detail/fixed/details/1/0/4/0/0/0/0 sub=detail/child/details/1/0/4/0/0/0/0"},
+    {"ChildShiftedBelowAFixedBoxOverAllDataGrowsItsBandChildFirst", oPrintedWhole,
+     "rows=4 traverseAll=1 belowBox=1 fixedBox=12 sub=detail/child/details/1/0/4/0/0/0/0 sub=detail/fixed/details/1/0/4/0/0/0/0"},
+    {"ChildShiftedBelowAFixedBoxOverAllDataGrowsItsBandRoomBelowTheBox", oPrintedWhole,
+     "rows=4 traverseAll=1 belowBox=1 fixedBox=12 sub=detail/fixed/details/1/0/4/0/2/0/0 "
+     "sub=detail/child/details/1/0/4/0/0/0/0"},
+    {"ChildShiftedBelowAFixedBoxOverAllDataGrowsItsBandInColumns", oPrintedWhole,
+     "rows=5 columns=2 traverseAll=1 belowBox=1 fixedBox=12 sub=detail/fixed/details/1/0/4/0/0/0/0 "
+     "sub=detail/child/details/1/0/4/0/0/0/0"},
+    {"ChildShiftedBelowAFixedBoxOverAllDataGrowsItsStaticBand", oPrintedWhole,
+     "rows=4 dynamic=0 detail=20 traverseAll=1 belowBox=1 fixedBox=12 sub=detail/fixed/details/1/0/4/0/0/0/0 "
+     "sub=detail/child/details/1/0/4/0/0/0/0"},
     // A fixed box over all its data kept together, in columns across, that printed rows on an
     // earlier page gave its page up where the page held content, and started again: its first row
     // printed twice.
