@@ -74,11 +74,14 @@ public:
     /// The band's last generation placed only components it prints again on every page it goes
     /// on over (ReprintOnOverFlow): nothing of its own moved on.
     bool PlacedOnlyReprints() const { return m_placedReprints && !m_placedAfresh; }
+    /// Each printing of the band's last Generate went on from an earlier page and found nothing
+    /// left to print: it took no room and put nothing on the page.
+    bool WentOnWithNothing() const { return m_count > 0 && m_onlyWentOnWithNothing; }
     /// The height the band takes where it does not grow in this print: a band of fixed height its
     /// height, a dynamic one what it holds whole.
     int HeightHeld() const;
     /// True when the last printing was clipped to the page (a band that can never fit).
-    bool Clipped() const { return m_clipped; }
+    bool Clipped() const override { return m_clipped; }
     /// The page the band last printed on (its room granted): the used space and the partial state
     /// it reports are that printing's, which may stand on an earlier page than the engine's.
     int PagePrinted() const { return m_pagePrinted; }
@@ -281,6 +284,10 @@ private:
     bool m_pageTakenByFrame = false;
     // This printing went on from an earlier page.
     bool m_wentOn = false;
+    // This printing went on from an earlier page and placed nothing, with nothing left to print;
+    // and so did every printing of this Generate.
+    bool m_wentOnWithNothing = false;
+    bool m_onlyWentOnWithNothing = false;
 };
 
 /// Bands that print once or per page without data of their own. Destroying one takes it off its

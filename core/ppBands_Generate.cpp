@@ -249,6 +249,7 @@ void TppCustomBand::Generate()
     m_count = 0;
     m_placedAfresh = false;
     m_placedReprints = false;
+    m_onlyWentOnWithNothing = true;
     const uint64_t serial = this->serial();
     StartGenerate();
     // The start moves the data on (a group header's break): a pipeline's handler may free the band.
@@ -289,6 +290,7 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     m_pageTaken = false;
     m_pageGivenItsTop = false;
     m_pageTakenByFrame = false;
+    m_wentOnWithNothing = false;
     m_printList.clear();
     m_spaceUsed = 0;
     m_grownBottom = 0;
@@ -319,6 +321,15 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
             generateSections();
             if (freed())
                 return;
+            // Going on from an earlier page, the band may find nothing left to print here (what
+            // it still held after a section's pages places nothing): it takes no room and is no
+            // content of the page, or the page would pass for one in use, and a section after it
+            // (the group footer's) would leave it behind holding only the bands every page starts
+            // with.
+            m_wentOnWithNothing = continuing && m_allObjectsPrinted && m_printList.empty() && !m_sectionWorked &&
+                                  !m_pageTaken;
+            if (!m_wentOnWithNothing)
+                m_onlyWentOnWithNothing = false;
             AfterGenerateStep();
             if (freed())
                 return;
@@ -830,7 +841,7 @@ void TppCustomBand::AdvancePosition()
     // A section that took the rest of the page left the band at the page's bottom: a band of fixed
     // height is not as tall again below it, or what follows on this page (the row after records
     // across, a group footer) would find itself past the bottom and turn the page once more.
-    if (m_pageTaken)
+    if (m_pageTaken || m_wentOnWithNothing)
         m_spaceUsed = 0;
     const int top = m_printRect.top() + m_spaceUsed;
     engine->SetPrintArea(m_printRect.left(), top, m_printRect.left() + m_printRect.width(), top);

@@ -104,4 +104,6 @@ public:
     /// Whether no later page gives the band more room than this one: the page holds nothing but
     /// the bands every page starts with, and not the title, which only the first page has.
     virtual bool PageAsFreshAsItGets() const = 0;
+    /// Whether the band prints here cut at the page bottom, as it never fits whole on any page.
+    virtual bool Clipped() const { return false; }
 };

@@ -491,7 +491,11 @@ void TppStretchable::placement()
     auto *run = dynamic_cast<const TppPrintRunIntf *>(this);
     auto *sub = dynamic_cast<const TppSubReportIntf *>(this);
     const int roomBottom = sub && sub->PrintsSection() ? m_roomBottom : m_pageBottom;
-    if (shown && roomBottom + 1 < top + height && !(run && run->TakesPagesOfItsOwn())) {
+    // Nor is a section refused below the cut of a band that never fits whole and prints cut at
+    // the page bottom: every page cuts the band there, and the section, refused for its place,
+    // would never start.
+    const bool sectionBelowTheCut = sub && sub->PrintsSection() && band && band->Clipped();
+    if (shown && roomBottom + 1 < top + height && !(run && run->TakesPagesOfItsOwn()) && !sectionBelowTheCut) {
         // A component of fixed height that starts at the top of a page as fresh as pages get
         // finds no more room on any later page: it prints here, cut at the page bottom.
         if (dynamic || top >= roomBottom || !NoLaterPageHasMoreRoom()) {

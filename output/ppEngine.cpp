@@ -1275,7 +1275,9 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         // A band not due on this page puts nothing on it: a group header that does not print
         // again on later pages left the page it was passed on holding content, and a band that
         // never fits found no fresh page to stop on. (One refused its room counts, as ever.)
-        if (!GetPageHasContent() && !(printed && printed->Count() == 0 && !printed->OutOfSpace())) {
+        // Nor does one that only went on from an earlier page with nothing left to print.
+        if (!GetPageHasContent() && !(printed && printed->Count() == 0 && !printed->OutOfSpace()) &&
+            !(printed && printed->WentOnWithNothing())) {
             // A group header is part of the page's frame where it is reprinted, not where its
             // group begins with what it shows: a section after it must not take that page over.
             // In columns, a group that is not reprinted on later pages is still reprinted at the top
@@ -1297,8 +1299,8 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         // other such headers, prints again at the top of the next page: a band below it finds no
         // more room there, and one that does not fit here never will. Anything else printed is
         // content the next page does not repeat.
-        if (printed && printed->Count() > 0 && aList != blPageStyle && aList != blHeader && aList != blTitle &&
-            aList != blColumnHeader && aList != blColumnFooter) {
+        if (printed && printed->Count() > 0 && !printed->WentOnWithNothing() && aList != blPageStyle &&
+            aList != blHeader && aList != blTitle && aList != blColumnHeader && aList != blColumnFooter) {
             auto *groupHeader = dynamic_cast<TppGroupHeaderBand *>(band);
             const bool printsAgain = groupHeader && groupHeaderPrintsAgain(band);
             if (printsAgain && groupHeader->PrintedForBreak() && samePage && (!contentBefore || onlyHeadsBefore))

@@ -2887,6 +2887,16 @@ const Row kRows[] = {
     {"RegionWhoseLabelNeverFitsBelowReprintedGroupHeadersAcrossAfterATitleSection", oPrintedWhole,
      "rows=4 page=38 columns=2 title=5 header=9 detail=10 group=5 region=8 regionKeep=1 regionStretch=1 memo=39 "
      "emptyEvery=2 across=1 inner=5 innerKeep=1 sub=title/section/rows/48/0/4/0/0/0/0"},
+    // ---- a record going on with nothing left to print ----
+    // After the record's section pages, the detail goes on to the next page with only a drill-down
+    // of no rows left: it placed nothing there, yet took its height and its bottom offset and made
+    // the page one with content, so the group footer's section waited for a fresh page and left
+    // the page behind holding only the group header printed again.
+    {"RecordGoingOnWithNothingLeftLeavesNoPageOfTheGroupHeaderAlone", oPrintedWhole,
+     "rows=1 columns=2 header=0 detail=13 footer=0 summary=5 pageNo=2 dynamic=0 group=5 across=1 second=3 noReprint=1 "
+     "detailOffset=8 bareGroupFooter=1 sub=detail/drillDown/none/12/0/4/0/0/0/0 sub=detail/section/details/2/0/5/0/0/0/0 "
+     "sub=groupFooter/section/details/10/0/4/0/0/0/0 crit=0/2/5/6/2 crit=0/1/7/0/12 crit=2/4/5/1/12 crit=1/1/5/1/7 "
+     "crit=1/2/5/1/6 crit=2/1/0/2/7 texts=1"},
     // ---- a page with the start of a group before a page footer's section ----
     // A group header printed for its group's break and stopped at its section (waiting for a
     // fresh page) is content of its page: the page footer's section waits for the next page (it
@@ -3210,6 +3220,39 @@ TEST_F(LayoutsOverSqlite, KeptInnerGroupBesideADetailSectionStaysBelowItsOuterHe
     // The record's id stands at 5 mm across.
     static const QRegularExpression id(QStringLiteral("^\\d+,5000 1$"), QRegularExpression::MultilineOption);
     EXPECT_TRUE(id.match(run.pages.first()).hasMatch()) << run.pages.first().toStdString();
+}
+
+/// A detail band of fixed height that never fits whole prints cut at the page bottom on every
+/// page; the record's sections stand below the cut. A section prints on pages of its own: it
+/// starts there and its rows print, rather than being refused for its place on every page until
+/// the run stops with the never-fits message before any of them.
+TEST_F(LayoutsOverSqlite, SectionsBelowTheCutOfABandThatNeverFitsStillPrint)
+{
+    static const char *const kLayouts[] = {
+        "rows=1 page=80 columns=3 header=40 detail=6 pageNo=2 group=2 pageTotal=1 style=20 memo=37 shift=2 emptyEvery=2 "
+        "across=1 second=4 childFooter=5 bareGroupFooter=1 sub=header/section/none/12/0/4/0/0/0/0 "
+        "sub=summary/fixed/details/9/0/4/0/0/0/0 sub=detail/section/details/10/0/5/0/0/0/0 "
+        "sub=detail/section/details/10/0/5/0/0/0/1 sub=detail/child/rows/3/0/5/0/0/0/0 "
+        "sub=groupFooter/section/details/7/0/4/0/0/0/0 sub=header/fixed/details/8/0/4/0/0/0/0 texts=1",
+        "rows=1 page=84 columns=3 header=40 detail=6 pageNo=2 group=2 pageTotal=1 style=20 memo=37 shift=2 emptyEvery=2 "
+        "across=1 second=4 childFooter=5 bareGroupFooter=1 sub=header/section/none/12/0/4/0/0/0/0 "
+        "sub=summary/fixed/details/9/0/4/0/0/0/0 sub=detail/section/details/10/0/5/0/0/0/0 "
+        "sub=detail/section/details/10/0/5/0/0/0/1 sub=detail/child/rows/3/0/5/0/0/0/0 "
+        "sub=groupFooter/section/details/7/0/4/0/0/0/0 sub=header/fixed/details/8/0/4/0/0/0/0 texts=1",
+    };
+    // The first detail row of the record's sections stands at 5 mm across, 10 mm down.
+    static const QRegularExpression row(QStringLiteral("^5000,10000 101$"), QRegularExpression::MultilineOption);
+    for (const char *layout : kLayouts) {
+        SCOPED_TRACE(layout);
+        const std::optional<LayoutSpec> spec = LayoutSpec::fromText(QString::fromLatin1(layout));
+        ASSERT_TRUE(spec);
+        Built b = randomlayouts::build(*spec, connection(), QString());
+        const auto freeForm = qScopeGuard([&b] { b.form->free(); });
+        const remake::Run run = remake::runWhole(b.report);
+        const auto sectionPages = std::count_if(run.pages.begin(), run.pages.end(),
+                                                [](const QString &aPage) { return row.match(aPage).hasMatch(); });
+        EXPECT_EQ(sectionPages, 2) << run.error.toStdString();
+    }
 }
 
 /// FOLIONEX_SOAK_FROM (first seed, default 1), FOLIONEX_SOAK_COUNT (seeds) and FOLIONEX_SOAK_ORACLE
