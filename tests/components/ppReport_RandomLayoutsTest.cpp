@@ -878,8 +878,11 @@ void countOnceLabels(TppReport *aReport, TppPage *aPage, QMap<QString, int> &aCo
 {
     const TppPageDef *pageDef = aReport->GetPageDef();
     const TppBand *pageFooter = aReport->GetBand(btFooter, 0);
+    // The column footer keeps its room at the body's foot, above the page footer.
+    const TppBand *columnFooter = aReport->GetBand(btColumnFooter, 0);
     const int bodyBottom = pageDef->mmHeight() - pageDef->mmMarginBottom() -
-                           (pageFooter && pageFooter->Visible() ? pageFooter->mmHeight() : 0);
+                           (pageFooter && pageFooter->Visible() ? pageFooter->mmHeight() : 0) -
+                           (columnFooter && columnFooter->Visible() ? columnFooter->mmHeight() : 0);
     QMap<QString, int> clippedSums;
     for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
         auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i));
