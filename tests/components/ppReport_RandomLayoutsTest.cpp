@@ -1111,18 +1111,21 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
         const QList<PlacedText> texts = placedTexts(aPages[p]);
         const bool sectionPage = std::any_of(texts.begin(), texts.end(),
                                              [](const PlacedText &aText) { return sectionFooter.match(aText.text).hasMatch(); });
+        // A page footer left off the report's last page leaves its room there to the column
+        // footer, which moves down to the page's foot.
+        const int foot = aSpec.footerNotLast && aEveryPage && p + 1 == aPages.size() ? top + footerHeight : top;
         QMap<int, int> inColumn;
         for (const PlacedText &t : texts) {
             if (t.text != label)
                 continue;
             if (sectionPage)
                 parted << QStringLiteral("page %1: the report's column footer at %2 mm on a section's page").arg(p + 1).arg(t.y / 1000.0);
-            else if (t.y != top || t.x < 5000 || (t.x - 5000) % columnWidth != 0 || t.x >= 5000 + aSpec.columns * columnWidth)
+            else if (t.y != foot || t.x < 5000 || (t.x - 5000) % columnWidth != 0 || t.x >= 5000 + aSpec.columns * columnWidth)
                 parted << QStringLiteral("page %1: the column footer at %2 mm, %3 mm across, not at the foot of a column (%4 mm)")
                               .arg(p + 1)
                               .arg(t.y / 1000.0)
                               .arg(t.x / 1000.0)
-                              .arg(top / 1000.0);
+                              .arg(foot / 1000.0);
             else
                 ++inColumn[t.x];
         }
@@ -1148,7 +1151,7 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
             // held to their tops only.
             const bool line = t.text.startsWith(QLatin1String("rich ")) || t.text.contains(QLatin1String("emo")) ||
                               t.text.startsWith(QLatin1String("Shifted "));
-            if (t.y + (line ? 0 : 3999) >= top && t.y < bottom)
+            if (t.y + (line ? 0 : 3999) >= foot && t.y < foot + (bottom - top))
                 parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the column footer").arg(p + 1).arg(t.text).arg(t.y / 1000.0);
         }
     }
@@ -2832,6 +2835,9 @@ const Row kRows[] = {
     {"FooterOffTheLastPageWithASummary", oPrintedWhole, "rows=10 page=45 title=10 summary=15 footerNotLast=1"},
     {"FooterOffTheLastPageAfterADetailSection", oPrintedWhole,
      "rows=6 page=60 footerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    // The last page leaves the footer's room to the column footer, which moves down to the foot.
+    {"FooterOffTheLastPageBelowColumnFooters", oPrintedWhole,
+     "rows=13 columns=2 header=0 rich=11 emptyEvery=1 columnHeader=6 footerNotLast=1 columnFooter=4 texts=1"},
     {"FooterOffTheLastPageAskedForEarlierBesideTheLast", oPagesMadeAgain, "rows=10 page=45 footerNotLast=1 moves=g2/a1"},
     {"FooterOffTheLastPageAskedForEarlierBesideALaterPage", oPagesMadeAgain, "rows=16 page=45 footerNotLast=1 moves=n/a1/g3/a2/f"},
     {"FooterOffTheLastPageAskedForEarlierBesideTheLastInTwoPasses", oPagesMadeAgain,
