@@ -485,6 +485,10 @@ void TppEngine::watchRound()
 void TppEngine::generatePage()
 {
     DoRestorePageState();
+    // Whether this page is the report's last is learned while it is made: one request may make
+    // the last page and then an earlier one (pages 2 and 1), and the earlier must not take the
+    // last page's word for it (a footer off the last page would leave it as well).
+    SetLastPage(false);
     forgetFreedSection();
     RestorePipelinePositions();
     // The groups' break values are not in the page's record: outside the group footers they are

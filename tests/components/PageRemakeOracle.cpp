@@ -253,11 +253,24 @@ bool PreviewSession::clickId()
 QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages, QString *aStopped)
 {
     comptest::PageCollector collector(aReport, readPage);
+    return pagesAsked(aReport, collector, aPages, aStopped);
+}
+
+QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, comptest::PageCollector &aCollector, const QList<int> &aPages,
+                                          QString *aStopped, bool aAlone)
+{
+    comptest::PageCollector &collector = aCollector;
+    collector.pages.clear();
     auto *request = vcl::make<TppPageRequest>();
     const auto freeRequest = qScopeGuard([request] { request->free(); });
-    request->setPageSetting(psPageList);
-    for (int page : aPages)
-        request->PageList()->add(QString::number(page));
+    if (aAlone && aPages.size() == 1) {
+        request->setPageSetting(psSinglePage);
+        request->setPageRequested(aPages.first());
+    } else {
+        request->setPageSetting(psPageList);
+        for (int page : aPages)
+            request->PageList()->add(QString::number(page));
+    }
     collector.device()->SetPageRequest(request);
     const EngineStopper watchdog(aReport->owner(), 10000);
     try {
@@ -310,6 +323,9 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
     };
 
     randomlayouts::Built b = make(expanded);
+    // The device that asks again ("a<pages>"): one kept over the moves, whose request takes up
+    // where its last one left the report's pages (a later page made, then an earlier one).
+    std::unique_ptr<comptest::PageCollector> askingAgain;
     int clickAction = 0;
     if (std::any_of(aMoves.begin(), aMoves.end(), [](const QString &aMove) { return aMove.startsWith(u'c'); }))
         armIdClicks(b, clickAction);
@@ -359,7 +375,7 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
                 viewer()->RegenerateReport();
             } else if (kind == u'v') {
                 viewer()->RegenerateReport();
-            } else if (kind == u's') {
+            } else if (kind == u's' || kind == u'a') {
                 QList<int> asked;
                 for (const QString &n : move.mid(1).split(u','))
                     asked.append(n.toInt());
@@ -367,16 +383,20 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
                 // The pages that came before the request stopped are held to the full run's
                 // (which stops as well), and so is the error it stopped with.
                 QString stopped;
-                const QList<std::pair<int, QString>> pages = pagesAsked(b.report, asked, &stopped);
+                const QString asker = kind == u'a' ? QStringLiteral("the device asking again") : QStringLiteral("second device");
+                if (kind == u'a' && !askingAgain)
+                    askingAgain = std::make_unique<comptest::PageCollector>(b.report, readPage);
+                const QList<std::pair<int, QString>> pages =
+                    kind == u'a' ? pagesAsked(b.report, *askingAgain, asked, &stopped, true) : pagesAsked(b.report, asked, &stopped);
                 if (!stopped.isEmpty())
                     m_messages << stopped;
                 for (const auto &[number, text] : std::as_const(pages)) {
                     received.append(number);
-                    check(QStringLiteral("second device asking for %1").arg(move.mid(1)), text, number);
+                    check(QStringLiteral("%1 asking for %2").arg(asker, move.mid(1)), text, number);
                 }
                 for (int page : asked)
                     if (page <= reference.pages.size() && !received.contains(page))
-                        parted << QStringLiteral("second device asking for %1: page %2 never came").arg(move.mid(1)).arg(page);
+                        parted << QStringLiteral("%1 asking for %2: page %3 never came").arg(asker, move.mid(1)).arg(page);
                 messages(move);
                 continue;
             } else if (kind == u'c') {

@@ -37,6 +37,10 @@ class TppPage;
 class TppPreview;
 class TppViewer;
 
+namespace comptest {
+class PageCollector;
+}
+
 namespace remake {
 
 /// What a page reads: its number, then each text with its place (mm thousandths), top to bottom,
@@ -88,6 +92,10 @@ Run runWhole(TppReport *aReport, int aLimitMs = 10000, const std::function<QStri
 /// did not end"), raises it; given aStopped, it is noted there instead and the pages received
 /// before it are answered.
 QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages, QString *aStopped = nullptr);
+/// The same, asked of aCollector's device on aReport, which may have asked for pages before (its
+/// pages from then are forgotten first); aAlone asks for one page alone as a page, not as a list.
+QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, comptest::PageCollector &aCollector, const QList<int> &aPages,
+                                          QString *aStopped = nullptr, bool aAlone = false);
 
 /// The printings of a report's own bands, heard as they print (each band's before- and
 /// after-print events): where each printing stood on its page (its print rectangle's sides, its top
@@ -174,7 +182,10 @@ public:
     /// band (2), reads the template again (3) or prints again (4), which ends the moves (a page
     /// showing no id skips it, and a later "d<k>" landing on an id does nothing to it), "e" the
     /// drill-down's ExpandAll toggled and the report made again, "r" the report reset
-    /// and made again, "v" made again without a reset, "s<a,b,...>" a second device asking for that page list, "x" printed to PDF
+    /// and made again, "v" made again without a reset, "s<a,b,...>" a second device asking for that page list, "a<a,b,...>" the
+    /// same of one device kept over the moves, one page alone asked as that page (with the preview
+    /// asking for the page on show, the publisher asks for both in that order: a later page typed
+    /// in, then an earlier one), "x" printed to PDF
     /// from the preview. Answers where a page shown, received or printed parts from the full run's
     /// page of the same number, and every message the preview showed that the full run did not
     /// stop with (empty when all agree).

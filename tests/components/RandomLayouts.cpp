@@ -105,6 +105,7 @@ const Field kFields[] = {
     {"columnHeader", &LayoutSpec::columnHeader},
     {"bareGroupFooter", &LayoutSpec::bareGroupFooter},
     {"headerNotLast", &LayoutSpec::headerNotLast},
+    {"footerNotLast", &LayoutSpec::footerNotLast},
     {"innerNumbers", &LayoutSpec::innerNumbers},
     {"titlePage", &LayoutSpec::titlePage},
     {"columnFooter", &LayoutSpec::columnFooter},
@@ -653,6 +654,31 @@ void headerLeftOffTheLastPage(uint64_t aSeed, LayoutSpec &s)
         s.title = r.pick({5, 20});
 }
 
+/// A page footer left off the last page, now and then in two passes, with the preview on a later
+/// page while another device asks for an earlier one: the footer prints on every page but the report's
+/// last, whichever page a request made before (a page made after the last one is no last page).
+/// In about one seed of ten; drawn from a generator of its own, so that the rest of a seed's
+/// layout stays what it was before it came.
+void footerLeftOffTheLastPage(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0xd807aa98a3030242ULL);
+    if (!r.chance(10))
+        return;
+    s.footerNotLast = 1;
+    if (!s.footer)
+        s.footer = r.pick({4, 5, 8});
+    if (r.chance(30))
+        s.passes = 2;
+    if (r.chance(60)) {
+        // The preview on a later page while another device asks for an earlier one: the report
+        // makes the later page, then the earlier, in one request.
+        const int later = r.between(2, 4);
+        const int at = r.below(int(s.moves.size()) + 1);
+        s.moves.insert(at, QStringLiteral("a%1").arg(r.between(1, later - 1)));
+        s.moves.insert(at, QStringLiteral("g%1").arg(later));
+    }
+}
+
 /// An inner group numbering its pages anew (each break on a new page), mostly in two passes with
 /// "N / M" in the header, now and then beside a title on a page of its own or one so tall that the
 /// first group's header goes on to the next page: each page's count is the pages of its part (the
@@ -852,6 +878,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     freeingFromABandGoingOn(aSeed, s);
     innerGroups(aSeed, s);
     headerLeftOffTheLastPage(aSeed, s);
+    footerLeftOffTheLastPage(aSeed, s);
     innerGroupsNumberingTheirPages(aSeed, s);
     columnFooters(aSeed, s);
     fixedBoxesOverAllDataBesideChildren(aSeed, s);
@@ -1189,7 +1216,9 @@ public:
         if (s.detailOffset)
             detail->SetmmBottomOffset(s.detailOffset * kMm);
         if (s.footer) {
-            m_bands[pFooter] = band<TppFooterBand>(report, QStringLiteral("ppFooterBand1"), s.footer);
+            auto *footer = band<TppFooterBand>(report, QStringLiteral("ppFooterBand1"), s.footer);
+            footer->SetPrintOnLastPage(!s.footerNotLast);
+            m_bands[pFooter] = footer;
             label(m_bands[pFooter], QStringLiteral("ppFooterLabel"), QStringLiteral("footer"));
             if (s.pageTotal) {
                 auto *total = on<TppVariable>(m_bands[pFooter], QStringLiteral("ppPageTotal"), 40000);

@@ -225,6 +225,10 @@ struct LayoutSpec
     /// The page header does not print on the report's last page (PrintOnLastPage off): the last
     /// page closes up the room it would have taken.
     int headerNotLast = 0;
+    // ---- a page footer left off the last page
+    /// The page footer does not print on the report's last page (PrintOnLastPage off), and prints
+    /// on every other page of the report's own.
+    int footerNotLast = 0;
     // ---- nested groups numbering their own pages
     /// The inner group starts each break on a new page and numbers its pages anew (NewPage and
     /// ResetPageNo; 1), which leaves it and the group around it not kept together.

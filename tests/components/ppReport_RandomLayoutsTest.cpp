@@ -1114,18 +1114,21 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
         const QList<PlacedText> texts = placedTexts(aPages[p]);
         const bool sectionPage = std::any_of(texts.begin(), texts.end(),
                                              [](const PlacedText &aText) { return sectionFooter.match(aText.text).hasMatch(); });
+        // A page footer left off the report's last page leaves its room there to the column
+        // footer, which moves down to the page's foot.
+        const int foot = aSpec.footerNotLast && aEveryPage && p + 1 == aPages.size() ? top + footerHeight : top;
         QMap<int, int> inColumn;
         for (const PlacedText &t : texts) {
             if (t.text != label)
                 continue;
             if (sectionPage)
                 parted << QStringLiteral("page %1: the report's column footer at %2 mm on a section's page").arg(p + 1).arg(t.y / 1000.0);
-            else if (t.y != top || t.x < 5000 || (t.x - 5000) % columnWidth != 0 || t.x >= 5000 + aSpec.columns * columnWidth)
+            else if (t.y != foot || t.x < 5000 || (t.x - 5000) % columnWidth != 0 || t.x >= 5000 + aSpec.columns * columnWidth)
                 parted << QStringLiteral("page %1: the column footer at %2 mm, %3 mm across, not at the foot of a column (%4 mm)")
                               .arg(p + 1)
                               .arg(t.y / 1000.0)
                               .arg(t.x / 1000.0)
-                              .arg(top / 1000.0);
+                              .arg(foot / 1000.0);
             else
                 ++inColumn[t.x];
         }
@@ -1151,7 +1154,7 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
             // held to their tops only.
             const bool line = t.text.startsWith(QLatin1String("rich ")) || t.text.contains(QLatin1String("emo")) ||
                               t.text.startsWith(QLatin1String("Shifted "));
-            if (t.y + (line ? 0 : 3999) >= top && t.y < bottom)
+            if (t.y + (line ? 0 : 3999) >= foot && t.y < foot + (bottom - top))
                 parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the column footer").arg(p + 1).arg(t.text).arg(t.y / 1000.0);
         }
     }
@@ -1411,6 +1414,12 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const TppBand *footer = b.report->GetBand(btFooter, 0);
     const int footerHeight = footer ? (footer->mmHeight() + 999) / 1000 : 0;
     const int footerBuilt = footer && footer->Visible() ? footer->mmHeight() : 0;
+    // A footer off the last page is judged where the report's own footer prints its label (none
+    // holds a child report, none in the page style takes pages over).
+    const bool footerNotLastJudged =
+        aSpec.footerNotLast && footerBuilt > 0 && std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+            return aSub.place == randomlayouts::pFooter || aSub.place == randomlayouts::pPageStyle;
+        });
     const TppBand *header = b.report->GetBand(btHeader, 0);
     const int headerBuilt = header ? header->mmHeight() : 0;
     QMap<int, int> ids;
@@ -1469,6 +1478,21 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         const bool headerLeftOff = aSpec.headerNotLast && p + 1 == run.pages.size();
         if (headerOnEveryPage && !headerLeftOff && !numbered && run.error.isEmpty() && (p > 0 || headerBelowTitleFits))
             parted << QStringLiteral("page %1 has no page header").arg(p + 1);
+        // A footer left off the last page is missing there, and prints on every other page of the
+        // report's own (a section's pages carry the section's footer), whichever page was made
+        // before it.
+        if (footerNotLastJudged && run.error.isEmpty()) {
+            bool footerPrinted = false;
+            bool sectionPage = false;
+            for (const auto &[y, x, text] : placedTexts(run.pages[p])) {
+                footerPrinted = footerPrinted || (x == 5000 && (text == QLatin1String("footer") || text.startsWith(QStringLiteral("Pié"))));
+                sectionPage = sectionPage || ((u' ' + text).contains(QLatin1String(" section ")) && text.endsWith(QLatin1String(" footer")));
+            }
+            if (p + 1 == run.pages.size() && footerPrinted)
+                parted << QStringLiteral("the last page, %1, has the page footer left off it").arg(p + 1);
+            else if (p + 1 < run.pages.size() && !footerPrinted && !sectionPage)
+                parted << QStringLiteral("page %1 has no page footer").arg(p + 1);
+        }
     }
     parted << pageCountsOfTheParts(aSpec, run.error, pageSets);
     if (run.error.isEmpty())
@@ -2805,6 +2829,26 @@ const Row kRows[] = {
      "rows=8 page=45 title=20 header=4 footer=4 summary=20 headerNotLast=1 moves=l/p/l"},
     {"HeaderOffTheLastPageAfterADetailSectionMadeAgain", oPagesMadeAgain,
      "rows=6 page=60 headerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=l/p/l/f/l"},
+    // ---- a page footer left off the last page ----
+    // The footer prints on every page but the report's last: a request that made a later page
+    // before an earlier one (the preview on a later page while another device asks for an
+    // earlier one) left the earlier as if it were the last, without its footer.
+    {"FooterOffTheLastPage", oPrintedWhole, "rows=10 page=45 footerNotLast=1"},
+    {"FooterOffTheLastPageInTwoPasses", oPrintedWhole, "rows=10 page=45 passes=2 footerNotLast=1"},
+    {"FooterOffTheLastPageWithASummary", oPrintedWhole, "rows=10 page=45 title=10 summary=15 footerNotLast=1"},
+    {"FooterOffTheLastPageAfterADetailSection", oPrintedWhole,
+     "rows=6 page=60 footerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    // The last page leaves the footer's room to the column footer, which moves down to the foot.
+    {"FooterOffTheLastPageBelowColumnFooters", oPrintedWhole,
+     "rows=13 columns=2 header=0 rich=11 emptyEvery=1 columnHeader=6 footerNotLast=1 columnFooter=4 texts=1"},
+    {"FooterOffTheLastPageAskedForEarlierBesideTheLast", oPagesMadeAgain, "rows=10 page=45 footerNotLast=1 moves=g2/a1"},
+    {"FooterOffTheLastPageAskedForEarlierBesideALaterPage", oPagesMadeAgain, "rows=16 page=45 footerNotLast=1 moves=n/a1/g3/a2/f"},
+    {"FooterOffTheLastPageAskedForEarlierBesideTheLastInTwoPasses", oPagesMadeAgain,
+     "rows=16 page=45 passes=2 footerNotLast=1 moves=g3/a1/p/a1"},
+    {"FooterOffTheLastPageAskedForEarlierBesideTheLastWithASummary", oPagesMadeAgain,
+     "rows=16 page=45 summary=15 footerNotLast=1 moves=g4/a2/g3/a1"},
+    {"FooterOffTheLastPageAskedForEarlierBesideTheLastAfterADetailSection", oPagesMadeAgain,
+     "rows=6 page=60 footerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=g4/a2/g3/a1"},
     // ---- groups numbering their own pages, groups kept together within groups kept together ----
     // "N / M" in two passes: M is the pages of the page's part. The outer group's footer on a page
     // of its own after the inner group's last footer is numbered on from it: page 1 reads 1 / 2.
