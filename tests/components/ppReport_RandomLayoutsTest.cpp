@@ -2184,6 +2184,12 @@ const Row kRows[] = {
     // no reprint for showing a text an inner group's header showed before.
     {"OuterGroupHeaderAloneAboveAnInnerGroupsNewPage", oPrintedWhole,
      "rows=10 page=60 group=5 region=15 regionMemo=29 inner=1 bareGroupFooter=1 innerNumbers=1"},
+    // ... and where the page ended for want of room ahead of the inner group's break (records
+    // across columns), the next page holds nothing but its frame, the outer group's header
+    // reprinted: the break starts there, and does not end that page too.
+    {"InnerGroupsNewPageBelowAReprintedOuterHeaderOnly", oPrintedWhole,
+     "rows=14 columns=2 group=5 shift=1 across=1 inner=1 bareGroupFooter=1 innerNumbers=1 sub=summary/section/none/8/0/4/0/0/0/0 "
+     "sub=detail/child/details/9/0/10/0/0/0/0"},
     // In columns, a group not reprinted on later pages is reprinted at the top of their columns:
     // such a header is the page's frame, as a page's reprint is, and a band that never fits below
     // it prints there rather than leaving the page to the header alone.
