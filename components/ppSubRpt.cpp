@@ -612,6 +612,11 @@ bool TppSubReport::DrillDownExpanded() const
 
 bool TppSubReport::Collapsed() const { return HasDrillDown() && !DrillDownExpanded(); }
 
+bool TppSubReport::LaysOutNothing() const
+{
+    return (m_printBehavior == pbChild || (m_printBehavior == pbFixed && m_traverseAllData)) && Collapsed();
+}
+
 int TppSubReport::ExpansionCount() const { return m_expansions->count(); }
 
 void TppSubReport::hookDrillDown(bool aHook)

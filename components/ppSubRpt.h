@@ -75,6 +75,9 @@ public:
     bool PrintsSection() const override { return m_printBehavior == pbSection; }
     bool HidesPageBands() const override { return m_printBehavior == pbChild; }
     bool RestartsPageNumbers() const override { return m_resetPageNo; }
+    /// Collapsed, where the child report runs in the band (a child, or a fixed box over all its
+    /// data): that run is left out and uses no space.
+    bool LaysOutNothing() const override;
 
     // ---- TppPrintRunIntf: what it is while its report prints ------------------------------------------
     /// A fixed subreport traversing all its data grows over the pages in its own box, and its band

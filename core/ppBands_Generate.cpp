@@ -664,7 +664,12 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // the band printed before it, waits for the next page: taking this one, it would leave
         // the report's top and those components below its own page.
         const bool sectionWaits = section && m_pageGivenItsTop;
-        if (!(m_pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible()) &&
+        // A drill-down not opened for the record prints nothing and needs no room: it waits for
+        // no page, and is done here.
+        const TppSubReportIntf *sub = c->AsSubReport();
+        const bool laysOutNothing = sub && sub->LaysOutNothing();
+        if (!(m_pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible() &&
+              !laysOutNothing) &&
             !sectionWaits)
             c->Generate();
         // The component's handler freed the band itself: it prints no more.

@@ -793,8 +793,12 @@ void TppGroupHeaderBand::StartGenerate()
             m_alreadyColumnBreak = true;
             SetOutOfSpace(true);
         } else if (m_forBreak && group->NewPage()) {
+            // A page holding nothing but its frame yet (its header, a group header reprinted over
+            // a group going on) is a new page already, as at the report's start: broken, it would
+            // be left with that frame alone.
             m_alreadyPageBreak = true;
-            SetOutOfSpace(true);
+            if (!PageIsEmpty())
+                SetOutOfSpace(true);
         } else if (columns && spaceLeft < group->mmNewColumnThreshold()) {
             m_alreadyColumnBreak = true;
             SetOutOfSpace(true);

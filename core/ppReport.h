@@ -53,6 +53,9 @@ public:
     virtual bool HidesPageBands() const { return false; }
     /// The child report's pages restart the page numbers; off, they carry the parent's.
     virtual bool RestartsPageNumbers() const { return true; }
+    /// This printing lays nothing out and takes no room (a drill-down not opened for the record):
+    /// it needs no room on the page either.
+    virtual bool LaysOutNothing() const { return false; }
 };
 
 /// A child report and the caption of its subreport, as the subreport walks list them.

@@ -495,7 +495,12 @@ void TppStretchable::placement()
     // the page bottom: every page cuts the band there, and the section, refused for its place,
     // would never start.
     const bool sectionBelowTheCut = sub && sub->PrintsSection() && band && band->Clipped();
-    if (shown && roomBottom + 1 < top + height && !(run && run->TakesPagesOfItsOwn()) && !sectionBelowTheCut) {
+    // A drill-down not opened for this record prints nothing: it needs no room, and below the
+    // page's bottom (after a section that took the page, at the foot of a full page) it sends its
+    // band on to no fresh page of its own.
+    const bool laysOutNothing = sub && sub->LaysOutNothing();
+    if (shown && !laysOutNothing && roomBottom + 1 < top + height && !(run && run->TakesPagesOfItsOwn()) &&
+        !sectionBelowTheCut) {
         // A component of fixed height that starts at the top of a page as fresh as pages get
         // finds no more room on any later page: it prints here, cut at the page bottom.
         if (dynamic || top >= roomBottom || !NoLaterPageHasMoreRoom()) {

@@ -1163,13 +1163,16 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
 
 /// Where the group's footer prints nothing (bareGroupFooter): a page whose body shows nothing but
 /// the group header again, with no record of its group under it, is a page the group's end took
-/// for nothing. aShown keeps the group values shown on the pages before. A command no text
+/// for nothing. aShown keeps the group values shown on the pages before, each with the header band
+/// that showed it: an outer group's header showing a value first (its group starts on this page)
+/// is no reprint because an inner group's header showed the same text before. A command no text
 /// component names (a memo's or rich text's lines, a shape) belongs to the band aPrintings heard
 /// place it; one no band of the report placed is a section's row on a page it took.
 QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aReport, const remake::BandPrints &aPrintings,
                               QSet<QString> &aShown)
 {
     QStringList headerTexts;
+    QStringList shownKeys;
     bool otherBody = false;
     for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
         TppDrawCommand *command = aPage->GetDrawCommand(i);
@@ -1190,17 +1193,18 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
             dynamic_cast<const TppColumnHeaderBand *>(band) || dynamic_cast<const TppColumnFooterBand *>(band) ||
             dynamic_cast<const TppPageStyle *>(band))
             continue;
-        if (dynamic_cast<const TppGroupHeaderBand *>(band))
+        if (dynamic_cast<const TppGroupHeaderBand *>(band)) {
             headerTexts << (text ? text->Text() : QString());
-        else
+            shownKeys << band->name() + u'\n' + headerTexts.last();
+        } else
             otherBody = true;
     }
-    const bool again = !otherBody && !headerTexts.isEmpty() &&
-                       std::all_of(headerTexts.begin(), headerTexts.end(), [&aShown](const QString &aText) {
-                           return aShown.contains(aText);
+    const bool again = !otherBody && !shownKeys.isEmpty() &&
+                       std::all_of(shownKeys.begin(), shownKeys.end(), [&aShown](const QString &aKey) {
+                           return aShown.contains(aKey);
                        });
-    for (const QString &t : headerTexts)
-        aShown.insert(t);
+    for (const QString &k : shownKeys)
+        aShown.insert(k);
     return again ? QStringLiteral("page %1 holds nothing but the group header again (%2)").arg(aPageNo).arg(headerTexts.join(u' '))
                  : QString();
 }
@@ -2191,6 +2195,28 @@ const Row kRows[] = {
     {"KeptInnerGroupsOfAKeptRegionThatNeverFitsAcross", oPrintedWhole,
      "rows=9 page=80 columns=2 header=0 group=1 region=75 regionKeep=1 regionStretch=1 regionMemo=8 across=1 inner=1 "
      "innerKeep=1 bareGroupFooter=1"},
+    // A detail band holding a drill-down not opened and a section below it: the section took the
+    // page, and the drill-down, which prints nothing, found no room below the page's bottom and
+    // sent the band on to a fresh page where only the group header printed again (after the last
+    // record a page of nothing at the report's end).
+    {"ClosedDrillDownAboveASectionTakesNoPage", oPrintedWhole,
+     "group=1 bareGroupFooter=1 sub=detail/drillDown/details/12/0/4/0/0/0/0 sub=detail/section/details/7/0/4/0/0/0/0"},
+    {"ClosedDrillDownOverRowsAboveASectionTakesNoPage", oPrintedWhole,
+     "rows=2 group=1 bareGroupFooter=1 sub=detail/drillDown/rows/14/0/5/0/0/0/0 sub=detail/section/rows/9/0/4/0/0/0/0"},
+    {"ClosedFixedDrillDownOverAllItsDataAboveASectionTakesNoPage", oPrintedWhole,
+     "rows=27 group=5 traverseAll=1 bareGroupFooter=1 sub=detail/fixedDrillDown/details/6/0/4/0/0/0/0 "
+     "sub=detail/section/rows/6/0/4/0/0/0/0"},
+    // An inner group starting each break on a new page: the outer group's header of its next value
+    // prints first, alone on its page, which the inner group's break then ends; that header is
+    // no reprint for showing a text an inner group's header showed before.
+    {"OuterGroupHeaderAloneAboveAnInnerGroupsNewPage", oPrintedWhole,
+     "rows=10 page=60 group=5 region=15 regionMemo=29 inner=1 bareGroupFooter=1 innerNumbers=1"},
+    // ... and where the page ended for want of room ahead of the inner group's break (records
+    // across columns), the next page holds nothing but its frame, the outer group's header
+    // reprinted: the break starts there, and does not end that page too.
+    {"InnerGroupsNewPageBelowAReprintedOuterHeaderOnly", oPrintedWhole,
+     "rows=14 columns=2 group=5 shift=1 across=1 inner=1 bareGroupFooter=1 innerNumbers=1 sub=summary/section/none/8/0/4/0/0/0/0 "
+     "sub=detail/child/details/9/0/10/0/0/0/0"},
     // In columns, a group not reprinted on later pages is reprinted at the top of their columns:
     // such a header is the page's frame, as a page's reprint is, and a band that never fits below
     // it prints there rather than leaving the page to the header alone.
