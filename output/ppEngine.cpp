@@ -665,9 +665,20 @@ void TppEngine::pageFrame()
         // The page style is worked as the list it is: it lies behind the page and puts no content
         // on it, or a band taller than the page would never find the empty page it prints on.
         IncludePrintingBands(pbPageHeader);
+        // A section in the page style that ends this page goes on on the pages after it, begun
+        // from the page style's list: the body's place goes with the page's record, for the body
+        // to go on there once the section has ended. (A top given to a page begun for such a
+        // section from the frame's lists keeps the place noted where the section began.)
+        const bool notesBody = savedList >= blGroupHeader;
+        if (notesBody) {
+            m_bodyBandList = savedList;
+            m_bodyBandIndex = savedIndex;
+        }
         m_currentBandList = blPageStyle;
         workList(blPageStyle, 0, false);
         m_currentBandList = savedList;
+        if (notesBody && !m_pageEnded)
+            m_bodyBandList = -1;
         ExcludePrintingBands(pbPageHeader);
     }
     // A section in the page style that goes on over pages ends its first page at once: the title
@@ -1062,6 +1073,8 @@ void TppEngine::workBandLists(int aList, int aIndex)
                     ++m_currentBandList;
                 }
                 m_currentBandIndex = 0;
+                if (m_currentBandList == blGroupHeader)
+                    goOnWhereBodyStood();
             }
         }
         processMessages();
@@ -1079,6 +1092,19 @@ void TppEngine::workBandLists(int aList, int aIndex)
         else
             endPage();
     }
+}
+
+void TppEngine::goOnWhereBodyStood()
+{
+    // Begun from the page style's list for its section, the page has gone through the lists of
+    // the frame: the body goes on where it stood when the section took the page over. Its
+    // footers and summary printed before are done; from the group headers they would print again.
+    // (Within a group's records or its headers the group headers are where the body goes on.)
+    const int list = std::exchange(m_bodyBandList, -1);
+    if (list <= blDetail)
+        return;
+    m_currentBandList = list;
+    m_currentBandIndex = m_bodyBandIndex;
 }
 
 void TppEngine::titleAfterHeaderSection()

@@ -71,7 +71,7 @@ struct TppPipelinePosition
 /// (all pages, one page, a page list, the first or the last page) and traverses the report's
 /// pipelines with their group breaks.
 ///
-/// After every page it stores its state (68 bytes, see SaveToCache) in the report's page-state
+/// After every page it stores its state (76 bytes, see SaveToCache) in the report's page-state
 /// cache, so that any earlier page can be generated again with the data where it was. The record
 /// names the row the page ends on by bytes that find it again (TppDataPipeline::GetBookmarkData,
 /// kept in a store that moves to a temporary file as it grows), so the memory of a long report does
@@ -101,7 +101,7 @@ public:
     };
     static constexpr int kBandListCount = 10;
     /// Bytes of the engine's page-state record.
-    static constexpr int kCacheRecordSize = 68;
+    static constexpr int kCacheRecordSize = 76;
 
     void create(vcl::Component *aOwner) override;
     void destroy() override;
@@ -268,6 +268,9 @@ private:
     TppCustomNoDataDialog *makeNoDataDialog();
     void processMessages();
     bool bandOutOfSpace(TppBand *aBand) const;
+    /// Where the lists pass from the page's frame to its body: goes on where the body stood when
+    /// the page style's section took the pages over.
+    void goOnWhereBodyStood();
     /// Arms the title again as a page ends that a section in the page header took over from it.
     void titleAfterHeaderSection();
     /// The page header band that ends the page going on to a section it holds, or null.
@@ -387,6 +390,12 @@ private:
     // A section in the page style handed this page over: it is the section's, and the report's
     // body bands go on on the next page instead of printing onto it.
     bool m_pageStyleTookPage = false;
+    // Where the body's lists stood when the page style's section took the page and went on over
+    // the pages after it (-1: no such section): the body goes on there once the section has
+    // ended, not at the group headers, where footers or a summary already printed would print
+    // again.
+    int m_bodyBandList = -1;
+    int m_bodyBandIndex = 0;
     // The column header of the page's first column was held back on a page begun bare for a
     // section: it prints below the page's top once the page is given one.
     bool m_columnHeaderHeld = false;

@@ -226,6 +226,7 @@ void TppEngine::restartRun()
     SetDataDone(false);
     m_currentBandList = blTitle;
     m_currentBandIndex = 0;
+    m_bodyBandList = -1;
 }
 
 void TppEngine::StartReport()
@@ -307,6 +308,7 @@ void TppEngine::StartReport()
     IncludePrintingBands(pbTitle);
     m_currentBandList = blTitle;
     m_currentBandIndex = 0;
+    m_bodyBandList = -1;
     // The state before the first page is page 0 of the cache.
     savePageEndPositions();
     m_pageOfLastEnd = 0;
@@ -326,6 +328,7 @@ void TppEngine::Reset()
     SetDataDone(false);
     m_currentBandList = blTitle;
     m_currentBandIndex = 0;
+    m_bodyBandList = -1;
     // The record the report started on is no longer the start of a run.
     if (m_startBookmark && m_startBookmark->Pipeline())
         m_startBookmark->Pipeline()->SetCurrentRecordBookmark(0);

@@ -56,10 +56,12 @@ struct EngineRecord
     quint8 detailTraversed;
     quint8 recordEventPending;
     PositionRecord positions[2];
+    qint32 bodyBandList; // where the body goes on after the page style's section, plus one (0: none)
+    qint32 bodyBandIndex;
 };
 #pragma pack(pop)
 static_assert(sizeof(PositionRecord) == 16, "a position record is 16 bytes");
-static_assert(sizeof(EngineRecord) == TppEngine::kCacheRecordSize, "the engine's record is 68 bytes");
+static_assert(sizeof(EngineRecord) == TppEngine::kCacheRecordSize, "the engine's record is 76 bytes");
 
 // What a position record's bookmark id names.
 constexpr quint8 kNoBookmark = 0;
@@ -673,6 +675,8 @@ void TppEngine::SaveToCache(int aPageNo)
     record.reportTraversed = m_reportTraversed;
     record.detailTraversed = m_detailTraversed;
     record.recordEventPending = m_recordEventPending;
+    record.bodyBandList = m_bodyBandList + 1;
+    record.bodyBandIndex = m_bodyBandIndex;
     // The page's state stored again (the page footer's section found it waiting for a page of its
     // own) while this engine made no page since keeps the positions it stored: its data goes on
     // where the page ended, not at the record the page's end backed up to meanwhile (a child
@@ -806,6 +810,8 @@ void TppEngine::RestoreFromCache(int aPageNo)
     m_reportTraversed = record.reportTraversed;
     m_detailTraversed = record.detailTraversed;
     m_recordEventPending = record.recordEventPending;
+    m_bodyBandList = record.bodyBandList - 1;
+    m_bodyBandIndex = record.bodyBandIndex;
     // The page-end pair now shares the cached bookmarks; the cache keeps its own references (or
     // the rows' bytes), so letting go of the old pair frees nothing the cache still needs.
     for (int i = 0; i < 2; ++i) {

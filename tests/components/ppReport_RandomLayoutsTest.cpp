@@ -2226,6 +2226,16 @@ const Row kRows[] = {
     // first (its last page behind the report's first), not cut after the first page.
     {"PageStyleSectionOfThirtyRows", oPrintedWhole, "sub=pageStyle/section/rows/30/0/4/0/0/0/0"},
     {"PageStyleSectionOnPage1OnlyOfThirtyRows", oPrintedWhole, "rows=6 style=10 stylePages=2 sub=pageStyle/section/rows/30/0/4/0/0/0/0"},
+    // A section in the page style takes the page the summary, or a group's last footer, was to
+    // print on, and goes on over the next: the report goes on after it where it stood, its
+    // footers printed once, in columns too.
+    {"PageStyleSectionOverPagesBeforeTheSummary", oPrintedWhole,
+     "rows=1 page=60 summary=15 group=5 style=50 stylePages=1 region=30 sub=pageStyle/section/rows/22/0/4/0/0/0/0"},
+    {"PageStyleSectionOverPagesBeforeTheOuterFooter", oPrintedWhole,
+     "rows=1 page=60 summary=15 group=5 inner=5 style=50 stylePages=1 region=25 sub=pageStyle/section/rows/22/0/4/0/0/0/0"},
+    {"PageStyleSectionOverPagesBeforeTheSummaryInColumns", oPrintedWhole,
+     "rows=1 page=60 columns=3 summary=15 group=5 style=50 stylePages=1 region=15 regionMemo=7 "
+     "sub=pageStyle/section/rows/22/0/4/0/0/0/0"},
     {"PageStyleSectionOfThirtyRowsMadeAgain", oPagesMadeAgain,
      "rows=6 passes=2 pageNo=2 sub=pageStyle/section/rows/30/0/4/0/0/0/0 moves=l/p/f/n/s3,2/x"},
     // A section in the page header longer than a page prints once, over pages of its own, ahead of
