@@ -365,7 +365,7 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
     m_growsInPrint = ppBandGrowsInPrint(this);
     m_pageBottom = engine->GetPageBottom() - mmBottomOffset();
     m_startingPosition = engine->PrintArea().Top;
-    ApplyPrintPosition();
+    ApplyPrintPosition(aMayRefuse);
     if (m_outOfSpace)
         return;
     // A band held static while it prints (a fixed subreport going over all its data in its box)
@@ -453,7 +453,7 @@ void TppCustomBand::DropContinuation()
     m_stalled = false;
 }
 
-void TppCustomBand::ApplyPrintPosition()
+void TppCustomBand::ApplyPrintPosition(bool aMayBreak)
 {
     const int position = mmPrintPosition();
     if (position == 0)
@@ -463,8 +463,11 @@ void TppCustomBand::ApplyPrintPosition()
     if (position >= m_startingPosition && (m_growsInPrint || position + HeightHeld() <= m_pageBottom)) {
         m_startingPosition = position;
         m_printPositionBreak = false;
-    } else if (m_printPositionBreak) {
-        // The position was passed on the fresh page too: the band prints where it is.
+    } else if (m_printPositionBreak || !aMayBreak) {
+        // The position was passed on the fresh page too: the band prints where it is. So it does
+        // where it is placed again below the top a section's page was given back with (the
+        // section printed nothing): it has begun on the page before, and sent on from here it
+        // would begin once more on the next page or column, its section with it, without end.
         m_printPositionBreak = false;
     } else {
         m_outOfSpace = true;

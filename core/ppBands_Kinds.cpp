@@ -515,12 +515,12 @@ void TppDetailBand::RestoreRecordExtra(const BandRecord &aRecord)
     m_bandsPerRecordCount = std::clamp<int>(aRecord.extra, 1, m_bandsPerRecord);
 }
 
-void TppDetailBand::ApplyPrintPosition()
+void TppDetailBand::ApplyPrintPosition(bool aMayBreak)
 {
     // Only the first detail printing of a page goes to the print position.
     const TppCustomEngine *engine = Engine();
     if (engine && !engine->DetailOnPage())
-        inherited::ApplyPrintPosition();
+        inherited::ApplyPrintPosition(aMayBreak);
 }
 
 void TppDetailBand::BeforePrintStep()
