@@ -245,6 +245,10 @@ struct LayoutSpec
     int fixedBox = 0;
     /// The fixed subreports are kept together (KeepTogether).
     int fixedKeep = 0;
+    /// The detail band's print position, in mm from the page's top edge (0: none): the first
+    /// record of each page (and column) prints there, or right below what is above it where that
+    /// has passed it.
+    int detailPosition = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

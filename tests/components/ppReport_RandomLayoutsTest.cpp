@@ -3027,6 +3027,20 @@ const Row kRows[] = {
     {"HeaderTallerThanThePrintableHeightKeepsItsHeight", oPrintedWhole, "rows=11 page=46 header=45"},
     {"HeaderTallerThanThePrintableHeightKeepsItsHeightBelowATitle", oPrintedWhole, "rows=12 page=42 title=10 header=35"},
     {"HeaderTallerThanTheRoomAboveTheFooterCutAtTheFooter", oPrintedWhole, "rows=3 page=46 header=32"},
+    // ---- a detail at a print position the page's top has passed ----
+    // Two columns down, the header and column headers reach below the detail's print position, a
+    // section over no rows in the detail: the page the section waited for was given back, and the
+    // detail, placed again below its top, was sent on past the position once more, so the first
+    // record and its section began again on every page, without end.
+    {"DetailPrintPositionPassedBesideASectionOverNoRowsInColumns", oPrintedWhole,
+     "rows=1 page=60 columns=2 header=5 footer=0 columnHeader=6 detailPosition=15 sub=detail/section/rows/0/0/4/0/0/0/0"},
+    {"DetailPrintPositionPassedBesideASectionOverNoRowsInColumnsAcross", oPrintedWhole,
+     "rows=3 page=60 columns=2 across=1 header=5 footer=0 columnHeader=6 detailPosition=15 "
+     "sub=detail/section/rows/0/0/4/0/0/0/0"},
+    {"DetailPrintPositionPassedBesideASectionOverNoRowsInTwoPasses", oPrintedWhole,
+     "rows=4 page=60 passes=2 columns=2 header=9 columnHeader=4 detailPosition=12 sub=detail/section/rows/0/0/4/0/0/0/0"},
+    {"DetailPrintPositionBelowTheHeaderBesideASectionOverNoRows", oPrintedWhole,
+     "rows=5 page=60 header=5 detailPosition=20 sub=detail/section/none/0/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
