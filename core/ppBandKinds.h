@@ -146,6 +146,9 @@ protected:
     /// below the page bottom raises EPrintError (UI text 415 and a full stop). A position passed
     /// sends the band on to the next column or page once, where aMayBreak.
     virtual void ApplyPrintPosition(bool aMayBreak);
+    /// Moves the band down to its print position where that lies below it and the band fits there;
+    /// never sends it on.
+    void LowerToPrintPosition();
     virtual void BeforeGenerateStep() { DoBeforeGenerate(); }
     virtual void AfterGenerateStep() { DoAfterGenerate(); }
     /// The space used (plus the bottom offset) moves the engine's print area down.

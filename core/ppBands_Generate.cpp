@@ -463,16 +463,26 @@ void TppCustomBand::ApplyPrintPosition(bool aMayBreak)
     if (position >= m_startingPosition && (m_growsInPrint || position + HeightHeld() <= m_pageBottom)) {
         m_startingPosition = position;
         m_printPositionBreak = false;
-    } else if (m_printPositionBreak || !aMayBreak) {
-        // The position was passed on the fresh page too: the band prints where it is. So it does
-        // where it is placed again below the top a section's page was given back with (the
-        // section printed nothing): it has begun on the page before, and sent on from here it
-        // would begin once more on the next page or column, its section with it, without end.
+    } else if (m_printPositionBreak || !aMayBreak || m_overFlow || m_partialGeneration) {
+        // The position was passed on the fresh page too: the band prints where it is. So does a
+        // band that has begun on a page before: going on over pages (a child's rows), or placed
+        // again below the top a section's page was given back with (the section printed
+        // nothing). Sent on from here, it would leave this page bare behind the bands every page
+        // starts with, or begin once more on the next page or column, its section with it,
+        // without end.
         m_printPositionBreak = false;
     } else {
         m_outOfSpace = true;
         m_printPositionBreak = true;
     }
+}
+
+void TppCustomBand::LowerToPrintPosition()
+{
+    const int position = mmPrintPosition();
+    if (position > m_startingPosition && position < m_pageBottom &&
+        (m_growsInPrint || position + HeightHeld() <= m_pageBottom))
+        m_startingPosition = position;
 }
 
 namespace {

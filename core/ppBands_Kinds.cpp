@@ -521,6 +521,10 @@ void TppDetailBand::ApplyPrintPosition(bool aMayBreak)
     const TppCustomEngine *engine = Engine();
     if (engine && !engine->DetailOnPage())
         inherited::ApplyPrintPosition(aMayBreak);
+    // Records across the columns: the row's later records print beside its first, down at the
+    // position too, not above it at the row's top.
+    else if (engine && m_columnTraversal == ctLeftToRight && engine->CurrentColumn() > 1)
+        LowerToPrintPosition();
 }
 
 void TppDetailBand::BeforePrintStep()
