@@ -146,8 +146,12 @@ protected:
     /// not fit below the print area.
     virtual void CheckSpace();
     /// Moves the band to its fixed print position; see TppBand::mmPrintPosition. A position at or
-    /// below the page bottom raises EPrintError (UI text 415 and a full stop).
-    virtual void ApplyPrintPosition();
+    /// below the page bottom raises EPrintError (UI text 415 and a full stop). A position passed
+    /// sends the band on to the next column or page once, where aMayBreak.
+    virtual void ApplyPrintPosition(bool aMayBreak);
+    /// Moves the band down to its print position where that lies below it and the band fits there;
+    /// never sends it on.
+    void LowerToPrintPosition();
     virtual void BeforeGenerateStep() { DoBeforeGenerate(); }
     virtual void AfterGenerateStep() { DoAfterGenerate(); }
     /// The space used (plus the bottom offset) moves the engine's print area down.
@@ -511,7 +515,7 @@ public:
 
 protected:
     bool TraversesData() const override { return true; }
-    void ApplyPrintPosition() override;
+    void ApplyPrintPosition(bool aMayBreak) override;
     void BeforePrintStep() override;
     void BeforeGenerateStep() override;
     void AfterGenerateStep() override;

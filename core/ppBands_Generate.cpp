@@ -393,7 +393,7 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
     m_growsInPrint = ppBandGrowsInPrint(this);
     m_pageBottom = engine->GetPageBottom() - mmBottomOffset();
     m_startingPosition = engine->PrintArea().Top;
-    ApplyPrintPosition();
+    ApplyPrintPosition(aMayRefuse);
     if (m_outOfSpace)
         return;
     // A band held static while it prints (a fixed subreport going over all its data in its box)
@@ -481,7 +481,7 @@ void TppCustomBand::DropContinuation()
     m_stalled = false;
 }
 
-void TppCustomBand::ApplyPrintPosition()
+void TppCustomBand::ApplyPrintPosition(bool aMayBreak)
 {
     const int position = mmPrintPosition();
     if (position == 0)
@@ -491,13 +491,26 @@ void TppCustomBand::ApplyPrintPosition()
     if (position >= m_startingPosition && (m_growsInPrint || position + HeightHeld() <= m_pageBottom)) {
         m_startingPosition = position;
         m_printPositionBreak = false;
-    } else if (m_printPositionBreak) {
-        // The position was passed on the fresh page too: the band prints where it is.
+    } else if (m_printPositionBreak || !aMayBreak || m_overFlow || m_partialGeneration) {
+        // The position was passed on the fresh page too: the band prints where it is. So does a
+        // band that has begun on a page before: going on over pages (a child's rows), or placed
+        // again below the top a section's page was given back with (the section printed
+        // nothing). Sent on from here, it would leave this page bare behind the bands every page
+        // starts with, or begin once more on the next page or column, its section with it,
+        // without end.
         m_printPositionBreak = false;
     } else {
         m_outOfSpace = true;
         m_printPositionBreak = true;
     }
+}
+
+void TppCustomBand::LowerToPrintPosition()
+{
+    const int position = mmPrintPosition();
+    if (position > m_startingPosition && position < m_pageBottom &&
+        (m_growsInPrint || position + HeightHeld() <= m_pageBottom))
+        m_startingPosition = position;
 }
 
 namespace {

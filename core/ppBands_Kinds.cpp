@@ -515,12 +515,16 @@ void TppDetailBand::RestoreRecordExtra(const BandRecord &aRecord)
     m_bandsPerRecordCount = std::clamp<int>(aRecord.extra, 1, m_bandsPerRecord);
 }
 
-void TppDetailBand::ApplyPrintPosition()
+void TppDetailBand::ApplyPrintPosition(bool aMayBreak)
 {
     // Only the first detail printing of a page goes to the print position.
     const TppCustomEngine *engine = Engine();
     if (engine && !engine->DetailOnPage())
-        inherited::ApplyPrintPosition();
+        inherited::ApplyPrintPosition(aMayBreak);
+    // Records across the columns: the row's later records print beside its first, down at the
+    // position too, not above it at the row's top.
+    else if (engine && m_columnTraversal == ctLeftToRight && engine->CurrentColumn() > 1)
+        LowerToPrintPosition();
 }
 
 void TppDetailBand::BeforePrintStep()

@@ -113,6 +113,7 @@ const Field kFields[] = {
     {"fixedBox", &LayoutSpec::fixedBox},
     {"fixedKeep", &LayoutSpec::fixedKeep},
     {"belowBox", &LayoutSpec::belowBox},
+    {"detailPosition", &LayoutSpec::detailPosition},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -737,6 +738,31 @@ void columnFooters(uint64_t aSeed, LayoutSpec &s)
     }
 }
 
+/// A detail band printing at a position of its own down the page, now and then one the page's
+/// header and column headers have passed already, in columns now and then, beside a section over
+/// few rows or none: each page's (and column's) first record prints at the position or right
+/// below what is above it, every record prints, and the run ends. In about one seed of twelve;
+/// drawn from a generator of its own, so that the rest of a seed's layout stays what it was before
+/// it came.
+void detailsAtAPrintPosition(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0xcbbb9d5dc1059ed8ULL);
+    if (!r.chance(8))
+        return;
+    s.detailPosition = r.between(6, std::max(7, s.page / 3));
+    if (r.chance(30)) {
+        s.columns = 2;
+        s.across = r.chance(30);
+        s.columnHeader = std::max(s.columnHeader, r.pick({4, 6}));
+    }
+    if (r.chance(30)) {
+        s.header = std::max(s.header, r.pick({5, 9}));
+        s.detailPosition = r.between(6, 5 + s.header + s.columnHeader);
+    }
+    if (!hasDetailSection(s) && r.chance(30))
+        s.subs.append({pDetail, kSection, r.chance(50) ? sNone : sRows, r.between(0, 3), 0, 4});
+}
+
 /// A fixed subreport going over all its data in the detail band, now and then beside a child (the
 /// band held at its height for the box, the child's rows running below it) or below one, the
 /// child now and then shifted below the box (printing with it, not as the band's own), in a box
@@ -882,6 +908,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     innerGroupsNumberingTheirPages(aSeed, s);
     columnFooters(aSeed, s);
     fixedBoxesOverAllDataBesideChildren(aSeed, s);
+    detailsAtAPrintPosition(aSeed, s);
     return s;
 }
 
@@ -1215,6 +1242,8 @@ public:
             label(detail, QStringLiteral("ppLowLabel"), QStringLiteral("low"), 0, s.lowLabel * kMm);
         if (s.detailOffset)
             detail->SetmmBottomOffset(s.detailOffset * kMm);
+        if (s.detailPosition)
+            detail->SetmmPrintPosition(s.detailPosition * kMm);
         if (s.footer) {
             auto *footer = band<TppFooterBand>(report, QStringLiteral("ppFooterBand1"), s.footer);
             footer->SetPrintOnLastPage(!s.footerNotLast);

@@ -252,6 +252,10 @@ struct LayoutSpec
     /// One below the other (beside 0), the detail band's first child subreport shifts below its
     /// first fixed subreport (ShiftRelativeTo): its rows print below the box's, wherever it ends.
     int belowBox = 0;
+    /// The detail band's print position, in mm from the page's top edge (0: none): the first
+    /// record of each page (and column) prints there, or right below what is above it where that
+    /// has passed it.
+    int detailPosition = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

@@ -3149,6 +3149,34 @@ const Row kRows[] = {
     {"HeaderTallerThanThePrintableHeightKeepsItsHeight", oPrintedWhole, "rows=11 page=46 header=45"},
     {"HeaderTallerThanThePrintableHeightKeepsItsHeightBelowATitle", oPrintedWhole, "rows=12 page=42 title=10 header=35"},
     {"HeaderTallerThanTheRoomAboveTheFooterCutAtTheFooter", oPrintedWhole, "rows=3 page=46 header=32"},
+    // ---- a detail at a print position the page's top has passed ----
+    // Two columns down, the header and column headers reach below the detail's print position, a
+    // section over no rows in the detail: the page the section waited for was given back, and the
+    // detail, placed again below its top, was sent on past the position once more, so the first
+    // record and its section began again on every page, without end.
+    {"DetailPrintPositionPassedBesideASectionOverNoRowsInColumns", oPrintedWhole,
+     "rows=1 page=60 columns=2 header=5 footer=0 columnHeader=6 detailPosition=15 sub=detail/section/rows/0/0/4/0/0/0/0"},
+    {"DetailPrintPositionPassedBesideASectionOverNoRowsInColumnsAcross", oPrintedWhole,
+     "rows=3 page=60 columns=2 across=1 header=5 footer=0 columnHeader=6 detailPosition=15 "
+     "sub=detail/section/rows/0/0/4/0/0/0/0"},
+    {"DetailPrintPositionPassedBesideASectionOverNoRowsInTwoPasses", oPrintedWhole,
+     "rows=4 page=60 passes=2 columns=2 header=9 columnHeader=4 detailPosition=12 sub=detail/section/rows/0/0/4/0/0/0/0"},
+    {"DetailPrintPositionBelowTheHeaderBesideASectionOverNoRows", oPrintedWhole,
+     "rows=5 page=60 header=5 detailPosition=20 sub=detail/section/none/0/0/4/0/0/0/0"},
+    // A detail going on over pages (its child's rows) passes its print position below the group
+    // header reprinted on the next page: it was sent on once more, the page left bare behind the
+    // group header.
+    {"DetailPrintPositionPassedByAReprintedGroupHeaderWhileTheChildGoesOn", oPrintedWhole,
+     "rows=1 page=60 footer=0 summary=5 pageNo=0 lowLabel=19 group=1 pageTotal=1 shift=2 emptyEvery=1 second=1 "
+     "bareGroupFooter=1 detailPosition=10 sub=detail/child/rows/12/0/4/0/0/0/0"},
+    // Records across the columns: the row's later records print beside its first at the print
+    // position, not above it at the row's top.
+    {"DetailPrintPositionAcrossTheColumns", oPrintedWhole,
+     "rows=10 columns=2 header=0 detail=10 footer=0 summary=5 lowLabel=48 shift=1 across=1 childDetailOffset=2 "
+     "detailPosition=33"},
+    {"DetailPrintPositionAcrossThreeColumnsInGroupsKeptTogether", oPrintedWhole,
+     "rows=6 columns=3 header=0 detail=10 footer=0 summary=5 dynamic=0 summaryCalc=1 group=2 keepTogether=1 across=1 "
+     "second=4 detailOffset=8 detailPosition=20 crit=0/2/4/3/3 crit=1/0/4/4/4 crit=0/3/12/7/12"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
