@@ -149,6 +149,13 @@ void TppPageRequest::Merge(const TppPageRequest *aOther)
         m_pageSetting = psAll;
         return;
     }
+    // This request names no page by its number (the last page, as the preview asks after its Last
+    // button, or a range): the other device's page would be made for neither. Both are served by
+    // making every page.
+    if (m_pageSetting != psSinglePage && m_pageSetting != psFirstPage && m_pageSetting != psPageList) {
+        m_pageSetting = psAll;
+        return;
+    }
     const int otherPage = wantedPage(aOther);
     if ((m_pageSetting == psSinglePage && m_pageRequested != otherPage) ||
         (m_pageSetting == psFirstPage && otherPage != 1)) {

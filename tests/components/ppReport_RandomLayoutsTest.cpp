@@ -3177,6 +3177,10 @@ const Row kRows[] = {
     {"DetailPrintPositionAcrossThreeColumnsInGroupsKeptTogether", oPrintedWhole,
      "rows=6 columns=3 header=0 detail=10 footer=0 summary=5 dynamic=0 summaryCalc=1 group=2 keepTogether=1 across=1 "
      "second=4 detailOffset=8 detailPosition=20 crit=0/2/4/3/3 crit=1/0/4/4/4 crit=0/3/12/7/12"},
+    // The preview shows the last page (it asks for the last page again), then another device asks
+    // for page 1: the two requests merged into one that made neither's page for the device.
+    {"PageAskedByAnotherDeviceAfterThePreviewsLast", oPagesMadeAgain,
+     "rows=1 page=60 footer=8 summary=15 summaryCalc=1 style=10 stylePages=2 autoStop=1 memo=5 footerNotLast=1 moves=l/g2/a1/s1 steps=M1/H4/P/P texts=1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });

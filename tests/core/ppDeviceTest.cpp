@@ -575,6 +575,10 @@ const MergeCase kMerges[] = {
     {"TwoSinglePagesMakeAList", psSinglePage, 3, psSinglePage, 4, psPageList, {"3", "4"}},
     {"AllWins", psSinglePage, 3, psAll, 1, psAll, {}},
     {"LastPageMakesAll", psFirstPage, 1, psLastPage, 1, psAll, {}},
+    // The preview after its Last button asks for the last page; another device's page would be
+    // made for neither.
+    {"LastPageAndSingleMakeAll", psLastPage, 0, psSinglePage, 1, psAll, {}},
+    {"LastPageAndFirstMakeAll", psLastPage, 0, psFirstPage, 1, psAll, {}},
     {"FirstPageAndSingle", psFirstPage, 1, psSinglePage, 4, psPageList, {"1", "4"}},
     {"SingleAndFirstPage", psSinglePage, 4, psFirstPage, 1, psPageList, {"4", "1"}},
     // A first-page request means page 1 whatever PageRequested it still carries.
