@@ -1121,8 +1121,13 @@ void TppSubReport::sectionStep()
             band->SetPrintingSection(false);
             // The fresh page the section waited for is the report's own again: it gets its page
             // style, header and numbers, and the band goes on below them.
-            if (sectionPageNo == 1 && parentEngine->GiveSectionPageItsTop())
+            // The page's top may print what frees this section (a handler of a pipeline the page
+            // style traverses), or its band.
+            const uint64_t bandSerial = band->serial();
+            if (sectionPageNo == 1 && parentEngine->GiveSectionPageItsTop() && vcl::Component::isAlive(band, bandSerial))
                 band->PlaceAgainBelowPrintArea();
+            if (!vcl::Component::isAlive(this, serial))
+                return;
         }
     if (used > 0) {
         if (OverFlow())

@@ -3181,6 +3181,16 @@ const Row kRows[] = {
     // for page 1: the two requests merged into one that made neither's page for the device.
     {"PageAskedByAnotherDeviceAfterThePreviewsLast", oPagesMadeAgain,
      "rows=1 page=60 footer=8 summary=15 summaryCalc=1 style=10 stylePages=2 autoStop=1 memo=5 footerNotLast=1 moves=l/g2/a1/s1 steps=M1/H4/P/P texts=1"},
+    // A section freed from its own pipeline's traversal while the page it printed nothing on is
+    // given back and gets its top (the page style's section prints there): the section went on
+    // working on itself after it was gone.
+    {"SectionFreedFromItsTraversalWhileItsPageGetsItsTop", oPrintedAgain,
+     "rows=12 page=80 columns=3 detail=6 summary=15 pageNo=0 dynamic=0 lowLabel=6 summaryCalc=1 "
+     "group=5 newPage=1 keepTogether=1 lookAhead=1 style=70 styleRows=3 stylePages=2 autoStop=1 "
+     "tallCalc=89 emptyEvery=1 across=1 noReprint=1 sub=header/section/details/39/0/5/0/0/0/1 "
+     "sub=detail/child/details/3/0/5/0/0/0/0 sub=pageStyle/section/rows/40/0/4/0/0/0/0 "
+     "moves=r/g5/l/g5/f/n/g4/r steps=R/P/H20/P/C/S/P/M8 crit=0/4/12/7/14 crit=2/2/12/5/0 "
+     "crit=0/1/9/0/8 crit=0/3/10/4/0 texts=1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
