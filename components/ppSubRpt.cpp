@@ -242,9 +242,8 @@ void TppSubReport::leaveSectionUnderWay()
     TppCustomReport *parent = parentReport();
     if (!band || !parent || !parent->Engine())
         return;
-    for (int i = 0; i < band->ObjectCount(); ++i)
-        if (const TppSubReportIntf *sub = band->Objects(i)->AsSubReport(); sub && sub != this && sub->PrintsSection())
-            return;
+    if (band->HoldsSection(this))
+        return;
     for (int i = 0; i < parent->BandCount(); ++i)
         if (auto *other = dynamic_cast<TppCustomBand *>(parent->Bands(i)); other && other != band && other->PrintingSection())
             return;

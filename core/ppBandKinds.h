@@ -62,6 +62,8 @@ public:
     /// Set by a section-style subreport on the band while it prints whole pages.
     bool PrintingSection() const { return m_printingSection; }
     void SetPrintingSection(bool aValue) { m_printingSection = aValue; }
+    /// A section-style subreport other than aExcept stands on the band.
+    bool HoldsSection(const TppComponent *aExcept = nullptr) const;
     /// Places the band printing now again below the engine's print area, where the page it stands
     /// on got its top after the band began there (a section that took nothing of its page). The
     /// band stays on this page: refused here, it would start again on the next and wait for its

@@ -805,6 +805,14 @@ bool TppCustomBand::isSectionSubReport(TppComponent *aComponent)
     return sub && sub->PrintsSection();
 }
 
+bool TppCustomBand::HoldsSection(const TppComponent *aExcept) const
+{
+    for (int i = 0; i < ObjectCount(); ++i)
+        if (Objects(i) != aExcept && isSectionSubReport(Objects(i)))
+            return true;
+    return false;
+}
+
 void TppCustomBand::giveSectionPageItsTop()
 {
     // A page is begun bare only while a section waits for it or prints.

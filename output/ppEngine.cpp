@@ -550,11 +550,7 @@ void TppEngine::forgetFreedSection()
         auto *band = dynamic_cast<TppCustomBand *>(report->Bands(i));
         if (!band || !band->PrintingSection())
             continue;
-        bool holdsSection = false;
-        for (int j = 0; j < band->ObjectCount() && !holdsSection; ++j)
-            if (const TppSubReportIntf *sub = band->Objects(j)->AsSubReport())
-                holdsSection = sub->PrintsSection();
-        if (holdsSection) {
+        if (band->HoldsSection()) {
             printing = true;
         } else {
             band->SetPrintingSection(false);
