@@ -1159,6 +1159,7 @@ bool TppEngine::workFooterSectionPage()
     // The page is the section's: its own footer, not the report's, and none of the report's
     // columns (the footer's band goes on across the page).
     IncludePrintingBands(pbFooter);
+    const int commandsBefore = Page()->GetDrawCommandCount();
     {
         m_workingFooterSection = true;
         const auto worked = qScopeGuard([this] { m_workingFooterSection = false; });
@@ -1176,6 +1177,14 @@ bool TppEngine::workFooterSectionPage()
         ExcludePrintingBands(pbFooter);
         m_sectionPageBare = false;
         SetPageHasContent(false);
+        // What the footer printed after the section, going on from the page before, goes: the
+        // page's own footer prints whole at its end, and that part would print twice over it.
+        while (Page()->GetDrawCommandCount() > commandsBefore) {
+            TppDrawCommand *command = Page()->GetDrawCommand(Page()->GetDrawCommandCount() - 1);
+            m_commandBands.remove(command);
+            Page()->RemoveDrawCommand(command);
+            command->free();
+        }
         // Also numbered as the report's: a section of a band printed on the page before, waiting
         // for a fresh page of its own, holds the engine's section state, and the page's end
         // leaves the numbers of such a page alone.
@@ -1314,8 +1323,11 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
             // starts, and a page holding only frame is fresh for a section.
             // A title on a page of its own is that page's content, though: nothing else of the
             // report's body prints there, and a section in the page footer must not take the
-            // title's page over (the title prints once, and would print on no page).
-            const bool titlePage = aList == blTitle && printed && printed->Count() > 0 && titleOnPageOfItsOwn(Report());
+            // title's page over (the title prints once, and would print on no page). So is a title
+            // going on over the page's end (a child in it running over pages): nothing of the body
+            // prints below it there either.
+            const bool titlePage = aList == blTitle && printed && printed->Count() > 0 &&
+                                   (titleOnPageOfItsOwn(Report()) || bandOutOfSpace(band));
             const bool frame = aList == blPageStyle || aList == blHeader || (aList == blTitle && !titlePage) ||
                                aList == blColumnHeader || aList == blColumnFooter || (aList == blGroupHeader && reprinted);
             if (!frame)

@@ -690,8 +690,9 @@ bool skipsMastersWithoutDetails(const LayoutSpec &aSpec)
 /// apart so. A detail band filling its columns left to right keeps its height, and a child's rows
 /// still print whole below it. A fixed subreport going over all its data in the detail band prints
 /// each row of a record's list once at most (what its box never has room for it shows nothing
-/// of): its rows count in aMost only, and the others' in both.
-QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = nullptr)
+/// of): its rows count in aMost only, and the others' in both. A page footer left off the last
+/// page prints on no page of a report with one page of its own (aOwnPages), nor does its section.
+QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = nullptr, int aOwnPages = INT_MAX)
 {
     QMap<int, int> due;
     QMap<int, int> most;
@@ -718,6 +719,8 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = null
         // A link that leaves every master out leaves the report without data: it prints no page
         // (a blank page, the report's setting), and no page style with it.
         if (styleSection && printed == 0)
+            continue;
+        if (sub.place == randomlayouts::pFooter && aSpec.footerNotLast && aOwnPages < 2)
             continue;
         const bool boxOverAll = sub.place == randomlayouts::pDetail && sub.kind == randomlayouts::kFixed && aSpec.traverseAll;
         // A child in the title prints its list once, however many pages it runs on over (where
@@ -1520,8 +1523,13 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
                           .arg(printed);
     }
     if (run.error.isEmpty()) {
+        // The report's own pages: those not carrying a section's footer.
+        const int ownPages = int(std::count_if(run.pages.begin(), run.pages.end(), [](const QString &aPage) {
+            const QList<PlacedText> texts = placedTexts(aPage);
+            return std::none_of(texts.begin(), texts.end(), [](const PlacedText &aText) { return sectionFooter.match(aText.text).hasMatch(); });
+        }));
         QMap<int, int> most;
-        const QMap<int, int> due = listRowsDue(aSpec, &most);
+        const QMap<int, int> due = listRowsDue(aSpec, &most, ownPages);
         for (auto it = due.cbegin(); it != due.cend(); ++it)
             if (rows.value(it.key()) != it.value() && most.value(it.key()) == it.value())
                 parted << QStringLiteral("row %1 of the subreports' lists prints %2 times, not %3")
@@ -2268,6 +2276,24 @@ const Row kRows[] = {
     {"PageFooterSectionBetweenTheReportsPagesMadeAgain", oPagesMadeAgain,
      "rows=40 passes=2 pageNo=2 sub=footer/section/rows/35/0/5/0/0/0/0 moves=l/p/f/n/s3,2/x"},
     {"PageFooterSectionPage3Alone", oPrintedAgain, "rows=40 pageNo=2 sub=footer/section/rows/35/0/5/0/0/0/0 steps=P/Q3"},
+    // A title whose child runs on over pages fills each page it goes on over: the footer's section
+    // took those pages for fresh ones, put its page over the title's rows and, started afresh on
+    // the next page (its page stored before the footer printed), printed on every page.
+    {"PageFooterSectionBesideATitleChildOverPages", oPrintedWhole,
+     "rows=1 page=80 title=5 footer=0 sub=footer/section/rows/4/0/4/0/0/0/0 sub=title/child/rows/60/0/5/0/0/0/0"},
+    {"PageFooterSectionBesideATitleChildOverPagesTwoPasses", oPrintedWhole,
+     "rows=1 page=80 passes=2 title=5 header=9 footer=0 sub=footer/section/rows/4/0/4/0/0/0/0 sub=title/child/rows/60/0/5/0/0/0/0"},
+    // A footer's section that prints nothing (a master without details) leaves the page it waited
+    // for to the report, with its footer: what followed the section in the footer printed there
+    // under it, and again with the page's footer.
+    {"PageFooterSectionPrintingNothingBeforeAFixedBox", oPrintedWhole,
+     "emptyEvery=1 sub=footer/section/details/10/0/4/0/0/0/0 sub=footer/fixed/rows/11/0/5/0/0/0/0"},
+    {"PageFooterSectionPrintingNothingBeforeAFixedBoxBetweenTheReportsPages", oPrintedWhole,
+     "rows=30 passes=2 emptyEvery=1 sub=footer/section/details/10/0/4/0/0/0/0 sub=footer/fixed/rows/11/0/5/0/0/0/0"},
+    // A footer off the last page prints on no page of a one-page report, nor does its section;
+    // on a longer report its section prints once, after the first page.
+    {"PageFooterSectionOffTheOnlyPage", oPrintedWhole, "footer=8 footerNotLast=1 sub=footer/section/rows/1/0/10/0/0/0/0"},
+    {"PageFooterSectionOffTheLastPage", oPrintedWhole, "rows=30 footerNotLast=1 sub=footer/section/rows/3/0/4/0/0/0/0"},
     // A link skipping the masters without details (every second one here) leaves their list
     // subreports out with them: the oracle counts the lists of the masters that print.
     {"ListSectionBesideAChildSkippingMastersWithoutDetailsInThreeColumns", oPrintedWhole,
