@@ -1140,8 +1140,17 @@ void TppEngine::noteFooterGoingOnToSection()
     // fresh page, and the page's state was stored before the footer started it. Its pages follow
     // this one, begun from the footer's list (the report's lists would never work the footer's
     // section); the report goes on after its last page where it stopped on this one.
-    if (!footerGoingOnToSection())
+    if (!footerGoingOnToSection()) {
+        // A section of the footer that found the page fresh took it over and ran to its end
+        // there: the page's state, stored before the footer printed, still holds it unprinted.
+        // Stored again with the section done, or the page after would start it once more, and
+        // so would every page after that.
+        if (PageHandedOver() && m_pageStateSaved) {
+            m_positionsSaved = true;
+            DoSavePageState();
+        }
         return;
+    }
     m_footerGoesOnToSection = true;
     // The report's own bands have ended here: the run ends with the section's last page.
     m_footerSectionEndsReport = LastPage();
