@@ -2877,6 +2877,13 @@ const Row kRows[] = {
     // The last page leaves the footer's room to the column footer, which moves down to the foot.
     {"FooterOffTheLastPageBelowColumnFooters", oPrintedWhole,
      "rows=13 columns=2 header=0 rich=11 emptyEvery=1 columnHeader=6 footerNotLast=1 columnFooter=4 texts=1"},
+    // Also where the last page is the first: the footer never printed, and still kept its room.
+    {"FooterOffTheOnlyPageBelowColumnFooters", oPrintedWhole,
+     "rows=7 columns=2 detail=10 footer=9 pageNo=0 footerNotLast=1 columnFooter=6"},
+    {"FooterOffTheOnlyPageBelowColumnFootersFilledAcross", oPrintedWhole,
+     "rows=7 columns=2 detail=10 footer=9 pageNo=0 across=1 footerNotLast=1 columnFooter=6"},
+    {"FooterOffTheOnlyPageBelowColumnFootersInTwoPasses", oPrintedWhole,
+     "rows=2 page=80 passes=2 columns=3 header=0 detail=6 footer=4 pageNo=0 across=1 footerNotLast=1 columnFooter=6"},
     {"FooterOffTheLastPageAskedForEarlierBesideTheLast", oPagesMadeAgain, "rows=10 page=45 footerNotLast=1 moves=g2/a1"},
     {"FooterOffTheLastPageAskedForEarlierBesideALaterPage", oPagesMadeAgain, "rows=16 page=45 footerNotLast=1 moves=n/a1/g3/a2/f"},
     {"FooterOffTheLastPageAskedForEarlierBesideTheLastInTwoPasses", oPagesMadeAgain,
