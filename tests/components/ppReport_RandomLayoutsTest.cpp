@@ -2652,6 +2652,12 @@ const Row kRows[] = {
     // the page header no room above it on the first page (the whole print's header check knows).
     {"TitleLeavingTheHeaderNoRoomAboveAFooterHoldingAChild", oPrintedWhole,
      "rows=1 page=60 title=20 footer=0 sub=detail/child/rows/27/0/4/0/0/0/0 sub=footer/child/details/22/0/10/0/0/0/1"},
+    // The page style always fits: a box in it cut at the page's foot ends its print there all the
+    // same, and its after-print handler runs on every page (here where a group header's empty
+    // section gave the page back, and the page style printed inside the header's own print).
+    {"PageStyleCutAtThePageFootEndsItsPrintBesideAGroupHeadersEmptySection", oPrintedWhole,
+     "rows=8 group=5 sub=detail/drillDown/details/1/0/4/0/0/0/0 sub=pageStyle/fixedDrillDown/details/12/0/4/0/79/87/1 "
+     "sub=groupHeader/section/details/10/0/4/0/0/0/0"},
     // A fixed box low on the title makes the title reach down to it: with the footer, it fills the
     // first page, and the page header starts the second (a taller page has it below the title).
     {"TitleReachingDownToItsBoxLeavesTheHeaderNoRoom", oPrintedWhole,

@@ -674,6 +674,7 @@ INSTANTIATE_TEST_SUITE_P(SubReportRun, UnderAPageStyle, ::testing::Bool(),
 /// A child subreport in the page style listing thirty rows of 10 mm, more than a page holds, behind
 /// a list of three customers: the page style lies behind its page and always fits, so its
 /// subreport shows the rows the page holds, the customers print over it, and the report ends.
+/// Its print ends there with what it held cut: its after-print handler runs on the page.
 TEST_F(SubReportRun, AChildSubreportInThePageStyleShowsTheRowsItsPageHolds)
 {
     TppBand *detail = customerList(3);
@@ -686,9 +687,12 @@ TEST_F(SubReportRun, AChildSubreportInThePageStyleShowsTheRowsItsPageHolds)
     TppBand *rowBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("R#"), kBand, rows, QStringLiteral("customer_id"));
     addText(rowBand, QStringLiteral("ROW"), 0, 0);
     addText(rowBand, QString(), 13000, 0, rows);
+    QSet<int> afterPrintPages;
+    style->AfterPrint.bind([&](vcl::Object *) { afterPrintPages.insert(report->Engine()->AbsolutePageNo()); });
     ASSERT_TRUE(endsWithin(10)) << "the run never ended: " << pages.mid(0, 5).join(u'|').toStdString();
     const QStringList printed = printedPages();
     ASSERT_EQ(printed.size(), 1) << printed.join(u'|').left(300).toStdString();
+    EXPECT_EQ(afterPrintPages, QSet<int>{1});
     QStringList read;
     for (auto it = QRegularExpression(QStringLiteral("(CUST|ROW)\\s+(\\d+)")).globalMatch(printed.first()); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
