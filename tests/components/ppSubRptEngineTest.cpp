@@ -674,7 +674,6 @@ INSTANTIATE_TEST_SUITE_P(SubReportRun, UnderAPageStyle, ::testing::Bool(),
 /// A child subreport in the page style listing thirty rows of 10 mm, more than a page holds, behind
 /// a list of three customers: the page style lies behind its page and always fits, so its
 /// subreport shows the rows the page holds, the customers print over it, and the report ends.
-/// Its print ends there with what it held cut: its after-print handler runs on the page.
 TEST_F(SubReportRun, AChildSubreportInThePageStyleShowsTheRowsItsPageHolds)
 {
     TppBand *detail = customerList(3);
@@ -687,12 +686,9 @@ TEST_F(SubReportRun, AChildSubreportInThePageStyleShowsTheRowsItsPageHolds)
     TppBand *rowBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("R#"), kBand, rows, QStringLiteral("customer_id"));
     addText(rowBand, QStringLiteral("ROW"), 0, 0);
     addText(rowBand, QString(), 13000, 0, rows);
-    QSet<int> afterPrintPages;
-    style->AfterPrint.bind([&](vcl::Object *) { afterPrintPages.insert(report->Engine()->AbsolutePageNo()); });
     ASSERT_TRUE(endsWithin(10)) << "the run never ended: " << pages.mid(0, 5).join(u'|').toStdString();
     const QStringList printed = printedPages();
     ASSERT_EQ(printed.size(), 1) << printed.join(u'|').left(300).toStdString();
-    EXPECT_EQ(afterPrintPages, QSet<int>{1});
     QStringList read;
     for (auto it = QRegularExpression(QStringLiteral("(CUST|ROW)\\s+(\\d+)")).globalMatch(printed.first()); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -700,6 +696,31 @@ TEST_F(SubReportRun, AChildSubreportInThePageStyleShowsTheRowsItsPageHolds)
     }
     EXPECT_EQ(read, (QStringList{"ROW 1", "CUST 1", "ROW 2", "CUST 2", "ROW 3", "CUST 3", "ROW 4", "ROW 5", "ROW 6",
                                  "ROW 7", "ROW 8", "ROW 9"}));
+}
+
+/// A fixed subreport in the page style whose space kept below it reaches past the page: the page
+/// style always fits, so its print ends on each page with what the page cannot hold cut, and its
+/// after-print handler runs on every page.
+TEST_F(SubReportRun, APageStyleCutAtThePageFootEndsItsPrintOnEveryPage)
+{
+    TppBand *detail = customerList(8);
+    addText(detail, QStringLiteral("CUST"), 50000, 0);
+    detail->SetmmHeight(60000);
+    TppBand *style = addBand<TppPageStyle>(report, QStringLiteral("PS"), 20000);
+    TppDBPipeline *rows = pipeline(QStringLiteral("plRows"),
+                                   QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
+    TppSubReport *sub = addSubReport(style, QStringLiteral("ppRows"), rows, pbFixed);
+    sub->SetmmBottomOffset(400000);
+    TppBand *rowBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("R#"), kBand, rows, QStringLiteral("customer_id"));
+    addText(rowBand, QStringLiteral("ROW"), 0, 0);
+    QSet<int> afterPrintPages;
+    style->AfterPrint.bind([&](vcl::Object *) { afterPrintPages.insert(report->Engine()->AbsolutePageNo()); });
+    ASSERT_TRUE(endsWithin(10)) << "the run never ended: " << pages.mid(0, 5).join(u'|').toStdString();
+    QSet<int> printed;
+    for (int p = 1; p <= pages.size(); ++p)
+        printed.insert(p);
+    EXPECT_GT(pages.size(), 1);
+    EXPECT_EQ(afterPrintPages, printed) << pages.join(u'|').left(300).toStdString();
 }
 
 TEST_F(SubReportRun, AFixedSubreportShowsTheFirstPageOfItsChildInItsRectangle)
