@@ -160,10 +160,14 @@ protected:
     virtual void AdvancePosition();
     /// Draws what the band itself draws before its components; nothing in the base.
     virtual void PrintBand(TppPage *) {}
-    /// The components' EndBandPrint, then the after-print event unless the band ran out of space
-    /// without overflowing. The event's handler may free the band: the kind's own EndPrint runs
-    /// only while it is still there.
+    /// The components' EndBandPrint, then the after-print event when the band's print ended
+    /// (PrintEnded). The event's handler may free the band: the kind's own EndPrint runs only
+    /// while it is still there.
     void AfterPrintStep();
+    /// Whether the band's print on this page is over, for its after-print event: it fitted, or it
+    /// overflows and the next printing continues it; not a band out of space that prints afresh
+    /// (or goes on with its next section) on the next page.
+    virtual bool PrintEnded() const { return !m_outOfSpace || m_overFlow; }
     /// What a kind does once its print has ended and the after-print event has passed; nothing in
     /// the base.
     virtual void EndPrint() {}
@@ -715,11 +719,14 @@ protected:
     void BeforePrintStep() override;
     void CheckSpace() override;
     void EndPrint() override;
+    bool PrintEnded() const override;
     bool TraversesData() const override { return true; }
 
 private:
     /// Whether a write of a page-choice property takes effect now (not while printing).
     bool pageChoiceWritable() const;
+    /// A section it started goes on over the next page.
+    bool sectionGoesOn() const;
     void pageChoiceChanged();
     /// When its own records turn the pages: the next record, or the end of the data after the last.
     void nextPage();

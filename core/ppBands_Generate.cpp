@@ -907,7 +907,7 @@ void TppCustomBand::AfterPrintStep()
 {
     for (TppComponent *c : objects())
         c->EndBandPrint();
-    if (!m_outOfSpace || m_overFlow)
+    if (PrintEnded())
         DoAfterPrint();
 }
 

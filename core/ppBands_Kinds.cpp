@@ -1047,11 +1047,20 @@ void TppPageStyle::BeforePrintStep()
             pageCount = engine->AbsolutePageNo();
         // A page style the user hid stays hidden on the pages it is chosen for. A section it
         // started goes on over the pages after it, chosen or not: its rows are not left out.
-        const bool sectionGoesOn = PrintingSection() && (OverFlow() || PartialGeneration());
-        setVisibleForPrint(Visible() && (sectionGoesOn || IsPageSelected(engine->AbsolutePageNo(), pageCount)));
+        setVisibleForPrint(Visible() && (sectionGoesOn() || IsPageSelected(engine->AbsolutePageNo(), pageCount)));
     }
     inherited::BeforePrintStep();
     m_printOnThisPage = Visible();
+}
+
+bool TppPageStyle::sectionGoesOn() const { return PrintingSection() && (OverFlow() || PartialGeneration()); }
+
+bool TppPageStyle::PrintEnded() const
+{
+    // It always fits: what it holds beyond the page is cut (EndPrint), so its print ends on every
+    // page, and its after-print handler runs there like that of every band that printed. Only a
+    // section it started goes on over the pages after it.
+    return !sectionGoesOn() || inherited::PrintEnded();
 }
 
 bool TppPageStyle::detailEndsTheData() const
@@ -1097,8 +1106,7 @@ void TppPageStyle::EndPrint()
     // printed, and the report would never end. A section is the exception: it prints once, so
     // its pages end (the report's own bands print over its last one), and cut it would leave
     // its rows after the first page out. Its pages before the last are pages of their own.
-    const bool sectionGoesOn = PrintingSection() && (OverFlow() || PartialGeneration());
-    if (!sectionGoesOn)
+    if (!sectionGoesOn())
         DropContinuation();
     // Its records turn the pages also where it does not print.
     SetGenerationComplete(true);

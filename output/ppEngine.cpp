@@ -1571,10 +1571,14 @@ void TppEngine::closeGaps()
             }
         }
     }
+    // A footer off the last page frees the room the page kept for it above its foot, which is
+    // where the column footers stand: they go down by that room. The footer printed nothing on this
+    // page, so the room is its height (what the page's bottom left out for it), not the space it used
+    // where it last printed: none on a report of one page, nor on a last page made again alone.
     tallest = 0;
     for (TppBand *band : m_lists[blFooter]) {
-        if (TppCustomBand *custom = customBand(band))
-            tallest = std::max(tallest, custom->SpaceUsed());
+        if (band->Visible())
+            tallest = std::max(tallest, band->mmHeight());
         auto *pageBand = dynamic_cast<TppPageBand *>(band);
         if (!pageBand || pageBand->PrintOnLastPage())
             continue;

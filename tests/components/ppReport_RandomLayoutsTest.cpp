@@ -820,6 +820,18 @@ TppBand *bandOfTheReport(TppBand *aBand, TppReport *aReport)
     return nullptr;
 }
 
+/// The room aBand takes on the page where it holds nothing that grows over pages: its height, or,
+/// left dynamic when a subreport was dropped on it, as much as its components reach down.
+int bandExtent(const TppBand *aBand)
+{
+    int extent = aBand->mmHeight();
+    if (aBand->PrintHeight() == phDynamic)
+        for (int i = 0; i < aBand->ObjectCount(); ++i)
+            if (const TppComponent *c = aBand->Objects(i); c->Visible())
+                extent = std::max(extent, c->mmTop() + c->mmHeight());
+    return extent;
+}
+
 /// The texts of aPage that print inside the place of aReport's title or page header, which hold
 /// nothing that grows over pages (fixed subreports at most): such a band takes its height (or, left
 /// dynamic when a subreport was dropped on it, as much as its components reach down), and what
@@ -839,11 +851,7 @@ QStringList textsInsideTheFrameBands(const LayoutSpec &aSpec, TppReport *aReport
         TppBand *frame = aReport->GetBand(place == randomlayouts::pTitle ? btTitle : btHeader, 0);
         if (grows || !frame || !frame->Visible())
             continue;
-        int extent = frame->mmHeight();
-        if (frame->PrintHeight() == phDynamic)
-            for (int i = 0; i < frame->ObjectCount(); ++i)
-                if (const TppComponent *c = frame->Objects(i); c->Visible())
-                    extent = std::max(extent, c->mmTop() + c->mmHeight());
+        const int extent = bandExtent(frame);
         std::optional<int> top;
         QList<std::pair<TppDrawText *, TppBand *>> others;
         for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
@@ -1429,6 +1437,8 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         });
     const TppBand *header = b.report->GetBand(btHeader, 0);
     const int headerBuilt = header ? header->mmHeight() : 0;
+    const TppBand *title = b.report->GetBand(btTitle, 0);
+    const int titleBuilt = title && title->Visible() ? bandExtent(title) : 0;
     QMap<int, int> ids;
     QMap<int, int> rows;
     // A section in the detail band takes whole pages: the band's low label prints on a page of
@@ -1479,8 +1489,9 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         // A title taller than the room it leaves the header on the first page puts the header
         // off that page: the room above the footer as built (a subreport in it makes it taller
         // than its label's height), and above the column footer, which keeps its room at the foot.
+        // The title as built too: a fixed box dropped low on it makes it reach down to the box.
         const bool headerBelowTitleFits =
-            aSpec.title * 1000 + headerBuilt <= (aSpec.page - 10 - footerHeight - aSpec.columnFooter) * 1000;
+            std::max(aSpec.title * 1000, titleBuilt) + headerBuilt <= (aSpec.page - 10 - footerHeight - aSpec.columnFooter) * 1000;
         // A header left off the last page is missing there, and only there.
         const bool headerLeftOff = aSpec.headerNotLast && p + 1 == run.pages.size();
         if (headerOnEveryPage && !headerLeftOff && !numbered && run.error.isEmpty() && (p > 0 || headerBelowTitleFits))
@@ -2667,6 +2678,18 @@ const Row kRows[] = {
     // the page header no room above it on the first page (the whole print's header check knows).
     {"TitleLeavingTheHeaderNoRoomAboveAFooterHoldingAChild", oPrintedWhole,
      "rows=1 page=60 title=20 footer=0 sub=detail/child/rows/27/0/4/0/0/0/0 sub=footer/child/details/22/0/10/0/0/0/1"},
+    // The page style always fits: a box in it cut at the page's foot ends its print there all the
+    // same, and its after-print handler runs on every page (here where a group header's empty
+    // section gave the page back, and the page style printed inside the header's own print).
+    {"PageStyleCutAtThePageFootEndsItsPrintBesideAGroupHeadersEmptySection", oPrintedWhole,
+     "rows=8 group=5 sub=detail/drillDown/details/1/0/4/0/0/0/0 sub=pageStyle/fixedDrillDown/details/12/0/4/0/79/87/1 "
+     "sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    // A fixed box low on the title makes the title reach down to it: with the footer, it fills the
+    // first page, and the page header starts the second (a taller page has it below the title).
+    {"TitleReachingDownToItsBoxLeavesTheHeaderNoRoom", oPrintedWhole,
+     "rows=2 page=42 sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/child/details/10/0/4/0/0/0/0 sub=title/fixed/details/12/0/5/0/0/0/0"},
+    {"TitleReachingDownToItsBoxLeavesTheHeaderRoomBelow", oPrintedWhole,
+     "rows=2 page=47 sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/child/details/10/0/4/0/0/0/0 sub=title/fixed/details/12/0/5/0/0/0/0"},
     {"ReportPipelineFreedByItsOnFirstBesideASectionInTheSummary", oPrintedAgain,
      "rows=2 sub=summary/section/details/12/0/4/0/0/0/0 steps=P/H10/P"},
     {"ReportPipelineFreedByItsOnNextBesideASectionInTheSummary", oPrintedAgain,
@@ -2903,6 +2926,13 @@ const Row kRows[] = {
     // The last page leaves the footer's room to the column footer, which moves down to the foot.
     {"FooterOffTheLastPageBelowColumnFooters", oPrintedWhole,
      "rows=13 columns=2 header=0 rich=11 emptyEvery=1 columnHeader=6 footerNotLast=1 columnFooter=4 texts=1"},
+    // Also where the last page is the first: the footer never printed, and still kept its room.
+    {"FooterOffTheOnlyPageBelowColumnFooters", oPrintedWhole,
+     "rows=7 columns=2 detail=10 footer=9 pageNo=0 footerNotLast=1 columnFooter=6"},
+    {"FooterOffTheOnlyPageBelowColumnFootersFilledAcross", oPrintedWhole,
+     "rows=7 columns=2 detail=10 footer=9 pageNo=0 across=1 footerNotLast=1 columnFooter=6"},
+    {"FooterOffTheOnlyPageBelowColumnFootersInTwoPasses", oPrintedWhole,
+     "rows=2 page=80 passes=2 columns=3 header=0 detail=6 footer=4 pageNo=0 across=1 footerNotLast=1 columnFooter=6"},
     {"FooterOffTheLastPageAskedForEarlierBesideTheLast", oPagesMadeAgain, "rows=10 page=45 footerNotLast=1 moves=g2/a1"},
     {"FooterOffTheLastPageAskedForEarlierBesideALaterPage", oPagesMadeAgain, "rows=16 page=45 footerNotLast=1 moves=n/a1/g3/a2/f"},
     {"FooterOffTheLastPageAskedForEarlierBesideTheLastInTwoPasses", oPagesMadeAgain,

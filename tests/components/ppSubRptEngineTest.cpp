@@ -698,6 +698,31 @@ TEST_F(SubReportRun, AChildSubreportInThePageStyleShowsTheRowsItsPageHolds)
                                  "ROW 7", "ROW 8", "ROW 9"}));
 }
 
+/// A fixed subreport in the page style whose space kept below it reaches past the page: the page
+/// style always fits, so its print ends on each page with what the page cannot hold cut, and its
+/// after-print handler runs on every page.
+TEST_F(SubReportRun, APageStyleCutAtThePageFootEndsItsPrintOnEveryPage)
+{
+    TppBand *detail = customerList(8);
+    addText(detail, QStringLiteral("CUST"), 50000, 0);
+    detail->SetmmHeight(60000);
+    TppBand *style = addBand<TppPageStyle>(report, QStringLiteral("PS"), 20000);
+    TppDBPipeline *rows = pipeline(QStringLiteral("plRows"),
+                                   QStringLiteral("select * from customers where customer_id <= 3 order by customer_id"));
+    TppSubReport *sub = addSubReport(style, QStringLiteral("ppRows"), rows, pbFixed);
+    sub->SetmmBottomOffset(400000);
+    TppBand *rowBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("R#"), kBand, rows, QStringLiteral("customer_id"));
+    addText(rowBand, QStringLiteral("ROW"), 0, 0);
+    QSet<int> afterPrintPages;
+    style->AfterPrint.bind([&](vcl::Object *) { afterPrintPages.insert(report->Engine()->AbsolutePageNo()); });
+    ASSERT_TRUE(endsWithin(10)) << "the run never ended: " << pages.mid(0, 5).join(u'|').toStdString();
+    QSet<int> printed;
+    for (int p = 1; p <= pages.size(); ++p)
+        printed.insert(p);
+    EXPECT_GT(pages.size(), 1);
+    EXPECT_EQ(afterPrintPages, printed) << pages.join(u'|').left(300).toStdString();
+}
+
 TEST_F(SubReportRun, AFixedSubreportShowsTheFirstPageOfItsChildInItsRectangle)
 {
     const auto [customers, orders] = customersAndTheirOrders();
