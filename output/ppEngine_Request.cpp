@@ -233,11 +233,15 @@ void TppEngine::StartReport()
 {
     TppCustomReport *report = Report();
     if (EngineState() & esRunStarted) {
-        // A run that found no records at its start goes on as one without data, also when its
-        // report pipeline was put back meanwhile where a request found it (a pipeline the program
-        // closed while its dataset stayed open, noted without the no-records flag): taken for one
-        // with data, the run would make a page the print that found none did not.
-        if (NoData() || (EngineState() & esNoData))
+        // Whether the run has data is what it found at its start, not what its report pipeline
+        // says now: a request puts the pipeline back where it found it, flags and all. A run that
+        // found no records goes on as one without data also when the flag was noted without them
+        // (a pipeline the program closed while its dataset stayed open): taken for one with data,
+        // it would make a page the print that found none did not. And a run that found records
+        // goes on with them also when the flag put back is an earlier run's, one that skipped
+        // every master for want of details the report no longer reads (its subreport freed
+        // since): taken for one without data, it would print no page at all.
+        if (EngineState() & esNoData)
             runStartNoData();
         return;
     }

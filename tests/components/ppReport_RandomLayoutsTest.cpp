@@ -2656,6 +2656,21 @@ const Row kRows[] = {
     {"PrintedTwiceAfterPipelinesClosedWithEveryMasterSkippedForADrillDown", oPrintedAgain,
      "rows=1 detail=6 pageNo=2 pageTotal=1 shift=1 emptyEvery=1 second=3 ownSetup=1 sub=detail/drillDown/details/1/1/4/0/0/0/1 "
      "steps=P/C/P/P texts=2"},
+    // Every master skipped for want of the subreport's details, then the subreport's report (or
+    // the band holding the subreport) gone, so that the report prints its masters, and a page
+    // asked alone: its request put the report pipeline back where the print before had left it,
+    // without records, and the print after it, going on with the request's run (which found
+    // records), took the report for one without data and printed no page.
+    {"PageAloneThenPrintedOnceTheSkippingSubreportsReportWasFreed", oPrintedAgain,
+     "emptyEvery=1 sub=detail/section/details/39/0/10/1/0/0/1 steps=P/M3/Q1/P"},
+    {"PageAloneThenPrintedOnceTheSkippingSubreportsReportWasFreedTwoPasses", oPrintedAgain,
+     "passes=2 emptyEvery=1 sub=detail/section/details/39/0/10/1/0/0/1 steps=P/M3/Q1/P"},
+    {"PageAloneThenPrintedOnceAHandlerFreedTheSkippingSubreport", oPrintedAgain,
+     "rows=1 emptyEvery=1 sub=detail/section/details/39/0/10/1/0/0/1 steps=H22/P/Q1/P"},
+    {"PageAloneThenPrintedOnceAHandlerFreedTheSkippingSubreportsBand", oPrintedAgain,
+     "emptyEvery=1 sub=detail/child/details/4/0/5/0/0/0/1 steps=H16/P/Q1/P"},
+    {"PrintedTwiceOnceAHandlerFreedTheSkippingSubreportsBandThenPageAlone", oPrintedAgain,
+     "rows=6 detail=6 dynamic=0 emptyEvery=1 sub=detail/child/details/4/0/5/0/0/0/1 steps=H16/P/M5/H1/P/P/Q1"},
     // The subreport's child report freed, so that the first report's run opens the subreport's
     // linked details only for the subreport itself; a second report on those details printed
     // after the first one printed again found them where the first left them (without records for
