@@ -260,11 +260,13 @@ public:
     bool IsRequestedPage(TppPage *aPage);
     /// Asked after a final, non-calculation page was delivered.
     bool IsComplete(TppPage *aPage);
-    /// Folds `aOther` into this request (the publisher's merged request).
+    /// Folds `aOther` into this request (the publisher's merged request). Another device's page
+    /// joins the list in page order.
     void Merge(const TppPageRequest *aOther);
 
 private:
     bool listHolds(int aPageNo) const;
+    void addInPageOrder(int aPageNo);
 
     TppPageSettingType m_pageSetting = psAll;
     TppPageRangeType m_pageRange = prAll;

@@ -80,6 +80,23 @@ bool TppPageRequest::listHolds(int aPageNo) const
     return false;
 }
 
+void TppPageRequest::addInPageOrder(int aPageNo)
+{
+    if (listHolds(aPageNo))
+        return;
+    // The report makes its pages in order: a page listed after a later one is made only once that
+    // one is, and not at all when the run stops on the way (an error, a cancel).
+    int at = 0;
+    while (at < m_pageList->count()) {
+        bool ok = false;
+        const int listed = (*m_pageList)[at].trimmed().toInt(&ok);
+        if (ok && listed > aPageNo)
+            break;
+        ++at;
+    }
+    m_pageList->insert(at, QString::number(aPageNo));
+}
+
 bool TppPageRequest::IsRequestedPage(TppPage *aPage)
 {
     const int pageNo = aPage->AbsolutePageNo();
@@ -162,9 +179,8 @@ void TppPageRequest::Merge(const TppPageRequest *aOther)
         const int ownPage = wantedPage(this);
         m_pageSetting = psPageList;
         m_pageList->add(QString::number(ownPage));
-        m_pageList->add(QString::number(otherPage));
+        addInPageOrder(otherPage);
     } else if (m_pageSetting == psPageList) {
-        if (!listHolds(otherPage))
-            m_pageList->add(QString::number(otherPage));
+        addInPageOrder(otherPage);
     }
 }

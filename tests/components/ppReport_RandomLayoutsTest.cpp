@@ -2956,6 +2956,17 @@ const Row kRows[] = {
      "rows=16 page=45 summary=15 footerNotLast=1 moves=g4/a2/g3/a1"},
     {"FooterOffTheLastPageAskedForEarlierBesideTheLastAfterADetailSection", oPagesMadeAgain,
      "rows=6 page=60 footerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=g4/a2/g3/a1"},
+    // Another device asks for an earlier page than the preview's, in the same request: the earlier
+    // page comes first, also where the run stops on the way to the later one, or goes back over
+    // sections to reach the earlier.
+    {"PageAskedByAnotherDeviceBeforeThePreviewsWhereTheRunStops", oPagesMadeAgain,
+     "rows=1 columns=3 title=20 detail=6 summary=5 pageNo=0 second=3 ownSetup=1 traverseAll=1 detailOffset=88 "
+     "footerNotLast=1 beside=1 moves=n/a1 crit=0/2/0/6/8"},
+    {"PageAskedByAnotherDeviceBeforeThePreviewsAfterSections", oPagesMadeAgain,
+     "rows=1 page=45 columns=2 header=0 footer=9 pageTotal=1 style=110 styleRows=4 stylePages=1 autoStop=1 region=8 "
+     "regionKeep=1 regionStretch=1 regionMemo=22 shift=2 emptyEvery=4 traverseAll=1 columnHeader=4 footerNotLast=1 "
+     "beside=1 fixedBox=15 sub=detail/section/details/10/0/4/0/0/0/0 sub=detail/section/rows/2/0/5/0/0/0/0 "
+     "sub=detail/fixed/details/2/0/8/0/2/0/0 moves=g4/a3 texts=1"},
     // ---- groups numbering their own pages, groups kept together within groups kept together ----
     // "N / M" in two passes: M is the pages of the page's part. The outer group's footer on a page
     // of its own after the inner group's last footer is numbered on from it: page 1 reads 1 / 2.

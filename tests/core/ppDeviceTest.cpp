@@ -580,7 +580,9 @@ const MergeCase kMerges[] = {
     {"LastPageAndSingleMakeAll", psLastPage, 0, psSinglePage, 1, psAll, {}},
     {"LastPageAndFirstMakeAll", psLastPage, 0, psFirstPage, 1, psAll, {}},
     {"FirstPageAndSingle", psFirstPage, 1, psSinglePage, 4, psPageList, {"1", "4"}},
-    {"SingleAndFirstPage", psSinglePage, 4, psFirstPage, 1, psPageList, {"4", "1"}},
+    // The report makes its pages in order: the earlier page is listed first.
+    {"SingleAndFirstPage", psSinglePage, 4, psFirstPage, 1, psPageList, {"1", "4"}},
+    {"LaterSingleAndEarlierSingle", psSinglePage, 4, psSinglePage, 2, psPageList, {"2", "4"}},
     // A first-page request means page 1 whatever PageRequested it still carries.
     {"StaleFirstPageRequest", psSinglePage, 1, psFirstPage, 7, psSinglePage, {}},
 };
@@ -619,6 +621,41 @@ TEST(PageRequest, AMergedListTakesEachFurtherPageOnce)
     request->free();
     other->free();
 }
+
+struct ListMergeCase
+{
+    const char *name;
+    QStringList list;
+    TppPageSettingType otherSetting;
+    int otherRequested;
+    QStringList result;
+};
+const ListMergeCase kListMerges[] = {
+    {"BetweenTwoListed", {"2", "5"}, psSinglePage, 3, {"2", "3", "5"}},
+    {"BeforeAll", {"2", "5"}, psSinglePage, 1, {"1", "2", "5"}},
+    {"AfterAll", {"2", "5"}, psSinglePage, 7, {"2", "5", "7"}},
+    {"FirstPage", {"2", "5"}, psFirstPage, 4, {"1", "2", "5"}},
+    {"ListOutOfOrder", {"5", "2"}, psSinglePage, 3, {"3", "5", "2"}},
+};
+class PageRequestListMerge : public ::testing::TestWithParam<ListMergeCase>
+{
+};
+TEST_P(PageRequestListMerge, AnotherDevicesPageGoesBeforeTheFirstLaterPageListed)
+{
+    const ListMergeCase &c = GetParam();
+    auto *request = vcl::make<TppPageRequest>();
+    auto *other = vcl::make<TppPageRequest>();
+    request->setPageSetting(psPageList);
+    request->PageList()->setStrings(c.list);
+    other->setPageSetting(c.otherSetting);
+    other->setPageRequested(c.otherRequested);
+    request->Merge(other);
+    EXPECT_EQ(request->PageList()->toStringList(), c.result);
+    request->free();
+    other->free();
+}
+INSTANTIATE_TEST_SUITE_P(PageRequest, PageRequestListMerge, ::testing::ValuesIn(kListMerges),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 // ---- publisher ----------------------------------------------------------------------------------
 
