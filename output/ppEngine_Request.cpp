@@ -577,8 +577,14 @@ void TppEngine::testRequestMet()
     bool met = false;
     switch (m_pageRequest->PageSetting()) {
     case psPageList: {
-        int page = 0;
-        met = !readPageListEntry(m_pageListCursor, page);
+        // An entry past the end is passed over as the list goes on: the pages listed after it are
+        // still to come.
+        met = true;
+        vcl::StringList *list = m_pageRequest->PageList();
+        for (int i = m_pageListCursor; met && list && i < list->count(); ++i) {
+            int page = 0;
+            met = !readPageListEntry(i, page);
+        }
         break;
     }
     case psSinglePage:

@@ -569,6 +569,33 @@ TEST_F(EngineRun, PageListSkipsInvalidEntriesAndServesTheRestInOrder)
     EXPECT_EQ(pages, QStringList({kPage2, kPage1}));
 }
 
+struct PastTheEndCase
+{
+    const char *name;
+    bool countKnown; // a run for every page went before the list
+    QStringList pages;
+};
+const PastTheEndCase kPastTheEnd[] = {
+    {"CountKnown", true, {kPage2, kPage1}},
+    // Page 1 is made (not drawn) on the way to page 2, where the count comes to be known.
+    {"CountFoundOnTheWay", false, {QStringLiteral("1:H@5 D1@15 D2@25 D3@35 D4@45 D5@55 D6@65 D7@75 F"), kPage2, kPage1}},
+};
+class PageListPastTheEnd : public EngineRun, public ::testing::WithParamInterface<PastTheEndCase>
+{
+};
+TEST_P(PageListPastTheEnd, GoesOnToThePagesListedAfterIt)
+{
+    const PastTheEndCase &c = GetParam();
+    listReport();
+    if (c.countKnown)
+        request(psAll);
+    pages.clear();
+    request(psPageList, 0, {QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("1")});
+    EXPECT_EQ(pages, c.pages);
+}
+INSTANTIATE_TEST_SUITE_P(Engine, PageListPastTheEnd, ::testing::ValuesIn(kPastTheEnd),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 TEST_F(EngineRun, PageListAheadOfTheCacheGeneratesThePagesUpToIt)
 {
     listReport();
