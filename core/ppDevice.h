@@ -253,7 +253,13 @@ public:
     /// Copies the strings.
     void setPageList(vcl::StringList *aList);
 
-    /// From another page request (list, PageRequested, PageSetting, PageRange); others are ignored.
+    /// A list merged from devices that asked for single pages: an entry past the report's end
+    /// stands for the last page, as the device asking for that page alone gets it. Not stored.
+    bool LastPageForPagesPastTheEnd() const { return m_lastPageForPagesPastTheEnd; }
+    void setLastPageForPagesPastTheEnd(bool aValue) { m_lastPageForPagesPastTheEnd = aValue; }
+
+    /// From another page request (list, PageRequested, PageSetting, PageRange and what an entry past
+    /// the end stands for); others are ignored.
     void assign(vcl::Persistent *aSource) override;
     void Reset();
     /// Whether `aPage` is wanted; a single-page request past the end takes the last page.
@@ -272,6 +278,7 @@ private:
     TppPageRangeType m_pageRange = prAll;
     int m_pageRequested = 1;
     vcl::StringList *m_pageList = nullptr;
+    bool m_lastPageForPagesPastTheEnd = false;
 };
 
 // ---- Publisher ----------------------------------------------------------------------------------

@@ -60,6 +60,7 @@ void TppPageRequest::assign(vcl::Persistent *aSource)
     m_pageRequested = src->m_pageRequested;
     m_pageSetting = src->m_pageSetting;
     m_pageRange = src->m_pageRange;
+    m_lastPageForPagesPastTheEnd = src->m_lastPageForPagesPastTheEnd;
 }
 
 void TppPageRequest::Reset()
@@ -68,6 +69,7 @@ void TppPageRequest::Reset()
     m_pageSetting = psAll;
     m_pageRange = prAll;
     m_pageRequested = 1;
+    m_lastPageForPagesPastTheEnd = false;
 }
 
 bool TppPageRequest::listHolds(int aPageNo) const
@@ -174,13 +176,17 @@ void TppPageRequest::Merge(const TppPageRequest *aOther)
         return;
     }
     const int otherPage = wantedPage(aOther);
+    // The other device asked for its page alone: past the end it takes the last page, and so does
+    // its entry in the list.
     if ((m_pageSetting == psSinglePage && m_pageRequested != otherPage) ||
         (m_pageSetting == psFirstPage && otherPage != 1)) {
         const int ownPage = wantedPage(this);
         m_pageSetting = psPageList;
         m_pageList->add(QString::number(ownPage));
         addInPageOrder(otherPage);
+        m_lastPageForPagesPastTheEnd = true;
     } else if (m_pageSetting == psPageList) {
         addInPageOrder(otherPage);
+        m_lastPageForPagesPastTheEnd = true;
     }
 }

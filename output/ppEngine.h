@@ -465,6 +465,9 @@ private:
     // Requests and passes.
     TppPageRequest *m_pageRequest = nullptr;
     int m_pageListCursor = 0;
+    // The request has had the report's last page drawn: an entry past the end that stands for it
+    // has been served.
+    bool m_lastPageDrawn = false;
     bool m_startFirstPassFired = false;
     bool m_endFirstPassFired = false;
     bool m_startSecondPassFired = false;

@@ -449,6 +449,7 @@ void TppEngine::chooseFirstPage()
 {
     DoGetLastCachedPage();
     int page = 1;
+    m_lastPageDrawn = false;
     switch (m_pageRequest->PageSetting()) {
     case psPageList:
         m_pageListCursor = 0;
@@ -575,6 +576,8 @@ void TppEngine::chooseNextPage()
 void TppEngine::testRequestMet()
 {
     bool met = false;
+    if (LastPage() && DrawPage())
+        m_lastPageDrawn = true;
     switch (m_pageRequest->PageSetting()) {
     case psPageList: {
         // An entry past the end is passed over as the list goes on: the pages listed after it are
@@ -610,6 +613,11 @@ bool TppEngine::readPageListEntry(int aIndex, int &aPageNo) const
     aPageNo = list->string(aIndex).trimmed().toInt(&ok);
     if (!ok)
         return false;
+    // In a list merged from devices asking for single pages, a page past the end is the last page,
+    // as the device asking for it alone gets it; once that page is drawn, the entry is served.
+    if (m_pageRequest->LastPageForPagesPastTheEnd() && PageCountKnown() && aPageNo > AbsolutePageCount() &&
+        !m_lastPageDrawn)
+        aPageNo = AbsolutePageCount();
     m_pageRequest->setPageRequested(aPageNo);
     return aPageNo > 0 && (!PageCountKnown() || aPageNo <= AbsolutePageCount());
 }

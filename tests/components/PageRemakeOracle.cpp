@@ -394,9 +394,16 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
                     received.append(number);
                     check(QStringLiteral("%1 asking for %2").arg(asker, move.mid(1)), text, number);
                 }
-                for (int page : asked)
-                    if (page <= reference.pages.size() && !received.contains(page))
-                        parted << QStringLiteral("%1 asking for %2: page %3 never came").arg(asker, move.mid(1)).arg(page);
+                for (int page : asked) {
+                    // A device asking for one page past the end takes the last page (a run that
+                    // stops never comes to its end).
+                    const bool pastTheEnd = kind == u'a' && page > reference.pages.size();
+                    if (pastTheEnd && (!reference.error.isEmpty() || reference.pages.isEmpty()))
+                        continue;
+                    const int expected = pastTheEnd ? int(reference.pages.size()) : page;
+                    if (expected <= reference.pages.size() && !received.contains(expected))
+                        parted << QStringLiteral("%1 asking for %2: page %3 never came").arg(asker, move.mid(1)).arg(expected);
+                }
                 messages(move);
                 continue;
             } else if (kind == u'c') {

@@ -2967,6 +2967,9 @@ const Row kRows[] = {
      "regionKeep=1 regionStretch=1 regionMemo=22 shift=2 emptyEvery=4 traverseAll=1 columnHeader=4 footerNotLast=1 "
      "beside=1 fixedBox=15 sub=detail/section/details/10/0/4/0/0/0/0 sub=detail/section/rows/2/0/5/0/0/0/0 "
      "sub=detail/fixed/details/2/0/8/0/2/0/0 moves=g4/a3 texts=1"},
+    // Another device asks for a page past the end while the preview shows one: it gets the last
+    // page, as it would asking alone.
+    {"PageAskedPastTheEndBesideThePreview", oPagesMadeAgain, "rows=10 page=45 moves=l/p/a9"},
     // ---- groups numbering their own pages, groups kept together within groups kept together ----
     // "N / M" in two passes: M is the pages of the page's part. The outer group's footer on a page
     // of its own after the inner group's last footer is numbered on from it: page 1 reads 1 / 2.

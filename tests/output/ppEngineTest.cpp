@@ -596,6 +596,33 @@ TEST_P(PageListPastTheEnd, GoesOnToThePagesListedAfterIt)
 INSTANTIATE_TEST_SUITE_P(Engine, PageListPastTheEnd, ::testing::ValuesIn(kPastTheEnd),
                          [](const auto &i) { return std::string(i.param.name); });
 
+TEST_F(EngineRun, AMergedPageListTakesTheLastPageForAPagePastTheEnd)
+{
+    // Two devices ask for a page each, one of them past the two pages' end: that one gets the last
+    // page, as it would asking alone, and the other its own.
+    listReport();
+    QList<TppDevice *> devices;
+    QList<QList<int>> output;
+    for (int asked : {1, 9}) {
+        auto *device = vcl::make<TppDevice>(form);
+        device->PageRequest()->setPageSetting(psSinglePage);
+        device->PageRequest()->setPageRequested(asked);
+        const int index = int(devices.size());
+        output.append(QList<int>());
+        device->OnPageReceive = [&output, index](TppDevice *aDevice, TppPage *aPage) {
+            if (aDevice->PageWanted() && !aDevice->SkipPage())
+                output[index].append(aPage->AbsolutePageNo());
+        };
+        device->SetPublisher(report->Publisher());
+        devices.append(device);
+    }
+    devices.last()->RequestPage();
+    EXPECT_EQ(output, (QList<QList<int>>{{1}, {2}}));
+    EXPECT_EQ(pages.last(), kPage2);
+    for (TppDevice *device : devices)
+        device->free();
+}
+
 TEST_F(EngineRun, PageListAheadOfTheCacheGeneratesThePagesUpToIt)
 {
     listReport();
