@@ -671,8 +671,8 @@ void footerLeftOffTheLastPage(uint64_t aSeed, LayoutSpec &s)
     if (r.chance(30))
         s.passes = 2;
     if (r.chance(60)) {
-        // The preview on a later page while another device asks for an earlier one: the report
-        // makes the later page, then the earlier, in one request.
+        // The preview on a later page while another device asks for an earlier one: once the
+        // later page is made, the earlier is asked for in one request with the preview's page.
         const int later = r.between(2, 4);
         const int at = r.below(int(s.moves.size()) + 1);
         s.moves.insert(at, QStringLiteral("a%1").arg(r.between(1, later - 1)));
