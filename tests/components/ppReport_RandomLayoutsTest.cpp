@@ -3129,6 +3129,19 @@ const Row kRows[] = {
      "rows=14 page=60 columns=2 across=1 columnFooter=6 footer=8 footerNotLast=1 summary=10"},
     {"ColumnFooterAcrossUnderASummaryAloneOnItsPageInTwoPasses", oPrintedWhole,
      "rows=14 page=60 passes=2 columns=2 across=1 columnFooter=6 footer=8 footerNotLast=1 summary=10"},
+    // Across the columns, a record going on after its section's page with nothing left to print
+    // (a child without rows) puts nothing on the page: the next record, printed in the next column
+    // by the same run of the detail band, has the page as fresh as it gets and prints there, cut
+    // at its foot, instead of being refused and leaving the page holding the group header alone.
+    {"RecordAcrossBesideOneThatWentOnWithNothingAfterItsSection", oPrintedWhole,
+     "rows=7 columns=2 group=5 region=115 across=1 bareGroupFooter=1 sub=detail/child/details/10/0/4/0/0/0/1 "
+     "sub=detail/section/rows/4/0/5/0/0/0/0 sub=groupFooter/section/details/6/0/4/0/0/0/0"},
+    {"RecordAcrossBesideOneThatWentOnWithNothingAfterItsSectionInTwoPasses", oPrintedWhole,
+     "rows=7 passes=2 columns=2 group=5 region=115 across=1 bareGroupFooter=1 sub=detail/child/details/10/0/4/0/0/0/1 "
+     "sub=detail/section/rows/4/0/5/0/0/0/0 sub=groupFooter/section/details/6/0/4/0/0/0/0"},
+    {"RecordAcrossBesideOneThatWentOnWithNothingAfterItsSectionInThreeColumns", oPrintedWhole,
+     "rows=7 columns=3 group=5 region=115 across=1 bareGroupFooter=1 sub=detail/child/details/10/0/4/0/0/0/1 "
+     "sub=detail/section/rows/4/0/5/0/0/0/0 sub=groupFooter/section/details/6/0/4/0/0/0/0"},
     // Across the columns, a record whose section ran to the page's foot and broke its group leaves
     // the data backed up on it for the footers: the next column's header, finding no room there,
     // ends the page, and the next page goes on with the footers, not with that record again (and
