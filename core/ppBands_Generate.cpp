@@ -405,10 +405,15 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
         // an earlier print of this band, the next page gives no more room: the band can never fit, so it prints here, clipped to the page, instead
         // of leaving this page empty behind it. Elsewhere it is refused once, and again only
         // where it finds more room than before on a page with content.
+        // An earlier print that went on from the page before and found nothing left to print (a
+        // child without rows after the record's section) put nothing here: across the columns the
+        // next record, printed by the same run of the band in the next column, has the page as
+        // fresh as it gets, or it would leave the page holding nothing but the group header.
         // So is a page holding nothing else but the group headers begun at its top that the next
         // page prints again: they take the same room there.
         const bool asFreshAsItGets =
-            (PageAsFreshAsItGets() || (engine->PageContentRepeatsOnNext() && !titleOnThisPage(*engine))) && m_count == 0;
+            (PageAsFreshAsItGets() || (engine->PageContentRepeatsOnNext() && !titleOnThisPage(*engine))) &&
+            (m_count == 0 || WentOnWithNothing());
         // Refused at this very top of this page before, the band is refused again: the page's next
         // column starts where the last one did (a column header below a title that crowds the
         // first page), and the next page gives more room.

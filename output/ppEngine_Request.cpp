@@ -839,8 +839,10 @@ void TppEngine::endColumn()
         SetReAdvance(nextFits && !pageMustEnd);
     }
     // Across the columns the footer printed as the column started, unless the column's header
-    // ended the column before it could.
-    if (!detailLeftToRight() || m_columnFooterDue) {
+    // ended the column before it could. A page full before its first column began (a title and
+    // header leaving no room below them) has its first column's footer all the same, as when the
+    // records fill the columns top to bottom.
+    if (!detailLeftToRight() || m_columnFooterDue || CurrentColumn() == 0) {
         m_columnFooterDue = false;
         workColumnFooter();
     }

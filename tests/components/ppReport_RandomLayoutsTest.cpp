@@ -1091,11 +1091,12 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
 /// Where the layout's columns have a column footer (columnFooter): on the pages of the report's own
 /// (not a section's, which carry the section's footer and nothing of the report's frame) its label
 /// stands at the foot of a column's body, above the page footer, and nothing else prints over it.
-/// Filled top to bottom, every such page has it once in its first column (with aEveryPage, a run
-/// that ended) and at most once in each column; filled across, it prints as each row of records
-/// starts, in the same place of its column, and on the first page wherever that page starts a
-/// column. A section's page never has it. Layouts with a subreport in the page style (whose rows
-/// are the frame's own) are not judged.
+/// Every such page keeps the room for it and has it in its first column (with aEveryPage, a run
+/// that ended), also a page full before a column began (a title on a page of its own, a header
+/// with no room below the title, a summary alone on its page). Filled top to bottom it prints at
+/// most once in each column; filled across, it prints as each row of records starts, in the same
+/// place of its column. A section's page never has it. Layouts with a subreport in the page style
+/// (whose rows are the frame's own) are not judged.
 QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, const QStringList &aPages, bool aEveryPage)
 {
     QStringList parted;
@@ -1113,14 +1114,6 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
     const int footerHeight = footer && footer->Visible() ? footer->mmHeight() : 0;
     const int top = aSpec.page * 1000 - 5000 - footerHeight - columnFooter->mmHeight();
     const int bottom = top + columnFooter->mmHeight();
-    // Filled across, a page's first column starts below its title and header, where neither goes
-    // on over the page (a subreport in them, a title on a page of its own) and the report has
-    // records: the first page has it then, even where nothing else found room in that column.
-    const bool acrossFirstPageStartsAColumn =
-        aSpec.across && aEveryPage && aSpec.rows > 0 && !aSpec.titlePage &&
-        std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
-            return aSub.place == randomlayouts::pTitle || aSub.place == randomlayouts::pHeader;
-        });
     for (int p = 0; p < aPages.size(); ++p) {
         const QList<PlacedText> texts = placedTexts(aPages[p]);
         const bool sectionPage = std::any_of(texts.begin(), texts.end(),
@@ -1145,18 +1138,17 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
         }
         if (sectionPage)
             continue;
-        if (!aSpec.across) {
+        if (!aSpec.across)
             for (auto it = inColumn.cbegin(); it != inColumn.cend(); ++it)
                 if (it.value() > 1)
                     parted << QStringLiteral("page %1: the column footer prints %2 times in the column at %3 mm")
                                   .arg(p + 1)
                                   .arg(it.value())
                                   .arg(it.key() / 1000.0);
-            if (aEveryPage && !inColumn.contains(5000))
-                parted << QStringLiteral("page %1 has no column footer in its first column").arg(p + 1);
-        } else if (p == 0 && acrossFirstPageStartsAColumn && !inColumn.contains(5000)) {
-            parted << QStringLiteral("page 1 has no column footer in its first column, filled across");
-        }
+        if (aEveryPage && !inColumn.contains(5000))
+            parted << QStringLiteral("page %1 has no column footer in its first column%2")
+                          .arg(p + 1)
+                          .arg(aSpec.across ? QStringLiteral(", filled across") : QString());
         for (const PlacedText &t : texts) {
             // The page style's texts lie behind the page; an empty text draws nothing over anything.
             if (t.text == label || (aSpec.style && t.x == 75000) || t.text.trimmed().isEmpty())
@@ -3131,6 +3123,39 @@ const Row kRows[] = {
      "rows=9 columns=2 across=1 title=75 footer=0 group=2 columnHeader=4 columnFooter=6"},
     {"ColumnFooterBelowACrowdingTitleAcrossInThreeColumns", oPrintedWhole,
      "rows=9 columns=3 across=1 title=75 footer=0 group=2 columnHeader=4 columnFooter=6"},
+    // Across the columns, a page full before its first column began keeps its column footer in
+    // the first column, as when the records fill the columns top to bottom: below a title that
+    // leaves the page header no room, on a title's page of its own, on the pages a header's child
+    // runs over, and under a summary alone on its page (with the page footer left off it, the
+    // column footer moves down into the footer's room).
+    {"ColumnFooterAcrossWhereTheHeaderFindsNoRoomBelowTheTitle", oPrintedWhole,
+     "rows=1 page=45 columns=2 title=20 across=1 columnFooter=6"},
+    {"ColumnFooterAcrossWhereTheHeaderFindsNoRoomBelowTheTitleInTwoPasses", oPrintedWhole,
+     "rows=1 page=45 passes=2 columns=2 title=20 across=1 columnFooter=6"},
+    {"ColumnFooterAcrossWhereTheHeaderFindsNoRoomBelowTheTitleInThreeColumns", oPrintedWhole,
+     "rows=1 page=45 columns=3 title=20 across=1 columnFooter=6"},
+    {"ColumnFooterAcrossOnATitlesOwnPage", oPrintedWhole, "rows=1 columns=2 across=1 title=20 titlePage=1 columnFooter=6"},
+    {"ColumnFooterAcrossOnAPageAHeadersChildRunsOver", oPrintedWhole,
+     "rows=2 page=60 columns=2 across=1 columnFooter=6 sub=header/child/rows/10/0/4/0/0/0/0"},
+    {"ColumnFooterAcrossUnderASummaryAloneOnItsPage", oPrintedWhole,
+     "rows=14 page=60 columns=2 across=1 columnFooter=6 footer=8 summary=10"},
+    {"ColumnFooterAcrossUnderASummaryAloneOnItsPageWithoutThePageFooter", oPrintedWhole,
+     "rows=14 page=60 columns=2 across=1 columnFooter=6 footer=8 footerNotLast=1 summary=10"},
+    {"ColumnFooterAcrossUnderASummaryAloneOnItsPageInTwoPasses", oPrintedWhole,
+     "rows=14 page=60 passes=2 columns=2 across=1 columnFooter=6 footer=8 footerNotLast=1 summary=10"},
+    // Across the columns, a record going on after its section's page with nothing left to print
+    // (a child without rows) puts nothing on the page: the next record, printed in the next column
+    // by the same run of the detail band, has the page as fresh as it gets and prints there, cut
+    // at its foot, instead of being refused and leaving the page holding the group header alone.
+    {"RecordAcrossBesideOneThatWentOnWithNothingAfterItsSection", oPrintedWhole,
+     "rows=7 columns=2 group=5 region=115 across=1 bareGroupFooter=1 sub=detail/child/details/10/0/4/0/0/0/1 "
+     "sub=detail/section/rows/4/0/5/0/0/0/0 sub=groupFooter/section/details/6/0/4/0/0/0/0"},
+    {"RecordAcrossBesideOneThatWentOnWithNothingAfterItsSectionInTwoPasses", oPrintedWhole,
+     "rows=7 passes=2 columns=2 group=5 region=115 across=1 bareGroupFooter=1 sub=detail/child/details/10/0/4/0/0/0/1 "
+     "sub=detail/section/rows/4/0/5/0/0/0/0 sub=groupFooter/section/details/6/0/4/0/0/0/0"},
+    {"RecordAcrossBesideOneThatWentOnWithNothingAfterItsSectionInThreeColumns", oPrintedWhole,
+     "rows=7 columns=3 group=5 region=115 across=1 bareGroupFooter=1 sub=detail/child/details/10/0/4/0/0/0/1 "
+     "sub=detail/section/rows/4/0/5/0/0/0/0 sub=groupFooter/section/details/6/0/4/0/0/0/0"},
     // Across the columns, a record whose section ran to the page's foot and broke its group leaves
     // the data backed up on it for the footers: the next column's header, finding no room there,
     // ends the page, and the next page goes on with the footers, not with that record again (and
