@@ -3203,6 +3203,23 @@ const Row kRows[] = {
     {"FooterSectionAfterATitleOnAPageOfItsOwnBesideGroupsNumberingTheirPages", oPrintedWhole,
      "page=120 title=20 header=9 detail=10 footer=0 summary=5 group=2 newPage=1 resetPageNo=1 inner=2 innerNumbers=1 "
      "titlePage=1 sub=footer/section/rows/5/0/4/0/0/0/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    // ---- a title filling its page before a page footer's section ----
+    // The band after the title finds no room below it: the page ends with the title as all its
+    // body, and the page footer's section waits for the next page rather than take the title's
+    // page over (the title printed on no page).
+    {"FooterSectionAfterATitleFillingItsPage", oPrintedWhole, "rows=1 title=80 footer=0 sub=footer/section/rows/5/0/4/0/0/0/0"},
+    {"FooterSectionAfterATitleFillingItsPageInTwoPasses", oPrintedWhole,
+     "rows=2 passes=2 pageNo=2 title=80 footer=0 sub=footer/section/rows/5/0/4/0/0/0/0"},
+    {"FooterSectionAfterATitleFillingItsPageInColumns", oPrintedWhole,
+     "rows=3 columns=3 title=80 footer=0 sub=footer/section/rows/5/0/4/0/0/0/0"},
+    {"FooterSectionAfterATitleLeavingNoRoomForTheGroupHeader", oPrintedWhole,
+     "rows=1 title=68 footer=0 group=2 sub=footer/section/details/10/0/10/0/0/0/0"},
+    {"FooterSectionAfterATitleLeavingNoRoomForTheGroupHeaderInTwoPasses", oPrintedWhole,
+     "rows=1 passes=2 pageNo=2 title=68 footer=0 group=2 sub=footer/section/details/10/0/10/0/0/0/0"},
+    {"FooterSectionAfterATitleLeavingNoRoomForTheGroupHeaderInColumns", oPrintedWhole,
+     "rows=3 columns=2 title=72 footer=0 group=2 sub=footer/section/details/10/0/10/0/0/0/0"},
+    {"FooterSectionAfterATitleLeavingNoRoomForTheGroupHeaderAcross", oPrintedWhole,
+     "rows=3 columns=2 across=1 title=68 footer=0 group=2 sub=footer/section/details/10/0/10/0/0/0/0"},
     // ---- a title on a page of its own whose child runs over the page ----
     // The title's rows go on over pages below each page's header, the first page's too, before
     // the records' page: its page ended with the first page of rows, without the header, and the
