@@ -836,8 +836,8 @@ TppComponent *componentOfTheReport(TppComponent *aComponent, TppReport *aReport)
 }
 
 /// The page footer prints whole on every page it prints on: where anything of it shows on aPage,
-/// so does each of its labels, and each fixed subreport over a list of its own or none (it shows
-/// what its box holds, a record's details may be none). A section in it prints once, on pages of
+/// so does each of its labels, and each fixed subreport over a list of its own or none whose box
+/// holds one of its child's bands (it shows what its box holds, a record's details may be none). A section in it prints once, on pages of
 /// its own, and leaves the rest of the footer to print on each page as ever.
 QStringList footerPrintedInPart(const LayoutSpec &aSpec, const Built &aBuilt, TppPage *aPage)
 {
@@ -863,8 +863,11 @@ QStringList footerPrintedInPart(const LayoutSpec &aSpec, const Built &aBuilt, Tp
         bool due = dynamic_cast<TppLabel *>(component) != nullptr;
         for (int k = 0; k < aSpec.subs.size() && !due; ++k) {
             const randomlayouts::SubSpec &sub = aSpec.subs[k];
+            // Its box as tall as its child's detail band holds a row, or its child's footer where it
+            // fits (a footer taller than the box leaves the box nothing to show).
             due = component->name() == QStringLiteral("ppSubReport%1").arg(k + 1) && sub.kind == randomlayouts::kFixed &&
-                  (sub.source == randomlayouts::sNone || (sub.source == randomlayouts::sRows && sub.rows > 0));
+                  (sub.source == randomlayouts::sNone || (sub.source == randomlayouts::sRows && sub.rows > 0)) &&
+                  aSpec.childFooter <= sub.band;
         }
         if (due)
             parted << QStringLiteral("page %1: the page footer prints without its %2").arg(aPage->AbsolutePageNo()).arg(component->name());
@@ -2399,6 +2402,9 @@ const Row kRows[] = {
      "rows=30 sub=footer/section/rows/3/0/4/0/0/0/0 sub=footer/section/rows/2/0/4/0/0/0/0 sub=footer/fixed/rows/11/0/5/0/0/0/0"},
     {"PageFooterWholeBesideItsWaitingSectionWithADrillDown", oPrintedWhole,
      "rows=30 sub=footer/section/rows/3/0/4/0/0/0/0 sub=footer/drillDown/rows/2/1/4/0/0/0/0"},
+    // A fixed box in the page footer lower than its child report's footer has nothing it can show:
+    // the page footer prints whole without it.
+    {"PageFooterWithAFixedBoxLowerThanItsChildsFooter", oPrintedWhole, "childFooter=5 sub=footer/fixed/rows/12/0/4/0/0/0/0"},
     // A footer off the last page prints on no page of a one-page report, nor does its section;
     // on a longer report its section prints once, after the first page.
     {"PageFooterSectionOffTheOnlyPage", oPrintedWhole, "footer=8 footerNotLast=1 sub=footer/section/rows/1/0/10/0/0/0/0"},
