@@ -292,6 +292,12 @@ private:
     // (the page style's) as it got its top in this printing: it is that section's page, and the
     // band prints nothing on it.
     bool m_pageTakenByFrame = false;
+    // The page footer prints on the report's pages and its section on pages of its own: in this
+    // printing a section of the footer waited for a fresh page, and the footer's other components
+    // went on printing on this page; or a section of the footer took the page (handed it over),
+    // and the footer's other components are not due on it.
+    bool m_footerBesideWaitingSection = false;
+    bool m_footerSectionTookPage = false;
     // This printing went on from an earlier page.
     bool m_wentOn = false;
     // This printing went on from an earlier page and placed nothing, with nothing left to print;

@@ -290,6 +290,8 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     m_pageTaken = false;
     m_pageGivenItsTop = false;
     m_pageTakenByFrame = false;
+    m_footerBesideWaitingSection = false;
+    m_footerSectionTookPage = false;
     m_wentOnWithNothing = false;
     m_printList.clear();
     m_spaceUsed = 0;
@@ -571,7 +573,7 @@ void TppCustomBand::generateSections()
             m_sectionNoted = true;
         }
         s = sectionPlace(m_sections, key + 1);
-        if (m_printingSection) {
+        if (m_printingSection && !m_footerBesideWaitingSection) {
             unreachedFrom = s;
             break;
         }
@@ -666,6 +668,12 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // that became the report's own that way, where the section still waits and the band
         // goes on with what stands before the section (a region that found no room either).
         const bool section = isSectionSubReport(c);
+        // The page is the page footer's section's: the footer's other components print on the
+        // report's pages (on the one where the section waited, and whole on those after its last).
+        // Beside a section of the footer waiting for its page, a later section waits too: it
+        // follows the first on the pages begun for that, not started here.
+        if ((m_footerSectionTookPage && !section) || (m_footerBesideWaitingSection && section))
+            continue;
         if (!section && c->Visible() && c->DrawComponent())
             giveSectionPageItsTop();
         if (m_pageTakenByFrame) {
@@ -686,7 +694,10 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // no page, and is done here.
         const TppSubReportIntf *sub = c->AsSubReport();
         const bool laysOutNothing = sub && sub->LaysOutNothing();
-        if (!(m_pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible() &&
+        // A later section of the page footer is worked on a page an earlier one took: it waits for
+        // the next page, which is begun for it from the footer.
+        const bool pageTaken = m_pageTaken && !(section && m_footerSectionTookPage);
+        if (!(pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible() &&
               !laysOutNothing) &&
             !sectionWaits)
             c->Generate();
@@ -709,6 +720,9 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // with its pages that the band passes again as it goes on (not drawn any more).
         if (isSectionSubReport(c) && c->Visible() && c->DrawComponent() && !c->OutOfSpace())
             m_sectionWorked = true;
+        const bool pageFooter = dynamic_cast<TppFooterBand *>(this) != nullptr;
+        if (section && pageFooter && Engine() && Engine()->PageHandedOver())
+            m_footerSectionTookPage = true;
         if (c->SpaceUsed() > 0) {
             m_printList[c->ZOrder()] = c;
             // What a band going on prints again on every page of it (its frame, ReprintOnOverFlow)
@@ -729,7 +743,8 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             }
             unfinishedTop = std::min(unfinishedTop, c->mmTop());
         }
-        if (m_growsInPrint && !m_printingSection) {
+        const bool sectionStopsBand = m_printingSection && !m_footerBesideWaitingSection;
+        if (m_growsInPrint && !sectionStopsBand) {
             if (stretchable && !m_maxStretchable)
                 m_maxStretchable = stretchable;
             if (c->SpaceUsed() > 0) {
@@ -753,8 +768,14 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // A section-style subreport prints whole pages: the band stops at its first unfinished
         // component. A finished one hands over to the next section subreport, or, after the last,
         // takes the rest of the page, so that the band's other bands go on from a fresh page.
-        if (m_printingSection) {
-            if (!c->GenerationComplete()) {
+        // The page footer prints at the page's end, on every page of the report: a section in it
+        // that waits for a fresh page (this one has content) prints on pages of its own after
+        // this one, and the footer's other components print here as on every page. The band goes
+        // on from the section on the section's pages.
+        if (sectionStopsBand) {
+            if (!c->GenerationComplete() && section && pageFooter && !m_footerSectionTookPage) {
+                m_footerBesideWaitingSection = true;
+            } else if (!c->GenerationComplete()) {
                 m_generationComplete = true;
                 unstartedTop = unstartedTopAfter(key, int(i));
             } else if (i + 1 < members->size() && isSectionSubReport(members->at(i + 1))) {

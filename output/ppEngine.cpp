@@ -1482,6 +1482,12 @@ void TppEngine::endPage()
     // A page a section handed over carries the section's own footer, not the report's: also when
     // a group kept together went back over the page and left the section's state behind.
     if (!(PrintingBands() & pbFooter) && !pageIsSections()) {
+        // The title is frame only for the bands printing below it. A page that ends with nothing
+        // of the body below the title (the next band found no room) holds it as its content: the
+        // title prints once, and a section in the page footer taking the page over would leave
+        // it on no page. The section waits for the next page instead.
+        if (!GetPageHasContent() && titleBottom() > 0)
+            SetPageHasContent(true);
         IncludePrintingBands(pbFooter);
         workList(blFooter, 0, false);
         noteFooterGoingOnToSection();

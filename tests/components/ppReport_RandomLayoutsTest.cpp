@@ -22,6 +22,7 @@
 #include "tests/components/PageRemakeOracle.h"
 #include "tests/components/RandomLayouts.h"
 
+#include "components/ppCtrls.h"
 #include "components/ppSubRpt.h"
 #include "components/ppVar.h"
 #include "core/ppBandKinds.h"
@@ -820,6 +821,60 @@ TppBand *bandOfTheReport(TppBand *aBand, TppReport *aReport)
     return nullptr;
 }
 
+/// The component of aReport's own that a component prints for: aComponent itself, or, for one of
+/// a child report, the subreport of aReport holding it (through the subreports nested in between).
+TppComponent *componentOfTheReport(TppComponent *aComponent, TppReport *aReport)
+{
+    for (int depth = 0; aComponent && aComponent->Band() && depth < 8; ++depth) {
+        if (dynamic_cast<TppCustomReport *>(aComponent->Band()->Report()) == aReport)
+            return aComponent;
+        auto *child = dynamic_cast<TppChildReport *>(aComponent->Band()->Report());
+        TppSubReportIntf *sub = child ? child->SubReport() : nullptr;
+        aComponent = sub ? sub->SubReportComponent() : nullptr;
+    }
+    return nullptr;
+}
+
+/// The page footer prints whole on every page it prints on: where anything of it shows on aPage,
+/// so does each of its labels, and each fixed subreport over a list of its own or none whose box
+/// holds one of its child's bands (it shows what its box holds, a record's details may be none). A section in it prints once, on pages of
+/// its own, and leaves the rest of the footer to print on each page as ever.
+QStringList footerPrintedInPart(const LayoutSpec &aSpec, const Built &aBuilt, TppPage *aPage)
+{
+    TppBand *footer = aBuilt.report->GetBand(btFooter, 0);
+    if (!footer || !footer->Visible())
+        return {};
+    QSet<TppComponent *> shown;
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
+        auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i));
+        TppComponent *component = text ? componentOfTheReport(dynamic_cast<TppComponent *>(text->TextComponent()), aBuilt.report) : nullptr;
+        // The section's own pages are no page the footer prints on.
+        auto *sub = dynamic_cast<TppSubReport *>(component);
+        if (component && component->Band() == footer && !(sub && sub->PrintBehavior() == pbSection))
+            shown.insert(component);
+    }
+    if (shown.isEmpty())
+        return {};
+    QStringList parted;
+    for (int i = 0; i < footer->ObjectCount(); ++i) {
+        TppComponent *component = footer->Objects(i);
+        if (!component->Visible() || shown.contains(component))
+            continue;
+        bool due = dynamic_cast<TppLabel *>(component) != nullptr;
+        for (int k = 0; k < aSpec.subs.size() && !due; ++k) {
+            const randomlayouts::SubSpec &sub = aSpec.subs[k];
+            // Its box as tall as its child's detail band holds a row, or its child's footer where it
+            // fits (a footer taller than the box leaves the box nothing to show).
+            due = component->name() == QStringLiteral("ppSubReport%1").arg(k + 1) && sub.kind == randomlayouts::kFixed &&
+                  (sub.source == randomlayouts::sNone || (sub.source == randomlayouts::sRows && sub.rows > 0)) &&
+                  aSpec.childFooter <= sub.band;
+        }
+        if (due)
+            parted << QStringLiteral("page %1: the page footer prints without its %2").arg(aPage->AbsolutePageNo()).arg(component->name());
+    }
+    return parted;
+}
+
 /// The room aBand takes on the page where it holds nothing that grows over pages: its height, or,
 /// left dynamic when a subreport was dropped on it, as much as its components reach down.
 int bandExtent(const TppBand *aBand)
@@ -1305,7 +1360,8 @@ QStringList keptGroupsSplit(const LayoutSpec &aSpec, const QMap<int, int> &aIdPa
 /// so does each row of the lists of its child and section subreports in the detail band, where
 /// those are the only ones printing numbers, a page number "N/M" has N no more than M, no band
 /// printing over another and the records in reading order (remake::BandPrints), the column footer
-/// at the foot of the report's columns with nothing over it (columnFootersMisplaced). A fixed
+/// at the foot of the report's columns with nothing over it (columnFootersMisplaced), the page
+/// footer whole on every page it prints on (footerPrintedInPart). A fixed
 /// subreport shows what its box holds: a band of its child report never stops the run. Printed
 /// to its end (aToItsEnd, for layouts known to fit), the run stops with no error at all.
 QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
@@ -1314,6 +1370,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     Built b = randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), QString());
     const auto freeForm = qScopeGuard([&b] { b.form->free(); });
     QStringList misplaced;
+    QStringList footerInPart;
     QMap<QString, int> onceLabels;
     remake::BandPrints printings(b.report);
     QSet<QString> groupValuesShown;
@@ -1327,6 +1384,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         misplaced << textsOutsideTheirBands(aSpec, b.report, aPage);
         misplaced << printings.partedOn(aPage);
         misplaced << textsInsideTheFrameBands(aSpec, b.report, aPage);
+        footerInPart << footerPrintedInPart(aSpec, b, aPage);
         countOnceLabels(b.report, aPage, onceLabels);
         return remake::readPage(aPage);
     });
@@ -1338,6 +1396,9 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         headerAlone.remove(int(run.pages.size()));
     parted << headerAlone.values();
     parted << misplaced;
+    // A run the engine stopped may leave its last page with part of the footer.
+    if (run.error.isEmpty())
+        parted << footerInPart;
     // The title and the summary print once in a run: their labels print once, where nothing in
     // their band runs over pages and repeats the label above its continuation, and where every
     // master prints (a link skipping the masters without details may leave the report without
@@ -1427,6 +1488,15 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         aSpec.footerNotLast && footerBuilt > 0 && std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
             return aSub.place == randomlayouts::pFooter || aSub.place == randomlayouts::pPageStyle;
         });
+    const bool footerSectionJudged =
+        !footerNotLastJudged && footerBuilt > 0 && aSpec.footer > 0 && run.error.isEmpty() &&
+        std::any_of(aSpec.subs.begin(), aSpec.subs.end(),
+                    [](const randomlayouts::SubSpec &aSub) {
+                        return aSub.place == randomlayouts::pFooter && aSub.kind == randomlayouts::kSection;
+                    }) &&
+        std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+            return aSub.place == randomlayouts::pPageStyle && aSub.kind == randomlayouts::kSection;
+        });
     const TppBand *header = b.report->GetBand(btHeader, 0);
     const int headerBuilt = header ? header->mmHeight() : 0;
     const TppBand *title = b.report->GetBand(btTitle, 0);
@@ -1501,6 +1571,19 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             if (p + 1 == run.pages.size() && footerPrinted)
                 parted << QStringLiteral("the last page, %1, has the page footer left off it").arg(p + 1);
             else if (p + 1 < run.pages.size() && !footerPrinted && !sectionPage)
+                parted << QStringLiteral("page %1 has no page footer").arg(p + 1);
+        }
+        // Every page of the report's own carries the page footer also where a section in it prints
+        // on pages of its own (the report's pages go on with the footer whole), but where it is
+        // left off the last page. (Judged where no section in the page style takes pages over.)
+        if (footerSectionJudged && !(aSpec.footerNotLast && p + 1 == run.pages.size())) {
+            bool footerPrinted = false;
+            bool sectionPage = false;
+            for (const auto &[y, x, text] : placedTexts(run.pages[p])) {
+                footerPrinted = footerPrinted || (x == 5000 && (text == QLatin1String("footer") || text.startsWith(QStringLiteral("Pié"))));
+                sectionPage = sectionPage || ((u' ' + text).contains(QLatin1String(" section ")) && text.endsWith(QLatin1String(" footer")));
+            }
+            if (!footerPrinted && !sectionPage)
                 parted << QStringLiteral("page %1 has no page footer").arg(p + 1);
         }
     }
@@ -2293,6 +2376,27 @@ const Row kRows[] = {
      "emptyEvery=1 sub=footer/section/details/10/0/4/0/0/0/0 sub=footer/fixed/rows/11/0/5/0/0/0/0"},
     {"PageFooterSectionPrintingNothingBeforeAFixedBoxBetweenTheReportsPages", oPrintedWhole,
      "rows=30 passes=2 emptyEvery=1 sub=footer/section/details/10/0/4/0/0/0/0 sub=footer/fixed/rows/11/0/5/0/0/0/0"},
+    // The page footer prints whole on every page of the report's own: a section in it waits for
+    // pages of its own after the page, and the footer's components after the section print on
+    // the page as ever (they went to the report's next page, where the footer printed without
+    // what stood before the section).
+    {"PageFooterWholeBesideItsWaitingSection", oPrintedWhole,
+     "rows=30 sub=footer/section/rows/3/0/4/0/0/0/0 sub=footer/fixed/rows/11/0/5/0/0/0/0"},
+    {"PageFooterWholeBesideItsWaitingSectionInTwoPasses", oPrintedWhole,
+     "rows=30 passes=2 pageNo=2 sub=footer/section/rows/3/0/4/0/0/0/0 sub=footer/fixed/rows/11/0/5/0/0/0/0"},
+    {"PageFooterWholeBesideItsWaitingSectionInColumns", oPrintedWhole,
+     "rows=40 columns=2 sub=footer/section/rows/3/0/4/0/0/0/0 sub=footer/fixed/rows/11/0/5/0/0/0/0"},
+    {"PageFooterWholeBesideItsWaitingSectionOffTheLastPage", oPrintedWhole,
+     "rows=30 footerNotLast=1 sub=footer/section/rows/3/0/4/0/0/0/0 sub=footer/fixed/rows/11/0/5/0/0/0/0"},
+    {"PageFooterWholeBesideItsWaitingSectionOverPages", oPrintedWhole,
+     "rows=30 sub=footer/section/rows/40/0/4/0/0/0/0 sub=footer/fixed/rows/11/0/5/0/0/0/0"},
+    {"PageFooterWholeBesideItsTwoWaitingSections", oPrintedWhole,
+     "rows=30 sub=footer/section/rows/3/0/4/0/0/0/0 sub=footer/section/rows/2/0/4/0/0/0/0 sub=footer/fixed/rows/11/0/5/0/0/0/0"},
+    {"PageFooterWholeBesideItsWaitingSectionWithADrillDown", oPrintedWhole,
+     "rows=30 sub=footer/section/rows/3/0/4/0/0/0/0 sub=footer/drillDown/rows/2/1/4/0/0/0/0"},
+    // A fixed box in the page footer lower than its child report's footer has nothing it can show:
+    // the page footer prints whole without it.
+    {"PageFooterWithAFixedBoxLowerThanItsChildsFooter", oPrintedWhole, "childFooter=5 sub=footer/fixed/rows/12/0/4/0/0/0/0"},
     // A footer off the last page prints on no page of a one-page report, nor does its section;
     // on a longer report its section prints once, after the first page.
     {"PageFooterSectionOffTheOnlyPage", oPrintedWhole, "footer=8 footerNotLast=1 sub=footer/section/rows/1/0/10/0/0/0/0"},
@@ -3242,6 +3346,23 @@ const Row kRows[] = {
     {"FooterSectionAfterATitleOnAPageOfItsOwnBesideGroupsNumberingTheirPages", oPrintedWhole,
      "page=120 title=20 header=9 detail=10 footer=0 summary=5 group=2 newPage=1 resetPageNo=1 inner=2 innerNumbers=1 "
      "titlePage=1 sub=footer/section/rows/5/0/4/0/0/0/0 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    // ---- a title filling its page before a page footer's section ----
+    // The band after the title finds no room below it: the page ends with the title as all its
+    // body, and the page footer's section waits for the next page rather than take the title's
+    // page over (the title printed on no page).
+    {"FooterSectionAfterATitleFillingItsPage", oPrintedWhole, "rows=1 title=80 footer=0 sub=footer/section/rows/5/0/4/0/0/0/0"},
+    {"FooterSectionAfterATitleFillingItsPageInTwoPasses", oPrintedWhole,
+     "rows=2 passes=2 pageNo=2 title=80 footer=0 sub=footer/section/rows/5/0/4/0/0/0/0"},
+    {"FooterSectionAfterATitleFillingItsPageInColumns", oPrintedWhole,
+     "rows=3 columns=3 title=80 footer=0 sub=footer/section/rows/5/0/4/0/0/0/0"},
+    {"FooterSectionAfterATitleLeavingNoRoomForTheGroupHeader", oPrintedWhole,
+     "rows=1 title=68 footer=0 group=2 sub=footer/section/details/10/0/10/0/0/0/0"},
+    {"FooterSectionAfterATitleLeavingNoRoomForTheGroupHeaderInTwoPasses", oPrintedWhole,
+     "rows=1 passes=2 pageNo=2 title=68 footer=0 group=2 sub=footer/section/details/10/0/10/0/0/0/0"},
+    {"FooterSectionAfterATitleLeavingNoRoomForTheGroupHeaderInColumns", oPrintedWhole,
+     "rows=3 columns=2 title=72 footer=0 group=2 sub=footer/section/details/10/0/10/0/0/0/0"},
+    {"FooterSectionAfterATitleLeavingNoRoomForTheGroupHeaderAcross", oPrintedWhole,
+     "rows=3 columns=2 across=1 title=68 footer=0 group=2 sub=footer/section/details/10/0/10/0/0/0/0"},
     // ---- a title on a page of its own whose child runs over the page ----
     // The title's rows go on over pages below each page's header, the first page's too, before
     // the records' page: its page ended with the first page of rows, without the header, and the
