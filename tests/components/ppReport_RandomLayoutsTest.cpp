@@ -3287,6 +3287,20 @@ const Row kRows[] = {
      "rows=1 page=53 columns=2 title=36 header=0 detail=10 footer=0 sub=detail/section/rows/3/0/4/0/0/0/0"},
     {"ChildBelowATitleThatLeavesTooLittleRoomPaged", oPagesMadeAgain,
      "rows=1 page=53 title=36 header=0 detail=10 footer=0 sub=detail/child/rows/3/0/4/0/0/0/0 moves=n/f/l/f/x"},
+    // ---- a detail's section waiting past a page footer's section ----
+    // The record's section waits for a fresh page below the title; the page footer's section takes
+    // page 2; page 3 is the report's own, where the record's label goes on, and the section waits
+    // once more for page 4. Page 3 made again after page 4 (from the last page, or a later one)
+    // was the section's page: its wait was not kept with the page's state.
+    {"DetailSectionWaitingPastAFooterSectionMadeAgainFromTheLastPage", oPagesMadeAgain,
+     "rows=1 title=49 lowLabel=39 sub=footer/section/rows/1/0/4/0/0/0/0 sub=detail/section/rows/1/0/4/0/0/0/0 moves=l/g3"},
+    {"DetailSectionWaitingPastAFooterSectionMadeAgainInTwoPasses", oPagesMadeAgain,
+     "rows=1 passes=2 title=49 lowLabel=39 sub=footer/section/rows/1/0/4/0/0/0/0 sub=detail/section/rows/1/0/4/0/0/0/0 "
+     "moves=g4/g3"},
+    {"DetailSectionWaitingPastAFooterSectionBesideAGroupAndASecondReport", oPagesMadeAgain,
+     "rows=1 title=49 detail=10 footer=0 lowLabel=39 group=2 second=2 sectionHeader=5 bareGroupFooter=1 "
+     "sub=footer/section/rows/7/0/5/1/0/0/0 sub=detail/section/details/10/0/5/0/0/0/1 moves=l/g2/n crit=2/0/11/4/4 "
+     "crit=1/1/8/0/10 crit=0/0/12/0/9"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
