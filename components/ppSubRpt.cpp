@@ -53,7 +53,10 @@ struct SubReportRecord
     uint8_t OverFlow = 0;
     uint8_t PartialGeneration = 0;
     uint8_t SectionStarted = 0;
-    uint8_t Reserved2 = 0;
+    /// Started, and still waiting for a fresh page: a page made again from the cache waits as
+    /// the first run did, where the engine's note of a waiting section is gone (another
+    /// section, in the page footer or the page style, cleared it on the page before).
+    uint8_t AwaitingPage = 0;
     int32_t Count = 0;
     uint8_t InProgress = 0;
     uint8_t Reserved3[7] = {};
@@ -67,6 +70,7 @@ struct SubReportRecord
 };
 static_assert(sizeof(SubReportRecord) == 48);
 static_assert(offsetof(SubReportRecord, SectionStarted) == 10);
+static_assert(offsetof(SubReportRecord, AwaitingPage) == 11);
 static_assert(offsetof(SubReportRecord, Count) == 12);
 static_assert(offsetof(SubReportRecord, InProgress) == 16);
 static_assert(offsetof(SubReportRecord, LastChildPage) == 24);
@@ -1283,6 +1287,7 @@ void TppSubReport::SaveToCache(int aPageNo)
     record.OverFlow = OverFlow() ? 1 : 0;
     record.PartialGeneration = PartialGeneration() ? 1 : 0;
     record.SectionStarted = m_sectionStarted ? 1 : 0;
+    record.AwaitingPage = m_awaitingPage ? 1 : 0;
     record.Count = m_count;
     record.InProgress = m_inProgress ? 1 : 0;
     record.LastChildPage = m_lastChildPage;
@@ -1303,6 +1308,7 @@ void TppSubReport::RestoreFromCache(int aPageNo)
     record.OverFlow = OverFlow() ? 1 : 0;
     record.PartialGeneration = PartialGeneration() ? 1 : 0;
     record.SectionStarted = m_sectionStarted ? 1 : 0;
+    record.AwaitingPage = m_awaitingPage ? 1 : 0;
     record.Count = m_count;
     record.InProgress = m_inProgress ? 1 : 0;
     record.LastChildPage = m_lastChildPage;
@@ -1318,6 +1324,7 @@ void TppSubReport::RestoreFromCache(int aPageNo)
     SetOverFlow(record.OverFlow != 0);
     SetPartialGeneration(record.PartialGeneration != 0);
     m_sectionStarted = record.SectionStarted != 0;
+    m_awaitingPage = record.AwaitingPage != 0;
     m_count = record.Count;
     m_inProgress = record.InProgress != 0;
     m_lastChildPage = record.LastChildPage;

@@ -233,7 +233,29 @@ bool TppCustomBand::PageIsEmpty() const
 bool TppCustomBand::PageAsFreshAsItGets() const
 {
     const TppCustomEngine *engine = Engine();
-    return PageIsEmpty() && !(engine && titleOnThisPage(*engine));
+    if (!PageIsEmpty() || (engine && titleOnThisPage(*engine)))
+        return false;
+    // A child report prints in its subreport's place on its parent's page: the next page gives it
+    // more room wherever it gives the band holding the subreport more (a title above that band).
+    // Not a section, whose pages are its own, nor a box in the bands printed at the same place on
+    // every page.
+    const auto *child = dynamic_cast<const TppChildReport *>(customReportOf(Report()));
+    TppSubReportIntf *sub = child ? child->SubReport() : nullptr;
+    TppComponent *box = sub ? sub->SubReportComponent() : nullptr;
+    if (!box || sub->PrintsSection() || !box->Band())
+        return true;
+    switch (box->BandType()) {
+    case btTitle:
+    case btGroupHeader:
+    case btDetail:
+    case btGroupFooter:
+    case btSummary:
+        break;
+    default:
+        return true;
+    }
+    const TppBandLayoutIntf *holder = box->Band()->Layout();
+    return !holder || holder->PageAsFreshAsItGets();
 }
 
 // ---- Generate -------------------------------------------------------------------------------------------

@@ -3422,6 +3422,45 @@ const Row kRows[] = {
      "sub=detail/child/details/3/0/5/0/0/0/0 sub=pageStyle/section/rows/40/0/4/0/0/0/0 "
      "moves=r/g5/l/g5/f/n/g4/r steps=R/P/H20/P/C/S/P/M8 crit=0/4/12/7/14 crit=2/2/12/5/0 "
      "crit=0/1/9/0/8 crit=0/3/10/4/0 texts=1"},
+    // ---- a record with a child below a title that leaves too little room ----
+    // The title leaves the one record 7 mm: its child's first row, below the record's id, finds
+    // 3 mm. The next page gives the child the whole page, yet the run stopped with the never-fits
+    // message before any page, the child taking its page for as fresh as pages get: the record
+    // goes on over the next page instead. So in two passes, in columns, open on a click, in a
+    // group's header and below a page header; a section in its place (its pages are its own)
+    // keeps printing.
+    {"ChildBelowATitleThatLeavesTooLittleRoom", oPrintedToItsEnd,
+     "rows=1 page=53 title=36 header=0 detail=10 footer=0 sub=detail/child/rows/3/0/4/0/0/0/0"},
+    {"ChildBelowATitleThatLeavesTooLittleRoomInABandOfFixedHeight", oPrintedToItsEnd,
+     "rows=1 page=53 title=36 header=0 detail=10 footer=0 dynamic=0 sub=detail/child/rows/3/0/4/0/0/0/0"},
+    {"ChildBelowATitleThatLeavesTooLittleRoomInTwoPasses", oPrintedToItsEnd,
+     "rows=1 page=53 passes=2 title=36 header=0 detail=10 footer=0 sub=detail/child/rows/3/0/4/0/0/0/0"},
+    {"ChildBelowATitleThatLeavesTooLittleRoomInColumns", oPrintedToItsEnd,
+     "rows=1 page=53 columns=2 title=36 header=0 detail=10 footer=0 sub=detail/child/rows/3/0/4/0/0/0/0"},
+    {"DrillDownOpenBelowATitleThatLeavesTooLittleRoom", oPrintedToItsEnd,
+     "rows=1 page=53 title=36 header=0 detail=10 footer=0 sub=detail/drillDown/rows/3/1/4/0/0/0/0"},
+    {"GroupHeaderChildBelowATitleThatLeavesTooLittleRoom", oPrintedToItsEnd,
+     "rows=1 page=53 title=36 header=0 detail=10 footer=0 group=2 sub=groupHeader/child/rows/3/0/4/0/0/0/0"},
+    {"ChildBelowATitleAndAPageHeaderThatLeaveTooLittleRoom", oPrintedToItsEnd,
+     "rows=1 page=53 title=26 detail=10 sub=detail/child/rows/3/0/4/0/0/0/0"},
+    {"SectionBelowATitleThatLeavesTooLittleRoomInColumns", oPrintedToItsEnd,
+     "rows=1 page=53 columns=2 title=36 header=0 detail=10 footer=0 sub=detail/section/rows/3/0/4/0/0/0/0"},
+    {"ChildBelowATitleThatLeavesTooLittleRoomPaged", oPagesMadeAgain,
+     "rows=1 page=53 title=36 header=0 detail=10 footer=0 sub=detail/child/rows/3/0/4/0/0/0/0 moves=n/f/l/f/x"},
+    // ---- a detail's section waiting past a page footer's section ----
+    // The record's section waits for a fresh page below the title; the page footer's section takes
+    // page 2; page 3 is the report's own, where the record's label goes on, and the section waits
+    // once more for page 4. Page 3 made again after page 4 (from the last page, or a later one)
+    // was the section's page: its wait was not kept with the page's state.
+    {"DetailSectionWaitingPastAFooterSectionMadeAgainFromTheLastPage", oPagesMadeAgain,
+     "rows=1 title=49 lowLabel=39 sub=footer/section/rows/1/0/4/0/0/0/0 sub=detail/section/rows/1/0/4/0/0/0/0 moves=l/g3"},
+    {"DetailSectionWaitingPastAFooterSectionMadeAgainInTwoPasses", oPagesMadeAgain,
+     "rows=1 passes=2 title=49 lowLabel=39 sub=footer/section/rows/1/0/4/0/0/0/0 sub=detail/section/rows/1/0/4/0/0/0/0 "
+     "moves=g4/g3"},
+    {"DetailSectionWaitingPastAFooterSectionBesideAGroupAndASecondReport", oPagesMadeAgain,
+     "rows=1 title=49 detail=10 footer=0 lowLabel=39 group=2 second=2 sectionHeader=5 bareGroupFooter=1 "
+     "sub=footer/section/rows/7/0/5/1/0/0/0 sub=detail/section/details/10/0/5/0/0/0/1 moves=l/g2/n crit=2/0/11/4/4 "
+     "crit=1/1/8/0/10 crit=0/0/12/0/9"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
