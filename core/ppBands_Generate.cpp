@@ -488,10 +488,17 @@ void TppCustomBand::ApplyPrintPosition(bool aMayBreak)
         return;
     if (position >= m_pageBottom)
         throw EPrintError(ppLoadStr(kPrintPositionText) + QLatin1Char('.'));
+    // Below nothing but the bands every page starts with (and group headers begun at the page's
+    // top that the next page prints again), the position is passed on the next page as well: the
+    // band would print where it is there, and this page would hold nothing but its frame.
+    const TppCustomEngine *engine = Engine();
+    const bool passedOnEveryPage =
+        engine && m_count == 0 &&
+        (PageAsFreshAsItGets() || (engine->PageContentRepeatsOnNext() && !titleOnThisPage(*engine)));
     if (position >= m_startingPosition && (m_growsInPrint || position + HeightHeld() <= m_pageBottom)) {
         m_startingPosition = position;
         m_printPositionBreak = false;
-    } else if (m_printPositionBreak || !aMayBreak || m_overFlow || m_partialGeneration) {
+    } else if (m_printPositionBreak || !aMayBreak || m_overFlow || m_partialGeneration || passedOnEveryPage) {
         // The position was passed on the fresh page too: the band prints where it is. So does a
         // band that has begun on a page before: going on over pages (a child's rows), or placed
         // again below the top a section's page was given back with (the section printed

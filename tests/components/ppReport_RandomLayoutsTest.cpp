@@ -3240,6 +3240,12 @@ const Row kRows[] = {
     {"DetailPrintPositionPassedByAReprintedGroupHeaderWhileTheChildGoesOn", oPrintedWhole,
      "rows=1 page=60 footer=0 summary=5 pageNo=0 lowLabel=19 group=1 pageTotal=1 shift=2 emptyEvery=1 second=1 "
      "bareGroupFooter=1 detailPosition=10 sub=detail/child/rows/12/0/4/0/0/0/0"},
+    // The print position passed by the page header and a group header at the page's top: both
+    // print again at the next page's top, which passes the position too. Sent on there, the
+    // detail left a page holding nothing but the group header (the first page, and a page after
+    // a group header reprinted above a record that found no room below the last).
+    {"DetailPrintPositionPassedBelowAGroupHeaderAtThePageTop", oPrintedWhole,
+     "rows=10 detail=6 dynamic=0 group=2 bareGroupFooter=1 detailPosition=13"},
     // Records across the columns: the row's later records print beside its first at the print
     // position, not above it at the row's top.
     {"DetailPrintPositionAcrossTheColumns", oPrintedWhole,
