@@ -337,10 +337,16 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
             // it made (the bands every page starts with leave it no room at all), its records would
             // print on no page without a word: the run stops with the never-fits message instead.
             // Not in a fixed subreport's box, which shows what it holds of its first page only.
-            if (m_clipped && !m_printList.empty() && !showsFirstPageOnly(Report()) &&
-                std::all_of(m_printList.begin(), m_printList.end(),
-                            [this](const auto &aEntry) { return belowTheCut(aEntry.second); }))
+            const bool leftOutAll = m_clipped && !m_printList.empty() &&
+                                    std::all_of(m_printList.begin(), m_printList.end(),
+                                                [this](const auto &aEntry) { return belowTheCut(aEntry.second); });
+            if (leftOutAll && !showsFirstPageOnly(Report()))
                 aEngine.StopNeverFits(this);
+            // A fixed box going over all its data is as tall on every page: a record it cannot
+            // hold here it holds on no page. It shows what it holds, and its data ends there (its
+            // later pages would show the box without a record, each a page of the report).
+            if (leftOutAll && ppInBoxOverAllItsData(Report()))
+                aEngine.Stop();
             // So does a region cut at the page bottom where no later page gives it more room, when
             // it leaves out all its children placed (none fits above the cut): the record would
             // print on every page with the region's box and without what the region holds.

@@ -2230,6 +2230,14 @@ const Row kRows[] = {
      "page=60 header=0 footer=9 group=2 bareGroupFooter=1 columnFooter=4 sub=detail/drillDown/rows/5/0/4/0/0/0/0 "
      "sub=detail/section/details/10/0/4/0/0/0/0 sub=detail/child/details/10/0/5/0/0/0/1 sub=detail/child/rows/4/0/5/0/0/0/0 "
      "sub=groupHeader/section/rows/4/0/4/0/0/0/0"},
+    // A fixed box going over all its data, too small for a record of its child (below the child's
+    // page footer, or its bottom offset): the box is as tall on every page, and what the page
+    // around it held kept its first page from being as fresh as it gets. Each record went on
+    // over a page showing the box without it, cut to nothing there, the group header above it.
+    {"FixedBoxOverAllItsDataTooSmallForARecordTakesNoPage", oPrintedWhole,
+     "group=1 traverseAll=1 childFooter=5 bareGroupFooter=1 sub=detail/fixed/rows/12/0/5/0/0/0/0"},
+    {"FixedBoxOverAllItsDataWithABottomOffsetTooSmallForARecordTakesNoPage", oPrintedWhole,
+     "group=5 memo=21 traverseAll=1 bareGroupFooter=1 sub=detail/fixed/rows/2/0/4/0/3/0/0"},
     // An inner group kept together whose detail band never fits (a region taller than the page):
     // refused on the first page, the group moved on to the next, where its headers stand at the
     // top, reprinted on every page after; the band was refused there once more, and that page held
