@@ -617,7 +617,19 @@ bool TppSubReport::Collapsed() const { return HasDrillDown() && !DrillDownExpand
 
 bool TppSubReport::LaysOutNothing() const
 {
-    return (m_printBehavior == pbChild || (m_printBehavior == pbFixed && m_traverseAllData)) && Collapsed();
+    // Nor does a section its band's reprint leaves out, or one not started yet whose child finds
+    // nothing to print: neither hands a page over.
+    return ((m_printBehavior == pbChild || (m_printBehavior == pbFixed && m_traverseAllData)) && Collapsed()) ||
+           sectionLeftOutOfReprint() || (m_printBehavior == pbSection && !m_sectionStarted && childFindsNoData());
+}
+
+bool TppSubReport::sectionLeftOutOfReprint() const
+{
+    if (m_printBehavior != pbSection || m_sectionStarted || OverFlow())
+        return false;
+    auto *header = dynamic_cast<TppGroupHeaderBand *>(Band());
+    const bool everyPage = dynamic_cast<TppPageBand *>(Band()) || dynamic_cast<TppPageStyle *>(Band());
+    return (header && header->Reprinting()) || (everyPage && m_count > 0);
 }
 
 int TppSubReport::ExpansionCount() const { return m_expansions->count(); }
@@ -730,6 +742,21 @@ bool TppSubReport::pageFreshForSection(const TppCustomEngine *aParentEngine) con
            aParentEngine->CurrentColumn() <= 1 && !othersPrintHere();
 }
 
+bool TppSubReport::childFindsNoData() const
+{
+    // The pipeline of a detail linked to its master knows whether the master's record has rows.
+    if (!m_report || !m_report->NoDataBehaviors().contains(ndBlankPage))
+        return false;
+    // A column after the first of a page another section handed over is that section's: this one
+    // goes on with its band on the report's next page, as ever, whatever its child finds.
+    const TppCustomReport *parent = parentReport();
+    const TppCustomEngine *parentEngine = parent ? parent->Engine() : nullptr;
+    if (!parentEngine || (parentEngine->PageHandedOver() && parentEngine->CurrentColumn() > 1))
+        return false;
+    const TppDataPipeline *pipeline = m_report->DataPipeline();
+    return pipeline && pipeline->GetActive() && pipeline->NoRecords();
+}
+
 bool TppSubReport::othersPrintHere() const
 {
     // The page style lies behind the page: what it holds beside the section leaves the page fresh
@@ -828,14 +855,9 @@ void TppSubReport::LayoutContent()
     // the page header, footer or page style on the first page it reaches. Started again in each
     // reprint, it would take every page after its own over, and the report would never get past
     // it.
-    if (m_printBehavior == pbSection && !m_sectionStarted && !OverFlow()) {
-        auto *header = dynamic_cast<TppGroupHeaderBand *>(Band());
-        const bool everyPage = dynamic_cast<TppPageBand *>(Band()) || dynamic_cast<TppPageStyle *>(Band());
-        const bool reprint = (header && header->Reprinting()) || (everyPage && m_count > 0);
-        if (reprint) {
-            SetSpaceUsed(0);
-            return;
-        }
+    if (sectionLeftOutOfReprint()) {
+        SetSpaceUsed(0);
+        return;
     }
     m_generated = true;
     // While the child report lays out its pages it is the main report's active report, so that a
@@ -1047,6 +1069,7 @@ void TppSubReport::sectionStep()
             return;
     }
     m_awaitingPage = false;
+    bool triedInPlace = false;
     if (!m_sectionStarted) {
         m_sectionStarted = true;
         SetOverFlow(true);
@@ -1060,10 +1083,15 @@ void TppSubReport::sectionStep()
         auto *band = dynamic_cast<TppCustomBand *>(Band());
         if (band)
             band->SetPrintingSection(true);
-        // A section starts on a fresh page of its own.
+        // A section starts on a fresh page of its own. One whose child finds nothing to print
+        // hands no page over: it takes no fresh page either, which would hold nothing but the
+        // report's frame (and the group headers printed again there). It prints nothing here.
         if (!pageFreshForSection(parentEngine)) {
-            m_awaitingPage = true;
-            return;
+            if (!childFindsNoData()) {
+                m_awaitingPage = true;
+                return;
+            }
+            triedInPlace = true;
         }
         if (main->Engine()->AbsolutePageNo() == 1 && main->Engine()->AbsolutePageCount() > 1)
             m_inProgress = false;
@@ -1106,6 +1134,21 @@ void TppSubReport::sectionStep()
     if (sectionPageNo > 1)
         mainEngine->SetSectionPageMade(true);
 
+    // Tried on a page with content for finding no data, the child printed after all: its page
+    // waits for a fresh page as any section's, and is made again there.
+    if (triedInPlace && !(engine->LastPage() && engine->Page()->GetDrawCommandCount() == 0)) {
+        if (m_mainReportSection)
+            parent->ExcludeEngineState(esSubReportPrint);
+        else
+            parentEngine->ExcludeEngineState(esSubReportPrint);
+        parent->IncludeEngineState(esSubReportStart);
+        m_inProgress = true;
+        m_complete = false;
+        resetChildEngine();
+        SetOverFlow(true);
+        m_awaitingPage = true;
+        return;
+    }
     m_sectionPagePending = engine->Page()->GetDrawCommandCount() > 0;
     SetOverFlow(!engine->LastPage());
     const int used = engine->UsedHeight();

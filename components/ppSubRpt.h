@@ -197,6 +197,12 @@ private:
     bool othersPrintHere() const;
     /// Whether the page aParentEngine stands on is fresh for this section to take as its own.
     bool pageFreshForSection(const TppCustomEngine *aParentEngine) const;
+    /// Whether the child report finds no records for the record its parent stands on and leaves
+    /// out the blank page of a report without data: it hands no page over.
+    bool childFindsNoData() const;
+    /// A section in a band that prints again on later pages prints once: in a group header at its
+    /// group's break, in the page header, footer or page style on the first page it reaches.
+    bool sectionLeftOutOfReprint() const;
 
     TppChildReport *m_report = nullptr;
     TppPrintBehaviorType m_printBehavior = pbChild;

@@ -361,10 +361,16 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
             // it made (the bands every page starts with leave it no room at all), its records would
             // print on no page without a word: the run stops with the never-fits message instead.
             // Not in a fixed subreport's box, which shows what it holds of its first page only.
-            if (m_clipped && !m_printList.empty() && !showsFirstPageOnly(Report()) &&
-                std::all_of(m_printList.begin(), m_printList.end(),
-                            [this](const auto &aEntry) { return belowTheCut(aEntry.second); }))
+            const bool leftOutAll = m_clipped && !m_printList.empty() &&
+                                    std::all_of(m_printList.begin(), m_printList.end(),
+                                                [this](const auto &aEntry) { return belowTheCut(aEntry.second); });
+            if (leftOutAll && !showsFirstPageOnly(Report()))
                 aEngine.StopNeverFits(this);
+            // A fixed box going over all its data is as tall on every page: a record it cannot
+            // hold here it holds on no page. It shows what it holds, and its data ends there (its
+            // later pages would show the box without a record, each a page of the report).
+            if (leftOutAll && ppInBoxOverAllItsData(Report()))
+                aEngine.Stop();
             // So does a region cut at the page bottom where no later page gives it more room, when
             // it leaves out all its children placed (none fits above the cut): the record would
             // print on every page with the region's box and without what the region holds.
@@ -517,10 +523,17 @@ void TppCustomBand::ApplyPrintPosition(bool aMayBreak)
         return;
     if (position >= m_pageBottom)
         throw EPrintError(ppLoadStr(kPrintPositionText) + QLatin1Char('.'));
+    // Below nothing but the bands every page starts with (and group headers begun at the page's
+    // top that the next page prints again), the position is passed on the next page as well: the
+    // band would print where it is there, and this page would hold nothing but its frame.
+    const TppCustomEngine *engine = Engine();
+    const bool passedOnEveryPage =
+        engine && m_count == 0 &&
+        (PageAsFreshAsItGets() || (engine->PageContentRepeatsOnNext() && !titleOnThisPage(*engine)));
     if (position >= m_startingPosition && (m_growsInPrint || position + HeightHeld() <= m_pageBottom)) {
         m_startingPosition = position;
         m_printPositionBreak = false;
-    } else if (m_printPositionBreak || !aMayBreak || m_overFlow || m_partialGeneration) {
+    } else if (m_printPositionBreak || !aMayBreak || m_overFlow || m_partialGeneration || passedOnEveryPage) {
         // The position was passed on the fresh page too: the band prints where it is. So does a
         // band that has begun on a page before: going on over pages (a child's rows), or placed
         // again below the top a section's page was given back with (the section printed

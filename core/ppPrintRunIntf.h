@@ -2,6 +2,7 @@
 #pragma once
 
 class TppBand;
+class TppReportIntf;
 class TppStretchable;
 
 /// What a component is while its report makes pages, where its kind asks for more than its layout
@@ -41,3 +42,6 @@ bool ppGrowsStaticBand(const TppStretchable *aStretchable);
 /// stretching component or a section); a band holding fixed boxes and nothing that grows keeps
 /// its height.
 bool ppBandGrowsInPrint(const TppBand *aBand);
+/// Whether aReport is the child report of a fixed subreport that goes over all its data in its
+/// box, page by page: each page of it is the box, whatever the page around the box holds.
+bool ppInBoxOverAllItsData(TppReportIntf *aReport);

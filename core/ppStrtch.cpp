@@ -296,6 +296,14 @@ bool ppStretchesInPrint(const TppStretchable *aStretchable)
     return run && run->StretchesInPrint();
 }
 
+bool ppInBoxOverAllItsData(TppReportIntf *aReport)
+{
+    auto *child = dynamic_cast<TppChildReport *>(customReportOf(aReport));
+    TppSubReportIntf *sub = child ? child->SubReport() : nullptr;
+    TppStretchable *box = sub && sub->SubReportComponent() ? sub->SubReportComponent()->AsStretchable() : nullptr;
+    return box && !sub->PrintsSection() && !sub->HidesPageBands() && !box->Stretch() && ppStretchesInPrint(box);
+}
+
 bool ppGrowsStaticBand(const TppStretchable *aStretchable)
 {
     auto *run = dynamic_cast<const TppPrintRunIntf *>(aStretchable);

@@ -127,6 +127,10 @@ bool TppEngine::GetPageHasContent() const
 {
     if (m_pageHasContentOwn)
         return true;
+    // The page of a fixed box going over all its data is the box, on every page alike: what the
+    // page around it holds leaves it as fresh as it gets.
+    if (ppInBoxOverAllItsData(Report()))
+        return false;
     TppCustomReport *parent = Report() ? Report()->ParentReport() : nullptr;
     return parent && parent->Engine() && parent->Engine()->GetPageHasContent();
 }

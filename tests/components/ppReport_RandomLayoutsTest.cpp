@@ -1263,6 +1263,10 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
                        });
     for (const QString &k : shownKeys)
         aShown.insert(k);
+    // A page after the first with no body at all (a section's page that printed nothing, given
+    // back at the report's end) is taken for nothing just as well.
+    if (aPageNo > 1 && !otherBody && headerTexts.isEmpty())
+        return QStringLiteral("page %1 holds nothing but its frame").arg(aPageNo);
     return again ? QStringLiteral("page %1 holds nothing but the group header again (%2)").arg(aPageNo).arg(headerTexts.join(u' '))
                  : QString();
 }
@@ -2269,6 +2273,46 @@ const Row kRows[] = {
     {"BareGroupFootersAfterSectionsAcrossTwoPasses", oPrintedWhole,
      "rows=3 page=60 passes=2 pageNo=2 columns=3 across=1 group=2 dynamic=0 bareGroupFooter=1 "
      "sub=detail/section/details/2/0/4/0/0/0/0"},
+    // A section whose child finds no rows for its master prints nothing and hands no page over:
+    // it takes no fresh page either. Waiting for one (its band had printed before it), or sent
+    // on for want of room for its box below the page's foot, it left a page holding nothing but
+    // the page's frame, or the group header printed again.
+    {"SectionOverNoRowsInABareGroupFooterTakesNoPage", oPrintedWhole,
+     "rows=1 page=65 detail=63 group=1 emptyEvery=1 bareGroupFooter=1 sub=groupFooter/section/details/3/0/5/0/0/0/0"},
+    {"SectionOverNoRowsInABareGroupFooterBelowARowAcrossTakesNoPage", oPrintedWhole,
+     "rows=1 page=65 columns=2 detail=63 group=1 emptyEvery=1 across=1 bareGroupFooter=1 sub=groupFooter/section/details/3/0/5/0/0/0/0"},
+    {"SectionOverNoRowsInABareGroupFooterBelowARegionTakesNoPage", oPrintedWhole,
+     "rows=24 header=0 group=5 region=15 regionMemo=18 bareGroupFooter=1 columnFooter=6 sub=groupFooter/section/details/10/0/4/0/0/0/0 "
+     "texts=2"},
+    {"SectionOverNoRowsInABareGroupFooterInThreeColumnsTakesNoPage", oPrintedWhole,
+     "rows=8 columns=3 group=1 emptyEvery=4 bareGroupFooter=1 sub=detail/section/none/9/0/10/0/0/0/0 "
+     "sub=groupFooter/section/details/4/0/4/0/0/0/0"},
+    {"SectionOverNoRowsInTheDetailBelowAChildTakesNoPage", oPrintedWhole,
+     "rows=26 page=120 group=2 tallCalc=89 emptyEvery=2 bareGroupFooter=1 sub=detail/child/details/24/0/10/0/0/0/0 "
+     "sub=detail/section/details/6/0/4/0/0/0/0"},
+    {"SectionOverNoRowsInTheDetailAcrossTakesNoPage", oPrintedWhole,
+     "page=36 columns=2 detail=10 group=1 emptyEvery=2 across=1 bareGroupFooter=1 sub=title/fixed/rows/10/0/5/0/0/0/0 "
+     "sub=detail/section/details/2/0/4/0/0/0/0"},
+    // ... but a record across the columns next to a section's page (its band printed in the next
+    // column of the page the section handed over) goes on with its band on the report's next
+    // page, as ever: its section printing nothing there left the record out of reading order.
+    {"SectionOverNoRowsNextToAHandedOverPageAcrossWaits", oPrintedWhole,
+     "rows=13 columns=2 detail=6 summary=5 pageNo=0 across=1 ownSetup=1 sub=detail/section/details/7/0/5/0/0/0/0"},
+    // A section in a group header prints at its group's break only: the header printed again on
+    // the next pages lays it out no more, and its box needs no room there. Refused for it at the
+    // page's foot, the header left every such page holding nothing but itself.
+    {"SectionInAGroupHeaderNeedsNoRoomWhereTheHeaderPrintsAgain", oPrintedWhole,
+     "page=60 header=0 footer=9 group=2 bareGroupFooter=1 columnFooter=4 sub=detail/drillDown/rows/5/0/4/0/0/0/0 "
+     "sub=detail/section/details/10/0/4/0/0/0/0 sub=detail/child/details/10/0/5/0/0/0/1 sub=detail/child/rows/4/0/5/0/0/0/0 "
+     "sub=groupHeader/section/rows/4/0/4/0/0/0/0"},
+    // A fixed box going over all its data, too small for a record of its child (below the child's
+    // page footer, or its bottom offset): the box is as tall on every page, and what the page
+    // around it held kept its first page from being as fresh as it gets. Each record went on
+    // over a page showing the box without it, cut to nothing there, the group header above it.
+    {"FixedBoxOverAllItsDataTooSmallForARecordTakesNoPage", oPrintedWhole,
+     "group=1 traverseAll=1 childFooter=5 bareGroupFooter=1 sub=detail/fixed/rows/12/0/5/0/0/0/0"},
+    {"FixedBoxOverAllItsDataWithABottomOffsetTooSmallForARecordTakesNoPage", oPrintedWhole,
+     "group=5 memo=21 traverseAll=1 bareGroupFooter=1 sub=detail/fixed/rows/2/0/4/0/3/0/0"},
     // An inner group kept together whose detail band never fits (a region taller than the page):
     // refused on the first page, the group moved on to the next, where its headers stand at the
     // top, reprinted on every page after; the band was refused there once more, and that page held
@@ -3400,6 +3444,12 @@ const Row kRows[] = {
     {"DetailPrintPositionPassedByAReprintedGroupHeaderWhileTheChildGoesOn", oPrintedWhole,
      "rows=1 page=60 footer=0 summary=5 pageNo=0 lowLabel=19 group=1 pageTotal=1 shift=2 emptyEvery=1 second=1 "
      "bareGroupFooter=1 detailPosition=10 sub=detail/child/rows/12/0/4/0/0/0/0"},
+    // The print position passed by the page header and a group header at the page's top: both
+    // print again at the next page's top, which passes the position too. Sent on there, the
+    // detail left a page holding nothing but the group header (the first page, and a page after
+    // a group header reprinted above a record that found no room below the last).
+    {"DetailPrintPositionPassedBelowAGroupHeaderAtThePageTop", oPrintedWhole,
+     "rows=10 detail=6 dynamic=0 group=2 bareGroupFooter=1 detailPosition=13"},
     // Records across the columns: the row's later records print beside its first at the print
     // position, not above it at the row's top.
     {"DetailPrintPositionAcrossTheColumns", oPrintedWhole,
