@@ -238,7 +238,9 @@ bool TppCustomBand::PageAsFreshAsItGets() const
     // A child report prints in its subreport's place on its parent's page: the next page gives it
     // more room wherever it gives the band holding the subreport more (a title above that band).
     // Not a section, whose pages are its own, nor a box in the bands printed at the same place on
-    // every page.
+    // every page, nor a fixed box going over all its data, which is its own page on every page.
+    if (ppInBoxOverAllItsData(Report()))
+        return true;
     const auto *child = dynamic_cast<const TppChildReport *>(customReportOf(Report()));
     TppSubReportIntf *sub = child ? child->SubReport() : nullptr;
     TppComponent *box = sub ? sub->SubReportComponent() : nullptr;
