@@ -3296,13 +3296,15 @@ const Row kRows[] = {
      "rows=4 page=60 group=2 keepTogether=1 traverseAll=1 detailOffset=20 sub=groupHeader/fixed/details/1/0/6/0/0/0/0"},
     {"GroupHeaderBoxOverItsOwnListReprintedShowsItOnceAGroup", oPrintedWhole,
      "rows=4 page=60 group=2 traverseAll=1 detailOffset=20 sub=groupHeader/fixed/rows/2/0/6/0/0/0/0"},
-    // Records across two columns: the group header's box goes on a row a page, in the header's
-    // row of its own, and the loop stands at the detail band as each page ends: the pages look
-    // alike to the watch over pages, and the run stops with the never-fits message for the detail
-    // band after page 4, two rows of the box and the record never printed.
+    // In columns the group header's box goes on a row a column (across, a row a page, in the
+    // header's row of its own), and the page ended with the loop standing at the detail band,
+    // which never printed there: the pages looked alike to the watch over pages, and the run
+    // stopped with the never-fits message for the detail band after page 4, the rest of the box's
+    // rows and the record never printed.
     {"GroupHeaderBoxOverAllDataGoingOnAcrossTheColumns", oPrintedToItsEnd,
-     "rows=1 columns=2 across=1 traverseAll=1 sub=groupHeader/fixed/rows/6/0/10/0/0/0/0",
-     "the watch over pages takes a group header's box going on in columns across for a stall"},
+     "rows=1 columns=2 across=1 traverseAll=1 sub=groupHeader/fixed/rows/6/0/10/0/0/0/0"},
+    {"GroupHeaderBoxOverAllDataGoingOnDownTheColumns", oPrintedToItsEnd,
+     "rows=1 columns=2 traverseAll=1 sub=groupHeader/fixed/rows/14/0/10/0/0/0/0"},
     // The preview shows the last page (it asks for the last page again), then another device asks
     // for page 1: the two requests merged into one that made neither's page for the device.
     {"PageAskedByAnotherDeviceAfterThePreviewsLast", oPagesMadeAgain,
