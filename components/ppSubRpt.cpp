@@ -859,6 +859,16 @@ void TppSubReport::LayoutContent()
         SetSpaceUsed(0);
         return;
     }
+    // A box over all its data in a group header runs that data once, from the group's break: the
+    // header reprinted on the group's later pages or columns is the header again, its box empty
+    // once the run is done. Started again there, the run would go over the record the group
+    // stands on by then (the next record's rows under the group's header), and a box that goes on
+    // over pages would hold the rest of the group off page after page.
+    if (m_printBehavior == pbFixed && m_traverseAllData && !m_inProgress && !OverFlow())
+        if (auto *header = dynamic_cast<TppGroupHeaderBand *>(Band()); header && header->Reprinting()) {
+            SetSpaceUsed(0);
+            return;
+        }
     m_generated = true;
     // While the child report lays out its pages it is the main report's active report, so that a
     // cancel of the print reaches its engine.

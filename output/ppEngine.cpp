@@ -1024,13 +1024,16 @@ void TppEngine::workBandLists(int aList, int aIndex)
                     // A group header that ends the column or page here going on to its section
                     // (which waits for a fresh page) goes on where it stopped: the detail follows
                     // it, not onto the page begun for the header's section. The page's end keeps
-                    // the group headers' list as where the loop stands. (A header reprinted with no
+                    // the group headers' list as where the loop stands. So does a header whose
+                    // content goes on over the column's end (a box over all its data, a row a
+                    // column): the page ends at the header, which placed what it went on with,
+                    // not at the detail, which never printed there. (A header reprinted with no
                     // room is left, as ever.)
                     m_currentBandList = blGroupHeader;
                     const bool outOfSpace = workList(blGroupHeader, 0, true);
                     const TppCustomBand *stopped =
                         outOfSpace ? customBand(m_lists[blGroupHeader].value(m_currentBandIndex)) : nullptr;
-                    if (!(stopped && stopped->PrintingSection())) {
+                    if (!(stopped && (stopped->PrintingSection() || stopped->OverFlow()))) {
                         m_currentBandList = blDetail;
                         m_currentBandIndex = 0;
                     }

@@ -815,6 +815,36 @@ void fixedBoxesOverAllDataBesideChildren(uint64_t aSeed, LayoutSpec &s)
         s.belowBox = r.chance(50);
 }
 
+/// A fixed subreport going over all its data in the group header, its box a row of its child
+/// report tall, over the details of the group's record or a list of its own, with room kept below
+/// the detail band now and then so that a group runs on over pages and its header prints again
+/// there; kept together, in columns, in two passes now and then. In about one seed of twenty;
+/// drawn from a generator of its own, so that the rest of a seed's layout stays what it was
+/// before it came.
+void groupHeaderBoxesOverAllData(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x2545f4914f6cdd1dULL);
+    if (!r.chance(5))
+        return;
+    s.traverseAll = 1;
+    if (!s.group)
+        s.group = r.pick({1, 2, 5});
+    SubSpec box;
+    box.place = pGroupHeader;
+    box.kind = kFixed;
+    box.source = r.chance(60) ? sDetails : sRows;
+    box.rows = r.between(1, 6);
+    box.band = r.pick({4, 6, 10});
+    s.subs.append(box);
+    if (r.chance(60))
+        s.detailOffset = r.pick({5, 10, 20, 30});
+    s.fixedKeep = s.fixedKeep || r.chance(20);
+    if (r.chance(20))
+        s.columns = 2;
+    if (r.chance(30))
+        s.passes = 2;
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -909,6 +939,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     columnFooters(aSeed, s);
     fixedBoxesOverAllDataBesideChildren(aSeed, s);
     detailsAtAPrintPosition(aSeed, s);
+    groupHeaderBoxesOverAllData(aSeed, s);
     return s;
 }
 

@@ -691,7 +691,8 @@ bool skipsMastersWithoutDetails(const LayoutSpec &aSpec)
 /// apart so. A detail band filling its columns left to right keeps its height, and a child's rows
 /// still print whole below it. A fixed subreport going over all its data in the detail band prints
 /// each row of a record's list once at most (what its box never has room for it shows nothing
-/// of): its rows count in aMost only, and the others' in both. A page footer left off the last
+/// of): its rows count in aMost only, and the others' in both; so does one in the group header,
+/// over its group's first record only. A page footer left off the last
 /// page prints on no page of a report with one page of its own (aOwnPages), nor does its section.
 QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = nullptr, int aOwnPages = INT_MAX)
 {
@@ -729,6 +730,33 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = null
         if (sub.place == randomlayouts::pTitle && sub.kind == randomlayouts::kChild && sub.source == randomlayouts::sRows) {
             for (int n = 1; printed > 0 && n <= std::min(sub.rows, 200); ++n)
                 ++due[n];
+            continue;
+        }
+        // A box over all its data in the group header runs it once a group, from the group's
+        // first record (the header reprinted on the group's later pages is the header again):
+        // the rows of that record's list at most once, and none of the group's other records'.
+        // (A layout without a group has one on g made for the band.)
+        if (sub.place == randomlayouts::pGroupHeader && sub.kind == randomlayouts::kFixed && aSpec.traverseAll) {
+            const int group = aSpec.group ? aSpec.group : 2;
+            auto value = [group](int aId) { return group == 1 ? aId : group == 2 ? (aId + 1) / 2 : (aId + 4) / 5; };
+            int first = 0;
+            for (int id = 1; id <= aSpec.rows; ++id) {
+                if (skipping && !hasDetails(aSpec, id))
+                    continue;
+                const bool opens = first == 0 || value(id) != value(first);
+                if (opens)
+                    first = id;
+                if (sub.source == randomlayouts::sDetails)
+                    for (int k = 1; hasDetails(aSpec, id) && k <= id % 6; ++k) {
+                        if (opens)
+                            ++most[id * 100 + k];
+                        else
+                            due[id * 100 + k] += 0; // due never
+                    }
+                else if (opens)
+                    for (int n = 1; n <= std::min(sub.rows, 200); ++n)
+                        ++most[n];
+            }
             continue;
         }
         if (!styleSection && !boxOverAll &&
@@ -3458,6 +3486,35 @@ const Row kRows[] = {
     {"DetailPrintPositionAcrossThreeColumnsInGroupsKeptTogether", oPrintedWhole,
      "rows=6 columns=3 header=0 detail=10 footer=0 summary=5 dynamic=0 summaryCalc=1 group=2 keepTogether=1 across=1 "
      "second=4 detailOffset=8 detailPosition=20 crit=0/2/4/3/3 crit=1/0/4/4/4 crit=0/3/12/7/12"},
+    // ---- a group header's box over all its data, printed again on the group's later pages ----
+    // The header printed again on a page the group goes on to started its box's run once more,
+    // over the record the group stood on by then: the next record's rows under the group's
+    // header, one a page, the rest of the group held off behind them until the run stopped with
+    // the never-fits message for the group footer, which fits the next page.
+    {"GroupHeaderBoxOverAllDataReprintedRunsToTheReportsEnd", oPrintedToItsEnd,
+     "rows=6 page=73 title=15 detail=10 footer=8 pageNo=0 group=2 traverseAll=1 detailOffset=15 "
+     "sub=groupHeader/fixed/details/1/0/6/0/0/0/0"},
+    {"GroupHeaderBoxOverAllDataReprintedShowsNoOtherRecordsRows", oPrintedWhole,
+     "rows=4 page=60 group=2 traverseAll=1 detailOffset=20 sub=groupHeader/fixed/details/1/0/6/0/0/0/0"},
+    {"GroupHeaderBoxOverAllDataReprintedShowsNoOtherRecordsRowsInTwoPasses", oPrintedWhole,
+     "rows=4 page=60 passes=2 group=2 traverseAll=1 detailOffset=20 sub=groupHeader/fixed/details/1/0/6/0/0/0/0"},
+    {"GroupHeaderBoxOverAllDataReprintedShowsNoOtherRecordsRowsInColumns", oPrintedWhole,
+     "rows=4 page=60 columns=2 group=2 traverseAll=1 detailOffset=20 sub=groupHeader/fixed/details/1/0/6/0/0/0/0"},
+    {"GroupHeaderBoxOverAllDataKeptTogetherReprintedShowsNoOtherRecordsRows", oPrintedWhole,
+     "rows=4 page=60 group=2 traverseAll=1 detailOffset=20 fixedKeep=1 sub=groupHeader/fixed/details/1/0/6/0/0/0/0"},
+    {"GroupHeaderBoxOverAllDataReprintedInAGroupKeptTogether", oPrintedWhole,
+     "rows=4 page=60 group=2 keepTogether=1 traverseAll=1 detailOffset=20 sub=groupHeader/fixed/details/1/0/6/0/0/0/0"},
+    {"GroupHeaderBoxOverItsOwnListReprintedShowsItOnceAGroup", oPrintedWhole,
+     "rows=4 page=60 group=2 traverseAll=1 detailOffset=20 sub=groupHeader/fixed/rows/2/0/6/0/0/0/0"},
+    // In columns the group header's box goes on a row a column (across, a row a page, in the
+    // header's row of its own), and the page ended with the loop standing at the detail band,
+    // which never printed there: the pages looked alike to the watch over pages, and the run
+    // stopped with the never-fits message for the detail band after page 4, the rest of the box's
+    // rows and the record never printed.
+    {"GroupHeaderBoxOverAllDataGoingOnAcrossTheColumns", oPrintedToItsEnd,
+     "rows=1 columns=2 across=1 traverseAll=1 sub=groupHeader/fixed/rows/6/0/10/0/0/0/0"},
+    {"GroupHeaderBoxOverAllDataGoingOnDownTheColumns", oPrintedToItsEnd,
+     "rows=1 columns=2 traverseAll=1 sub=groupHeader/fixed/rows/14/0/10/0/0/0/0"},
     // The preview shows the last page (it asks for the last page again), then another device asks
     // for page 1: the two requests merged into one that made neither's page for the device.
     {"PageAskedByAnotherDeviceAfterThePreviewsLast", oPagesMadeAgain,
