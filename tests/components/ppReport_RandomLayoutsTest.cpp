@@ -950,7 +950,10 @@ QList<PlacedText> placedTexts(const QString &aPage)
 QStringList styleChildrenLeftOut(const LayoutSpec &aSpec, const QStringList &aPages)
 {
     QStringList leftOut;
-    if (!aSpec.style)
+    // A section in the page style takes its pages over: the band stops at it there.
+    if (!aSpec.style || std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+            return aSub.place == randomlayouts::pPageStyle && aSub.kind == randomlayouts::kSection;
+        }))
         return leftOut;
     for (int i = 0; i < aSpec.subs.size(); ++i) {
         const randomlayouts::SubSpec &sub = aSpec.subs[i];
@@ -958,8 +961,11 @@ QStringList styleChildrenLeftOut(const LayoutSpec &aSpec, const QStringList &aPa
             sub.source != randomlayouts::sRows || sub.rows < 1)
             continue;
         // The subreports stand one below the other in their band (see RandomLayouts), their rows
-        // 5 mm in; the band stands at the top margin.
+        // 5 mm in; the band stands at the top margin. A row reaching below the page's body prints
+        // on no page.
         const int rowTop = 5000 + (i + 1) * 4000 + i * sub.band * 1000;
+        if (rowTop + sub.band * 1000 > aSpec.page * 1000 - 5000)
+            continue;
         for (int p = 0; p < aPages.size(); ++p) {
             const QList<PlacedText> texts = placedTexts(aPages[p]);
             const bool styled = std::any_of(texts.begin(), texts.end(), [](const PlacedText &aText) {
