@@ -180,8 +180,12 @@ protected:
     void SetOutOfSpace(bool aValue) { m_outOfSpace = aValue; }
     /// The print rectangle of this printing.
     void SetPrintRect(int aLeft, int aTop, int aRight, int aBottom);
+    /// Places the band for this printing: it starts at aTop in this rectangle, and what it prints
+    /// is measured from there. A kind placing itself (at the page's foot, behind the page) places
+    /// itself here, or the room its components take would be measured from where it stood on the
+    /// page before, or from nowhere on its first page.
+    void PlaceAt(int aLeft, int aTop, int aRight, int aBottom);
     void SetPageBottom(int aValue) { m_pageBottom = aValue; }
-    void SetStartingPosition(int aValue) { m_startingPosition = aValue; }
     void SetSpaceUsed(int aValue) { m_spaceUsed = aValue; }
     /// The loop's CheckSpace, for kinds that add their own rules around it. A band that may not be
     /// refused (aMayRefuse false) and does not fit prints clipped to the page.
@@ -677,6 +681,9 @@ public:
     int GetPrintOccasions() const override { return 4; }
     QString GetDefaultCaption() const override;
     bool IsColumnWide() const override { return false; }
+    /// It lies behind each page from the top margin, what the page does not hold of it cut there
+    /// (EndPrint): every page gives it the same room.
+    bool StartsWholeOnEveryPage() const override { return true; }
 
     // The page choice. Writes are ignored while the report prints and when they change nothing;
     // outside a template read they tell the designer.

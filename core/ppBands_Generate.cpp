@@ -467,8 +467,14 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
     int bottom = m_growsInPrint ? m_pageBottom : m_startingPosition + HeightHeld();
     if (m_clipped)
         bottom = std::max(m_startingPosition, m_pageBottom);
-    SetPrintRect(area.Left, m_startingPosition, area.Right, bottom);
-    m_currentPosition = m_startingPosition;
+    PlaceAt(area.Left, m_startingPosition, area.Right, bottom);
+}
+
+void TppCustomBand::PlaceAt(int aLeft, int aTop, int aRight, int aBottom)
+{
+    m_startingPosition = aTop;
+    SetPrintRect(aLeft, aTop, aRight, aBottom);
+    m_currentPosition = aTop;
     m_largestStretchBottom = 0;
     m_smallestUnfinishedTop = m_partialAdjustment;
 }

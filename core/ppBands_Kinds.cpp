@@ -167,9 +167,8 @@ void TppFooterBand::CheckSpace()
     // The footer goes to the foot of the page, below the room the page kept free for it.
     const int pageBottom = pageFootOf(*this);
     SetPageBottom(pageBottom);
-    SetStartingPosition(pageBottom - mmHeight());
     const TppPrintArea area = Engine() ? Engine()->PrintArea() : TppPrintArea{};
-    SetPrintRect(area.Left, pageBottom - mmHeight(), area.Right, pageBottom);
+    PlaceAt(area.Left, pageBottom - mmHeight(), area.Right, pageBottom);
 }
 
 void TppReportBand::describe(vcl::ClassBuilder<TppReportBand> &b)
@@ -335,8 +334,7 @@ void TppColumnFooterBand::CheckSpace()
     // At the top of the room the page keeps free for the column footers and footers.
     SetPageBottom(pageFootOf(*this));
     const int top = engine->GetPageBottom();
-    SetStartingPosition(top);
-    SetPrintRect(engine->PrintArea().Left, top, engine->PrintArea().Right, top + mmHeight());
+    PlaceAt(engine->PrintArea().Left, top, engine->PrintArea().Right, top + mmHeight());
 }
 
 void TppColumnFooterBand::AfterGenerateStep()
@@ -1091,8 +1089,7 @@ void TppPageStyle::CheckSpace()
     SetPageBottom(pageFootOf(*this));
     const TppPageDef *pageDef = Report() ? Report()->GetPageDef() : nullptr;
     const int top = pageDef ? pageDef->mmMarginTop() : m_savedArea.Top;
-    SetStartingPosition(top);
-    SetPrintRect(m_savedArea.Left, top, m_savedArea.Right, top + mmHeight());
+    PlaceAt(m_savedArea.Left, top, m_savedArea.Right, top + mmHeight());
 }
 
 void TppPageStyle::EndPrint()

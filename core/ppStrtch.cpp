@@ -336,6 +336,10 @@ bool TppStretchable::IsKeepTogetherNeeded() const
 {
     if (!m_keepTogether || m_keptTogether)
         return false;
+    // Where no later page gives more room (the page style starts whole on every page), a component
+    // giving up its page to be kept together would give up every page and print on none.
+    if (TppBandLayoutIntf *band = layoutOf(Band()); band && band->StartsWholeOnEveryPage())
+        return false;
     if (m_shiftRelativeTo) {
         int used = 0;
         QSet<const TppStretchable *> seen;

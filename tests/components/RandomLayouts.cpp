@@ -114,6 +114,7 @@ const Field kFields[] = {
     {"fixedKeep", &LayoutSpec::fixedKeep},
     {"belowBox", &LayoutSpec::belowBox},
     {"detailPosition", &LayoutSpec::detailPosition},
+    {"childKeep", &LayoutSpec::childKeep},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -845,6 +846,37 @@ void groupHeaderBoxesOverAllData(uint64_t aSeed, LayoutSpec &s)
         s.passes = 2;
 }
 
+/// A page style holding a child subreport kept together, its rows now and then more than the style
+/// (or the page) holds, on two passes, in columns or beside a section in the detail band now and
+/// then: the page style is the first thing on its page, so its child prints there from its first
+/// row on, the same on every page made again. In about one seed of twelve; drawn from a generator
+/// of its own, so that the rest of a seed's layout stays what it was before it came.
+void childrenKeptTogetherInThePageStyle(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0xc67178f2e372532bULL);
+    if (!r.chance(8))
+        return;
+    s.childKeep = 1;
+    s.style = r.pick({10, 20, 40});
+    SubSpec child;
+    child.place = pPageStyle;
+    child.kind = kChild;
+    child.source = r.chance(70) ? sRows : sDetails;
+    child.rows = r.chance(60) ? r.between(1, 12) : r.between(13, 30);
+    child.band = r.pick({4, 5, 10});
+    s.subs.append(child);
+    if (r.chance(30))
+        s.passes = 2;
+    if (r.chance(20)) {
+        s.columns = 2;
+        s.across = r.chance(30);
+    }
+    if (!hasDetailSection(s) && r.chance(20))
+        s.subs.append({pDetail, kSection, r.chance(50) ? sNone : sRows, r.between(0, 3), 0, 4});
+    if (r.chance(30))
+        s.subs.append({pDetail, kChild, sDetails, 10, 0, r.pick({4, 5})});
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -940,6 +972,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     fixedBoxesOverAllDataBesideChildren(aSeed, s);
     detailsAtAPrintPosition(aSeed, s);
     groupHeaderBoxesOverAllData(aSeed, s);
+    childrenKeptTogetherInThePageStyle(aSeed, s);
     return s;
 }
 
@@ -1582,6 +1615,8 @@ private:
                 label(this->band<TppFooterBand>(child, QStringLiteral("ppChildFooter") + n, s.childFooter),
                       QStringLiteral("ppChildFooterLabel") + n, QStringLiteral("child %1 footer").arg(n));
         }
+        if (s.childKeep && spec.kind == kChild)
+            sub->SetKeepTogether(true);
         // Made static again from the band's menu: the band keeps its height, and holds the box whole.
         // Not a band that holds a child or a section as well, which it holds dynamic for them.
         const bool onlyFixed = std::all_of(s.subs.begin(), s.subs.end(), [&spec](const SubSpec &aSub) {

@@ -256,6 +256,10 @@ struct LayoutSpec
     /// record of each page (and column) prints there, or right below what is above it where that
     /// has passed it.
     int detailPosition = 0;
+    // ---- children kept together in the page style
+    /// The child subreports (PrintBehavior child, without a drill-down) are kept together
+    /// (KeepTogether): one that would split on a page that holds something already starts on the next.
+    int childKeep = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

@@ -1026,6 +1026,46 @@ QList<PlacedText> placedTexts(const QString &aPage)
     return texts;
 }
 
+/// The pages whose page style (its label printed there) leaves out the first row of a child over a
+/// list of its own: the page style lies behind every page it prints on, from the top margin, and
+/// its child prints there from its first row on (what the page does not hold is cut), kept
+/// together or not, the same on every page.
+QStringList styleChildrenLeftOut(const LayoutSpec &aSpec, const QStringList &aPages)
+{
+    QStringList leftOut;
+    // A section in the page style takes its pages over: the band stops at it there.
+    if (!aSpec.style || std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+            return aSub.place == randomlayouts::pPageStyle && aSub.kind == randomlayouts::kSection;
+        }))
+        return leftOut;
+    for (int i = 0; i < aSpec.subs.size(); ++i) {
+        const randomlayouts::SubSpec &sub = aSpec.subs[i];
+        if (sub.place != randomlayouts::pPageStyle || sub.kind != randomlayouts::kChild ||
+            sub.source != randomlayouts::sRows || sub.rows < 1)
+            continue;
+        // The subreports stand one below the other in their band (see RandomLayouts), their rows
+        // 5 mm in; the band stands at the top margin. A row reaching below the page's body prints
+        // on no page.
+        const int rowTop = 5000 + (i + 1) * 4000 + i * sub.band * 1000;
+        if (rowTop + sub.band * 1000 > aSpec.page * 1000 - 5000)
+            continue;
+        for (int p = 0; p < aPages.size(); ++p) {
+            const QList<PlacedText> texts = placedTexts(aPages[p]);
+            const bool styled = std::any_of(texts.begin(), texts.end(), [](const PlacedText &aText) {
+                return aText.y == 5000 && aText.x == 75000 && aText.text == QLatin1String("style");
+            });
+            const bool firstRow = std::any_of(texts.begin(), texts.end(), [rowTop](const PlacedText &aText) {
+                return aText.y == rowTop && aText.x == 10000 && aText.text == QLatin1String("1");
+            });
+            if (styled && !firstRow)
+                leftOut << QStringLiteral("page %1: the page style prints without the first row of its child %2")
+                               .arg(p + 1)
+                               .arg(i + 1);
+        }
+    }
+    return leftOut;
+}
+
 /// The records of aPage printed over the rows the subreports printed for the record before (the
 /// rows of table d, id × 100 + k, tell their record): a record's band is as tall as what it holds
 /// grew, so the next record in the same column prints below its rows. Only where every list of
@@ -1472,6 +1512,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
                           .arg(onceLabels.value(QStringLiteral("ppInnerFooterLabel")))
                           .arg(innerGroups);
     }
+    parted << styleChildrenLeftOut(aSpec, run.pages);
     if (qEnvironmentVariableIsSet("FOLIONEX_SOAK_PAGES"))
         std::printf("%s\n", qPrintable(run.pages.join(QStringLiteral("\n"))));
     // A page sent again after it ended (under the same number) shifts every page after it.
@@ -3568,6 +3609,26 @@ const Row kRows[] = {
      "rows=1 title=49 detail=10 footer=0 lowLabel=39 group=2 second=2 sectionHeader=5 bareGroupFooter=1 "
      "sub=footer/section/rows/7/0/5/1/0/0/0 sub=detail/section/details/10/0/5/0/0/0/1 moves=l/g2/n crit=2/0/11/4/4 "
      "crit=1/1/8/0/10 crit=0/0/12/0/9"},
+    // A child kept together in the page style, below the style's label: the page style lies behind
+    // every page from the top margin, and no later page gives the child more room. Its first print
+    // gave page 1 up (the label taken for something above it on the page), while page 1 made
+    // again, or printed again, held the rows (the band measured from where it stood before).
+    {"PageStyleChildKeptTogetherOnEveryPage", oPrintedWhole,
+     "rows=30 page=75 header=0 footer=0 pageNo=0 style=40 detail=5 childKeep=1 sub=pageStyle/child/rows/24/0/4/0/0/0/0"},
+    {"PageStyleChildKeptTogetherPage1MadeAgain", oPagesMadeAgain,
+     "rows=2 page=75 header=0 footer=0 pageNo=0 style=40 detail=5 childKeep=1 sub=pageStyle/child/rows/24/0/4/0/0/0/0 "
+     "moves=s1"},
+    {"PageStyleChildKeptTogetherPrintedAgain", oPrintedAgain,
+     "rows=2 page=75 header=0 footer=0 pageNo=0 style=40 detail=5 childKeep=1 sub=pageStyle/child/rows/24/0/4/0/0/0/0 "
+     "steps=P/P"},
+    {"PageStyleChildKeptTogetherInTwoPasses", oPrintedWhole,
+     "rows=20 page=75 passes=2 style=20 childKeep=1 sub=pageStyle/child/rows/8/0/5/0/0/0/0"},
+    {"PageStyleChildKeptTogetherInColumns", oPrintedWhole,
+     "rows=40 page=75 columns=2 across=1 style=20 childKeep=1 sub=pageStyle/child/rows/24/0/4/0/0/0/0"},
+    {"PageStyleChildKeptTogetherBesideASectionInTheDetail", oPrintedWhole,
+     "rows=3 page=75 style=40 childKeep=1 sub=pageStyle/child/rows/24/0/4/0/0/0/0 sub=detail/section/rows/20/0/4/0/0/0/0"},
+    {"PageStyleChildKeptTogetherBelowAnother", oPrintedWhole,
+     "rows=12 page=75 style=40 childKeep=1 sub=pageStyle/child/rows/3/0/4/0/0/0/0 sub=pageStyle/child/rows/24/0/5/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
