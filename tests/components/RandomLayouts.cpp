@@ -114,6 +114,7 @@ const Field kFields[] = {
     {"fixedKeep", &LayoutSpec::fixedKeep},
     {"belowBox", &LayoutSpec::belowBox},
     {"detailPosition", &LayoutSpec::detailPosition},
+    {"nested", &LayoutSpec::nested},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -815,6 +816,21 @@ void fixedBoxesOverAllDataBesideChildren(uint64_t aSeed, LayoutSpec &s)
         s.belowBox = r.chance(50);
 }
 
+/// A child of its own in each row of the detail band's subreports, listing a few rows below the
+/// row: a fixed box over all its data going on over pages goes on inside the row's child too, and
+/// every row of the child prints once for each row printed. In about one seed of ten with a
+/// subreport in the detail band; drawn from a generator of its own, so that the rest of a seed's
+/// layout stays what it was before it came.
+void childrenInsideRows(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x2545f4914f6cdd1dULL);
+    if (!r.chance(10))
+        return;
+    if (std::none_of(s.subs.begin(), s.subs.end(), [](const SubSpec &aSub) { return aSub.place == pDetail; }))
+        return;
+    s.nested = r.between(1, 3);
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -909,6 +925,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     columnFooters(aSeed, s);
     fixedBoxesOverAllDataBesideChildren(aSeed, s);
     detailsAtAPrintPosition(aSeed, s);
+    childrenInsideRows(aSeed, s);
     return s;
 }
 
@@ -1522,6 +1539,17 @@ private:
             field(childDetail, QStringLiteral("ppChildField") + n, pipeline, QStringLiteral("n"), 5000);
         else
             label(childDetail, QStringLiteral("ppChildLabel") + n, QStringLiteral("child %1").arg(n), 5000);
+        if (s.nested && spec.place == pDetail) {
+            // Below the row, a child listing rows of its own (dropping it makes the band dynamic).
+            TppDBPipeline *list = testsupport::makePipeline(
+                b.form, m_connection, QStringLiteral("plNested") + n,
+                QStringLiteral("select n, 'N' || n as tag from r where n <= %1 order by n").arg(s.nested));
+            TppSubReport *inner = comptest::makeSubReport(childDetail, QStringLiteral("ppNested") + n, list,
+                                                          QRect(0, spec.band * kMm, width, 4000), pbChild);
+            inner->Report()->setName(QStringLiteral("ppNestedChild") + n);
+            field(this->band<TppDetailBand>(inner->Report(), QStringLiteral("ppNestedDetail") + n, 4),
+                  QStringLiteral("ppNestedField") + n, list, QStringLiteral("tag"), 5000);
+        }
         if (s.childDetailOffset)
             childDetail->SetmmBottomOffset(s.childDetailOffset * kMm);
         if (spec.bottomOffset)

@@ -256,6 +256,10 @@ struct LayoutSpec
     /// record of each page (and column) prints there, or right below what is above it where that
     /// has passed it.
     int detailPosition = 0;
+    // ---- children inside a subreport's rows
+    /// Each row of the detail band's subreports holds a child subreport of its own, below the row,
+    /// listing this many rows of table r ("N1", "N2", ...; 0: none).
+    int nested = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

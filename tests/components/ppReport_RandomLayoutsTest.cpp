@@ -1306,6 +1306,52 @@ QStringList keptGroupsSplit(const LayoutSpec &aSpec, const QMap<int, int> &aIdPa
     return parted;
 }
 
+/// Counts the rows of aPage that the detail band's subreports print and the rows their rows' own
+/// children print: by the name of the component printing them ("ppChildField1"), and the children's
+/// by their text too ("ppNestedField1 N2").
+void countRowsAndTheirChildren(TppPage *aPage, QMap<QString, int> &aCounts)
+{
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
+        auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i));
+        auto *component = text ? dynamic_cast<TppComponent *>(text->TextComponent()) : nullptr;
+        if (!component)
+            continue;
+        const QString name = component->name();
+        if (name.startsWith(QLatin1String("ppChildField")) || name.startsWith(QLatin1String("ppChildLabel")))
+            ++aCounts[name];
+        else if (name.startsWith(QLatin1String("ppNestedField")))
+            ++aCounts[name + u' ' + text->Text()];
+    }
+}
+
+/// Each row that a subreport of the detail band prints holds its child listing the rows N1 to
+/// N`nested`, each once below it, wherever the row's band goes on: in a child or a section, and in
+/// a fixed box over all its data, which goes on over pages until its list and the row's child are
+/// done. (A box that is not over all its data, or a drill-down, may show a row without its child.)
+QStringList childrenOfRowsMissing(const LayoutSpec &aSpec, const QMap<QString, int> &aCounts)
+{
+    QStringList missing;
+    if (!aSpec.nested)
+        return missing;
+    for (int i = 0; i < aSpec.subs.size(); ++i) {
+        const randomlayouts::SubSpec &sub = aSpec.subs[i];
+        const bool whole = sub.kind == randomlayouts::kChild || sub.kind == randomlayouts::kSection ||
+                           (sub.kind == randomlayouts::kFixed && aSpec.traverseAll);
+        if (sub.place != randomlayouts::pDetail || !whole)
+            continue;
+        const QString n = QString::number(i + 1);
+        const int rows = aCounts.value(QStringLiteral("ppChildField") + n) + aCounts.value(QStringLiteral("ppChildLabel") + n);
+        for (int k = 1; k <= aSpec.nested; ++k)
+            if (const int printed = aCounts.value(QStringLiteral("ppNestedField%1 N%2").arg(n).arg(k)); printed != rows)
+                missing << QStringLiteral("subreport %1 prints %2 rows, the child of its rows prints N%3 %4 times")
+                               .arg(n)
+                               .arg(rows)
+                               .arg(k)
+                               .arg(printed);
+    }
+    return missing;
+}
+
 /// Printed whole the first time: the run ends, every text starts on its page's body, in its band's
 /// place across the page (textsOutsideTheirBands), nothing over the page header or footer
 /// (overThePageFrame), the title and the summary once, a group footer once a group, every master
@@ -1323,6 +1369,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const auto freeForm = qScopeGuard([&b] { b.form->free(); });
     QStringList misplaced;
     QMap<QString, int> onceLabels;
+    QMap<QString, int> rowsAndChildren;
     remake::BandPrints printings(b.report);
     QSet<QString> groupValuesShown;
     QMap<int, QString> headerAlone;
@@ -1336,6 +1383,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         misplaced << printings.partedOn(aPage);
         misplaced << textsInsideTheFrameBands(aSpec, b.report, aPage);
         countOnceLabels(b.report, aPage, onceLabels);
+        countRowsAndTheirChildren(aPage, rowsAndChildren);
         return remake::readPage(aPage);
     });
     // A run the engine stopped (a band that never fits, placing nothing on a page of nothing but
@@ -1539,6 +1587,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             const QList<PlacedText> texts = placedTexts(aPage);
             return std::none_of(texts.begin(), texts.end(), [](const PlacedText &aText) { return sectionFooter.match(aText.text).hasMatch(); });
         }));
+        parted << childrenOfRowsMissing(aSpec, rowsAndChildren);
         QMap<int, int> most;
         const QMap<int, int> due = listRowsDue(aSpec, &most, ownPages);
         for (auto it = due.cbegin(); it != due.cend(); ++it)
