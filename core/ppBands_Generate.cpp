@@ -233,7 +233,14 @@ bool TppCustomBand::PageIsEmpty() const
 bool TppCustomBand::PageAsFreshAsItGets() const
 {
     const TppCustomEngine *engine = Engine();
-    return PageIsEmpty() && !(engine && titleOnThisPage(*engine));
+    if (!PageIsEmpty() || (engine && titleOnThisPage(*engine)))
+        return false;
+    // A child report's empty page is as fresh as it gets only where its subreport finds no more
+    // room on a later page: a child below what its band printed above it goes on at the next
+    // page's top.
+    const auto *child = dynamic_cast<const TppChildReport *>(customReportOf(Report()));
+    const TppSubReportIntf *sub = child ? child->SubReport() : nullptr;
+    return !sub || sub->ChildPageAsRoomyAsItGets();
 }
 
 // ---- Generate -------------------------------------------------------------------------------------------

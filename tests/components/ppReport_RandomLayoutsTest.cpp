@@ -3095,6 +3095,24 @@ const Row kRows[] = {
     {"FixedBoxOverAllDataKeptTogetherAcrossGoesOnBareGroupFooter", oPrintedWhole,
      "rows=6 page=50 header=0 footer=0 pageNo=0 columns=2 across=1 group=2 noReprint=1 bareGroupFooter=1 traverseAll=1 "
      "fixedKeep=1 fixedBox=12 sub=detail/fixed/details/10/0/8/0/0/0/0"},
+    // ---- a child below what its band printed, with too little room left ----
+    // A child's page is the rest of its parent's page below the subreport. Below the row its band
+    // printed above it, a row of the child that found too little room there was taken for one
+    // that no later page gives more room, and printed cut there: the child's row inside a fixed
+    // box over all its data was lost (its text below the cut), and a record's child below its id
+    // stopped the run with the never-fits message, though the next page holds its rows.
+    {"ChildOfARowInAFixedBoxOverAllDataCutByTheBoxsEnd", oPrintedWhole,
+     "rows=1 page=98 header=0 footer=0 pageNo=0 detail=15 traverseAll=1 fixedBox=5 nested=2 sub=detail/fixed/details/10/0/4/0/0/0/0"},
+    {"ChildOfARowInAFixedBoxOverAllDataCutByTheBoxsEndInTwoPasses", oPrintedWhole,
+     "rows=1 page=98 passes=2 header=0 footer=0 pageNo=0 detail=15 traverseAll=1 fixedBox=5 nested=2 "
+     "sub=detail/fixed/details/10/0/4/0/0/0/0"},
+    {"ChildOfARowInAFixedBoxOverAllDataCutByTheBoxsEndInColumns", oPrintedWhole,
+     "rows=3 page=98 columns=2 header=0 footer=0 pageNo=0 detail=15 traverseAll=1 fixedBox=5 nested=2 "
+     "sub=detail/fixed/details/10/0/4/0/0/0/0"},
+    {"ChildOfARowOfAChildCutAtThePageEnd", oPrintedToItsEnd,
+     "rows=1 page=20 header=0 footer=0 pageNo=0 nested=1 sub=detail/child/rows/2/0/4/0/0/0/0"},
+    {"ChildBelowItsRecordsIdWithTooLittleRoomLeft", oPrintedToItsEnd,
+     "rows=1 page=17 header=0 footer=0 pageNo=0 sub=detail/child/rows/2/0/8/0/0/0/0"},
     // ---- a region cut at the page bottom that shows none of its children ----
     // The header and the reprinted group headers leave the records less room than their region
     // takes, and less than its label at its top: the region printed cut at the page bottom on
