@@ -726,7 +726,10 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             if (!m_firstUnfinishedNoted) {
                 m_firstUnfinishedNoted = true;
                 m_objectIndex = i;
-                m_firstUnfinishedStretches = ppStretchesInPrint(stretchable);
+                // One that found no room to start in (it stands below the page's bottom) has not
+                // begun: the band goes on from its top, and it starts at the next page's top, not
+                // as far below it as it stood below what the band printed here.
+                m_firstUnfinishedStretches = ppStretchesInPrint(stretchable) && !(c->OutOfSpace() && !stretchable->OverFlow());
                 m_allObjectsPrinted = false;
             }
             unfinishedTop = std::min(unfinishedTop, c->mmTop());

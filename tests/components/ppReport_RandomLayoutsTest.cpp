@@ -3113,6 +3113,21 @@ const Row kRows[] = {
      "rows=1 page=20 header=0 footer=0 pageNo=0 nested=1 sub=detail/child/rows/2/0/4/0/0/0/0"},
     {"ChildBelowItsRecordsIdWithTooLittleRoomLeft", oPrintedToItsEnd,
      "rows=1 page=17 header=0 footer=0 pageNo=0 sub=detail/child/rows/2/0/8/0/0/0/0"},
+    // A child standing below the page's bottom, under what its band printed there, had not begun:
+    // the band went on as if it ran on over pages, and on the next page the child stood as far
+    // below the band's top as it was designed, where a page of the same room never held its row
+    // (the child's row inside a box over all its data lost after empty pages, a section's run
+    // stopped with the never-fits message).
+    {"ChildOfARowStandingBelowTheBoxsEnd", oPrintedWhole,
+     "rows=1 pageNo=0 traverseAll=1 fixedBox=8 nested=1 sub=detail/fixed/rows/4/0/5/0/0/0/0"},
+    {"ChildOfARowStandingBelowTheBoxsEndInTwoPasses", oPrintedWhole,
+     "rows=1 passes=2 pageNo=2 traverseAll=1 fixedBox=8 nested=1 sub=detail/fixed/rows/4/0/5/0/0/0/0"},
+    {"ChildOfARowStandingBelowTheBoxsEndInColumns", oPrintedWhole,
+     "columns=2 pageNo=0 traverseAll=1 fixedBox=8 nested=1 sub=detail/fixed/rows/4/0/5/0/0/0/0"},
+    {"ChildOfASectionsRowStandingBelowThePageEnd", oPrintedToItsEnd,
+     "rows=1 page=23 header=0 footer=0 pageNo=0 nested=1 sub=detail/section/rows/3/0/5/0/0/0/0"},
+    {"ChildOfASectionsRowStandingBelowThePageEndInColumns", oPrintedToItsEnd,
+     "rows=1 page=23 columns=2 header=0 footer=0 pageNo=0 nested=1 sub=detail/section/rows/3/0/5/0/0/0/0"},
     // ---- a region cut at the page bottom that shows none of its children ----
     // The header and the reprinted group headers leave the records less room than their region
     // takes, and less than its label at its top: the region printed cut at the page bottom on
