@@ -726,10 +726,13 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             if (!m_firstUnfinishedNoted) {
                 m_firstUnfinishedNoted = true;
                 m_objectIndex = i;
-                // One that found no room to start in (it stands below the page's bottom) has not
-                // begun: the band goes on from its top, and it starts at the next page's top, not
-                // as far below it as it stood below what the band printed here.
-                m_firstUnfinishedStretches = ppStretchesInPrint(stretchable) && !(c->OutOfSpace() && !stretchable->OverFlow());
+                // One standing below the page's bottom has not begun: the band goes on from its
+                // top, and it starts at the next page's top, not as far below it as it stood below
+                // what the band printed here. (One refused above the page's bottom, for its own
+                // stop position or the room it keeps below, goes on as the band runs on.)
+                m_firstUnfinishedStretches =
+                    ppStretchesInPrint(stretchable) &&
+                    !(c->OutOfSpace() && !stretchable->OverFlow() && c->PrintTop() >= m_pageBottom);
                 m_allObjectsPrinted = false;
             }
             unfinishedTop = std::min(unfinishedTop, c->mmTop());
