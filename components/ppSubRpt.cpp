@@ -632,6 +632,18 @@ bool TppSubReport::sectionLeftOutOfReprint() const
     return (header && header->Reprinting()) || (everyPage && m_count > 0);
 }
 
+bool TppSubReport::ChildPageAsRoomyAsItGets() const
+{
+    // A box (fixed, or over all its data) is the child's page, as tall on every page; a section
+    // has pages of its own. The bands printed on every page give a child the same room on each.
+    TppBand *band = Band();
+    if (m_printBehavior != pbChild || !band || dynamic_cast<TppPageBand *>(band) ||
+        dynamic_cast<TppColumnFooterBand *>(band) || dynamic_cast<TppColumnHeaderBand *>(band) ||
+        dynamic_cast<TppPageStyle *>(band))
+        return true;
+    return NoLaterPageHasMoreRoom();
+}
+
 int TppSubReport::ExpansionCount() const { return m_expansions->count(); }
 
 void TppSubReport::hookDrillDown(bool aHook)

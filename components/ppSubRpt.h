@@ -78,6 +78,10 @@ public:
     /// Collapsed, where the child report runs in the band (a child, or a fixed box over all its
     /// data): that run is left out and uses no space.
     bool LaysOutNothing() const override;
+    /// A child's page is the rest of its parent's page below the subreport: standing below what
+    /// its band printed above it on this page, the band's continuation on the next page starts
+    /// the child at that page's top, with more room.
+    bool ChildPageAsRoomyAsItGets() const override;
 
     // ---- TppPrintRunIntf: what it is while its report prints ------------------------------------------
     /// A fixed subreport traversing all its data grows over the pages in its own box, and its band

@@ -235,29 +235,12 @@ bool TppCustomBand::PageAsFreshAsItGets() const
     const TppCustomEngine *engine = Engine();
     if (!PageIsEmpty() || (engine && titleOnThisPage(*engine)))
         return false;
-    // A child report prints in its subreport's place on its parent's page: the next page gives it
-    // more room wherever it gives the band holding the subreport more (a title above that band).
-    // Not a section, whose pages are its own, nor a box in the bands printed at the same place on
-    // every page, nor a fixed box going over all its data, which is its own page on every page.
-    if (ppInBoxOverAllItsData(Report()))
-        return true;
+    // A child report's empty page is as fresh as it gets only where its subreport finds no more
+    // room on a later page: a child below what its band printed above it goes on at the next
+    // page's top.
     const auto *child = dynamic_cast<const TppChildReport *>(customReportOf(Report()));
-    TppSubReportIntf *sub = child ? child->SubReport() : nullptr;
-    TppComponent *box = sub ? sub->SubReportComponent() : nullptr;
-    if (!box || sub->PrintsSection() || !box->Band())
-        return true;
-    switch (box->BandType()) {
-    case btTitle:
-    case btGroupHeader:
-    case btDetail:
-    case btGroupFooter:
-    case btSummary:
-        break;
-    default:
-        return true;
-    }
-    const TppBandLayoutIntf *holder = box->Band()->Layout();
-    return !holder || holder->PageAsFreshAsItGets();
+    const TppSubReportIntf *sub = child ? child->SubReport() : nullptr;
+    return !sub || sub->ChildPageAsRoomyAsItGets();
 }
 
 // ---- Generate -------------------------------------------------------------------------------------------
@@ -781,7 +764,13 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             if (!m_firstUnfinishedNoted) {
                 m_firstUnfinishedNoted = true;
                 m_objectIndex = i;
-                m_firstUnfinishedStretches = ppStretchesInPrint(stretchable);
+                // One standing below the page's bottom has not begun: the band goes on from its
+                // top, and it starts at the next page's top, not as far below it as it stood below
+                // what the band printed here. (One refused above the page's bottom, for its own
+                // stop position or the room it keeps below, goes on as the band runs on.)
+                m_firstUnfinishedStretches =
+                    ppStretchesInPrint(stretchable) &&
+                    !(c->OutOfSpace() && !stretchable->OverFlow() && c->PrintTop() >= m_pageBottom);
                 m_allObjectsPrinted = false;
             }
             unfinishedTop = std::min(unfinishedTop, c->mmTop());

@@ -56,6 +56,10 @@ public:
     /// This printing lays nothing out and takes no room (a drill-down not opened for the record):
     /// it needs no room on the page either.
     virtual bool LaysOutNothing() const { return false; }
+    /// Whether no later page gives the child report's page more room than this one, when the
+    /// child has placed nothing on it yet: a band that does not fit there prints cut rather than
+    /// waiting for a page that never comes.
+    virtual bool ChildPageAsRoomyAsItGets() const { return true; }
 };
 
 /// A child report and the caption of its subreport, as the subreport walks list them.

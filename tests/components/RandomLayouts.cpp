@@ -115,6 +115,7 @@ const Field kFields[] = {
     {"belowBox", &LayoutSpec::belowBox},
     {"detailPosition", &LayoutSpec::detailPosition},
     {"childKeep", &LayoutSpec::childKeep},
+    {"nested", &LayoutSpec::nested},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
@@ -877,6 +878,21 @@ void childrenKeptTogetherInThePageStyle(uint64_t aSeed, LayoutSpec &s)
         s.subs.append({pDetail, kChild, sDetails, 10, 0, r.pick({4, 5})});
 }
 
+/// A child of its own in each row of the detail band's subreports, listing a few rows below the
+/// row: a fixed box over all its data going on over pages goes on inside the row's child too, and
+/// every row of the child prints once for each row printed. In about one seed of ten with a
+/// subreport in the detail band; drawn from a generator of its own, so that the rest of a seed's
+/// layout stays what it was before it came.
+void childrenInsideRows(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x12835b0145706fbeULL);
+    if (!r.chance(10))
+        return;
+    if (std::none_of(s.subs.begin(), s.subs.end(), [](const SubSpec &aSub) { return aSub.place == pDetail; }))
+        return;
+    s.nested = r.between(1, 3);
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -973,6 +989,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     detailsAtAPrintPosition(aSeed, s);
     groupHeaderBoxesOverAllData(aSeed, s);
     childrenKeptTogetherInThePageStyle(aSeed, s);
+    childrenInsideRows(aSeed, s);
     return s;
 }
 
@@ -1586,6 +1603,17 @@ private:
             field(childDetail, QStringLiteral("ppChildField") + n, pipeline, QStringLiteral("n"), 5000);
         else
             label(childDetail, QStringLiteral("ppChildLabel") + n, QStringLiteral("child %1").arg(n), 5000);
+        if (s.nested && spec.place == pDetail) {
+            // Below the row, a child listing rows of its own (dropping it makes the band dynamic).
+            TppDBPipeline *list = testsupport::makePipeline(
+                b.form, m_connection, QStringLiteral("plNested") + n,
+                QStringLiteral("select n, 'N' || n as tag from r where n <= %1 order by n").arg(s.nested));
+            TppSubReport *inner = comptest::makeSubReport(childDetail, QStringLiteral("ppNested") + n, list,
+                                                          QRect(0, spec.band * kMm, width, 4000), pbChild);
+            inner->Report()->setName(QStringLiteral("ppNestedChild") + n);
+            field(this->band<TppDetailBand>(inner->Report(), QStringLiteral("ppNestedDetail") + n, 4),
+                  QStringLiteral("ppNestedField") + n, list, QStringLiteral("tag"), 5000);
+        }
         if (s.childDetailOffset)
             childDetail->SetmmBottomOffset(s.childDetailOffset * kMm);
         if (spec.bottomOffset)

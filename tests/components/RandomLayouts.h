@@ -260,6 +260,10 @@ struct LayoutSpec
     /// The child subreports (PrintBehavior child, without a drill-down) are kept together
     /// (KeepTogether): one that would split on a page that holds something already starts on the next.
     int childKeep = 0;
+    // ---- children inside a subreport's rows
+    /// Each row of the detail band's subreports holds a child subreport of its own, below the row,
+    /// listing this many rows of table r ("N1", "N2", ...; 0: none).
+    int nested = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

@@ -1425,6 +1425,52 @@ QStringList keptGroupsSplit(const LayoutSpec &aSpec, const QMap<int, int> &aIdPa
     return parted;
 }
 
+/// Counts the rows of aPage that the detail band's subreports print and the rows their rows' own
+/// children print: by the name of the component printing them ("ppChildField1"), and the children's
+/// by their text too ("ppNestedField1 N2").
+void countRowsAndTheirChildren(TppPage *aPage, QMap<QString, int> &aCounts)
+{
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
+        auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i));
+        auto *component = text ? dynamic_cast<TppComponent *>(text->TextComponent()) : nullptr;
+        if (!component)
+            continue;
+        const QString name = component->name();
+        if (name.startsWith(QLatin1String("ppChildField")) || name.startsWith(QLatin1String("ppChildLabel")))
+            ++aCounts[name];
+        else if (name.startsWith(QLatin1String("ppNestedField")))
+            ++aCounts[name + u' ' + text->Text()];
+    }
+}
+
+/// Each row that a subreport of the detail band prints holds its child listing the rows N1 to
+/// N`nested`, each once below it, wherever the row's band goes on: in a child or a section, and in
+/// a fixed box over all its data, which goes on over pages until its list and the row's child are
+/// done. (A box that is not over all its data, or a drill-down, may show a row without its child.)
+QStringList childrenOfRowsMissing(const LayoutSpec &aSpec, const QMap<QString, int> &aCounts)
+{
+    QStringList missing;
+    if (!aSpec.nested)
+        return missing;
+    for (int i = 0; i < aSpec.subs.size(); ++i) {
+        const randomlayouts::SubSpec &sub = aSpec.subs[i];
+        const bool whole = sub.kind == randomlayouts::kChild || sub.kind == randomlayouts::kSection ||
+                           (sub.kind == randomlayouts::kFixed && aSpec.traverseAll);
+        if (sub.place != randomlayouts::pDetail || !whole)
+            continue;
+        const QString n = QString::number(i + 1);
+        const int rows = aCounts.value(QStringLiteral("ppChildField") + n) + aCounts.value(QStringLiteral("ppChildLabel") + n);
+        for (int k = 1; k <= aSpec.nested; ++k)
+            if (const int printed = aCounts.value(QStringLiteral("ppNestedField%1 N%2").arg(n).arg(k)); printed != rows)
+                missing << QStringLiteral("subreport %1 prints %2 rows, the child of its rows prints N%3 %4 times")
+                               .arg(n)
+                               .arg(rows)
+                               .arg(k)
+                               .arg(printed);
+    }
+    return missing;
+}
+
 /// Printed whole the first time: the run ends, every text starts on its page's body, in its band's
 /// place across the page (textsOutsideTheirBands), nothing over the page header or footer
 /// (overThePageFrame), the title and the summary once, a group footer once a group, every master
@@ -1444,6 +1490,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QStringList misplaced;
     QStringList footerInPart;
     QMap<QString, int> onceLabels;
+    QMap<QString, int> rowsAndChildren;
     remake::BandPrints printings(b.report);
     QSet<QString> groupValuesShown;
     QMap<int, QString> headerAlone;
@@ -1458,6 +1505,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         misplaced << textsInsideTheFrameBands(aSpec, b.report, aPage);
         footerInPart << footerPrintedInPart(aSpec, b, aPage);
         countOnceLabels(b.report, aPage, onceLabels);
+        countRowsAndTheirChildren(aPage, rowsAndChildren);
         return remake::readPage(aPage);
     });
     // A run the engine stopped (a band that never fits, placing nothing on a page of nothing but
@@ -1687,6 +1735,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             const QList<PlacedText> texts = placedTexts(aPage);
             return std::none_of(texts.begin(), texts.end(), [](const PlacedText &aText) { return sectionFooter.match(aText.text).hasMatch(); });
         }));
+        parted << childrenOfRowsMissing(aSpec, rowsAndChildren);
         QMap<int, int> most;
         const QMap<int, int> due = listRowsDue(aSpec, &most, ownPages);
         for (auto it = due.cbegin(); it != due.cend(); ++it)
@@ -3255,6 +3304,39 @@ const Row kRows[] = {
     {"FixedBoxOverAllDataKeptTogetherAcrossGoesOnBareGroupFooter", oPrintedWhole,
      "rows=6 page=50 header=0 footer=0 pageNo=0 columns=2 across=1 group=2 noReprint=1 bareGroupFooter=1 traverseAll=1 "
      "fixedKeep=1 fixedBox=12 sub=detail/fixed/details/10/0/8/0/0/0/0"},
+    // ---- a child below what its band printed, with too little room left ----
+    // A child's page is the rest of its parent's page below the subreport. Below the row its band
+    // printed above it, a row of the child that found too little room there was taken for one
+    // that no later page gives more room, and printed cut there: the child's row inside a fixed
+    // box over all its data was lost (its text below the cut), and a record's child below its id
+    // stopped the run with the never-fits message, though the next page holds its rows.
+    {"ChildOfARowInAFixedBoxOverAllDataCutByTheBoxsEnd", oPrintedWhole,
+     "rows=1 page=98 header=0 footer=0 pageNo=0 detail=15 traverseAll=1 fixedBox=5 nested=2 sub=detail/fixed/details/10/0/4/0/0/0/0"},
+    {"ChildOfARowInAFixedBoxOverAllDataCutByTheBoxsEndInTwoPasses", oPrintedWhole,
+     "rows=1 page=98 passes=2 header=0 footer=0 pageNo=0 detail=15 traverseAll=1 fixedBox=5 nested=2 "
+     "sub=detail/fixed/details/10/0/4/0/0/0/0"},
+    {"ChildOfARowInAFixedBoxOverAllDataCutByTheBoxsEndInColumns", oPrintedWhole,
+     "rows=3 page=98 columns=2 header=0 footer=0 pageNo=0 detail=15 traverseAll=1 fixedBox=5 nested=2 "
+     "sub=detail/fixed/details/10/0/4/0/0/0/0"},
+    {"ChildOfARowOfAChildCutAtThePageEnd", oPrintedToItsEnd,
+     "rows=1 page=20 header=0 footer=0 pageNo=0 nested=1 sub=detail/child/rows/2/0/4/0/0/0/0"},
+    {"ChildBelowItsRecordsIdWithTooLittleRoomLeft", oPrintedToItsEnd,
+     "rows=1 page=17 header=0 footer=0 pageNo=0 sub=detail/child/rows/2/0/8/0/0/0/0"},
+    // A child standing below the page's bottom, under what its band printed there, had not begun:
+    // the band went on as if it ran on over pages, and on the next page the child stood as far
+    // below the band's top as it was designed, where a page of the same room never held its row
+    // (the child's row inside a box over all its data lost after empty pages, a section's run
+    // stopped with the never-fits message).
+    {"ChildOfARowStandingBelowTheBoxsEnd", oPrintedWhole,
+     "rows=1 pageNo=0 traverseAll=1 fixedBox=8 nested=1 sub=detail/fixed/rows/4/0/5/0/0/0/0"},
+    {"ChildOfARowStandingBelowTheBoxsEndInTwoPasses", oPrintedWhole,
+     "rows=1 passes=2 pageNo=2 traverseAll=1 fixedBox=8 nested=1 sub=detail/fixed/rows/4/0/5/0/0/0/0"},
+    {"ChildOfARowStandingBelowTheBoxsEndInColumns", oPrintedWhole,
+     "columns=2 pageNo=0 traverseAll=1 fixedBox=8 nested=1 sub=detail/fixed/rows/4/0/5/0/0/0/0"},
+    {"ChildOfASectionsRowStandingBelowThePageEnd", oPrintedToItsEnd,
+     "rows=1 page=23 header=0 footer=0 pageNo=0 nested=1 sub=detail/section/rows/3/0/5/0/0/0/0"},
+    {"ChildOfASectionsRowStandingBelowThePageEndInColumns", oPrintedToItsEnd,
+     "rows=1 page=23 columns=2 header=0 footer=0 pageNo=0 nested=1 sub=detail/section/rows/3/0/5/0/0/0/0"},
     // ---- a region cut at the page bottom that shows none of its children ----
     // The header and the reprinted group headers leave the records less room than their region
     // takes, and less than its label at its top: the region printed cut at the page bottom on
