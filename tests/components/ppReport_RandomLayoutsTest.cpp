@@ -2462,6 +2462,16 @@ const Row kRows[] = {
     {"ClosedFixedDrillDownOverAllItsDataAboveASectionTakesNoPage", oPrintedWhole,
      "rows=27 group=5 traverseAll=1 bareGroupFooter=1 sub=detail/fixedDrillDown/details/6/0/4/0/0/0/0 "
      "sub=detail/section/rows/6/0/4/0/0/0/0"},
+    // A child in the detail beside a section, whose master has no rows of it: after the section's
+    // own page the band went on to a fresh page for the child, which printed nothing there, and
+    // that page held nothing but the group header again.
+    {"ChildFindingNoRowsBelowASectionTakesNoPage", oPrintedWhole,
+     "rows=1 detail=80 footer=9 group=5 emptyEvery=1 bareGroupFooter=1 fixedBox=8 detailPosition=8 "
+     "sub=detail/section/rows/12/0/5/0/0/0/0 sub=detail/child/details/2/0/5/0/0/0/0 crit=1/0/8/6/5 crit=0/3/2/3/13 "
+     "crit=2/3/5/3/4 crit=2/3/6/1/6 texts=2"},
+    {"ChildFindingNoRowsAboveASectionTakesNoPage", oPrintedWhole,
+     "rows=12 header=0 detail=10 pageNo=0 group=2 pageTotal=1 emptyEvery=3 across=1 ownSetup=1 bareGroupFooter=1 "
+     "sub=detail/child/details/10/0/5/0/0/0/0 sub=detail/section/rows/1/0/5/0/0/0/0 crit=0/3/0/3/6 crit=0/4/6/5/15"},
     // An inner group starting each break on a new page: the outer group's header of its next value
     // prints first, alone on its page, which the inner group's break then ends; that header is
     // no reprint for showing a text an inner group's header showed before.
