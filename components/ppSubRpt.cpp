@@ -619,11 +619,12 @@ bool TppSubReport::LaysOutNothing() const
 {
     // Nor does a section its band's reprint leaves out, or one not started yet whose child finds
     // nothing to print: neither hands a page over. A child printing in its band's flow that finds
-    // nothing prints nothing either: below a page's bottom (after a section that took the page)
-    // it sends its band on to no fresh page of its own.
-    return ((m_printBehavior == pbChild || (m_printBehavior == pbFixed && m_traverseAllData)) && Collapsed()) ||
-           sectionLeftOutOfReprint() || (m_printBehavior == pbSection && !m_sectionStarted && childFindsNoData()) ||
-           (m_printBehavior == pbChild && !OverFlow() && childFindsNoData());
+    // nothing prints nothing either, nor does a fixed box going over all its data: below a page's
+    // bottom (after a section that took the page) it sends its band on to no fresh page of its own.
+    const bool flows = m_printBehavior == pbChild || (m_printBehavior == pbFixed && m_traverseAllData);
+    return (flows && Collapsed()) || sectionLeftOutOfReprint() ||
+           (m_printBehavior == pbSection && !m_sectionStarted && childFindsNoData()) ||
+           (flows && !OverFlow() && childFindsNoData());
 }
 
 bool TppSubReport::sectionLeftOutOfReprint() const

@@ -2469,6 +2469,10 @@ const Row kRows[] = {
      "rows=1 detail=80 footer=9 group=5 emptyEvery=1 bareGroupFooter=1 fixedBox=8 detailPosition=8 "
      "sub=detail/section/rows/12/0/5/0/0/0/0 sub=detail/child/details/2/0/5/0/0/0/0 crit=1/0/8/6/5 crit=0/3/2/3/13 "
      "crit=2/3/5/3/4 crit=2/3/6/1/6 texts=2"},
+    {"FixedBoxOverAllItsDataFindingNoRowsBelowASectionTakesNoPage", oPrintedWhole,
+     "rows=1 detail=80 footer=9 pageNo=0 dynamic=0 group=5 emptyEvery=1 across=1 second=2 traverseAll=1 "
+     "bareGroupFooter=1 beside=1 fixedBox=8 detailPosition=8 sub=detail/section/rows/12/0/5/0/0/0/0 "
+     "sub=detail/fixed/details/12/0/5/0/0/0/0 crit=1/0/8/6/5 crit=0/3/2/3/13 crit=2/3/5/3/4 crit=2/3/6/1/6 texts=2"},
     {"ChildFindingNoRowsAboveASectionTakesNoPage", oPrintedWhole,
      "rows=12 header=0 detail=10 pageNo=0 group=2 pageTotal=1 emptyEvery=3 across=1 ownSetup=1 bareGroupFooter=1 "
      "sub=detail/child/details/10/0/5/0/0/0/0 sub=detail/section/rows/1/0/5/0/0/0/0 crit=0/3/0/3/6 crit=0/4/6/5/15"},
