@@ -707,8 +707,16 @@ void TppEngine::pageFrame()
         // over the page leaves the header its room: where it does run on, the header goes to the
         // top of the page after all and the title's part below it, so that this page has its
         // header and number like every other page of the report, not the footer alone.
+        // A title whose own height leaves the header no room below it keeps none: it takes its
+        // height on this page like any title, and the header goes to the next page's top. Room
+        // kept for the header would cut the title short, and the header print over its lower part.
         const int headerRoom = headerRoomDue();
-        m_roomKeptForHeader = headerRoom > 0 && titleMayRunOn() ? headerRoom : 0;
+        int titleHeight = 0;
+        for (TppBand *band : m_lists[blTitle])
+            if (band->Visible())
+                titleHeight += band->mmHeight() + band->mmBottomOffset();
+        const bool headerFitsBelowTitle = PrintArea().Top + titleHeight + headerRoom <= GetPageBottom();
+        m_roomKeptForHeader = headerRoom > 0 && titleMayRunOn() && headerFitsBelowTitle ? headerRoom : 0;
         m_pageEndHeld = headerRoom > 0;
         m_heldPageEnd = false;
         {
@@ -721,9 +729,10 @@ void TppEngine::pageFrame()
         if (m_heldPageEnd) {
             m_heldPageEnd = false;
             // A page a section in the title took over is the section's: it ends as it is. So does a
-            // page where the title's part leaves no room above the footers for the header.
+            // page where the title's part, or its height, leaves no room above the footers for the
+            // header.
             const bool sections = PageHandedOver() || (EngineState() & (esSubReportPrint | esSubReportContinue));
-            if (!sections && titleBottom() + headerRoom <= GetPageBottom()) {
+            if (!sections && headerFitsBelowTitle && titleBottom() + headerRoom <= GetPageBottom()) {
                 m_titleBelowHeader = true;
                 // The title's part goes down into the room kept before the header prints: a header
                 // that goes on over pages itself (a fixed box with more rows than it shows) ends

@@ -1982,6 +1982,15 @@ const Row kRows[] = {
      "rows=3 passes=2 title=10 pageNo=2 sub=title/section/rows/25/0/4/0/0/0/0 moves=l/f/n/n/s1,3/x"},
     {"FixedBoxInATitleTallerThanItMadeAgain", oPagesMadeAgain,
      "rows=30 passes=2 title=20 pageNo=2 sub=title/fixed/rows/3/0/4/0/0/0/0 moves=l/p/f/x"},
+    // A title that may run on (a box over all its data) too tall to leave the page header room
+    // below it: the header goes to the next page, neither printed over the title's lower part nor
+    // pushing the title down over the footer.
+    {"TitleBoxOverAllDataTooTallForTheHeaderBelowIt", oPrintedWhole,
+     "rows=1 title=63 header=45 pageNo=2 traverseAll=1 sub=title/fixed/none/2/0/4/0/0/0/0"},
+    {"TitleBoxOverAllDataWithRowsTooTallForTheHeaderBelowIt", oPrintedWhole,
+     "rows=1 title=63 header=45 pageNo=2 traverseAll=1 sub=title/fixed/rows/2/0/4/0/0/0/0"},
+    {"TitleDrillDownBoxOverAllDataTooTallForTheHeaderBelowIt", oPrintedWhole,
+     "rows=1 title=63 header=45 pageNo=2 traverseAll=1 sub=title/fixedDrillDown/none/2/0/4/0/0/0/0"},
     {"SectionInTheDetailAfterAReset", oPagesMadeAgain, "rows=1 sub=detail/section/details/10/0/4/0/0/0/0 moves=r/x"},
     {"SectionInTheDetailTwoColumnsGroupAfterAReset", oPagesMadeAgain,
      "rows=1 columns=2 group=2 sub=detail/section/details/10/0/4/0/0/0/0 moves=r/x"},
