@@ -1575,6 +1575,13 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         for (const char *band : {"ppChildDetail", "ppChildFooter"})
             if (run.error.contains(QLatin1String(band) + QString::number(i + 1)))
                 parted << QStringLiteral("a band of fixed subreport %1's box stopped the run: \"%2\"").arg(i + 1).arg(run.error);
+        // Over all its data, the box holds what fits in it and its data ends there: the band
+        // holding it never fits only where the band alone is taller than a page's body.
+        const TppBand *host = i < b.subs.size() && b.subs[i] ? b.subs[i]->Band() : nullptr;
+        const int body = aSpec.page * 1000 - 10000 - (aSpec.header + aSpec.footer + aSpec.title) * 1000;
+        if (aSpec.traverseAll && host && host->mmHeight() < body && !run.error.isEmpty() &&
+            run.error.contains(QRegularExpression(QRegularExpression::escape(host->name()) + QStringLiteral("(?!\\d)"))))
+            parted << QStringLiteral("the band holding fixed subreport %1's box stopped the run: \"%2\"").arg(i + 1).arg(run.error);
     }
     const int top = 5000;
     const int bottom = aSpec.page * 1000 - 5000;
