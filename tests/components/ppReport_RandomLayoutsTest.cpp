@@ -1073,8 +1073,9 @@ QStringList styleChildrenLeftOut(const LayoutSpec &aSpec, const QStringList &aPa
 QStringList footerChildrenLeftOut(const LayoutSpec &aSpec, const QStringList &aPages)
 {
     QStringList leftOut;
-    // A section in the footer takes its pages over.
-    if (std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+    // A section in the footer takes its pages over; a child's rows keeping room below them may not
+    // fit in the footer at all.
+    if (aSpec.childDetailOffset || std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
             return aSub.place == randomlayouts::pFooter && aSub.kind == randomlayouts::kSection;
         }))
         return leftOut;
@@ -1088,7 +1089,7 @@ QStringList footerChildrenLeftOut(const LayoutSpec &aSpec, const QStringList &aP
     for (int i = 0; i < aSpec.subs.size(); ++i) {
         const randomlayouts::SubSpec &sub = aSpec.subs[i];
         if (sub.place != randomlayouts::pFooter || sub.kind != randomlayouts::kChild || sub.source != randomlayouts::sRows ||
-            sub.rows < 1)
+            sub.rows < 1 || sub.bottomOffset || sub.stopPosition)
             continue;
         const int rowTop = footerTop + topOf(i);
         for (int p = 0; p < aPages.size(); ++p) {
