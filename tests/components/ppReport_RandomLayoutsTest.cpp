@@ -1066,6 +1066,49 @@ QStringList styleChildrenLeftOut(const LayoutSpec &aSpec, const QStringList &aPa
     return leftOut;
 }
 
+/// The pages whose page footer (its label printed there) leaves out the first row of a child over a
+/// list of its own: the footer keeps its height and stands at the page's foot on every page, so no
+/// page gives its child more room than another; the child prints there from its first row on (what
+/// the footer does not hold is cut), kept together or not, the same on every page.
+QStringList footerChildrenLeftOut(const LayoutSpec &aSpec, const QStringList &aPages)
+{
+    QStringList leftOut;
+    // A section in the footer takes its pages over; a child's rows keeping room below them may not
+    // fit in the footer at all.
+    if (aSpec.childDetailOffset || std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+            return aSub.place == randomlayouts::pFooter && aSub.kind == randomlayouts::kSection;
+        }))
+        return leftOut;
+    // The subreports stand one below the other (see RandomLayouts); the footer holds them whole.
+    auto topOf = [&aSpec](int aIndex) { return (aIndex + 1) * 4000 + aIndex * aSpec.subs[aIndex].band * 1000; };
+    int height = aSpec.footer * 1000;
+    for (int i = 0; i < aSpec.subs.size(); ++i)
+        if (aSpec.subs[i].place == randomlayouts::pFooter)
+            height = std::max(height, topOf(i) + aSpec.subs[i].band * 1000);
+    const int footerTop = aSpec.page * 1000 - 5000 - height;
+    for (int i = 0; i < aSpec.subs.size(); ++i) {
+        const randomlayouts::SubSpec &sub = aSpec.subs[i];
+        if (sub.place != randomlayouts::pFooter || sub.kind != randomlayouts::kChild || sub.source != randomlayouts::sRows ||
+            sub.rows < 1 || sub.bottomOffset || sub.stopPosition)
+            continue;
+        const int rowTop = footerTop + topOf(i);
+        for (int p = 0; p < aPages.size(); ++p) {
+            const QList<PlacedText> texts = placedTexts(aPages[p]);
+            const bool footed = std::any_of(texts.begin(), texts.end(), [footerTop](const PlacedText &aText) {
+                return aText.y == footerTop && aText.x == 5000 && aText.text == QLatin1String("footer");
+            });
+            const bool firstRow = std::any_of(texts.begin(), texts.end(), [rowTop](const PlacedText &aText) {
+                return aText.y == rowTop && aText.x == 10000 && aText.text == QLatin1String("1");
+            });
+            if (footed && !firstRow)
+                leftOut << QStringLiteral("page %1: the page footer prints without the first row of its child %2")
+                               .arg(p + 1)
+                               .arg(i + 1);
+        }
+    }
+    return leftOut;
+}
+
 /// The records of aPage printed over the rows the subreports printed for the record before (the
 /// rows of table d, id × 100 + k, tell their record): a record's band is as tall as what it holds
 /// grew, so the next record in the same column prints below its rows. Only where every list of
@@ -1561,6 +1604,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
                           .arg(innerGroups);
     }
     parted << styleChildrenLeftOut(aSpec, run.pages);
+    parted << footerChildrenLeftOut(aSpec, run.pages);
     if (qEnvironmentVariableIsSet("FOLIONEX_SOAK_PAGES"))
         std::printf("%s\n", qPrintable(run.pages.join(QStringLiteral("\n"))));
     // A page sent again after it ended (under the same number) shifts every page after it.
@@ -3740,7 +3784,16 @@ const Row kRows[] = {
     {"PageStyleChildKeptTogetherBesideASectionInTheDetail", oPrintedWhole,
      "rows=3 page=75 style=40 childKeep=1 sub=pageStyle/child/rows/24/0/4/0/0/0/0 sub=detail/section/rows/20/0/4/0/0/0/0"},
     {"PageStyleChildKeptTogetherBelowAnother", oPrintedWhole,
-     "rows=12 page=75 style=40 childKeep=1 sub=pageStyle/child/rows/3/0/4/0/0/0/0 sub=pageStyle/child/rows/24/0/5/0/0/0/0"},
+     "rows=12 page=75 style=40 childKeep=1 sub=pageStyle/child/rows/3/0/4/0/0/0/0 sub=pageStyle/child/rows/24/0/5/0/0/0/0"},    // The page footer gives its child the same room on every page, as the page style does: kept
+    // together or not, the child prints from its first row on wherever the footer prints.
+    {"FooterChildKeptTogetherOnEveryPage", oPrintedWhole, "rows=30 footer=25 childKeep=1 sub=footer/child/rows/4/0/10/0/0/0/0"},
+    {"FooterChildKeptTogetherInTwoPasses", oPrintedWhole,
+     "rows=30 footer=15 passes=2 childKeep=1 sub=footer/child/rows/4/0/10/0/0/0/0"},
+    {"FooterChildKeptTogetherPrintedAgain", oPrintedAgain, "rows=30 footer=15 childKeep=1 sub=footer/child/rows/4/0/10/0/0/0/0 steps=P/P"},
+    // The page style's sections start on page 2 beside the page header, which prints there once.
+    {"PageStyleSectionsOnAPageOfTheirOwnUnderOneHeader", oPrintedWhole,
+     "rows=1 pageTotal=1 style=10 emptyEvery=1 sub=pageStyle/section/rows/4/0/10/1/0/0/0 "
+     "sub=pageStyle/section/details/30/0/4/0/0/0/0 crit=1/3/13/7/13 crit=0/2/7/4/5 crit=1/4/7/5/3 crit=1/4/7/0/1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
