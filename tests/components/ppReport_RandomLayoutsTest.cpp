@@ -1609,15 +1609,20 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         aSpec.footerNotLast && footerBuilt > 0 && std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
             return aSub.place == randomlayouts::pFooter || aSub.place == randomlayouts::pPageStyle;
         });
+    const auto hasSection = [&aSpec](randomlayouts::Place aPlace) {
+        return std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [aPlace](const randomlayouts::SubSpec &aSub) {
+            return aSub.place == aPlace && aSub.kind == randomlayouts::kSection;
+        });
+    };
+    const bool footerHoldsNothing = std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+        return aSub.place == randomlayouts::pFooter;
+    });
+    // Also where a section in the page style takes pages over: the report's pages after them
+    // carry the footer.
     const bool footerSectionJudged =
         !footerNotLastJudged && footerBuilt > 0 && aSpec.footer > 0 && run.error.isEmpty() &&
-        std::any_of(aSpec.subs.begin(), aSpec.subs.end(),
-                    [](const randomlayouts::SubSpec &aSub) {
-                        return aSub.place == randomlayouts::pFooter && aSub.kind == randomlayouts::kSection;
-                    }) &&
-        std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
-            return aSub.place == randomlayouts::pPageStyle && aSub.kind == randomlayouts::kSection;
-        });
+        ((hasSection(randomlayouts::pFooter) && !hasSection(randomlayouts::pPageStyle)) ||
+         (hasSection(randomlayouts::pPageStyle) && footerHoldsNothing));
     const TppBand *header = b.report->GetBand(btHeader, 0);
     const int headerBuilt = header ? header->mmHeight() : 0;
     const TppBand *title = b.report->GetBand(btTitle, 0);
