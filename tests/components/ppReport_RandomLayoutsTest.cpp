@@ -3201,6 +3201,12 @@ const Row kRows[] = {
     {"FooterOffTheLastPageWithASummary", oPrintedWhole, "rows=10 page=45 title=10 summary=15 footerNotLast=1"},
     {"FooterOffTheLastPageAfterADetailSection", oPrintedWhole,
      "rows=6 page=60 footerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    // A page of the report's own between the pages of a section in the detail band (the band's
+    // low label going on there) carries the footer: the section under way does not make it its own.
+    {"FooterOnTheReportsPageBetweenADetailSectionsPages", oPrintedWhole,
+     "rows=1 page=80 title=27 header=9 lowLabel=33 rich=2 shift=1 footerNotLast=1 sub=summary/section/details/5/0/4/0/0/0/0 "
+     "sub=detail/section/rows/8/0/10/0/0/0/0 sub=groupHeader/child/rows/10/0/5/0/0/0/0 crit=1/0/10/0/15 crit=2/2/12/1/1 "
+     "crit=1/0/2/1/1"},
     // The last page leaves the footer's room to the column footer, which moves down to the foot.
     {"FooterOffTheLastPageBelowColumnFooters", oPrintedWhole,
      "rows=13 columns=2 header=0 rich=11 emptyEvery=1 columnHeader=6 footerNotLast=1 columnFooter=4 texts=1"},
