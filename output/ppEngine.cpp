@@ -596,9 +596,16 @@ bool TppEngine::GiveSectionPageItsTop()
     m_sectionPageBare = false;
     // A section that still waits for its page (its band printed something before it here) holds
     // the engine's state meanwhile: the page's top is worked as on a page of the report's own.
+    // A section printing in the page's top itself (the page style's, going on from the page before)
+    // holds the state as it prints there: where it ended, the print it held is over, and held
+    // again the report's next page would be taken for the section's, without its page footer.
     const uint16_t sectionState = EngineState() & (esSubReportStart | esSubReportPrint);
     ExcludeEngineState(sectionState);
-    const auto stateBack = qScopeGuard([this, sectionState] { IncludeEngineState(sectionState); });
+    const uint16_t printingBefore = EngineState() & (esSubReportPrint | esSubReportContinue);
+    const auto stateBack = qScopeGuard([this, sectionState, printingBefore] {
+        const bool printedHere = (EngineState() & (esSubReportPrint | esSubReportContinue)) != printingBefore;
+        IncludeEngineState(printedHere ? sectionState & ~esSubReportPrint : sectionState);
+    });
     numberAsReportsPage();
     // The band waiting for the section stands in a column begun at the bare page's top: the page's
     // columns start below the frame printed now, the next ones too (else they print over the page
@@ -1497,7 +1504,10 @@ void TppEngine::endPage()
         backUpOneRecord();
     // A page a section handed over carries the section's own footer, not the report's: also when
     // a group kept together went back over the page and left the section's state behind.
-    if (!(PrintingBands() & pbFooter) && !pageIsSections()) {
+    // A page of the report's own that a section under way did not take (a band printing between
+    // the section's pages) is no section's page: it carries the report's footer.
+    const bool sectionsPage = isMainReportEngine() ? PageHandedOver() : pageIsSections();
+    if (!(PrintingBands() & pbFooter) && !sectionsPage) {
         // The title is frame only for the bands printing below it. A page that ends with nothing
         // of the body below the title (the next band found no room) holds it as its content: the
         // title prints once, and a section in the page footer taking the page over would leave

@@ -1660,15 +1660,20 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         aSpec.footerNotLast && footerBuilt > 0 && std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
             return aSub.place == randomlayouts::pFooter || aSub.place == randomlayouts::pPageStyle;
         });
+    const auto hasSection = [&aSpec](randomlayouts::Place aPlace) {
+        return std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [aPlace](const randomlayouts::SubSpec &aSub) {
+            return aSub.place == aPlace && aSub.kind == randomlayouts::kSection;
+        });
+    };
+    const bool footerHoldsNothing = std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+        return aSub.place == randomlayouts::pFooter;
+    });
+    // Also where a section in the page style takes pages over: the report's pages after them
+    // carry the footer.
     const bool footerSectionJudged =
         !footerNotLastJudged && footerBuilt > 0 && aSpec.footer > 0 && run.error.isEmpty() &&
-        std::any_of(aSpec.subs.begin(), aSpec.subs.end(),
-                    [](const randomlayouts::SubSpec &aSub) {
-                        return aSub.place == randomlayouts::pFooter && aSub.kind == randomlayouts::kSection;
-                    }) &&
-        std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
-            return aSub.place == randomlayouts::pPageStyle && aSub.kind == randomlayouts::kSection;
-        });
+        ((hasSection(randomlayouts::pFooter) && !hasSection(randomlayouts::pPageStyle)) ||
+         (hasSection(randomlayouts::pPageStyle) && footerHoldsNothing));
     const TppBand *header = b.report->GetBand(btHeader, 0);
     const int headerBuilt = header ? header->mmHeight() : 0;
     const TppBand *title = b.report->GetBand(btTitle, 0);
@@ -3270,6 +3275,12 @@ const Row kRows[] = {
     {"FooterOffTheLastPageWithASummary", oPrintedWhole, "rows=10 page=45 title=10 summary=15 footerNotLast=1"},
     {"FooterOffTheLastPageAfterADetailSection", oPrintedWhole,
      "rows=6 page=60 footerNotLast=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    // A page of the report's own between the pages of a section in the detail band (the band's
+    // low label going on there) carries the footer: the section under way does not make it its own.
+    {"FooterOnTheReportsPageBetweenADetailSectionsPages", oPrintedWhole,
+     "rows=1 page=80 title=27 header=9 lowLabel=33 rich=2 shift=1 footerNotLast=1 sub=summary/section/details/5/0/4/0/0/0/0 "
+     "sub=detail/section/rows/8/0/10/0/0/0/0 sub=groupHeader/child/rows/10/0/5/0/0/0/0 crit=1/0/10/0/15 crit=2/2/12/1/1 "
+     "crit=1/0/2/1/1"},
     // The last page leaves the footer's room to the column footer, which moves down to the foot.
     {"FooterOffTheLastPageBelowColumnFooters", oPrintedWhole,
      "rows=13 columns=2 header=0 rich=11 emptyEvery=1 columnHeader=6 footerNotLast=1 columnFooter=4 texts=1"},
