@@ -1049,6 +1049,13 @@ QStringList styleChildrenLeftOut(const LayoutSpec &aSpec, const QStringList &aPa
         const int rowTop = 5000 + (i + 1) * 4000 + i * sub.band * 1000;
         if (rowTop + sub.band * 1000 > aSpec.page * 1000 - 5000)
             continue;
+        // The child prints no lower than where it stops on the page, less the room it keeps below:
+        // a first row reaching past that has no room and is rightly left out.
+        int childBottom = aSpec.page * 1000 - 5000;
+        if (sub.stopPosition)
+            childBottom = std::min(childBottom, sub.stopPosition * 1000);
+        if (rowTop + sub.band * 1000 > childBottom - sub.bottomOffset * 1000)
+            continue;
         for (int p = 0; p < aPages.size(); ++p) {
             const QList<PlacedText> texts = placedTexts(aPages[p]);
             const bool styled = std::any_of(texts.begin(), texts.end(), [](const PlacedText &aText) {
@@ -2240,6 +2247,7 @@ const Row kRows[] = {
      "rows=3 passes=2 title=10 pageNo=2 sub=title/section/rows/25/0/4/0/0/0/0"},
     {"ChildInThePageStyleLongerThanAPage", oPrintedWhole, "rows=3 style=20 sub=pageStyle/child/rows/30/0/10/0/0/0/0"},
     {"ChildInThePageStyleShorterThanAPage", oPrintedWhole, "rows=3 style=20 sub=pageStyle/child/rows/5/0/10/0/0/0/0"},
+    {"ChildInThePageStyleLeftNoRoomByItsStopAndOffset", oPrintedWhole, "rows=1 style=20 sub=pageStyle/child/rows/1/0/4/0/49/49/0"},
     {"ShapeReprintedOnOverflowBesideASubreportWithOffsets", oPrintedWhole,
      "rows=12 page=120 shape=1 sub=detail/child/details/10/0/4/0/88/99/0"},
     {"SectionInTheTitleOverPagesBeforeTheDetail", oPrintedWhole,
