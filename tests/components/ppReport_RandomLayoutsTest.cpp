@@ -3668,6 +3668,16 @@ const Row kRows[] = {
     {"HeaderTallerThanThePrintableHeightKeepsItsHeight", oPrintedWhole, "rows=11 page=46 header=45"},
     {"HeaderTallerThanThePrintableHeightKeepsItsHeightBelowATitle", oPrintedWhole, "rows=12 page=42 title=10 header=35"},
     {"HeaderTallerThanTheRoomAboveTheFooterCutAtTheFooter", oPrintedWhole, "rows=3 page=46 header=32"},
+    // ---- a detail's kept region beside a section and a drill-down box, each refused on the page ----
+    // The region kept together and the subreports below it find no room on the first page: the
+    // band goes on at the next page's top, and its texts print within the band's place there, not
+    // above it over what the page holds before the band.
+    {"DetailKeptRegionBesideRefusedChildrenPrintsWithinItsPlaceOnTheNextPage", oPrintedWhole,
+     "rows=1 footer=0 dynamic=0 region=75 regionKeep=1 regionMemo=28 rich=3 shape=1 emptyEvery=1 second=2 columnHeader=4 "
+     "sub=detail/section/details/6/0/4/0/0/0/0 sub=detail/fixedDrillDown/rows/5/0/4/0/0/0/0 texts=2"},
+    {"DetailKeptRegionBesideRefusedChildrenWithRowsOfTheirOwnPrintsWithinItsPlaceOnTheNextPage", oPrintedWhole,
+     "rows=1 footer=0 dynamic=0 region=75 regionKeep=1 regionMemo=28 rich=3 shape=1 emptyEvery=1 second=2 columnHeader=4 "
+     "nested=3 sub=detail/section/details/6/0/4/0/0/0/0 sub=detail/fixedDrillDown/rows/5/0/4/0/0/0/0 texts=2"},
     // ---- a detail at a print position the page's top has passed ----
     // Two columns down, the header and column headers reach below the detail's print position, a
     // section over no rows in the detail: the page the section waited for was given back, and the
