@@ -591,6 +591,7 @@ void TppCustomBand::generateSections()
     int unreachedFrom = -1;
     for (int s = startSection; s < m_sections.size();) {
         const int key = m_sections.at(s).first;
+        const bool sectionWaitingBefore = m_printingSection;
         generateSection(s, s == startSection ? startObject : 0);
         if (!vcl::Component::isAlive(this, serial))
             return;
@@ -599,7 +600,11 @@ void TppCustomBand::generateSections()
             m_sectionNoted = true;
         }
         s = sectionPlace(m_sections, key + 1);
-        if (m_printingSection && !m_footerBesideWaitingSection) {
+        // A section waiting since an earlier page stops the band only once the band printed
+        // something before it on this page: a page begun bare for the section, where what stood
+        // before it went (freed while the report printed), is the section's, which goes on here.
+        const bool pageLeftBare = sectionWaitingBefore && !m_pageGivenItsTop && m_printList.empty();
+        if (m_printingSection && !m_footerBesideWaitingSection && !pageLeftBare) {
             unreachedFrom = s;
             break;
         }

@@ -2162,6 +2162,11 @@ const Row kRows[] = {
     // it was freed in.
     {"LowLabelFreedAtTheEndOfPage1WithThePagesKept", oPrintedAgain,
      "rows=1 cachePages=1 lowLabel=22 style=20 stylePages=1 autoStop=1 steps=H3/P/P"},
+    // A label low on the detail band freed at the end of page 1, where it found no room, with a
+    // section after it waiting for its page: the bare page 2 is the section's, and the record's
+    // band goes on after it rather than printing its record again.
+    {"LowLabelBeforeASectionFreedAtTheEndOfPage1", oPrintedAgain,
+     "rows=1 title=67 detail=94 lowLabel=30 shift=1 sub=detail/section/rows/1/0/10/0/0/0/0 steps=H3/P"},
     {"SectionFreedAtTheEndOfPage1WithThePagesKept", oPrintedAgain,
      "rows=1 cachePages=1 pageNo=2 group=2 newPage=1 keepTogether=1 resetPageNo=1 sub=detail/section/rows/27/0/4/0/0/0/0 steps=H4/P/P"},
     // A drill-down in a group footer read back from its template, then expanded: its child report
