@@ -650,6 +650,13 @@ void TppCustomBand::generateSections()
         return !reprinted.count(aEntry.first) && !(stretchable && stretchable->ContinuedWithNothingNew());
     });
     if ((m_partialGeneration || m_overFlow) && !placed && !m_sectionWorked) {
+        // A fixed box going over all its data is as tall on every page: a record whose band
+        // placed nothing on a page of the box as fresh as it gets holds on no later page either.
+        // The box shows what it holds, and its data ends there (its band, growing with a child
+        // of its own, is refused rather than cut, and would ask for box pages for ever).
+        if (PageAsFreshAsItGets() && ppInBoxOverAllItsData(Report()))
+            if (TppCustomEngine *engine = Engine())
+                engine->Stop();
         if (m_stalled && PageAsFreshAsItGets())
             if (TppCustomEngine *engine = Engine(); engine && !showsFirstPageOnly(Report()))
                 engine->StopNeverFits(this);

@@ -2509,6 +2509,15 @@ const Row kRows[] = {
      "group=1 traverseAll=1 childFooter=5 bareGroupFooter=1 sub=detail/fixed/rows/12/0/5/0/0/0/0"},
     {"FixedBoxOverAllItsDataWithABottomOffsetTooSmallForARecordTakesNoPage", oPrintedWhole,
      "group=5 memo=21 traverseAll=1 bareGroupFooter=1 sub=detail/fixed/rows/2/0/4/0/3/0/0"},
+    // The same box whose records grow with a child of their own: the record is refused rather
+    // than cut, and it asked for box pages for ever; below a group header whose child report
+    // starts again on every page, no page was fresh enough to stop it and the run never ended.
+    {"FixedBoxOverAllItsDataTooSmallForARecordWithItsOwnChildBelowAGroupHeaderChild", oPrintedWhole,
+     "rows=1 traverseAll=1 nested=1 sub=detail/fixed/details/10/0/5/0/3/0/0 sub=groupHeader/child/rows/9/0/8/0/0/0/0"},
+    {"FixedBoxOverAllItsDataTooSmallForARecordWithItsOwnChildToItsEnd", oPrintedToItsEnd,
+     "rows=1 traverseAll=1 nested=1 sub=detail/fixed/details/10/0/5/0/3/0/0"},
+    {"FixedBoxOverAllItsDataTooSmallForARecordWithItsOwnChildBelowAGroupHeaderChildToItsEnd", oPrintedToItsEnd,
+     "rows=1 traverseAll=1 nested=1 sub=detail/fixed/details/10/0/5/0/3/0/0 sub=groupHeader/child/rows/9/0/8/0/0/0/0"},
     // An inner group kept together whose detail band never fits (a region taller than the page):
     // refused on the first page, the group moved on to the next, where its headers stand at the
     // top, reprinted on every page after; the band was refused there once more, and that page held
