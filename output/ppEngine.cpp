@@ -938,24 +938,28 @@ void TppEngine::updateGroupPageNumbers()
     if (!PageNumberGroup())
         return;
     TppCustomReport *report = Report();
-    if (m_currentBandList != blGroupFooter && m_currentBandList != blSummary) {
-        for (int i = 0; i < report->GroupCount(); ++i) {
-            TppGroup *group = report->Groups(i);
-            if (!group->ResetPageNo())
-                continue;
-            auto *header = dynamic_cast<TppGroupBand *>(group->HeaderBand());
-            const bool headerDue = header && header->Generation() && !header->OverFlow();
-            if ((PrintingBands() & pbTitle) || headerDue)
-                group->SetFirstPageNo(AbsolutePageNo());
-        }
-    }
     // A subreport printing inside this page owns the page numbers of its child report, unless
     // its pages carry the report's own numbers.
-    if ((EngineState() & (esSubReportStart | esSubReportPrint)) && !subReportKeepsPageNumbers())
-        return;
-    for (int i = 0; i < report->GroupCount(); ++i)
-        if (report->Groups(i)->ResetPageNo())
-            report->Groups(i)->UpdateLastPageNo();
+    const bool subReportsNumbers =
+        (EngineState() & (esSubReportStart | esSubReportPrint)) && !subReportKeepsPageNumbers();
+    for (int i = 0; i < report->GroupCount(); ++i) {
+        TppGroup *group = report->Groups(i);
+        if (!group->ResetPageNo())
+            continue;
+        bool startsHere = false;
+        if (m_currentBandList != blGroupFooter && m_currentBandList != blSummary) {
+            auto *header = dynamic_cast<TppGroupBand *>(group->HeaderBand());
+            const bool headerDue = header && header->Generation() && !header->OverFlow();
+            startsHere = (PrintingBands() & pbTitle) || headerDue;
+            if (startsHere)
+                group->SetFirstPageNo(AbsolutePageNo());
+        }
+        // A part that starts on this page ends on it at the earliest, whoever numbers the page: a
+        // header still waiting behind a section of the page style would else leave its part ending
+        // before it starts, and the report's header on the section's page count it "2 / 0".
+        if (!subReportsNumbers || startsHere)
+            group->UpdateLastPageNo();
+    }
 }
 
 int TppEngine::bandsPerRecordCount() const

@@ -2595,6 +2595,11 @@ const Row kRows[] = {
      "sub=pageStyle/section/rows/22/0/4/0/0/0/0"},
     {"PageStyleSectionOfThirtyRowsMadeAgain", oPagesMadeAgain,
      "rows=6 passes=2 pageNo=2 sub=pageStyle/section/rows/30/0/4/0/0/0/0 moves=l/p/f/n/s3,2/x"},
+    // A group numbering its own pages whose header waits behind the page style's sections: the
+    // report's header printed on a section's page counts that page a part of its own.
+    {"GroupNumbersWaitingBehindPageStyleSections", oPrintedWhole,
+     "passes=2 pageNo=2 group=2 inner=2 innerNumbers=1 sub=pageStyle/section/details/6/0/5/1/0/0/0 "
+     "sub=pageStyle/section/rows/34/0/4/0/0/0/0"},
     // A section in the page header longer than a page prints once, over pages of its own, ahead of
     // the report's own pages: its rows after its first page were left out, and so was the title
     // the section's first page took the place of.
