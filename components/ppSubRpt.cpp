@@ -1096,6 +1096,8 @@ void TppSubReport::sectionStep()
     }
     m_awaitingPage = false;
     bool triedInPlace = false;
+    // The band may already stand behind an earlier section of its own, which took this page.
+    bool bandBehindAnotherSection = false;
     if (!m_sectionStarted) {
         m_sectionStarted = true;
         SetOverFlow(true);
@@ -1107,6 +1109,7 @@ void TppSubReport::sectionStep()
         m_complete = false;
         parent->IncludeEngineState(esSubReportStart);
         auto *band = dynamic_cast<TppCustomBand *>(Band());
+        bandBehindAnotherSection = band && band->PrintingSection();
         if (band)
             band->SetPrintingSection(true);
         // A section starts on a fresh page of its own. One whose child finds nothing to print
@@ -1190,7 +1193,10 @@ void TppSubReport::sectionStep()
     }
     if (printedNothing)
         if (auto *band = dynamic_cast<TppCustomBand *>(Band())) {
-            band->SetPrintingSection(false);
+            // Tried on the last page of an earlier section of the band, it leaves the band behind
+            // that section: the page is that section's, and the band's next record goes on on a
+            // page of the report's own, not below the section's last rows.
+            band->SetPrintingSection(bandBehindAnotherSection);
             // The fresh page the section waited for is the report's own again: it gets its page
             // style, header and numbers, and the band goes on below them.
             // The page's top may print what frees this section (a handler of a pipeline the page

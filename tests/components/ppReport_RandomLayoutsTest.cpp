@@ -2451,6 +2451,11 @@ const Row kRows[] = {
      "rows=9 passes=2 pageNo=2 emptyEvery=2 sub=detail/section/details/10/0/4/0/0/0/0"},
     {"SectionOverMastersWithoutRowsInGroupsNumberingTheirPages", oPrintedWhole,
      "rows=8 passes=2 pageNo=2 group=2 newPage=1 resetPageNo=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    // Two sections in the detail, the second over detail rows no master has: the first's last
+    // page is its own, the next record's detail (with its low label) printed onto it below the
+    // section's rows instead of on a page of the report's.
+    {"EmptySectionAfterAnotherLeavesItsPageToIt", oPrintedWhole,
+     "rows=3 lowLabel=18 emptyEvery=1 sub=detail/section/rows/4/0/5/0/0/0/0 sub=detail/section/details/10/0/5/0/0/0/0"},
     {"SectionOverMastersWithoutRowsMadeAgain", oPagesMadeAgain,
      "rows=8 passes=2 pageNo=2 emptyEvery=3 sub=detail/section/details/10/0/4/0/0/0/0 moves=l/p/p/f/x"},
     // Two records in two columns filled left to right, a section in the detail: page 1 made again
