@@ -863,6 +863,22 @@ TppComponent *componentOfTheReport(TppComponent *aComponent, TppReport *aReport)
     return nullptr;
 }
 
+/// Whether a fixed box holds whole what its child's detail band prints: a label as tall as its
+/// text reaches below a band made lower than that, and a box as low as the band shows none of it.
+bool childDetailHeldWhole(TppComponent *aBox)
+{
+    auto *box = dynamic_cast<TppSubReport *>(aBox);
+    TppCustomReport *child = box ? box->Report() : nullptr;
+    TppBand *detail = child ? child->GetBand(btDetail, 0) : nullptr;
+    if (!detail)
+        return true;
+    int reach = detail->mmHeight();
+    for (int i = 0; i < detail->ObjectCount(); ++i)
+        if (const TppComponent *c = detail->Objects(i); c->Visible())
+            reach = std::max(reach, c->mmTop() + c->mmHeight());
+    return reach <= box->mmHeight();
+}
+
 /// The page footer prints whole on every page it prints on: where anything of it shows on aPage,
 /// so does each of its labels, and each fixed subreport over a list of its own or none whose box
 /// holds one of its child's bands (it shows what its box holds, a record's details may be none). A section in it prints once, on pages of
@@ -895,7 +911,7 @@ QStringList footerPrintedInPart(const LayoutSpec &aSpec, const Built &aBuilt, Tp
             // fits (a footer taller than the box leaves the box nothing to show).
             due = component->name() == QStringLiteral("ppSubReport%1").arg(k + 1) && sub.kind == randomlayouts::kFixed &&
                   (sub.source == randomlayouts::sNone || (sub.source == randomlayouts::sRows && sub.rows > 0)) &&
-                  aSpec.childFooter <= sub.band;
+                  aSpec.childFooter <= sub.band && childDetailHeldWhole(component);
         }
         if (due)
             parted << QStringLiteral("page %1: the page footer prints without its %2").arg(aPage->AbsolutePageNo()).arg(component->name());
@@ -2670,6 +2686,9 @@ const Row kRows[] = {
     // A fixed box in the page footer lower than its child report's footer has nothing it can show:
     // the page footer prints whole without it.
     {"PageFooterWithAFixedBoxLowerThanItsChildsFooter", oPrintedWhole, "childFooter=5 sub=footer/fixed/rows/12/0/4/0/0/0/0"},
+    // Nor has one as low as its child's detail band, whose label, as tall as its text, reaches
+    // below it.
+    {"PageFooterWithAFixedBoxLowerThanItsChildsLabel", oPrintedWhole, "sub=footer/fixed/none/3/0/4/0/0/0/0"},
     // A footer off the last page prints on no page of a one-page report, nor does its section;
     // on a longer report its section prints once, after the first page.
     {"PageFooterSectionOffTheOnlyPage", oPrintedWhole, "footer=8 footerNotLast=1 sub=footer/section/rows/1/0/10/0/0/0/0"},
