@@ -556,7 +556,7 @@ void TppCustomRegion::undoKeepTogether()
         if (TppCustomEngine *engine = producer->Engine()) {
             engine->RestorePipelinePositions();
             if (m_pageSnapshot && engine->Page())
-                engine->Page()->assign(m_pageSnapshot);
+                engine->PutPageBack(m_pageSnapshot);
         }
     m_printed.clear();
     SetSpaceUsed(0);

@@ -53,6 +53,12 @@ void TppCustomEngine::ResetPrintLeft()
         m_printArea.Left = pageDef->mmMarginLeft();
 }
 
+void TppCustomEngine::PutPageBack(TppPage *aSaved)
+{
+    if (TppPage *page = Page())
+        page->assign(aSaved);
+}
+
 void TppCustomEngine::Reset()
 {
     m_absolutePageNo = 0;

@@ -169,6 +169,9 @@ public:
     /// the section left to the report's bands: it gets what a page of the report's own gets before
     /// they go on. Whether it was begun so.
     virtual bool GiveSectionPageItsTop() { return false; }
+    /// Puts the page back as it was saved (a region kept together that found no room): the page's
+    /// commands become copies of the saved ones.
+    virtual void PutPageBack(TppPage *aSaved);
     virtual void ResumeTraversal() {}
     virtual void NextRecord() {}
     /// Stops the run with the error that names aBand as one the page can never take (UI text

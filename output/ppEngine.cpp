@@ -1464,9 +1464,22 @@ void TppEngine::keepTogetherCheck(TppBand *aBand)
 
 void TppEngine::restartKeptGroup(TppGroup *aGroup)
 {
-    // The group puts the page back as it stood at the group's start: copies of the commands then
-    // on it, in their order, in place of every command now. The copies keep the bands that made
-    // them, so that the last page still knows its header's commands from the rest.
+    keepCommandMakers([aGroup] { aGroup->RestartForKeepTogether(); });
+}
+
+void TppEngine::PutPageBack(TppPage *aSaved)
+{
+    // A region kept together puts back the page it found: the copies are still the page header's
+    // and the other bands' commands, or the last page would move a header it leaves out up above
+    // the paper's top instead of taking it away.
+    keepCommandMakers([this, aSaved] { Page()->assign(aSaved); });
+}
+
+void TppEngine::keepCommandMakers(const std::function<void()> &aPutBack)
+{
+    // A group or region kept together puts the page back as it stood at its start: copies of the
+    // commands then on it, in their order, in place of every command now. The copies keep the bands
+    // that made them, so that the last page still knows its header's commands from the rest.
     TppPage *page = Page();
     struct Made
     {
@@ -1481,7 +1494,7 @@ void TppEngine::restartKeptGroup(TppGroup *aGroup)
         made.append({m_commandBands.value(command),
                      QRect(command->Left(), command->Top(), command->Width(), command->Height())});
     }
-    aGroup->RestartForKeepTogether();
+    aPutBack();
     bool kept = page->GetDrawCommandCount() == before.size();
     for (int i = 0; kept && i < before.size(); ++i)
         kept = page->GetDrawCommand(i) == before[i];

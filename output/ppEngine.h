@@ -110,6 +110,7 @@ public:
     bool IsNewPage() const override;
     TppBand *GetCurrentBand() const override { return m_currentBand; }
     bool GiveSectionPageItsTop() override;
+    void PutPageBack(TppPage *aSaved) override;
     int GetCurrentBandList() const override { return m_currentBandList; }
     /// Page height less the bottom margin, the visible column footers and the visible footers.
     int GetPageBottom() const override;
@@ -262,6 +263,9 @@ private:
     /// Restarts the kept group aGroup on the page as it stood at the group's start, the bands that
     /// made the page's commands kept for the copies it puts back.
     void restartKeptGroup(TppGroup *aGroup);
+    /// Runs what puts the page back as it was saved, and keeps each copy made by the band that
+    /// made its original.
+    void keepCommandMakers(const std::function<void()> &aPutBack);
     bool runStartNoData();
     void pageEndNoData();
     TppDrawText *makeNoDataText();

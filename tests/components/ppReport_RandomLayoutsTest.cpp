@@ -2064,6 +2064,12 @@ const Row kRows[] = {
     // A title that may run on (a box over all its data) too tall to leave the page header room
     // below it: the header goes to the next page, neither printed over the title's lower part nor
     // pushing the title down over the footer.
+    // A region kept together that finds no room puts the page back as it found it: the page
+    // header printed above it is still the header's, and the last page, which leaves the header
+    // out, takes it away instead of moving it up above the top margin with the rest.
+    {"RegionKeptTogetherLeavesTheLastPagesHeaderOut", oPrintedWhole,
+     "rows=7 page=60 columns=3 header=9 footer=9 group=5 region=15 regionKeep=1 regionStretch=1 rich=4 "
+     "headerNotLast=1 columnFooter=6 sub=groupHeader/section/rows/10/0/4/0/0/0/0"},
     {"TitleBoxOverAllDataTooTallForTheHeaderBelowIt", oPrintedWhole,
      "rows=1 title=63 header=45 pageNo=2 traverseAll=1 sub=title/fixed/none/2/0/4/0/0/0/0"},
     {"TitleBoxOverAllDataWithRowsTooTallForTheHeaderBelowIt", oPrintedWhole,
