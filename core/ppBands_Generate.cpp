@@ -243,6 +243,11 @@ bool TppCustomBand::PageAsFreshAsItGets() const
     return !sub || sub->ChildPageAsRoomyAsItGets();
 }
 
+bool TppCustomBand::NextPageGivesNoMoreRoom(const TppCustomEngine &aEngine) const
+{
+    return PageAsFreshAsItGets() || (aEngine.PageContentRepeatsOnNext() && !titleOnThisPage(aEngine));
+}
+
 // ---- Generate -------------------------------------------------------------------------------------------
 
 void TppCustomBand::Generate()
@@ -427,8 +432,7 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
         // So is a page holding nothing else but the group headers begun at its top that the next
         // page prints again: they take the same room there.
         const bool asFreshAsItGets =
-            (PageAsFreshAsItGets() || (engine->PageContentRepeatsOnNext() && !titleOnThisPage(*engine))) &&
-            (m_count == 0 || WentOnWithNothing());
+            NextPageGivesNoMoreRoom(*engine) && (m_count == 0 || WentOnWithNothing());
         // Refused at this very top of this page before, the band is refused again: the page's next
         // column starts where the last one did (a column header below a title that crowds the
         // first page), and the next page gives more room.
@@ -518,9 +522,7 @@ void TppCustomBand::ApplyPrintPosition(bool aMayBreak)
     // top that the next page prints again), the position is passed on the next page as well: the
     // band would print where it is there, and this page would hold nothing but its frame.
     const TppCustomEngine *engine = Engine();
-    const bool passedOnEveryPage =
-        engine && m_count == 0 &&
-        (PageAsFreshAsItGets() || (engine->PageContentRepeatsOnNext() && !titleOnThisPage(*engine)));
+    const bool passedOnEveryPage = engine && m_count == 0 && NextPageGivesNoMoreRoom(*engine);
     if (position >= m_startingPosition && (m_growsInPrint || position + HeightHeld() <= m_pageBottom)) {
         m_startingPosition = position;
         m_printPositionBreak = false;
