@@ -656,9 +656,14 @@ void TppCustomBand::generateSections()
         // placed nothing on a page of the box as fresh as it gets holds on no later page either.
         // The box shows what it holds, and its data ends there (its band, growing with a child
         // of its own, is refused rather than cut, and would ask for box pages for ever).
+        // Nor does the band go on to the box's next page: that would show nothing of the record,
+        // and take a page of the report around it.
         if (PageAsFreshAsItGets() && ppInBoxOverAllItsData(Report()))
-            if (TppCustomEngine *engine = Engine())
+            if (TppCustomEngine *engine = Engine()) {
                 engine->Stop();
+                DropContinuation();
+                return;
+            }
         if (m_stalled && PageAsFreshAsItGets())
             if (TppCustomEngine *engine = Engine(); engine && !showsFirstPageOnly(Report()))
                 engine->StopNeverFits(this);

@@ -1371,6 +1371,13 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
         auto *text = dynamic_cast<TppDrawText *>(command);
         auto *component = text ? dynamic_cast<TppComponent *>(text->TextComponent()) : nullptr;
         const TppBand *band = component ? component->Band() : nullptr;
+        // The rows of a child or a box in the group header print with the header, again where it
+        // prints again (keyed by their own band: a row may read as a group's value does).
+        const TppBand *ownBand = band;
+        if (auto *report = dynamic_cast<TppReport *>(aReport); band && band->Report() != aReport && report)
+            if (auto *holder = dynamic_cast<TppSubReport *>(componentOfTheReport(component, report));
+                holder && holder->PrintBehavior() != pbSection && dynamic_cast<const TppGroupHeaderBand *>(holder->Band()))
+                band = holder->Band();
         if (!component) {
             const QString placedBy = aPrintings.bandOf(command);
             for (int b = 0; b < aReport->BandCount() && !band; ++b)
@@ -1387,7 +1394,7 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
             continue;
         if (dynamic_cast<const TppGroupHeaderBand *>(band)) {
             headerTexts << (text ? text->Text() : QString());
-            shownKeys << band->name() + u'\n' + headerTexts.last();
+            shownKeys << (ownBand ? ownBand : band)->name() + u'\n' + headerTexts.last();
         } else
             otherBody = true;
     }
@@ -2545,6 +2552,14 @@ const Row kRows[] = {
      "rows=1 traverseAll=1 nested=1 sub=detail/fixed/details/10/0/5/0/3/0/0"},
     {"FixedBoxOverAllItsDataTooSmallForARecordWithItsOwnChildBelowAGroupHeaderChildToItsEnd", oPrintedToItsEnd,
      "rows=1 traverseAll=1 nested=1 sub=detail/fixed/details/10/0/5/0/3/0/0 sub=groupHeader/child/rows/9/0/8/0/0/0/0"},
+    // ... its data ends on the page that could not hold the record, and so does the box: the band
+    // went on to one more page showing nothing of it, the group header (and the header's child)
+    // printed again there above the group's end.
+    {"FixedBoxOverAllItsDataTooSmallForARecordWithItsOwnChildTakesNoPageAfterIt", oPrintedWhole,
+     "rows=1 group=1 bareGroupFooter=1 traverseAll=1 nested=1 sub=detail/fixed/rows/1/0/5/0/3/0/0"},
+    {"FixedBoxOverAllItsDataTooSmallForARecordWithItsOwnChildBelowAGroupHeaderChildTakesNoPageAfterIt", oPrintedWhole,
+     "rows=1 group=1 bareGroupFooter=1 traverseAll=1 nested=1 sub=detail/fixed/details/10/0/5/0/3/0/0 "
+     "sub=groupHeader/child/rows/2/0/4/0/0/0/0"},
     // An inner group kept together whose detail band never fits (a region taller than the page):
     // refused on the first page, the group moved on to the next, where its headers stand at the
     // top, reprinted on every page after; the band was refused there once more, and that page held
