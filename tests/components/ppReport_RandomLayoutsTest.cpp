@@ -1372,11 +1372,14 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
         auto *component = text ? dynamic_cast<TppComponent *>(text->TextComponent()) : nullptr;
         const TppBand *band = component ? component->Band() : nullptr;
         // The rows of a child or a box in the group header print with the header, again where it
-        // prints again (keyed by their own band: a row may read as a group's value does).
+        // prints again (keyed by their own band: a row may read as a group's value does). A child
+        // going on to the next page (a header taller than a page, printed again) is the header's
+        // print going on, no page taken for nothing.
         const TppBand *ownBand = band;
         if (auto *report = dynamic_cast<TppReport *>(aReport); band && band->Report() != aReport && report)
             if (auto *holder = dynamic_cast<TppSubReport *>(componentOfTheReport(component, report));
-                holder && holder->PrintBehavior() != pbSection && dynamic_cast<const TppGroupHeaderBand *>(holder->Band()))
+                holder && holder->PrintBehavior() != pbSection && !holder->OverFlow() &&
+                dynamic_cast<const TppGroupHeaderBand *>(holder->Band()))
                 band = holder->Band();
         if (!component) {
             const QString placedBy = aPrintings.bandOf(command);
