@@ -339,9 +339,11 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
             // it still held after a section's pages places nothing): it takes no room and is no
             // content of the page, or the page would pass for one in use, and a section after it
             // (the group footer's) would leave it behind holding only the bands every page starts
-            // with.
-            m_wentOnWithNothing = continuing && m_allObjectsPrinted && m_printList.empty() && !m_sectionWorked &&
-                                  !m_pageTaken;
+            // with. So does a band that went on only for its section, where the section printed
+            // nothing after all (a master without detail rows): it gave back the page begun for it,
+            // and what the band still held was that section. (A section that waits on or hands a
+            // page over leaves the band unfinished, or its page taken.)
+            m_wentOnWithNothing = continuing && m_allObjectsPrinted && m_printList.empty() && !m_pageTaken;
             if (!m_wentOnWithNothing)
                 m_onlyWentOnWithNothing = false;
             AfterGenerateStep();

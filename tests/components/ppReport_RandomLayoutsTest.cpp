@@ -2531,6 +2531,12 @@ const Row kRows[] = {
     // page, as ever: its section printing nothing there left the record out of reading order.
     {"SectionOverNoRowsNextToAHandedOverPageAcrossWaits", oPrintedWhole,
      "rows=13 columns=2 detail=6 summary=5 pageNo=0 across=1 ownSetup=1 sub=detail/section/details/7/0/5/0/0/0/0"},
+    // There the record's band, gone on for nothing but its section, which then printed nothing,
+    // put nothing on the page given back: the group footer's section takes that page, which was
+    // left holding only its frame.
+    {"SectionOverNoRowsNextToAHandedOverPageAcrossLeavesItsPageToTheNextSection", oPrintedWhole,
+     "rows=2 columns=2 group=2 emptyEvery=2 across=1 bareGroupFooter=1 sub=groupFooter/section/rows/1/0/4/0/0/0/0 "
+     "sub=detail/section/details/4/0/4/0/0/0/0"},
     // A section in a group header prints at its group's break only: the header printed again on
     // the next pages lays it out no more, and its box needs no room there. Refused for it at the
     // page's foot, the header left every such page holding nothing but itself.
