@@ -152,7 +152,17 @@ void TppEngine::SetPageHasContent(bool aValue)
     const int list = parentEngine->GetCurrentBandList();
     if (list == blPageStyle || list == blHeader || list == blTitle || list == blColumnHeader)
         return;
-    if (list == blGroupHeader && groupReprintsOnPage(parentEngine->GetCurrentBand()))
+    // What a child prints in a group header is the header's: frame where the header is reprinted
+    // at a later page's or column's top (it repeats there), as the header's own components are.
+    // Counted as content, a header reprinted with rows running over the column would leave every
+    // column after it holding content, and a band below it that fits no column would be refused
+    // on each of them for ever instead of printing cut where no column gives it more room.
+    TppBand *parentBand = parentEngine->GetCurrentBand();
+    const auto *parentPages = dynamic_cast<const TppEngine *>(parentEngine);
+    const auto *header = dynamic_cast<const TppGroupHeaderBand *>(parentBand);
+    if (list == blGroupHeader &&
+        (groupReprintsOnPage(parentBand) ||
+         (parentPages && header && header->Reprinting() && parentPages->groupHeaderPrintsAgain(parentBand))))
         return;
     parentEngine->SetPageHasContent(true);
 }
