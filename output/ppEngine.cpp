@@ -421,9 +421,15 @@ void TppEngine::watchForStall()
     // It is placed on this page only when the band printed on it: a page ended before the loop
     // reached the band (a section in the page header taking the page over) leaves the band with
     // the space its last printing, on an earlier page, used.
+    // Nor is a group header reprinted from its start at the page's (or a column's) top: it places
+    // what every page of its group repeats, and a page that stops there, holding nothing else
+    // new, moved nothing on (a reprinted header whose child runs over the column, leaving the
+    // band below it no room in any column).
+    const auto *reprintedHeader = dynamic_cast<const TppGroupHeaderBand *>(band);
     const TppEngine *main = mainEngine();
     const bool placed = band && band->PagePrinted() == AbsolutePageNo() && band->SpaceUsed() > band->mmBottomOffset() &&
-                        !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints();
+                        !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints() &&
+                        !(reprintedHeader && reprintedHeader->ReprintedFromItsStart());
     const bool progressed =
         placed || (Report()->PageLimit() > 0 && DetailOnPage()) || (main ? main : this)->SectionPageMade();
     // Only the page after the last one watched repeats it: a page made again from the cache is
