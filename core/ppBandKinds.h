@@ -79,6 +79,8 @@ public:
     /// Each printing of the band's last Generate went on from an earlier page and found nothing
     /// left to print: it took no room and put nothing on the page.
     bool WentOnWithNothing() const { return m_count > 0 && m_onlyWentOnWithNothing; }
+    /// The band's last printing went on from an earlier page (or column) where it had stopped.
+    bool WentOn() const { return m_wentOn; }
     /// The height the band takes where it does not grow in this print: a band of fixed height its
     /// height, a dynamic one what it holds whole.
     int HeightHeld() const;
@@ -623,6 +625,9 @@ public:
     /// The band is printing (or last printed) as a reprint on a later page or column of its
     /// group, not for the group's break.
     bool Reprinting() const { return !m_forBreak; }
+    /// The last Generate printed the header again at a later page's or column's top from its
+    /// start, not going on from where it stopped: it placed what it placed there before.
+    bool ReprintedFromItsStart() const { return !m_forBreak && Count() > 0 && !WentOn(); }
     /// Set by the engine while it reprints the header above its group's footers: it prints as a
     /// reprint, whatever break is pending (that break's header prints after the footers).
     void SetReprintOnly(bool aValue) { m_reprintOnly = aValue; }

@@ -152,7 +152,17 @@ void TppEngine::SetPageHasContent(bool aValue)
     const int list = parentEngine->GetCurrentBandList();
     if (list == blPageStyle || list == blHeader || list == blTitle || list == blColumnHeader)
         return;
-    if (list == blGroupHeader && groupReprintsOnPage(parentEngine->GetCurrentBand()))
+    // What a child prints in a group header is the header's: frame where the header is reprinted
+    // at a later page's or column's top (it repeats there), as the header's own components are.
+    // Counted as content, a header reprinted with rows running over the column would leave every
+    // column after it holding content, and a band below it that fits no column would be refused
+    // on each of them for ever instead of printing cut where no column gives it more room.
+    TppBand *parentBand = parentEngine->GetCurrentBand();
+    const auto *parentPages = dynamic_cast<const TppEngine *>(parentEngine);
+    const auto *header = dynamic_cast<const TppGroupHeaderBand *>(parentBand);
+    if (list == blGroupHeader &&
+        (groupReprintsOnPage(parentBand) ||
+         (parentPages && header && header->Reprinting() && parentPages->groupHeaderPrintsAgain(parentBand))))
         return;
     parentEngine->SetPageHasContent(true);
 }
@@ -411,9 +421,15 @@ void TppEngine::watchForStall()
     // It is placed on this page only when the band printed on it: a page ended before the loop
     // reached the band (a section in the page header taking the page over) leaves the band with
     // the space its last printing, on an earlier page, used.
+    // Nor is a group header reprinted from its start at the page's (or a column's) top: it places
+    // what every page of its group repeats, and a page that stops there, holding nothing else
+    // new, moved nothing on (a reprinted header whose child runs over the column, leaving the
+    // band below it no room in any column).
+    const auto *reprintedHeader = dynamic_cast<const TppGroupHeaderBand *>(band);
     const TppEngine *main = mainEngine();
     const bool placed = band && band->PagePrinted() == AbsolutePageNo() && band->SpaceUsed() > band->mmBottomOffset() &&
-                        !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints();
+                        !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints() &&
+                        !(reprintedHeader && reprintedHeader->ReprintedFromItsStart());
     const bool progressed =
         placed || (Report()->PageLimit() > 0 && DetailOnPage()) || (main ? main : this)->SectionPageMade();
     // Only the page after the last one watched repeats it: a page made again from the cache is

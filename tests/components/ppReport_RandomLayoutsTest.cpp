@@ -2940,6 +2940,22 @@ const Row kRows[] = {
      "page=89 header=0 footer=0 columns=2 across=1 group=1 noReprint=1 region=95 regionKeep=1 regionStretch=1"},
     {"KeptRegionTallerThanTheBodyInColumnsAcrossBelowAGroupNotReprintedWithPageBands", oPrintedWhole,
      "page=89 columns=2 across=1 group=1 noReprint=1 region=95 regionKeep=1 regionStretch=1"},
+    // A group not reprinted on later pages is still reprinted at the top of every later column,
+    // with the child its header holds: the child's rows run over a column and a half each time,
+    // and leave the record's band below them less room than it needs in every column. What the
+    // child prints in the reprinted header is frame, as the header is: the band prints there, cut
+    // at the column's foot (or the run stops with the never-fits message where the cut leaves out
+    // all it made), instead of being refused in every column without end.
+    {"RegionBelowAGroupHeaderChildReprintedInEveryColumn", oPrintedToItsEnd,
+     "rows=1 columns=3 header=0 footer=0 region=55 noReprint=1 sub=groupHeader/child/rows/33/0/4/0/0/0/0"},
+    {"TallCalcBelowAGroupHeaderChildReprintedInEveryColumn", oPrintedWhole,
+     "rows=1 columns=3 noReprint=1 tallCalc=60 sub=groupHeader/child/rows/33/0/4/0/0/0/0"},
+    {"BottomOffsetBelowAGroupHeaderChildReprintedInEveryColumn", oPrintedWhole,
+     "rows=1 columns=3 noReprint=1 detailOffset=70 sub=groupHeader/child/rows/33/0/4/0/0/0/0"},
+    {"StretchingRegionBelowAGroupHeaderDrillDownReprintedInEveryColumnAcross", oPrintedWhole,
+     "rows=5 page=60 passes=2 columns=3 title=5 detail=10 summary=15 group=5 region=55 regionStretch=1 regionMemo=12 memo=25 "
+     "emptyEvery=2 across=1 noReprint=1 detailOffset=8 sub=groupHeader/drillDown/rows/33/1/4/0/0/0/0 "
+     "sub=groupFooter/section/rows/10/0/4/0/0/0/0 sub=title/child/rows/57/0/5/0/0/0/0 texts=2"},
     // A section in the page header whose bottom offset leaves it no room ends every other page
     // before the loop comes to the records; on the pages between, the group header (not printed
     // again on later pages) prints in both columns and the detail, below its bottom offset, finds

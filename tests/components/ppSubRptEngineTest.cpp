@@ -1312,6 +1312,27 @@ TEST_P(StuckSection, StopsTheRunNamingTheBand)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, StuckSection, ::testing::ValuesIn(kStuckSections),
                          [](const auto &i) { return std::string(i.param.name); });
 
+/// A group header reprinted at the top of every later page holds a child whose rows run over a
+/// page; below it a detail band never finds room (the band kinds avoid this themselves). The pages
+/// take turns: the header reprinted from its start, its rows running over the page, then the rest
+/// of its rows with the detail refused. The reprint places what every page of the group repeats:
+/// no progress, and the run stops naming the detail instead of making such pages without end.
+TEST_F(SubReportRun, AGroupHeaderReprintedFromItsStartAboveABandThatNeverFitsIsNoProgress)
+{
+    TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
+                                        QStringLiteral("select * from customers where customer_id <= 2 order by customer_id"));
+    report->SetDataPipeline(customers);
+    TppGroupHeaderBand *header = customerGroup(customers).header;
+    TppDBPipeline *rows = pipeline(QStringLiteral("plRows"),
+                                   QStringLiteral("select * from customers where customer_id <= 12 order by customer_id"));
+    TppSubReport *sub = addSubReport(header, QStringLiteral("ppRows"), rows);
+    addBand<TppDetailBand>(sub->Report(), QStringLiteral("R#"), kBand, rows, QStringLiteral("customer_id"));
+    addBand<testsupport::TstNeverFitsBand>(report, QStringLiteral("N"))->setName(QStringLiteral("ppStubborn"));
+    const QString message = stoppedRunMessage(60);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("带区ppStubborn在页面上永远放不下"))) << message.toStdString();
+    EXPECT_LE(pages.size(), 8) << pages.join(u'|').toStdString();
+}
+
 /// A subreport whose pipeline is not there (its template named one the form lacks), printed
 /// inside or as sections, with the child report's AutoStop on or off.
 struct ChildWithoutPipelineCase
