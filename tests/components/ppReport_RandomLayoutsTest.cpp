@@ -1359,13 +1359,15 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
 /// that showed it: an outer group's header showing a value first (its group starts on this page)
 /// is no reprint because an inner group's header showed the same text before. A command no text
 /// component names (a memo's or rich text's lines, a shape) belongs to the band aPrintings heard
-/// place it; one no band of the report placed is a section's row on a page it took.
+/// place it; one no band of the report placed is a section's row on a page it took. A fixed
+/// subreport's box shown on the page is its body even where the box holds nothing to show (its
+/// child's page footer taller than the box): the box takes its room wherever it prints.
 QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aReport, const remake::BandPrints &aPrintings,
                               QSet<QString> &aShown)
 {
     QStringList headerTexts;
     QStringList shownKeys;
-    bool otherBody = false;
+    bool otherBody = aPrintings.showedAnEmptyBoxOn(aPage->AbsolutePageNo());
     for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
         TppDrawCommand *command = aPage->GetDrawCommand(i);
         auto *text = dynamic_cast<TppDrawText *>(command);
@@ -2889,6 +2891,14 @@ const Row kRows[] = {
      "summary=5 childFooter=5 sub=detail/fixed/rows/5/0/5/0/0/0/0"},
     {"FixedSubReportWhoseChildFooterAndDetailOverfillItsBox", oPrintedToItsEnd,
      "summary=5 childFooter=5 sub=summary/fixed/rows/5/0/10/0/0/0/0"},
+    // ... a box lower than its child's footer shows nothing, yet takes its room: the summary holding
+    // it alone goes on to the first column of the next page, or on to the report's next page after
+    // the summary's section, and that page is the summary's, not one left empty.
+    {"EmptyFixedBoxInASummaryWaitingForTheFirstColumn", oPrintedWhole,
+     "rows=2 columns=2 header=0 detail=50 pageNo=0 dynamic=0 group=1 childFooter=5 bareGroupFooter=1 "
+     "sub=summary/fixed/rows/16/0/4/0/0/0/0"},
+    {"EmptyFixedBoxAfterTheSummarysSection", oPrintedWhole,
+     "rows=1 group=1 childFooter=5 bareGroupFooter=1 sub=summary/section/rows/2/0/4/0/0/0/0 sub=summary/fixed/rows/1/0/4/0/0/0/0"},
     // A fixed subreport in the page style or the page header whose child report's page footer is
     // taller than the box: the footer stood above the box, over the page's top margin; the box
     // leaves it out.
