@@ -833,6 +833,7 @@ void TppEngine::pageStart()
     Page()->Clear();
     m_commandBands.clear();
     m_headerRoomOnPage.clear();
+    m_titleBottom = 0;
     SetDrawPage(false);
     fillPageFields();
     sendPage();
@@ -908,23 +909,13 @@ int TppEngine::headerRoomDue() const
     return room;
 }
 
-int TppEngine::titleBottom() const
-{
-    int bottom = 0;
-    TppPage *page = Page();
-    for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
-        TppDrawCommand *command = page->GetDrawCommand(i);
-        if (TppBand *maker = m_commandBands.value(command); maker && m_lists[blTitle].contains(maker))
-            bottom = std::max(bottom, command->Top() + command->Height());
-    }
-    return bottom;
-}
-
 void TppEngine::moveTitleDown(int aHeight)
 {
     // Up as well: by what the header took less than the room kept for it.
     if (aHeight == 0)
         return;
+    if (m_titleBottom > 0)
+        m_titleBottom += aHeight;
     TppPage *page = Page();
     for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
         TppDrawCommand *command = page->GetDrawCommand(i);
@@ -1323,6 +1314,7 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         if (pageReplaced) {
             m_commandBands.clear();
             m_headerRoomOnPage.clear();
+            m_titleBottom = 0;
         }
         for (int i = samePage && !pageReplaced ? commandsBefore : 0; i < Page()->GetDrawCommandCount(); ++i)
             if (TppDrawCommand *command = Page()->GetDrawCommand(i); !m_commandBands.contains(command))
@@ -1333,6 +1325,13 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         if (aList == blPageStyle && PageHandedOver())
             m_pageStyleTookPage = true;
         const TppCustomBand *printed = customBand(band);
+        // The title's place is taken from its print, not from its commands: a page made without
+        // them (passed on the way to a later page, or counted by the first of two passes) would
+        // else hold no title, and take other turns than the same page drawn.
+        if (aList == blTitle && printed && samePage && !pageReplaced && printed->Count() > 0 &&
+            printed->PagePrinted() == AbsolutePageNo() && !printed->WentOnWithNothing() &&
+            printed->SpaceUsed() > printed->mmBottomOffset())
+            m_titleBottom = std::max(m_titleBottom, printed->PrintRect().top() + printed->SpaceUsed() - printed->mmBottomOffset());
         if (betweenRows && !m_pageEnded) {
             // A band that did not print leaves the row going on; one that printed is the row
             // above the next record's.
