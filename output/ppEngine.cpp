@@ -411,9 +411,13 @@ void TppEngine::watchForStall()
     // It is placed on this page only when the band printed on it: a page ended before the loop
     // reached the band (a section in the page header taking the page over) leaves the band with
     // the space its last printing, on an earlier page, used.
+    // The title prints once a run: what it placed on the page is progress also where it ended there
+    // and the loop stopped at a band after it (the title's last part, below a page header whose
+    // child ran over the pages before).
     const TppEngine *main = mainEngine();
-    const bool placed = band && band->PagePrinted() == AbsolutePageNo() && band->SpaceUsed() > band->mmBottomOffset() &&
-                        !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints();
+    const bool placed = (band && band->PagePrinted() == AbsolutePageNo() && band->SpaceUsed() > band->mmBottomOffset() &&
+                         !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints()) ||
+                        titleBottom() > 0;
     const bool progressed =
         placed || (Report()->PageLimit() > 0 && DetailOnPage()) || (main ? main : this)->SectionPageMade();
     // Only the page after the last one watched repeats it: a page made again from the cache is

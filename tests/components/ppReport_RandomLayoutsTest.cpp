@@ -2883,8 +2883,12 @@ const Row kRows[] = {
     {"TitleChildOverMoreThanThreePagesPagedTwoPasses", oPagesMadeAgain,
      "passes=2 group=2 sub=title/child/rows/100/0/4/0/0/0/0 moves=n/n/n/n/l/f/x"},
     // A page header whose child runs over two pages and ends on the third, above a title whose child
-    // runs over many pages: paged to the last page in the preview, the pages passed on the way (not
-    // drawn) place the title as the drawn ones do, and the run goes as far as the full run.
+    // runs over many pages: the page the title ends on, below the header's last rows, moved the
+    // report on, and the record prints below the header's rows three pages on, rather than the run
+    // stopping with the never-fits message after the title's last page. Paged to the last page in
+    // the preview, the pages passed on the way (not drawn) place the title as the drawn ones do.
+    {"TitleEndingBelowAPageHeaderRunningOverPages", oPrintedToItsEnd,
+     "rows=1 page=80 header=0 footer=0 pageNo=0 group=2 sub=header/child/rows/36/0/4/0/0/0/0 sub=title/child/rows/42/0/4/0/0/0/0"},
     {"TitleEndingBelowAPageHeaderRunningOverPagesPagedToTheLast", oPagesMadeAgain,
      "rows=1 page=80 header=0 footer=0 pageNo=0 group=2 sub=header/child/rows/36/0/4/0/0/0/0 sub=title/child/rows/42/0/4/0/0/0/0 moves=l"},
     // A fixed subreport in the summary whose child report's page footer leaves its detail no room
