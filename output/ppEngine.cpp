@@ -425,11 +425,15 @@ void TppEngine::watchForStall()
     // what every page of its group repeats, and a page that stops there, holding nothing else
     // new, moved nothing on (a reprinted header whose child runs over the column, leaving the
     // band below it no room in any column).
+    // The title prints once a run: what it placed on the page is progress also where it ended there
+    // and the loop stopped at a band after it (the title's last part, below a page header whose
+    // child ran over the pages before).
     const auto *reprintedHeader = dynamic_cast<const TppGroupHeaderBand *>(band);
     const TppEngine *main = mainEngine();
-    const bool placed = band && band->PagePrinted() == AbsolutePageNo() && band->SpaceUsed() > band->mmBottomOffset() &&
-                        !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints() &&
-                        !(reprintedHeader && reprintedHeader->ReprintedFromItsStart());
+    const bool placed = (band && band->PagePrinted() == AbsolutePageNo() && band->SpaceUsed() > band->mmBottomOffset() &&
+                         !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints() &&
+                         !(reprintedHeader && reprintedHeader->ReprintedFromItsStart())) ||
+                        titleBottom() > 0;
     const bool progressed =
         placed || (Report()->PageLimit() > 0 && DetailOnPage()) || (main ? main : this)->SectionPageMade();
     // Only the page after the last one watched repeats it: a page made again from the cache is
@@ -849,6 +853,7 @@ void TppEngine::pageStart()
     Page()->Clear();
     m_commandBands.clear();
     m_headerRoomOnPage.clear();
+    m_titleBottom = 0;
     SetDrawPage(false);
     fillPageFields();
     sendPage();
@@ -924,23 +929,13 @@ int TppEngine::headerRoomDue() const
     return room;
 }
 
-int TppEngine::titleBottom() const
-{
-    int bottom = 0;
-    TppPage *page = Page();
-    for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
-        TppDrawCommand *command = page->GetDrawCommand(i);
-        if (TppBand *maker = m_commandBands.value(command); maker && m_lists[blTitle].contains(maker))
-            bottom = std::max(bottom, command->Top() + command->Height());
-    }
-    return bottom;
-}
-
 void TppEngine::moveTitleDown(int aHeight)
 {
     // Up as well: by what the header took less than the room kept for it.
     if (aHeight == 0)
         return;
+    if (m_titleBottom > 0)
+        m_titleBottom += aHeight;
     TppPage *page = Page();
     for (int i = 0; i < page->GetDrawCommandCount(); ++i) {
         TppDrawCommand *command = page->GetDrawCommand(i);
@@ -1339,6 +1334,7 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         if (pageReplaced) {
             m_commandBands.clear();
             m_headerRoomOnPage.clear();
+            m_titleBottom = 0;
         }
         for (int i = samePage && !pageReplaced ? commandsBefore : 0; i < Page()->GetDrawCommandCount(); ++i)
             if (TppDrawCommand *command = Page()->GetDrawCommand(i); !m_commandBands.contains(command))
@@ -1349,6 +1345,13 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         if (aList == blPageStyle && PageHandedOver())
             m_pageStyleTookPage = true;
         const TppCustomBand *printed = customBand(band);
+        // The title's place is taken from its print, not from its commands: a page made without
+        // them (passed on the way to a later page, or counted by the first of two passes) would
+        // else hold no title, and take other turns than the same page drawn.
+        if (aList == blTitle && printed && samePage && !pageReplaced && printed->Count() > 0 &&
+            printed->PagePrinted() == AbsolutePageNo() && !printed->WentOnWithNothing() &&
+            printed->SpaceUsed() > printed->mmBottomOffset())
+            m_titleBottom = std::max(m_titleBottom, printed->PrintRect().top() + printed->SpaceUsed() - printed->mmBottomOffset());
         if (betweenRows && !m_pageEnded) {
             // A band that did not print leaves the row going on; one that printed is the row
             // above the next record's.

@@ -221,8 +221,8 @@ private:
     bool titleGoesOn() const;
     /// Whether the title may run on over its page: it grows with what it holds.
     bool titleMayRunOn() const;
-    /// The lowest bottom of what the title placed on this page.
-    int titleBottom() const;
+    /// The bottom of the title's place on this page, from its print (0: it placed nothing here).
+    int titleBottom() const { return m_titleBottom; }
     /// Moves what the title placed on this page down by aHeight, below a header printed above it.
     void moveTitleDown(int aHeight);
     /// The print area from the top margin, between the side margins.
@@ -465,6 +465,10 @@ private:
     /// The room each page header took on the current page, for those that printed on it: a header
     /// left out of the page (its last page, its first) took none, whatever it used before.
     QHash<TppBand *, int> m_headerRoomOnPage;
+    /// The bottom of the title's place on the current page (0: the title placed nothing on it),
+    /// noted as the title prints: a page made without its commands (one a request passes on its
+    /// way, the counting pass's) decides as the page drawn does.
+    int m_titleBottom = 0;
 
     // Requests and passes.
     TppPageRequest *m_pageRequest = nullptr;

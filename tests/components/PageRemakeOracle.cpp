@@ -513,12 +513,26 @@ BandPrints::~BandPrints()
     m_listener->free();
 }
 
+namespace {
+/// How often aBand's fixed subreports have shown their boxes in this run (each printing of one
+/// that showed its child's first page counts once).
+int fixedBoxesShown(TppBand *aBand)
+{
+    int shown = 0;
+    for (int i = 0; i < aBand->ObjectCount(); ++i)
+        if (auto *sub = dynamic_cast<TppSubReport *>(aBand->Objects(i)); sub && sub->PrintBehavior() == pbFixed)
+            shown += sub->Count();
+    return shown;
+}
+} // namespace
+
 void BandPrints::started(TppBand *aBand)
 {
     TppCustomEngine *engine = m_report->Engine();
     if (!engine || !engine->Page())
         return;
     m_started[aBand] = {engine->Page()->GetDrawCommandCount(), engine->AbsolutePageNo()};
+    m_boxesAtStart[aBand] = fixedBoxesShown(aBand);
 }
 
 void BandPrints::printed(TppBand *aBand)
@@ -534,6 +548,8 @@ void BandPrints::printed(TppBand *aBand)
     const bool wentOn = start->second.second != engine->AbsolutePageNo();
     const int from = wentOn ? 0 : start->second.first;
     m_started.erase(start);
+    const int boxesBefore = m_boxesAtStart[aBand];
+    m_boxesAtStart.erase(aBand);
     Printing printing;
     printing.band = aBand->name();
     printing.page = engine->AbsolutePageNo();
@@ -569,6 +585,8 @@ void BandPrints::printed(TppBand *aBand)
         return;
     if (!printing.placed.isEmpty())
         m_printings.append(printing);
+    else if (fixedBoxesShown(aBand) > boxesBefore)
+        m_emptyBoxPages.insert(printing.page);
 }
 
 QString BandPrints::bandOf(const TppDrawCommand *aCommand) const
@@ -629,6 +647,7 @@ QStringList BandPrints::partedOn(TppPage *aPage)
     }
     m_printings.clear();
     m_taken.clear();
+    m_emptyBoxPages.clear();
 
     QStringList parted = aboveTheirBand;
     const int pageNo = aPage->AbsolutePageNo();

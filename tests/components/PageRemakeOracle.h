@@ -124,6 +124,10 @@ public:
     /// partedOn (empty: none of the report's own bands placed it, as a section's child report
     /// places the rows of the pages it takes).
     QString bandOf(const TppDrawCommand *aCommand) const;
+    /// Whether a printing heard since the last partedOn ended on page aPageNo having shown a fixed
+    /// subreport's box there while placing nothing on the page: the box took its room, and holds
+    /// nothing of its child's first page where that page's footer is taller than the box.
+    bool showedAnEmptyBoxOn(int aPageNo) const { return m_emptyBoxPages.contains(aPageNo); }
 
 private:
     struct Placed
@@ -156,6 +160,10 @@ private:
     TppCommunicator *m_listener = nullptr;
     /// Per band printing now: the page's command count and page number when it began.
     std::map<TppBand *, std::pair<int, int>> m_started;
+    /// Per band printing now: how often its fixed subreports had shown their boxes when it began.
+    std::map<TppBand *, int> m_boxesAtStart;
+    /// The pages printings that placed nothing ended on after showing a fixed subreport's box.
+    QSet<int> m_emptyBoxPages;
     /// The serial numbers of the commands a printing has taken (a band printing inside another's
     /// printing, the page header of a page a section hands over, takes its own).
     QSet<uint64_t> m_taken;

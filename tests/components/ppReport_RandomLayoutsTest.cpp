@@ -1359,13 +1359,15 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
 /// that showed it: an outer group's header showing a value first (its group starts on this page)
 /// is no reprint because an inner group's header showed the same text before. A command no text
 /// component names (a memo's or rich text's lines, a shape) belongs to the band aPrintings heard
-/// place it; one no band of the report placed is a section's row on a page it took.
+/// place it; one no band of the report placed is a section's row on a page it took. A fixed
+/// subreport's box shown on the page is its body even where the box holds nothing to show (its
+/// child's page footer taller than the box): the box takes its room wherever it prints.
 QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aReport, const remake::BandPrints &aPrintings,
                               QSet<QString> &aShown)
 {
     QStringList headerTexts;
     QStringList shownKeys;
-    bool otherBody = false;
+    bool otherBody = aPrintings.showedAnEmptyBoxOn(aPage->AbsolutePageNo());
     for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
         TppDrawCommand *command = aPage->GetDrawCommand(i);
         auto *text = dynamic_cast<TppDrawText *>(command);
@@ -2904,6 +2906,15 @@ const Row kRows[] = {
      "passes=2 group=2 sub=title/drillDown/rows/100/1/5/0/0/0/0"},
     {"TitleChildOverMoreThanThreePagesPagedTwoPasses", oPagesMadeAgain,
      "passes=2 group=2 sub=title/child/rows/100/0/4/0/0/0/0 moves=n/n/n/n/l/f/x"},
+    // A page header whose child runs over two pages and ends on the third, above a title whose child
+    // runs over many pages: the page the title ends on, below the header's last rows, moved the
+    // report on, and the record prints below the header's rows three pages on, rather than the run
+    // stopping with the never-fits message after the title's last page. Paged to the last page in
+    // the preview, the pages passed on the way (not drawn) place the title as the drawn ones do.
+    {"TitleEndingBelowAPageHeaderRunningOverPages", oPrintedToItsEnd,
+     "rows=1 page=80 header=0 footer=0 pageNo=0 group=2 sub=header/child/rows/36/0/4/0/0/0/0 sub=title/child/rows/42/0/4/0/0/0/0"},
+    {"TitleEndingBelowAPageHeaderRunningOverPagesPagedToTheLast", oPagesMadeAgain,
+     "rows=1 page=80 header=0 footer=0 pageNo=0 group=2 sub=header/child/rows/36/0/4/0/0/0/0 sub=title/child/rows/42/0/4/0/0/0/0 moves=l"},
     // A fixed subreport in the summary whose child report's page footer leaves its detail no room
     // in the box: the box shows what it holds, the footer at its foot, and the report prints
     // whole instead of stopping with the never-fits message before any page.
@@ -2913,6 +2924,14 @@ const Row kRows[] = {
      "summary=5 childFooter=5 sub=detail/fixed/rows/5/0/5/0/0/0/0"},
     {"FixedSubReportWhoseChildFooterAndDetailOverfillItsBox", oPrintedToItsEnd,
      "summary=5 childFooter=5 sub=summary/fixed/rows/5/0/10/0/0/0/0"},
+    // ... a box lower than its child's footer shows nothing, yet takes its room: the summary holding
+    // it alone goes on to the first column of the next page, or on to the report's next page after
+    // the summary's section, and that page is the summary's, not one left empty.
+    {"EmptyFixedBoxInASummaryWaitingForTheFirstColumn", oPrintedWhole,
+     "rows=2 columns=2 header=0 detail=50 pageNo=0 dynamic=0 group=1 childFooter=5 bareGroupFooter=1 "
+     "sub=summary/fixed/rows/16/0/4/0/0/0/0"},
+    {"EmptyFixedBoxAfterTheSummarysSection", oPrintedWhole,
+     "rows=1 group=1 childFooter=5 bareGroupFooter=1 sub=summary/section/rows/2/0/4/0/0/0/0 sub=summary/fixed/rows/1/0/4/0/0/0/0"},
     // A fixed subreport in the page style or the page header whose child report's page footer is
     // taller than the box: the footer stood above the box, over the page's top margin; the box
     // leaves it out.
