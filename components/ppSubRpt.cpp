@@ -1298,6 +1298,9 @@ void TppSubReport::endOwnPrintJob()
         return;
     TppPrinterDevice *device = std::exchange(m_printerDevice, nullptr);
     try {
+        // Leaving the publisher first, the job takes the pages the publisher holds for it (those
+        // of two passes wait there until their count is final).
+        device->SetPublisher(nullptr);
         device->EndJob();
     } catch (...) {
         device->free();

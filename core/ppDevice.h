@@ -324,6 +324,18 @@ public:
     bool LastPageKnown() const { return m_lastPageKnown; }
     int LastPageNo() const { return m_lastPageNo; }
 
+    /// From now until ReleaseHeldPages, the final pages sent are held (copies, in memory) instead
+    /// of handed on, unless only previews are attached. A report of two passes learns its count
+    /// again when a handler frees an object while the pages are drawn, and a printer or a file
+    /// takes no page back: numbered before, its pages would name pages that never come.
+    void HoldPages();
+    /// Whether sent pages are held now.
+    bool HoldsPages() const { return m_holding; }
+    /// Stops holding and hands the held pages on in order, each with the count of the last page
+    /// held (and its page-number group's count on the group's last page held) and its page
+    /// numbers and counts drawn again. A page sent again while held replaces the one held.
+    void ReleaseHeldPages();
+
     PageRequestCallback OnPageRequest;
 
 private:
@@ -332,6 +344,12 @@ private:
     void sendCached(TppPage *aPage);
     void cachePage(TppPage *aPage);
     void freeCache();
+    void holdPage(TppPage *aPage);
+    /// Hands the pages held on (see ReleaseHeldPages), holding on afterwards as before.
+    void deliverHeldPages();
+    void freeHeldPages();
+    /// RemoveDevice without handing the held pages on first: the device goes.
+    void removeDevice(TppDevice *aDevice);
 
     QList<TppDevice *> m_devices;
     // Group name (case-folded) -> the group's devices, newest first.
@@ -340,6 +358,9 @@ private:
     bool m_replaceNext = true;
     std::map<int, TppPage *> m_cache;
     bool m_cachePages = false;
+    bool m_holding = false;
+    // The pages held, by page number.
+    std::map<int, TppPage *> m_held;
     bool m_lastPageKnown = false;
     int m_lastPageNo = 0;
     bool m_satisfied = false;

@@ -6,6 +6,9 @@
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/StringList.h"
 
+#include <QScopeGuard>
+#include <utility>
+
 VCL_DEFINE_CLASS(TppPublisher)
 
 namespace {
@@ -34,6 +37,7 @@ void TppPublisher::create(vcl::Component *aOwner)
 
 void TppPublisher::destroy()
 {
+    freeHeldPages();
     freeCache();
     // Devices hear of the publisher's end through the notify links of the communicator part.
     inherited::destroy();
@@ -45,9 +49,10 @@ void TppPublisher::destroy()
 void TppPublisher::Notify(TppCommunicator *aCommunicator, TppNotifyOperation aOperation)
 {
     inherited::Notify(aCommunicator, aOperation);
+    // A device going is no longer given the pages held: they wait for the others.
     if (aOperation == ppopRemove)
         if (auto *device = dynamic_cast<TppDevice *>(aCommunicator))
-            RemoveDevice(device);
+            removeDevice(device);
 }
 
 bool TppPublisher::isAttached(const TppDevice *aDevice) const
@@ -64,6 +69,9 @@ void TppPublisher::AddDevice(TppDevice *aDevice)
 {
     if (!aDevice || isAttached(aDevice))
         return;
+    // The pages held were made for the devices attached then (a section's own print job takes
+    // the pages in place of the report's printer from its first page on).
+    deliverHeldPages();
     if (aDevice->Grouping()) {
         QList<TppDevice *> &stack = m_groups[groupKey(aDevice->GroupName())];
         if (!stack.isEmpty())
@@ -75,6 +83,14 @@ void TppPublisher::AddDevice(TppDevice *aDevice)
 }
 
 void TppPublisher::RemoveDevice(TppDevice *aDevice)
+{
+    // A device leaving (a section's own print job, ending) takes the pages held for it first.
+    if (aDevice && isAttached(aDevice))
+        deliverHeldPages();
+    removeDevice(aDevice);
+}
+
+void TppPublisher::removeDevice(TppDevice *aDevice)
 {
     if (!aDevice || !isAttached(aDevice))
         return;
@@ -262,6 +278,12 @@ void TppPublisher::ReceivePage(TppPage *aPage)
 {
     if (!aPage)
         return;
+    // Only the pages a device prints are held: a calculation page goes on to the preview, whose
+    // page on show learns the count from it, and every other device passes it by.
+    if (m_holding && aPage->Final() && !aPage->Calculation()) {
+        holdPage(aPage);
+        return;
+    }
     if (m_cachePages && !m_answering && aPage->Final() && !aPage->Calculation())
         cachePage(aPage);
     for (TppDevice *d : receivers(m_devices, [](TppDevice *d) { return d->NeedsPages(); }))
@@ -271,6 +293,73 @@ void TppPublisher::ReceivePage(TppPage *aPage)
         m_lastPageKnown = true;
         m_lastPageNo = aPage->AbsolutePageNo();
     }
+}
+
+void TppPublisher::HoldPages()
+{
+    // A preview keeps its page and asks for the pages again: it is never kept waiting.
+    m_holding = !HasOnlyScreenDevices();
+}
+
+void TppPublisher::holdPage(TppPage *aPage)
+{
+    auto *copy = vcl::make<TppPage>();
+    try {
+        copy->assign(aPage);
+    } catch (...) {
+        copy->free();
+        throw;
+    }
+    auto [it, added] = m_held.emplace(aPage->AbsolutePageNo(), copy);
+    if (!added)
+        std::exchange(it->second, copy)->free();
+}
+
+void TppPublisher::ReleaseHeldPages()
+{
+    m_holding = false;
+    deliverHeldPages();
+}
+
+void TppPublisher::deliverHeldPages()
+{
+    std::map<int, TppPage *> held;
+    held.swap(m_held);
+    const auto freeHeld = qScopeGuard([&held] {
+        for (auto &[no, page] : held)
+            page->free();
+    });
+    if (held.empty())
+        return;
+    // The last page held carries the count the report ended with. A page drawn before a handler
+    // freed an object carries the count made with it: it takes the report's count, or, where it
+    // counts its page-number group's pages, the count its group's last page held carries.
+    const int count = held.rbegin()->second->AbsolutePageCount();
+    std::map<int, int> groupCounts;
+    for (const auto &[no, page] : held)
+        groupCounts[page->ControlGroupBreakNo()] = page->PageCount();
+    for (const auto &[no, page] : held) {
+        if (page->AbsolutePageCount() == count)
+            continue;
+        const bool countsTheReport = page->PageCount() == page->AbsolutePageCount();
+        page->setAbsolutePageCount(count);
+        page->setPageCount(countsTheReport ? count : groupCounts[page->ControlGroupBreakNo()]);
+        if (page->HasDeferredCommands())
+            page->UpdateDeferredCommands(nullptr);
+    }
+    const bool holding = std::exchange(m_holding, false);
+    const auto holdAgain = qScopeGuard([this, holding] { m_holding = holding; });
+    for (const auto &[no, page] : held)
+        ReceivePage(page);
+}
+
+void TppPublisher::freeHeldPages()
+{
+    m_holding = false;
+    std::map<int, TppPage *> held;
+    held.swap(m_held);
+    for (auto &[no, page] : held)
+        page->free();
 }
 
 void TppPublisher::freeCache()

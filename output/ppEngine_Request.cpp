@@ -185,21 +185,42 @@ void TppEngine::drawPages()
         explicit DrawingAll(bool &aDrawing, bool aAll) : drawing(aDrawing) { drawing = aAll; }
         ~DrawingAll() { drawing = false; }
     } drawingAll(m_drawingAll, m_pageRequest->PageSetting() == psAll);
-    generatePages();
-    // A handler freed an object while the pages were drawn: the pages after the one it went on
-    // were counted on the layout as it is now; they are drawn with that count. The pages drawn
-    // before went out as they were.
-    for (int again = 0; again < kRedrawsAfterAFree && !Cancelled() && m_redrawFrom > 0 && PageCountKnown() &&
-                        m_redrawFrom <= AbsolutePageCount();
-         ++again) {
-        m_firstPageToDraw = std::exchange(m_redrawFrom, 0);
-        const struct ForgetFirst
-        {
-            int &first;
-            ~ForgetFirst() { first = 0; }
-        } forgetFirst{m_firstPageToDraw};
+    // The pages of two passes wait at the publisher until they are all drawn: a handler that
+    // frees an object while they are drawn makes the count they were numbered with wrong, and a
+    // printer or a file takes no page back.
+    auto *producer = dynamic_cast<TppProducer *>(mainReport());
+    TppPublisher *publisher =
+        m_drawingAll && isMainReportEngine() && isTwoPass() && producer ? producer->Publisher() : nullptr;
+    if (publisher)
+        publisher->HoldPages();
+    try {
         generatePages();
+        // A handler freed an object while the pages were drawn: the pages after the one it went
+        // on were counted on the layout as it is now; they are drawn with that count, and the
+        // pages drawn before take it too.
+        for (int again = 0; again < kRedrawsAfterAFree && !Cancelled() && m_redrawFrom > 0 && PageCountKnown() &&
+                            m_redrawFrom <= AbsolutePageCount();
+             ++again) {
+            m_firstPageToDraw = std::exchange(m_redrawFrom, 0);
+            const struct ForgetFirst
+            {
+                int &first;
+                ~ForgetFirst() { first = 0; }
+            } forgetFirst{m_firstPageToDraw};
+            generatePages();
+        }
+    } catch (...) {
+        // The pages made before the run stopped go out as they went before, as they are.
+        if (publisher && publisher->HoldsPages())
+            try {
+                publisher->ReleaseHeldPages();
+            } catch (...) {
+                // The run's own error is the one the user sees.
+            }
+        throw;
     }
+    if (publisher && publisher->HoldsPages())
+        publisher->ReleaseHeldPages();
     m_redrawFrom = 0;
     m_recountAfterPage = 0;
     // The next request starts afresh, as after any object gone while the report printed.
@@ -515,8 +536,16 @@ void TppEngine::recountAfterAFree()
         return;
     m_recountAfterPage = 0;
     SetAbsolutePageCount(AbsolutePageNo());
-    if (LastPage())
+    if (LastPage()) {
+        // The page the object went on is the last: held at the publisher with the count known
+        // before, it is sent again with the count ending on it (and as the last page).
+        auto *producer = dynamic_cast<TppProducer *>(mainReport());
+        if (producer && producer->Publisher()->HoldsPages()) {
+            fillPageFields();
+            sendPage();
+        }
         return;
+    }
     m_redrawFrom = AbsolutePageNo() + 1;
     SetPageCountKnown(false);
 }

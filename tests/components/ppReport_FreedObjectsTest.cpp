@@ -7,6 +7,7 @@
 // tests run under AddressSanitizer) and no print may run for ever (a watchdog fails the test).
 #include "components/ppCtrls.h"
 #include "components/ppSubRpt.h"
+#include "components/ppVar.h"
 
 #include "core/ppBandKinds.h"
 #include "core/ppDBPipe.h"
@@ -25,6 +26,7 @@
 #include "tests/components/ComponentFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -1004,6 +1006,67 @@ TEST_P(ClickInThePreview, TheHandlerMayFreeOrRemakeWhatWasClicked)
     EXPECT_EQ(pageTexts(viewer->ScreenDevice()->GetPage()), expected[0].second);
 }
 INSTANTIATE_TEST_SUITE_P(FreedObjects, ClickInThePreview, ::testing::ValuesIn(kClicks),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+/// A report of two passes printed to the PDF printer, whose end-of-page handler frees the tall
+/// note beside each customer once page aPage has gone: the pages after it hold more customers, so
+/// the report ends with fewer pages than the first pass counted.
+struct NoteFreedWhileDrawnCase
+{
+    const char *name;
+    int page;
+    /// The pages of the print, each as "n/count".
+    QStringList numbers;
+};
+
+const NoteFreedWhileDrawnCase kNotesFreedWhileDrawn[] = {
+    {"AtTheEndOfPage1", 1, {"1/2", "2/2"}},
+    {"AtTheEndOfPage2", 2, {"1/3", "2/3", "3/3"}},
+};
+
+class NoteFreedWhileDrawn : public ::testing::TestWithParam<NoteFreedWhileDrawnCase>
+{
+protected:
+    void TearDown() override
+    {
+        if (m_scene.form)
+            m_scene.form->free();
+    }
+
+    CustomersDatabase m_database;
+    Scene m_scene;
+};
+
+// The printer and the file take no page back: every page they get names the pages the print
+// has, also the pages printed before the note went.
+TEST_P(NoteFreedWhileDrawn, EveryPrintedPageNamesThePagesPrinted)
+{
+    const NoteFreedWhileDrawnCase &c = GetParam();
+    Scene &s = m_database.scene(m_scene);
+    customersBesideATallNote(s, false);
+    s.label->SetmmHeight(30000);
+    s.report->SetPassSetting(psTwoPass);
+    auto *number = vcl::make<TppSystemVariable>(s.form);
+    number->setName(QStringLiteral("ppPageSet"));
+    number->SetBand(s.header);
+    number->SetmmBounds(60000, 0, 25000, 5000);
+    number->SetVarType(vtPageSet);
+    s.atEndOfPage(c.page, [&s] {
+        s.label->free();
+        s.label = nullptr;
+    });
+    const QStringList pages = s.print();
+    QStringList numbers;
+    static const QRegularExpression pageSet(QStringLiteral("\\d+/\\d+"));
+    for (const QString &page : pages)
+        numbers << pageSet.match(page).captured();
+    EXPECT_EQ(numbers, c.numbers) << pages.join(QStringLiteral("\n----\n")).toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(FreedObjects, NoteFreedWhileDrawn, ::testing::ValuesIn(kNotesFreedWhileDrawn),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -421,18 +421,6 @@ vcl::NotifyEvent *hostEvent(vcl::Component *aHost, HostEvent aEvent)
     return nullptr;
 }
 
-/// The page a handler freed its object on while the report drew its pages (0: none, or while a
-/// report of two passes counted them, which counts them again without it).
-int freedOnPage = 0;
-
-/// Notes the page aForm's report draws as its armed handler frees an object.
-void noteFreedWhileDrawn(vcl::Component *aForm)
-{
-    auto *report = dynamic_cast<TppReport *>(aForm->findComponent(QStringLiteral("ppReport1")));
-    if (report && !freedOnPage && !(report->PassSetting() == psTwoPass && report->FirstPass()))
-        freedOnPage = report->Engine()->AbsolutePageNo();
-}
-
 /// Arms the handler of step "H<aHandler>" (from 5 on). Nothing of the handler is read once it has
 /// freed its object: that may have been its own host.
 void armFreeingHandler(vcl::Component *aForm, int aHandler)
@@ -444,10 +432,8 @@ void armFreeingHandler(vcl::Component *aForm, int aHandler)
     auto freeAt = [aForm, name = QLatin1String(h.freed), call = h.call, calls = 0]() mutable {
         if (++calls != call)
             return;
-        if (vcl::Component *object = aForm->findComponent(name)) {
-            noteFreedWhileDrawn(aForm);
+        if (vcl::Component *object = aForm->findComponent(name))
             object->free();
-        }
     };
     if (h.event == heVariableOnCalc) {
         if (auto *variable = dynamic_cast<TppVariable *>(host))
@@ -479,10 +465,8 @@ void armHandler(vcl::Component *aForm, int aHandler)
         return;
     }
     auto freeOnce = [aForm, name = QLatin1String(kFreedByHandler[aHandler])] {
-        if (vcl::Component *object = aForm->findComponent(name)) {
-            noteFreedWhileDrawn(aForm);
+        if (vcl::Component *object = aForm->findComponent(name))
             object->free();
-        }
     };
     auto *report = dynamic_cast<TppReport *>(aForm->findComponent(QStringLiteral("ppReport1")));
     if (aHandler == 1) {
@@ -568,7 +552,6 @@ QStringList printedAgain(const LayoutSpec &aSpec)
         const int k = step.mid(1).toInt();
         try {
             if (kind == u'P') {
-                freedOnPage = 0;
                 if (armed)
                     armHandler(tested.form, armed);
                 const remake::Run run = remake::runWhole(report);
@@ -1185,11 +1168,11 @@ QStringList recordsOverRowsBefore(const LayoutSpec &aSpec, int aPageNo, const QS
 }
 
 /// What a print whose handler freed an object delivers: its pages once each, in order, none
-/// numbered "N/M" past the pages that came after the page the object went on, and no master
-/// record's id twice (the pages made before the object went keep it, those made after go on
-/// without it: none is made again from the pages before, nor goes back to records printed). The
-/// pages drawn up to the one the object went on while the report drew them went out with the
-/// count known then (a report of two passes counts the pages after it again).
+/// numbered "N/M" past the pages that came, and no master record's id twice (the pages made
+/// before the object went keep it, those made after go on without it: none is made again from
+/// the pages before, nor goes back to records printed). The pages drawn before the object went
+/// while a report of two passes drew them carry the count the pages after it were counted to:
+/// the collector prints each page as it comes, as a printer or a file does, and takes none back.
 QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun)
 {
     QStringList parted;
@@ -1209,7 +1192,7 @@ QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const rema
             if (number && idColumns.contains(x) && value >= 1 && value <= aSpec.rows)
                 pagesOfId[value] << p + 1;
             if (const QRegularExpressionMatch n = pageSet.match(text);
-                n.hasMatch() && n.captured(2).toInt() > aRun.pages.size() && p + 1 > freedOnPage)
+                n.hasMatch() && n.captured(2).toInt() > aRun.pages.size())
                 parted << QStringLiteral("page %1 is numbered \"%2\" of %3 pages").arg(p + 1).arg(text).arg(aRun.pages.size());
         }
     for (auto it = pagesOfId.cbegin(); it != pagesOfId.cend(); ++it)
