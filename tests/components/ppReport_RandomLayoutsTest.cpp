@@ -2516,11 +2516,14 @@ const Row kRows[] = {
     {"SectionOverNoRowsInTheDetailAcrossTakesNoPage", oPrintedWhole,
      "page=36 columns=2 detail=10 group=1 emptyEvery=2 across=1 bareGroupFooter=1 sub=title/fixed/rows/10/0/5/0/0/0/0 "
      "sub=detail/section/details/2/0/4/0/0/0/0"},
-    // ... but a record across the columns next to a section's page (its band printed in the next
-    // column of the page the section handed over) goes on with its band on the report's next
-    // page, as ever: its section printing nothing there left the record out of reading order.
-    {"SectionOverNoRowsNextToAHandedOverPageAcrossWaits", oPrintedWhole,
+    // ... nor next to a section's page (its band printed in the next column of the page the
+    // section handed over): the record ends there, and the next record begins the report's next
+    // page in its first column. The last record, below a group footer that prints nothing, sent
+    // the report on to a page holding nothing but its frame.
+    {"SectionOverNoRowsNextToAHandedOverPageAcrossEndsThere", oPrintedWhole,
      "rows=13 columns=2 detail=6 summary=5 pageNo=0 across=1 ownSetup=1 sub=detail/section/details/7/0/5/0/0/0/0"},
+    {"SectionOverNoRowsOfTheLastRecordNextToAHandedOverPageAcross", oPrintedWhole,
+     "rows=6 columns=2 group=2 across=1 bareGroupFooter=1 sub=detail/section/details/7/0/4/0/0/0/0"},
     // A section in a group header prints at its group's break only: the header printed again on
     // the next pages lays it out no more, and its box needs no room there. Refused for it at the
     // page's foot, the header left every such page holding nothing but itself.
