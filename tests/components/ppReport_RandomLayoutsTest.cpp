@@ -2911,6 +2911,11 @@ const Row kRows[] = {
      "header=0 footer=0 group=2 newPage=1 noReprint=1 detailOffset=87"},
     {"DetailWithABottomOffsetBelowAGroupNotReprintedKeptTogether", oPrintedWhole,
      "header=0 footer=0 group=2 keepTogether=1 noReprint=1 detailOffset=87"},
+    // So it does below a group header printed again, where a section in the detail waits for its
+    // page behind the texts that find no room: waiting for them is no progress, and the run
+    // stopped a page later, after a page holding the group header alone.
+    {"DetailWithABottomOffsetAndASectionBelowAReprintedGroupHeader", oPrintedWhole,
+     "rows=1 page=60 title=5 detail=47 group=5 detailOffset=45 bareGroupFooter=1 sub=detail/section/details/12/0/5/0/0/0/0"},
     // A group a record not reprinted, two columns filled left to right, a stretching region kept
     // together taller than the page's body: the pages take turns between the group header alone
     // and the record's band placing nothing, and the run stops with the never-fits message
