@@ -2916,6 +2916,13 @@ const Row kRows[] = {
     // stopped a page later, after a page holding the group header alone.
     {"DetailWithABottomOffsetAndASectionBelowAReprintedGroupHeader", oPrintedWhole,
      "rows=1 page=60 title=5 detail=47 group=5 detailOffset=45 bareGroupFooter=1 sub=detail/section/details/12/0/5/0/0/0/0"},
+    // A child in a group footer standing below the footer's top, under nothing the footer
+    // placed, whose first row never fits above its stop position: below the group header printed
+    // again the next page gives it no more room (the footer goes on from its own top there), so
+    // it prints cut there; it was refused once and left a page holding the group header alone.
+    {"ChildBelowNothingInAGroupFooterStopsShortOfItsRowBelowTheHeaderAgain", oPrintedWhole,
+     "rows=1 page=60 group=5 childDetailOffset=2 bareGroupFooter=1 sub=detail/drillDown/details/10/1/4/0/0/0/0 "
+     "sub=groupFooter/child/details/36/0/10/0/6/51/0"},
     // A group a record not reprinted, two columns filled left to right, a stretching region kept
     // together taller than the page's body: the pages take turns between the group header alone
     // and the record's band placing nothing, and the run stops with the never-fits message
