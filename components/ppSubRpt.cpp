@@ -763,12 +763,6 @@ bool TppSubReport::childFindsNoData() const
     // The pipeline of a detail linked to its master knows whether the master's record has rows.
     if (!m_report || !m_report->NoDataBehaviors().contains(ndBlankPage))
         return false;
-    // A column after the first of a page another section handed over is that section's: this one
-    // goes on with its band on the report's next page, as ever, whatever its child finds.
-    const TppCustomReport *parent = parentReport();
-    const TppCustomEngine *parentEngine = parent ? parent->Engine() : nullptr;
-    if (!parentEngine || (parentEngine->PageHandedOver() && parentEngine->CurrentColumn() > 1))
-        return false;
     const TppDataPipeline *pipeline = m_report->DataPipeline();
     return pipeline && pipeline->GetActive() && pipeline->NoRecords();
 }

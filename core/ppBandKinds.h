@@ -110,6 +110,7 @@ public:
     bool OverFlow() const override { return m_overFlow; }
     TppStretchable *MaxStretchable() const override { return m_maxStretchable; }
     bool PageAsFreshAsItGets() const override;
+    bool PlacedNothingYet() const override { return m_printList.empty(); }
 
     // ---- page-state cache ------------------------------------------------------------------------------
     void SaveToCache(int aPageNo) override;

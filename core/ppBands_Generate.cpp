@@ -744,6 +744,7 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // A later section of the page footer is worked on a page an earlier one took: it waits for
         // the next page, which is begun for it from the footer.
         const bool pageTaken = m_pageTaken && !(section && m_footerSectionTookPage);
+        const bool handedOverBefore = Engine() && Engine()->PageHandedOver();
         if (!(pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible() &&
               !laysOutNothing) &&
             !sectionWaits)
@@ -765,7 +766,12 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // A section refused its room (its bottom offset or stop position leave it none below
         // what the page holds) neither waited for its page nor handed one over, nor did one done
         // with its pages that the band passes again as it goes on (not drawn any more).
-        if (isSectionSubReport(c) && c->Visible() && c->DrawComponent() && !c->OutOfSpace())
+        // Nor did one that only waits for a fresh page behind what the band printed before it and
+        // could not finish here: it waits for that, and the band goes on from there. Where that
+        // placed nothing on a page as fresh as pages get, no later page holds it either.
+        const bool waitsBehindTheUnfinished = m_firstUnfinishedNoted && !c->GenerationComplete() &&
+                                              !(Engine() && Engine()->PageHandedOver() && !handedOverBefore);
+        if (isSectionSubReport(c) && c->Visible() && c->DrawComponent() && !c->OutOfSpace() && !waitsBehindTheUnfinished)
             m_sectionWorked = true;
         const bool pageFooter = dynamic_cast<TppFooterBand *>(this) != nullptr;
         if (section && pageFooter && Engine() && Engine()->PageHandedOver())

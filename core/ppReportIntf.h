@@ -104,6 +104,9 @@ public:
     /// Whether no later page gives the band more room than this one: the page holds nothing but
     /// the bands every page starts with, and not the title, which only the first page has.
     virtual bool PageAsFreshAsItGets() const = 0;
+    /// Whether the band has placed nothing yet in its current print: stopped now, it goes on
+    /// from its own top on the next page, each component at its place in it again.
+    virtual bool PlacedNothingYet() const { return false; }
     /// Whether the band prints here cut at the page bottom, as it never fits whole on any page.
     virtual bool Clipped() const { return false; }
     /// Whether the band starts again whole on every page it prints on, what a page does not hold

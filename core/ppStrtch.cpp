@@ -357,8 +357,10 @@ bool TppStretchable::IsKeepTogetherNeeded() const
 
 bool TppStretchable::NoLaterPageHasMoreRoom() const
 {
+    // At the top of its band, or below nothing the band placed: the band goes on from there on
+    // the next page, which puts the component at the same place below the same frame.
     TppBandLayoutIntf *band = layoutOf(Band());
-    return band && band->PageAsFreshAsItGets() && PrintTop() <= band->PrintRect().top();
+    return band && band->PageAsFreshAsItGets() && (PrintTop() <= band->PrintRect().top() || band->PlacedNothingYet());
 }
 
 bool TppStretchable::IsParentOverFlow() const

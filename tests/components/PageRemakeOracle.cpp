@@ -562,6 +562,7 @@ void BandPrints::printed(TppBand *aBand)
     // A band that went on over a page (a section it holds), whose page a section handed over, or
     // that a section left at the page's bottom, placed what it holds where it stood before.
     printing.notHeldToItsTop = engine->PageHandedOver() || wentOn || rect.top() >= band->PageBottom();
+    printing.onTheSectionsPage = wentOn || rect.top() >= band->PageBottom();
     printing.bottom = rect.top() + std::max(0, band->SpaceUsed() - band->mmBottomOffset());
     // A band cut at the page bottom (one that never fits) leaves out what lies below it.
     if (band->PageBottom() > printing.top)
@@ -675,10 +676,14 @@ QStringList BandPrints::partedOn(TppPage *aPage)
                                    printings[texts[j].printing].band)
                               .arg(texts[i].top)
                               .arg(texts[i].left);
-    // The records in reading order: each detail printing after the one before it on the page.
+    // The records in reading order: each detail printing after the one before it on the page. A
+    // printing that went on over a section's page, or that the section left at the page's bottom,
+    // stands on the section's page, which takes the place of the whole page: its place says
+    // nothing of where it stands in that order, and the records after it follow it wherever they
+    // print on the page.
     const Printing *previous = nullptr;
     for (const Printing &p : std::as_const(printings)) {
-        if (!p.detail)
+        if (!p.detail || p.onTheSectionsPage)
             continue;
         if (previous) {
             const auto key = [this](const Printing &q) {

@@ -146,6 +146,9 @@ private:
         /// Its place tells nothing of where what it holds stands (a section's page, a band a
         /// section left at the page bottom): its texts are not held to stand below its top.
         bool notHeldToItsTop = false;
+        /// It stands on a section's page (it went on over one, or the section left it at the page
+        /// bottom): its place is not where what it holds stands, nor where it comes in reading order.
+        bool onTheSectionsPage = false;
         int left = 0;
         int top = 0;
         int right = 0;

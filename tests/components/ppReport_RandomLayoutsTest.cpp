@@ -2511,14 +2511,16 @@ const Row kRows[] = {
     {"SectionOverNoRowsInTheDetailAcrossTakesNoPage", oPrintedWhole,
      "page=36 columns=2 detail=10 group=1 emptyEvery=2 across=1 bareGroupFooter=1 sub=title/fixed/rows/10/0/5/0/0/0/0 "
      "sub=detail/section/details/2/0/4/0/0/0/0"},
-    // ... but a record across the columns next to a section's page (its band printed in the next
-    // column of the page the section handed over) goes on with its band on the report's next
-    // page, as ever: its section printing nothing there left the record out of reading order.
-    {"SectionOverNoRowsNextToAHandedOverPageAcrossWaits", oPrintedWhole,
+    // ... nor next to a section's page (its band printed in the next column of the page the
+    // section handed over): the record ends there, and the next record begins the report's next
+    // page in its first column. The last record, below a group footer that prints nothing, sent
+    // the report on to a page holding nothing but its frame.
+    {"SectionOverNoRowsNextToAHandedOverPageAcrossEndsThere", oPrintedWhole,
      "rows=13 columns=2 detail=6 summary=5 pageNo=0 across=1 ownSetup=1 sub=detail/section/details/7/0/5/0/0/0/0"},
-    // There the record's band, gone on for nothing but its section, which then printed nothing,
-    // put nothing on the page given back: the group footer's section takes that page, which was
-    // left holding only its frame.
+    {"SectionOverNoRowsOfTheLastRecordNextToAHandedOverPageAcross", oPrintedWhole,
+     "rows=6 columns=2 group=2 across=1 bareGroupFooter=1 sub=detail/section/details/7/0/4/0/0/0/0"},
+    // ... and the group footer's section after such a record takes the report's next page, which
+    // was left holding only its frame.
     {"SectionOverNoRowsNextToAHandedOverPageAcrossLeavesItsPageToTheNextSection", oPrintedWhole,
      "rows=2 columns=2 group=2 emptyEvery=2 across=1 bareGroupFooter=1 sub=groupFooter/section/rows/1/0/4/0/0/0/0 "
      "sub=detail/section/details/4/0/4/0/0/0/0"},
@@ -2934,6 +2936,18 @@ const Row kRows[] = {
      "header=0 footer=0 group=2 newPage=1 noReprint=1 detailOffset=87"},
     {"DetailWithABottomOffsetBelowAGroupNotReprintedKeptTogether", oPrintedWhole,
      "header=0 footer=0 group=2 keepTogether=1 noReprint=1 detailOffset=87"},
+    // So it does below a group header printed again, where a section in the detail waits for its
+    // page behind the texts that find no room: waiting for them is no progress, and the run
+    // stopped a page later, after a page holding the group header alone.
+    {"DetailWithABottomOffsetAndASectionBelowAReprintedGroupHeader", oPrintedWhole,
+     "rows=1 page=60 title=5 detail=47 group=5 detailOffset=45 bareGroupFooter=1 sub=detail/section/details/12/0/5/0/0/0/0"},
+    // A child in a group footer standing below the footer's top, under nothing the footer
+    // placed, whose first row never fits above its stop position: below the group header printed
+    // again the next page gives it no more room (the footer goes on from its own top there), so
+    // it prints cut there; it was refused once and left a page holding the group header alone.
+    {"ChildBelowNothingInAGroupFooterStopsShortOfItsRowBelowTheHeaderAgain", oPrintedWhole,
+     "rows=1 page=60 group=5 childDetailOffset=2 bareGroupFooter=1 sub=detail/drillDown/details/10/1/4/0/0/0/0 "
+     "sub=groupFooter/child/details/36/0/10/0/6/51/0"},
     // A group a record not reprinted, two columns filled left to right, a stretching region kept
     // together taller than the page's body: the pages take turns between the group header alone
     // and the record's band placing nothing, and the run stops with the never-fits message
