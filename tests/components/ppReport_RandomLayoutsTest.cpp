@@ -3896,6 +3896,12 @@ const Row kRows[] = {
     {"FixedBoxInTheFooterKeepingMoreRoomBelowThanThePageHas", oPrintedWhole, "rows=1 sub=footer/fixed/rows/8/0/4/0/55/0/0"},
     {"FixedBoxOverAllItsDataInTheFooterKeepingRoomBelowARow", oPrintedWhole,
      "rows=1 traverseAll=1 sub=footer/fixed/rows/8/0/4/0/2/0/0"},
+    // A detail band whose bottom offset leaves it no room on any page, a section behind its ids:
+    // on the first page with nothing but the frame the band was cut to nothing, and its section
+    // took a fresh page for itself, which the band's top got back for the ids, which found no room
+    // there either; two pages of nothing but the frame before the run stopped.
+    {"SectionBehindIdsOfADetailThatNeverFitsTakesNoPage", oPrintedWhole,
+     "rows=1 page=60 group=2 noReprint=1 detailOffset=46 bareGroupFooter=1 sub=detail/section/details/6/0/4/0/0/0/0"},
     // The page style's sections start on page 2 beside the page header, which prints there once.
     {"PageStyleSectionsOnAPageOfTheirOwnUnderOneHeader", oPrintedWhole,
      "rows=1 pageTotal=1 style=10 emptyEvery=1 sub=pageStyle/section/rows/4/0/10/1/0/0/0 "
