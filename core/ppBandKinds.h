@@ -84,6 +84,7 @@ public:
     int HeightHeld() const;
     /// True when the last printing was clipped to the page (a band that can never fit).
     bool Clipped() const override { return m_clipped; }
+    bool PlacedNothingYet() const override { return m_printList.empty(); }
     /// The page the band last printed on (its room granted): the used space and the partial state
     /// it reports are that printing's, which may stand on an earlier page than the engine's.
     int PagePrinted() const { return m_pagePrinted; }

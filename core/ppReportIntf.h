@@ -106,6 +106,9 @@ public:
     virtual bool PageAsFreshAsItGets() const = 0;
     /// Whether the band prints here cut at the page bottom, as it never fits whole on any page.
     virtual bool Clipped() const { return false; }
+    /// Whether the band has placed nothing yet in this print: stopped now, it goes on from its
+    /// top on the next page, its components where they stand here.
+    virtual bool PlacedNothingYet() const { return false; }
     /// Whether the band starts again whole on every page it prints on, what a page does not hold
     /// of it cut there: no later page gives what it holds more room than this one.
     virtual bool StartsWholeOnEveryPage() const { return false; }

@@ -358,7 +358,10 @@ bool TppStretchable::IsKeepTogetherNeeded() const
 bool TppStretchable::NoLaterPageHasMoreRoom() const
 {
     TppBandLayoutIntf *band = layoutOf(Band());
-    return band && band->PageAsFreshAsItGets() && PrintTop() <= band->PrintRect().top();
+    // Below what its band placed above it on this page, it goes on at the next page's top, with
+    // more room. Below nothing its band placed, the band goes on from its top there, and the
+    // component stands as low on that page as on this one.
+    return band && band->PageAsFreshAsItGets() && (PrintTop() <= band->PrintRect().top() || band->PlacedNothingYet());
 }
 
 bool TppStretchable::IsParentOverFlow() const

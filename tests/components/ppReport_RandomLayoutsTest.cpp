@@ -3902,6 +3902,13 @@ const Row kRows[] = {
     // there either; two pages of nothing but the frame before the run stopped.
     {"SectionBehindIdsOfADetailThatNeverFitsTakesNoPage", oPrintedWhole,
      "rows=1 page=60 group=2 noReprint=1 detailOffset=46 bareGroupFooter=1 sub=detail/section/details/6/0/4/0/0/0/0"},
+    // A group footer's child standing below the footer's top, after the record's section took
+    // page 2: the footer went on on page 3 from its top (it had placed nothing), and its child,
+    // left too little room for its first row, waited for a later page, which put it no higher;
+    // page 3 held nothing but the column headers and the group header again, in both columns.
+    {"GroupFooterChildBelowTheFootersTopAfterASectionInColumns", oPrintedWhole,
+     "rows=1 page=60 columns=2 header=9 group=1 columnHeader=4 bareGroupFooter=1 sub=detail/section/details/10/0/4/0/0/0/0 "
+     "sub=groupFooter/child/rows/5/0/10/0/0/0/0"},
     // The page style's sections start on page 2 beside the page header, which prints there once.
     {"PageStyleSectionsOnAPageOfTheirOwnUnderOneHeader", oPrintedWhole,
      "rows=1 pageTotal=1 style=10 emptyEvery=1 sub=pageStyle/section/rows/4/0/10/1/0/0/0 "
