@@ -309,6 +309,10 @@ private:
     // and the footer's other components are not due on it.
     bool m_footerBesideWaitingSection = false;
     bool m_footerSectionTookPage = false;
+    // A component of the band other than a section found no room where it stands in this
+    // printing (it is still to print): on a band cut at the page bottom it is left out as much as
+    // one placed below the cut.
+    bool m_refusedRoom = false;
     // This printing went on from an earlier page.
     bool m_wentOn = false;
     // This printing went on from an earlier page and placed nothing, with nothing left to print;

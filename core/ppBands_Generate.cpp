@@ -305,6 +305,7 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     m_footerBesideWaitingSection = false;
     m_footerSectionTookPage = false;
     m_wentOnWithNothing = false;
+    m_refusedRoom = false;
     m_printList.clear();
     m_spaceUsed = 0;
     m_grownBottom = 0;
@@ -353,7 +354,12 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
             // it made (the bands every page starts with leave it no room at all), its records would
             // print on no page without a word: the run stops with the never-fits message instead.
             // Not in a fixed subreport's box, which shows what it holds of its first page only.
-            const bool leftOutAll = m_clipped && !m_printList.empty() &&
+            // A band that grows refuses its components the room they do not find instead of
+            // cutting them: refused on a page that gives no more room than the next, they are as
+            // left out. A section of the band waiting behind them would else take a fresh page for
+            // itself, which the band's top gets back for them, and they find no room on it either:
+            // pages of nothing but the frame before the run stopped.
+            const bool leftOutAll = m_clipped && (!m_printList.empty() || m_refusedRoom) &&
                                     std::all_of(m_printList.begin(), m_printList.end(),
                                                 [this](const auto &aEntry) { return belowTheCut(aEntry.second); });
             if (leftOutAll && !showsFirstPageOnly(Report()))
@@ -745,9 +751,10 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // the next page, which is begun for it from the footer.
         const bool pageTaken = m_pageTaken && !(section && m_footerSectionTookPage);
         const bool handedOverBefore = Engine() && Engine()->PageHandedOver();
-        if (!(pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible() &&
-              !laysOutNothing) &&
-            !sectionWaits)
+        const bool generates = !(pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible() &&
+                                 !laysOutNothing) &&
+                               !sectionWaits;
+        if (generates)
             c->Generate();
         // The component's handler freed the band itself: it prints no more.
         if (!vcl::Component::isAlive(this, serial))
@@ -763,6 +770,8 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             continue;
         }
         i = int(at);
+        if (generates && !section && c->Visible() && c->DrawComponent() && c->OutOfSpace())
+            m_refusedRoom = true;
         // A section refused its room (its bottom offset or stop position leave it none below
         // what the page holds) neither waited for its page nor handed one over, nor did one done
         // with its pages that the band passes again as it goes on (not drawn any more).

@@ -846,9 +846,30 @@ TppComponent *componentOfTheReport(TppComponent *aComponent, TppReport *aReport)
     return nullptr;
 }
 
-/// Whether a fixed box holds whole what its child's detail band prints: a label as tall as its
-/// text reaches below a band made lower than that, and a box as low as the band shows none of it.
-bool childDetailHeldWhole(TppComponent *aBox)
+/// The height of the page a fixed box in the page footer lays its child out on, 0 where the page
+/// leaves it no room: the box stands at its place in the footer, which stands at the page's foot, and
+/// prints no lower than where it stops, less the room it keeps below: a box left no room prints nothing.
+/// Going over all its data, it stops at its own bottom edge and its child's page is what is left
+/// above that; otherwise its child's page is the box, shown whole or not at all.
+int footerBoxRoom(TppReport *aReport, TppBand *aFooter, TppSubReport *aBox)
+{
+    const TppPageDef *pageDef = aReport->GetPageDef();
+    const int pageFoot = pageDef->mmHeight() - pageDef->mmMarginBottom();
+    const int top = pageFoot - aFooter->mmHeight() + aBox->mmTop();
+    int bottom = pageFoot;
+    const int stop = aBox->TraverseAllData() ? top + aBox->mmHeight() : aBox->mmStopPosition();
+    if (stop != 0 && stop < bottom)
+        bottom = stop;
+    bottom -= aBox->mmBottomOffset();
+    if (aBox->TraverseAllData())
+        return std::max(bottom - top, 0);
+    return top + aBox->mmHeight() <= bottom ? aBox->mmHeight() : 0;
+}
+
+/// Whether a fixed box in the page footer holds whole what its child's detail band prints: a label
+/// as tall as its text reaches below a band made lower than that, and a box as low as the band, or
+/// left less room than that on the page, shows none of it.
+bool childDetailHeldWhole(TppReport *aReport, TppBand *aFooter, TppComponent *aBox)
 {
     auto *box = dynamic_cast<TppSubReport *>(aBox);
     TppCustomReport *child = box ? box->Report() : nullptr;
@@ -859,12 +880,13 @@ bool childDetailHeldWhole(TppComponent *aBox)
     for (int i = 0; i < detail->ObjectCount(); ++i)
         if (const TppComponent *c = detail->Objects(i); c->Visible())
             reach = std::max(reach, c->mmTop() + c->mmHeight());
-    return reach <= box->mmHeight();
+    return reach <= footerBoxRoom(aReport, aFooter, box);
 }
 
 /// The page footer prints whole on every page it prints on: where anything of it shows on aPage,
 /// so does each of its labels, and each fixed subreport over a list of its own or none whose box
-/// holds one of its child's bands (it shows what its box holds, a record's details may be none). A section in it prints once, on pages of
+/// holds one of its child's bands where the page leaves the box room (it shows what its box holds,
+/// a record's details may be none). A section in it prints once, on pages of
 /// its own, and leaves the rest of the footer to print on each page as ever.
 QStringList footerPrintedInPart(const LayoutSpec &aSpec, const Built &aBuilt, TppPage *aPage)
 {
@@ -894,7 +916,7 @@ QStringList footerPrintedInPart(const LayoutSpec &aSpec, const Built &aBuilt, Tp
             // fits (a footer taller than the box leaves the box nothing to show).
             due = component->name() == QStringLiteral("ppSubReport%1").arg(k + 1) && sub.kind == randomlayouts::kFixed &&
                   (sub.source == randomlayouts::sNone || (sub.source == randomlayouts::sRows && sub.rows > 0)) &&
-                  aSpec.childFooter <= sub.band && childDetailHeldWhole(component);
+                  aSpec.childFooter <= sub.band && childDetailHeldWhole(aBuilt.report, footer, component);
         }
         if (due)
             parted << QStringLiteral("page %1: the page footer prints without its %2").arg(aPage->AbsolutePageNo()).arg(component->name());
@@ -3924,6 +3946,25 @@ const Row kRows[] = {
     {"FooterChildKeptTogetherInTwoPasses", oPrintedWhole,
      "rows=30 footer=15 passes=2 childKeep=1 sub=footer/child/rows/4/0/10/0/0/0/0"},
     {"FooterChildKeptTogetherPrintedAgain", oPrintedAgain, "rows=30 footer=15 childKeep=1 sub=footer/child/rows/4/0/10/0/0/0/0 steps=P/P"},
+    // A fixed box in the page footer keeping more room below it than the page has below the box
+    // is out of space on every page and shows nothing, as a page style's child left no room does;
+    // going over all its data it shows what is left above the room it keeps, here less than a row.
+    {"FixedBoxInTheFooterKeepingMoreRoomBelowThanThePageHas", oPrintedWhole, "rows=1 sub=footer/fixed/rows/8/0/4/0/55/0/0"},
+    {"FixedBoxOverAllItsDataInTheFooterKeepingRoomBelowARow", oPrintedWhole,
+     "rows=1 traverseAll=1 sub=footer/fixed/rows/8/0/4/0/2/0/0"},
+    // A detail band whose bottom offset leaves it no room on any page, a section behind its ids:
+    // on the first page with nothing but the frame the band was cut to nothing, and its section
+    // took a fresh page for itself, which the band's top got back for the ids, which found no room
+    // there either; two pages of nothing but the frame before the run stopped.
+    {"SectionBehindIdsOfADetailThatNeverFitsTakesNoPage", oPrintedWhole,
+     "rows=1 page=60 group=2 noReprint=1 detailOffset=46 bareGroupFooter=1 sub=detail/section/details/6/0/4/0/0/0/0"},
+    // A group footer's child standing below the footer's top, after the record's section took
+    // page 2: the footer went on on page 3 from its top (it had placed nothing), and its child,
+    // left too little room for its first row, waited for a later page, which put it no higher;
+    // page 3 held nothing but the column headers and the group header again, in both columns.
+    {"GroupFooterChildBelowTheFootersTopAfterASectionInColumns", oPrintedWhole,
+     "rows=1 page=60 columns=2 header=9 group=1 columnHeader=4 bareGroupFooter=1 sub=detail/section/details/10/0/4/0/0/0/0 "
+     "sub=groupFooter/child/rows/5/0/10/0/0/0/0"},
     // The page style's sections start on page 2 beside the page header, which prints there once.
     {"PageStyleSectionsOnAPageOfTheirOwnUnderOneHeader", oPrintedWhole,
      "rows=1 pageTotal=1 style=10 emptyEvery=1 sub=pageStyle/section/rows/4/0/10/1/0/0/0 "
