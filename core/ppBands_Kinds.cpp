@@ -386,10 +386,15 @@ void TppDetailBand::SetBandsPerRecord(int aValue)
 
 void TppDetailBand::SetColumnTraversal(TppColumnTraversalType aValue)
 {
+    if (aValue == m_columnTraversal)
+        return;
     m_columnTraversal = aValue;
     PropertyChange();
     if (aValue == ctLeftToRight && PrintHeight() == phDynamic)
         inherited::SetPrintHeight(phStatic);
+    // The pages made fill the columns the old way: the next print makes them anew.
+    if (!isReadingOrLoading())
+        ResetReport();
 }
 
 void TppDetailBand::SetPrintHeight(TppPrintHeightType aValue)

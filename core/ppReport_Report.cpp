@@ -28,6 +28,8 @@ constexpr int kMainDescriptionText = 374;
 constexpr int kOrientationVersion = 1270;
 /// "The report is making its pages: it cannot print again while it does."
 constexpr int kPrintsAlready = 2760;
+/// "A report is making its pages over a pipeline: a report reading it cannot print meanwhile."
+constexpr int kPipelineInUse = 2761;
 
 /// Appends the report key of a report held by a subreport: the subreport's number and the key of
 /// the report of the subreport's band.
@@ -113,6 +115,35 @@ QList<TppDataPipeline *> pipelinesOfRun(TppCustomReport *aReport)
     return used;
 }
 
+/// The main reports making pages now, innermost last: a handler of one may start another's print.
+QList<TppReport *> &reportsMakingPages()
+{
+    static QList<TppReport *> reports;
+    return reports;
+}
+
+/// Refuses aReport's print while another report makes its pages over a pipeline aReport reads.
+/// The report making its pages stands on where it left that pipeline (its record, its open
+/// state, the ranges its linked details noted): another run over the pipeline would move it from
+/// under it, and the pages after would lose records, repeat one, or never end.
+void refuseWhilePipelinesInUse(TppReport *aReport, const QList<TppDataPipeline *> &aRead)
+{
+    for (TppReport *running : std::as_const(reportsMakingPages())) {
+        if (running == aReport)
+            continue;
+        const QList<TppDataPipeline *> held = pipelinesOfRun(running);
+        for (TppDataPipeline *pipeline : aRead) {
+            if (!held.contains(pipeline))
+                continue;
+            // Named as the program knows them (every report's user name is "Report").
+            const auto nameOf = [](TppReport *aOne) { return aOne->name().isEmpty() ? aOne->GetUserName() : aOne->name(); };
+            const QString pipelineName = pipeline->name().isEmpty() ? pipeline->GetUserName() : pipeline->name();
+            throw EPrintError(ppLoadStrFmt(kPipelineInUse, {nameOf(running), pipelineName, nameOf(aReport)},
+                                           {QStringLiteral("<name>"), QStringLiteral("<name>"), QStringLiteral("<name>")}));
+        }
+    }
+}
+
 /// Takes the pipelines of aReport's run for it; see the comment inside.
 void claimPipelinesForRun(TppReport *aReport)
 {
@@ -131,6 +162,7 @@ void claimPipelinesForRun(TppReport *aReport)
     // never printed).
     const uint64_t me = aReport->serial();
     const QList<TppDataPipeline *> read = pipelinesOfRun(aReport);
+    refuseWhilePipelinesInUse(aReport, read);
     bool othersRan = false;
     for (TppDataPipeline *pipeline : read) {
         uint64_t &last = lastRunBy()[pipeline->serial()];
@@ -273,6 +305,8 @@ void TppReport::create(vcl::Component *aOwner)
 
 void TppReport::destroy()
 {
+    // Freed from a handler of its own run, it no longer holds the pipelines it was making pages over.
+    reportsMakingPages().removeAll(this);
     Deactivate();
     freeAutoSearchDialog();
     while (!m_autoSearchFields.isEmpty()) {
@@ -400,6 +434,7 @@ void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageReque
         CreateDefaultBands();
     // However the request ends, the report no longer prints, and a reset asked meanwhile is done.
     const auto endRequest = [this] {
+        reportsMakingPages().removeOne(this);
         SetPrinting(false);
         ResetAfterPageRequest();
     };
@@ -413,6 +448,7 @@ void TppReport::PageRequest(TppPublisher *aPublisher, TppPageRequest *aPageReque
     };
     m_pagesBeforeStop = 0;
     SetPrinting(true);
+    reportsMakingPages().append(this);
     try {
         TppPage *page = Engine()->Page();
         // Compare before the page takes the report's setup: pages generated for another printer or

@@ -174,6 +174,7 @@ QString randomMove(Prng &r, bool aDrillDown)
 /// Print-again steps: "P" a print compared with a fresh report in the state reached; "R" Reset;
 /// "L" ReleaseDataPipelines; "C" every pipeline closed; "D" every dataset closed; "Q<k>" a device
 /// asking for page k alone; "S" the template saved and read back; "M<k>" a change between prints;
+/// "N<k>" a print during which the second report is printed from a handler of this one;
 /// "H<k>" a handler that frees an object during the next print (see the print-again test); more of
 /// them, and the moves "M9" and "M10", come from freeingSteps.
 /// "H<k>" a handler that frees an object during the next print (see the print-again test). ("O",
@@ -893,6 +894,23 @@ void childrenInsideRows(uint64_t aSeed, LayoutSpec &s)
     s.nested = r.between(1, 3);
 }
 
+/// The second report on the form printed from a handler of the first's detail band while the
+/// first prints ("N<k>": at the band's k-th print, in the counting pass of two some), in about
+/// one seed of three with a second report; and the detail band's column traversal turned between
+/// prints ("M11", then a print), in about one seed of four in columns. Drawn from a generator of
+/// their own, so that the rest of a seed's layout stays what it was before they came.
+void secondFromAHandlerAndTraversalTurned(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x2b7e151628aed2a6ULL);
+    if (s.second && r.chance(33))
+        s.steps.insert(r.below(int(s.steps.size()) + 1), QStringLiteral("N%1").arg(r.pick({1, 1, 2, s.rows, s.rows + 1})));
+    if (s.columns >= 2 && r.chance(25)) {
+        const int at = r.below(int(s.steps.size()) + 1);
+        s.steps.insert(at, QStringLiteral("P"));
+        s.steps.insert(at, QStringLiteral("M11"));
+    }
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -990,6 +1008,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     groupHeaderBoxesOverAllData(aSeed, s);
     childrenKeptTogetherInThePageStyle(aSeed, s);
     childrenInsideRows(aSeed, s);
+    secondFromAHandlerAndTraversalTurned(aSeed, s);
     return s;
 }
 

@@ -337,6 +337,10 @@ void change(vcl::Component *aForm, int aChange)
     case 8:
         report->SetCachePages(!report->CachePages());
         break;
+    case 11:
+        if (auto *detail = dynamic_cast<TppDetailBand *>(find("ppDetailBand1")))
+            detail->SetColumnTraversal(detail->ColumnTraversal() == ctLeftToRight ? ctTopToBottom : ctLeftToRight);
+        break;
     default:
         movedChange(aForm, aChange);
         break;
@@ -580,6 +584,37 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                     parted << sameRun(what, run, fresh.run(), !templateRead);
                     fresh.changes.append(kJobRan);
                 }
+            } else if (kind == u'N') {
+                // The second report printed from the handler of the first's detail band at its
+                // k-th print (in the counting pass of two, some): it is refused, naming the
+                // report whose run reads the pipeline, and the first prints what a fresh one does.
+                auto *detail = dynamic_cast<TppDetailBand *>(tested.form->findComponent(QStringLiteral("ppDetailBand1")));
+                QStringList refusals;
+                int calls = 0;
+                bool nestedPrinted = false;
+                if (detail && tested.second)
+                    detail->AfterPrint.bind([&, second = tested.second](vcl::Object *) {
+                        if (++calls != k)
+                            return;
+                        comptest::PageCollector pages(second, [](TppPage *) { return QString(); });
+                        try {
+                            second->PrintToDevices();
+                            nestedPrinted = true;
+                        } catch (const vcl::Exception &e) {
+                            refusals << e.message();
+                        }
+                    });
+                const remake::Run run = remake::runWhole(report);
+                if (detail)
+                    detail->AfterPrint.bind(nullptr);
+                parted << sameRun(what, run, fresh.run(), !templateRead);
+                fresh.changes.append(kJobRan);
+                if (nestedPrinted)
+                    parted << QStringLiteral("%1: the second report printed from a handler of the first while it printed").arg(what);
+                for (const QString &refusal : std::as_const(refusals))
+                    if (!refusal.startsWith(QStringLiteral("报表ppReport1正在用数据管道")) ||
+                        !refusal.endsWith(QStringLiteral("不能在它生成时打印同样读这个数据管道的报表ppReport2.")))
+                        parted << QStringLiteral("%1: the second report refused with \"%2\"").arg(what, refusal);
             } else if (kind == u'O') {
                 // The second report, printed between the first one's prints over the same
                 // pipelines, prints what it prints on a form where nothing printed before.
@@ -1909,7 +1944,7 @@ QStringList keptLayout(const LayoutSpec &aSpec)
         const QString what = QStringLiteral("step %1 (%2)").arg(stepNo).arg(step);
         const QChar kind = step.at(0);
         try {
-            if (kind == u'P')
+            if (kind == u'P' || kind == u'N')
                 remake::runWhole(report);
             else if (kind == u'O' && tested.second)
                 remake::runWhole(tested.second);
@@ -2849,6 +2884,20 @@ const Row kRows[] = {
     // last record after the first report printed.
     {"DBTextOfAReportWithoutAPipelineAfterTheFirstReportPrinted", oPrintedAgain, "rows=4 second=4 steps=P/O/O"},
     {"SecondReportOnTheMastersBetweenPrintsOfTheFirst", oPrintedAgain, "rows=4 second=1 steps=P/O/P"},
+    // The second report printed from the first's detail band's handler while the first prints:
+    // over the masters at the first record the first lost the records after it; over the details
+    // linked to the masters, which a child in the first's detail band lists, the first never
+    // ended; at the last record of the counting pass of two, the first printed a record twice and
+    // lost others (the two passes' pages read page 2 where page 3 was due). The second is refused, naming the first, and the first prints whole.
+    {"SecondReportOnTheMastersPrintedFromTheFirstsHandler", oPrintedAgain, "rows=3 second=1 steps=N1"},
+    {"SecondReportOnTheLinkedDetailsPrintedFromTheFirstsHandler", oPrintedAgain,
+     "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 second=2 steps=N1"},
+    {"SecondReportPrintedFromTheFirstsHandlerInTheCountingPass", oPrintedAgain,
+     "rows=6 page=40 passes=2 detail=15 second=1 steps=N5"},
+    // The detail band's column traversal turned between prints: the print after showed the pages
+    // of the old traversal.
+    {"ColumnTraversalTurnedAcrossBetweenPrints", oPrintedAgain, "rows=2 columns=2 dynamic=0 steps=P/M11/P"},
+    {"ColumnTraversalTurnedDownBetweenPrints", oPrintedAgain, "rows=2 columns=2 across=1 steps=P/M11/P"},
     // ---- a print leaves the layout as it was ----
     // A fixed subreport traversing all its data turned the detail band that holds it static, and
     // its own Stretch on, for good.
