@@ -534,6 +534,12 @@ void BandPrints::printed(TppBand *aBand)
     const bool wentOn = start->second.second != engine->AbsolutePageNo();
     const int from = wentOn ? 0 : start->second.first;
     m_started.erase(start);
+    // A fixed box takes its rectangle on the page whatever its child finds: a band that took room
+    // there holding one printed there.
+    for (int i = 0; i < band->ObjectCount() && band->SpaceUsed() > 0; ++i)
+        if (auto *sub = dynamic_cast<TppSubReport *>(band->Objects(i));
+            sub && sub->PrintBehavior() == pbFixed && sub->Visible())
+            m_boxPages.insert(engine->AbsolutePageNo());
     Printing printing;
     printing.band = aBand->name();
     printing.page = engine->AbsolutePageNo();

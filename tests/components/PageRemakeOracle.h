@@ -124,6 +124,9 @@ public:
     /// partedOn (empty: none of the report's own bands placed it, as a section's child report
     /// places the rows of the pages it takes).
     QString bandOf(const TppDrawCommand *aCommand) const;
+    /// Whether a band of the report printed a fixed box on page aPageNo (where the box shows
+    /// nothing, its child finding no rows, the band's print is the page's content all the same).
+    bool printedABoxOn(int aPageNo) const { return m_boxPages.contains(aPageNo); }
 
 private:
     struct Placed
@@ -160,6 +163,8 @@ private:
     /// printing, the page header of a page a section hands over, takes its own).
     QSet<uint64_t> m_taken;
     QList<Printing> m_printings;
+    /// The pages a band printed a fixed box on.
+    QSet<int> m_boxPages;
 };
 
 /// Builds the layout under test on a fresh form, for the printer it is given, with a drill-down
