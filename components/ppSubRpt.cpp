@@ -763,12 +763,9 @@ bool TppSubReport::childFindsNoData() const
     // The pipeline of a detail linked to its master knows whether the master's record has rows.
     if (!m_report || !m_report->NoDataBehaviors().contains(ndBlankPage))
         return false;
-    // A column after the first of a page another section handed over is that section's: this one
-    // goes on with its band on the report's next page, as ever, whatever its child finds.
-    const TppCustomReport *parent = parentReport();
-    const TppCustomEngine *parentEngine = parent ? parent->Engine() : nullptr;
-    if (!parentEngine || (parentEngine->PageHandedOver() && parentEngine->CurrentColumn() > 1))
-        return false;
+    // So in a later column of a page another section handed over, where the band's record printed
+    // beside that section's rows: waiting for the report's next page, the band would take that
+    // page's first column for nothing, and at the report's end the whole page.
     const TppDataPipeline *pipeline = m_report->DataPipeline();
     return pipeline && pipeline->GetActive() && pipeline->NoRecords();
 }

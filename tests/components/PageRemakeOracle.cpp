@@ -552,6 +552,10 @@ void BandPrints::printed(TppBand *aBand)
     // A band that went on over a page (a section it holds), whose page a section handed over, or
     // that a section left at the page's bottom, placed what it holds where it stood before.
     printing.notHeldToItsTop = engine->PageHandedOver() || wentOn || rect.top() >= band->PageBottom();
+    // A record whose section took the pages after its own printed on an earlier page: what its
+    // printing going on here placed is the section's rows, the band left at the page's bottom
+    // where the section ended, not the record.
+    printing.recordPrintedBefore = wentOn || rect.top() >= band->PageBottom();
     printing.bottom = rect.top() + std::max(0, band->SpaceUsed() - band->mmBottomOffset());
     // A band cut at the page bottom (one that never fits) leaves out what lies below it.
     if (band->PageBottom() > printing.top)
@@ -665,7 +669,7 @@ QStringList BandPrints::partedOn(TppPage *aPage)
     // The records in reading order: each detail printing after the one before it on the page.
     const Printing *previous = nullptr;
     for (const Printing &p : std::as_const(printings)) {
-        if (!p.detail)
+        if (!p.detail || p.recordPrintedBefore)
             continue;
         if (previous) {
             const auto key = [this](const Printing &q) {

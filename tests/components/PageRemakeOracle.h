@@ -145,6 +145,10 @@ private:
         /// Its place tells nothing of where what it holds stands (a section's page, a band a
         /// section left at the page bottom): its texts are not held to stand below its top.
         bool notHeldToItsTop = false;
+        /// A detail printing going on with its record's section (over pages, or left at the page's
+        /// bottom by it): the record printed on an earlier page, and its place here says nothing of
+        /// the records' reading order.
+        bool recordPrintedBefore = false;
         int left = 0;
         int top = 0;
         int right = 0;

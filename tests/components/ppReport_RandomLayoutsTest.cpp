@@ -2527,11 +2527,14 @@ const Row kRows[] = {
     {"SectionOverNoRowsInTheDetailAcrossTakesNoPage", oPrintedWhole,
      "page=36 columns=2 detail=10 group=1 emptyEvery=2 across=1 bareGroupFooter=1 sub=title/fixed/rows/10/0/5/0/0/0/0 "
      "sub=detail/section/details/2/0/4/0/0/0/0"},
-    // ... but a record across the columns next to a section's page (its band printed in the next
-    // column of the page the section handed over) goes on with its band on the report's next
-    // page, as ever: its section printing nothing there left the record out of reading order.
+    // ... so does a record across the columns next to a section's page (its band printed in the
+    // next column of the page the section handed over), and the records after it keep their
+    // reading order there. Waiting for the report's next page, the band took that page's first
+    // column for nothing, and at the report's end the group's end took the whole page for it.
     {"SectionOverNoRowsNextToAHandedOverPageAcrossWaits", oPrintedWhole,
      "rows=13 columns=2 detail=6 summary=5 pageNo=0 across=1 ownSetup=1 sub=detail/section/details/7/0/5/0/0/0/0"},
+    {"SectionOverNoRowsNextToAHandedOverPageAcrossAtTheReportsEndTakesNoPage", oPrintedWhole,
+     "rows=2 columns=2 across=1 group=2 bareGroupFooter=1 emptyEvery=2 sub=detail/section/details/4/0/4/0/0/0/0"},
     // There the record's band, gone on for nothing but its section, which then printed nothing,
     // put nothing on the page given back: the group footer's section takes that page, which was
     // left holding only its frame.
