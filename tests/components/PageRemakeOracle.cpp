@@ -513,26 +513,12 @@ BandPrints::~BandPrints()
     m_listener->free();
 }
 
-namespace {
-/// How often aBand's fixed subreports have shown their boxes in this run (each printing of one
-/// that showed its child's first page counts once).
-int fixedBoxesShown(TppBand *aBand)
-{
-    int shown = 0;
-    for (int i = 0; i < aBand->ObjectCount(); ++i)
-        if (auto *sub = dynamic_cast<TppSubReport *>(aBand->Objects(i)); sub && sub->PrintBehavior() == pbFixed)
-            shown += sub->Count();
-    return shown;
-}
-} // namespace
-
 void BandPrints::started(TppBand *aBand)
 {
     TppCustomEngine *engine = m_report->Engine();
     if (!engine || !engine->Page())
         return;
     m_started[aBand] = {engine->Page()->GetDrawCommandCount(), engine->AbsolutePageNo()};
-    m_boxesAtStart[aBand] = fixedBoxesShown(aBand);
 }
 
 void BandPrints::printed(TppBand *aBand)
@@ -548,8 +534,12 @@ void BandPrints::printed(TppBand *aBand)
     const bool wentOn = start->second.second != engine->AbsolutePageNo();
     const int from = wentOn ? 0 : start->second.first;
     m_started.erase(start);
-    const int boxesBefore = m_boxesAtStart[aBand];
-    m_boxesAtStart.erase(aBand);
+    // A fixed box takes its rectangle on the page whatever its child finds: a band that took room
+    // there holding one printed there.
+    for (int i = 0; i < band->ObjectCount() && band->SpaceUsed() > 0; ++i)
+        if (auto *sub = dynamic_cast<TppSubReport *>(band->Objects(i));
+            sub && sub->PrintBehavior() == pbFixed && sub->Visible())
+            m_boxPages.insert(engine->AbsolutePageNo());
     Printing printing;
     printing.band = aBand->name();
     printing.page = engine->AbsolutePageNo();
@@ -586,8 +576,6 @@ void BandPrints::printed(TppBand *aBand)
         return;
     if (!printing.placed.isEmpty())
         m_printings.append(printing);
-    else if (fixedBoxesShown(aBand) > boxesBefore)
-        m_emptyBoxPages.insert(printing.page);
 }
 
 QString BandPrints::bandOf(const TppDrawCommand *aCommand) const
@@ -648,7 +636,6 @@ QStringList BandPrints::partedOn(TppPage *aPage)
     }
     m_printings.clear();
     m_taken.clear();
-    m_emptyBoxPages.clear();
 
     QStringList parted = aboveTheirBand;
     const int pageNo = aPage->AbsolutePageNo();

@@ -124,10 +124,9 @@ public:
     /// partedOn (empty: none of the report's own bands placed it, as a section's child report
     /// places the rows of the pages it takes).
     QString bandOf(const TppDrawCommand *aCommand) const;
-    /// Whether a printing heard since the last partedOn ended on page aPageNo having shown a fixed
-    /// subreport's box there while placing nothing on the page: the box took its room, and holds
-    /// nothing of its child's first page where that page's footer is taller than the box.
-    bool showedAnEmptyBoxOn(int aPageNo) const { return m_emptyBoxPages.contains(aPageNo); }
+    /// Whether a band of the report printed a fixed box on page aPageNo (where the box shows
+    /// nothing, its child finding no rows, the band's print is the page's content all the same).
+    bool printedABoxOn(int aPageNo) const { return m_boxPages.contains(aPageNo); }
 
 private:
     struct Placed
@@ -163,14 +162,12 @@ private:
     TppCommunicator *m_listener = nullptr;
     /// Per band printing now: the page's command count and page number when it began.
     std::map<TppBand *, std::pair<int, int>> m_started;
-    /// Per band printing now: how often its fixed subreports had shown their boxes when it began.
-    std::map<TppBand *, int> m_boxesAtStart;
-    /// The pages printings that placed nothing ended on after showing a fixed subreport's box.
-    QSet<int> m_emptyBoxPages;
     /// The serial numbers of the commands a printing has taken (a band printing inside another's
     /// printing, the page header of a page a section hands over, takes its own).
     QSet<uint64_t> m_taken;
     QList<Printing> m_printings;
+    /// The pages a band printed a fixed box on.
+    QSet<int> m_boxPages;
 };
 
 /// Builds the layout under test on a fresh form, for the printer it is given, with a drill-down

@@ -1407,7 +1407,7 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
 {
     QStringList headerTexts;
     QStringList shownKeys;
-    bool otherBody = aPrintings.showedAnEmptyBoxOn(aPage->AbsolutePageNo());
+    bool otherBody = false;
     for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
         TppDrawCommand *command = aPage->GetDrawCommand(i);
         auto *text = dynamic_cast<TppDrawText *>(command);
@@ -1450,8 +1450,9 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
     for (const QString &k : shownKeys)
         aShown.insert(k);
     // A page after the first with no body at all (a section's page that printed nothing, given
-    // back at the report's end) is taken for nothing just as well.
-    if (aPageNo > 1 && !otherBody && headerTexts.isEmpty())
+    // back at the report's end) is taken for nothing just as well. Not one a band printed a fixed
+    // box on: the box is the band's print there, even where it shows nothing.
+    if (aPageNo > 1 && !otherBody && headerTexts.isEmpty() && !aPrintings.printedABoxOn(aPageNo))
         return QStringLiteral("page %1 holds nothing but its frame").arg(aPageNo);
     return again ? QStringLiteral("page %1 holds nothing but the group header again (%2)").arg(aPageNo).arg(headerTexts.join(u' '))
                  : QString();
@@ -2576,11 +2577,23 @@ const Row kRows[] = {
      "rows=13 columns=2 detail=6 summary=5 pageNo=0 across=1 ownSetup=1 sub=detail/section/details/7/0/5/0/0/0/0"},
     {"SectionOverNoRowsOfTheLastRecordNextToAHandedOverPageAcross", oPrintedWhole,
      "rows=6 columns=2 group=2 across=1 bareGroupFooter=1 sub=detail/section/details/7/0/4/0/0/0/0"},
+    {"SectionOverNoRowsNextToAHandedOverPageAcrossAtTheReportsEndTakesNoPage", oPrintedWhole,
+     "rows=2 columns=2 across=1 group=2 bareGroupFooter=1 emptyEvery=2 sub=detail/section/details/4/0/4/0/0/0/0"},
     // ... and the group footer's section after such a record takes the report's next page, which
     // was left holding only its frame.
     {"SectionOverNoRowsNextToAHandedOverPageAcrossLeavesItsPageToTheNextSection", oPrintedWhole,
      "rows=2 columns=2 group=2 emptyEvery=2 across=1 bareGroupFooter=1 sub=groupFooter/section/rows/1/0/4/0/0/0/0 "
      "sub=detail/section/details/4/0/4/0/0/0/0"},
+    // The summary's fixed box over a child finding no rows shows nothing, yet the summary printed
+    // it on the page after the sections' pages: that page is the summary's, not one holding only
+    // its frame.
+    {"SummaryBoxShowingNothingIsItsPagesContent", oPrintedWhole,
+     "rows=1 footer=9 pageNo=2 group=5 ownSetup=1 childFooter=10 childDetailOffset=6 bareGroupFooter=1 "
+     "sub=detail/section/rows/39/0/4/0/0/0/0 sub=summary/fixed/details/1/0/4/0/0/0/0"},
+    {"SummaryBoxShowingNothingIsItsPagesContentBesideAPageStyle", oPrintedWhole,
+     "rows=1 footer=9 pageNo=0 group=5 newPage=1 style=90 styleRows=3 stylePages=2 autoStop=1 across=1 ownSetup=1 "
+     "childFooter=10 bareGroupFooter=1 sub=summary/fixed/details/14/0/4/0/0/0/0 sub=detail/section/details/4/0/4/0/0/0/0 "
+     "texts=2"},
     // A section in a group header prints at its group's break only: the header printed again on
     // the next pages lays it out no more, and its box needs no room there. Refused for it at the
     // page's foot, the header left every such page holding nothing but itself.
