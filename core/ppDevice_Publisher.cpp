@@ -27,6 +27,31 @@ QList<TppDevice *> receivers(const QList<TppDevice *> &aDevices, Pred aPred)
             result.append(d);
     return result;
 }
+
+/// Keeps a copy of aPage under its page number in aPages, in place of the copy kept before.
+TppPage *keepCopy(std::map<int, TppPage *> &aPages, TppPage *aPage)
+{
+    auto *copy = vcl::make<TppPage>();
+    try {
+        copy->assign(aPage);
+    } catch (...) {
+        copy->free();
+        throw;
+    }
+    auto [it, added] = aPages.emplace(aPage->AbsolutePageNo(), copy);
+    if (!added)
+        std::exchange(it->second, copy)->free();
+    return copy;
+}
+
+/// Frees the pages kept in aPages; the map is emptied first, as a page's freeing may reach it.
+void freeKept(std::map<int, TppPage *> &aPages)
+{
+    std::map<int, TppPage *> kept;
+    kept.swap(aPages);
+    for (auto &[no, page] : kept)
+        page->free();
+}
 } // namespace
 
 void TppPublisher::create(vcl::Component *aOwner)
@@ -245,22 +270,8 @@ bool TppPublisher::serveFromCache()
 
 void TppPublisher::cachePage(TppPage *aPage)
 {
-    const int key = aPage->AbsolutePageNo();
-    auto *copy = vcl::make<TppPage>();
-    try {
-        copy->assign(aPage);
-    } catch (...) {
-        copy->free();
-        throw;
-    }
+    TppPage *copy = keepCopy(m_cache, aPage);
     copy->setCalculation(false);
-    if (auto it = m_cache.find(key); it != m_cache.end()) {
-        TppPage *old = it->second;
-        it->second = copy;
-        old->free();
-    } else {
-        m_cache.emplace(key, copy);
-    }
     if (m_cache.size() < 2)
         return;
     for (auto &[no, cached] : m_cache) {
@@ -303,16 +314,7 @@ void TppPublisher::HoldPages()
 
 void TppPublisher::holdPage(TppPage *aPage)
 {
-    auto *copy = vcl::make<TppPage>();
-    try {
-        copy->assign(aPage);
-    } catch (...) {
-        copy->free();
-        throw;
-    }
-    auto [it, added] = m_held.emplace(aPage->AbsolutePageNo(), copy);
-    if (!added)
-        std::exchange(it->second, copy)->free();
+    keepCopy(m_held, aPage);
 }
 
 void TppPublisher::ReleaseHeldPages()
@@ -356,18 +358,12 @@ void TppPublisher::deliverHeldPages()
 void TppPublisher::freeHeldPages()
 {
     m_holding = false;
-    std::map<int, TppPage *> held;
-    held.swap(m_held);
-    for (auto &[no, page] : held)
-        page->free();
+    freeKept(m_held);
 }
 
 void TppPublisher::freeCache()
 {
-    std::map<int, TppPage *> cache;
-    cache.swap(m_cache);
-    for (auto &[no, page] : cache)
-        page->free();
+    freeKept(m_cache);
 }
 
 void TppPublisher::Reset()
