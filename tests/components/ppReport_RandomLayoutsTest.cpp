@@ -903,7 +903,8 @@ int footerBoxRoom(TppReport *aReport, TppBand *aFooter, TppSubReport *aBox)
 
 /// Whether a fixed box in the page footer holds whole what its child's detail band prints: a label
 /// as tall as its text reaches below a band made lower than that, and a box as low as the band, or
-/// left less room than that on the page, shows none of it.
+/// left less room than that on the page, shows none of it. The space the band keeps below it must
+/// fit in the box as well: a band whose bottom offset leaves it no room prints nowhere in the box.
 bool childDetailHeldWhole(TppReport *aReport, TppBand *aFooter, TppComponent *aBox)
 {
     auto *box = dynamic_cast<TppSubReport *>(aBox);
@@ -915,7 +916,7 @@ bool childDetailHeldWhole(TppReport *aReport, TppBand *aFooter, TppComponent *aB
     for (int i = 0; i < detail->ObjectCount(); ++i)
         if (const TppComponent *c = detail->Objects(i); c->Visible())
             reach = std::max(reach, c->mmTop() + c->mmHeight());
-    return reach <= footerBoxRoom(aReport, aFooter, box);
+    return reach + detail->mmBottomOffset() <= footerBoxRoom(aReport, aFooter, box);
 }
 
 /// The page footer prints whole on every page it prints on: where anything of it shows on aPage,
@@ -2776,6 +2777,12 @@ const Row kRows[] = {
     // Nor has one as low as its child's detail band, whose label, as tall as its text, reaches
     // below it.
     {"PageFooterWithAFixedBoxLowerThanItsChildsLabel", oPrintedWhole, "sub=footer/fixed/none/3/0/4/0/0/0/0"},
+    // Nor has one as low as its child's detail band when that band keeps space below it: the band
+    // and the space it keeps do not fit in the box, with or without going over all its data.
+    {"PageFooterWithAFixedBoxLowerThanItsChildsDetailAndItsOffset", oPrintedWhole,
+     "childDetailOffset=1 sub=footer/fixed/none/12/0/5/0/0/0/0"},
+    {"PageFooterWithAFixedBoxOverAllDataLowerThanItsChildsDetailAndItsOffset", oPrintedWhole,
+     "traverseAll=1 childDetailOffset=6 sub=footer/fixed/none/12/0/5/0/0/0/0"},
     // A footer off the last page prints on no page of a one-page report, nor does its section;
     // on a longer report its section prints once, after the first page.
     {"PageFooterSectionOffTheOnlyPage", oPrintedWhole, "footer=8 footerNotLast=1 sub=footer/section/rows/1/0/10/0/0/0/0"},
