@@ -471,7 +471,10 @@ void TppCustomBand::PlaceAt(int aLeft, int aTop, int aRight, int aBottom)
     SetPrintRect(aLeft, aTop, aRight, aBottom);
     m_currentPosition = aTop;
     m_largestStretchBottom = 0;
-    m_smallestUnfinishedTop = m_partialAdjustment;
+    // A band going on part-way keeps the top it goes on from. A band beginning afresh has nothing
+    // unfinished yet: what it leaves goes on from its own top, also below the band's height (a
+    // component standing lower on a band that grows), or it would stand as low on every later page.
+    m_smallestUnfinishedTop = m_partialGeneration ? m_partialAdjustment : INT_MAX;
 }
 
 int TppCustomBand::staticExtent() const
@@ -638,7 +641,7 @@ void TppCustomBand::generateSections()
     if (!m_partialGeneration)
         m_partialAdjustment = mmHeight();
     else
-        m_partialAdjustment = m_printList.empty() ? 0 : m_smallestUnfinishedTop;
+        m_partialAdjustment = m_printList.empty() ? 0 : m_smallestUnfinishedTop == INT_MAX ? mmHeight() : m_smallestUnfinishedTop;
     if (m_pageTakenByFrame) {
         // The page the band came to was the page style section's: the band goes on on the next
         // page from where it stood when it came here.

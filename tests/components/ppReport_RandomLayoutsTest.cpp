@@ -3548,6 +3548,15 @@ const Row kRows[] = {
      "page=45 columns=2 title=20 footer=4 detail=10 dynamic=0 columnFooter=6"},
     {"ColumnHeaderBelowATitleWaitsForTheNextPageInThreeColumns", oPrintedToItsEnd,
      "rows=8 page=45 columns=3 title=20 footer=4 columnHeader=6 columnFooter=6"},
+    // A fixed box standing lower on the detail band than the band is high, with a child shifted
+    // below it, finds no room below the record's fields: the band goes on from the box's top on
+    // the next page, where box and child print, rather than with the box as low on every page and
+    // the run stopped as one that never fits (in two passes, below a group header printed again).
+    {"BoxBelowTheBandsHeightGoesOnFromItsTop", oPrintedToItsEnd,
+     "rows=1 page=30 belowBox=1 sub=detail/child/rows/4/0/5/0/0/0/0 sub=detail/fixed/rows/9/0/5/0/0/0/0"},
+    {"BoxBelowTheBandsHeightGoesOnFromItsTopBelowAGroupHeaderInTwoPasses", oPrintedToItsEnd,
+     "rows=1 page=45 passes=2 title=20 footer=0 group=2 belowBox=1 sub=footer/section/none/5/0/4/0/0/0/0 "
+     "sub=detail/child/rows/4/0/5/0/0/0/0 sub=detail/fixed/rows/9/0/5/0/0/0/0"},
     // The column footer stands above the page footer as built (a subreport in it makes it taller);
     // across the columns it prints as each row starts, in its column's one place.
     {"ColumnFooterAboveAFooterHoldingAFixedBox", oPrintedWhole,
