@@ -341,6 +341,11 @@ void change(vcl::Component *aForm, int aChange)
         if (auto *detail = dynamic_cast<TppDetailBand *>(find("ppDetailBand1")))
             detail->SetColumnTraversal(detail->ColumnTraversal() == ctLeftToRight ? ctTopToBottom : ctLeftToRight);
         break;
+    case 12:
+        // The break name stays: on a data field it names the field, on a custom field a component.
+        if (auto *group = dynamic_cast<TppGroup *>(find("ppGroup1")))
+            group->SetBreakType(group->BreakType() == btDataField ? btCustomField : btDataField);
+        break;
     default:
         movedChange(aForm, aChange);
         break;
@@ -2898,6 +2903,10 @@ const Row kRows[] = {
     // of the old traversal.
     {"ColumnTraversalTurnedAcrossBetweenPrints", oPrintedAgain, "rows=2 columns=2 dynamic=0 steps=P/M11/P"},
     {"ColumnTraversalTurnedDownBetweenPrints", oPrintedAgain, "rows=2 columns=2 across=1 steps=P/M11/P"},
+    // The group's break type turned between prints, the pages kept: the print after showed the
+    // groups of the old break.
+    {"GroupBreakTypeTurnedToACustomFieldBetweenPrints", oPrintedAgain, "rows=4 group=2 cachePages=1 steps=P/M12/P"},
+    {"GroupBreakTypeTurnedBackToTheDataFieldBetweenPrints", oPrintedAgain, "rows=4 group=2 cachePages=1 steps=M12/P/M12/P"},
     // ---- a print leaves the layout as it was ----
     // A fixed subreport traversing all its data turned the detail band that holds it static, and
     // its own Stretch on, for good.
