@@ -346,6 +346,14 @@ void change(vcl::Component *aForm, int aChange)
         if (auto *group = dynamic_cast<TppGroup *>(find("ppGroup1")))
             group->SetBreakType(group->BreakType() == btDataField ? btCustomField : btDataField);
         break;
+    case 13:
+        if (auto *second = dynamic_cast<TppReport *>(find("ppReport2")))
+            second->SetPageLimit(second->PageLimit() == 0 ? 2 : 0);
+        break;
+    case 14:
+        if (auto *second = dynamic_cast<TppReport *>(find("ppReport2")))
+            second->SetAutoStop(!second->AutoStop());
+        break;
     default:
         movedChange(aForm, aChange);
         break;
@@ -2907,6 +2915,9 @@ const Row kRows[] = {
     // groups of the old break.
     {"GroupBreakTypeTurnedToACustomFieldBetweenPrints", oPrintedAgain, "rows=4 group=2 cachePages=1 steps=P/M12/P"},
     {"GroupBreakTypeTurnedBackToTheDataFieldBetweenPrints", oPrintedAgain, "rows=4 group=2 cachePages=1 steps=M12/P/M12/P"},
+    // AutoStop turned off between prints of a report without a pipeline, under a page limit: the
+    // print after showed the one detail of the old setting.
+    {"AutoStopOfAReportWithoutAPipelineTurnedOffBetweenPrints", oPrintedAgain, "rows=2 second=4 steps=M13/O/M14/O"},
     // ---- a print leaves the layout as it was ----
     // A fixed subreport traversing all its data turned the detail band that holds it static, and
     // its own Stretch on, for good.
