@@ -416,9 +416,11 @@ void TppSubReport::SetParentPrinterSetup(bool aValue)
 {
     m_parentPrinterSetup = aValue;
     PropertyChange();
+    // Through the child report's own setter: a page that differs from the child's makes it lay
+    // out its pages anew, as any other change of its page does.
     if (aValue && m_report && !isReadingOrLoading())
         if (TppCustomReport *parent = parentReport())
-            m_report->PrinterSetup()->assign(parent->PrinterSetup());
+            m_report->SetPrinterSetup(parent->PrinterSetup());
 }
 
 void TppSubReport::SetTraverseAllData(bool aValue)

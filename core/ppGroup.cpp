@@ -185,6 +185,9 @@ void TppGroup::SetBreakType(TppBreakType aType)
     m_breakType = aType;
     m_breakChanged = true;
     m_breakComponent = nullptr;
+    // The same break name now names a field or a component: the pages made broke on the other.
+    if (!isReading())
+        resetReport();
 }
 
 void TppGroup::SetDataPipeline(TppDataPipeline *aPipeline)

@@ -407,6 +407,15 @@ void TppCustomReport::SetNoDataBehaviors(TppNoDataBehaviors aValue)
     Reset();
 }
 
+void TppCustomReport::SetAutoStop(bool aValue)
+{
+    if (aValue == m_autoStop)
+        return;
+    m_autoStop = aValue;
+    // The pages made end the detail where the old setting ended it: the next print makes them anew.
+    Reset();
+}
+
 void TppCustomReport::SetPageLimit(int aValue)
 {
     m_pageLimit = aValue;

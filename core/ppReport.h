@@ -121,7 +121,7 @@ public:
 
     // ---- settings -------------------------------------------------------------------------------------
     bool AutoStop() const { return m_autoStop; }
-    void SetAutoStop(bool aValue) { m_autoStop = aValue; }
+    void SetAutoStop(bool aValue);
     int Columns() const { return m_columns; }
     virtual void SetColumns(int aValue);
     int GetColumns() const override { return m_columns; }

@@ -30,6 +30,7 @@
 #include "core/ppDBPipe.h"
 #include "core/ppDevice.h"
 #include "core/ppGroup.h"
+#include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
 #include "output/ppDrwCmd.h"
@@ -340,6 +341,31 @@ void change(vcl::Component *aForm, int aChange)
     case 11:
         if (auto *detail = dynamic_cast<TppDetailBand *>(find("ppDetailBand1")))
             detail->SetColumnTraversal(detail->ColumnTraversal() == ctLeftToRight ? ctTopToBottom : ctLeftToRight);
+        break;
+    case 12:
+        // The break name stays: on a data field it names the field, on a custom field a component.
+        if (auto *group = dynamic_cast<TppGroup *>(find("ppGroup1")))
+            group->SetBreakType(group->BreakType() == btDataField ? btCustomField : btDataField);
+        break;
+    case 13:
+        if (auto *second = dynamic_cast<TppReport *>(find("ppReport2")))
+            second->SetPageLimit(second->PageLimit() == 0 ? 2 : 0);
+        break;
+    case 14:
+        if (auto *second = dynamic_cast<TppReport *>(find("ppReport2")))
+            second->SetAutoStop(!second->AutoStop());
+        break;
+    case 15:
+        // Off, the child report takes a page of its own, a third shorter; on, the report's again.
+        if (auto *sub = dynamic_cast<TppSubReport *>(find("ppSubReport1")); sub && sub->Report()) {
+            if (sub->ParentPrinterSetup()) {
+                sub->SetParentPrinterSetup(false);
+                TppPrinterSetup *setup = sub->Report()->PrinterSetup();
+                setup->setPaperHeight(setup->PaperHeight() * 2 / 3);
+            } else {
+                sub->SetParentPrinterSetup(true);
+            }
+        }
         break;
     default:
         movedChange(aForm, aChange);
@@ -2918,6 +2944,17 @@ const Row kRows[] = {
     // of the old traversal.
     {"ColumnTraversalTurnedAcrossBetweenPrints", oPrintedAgain, "rows=2 columns=2 dynamic=0 steps=P/M11/P"},
     {"ColumnTraversalTurnedDownBetweenPrints", oPrintedAgain, "rows=2 columns=2 across=1 steps=P/M11/P"},
+    // The group's break type turned between prints, the pages kept: the print after showed the
+    // groups of the old break.
+    {"GroupBreakTypeTurnedToACustomFieldBetweenPrints", oPrintedAgain, "rows=4 group=2 cachePages=1 steps=P/M12/P"},
+    {"GroupBreakTypeTurnedBackToTheDataFieldBetweenPrints", oPrintedAgain, "rows=4 group=2 cachePages=1 steps=M12/P/M12/P"},
+    // AutoStop turned off between prints of a report without a pipeline, under a page limit: the
+    // print after showed the one detail of the old setting.
+    {"AutoStopOfAReportWithoutAPipelineTurnedOffBetweenPrints", oPrintedAgain, "rows=2 second=4 steps=M13/O/M14/O"},
+    // A section's child report taking the report's page setup again (ParentPrinterSetup on)
+    // between prints: the print after showed the section's pages on its old, shorter page.
+    {"SectionTakingItsParentsPrinterSetupBetweenPrints", oPrintedAgain,
+     "rows=1 sub=detail/section/rows/30/0/4/0/0/0/0 steps=M15/P/M15/P"},
     // ---- a print leaves the layout as it was ----
     // A fixed subreport traversing all its data turned the detail band that holds it static, and
     // its own Stretch on, for good.
