@@ -2503,6 +2503,12 @@ const Row kRows[] = {
     // header printed again.
     {"BareGroupFooterAfterSectionAcrossTakesNoPage", oPrintedWhole,
      "rows=1 page=45 columns=2 across=1 group=2 dynamic=0 bareGroupFooter=1 sub=detail/section/details/1/0/4/0/0/0/0"},
+    // The last record, printed in the next column of the page the section before it handed
+    // over, its own section over no rows: the section waits for the report's next page, prints
+    // nothing there and gives it back, and the report ends on a page holding only its frame.
+    {"LastSectionOverNoRowsNextToAHandedOverPageAcrossTakesNoPage", oPrintedWhole,
+     "rows=2 columns=2 group=5 emptyEvery=2 across=1 bareGroupFooter=1 sub=detail/section/details/1/0/4/0/0/0/0",
+     "the page an empty section waited for in a later column is given back and ends the report holding only its frame"},
     {"BareGroupFootersAfterSectionsAcrossTwoPasses", oPrintedWhole,
      "rows=3 page=60 passes=2 pageNo=2 columns=3 across=1 group=2 dynamic=0 bareGroupFooter=1 "
      "sub=detail/section/details/2/0/4/0/0/0/0"},
