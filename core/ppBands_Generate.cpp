@@ -981,8 +981,14 @@ bool TppCustomBand::belowTheCut(const TppComponent *aComponent) const
     // or rich text held at its own height (its band keeps its height, as records across a row
     // make it) does not: it is as fixed as a label, and kept it would both run on past the cut and
     // pass for the record's print while the record's other texts were cut off.
+    // A fixed box going over all its data whose room ends at its top (the space it keeps below it
+    // reaches the cut) holds nothing here: its child's page would be no page at all, and what the
+    // child prints at that page's foot (its footer) would stand below the page's body.
     const auto *stretchable = dynamic_cast<const TppStretchable *>(aComponent);
-    return aComponent->PrintTop() >= m_pageBottom ||
+    const auto *run = dynamic_cast<const TppPrintRunIntf *>(aComponent);
+    const bool boxWithoutRoom =
+        stretchable && run && run->KeepsBandStatic() && aComponent->PrintTop() + stretchable->mmBottomOffset() >= m_pageBottom;
+    return aComponent->PrintTop() >= m_pageBottom || boxWithoutRoom ||
            (!(stretchable && stretchable->HasDynamicHeight()) && aComponent->PrintBottom() > m_pageBottom);
 }
 

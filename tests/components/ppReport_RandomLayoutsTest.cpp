@@ -2691,6 +2691,12 @@ const Row kRows[] = {
      "rows=1 detail=80 footer=9 group=5 emptyEvery=1 bareGroupFooter=1 fixedBox=8 detailPosition=8 "
      "sub=detail/section/rows/12/0/5/0/0/0/0 sub=detail/child/details/2/0/5/0/0/0/0 crit=1/0/8/6/5 crit=0/3/2/3/13 "
      "crit=2/3/5/3/4 crit=2/3/6/1/6 texts=2"},
+    // A box over all its data below a section, its band going on after the section's page to
+    // where a group header's child reprinted above it leaves the box no room: the space the box
+    // keeps below it reaching the page's foot, its child's footer printed far below the page.
+    {"FixedBoxOverAllItsDataWithoutRoomAtThePageFootPrintsNothingOffThePage", oPrintedWhole,
+     "rows=1 traverseAll=1 childFooter=2 sub=detail/section/rows/1/0/4/0/0/0/0 sub=header/fixed/rows/1/0/4/0/0/0/0 "
+     "sub=groupHeader/child/rows/7/0/10/0/0/0/0 sub=detail/fixed/details/1/0/4/0/1/0/0"},
     {"FixedBoxOverAllItsDataFindingNoRowsBelowASectionTakesNoPage", oPrintedWhole,
      "rows=1 detail=80 footer=9 pageNo=0 dynamic=0 group=5 emptyEvery=1 across=1 second=2 traverseAll=1 "
      "bareGroupFooter=1 beside=1 fixedBox=8 detailPosition=8 sub=detail/section/rows/12/0/5/0/0/0/0 "
