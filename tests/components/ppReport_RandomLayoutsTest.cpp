@@ -3254,6 +3254,11 @@ const Row kRows[] = {
      "rows=2 page=42 sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/child/details/10/0/4/0/0/0/0 sub=title/fixed/details/12/0/5/0/0/0/0"},
     {"TitleReachingDownToItsBoxLeavesTheHeaderRoomBelow", oPrintedWhole,
      "rows=2 page=47 sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/child/details/10/0/4/0/0/0/0 sub=title/fixed/details/12/0/5/0/0/0/0"},
+    // The detail band freed while a report of two passes, printed again, drew its pages from the
+    // count of the print before, on the last page of an inner group that numbers its own pages:
+    // the held pages of that part read "1 / 3" and "2 / 3" where the part ended on its second page.
+    {"DetailFreedOnTheLastPageOfAGroupNumberingItsPagesInAPrintAgain", oPrintedAgain,
+     "passes=2 pageNo=2 group=2 rich=18 inner=2 innerNumbers=1 steps=P/H19/P"},
     {"ReportPipelineFreedByItsOnFirstBesideASectionInTheSummary", oPrintedAgain,
      "rows=2 sub=summary/section/details/12/0/4/0/0/0/0 steps=P/H10/P"},
     {"ReportPipelineFreedByItsOnNextBesideASectionInTheSummary", oPrintedAgain,
