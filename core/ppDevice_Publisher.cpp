@@ -337,15 +337,18 @@ void TppPublisher::deliverHeldPages()
     // freed an object carries the count made with it: it takes the report's count, or, where it
     // counts its page-number group's pages, the count its group's last page held carries.
     const int count = held.rbegin()->second->AbsolutePageCount();
+    // A part is known by its first page: the group's break number a page carries moves on with
+    // the break its part's last page ends with.
+    const auto partOf = [](TppPage *aPage) { return aPage->AbsolutePageNo() - aPage->PageNo() + 1; };
     std::map<int, int> groupCounts;
     for (const auto &[no, page] : held)
-        groupCounts[page->ControlGroupBreakNo()] = page->PageCount();
+        groupCounts[partOf(page)] = page->PageCount();
     for (const auto &[no, page] : held) {
         if (page->AbsolutePageCount() == count)
             continue;
         const bool countsTheReport = page->PageCount() == page->AbsolutePageCount();
         page->setAbsolutePageCount(count);
-        page->setPageCount(countsTheReport ? count : groupCounts[page->ControlGroupBreakNo()]);
+        page->setPageCount(countsTheReport ? count : groupCounts[partOf(page)]);
         if (page->HasDeferredCommands())
             page->UpdateDeferredCommands(nullptr);
     }

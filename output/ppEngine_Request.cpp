@@ -538,7 +538,13 @@ void TppEngine::recountAfterAFree()
     SetAbsolutePageCount(AbsolutePageNo());
     if (LastPage()) {
         // The page the object went on is the last: held at the publisher with the count known
-        // before, it is sent again with the count ending on it (and as the last page).
+        // before, it is sent again with the count ending on it (and as the last page). The part
+        // a page-number group numbers ends on it too: counted before, it ran on to pages that
+        // never come.
+        TppCustomReport *report = Report();
+        for (int i = 0; i < report->GroupCount(); ++i)
+            if (TppGroup *group = report->Groups(i); group->ResetPageNo() && group->LastPageNo() > AbsolutePageNo())
+                group->UpdateLastPageNo();
         auto *producer = dynamic_cast<TppProducer *>(mainReport());
         if (producer && producer->Publisher()->HoldsPages()) {
             fillPageFields();

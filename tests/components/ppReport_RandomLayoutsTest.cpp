@@ -635,7 +635,11 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                     detail->AfterPrint.bind(nullptr);
                 parted << sameRun(what, run, fresh.run(), !templateRead);
                 fresh.changes.append(kJobRan);
-                if (nestedPrinted)
+                // Every second report reads the masters (its own pipeline, the master its details
+                // follow, or its DB text's): while they are on the form the two share them and the
+                // second is refused. Once a handler freed the masters, the second may share nothing
+                // with the first any more, and then it prints.
+                if (nestedPrinted && tested.form->findComponent(QStringLiteral("plM")))
                     parted << QStringLiteral("%1: the second report printed from a handler of the first while it printed").arg(what);
                 for (const QString &refusal : std::as_const(refusals))
                     if (!refusal.startsWith(QStringLiteral("报表ppReport1正在用数据管道")) ||
@@ -2946,6 +2950,10 @@ const Row kRows[] = {
      "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 second=2 steps=N1"},
     {"SecondReportPrintedFromTheFirstsHandlerInTheCountingPass", oPrintedAgain,
      "rows=6 page=40 passes=2 detail=15 second=1 steps=N5"},
+    // Once a handler freed the masters, the second report, on them with a child over details of
+    // its own, shares no pipeline with the first: printed from the first's handler it prints.
+    {"SecondReportSharingNothingAfterTheMastersWentPrintsFromTheFirstsHandler", oPrintedAgain,
+     "rows=1 header=0 summary=5 pageNo=2 dynamic=0 memo=38 tallCalc=65 shape=1 second=3 steps=H9/P/N1 crit=2/0/13/5/13 crit=1/1/7/7/5 texts=1"},
     // The detail band's column traversal turned between prints: the print after showed the pages
     // of the old traversal.
     {"ColumnTraversalTurnedAcrossBetweenPrints", oPrintedAgain, "rows=2 columns=2 dynamic=0 steps=P/M11/P"},
@@ -3289,6 +3297,11 @@ const Row kRows[] = {
      "rows=2 page=42 sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/child/details/10/0/4/0/0/0/0 sub=title/fixed/details/12/0/5/0/0/0/0"},
     {"TitleReachingDownToItsBoxLeavesTheHeaderRoomBelow", oPrintedWhole,
      "rows=2 page=47 sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/child/details/10/0/4/0/0/0/0 sub=title/fixed/details/12/0/5/0/0/0/0"},
+    // The detail band freed while a report of two passes, printed again, drew its pages from the
+    // count of the print before, on the last page of an inner group that numbers its own pages:
+    // the held pages of that part read "1 / 3" and "2 / 3" where the part ended on its second page.
+    {"DetailFreedOnTheLastPageOfAGroupNumberingItsPagesInAPrintAgain", oPrintedAgain,
+     "passes=2 pageNo=2 group=2 rich=18 inner=2 innerNumbers=1 steps=P/H19/P"},
     {"ReportPipelineFreedByItsOnFirstBesideASectionInTheSummary", oPrintedAgain,
      "rows=2 sub=summary/section/details/12/0/4/0/0/0/0 steps=P/H10/P"},
     {"ReportPipelineFreedByItsOnNextBesideASectionInTheSummary", oPrintedAgain,
