@@ -1434,7 +1434,7 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
 /// subreport's box shown on the page is its body even where the box holds nothing to show (its
 /// child's page footer taller than the box): the box takes its room wherever it prints.
 QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aReport, const remake::BandPrints &aPrintings,
-                              QSet<QString> &aShown)
+                              QSet<QString> &aShown, QHash<const TppBand *, QString> &aHeaderValues)
 {
     QStringList headerTexts;
     QStringList shownKeys;
@@ -1445,15 +1445,18 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
         auto *component = text ? dynamic_cast<TppComponent *>(text->TextComponent()) : nullptr;
         const TppBand *band = component ? component->Band() : nullptr;
         // The rows of a child or a box in the group header print with the header, again where it
-        // prints again (keyed by their own band: a row may read as a group's value does). A child
-        // going on to the next page (a header taller than a page, printed again) is the header's
-        // print going on, no page taken for nothing.
+        // prints again (keyed by their own band and by the group value the header showed last: a
+        // row may read as a group's value does, and every group's header shows the same rows). A
+        // child going on to the next page (a header taller than a page, printed again) shows rows
+        // its group did not show yet: the header's print going on, no page taken for nothing.
         const TppBand *ownBand = band;
+        QString ofGroup;
         if (auto *report = dynamic_cast<TppReport *>(aReport); band && band->Report() != aReport && report)
             if (auto *holder = dynamic_cast<TppSubReport *>(componentOfTheReport(component, report));
-                holder && holder->PrintBehavior() != pbSection && !holder->OverFlow() &&
-                dynamic_cast<const TppGroupHeaderBand *>(holder->Band()))
+                holder && holder->PrintBehavior() != pbSection && dynamic_cast<const TppGroupHeaderBand *>(holder->Band())) {
                 band = holder->Band();
+                ofGroup = aHeaderValues.value(band) + u'\n';
+            }
         if (!component) {
             const QString placedBy = aPrintings.bandOf(command);
             for (int b = 0; b < aReport->BandCount() && !band; ++b)
@@ -1470,7 +1473,9 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
             continue;
         if (dynamic_cast<const TppGroupHeaderBand *>(band)) {
             headerTexts << (text ? text->Text() : QString());
-            shownKeys << (ownBand ? ownBand : band)->name() + u'\n' + headerTexts.last();
+            if (ownBand == band)
+                aHeaderValues.insert(band, headerTexts.last());
+            shownKeys << ofGroup + (ownBand ? ownBand : band)->name() + u'\n' + headerTexts.last();
         } else
             otherBody = true;
     }
@@ -1643,12 +1648,13 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QMap<QString, int> rowsAndChildren;
     remake::BandPrints printings(b.report);
     QSet<QString> groupValuesShown;
+    QHash<const TppBand *, QString> groupHeaderValues;
     QMap<int, QString> headerAlone;
     int pageNo = 0;
     const remake::Run run = remake::runWhole(b.report, 10000, [&](TppPage *aPage) {
         ++pageNo;
         if (aSpec.bareGroupFooter && aSpec.group)
-            if (const QString alone = groupHeaderAloneAgain(pageNo, aPage, b.report, printings, groupValuesShown); !alone.isEmpty())
+            if (const QString alone = groupHeaderAloneAgain(pageNo, aPage, b.report, printings, groupValuesShown, groupHeaderValues); !alone.isEmpty())
                 headerAlone.insert(pageNo, alone);
         misplaced << textsOutsideTheirBands(aSpec, b.report, aPage);
         misplaced << printings.partedOn(aPage);
@@ -2640,6 +2646,11 @@ const Row kRows[] = {
      "group=1 traverseAll=1 childFooter=5 bareGroupFooter=1 sub=detail/fixed/rows/12/0/5/0/0/0/0"},
     {"FixedBoxOverAllItsDataWithABottomOffsetTooSmallForARecordTakesNoPage", oPrintedWhole,
      "group=5 memo=21 traverseAll=1 bareGroupFooter=1 sub=detail/fixed/rows/2/0/4/0/3/0/0"},
+    // A fixed box going over all its data in the group header, one of its rows a page: every
+    // group's header goes on over the pages its rows need, showing the rows the group before
+    // showed. In two passes each page was read for the header's rows again.
+    {"FixedBoxOverAllItsDataInTheGroupHeaderGoesOnForEveryGroup", oPrintedWhole,
+     "rows=3 passes=2 group=2 traverseAll=1 bareGroupFooter=1 sub=groupHeader/fixed/rows/5/0/6/0/0/0/0"},
     // The same box whose records grow with a child of their own: the record is refused rather
     // than cut, and it asked for box pages for ever; below a group header whose child report
     // starts again on every page, no page was fresh enough to stop it and the run never ended.
