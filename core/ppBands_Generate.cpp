@@ -598,6 +598,13 @@ void TppCustomBand::generateSections()
         if (!vcl::Component::isAlive(this, serial))
             return;
         reprinted = m_printList;
+        // What repeats above the continuation is not what the band goes on from: one of it left
+        // unfinished would send the band on from its place in the repeated components, in the
+        // section the band stands at, past the components that never printed (their rows lost).
+        m_allObjectsPrinted = true;
+        m_firstUnfinishedNoted = false;
+        m_firstUnfinishedStretches = false;
+        m_objectIndex = startObject;
     }
     // The sections go by their keys: a handler of a component may free components, and with the
     // last of a section the section leaves the list.

@@ -4114,6 +4114,13 @@ const Row kRows[] = {
     {"PageStyleSectionsOnAPageOfTheirOwnUnderOneHeader", oPrintedWhole,
      "rows=1 pageTotal=1 style=10 emptyEvery=1 sub=pageStyle/section/rows/4/0/10/1/0/0/0 "
      "sub=pageStyle/section/details/30/0/4/0/0/0/0 crit=1/3/13/7/13 crit=0/2/7/4/5 crit=1/4/7/5/3 crit=1/4/7/0/1"},
+    // A child keeping more room below it than the page holds never prints a row. The band going on
+    // after the record's section reprinted its frame above the continuation, and went on from the
+    // frame's place in the child's part of the band: past the child, whose rows were lost while
+    // the run ended as if whole, instead of stopping as a band that never fits.
+    {"ChildWithoutRoomLeftBehindWhenTheBandGoesOnAfterItsSection", oPrintedWhole,
+     "rows=1 detail=80 group=2 shape=1 sub=detail/child/details/5/0/4/0/88/0/0 sub=detail/child/details/10/0/5/0/0/0/1 "
+     "sub=detail/section/rows/2/0/5/0/0/0/0 crit=0/3/3/4/6 crit=1/1/11/3/13 crit=1/1/7/3/11 crit=0/0/11/6/6"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
