@@ -931,6 +931,19 @@ void TppSubReport::generateChildPage()
         engine->SetBusy(true);
 }
 
+void TppSubReport::continueChildRun()
+{
+    // The child engine keeps no page state of its own: whatever page of the parent was made last
+    // (a page made again from the cache, where an earlier child ran to its end) left it its state.
+    // The run going on here is the one the subreport's state says: not ended, its pages not all
+    // counted, or a request for its next page would be held to the count of a run that ended.
+    TppCustomEngine *engine = childEngine();
+    engine->SetLastPage(m_childEnded);
+    engine->SetAbsolutePageCount(m_childPageCount);
+    if (!m_childEnded)
+        engine->SetPageCountKnown(false);
+}
+
 void TppSubReport::saveChildEnded()
 {
     TppCustomEngine *engine = childEngine();
@@ -971,8 +984,7 @@ void TppSubReport::childStep()
         m_lastChildPage = 0;
         resetChildEngine();
     } else {
-        engine->SetLastPage(m_childEnded);
-        engine->SetAbsolutePageCount(m_childPageCount);
+        continueChildRun();
     }
     // Kept together is a run that starts where it can print whole. One that placed rows on an
     // earlier page (it did not fit whole where it started, or the box holds a page of it only) is
@@ -1130,8 +1142,7 @@ void TppSubReport::sectionStep()
         m_complete = false;
         resetChildEngine();
     } else {
-        engine->SetLastPage(m_childEnded);
-        engine->SetAbsolutePageCount(m_childPageCount);
+        continueChildRun();
     }
     if (m_mainReportSection)
         parent->ExcludeEngineState(esSubReportStart);

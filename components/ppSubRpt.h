@@ -192,6 +192,7 @@ private:
     /// Ends the section's own print job, when one runs, and frees its device.
     void endOwnPrintJob();
     void generateChildPage();
+    void continueChildRun();
     void saveChildEnded();
     void updateSectionRecords();
     /// Freed while its section is under way: its band and engine go on as after the section.

@@ -2105,6 +2105,12 @@ const Row kRows[] = {
     // ---- pages made again ----
     // A section in the title over three pages, paged next, first, next, first, next and printed
     // from the preview.
+    // A child report over each master's details in the detail band, a group of five masters: page
+    // 8 (the fifth master's child begins), page 1 made again (the first master's child ends on it),
+    // page 12, then page 10, made from the state page 9 stored: the fifth master's last details,
+    // not its group's footer.
+    {"ChildGoingOnAfterAnEarlierChildEndedOnAPageMadeAgain", oPagesMadeAgain,
+     "rows=6 page=35 group=5 sub=detail/child/details/10/0/4/0/0/0/0 moves=g8/g1/g12/g10"},
     {"SectionInTheTitleOverThreePagesOnePass", oPagesMadeAgain,
      "rows=1 title=5 sub=title/section/rows/50/0/4/0/0/0/0 moves=n/f/n/f/n/x"},
     {"SectionInTheTitleOverThreePagesTwoPasses", oPagesMadeAgain,
