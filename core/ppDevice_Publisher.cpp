@@ -226,22 +226,30 @@ bool TppPublisher::serveFromCache()
         return true;
     }
     case psPageList: {
-        bool all = true;
+        // Pages reach a device in page order (a file keeps them as they come): a cached page goes
+        // now only while every page listed before it went too. From the first page to be made on,
+        // the rest stay listed and come as the report makes them.
         vcl::StringList *list = m_pageRequest->PageList();
-        int i = 0;
-        while (i < list->count()) {
-            bool ok = false;
-            const int pageNo = (*list)[i].trimmed().toInt(&ok);
-            TppPage *p = ok ? GetCachedPage(pageNo) : nullptr;
-            if (!p) {
-                all = false;
-                ++i;
-                continue;
+        for (;;) {
+            int first = -1;
+            int firstPageNo = 0;
+            bool numbered = true;
+            for (int i = 0; i < list->count(); ++i) {
+                bool ok = false;
+                const int pageNo = (*list)[i].trimmed().toInt(&ok);
+                if (!ok)
+                    numbered = false;
+                else if (first < 0 || pageNo < firstPageNo) {
+                    first = i;
+                    firstPageNo = pageNo;
+                }
             }
-            list->deleteAt(i);
+            TppPage *p = first >= 0 ? GetCachedPage(firstPageNo) : nullptr;
+            if (!p)
+                return first < 0 && numbered;
+            list->deleteAt(first);
             sendCached(p);
         }
-        return all;
     }
     case psSinglePage:
         if (TppPage *p = GetCachedPage(m_pageRequest->PageRequested())) {
