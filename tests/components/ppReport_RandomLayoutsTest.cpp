@@ -2682,7 +2682,7 @@ const Row kRows[] = {
     // the region below the record goes on to: it fills that page and its child goes on to the
     // next, where the region prints. The reprint was taken for a page the group's end wasted.
     {"GroupHeaderTallerThanAPageReprintedFillsThePageItsChildGoesOn", oPrintedWhole,
-     "rows=1 page=60 group=5 region=55 bareGroupFooter=1 sub=detail/child/rows/7/0/4/0/0/0/0 sub=groupHeader/child/rows/4/0/8/0/0/0/0"},
+     "rows=1 page=60 group=1 region=55 bareGroupFooter=1 sub=detail/child/rows/1/0/4/0/0/0/0 sub=groupHeader/child/rows/4/0/8/0/0/0/0"},
     // The same box whose records grow with a child of their own: the record is refused rather
     // than cut, and it asked for box pages for ever; below a group header whose child report
     // starts again on every page, no page was fresh enough to stop it and the run never ended.
