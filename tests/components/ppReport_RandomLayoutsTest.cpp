@@ -2683,6 +2683,11 @@ const Row kRows[] = {
     // next, where the region prints. The reprint was taken for a page the group's end wasted.
     {"GroupHeaderTallerThanAPageReprintedFillsThePageItsChildGoesOn", oPrintedWhole,
      "rows=1 page=60 group=1 region=55 bareGroupFooter=1 sub=detail/child/rows/1/0/4/0/0/0/0 sub=groupHeader/child/rows/4/0/8/0/0/0/0"},
+    // A fixed box kept together over all its data in the page footer, its rows more than the box
+    // holds: the page always had content when the footer came, so the box gave up every page to
+    // print whole on the next and printed on none.
+    {"FixedBoxKeptTogetherInThePageFooterPrintsOnEveryPage", oPrintedWhole,
+     "rows=12 page=45 traverseAll=1 fixedKeep=1 sub=footer/fixed/rows/2/0/4/0/0/0/0"},
     // The same box whose records grow with a child of their own: the record is refused rather
     // than cut, and it asked for box pages for ever; below a group header whose child report
     // starts again on every page, no page was fresh enough to stop it and the run never ended.
