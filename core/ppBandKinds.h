@@ -388,6 +388,9 @@ public:
     /// Ignored: a footer has the height it is given.
     void SetPrintHeight(TppPrintHeightType) override {}
     void UpdatePopupMenu(TppPopupMenu *aMenu) override;
+    /// It prints at the same place at the foot of each page, below what the page holds: every page
+    /// gives it the same room.
+    bool StartsWholeOnEveryPage() const override { return true; }
 
 protected:
     void CheckSpace() override;

@@ -1433,12 +1433,18 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
 /// place it; one no band of the report placed is a section's row on a page it took. A fixed
 /// subreport's box shown on the page is its body even where the box holds nothing to show (its
 /// child's page footer taller than the box): the box takes its room wherever it prints.
+/// aHeaderRows gets the rows of the header's child or box shown on the page, aFirstBody the body's
+/// topmost print (empty where it is none of theirs).
 QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aReport, const remake::BandPrints &aPrintings,
-                              QSet<QString> &aShown, QHash<const TppBand *, QString> &aHeaderValues)
+                              QSet<QString> &aShown, QHash<const TppBand *, QString> &aHeaderValues,
+                              QStringList &aHeaderRows, QString &aFirstBody)
 {
     QStringList headerTexts;
     QStringList shownKeys;
     bool otherBody = false;
+    int firstTop = INT_MAX;
+    aHeaderRows.clear();
+    aFirstBody.clear();
     for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
         TppDrawCommand *command = aPage->GetDrawCommand(i);
         auto *text = dynamic_cast<TppDrawText *>(command);
@@ -1471,10 +1477,17 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
             dynamic_cast<const TppColumnHeaderBand *>(band) || dynamic_cast<const TppColumnFooterBand *>(band) ||
             dynamic_cast<const TppPageStyle *>(band))
             continue;
+        const bool headerRow = dynamic_cast<const TppGroupHeaderBand *>(band) && ownBand && ownBand != band;
+        if (command->Top() < firstTop) {
+            firstTop = command->Top();
+            aFirstBody = headerRow && text ? text->Text() : QString();
+        }
         if (dynamic_cast<const TppGroupHeaderBand *>(band)) {
             headerTexts << (text ? text->Text() : QString());
             if (ownBand == band)
                 aHeaderValues.insert(band, headerTexts.last());
+            else if (headerRow)
+                aHeaderRows << headerTexts.last();
             shownKeys << ofGroup + (ownBand ? ownBand : band)->name() + u'\n' + headerTexts.last();
         } else
             otherBody = true;
@@ -1650,12 +1663,26 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QSet<QString> groupValuesShown;
     QHash<const TppBand *, QString> groupHeaderValues;
     QMap<int, QString> headerAlone;
+    QStringList headerRowsBefore;
     int pageNo = 0;
     const remake::Run run = remake::runWhole(b.report, 10000, [&](TppPage *aPage) {
         ++pageNo;
-        if (aSpec.bareGroupFooter && aSpec.group)
-            if (const QString alone = groupHeaderAloneAgain(pageNo, aPage, b.report, printings, groupValuesShown, groupHeaderValues); !alone.isEmpty())
+        if (aSpec.bareGroupFooter && aSpec.group) {
+            QStringList headerRows;
+            QString firstBody;
+            if (const QString alone = groupHeaderAloneAgain(pageNo, aPage, b.report, printings, groupValuesShown,
+                                                            groupHeaderValues, headerRows, firstBody);
+                !alone.isEmpty())
                 headerAlone.insert(pageNo, alone);
+            // A group header taller than a page's body, printed again on every page its group goes
+            // on to, fills the page and its child goes on to the next: that page begins with the
+            // rest of the child (a row the page before did not show), and the header's print was
+            // no page taken for nothing. One printed whole with room left below it goes on to no
+            // next page and still is.
+            if (!firstBody.isEmpty() && !headerRowsBefore.isEmpty() && !headerRowsBefore.contains(firstBody))
+                headerAlone.remove(pageNo - 1);
+            headerRowsBefore = headerRows;
+        }
         misplaced << textsOutsideTheirBands(aSpec, b.report, aPage);
         misplaced << printings.partedOn(aPage);
         misplaced << textsInsideTheFrameBands(aSpec, b.report, aPage);
@@ -2657,6 +2684,16 @@ const Row kRows[] = {
     // showed. In two passes each page was read for the header's rows again.
     {"FixedBoxOverAllItsDataInTheGroupHeaderGoesOnForEveryGroup", oPrintedWhole,
      "rows=3 passes=2 group=2 traverseAll=1 bareGroupFooter=1 sub=groupHeader/fixed/rows/5/0/6/0/0/0/0"},
+    // A group header taller than a page's body, with a child of its own, printed again on the page
+    // the region below the record goes on to: it fills that page and its child goes on to the
+    // next, where the region prints. The reprint was taken for a page the group's end wasted.
+    {"GroupHeaderTallerThanAPageReprintedFillsThePageItsChildGoesOn", oPrintedWhole,
+     "rows=1 page=60 group=1 region=55 bareGroupFooter=1 sub=detail/child/rows/1/0/4/0/0/0/0 sub=groupHeader/child/rows/4/0/8/0/0/0/0"},
+    // A fixed box kept together over all its data in the page footer, its rows more than the box
+    // holds: the page always had content when the footer came, so the box gave up every page to
+    // print whole on the next and printed on none.
+    {"FixedBoxKeptTogetherInThePageFooterPrintsOnEveryPage", oPrintedWhole,
+     "rows=12 page=45 traverseAll=1 fixedKeep=1 sub=footer/fixed/rows/2/0/4/0/0/0/0"},
     // The same box whose records grow with a child of their own: the record is refused rather
     // than cut, and it asked for box pages for ever; below a group header whose child report
     // starts again on every page, no page was fresh enough to stop it and the run never ended.
