@@ -335,10 +335,7 @@ void TppPublisher::deliverHeldPages()
 {
     std::map<int, TppPage *> held;
     held.swap(m_held);
-    const auto freeHeld = qScopeGuard([&held] {
-        for (auto &[no, page] : held)
-            page->free();
-    });
+    const auto freeHeld = qScopeGuard([&held] { freeKept(held); });
     if (held.empty())
         return;
     // The last page held carries the count the report ended with. A page drawn before a handler

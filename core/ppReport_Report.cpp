@@ -115,6 +115,12 @@ QList<TppDataPipeline *> pipelinesOfRun(TppCustomReport *aReport)
     return used;
 }
 
+/// A report's or a pipeline's name as the program knows it (every report's user name is "Report").
+QString knownName(const TppCommunicator *aOne)
+{
+    return aOne->name().isEmpty() ? aOne->GetUserName() : aOne->name();
+}
+
 /// The main reports making pages now, innermost last: a handler of one may start another's print.
 QList<TppReport *> &reportsMakingPages()
 {
@@ -135,10 +141,7 @@ void refuseWhilePipelinesInUse(TppReport *aReport, const QList<TppDataPipeline *
         for (TppDataPipeline *pipeline : aRead) {
             if (!held.contains(pipeline))
                 continue;
-            // Named as the program knows them (every report's user name is "Report").
-            const auto nameOf = [](TppReport *aOne) { return aOne->name().isEmpty() ? aOne->GetUserName() : aOne->name(); };
-            const QString pipelineName = pipeline->name().isEmpty() ? pipeline->GetUserName() : pipeline->name();
-            throw EPrintError(ppLoadStrFmt(kPipelineInUse, {nameOf(running), pipelineName, nameOf(aReport)},
+            throw EPrintError(ppLoadStrFmt(kPipelineInUse, {knownName(running), knownName(pipeline), knownName(aReport)},
                                            {QStringLiteral("<name>"), QStringLiteral("<name>"), QStringLiteral("<name>")}));
         }
     }
@@ -400,9 +403,7 @@ void TppReport::PrintToDevices()
     // under way would end with no page, and the nested one print what the run was left in. Such
     // a print is refused, and the one under way goes on.
     if (Printing()) {
-        // Named as the program knows it (every report's user name is "Report").
-        const QString name = this->name().isEmpty() ? GetUserName() : this->name();
-        throw EPrintError(ppLoadStrFmt(kPrintsAlready, {name}, {QStringLiteral("<name>")}));
+        throw EPrintError(ppLoadStrFmt(kPrintsAlready, {knownName(this)}, {QStringLiteral("<name>")}));
     }
     claimPipelinesForRun(this);
     SendDesignerMessage(PPM_PRINTING, intptr_t(1));
