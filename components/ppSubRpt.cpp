@@ -1140,6 +1140,7 @@ void TppSubReport::sectionStep()
         m_lastChildPage = 0;
         m_childEnded = false;
         m_complete = false;
+        m_runRecord = parentRecords();
         resetChildEngine();
     } else {
         continueChildRun();
@@ -1164,11 +1165,9 @@ void TppSubReport::sectionStep()
     if (!vcl::Component::isAlive(this, serial))
         return;
     // The section went on by a page, whatever the band that holds it does on this one; its child
-    // engine watches its own pages for a section that never ends. Its first page is no going on: a
-    // section started again on every page (in the page style) makes that page each time, while the
-    // report's own bands may stand still for ever.
-    if (sectionPageNo > 1)
-        mainEngine->SetSectionPageMade(true);
+    // engine watches its own pages for a section that never ends. The report's engine tells a page
+    // made again for the same record from one going on (see NoteSectionPage).
+    mainEngine->NoteSectionPage(this, m_runRecord, sectionPageNo);
 
     // Tried on a page with content for finding no data, the child printed after all: its page
     // waits for a fresh page as any section's, and is made again there.
@@ -1276,6 +1275,17 @@ void TppSubReport::sectionStep()
         m_childEnded = false;
         resetChildEngine();
     }
+}
+
+std::vector<int> TppSubReport::parentRecords() const
+{
+    std::vector<int> records;
+    for (TppCustomReport *report = parentReport(); report; report = report->ParentReport())
+        if (TppCustomEngine *engine = report->Engine()) {
+            const std::vector<int> place = engine->RecordPlace();
+            records.insert(records.end(), place.begin(), place.end());
+        }
+    return records;
 }
 
 void TppSubReport::sectionPageEnd()

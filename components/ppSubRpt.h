@@ -208,6 +208,8 @@ private:
     /// A section in a band that prints again on later pages prints once: in a group header at its
     /// group's break, in the page header, footer or page style on the first page it reaches.
     bool sectionLeftOutOfReprint() const;
+    /// Where the data of the report holding the section stands, and of each report above it.
+    std::vector<int> parentRecords() const;
 
     TppChildReport *m_report = nullptr;
     TppPrintBehaviorType m_printBehavior = pbChild;
@@ -230,6 +232,9 @@ private:
     bool m_sectionPagePending = false;
     // A started section that found no fresh page where it began, and waits for one.
     bool m_awaitingPage = false;
+    /// Where the data of the report holding the section, and of those above it, stood when the
+    /// section's run began: the record its pages are made for.
+    std::vector<int> m_runRecord;
     /// The section's run ended on this page without a last page to hand over: its end is
     /// processed at this page's end all the same.
     bool m_runEndsWithPage = false;

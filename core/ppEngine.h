@@ -125,10 +125,23 @@ public:
     bool ReAdvance() const { return m_reAdvance; }
     void SetReAdvance(bool aValue) { m_reAdvance = aValue; }
     /// A section subreport, in this main report or any report below it, made one of its pages for
-    /// the current page (set by the subreport, cleared by the page engine at each page start): the
-    /// page moved the section on, though the band that holds it stood still.
+    /// the current page (set through NoteSectionPage, cleared by the page engine at each page
+    /// start): the page moved the section on, though the band that holds it stood still.
     bool SectionPageMade() const { return m_sectionPageMade; }
     void SetSectionPageMade(bool aValue) { m_sectionPageMade = aValue; }
+    /// The main report's engine hears that aSection made page aPageNo of a run it started where
+    /// aRecord says the data of its report and of the reports above it stood (RecordPlace of each).
+    /// A page past the first moves the section on (SectionPageMade); the page engine holds a page
+    /// the section already made for the same record, with nothing else moved since, as none.
+    virtual void NoteSectionPage(const void *aSection, const std::vector<int> &aRecord, int aPageNo)
+    {
+        Q_UNUSED(aSection);
+        Q_UNUSED(aRecord);
+        if (aPageNo > 1)
+            m_sectionPageMade = true;
+    }
+    /// Where the run's data stands: the records its pipelines are on (none in the base).
+    virtual std::vector<int> RecordPlace() const { return {}; }
     /// A section has handed the current page over to its own rows (set by the subreport, cleared
     /// at each page start): the page is the section's, and has no further column for the report's
     /// bands.

@@ -359,6 +359,7 @@ void TppEngine::restartStallWatch()
     m_watchedPage = 0;
     m_watchedFingerprint.clear();
     m_stalledPages = 0;
+    m_sectionReaches.clear();
 }
 
 void TppEngine::resumeStallWatch()
@@ -372,6 +373,9 @@ void TppEngine::resumeStallWatch()
         return;
     }
     const PageWatch &watch = m_pageWatches[size_t(before)];
+    // How far the sections got was learned on the pages made last, not on those before this one.
+    if (before != m_watchedPage)
+        m_sectionReaches.clear();
     m_watchedPage = before;
     m_watchedFingerprint = QList<int>(watch.fingerprint.begin(), watch.fingerprint.end());
     m_stalledPages = watch.stalledPages;
@@ -436,6 +440,8 @@ void TppEngine::watchForStall()
                         titleBottom() > 0;
     const bool progressed =
         placed || (Report()->PageLimit() > 0 && DetailOnPage()) || (main ? main : this)->SectionPageMade();
+    if (!Report()->PrintingAsSubReport())
+        forgetSectionReaches(progressed);
     // Only the page after the last one watched repeats it: a page made again from the cache is
     // the page it was. It repeats the page before it, or one of the few before that: pages that
     // only take turns (a group header alone, then a band that places nothing; a header whose
@@ -459,6 +465,53 @@ void TppEngine::watchForStall()
     }
     if (m_stalledPages >= kMaxStalledPages)
         StopNeverFits(bandHoldingStall(band));
+}
+
+void TppEngine::NoteSectionPage(const void *aSection, const std::vector<int> &aRecord, int aPageNo)
+{
+    // The first page of a run is no going on: a section started again on every page (in the page
+    // style) makes that page each time, while the report's own bands may stand still for ever.
+    if (aPageNo <= 1)
+        return;
+    // A page made again from the cache counts as it did when the run made it first. A run with a
+    // page limit ends by itself: a detail printed again and again (AutoStop off, no data) starts
+    // its section again each time, as was asked for.
+    const bool newPage = AbsolutePageNo() == 0 || AbsolutePageNo() > LastCachedPage();
+    if (!newPage || Report()->PageLimit() > 0) {
+        SetSectionPageMade(true);
+        return;
+    }
+    // A section started afresh for the record it already printed, with nothing else of the report
+    // moved since, makes the pages it made for that record again: only a page past them (its rows
+    // going on further) moves it on.
+    auto reach = std::find_if(m_sectionReaches.begin(), m_sectionReaches.end(),
+                              [aSection](const SectionReach &aReach) { return aReach.section == aSection; });
+    if (reach != m_sectionReaches.end() && reach->record == aRecord && aPageNo <= reach->page)
+        return;
+    if (reach == m_sectionReaches.end())
+        reach = m_sectionReaches.insert(m_sectionReaches.end(), SectionReach{aSection, {}, 0, false});
+    reach->record = aRecord;
+    reach->page = aPageNo;
+    reach->movedOn = true;
+    SetSectionPageMade(true);
+}
+
+void TppEngine::forgetSectionReaches(bool aProgressed)
+{
+    // A page that moved the report on by anything but a section's own pages (a band placed
+    // something, another section went on) makes that section's next run no repeat of its last.
+    if (aProgressed)
+        std::erase_if(m_sectionReaches, [](const SectionReach &aReach) { return !aReach.movedOn; });
+    for (SectionReach &reach : m_sectionReaches)
+        reach.movedOn = false;
+}
+
+std::vector<int> TppEngine::RecordPlace() const
+{
+    const std::array<int, 6> data = dataPlace();
+    std::vector<int> place(data.begin(), data.end());
+    place.push_back(bandsPerRecordCount());
+    return place;
 }
 
 TppBand *TppEngine::bandHoldingStall(TppBand *aStoppedAt) const

@@ -130,6 +130,9 @@ public:
     void RestorePipelinePositions() override;
     void ResumeTraversal() override;
     void NextRecord() override;
+    void NoteSectionPage(const void *aSection, const std::vector<int> &aRecord, int aPageNo) override;
+    /// dataPlace, and how many times the detail band has printed the record (BandsPerRecord).
+    std::vector<int> RecordPlace() const override;
     /// Whether an engine is putting aPipeline back on a position it noted (where a page began, where
     /// a request found it, where a group kept together began). The pipeline announces a traversal
     /// as it gets there, yet no record is traversed: what computes on a record's traversal must not
@@ -189,6 +192,9 @@ private:
     /// The band a run of pages that moved nothing never got past, for the never-fits message:
     /// aStoppedAt, the band the loop stands at on the last of them, unless the pages took turns.
     TppBand *bandHoldingStall(TppBand *aStoppedAt) const;
+    /// After the watch decided whether a main report's page moved on (aProgressed): how far the
+    /// sections got is kept only for those that moved it on, or while nothing did.
+    void forgetSectionReaches(bool aProgressed);
     /// Starts watching pages for a stall afresh: nothing watched, nothing counted.
     void restartStallWatch();
     /// Starts the run again from where the request found the pipelines, as a first print does.
@@ -453,6 +459,17 @@ private:
         int stalledPages = 0;
     };
     std::vector<PageWatch> m_pageWatches;
+    /// How far each section's run got for the record it started on, since the report last moved
+    /// on by anything else: a run started again for that record makes those pages again.
+    struct SectionReach
+    {
+        const void *section = nullptr;
+        std::vector<int> record;
+        int page = 0;
+        /// It made a page past its reach on the page being made.
+        bool movedOn = false;
+    };
+    std::vector<SectionReach> m_sectionReaches;
     // The watch over the rounds of the group header, detail and group footer lists on one page that
     // move nothing: the last round's fingerprint and how many rounds in a row repeated it.
     std::optional<std::array<int, 17>> m_roundFingerprint;

@@ -1312,6 +1312,73 @@ TEST_P(StuckSection, StopsTheRunNamingTheBand)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, StuckSection, ::testing::ValuesIn(kStuckSections),
                          [](const auto &i) { return std::string(i.param.name); });
 
+/// A section in the detail band whose band's AfterPrint handler moves the report's data back a
+/// record after the second customer: the next record is that customer again, and its section
+/// starts afresh for it on the page after its last. Its pages are those it made for the customer
+/// already: no progress, and the run stops naming the detail band instead of making them without
+/// end.
+struct RepeatedSectionCase
+{
+    const char *name;
+    /// Rows of the section's child report, 9 to a page.
+    int rows;
+    /// The page the run stops after.
+    int stopPage;
+};
+const RepeatedSectionCase kRepeatedSections[] = {
+    {"TwoPagesARun", 12, 7},
+    {"ThreePagesARun", 25, 9},
+};
+class RepeatedSection : public SubReportRun, public ::testing::WithParamInterface<RepeatedSectionCase> {};
+
+TEST_P(RepeatedSection, StopsTheRunNamingItsBand)
+{
+    const RepeatedSectionCase &c = GetParam();
+    TppBand *detail = customerList(2);
+    detail->setName(QStringLiteral("ppDetail"));
+    TppDBPipeline *rows = pipeline(
+        QStringLiteral("plRows"), QStringLiteral("select * from customers where customer_id <= %1 order by customer_id").arg(c.rows));
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppRows"), rows, pbSection);
+    setPage(sub->Report());
+    addBand<TppDetailBand>(sub->Report(), QStringLiteral("R#"), kBand, rows, QStringLiteral("customer_id"));
+    detail->AfterPrint.bind([this](vcl::Object *) {
+        if (customers()->GetFieldAsString(QStringLiteral("customer_id")) == QStringLiteral("2"))
+            customers()->Prior();
+    });
+    EXPECT_EQ(stoppedRunMessage(30), QStringLiteral("带区Detail在页面上永远放不下：报表在第%1页后停止.").arg(c.stopPage));
+    EXPECT_EQ(pages.size(), c.stopPage) << pages.join(u'|').toStdString();
+    EXPECT_FALSE(report->Engine()->Busy());
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, RepeatedSection, ::testing::ValuesIn(kRepeatedSections),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+/// A section in the detail band of a child report over four records, its band holding nothing
+/// else: the child's next record starts the section afresh with nothing placed in between, and is
+/// a record of its own, whose pages are progress as the first record's were.
+TEST_F(SubReportRun, ASectionStartsAfreshForEachRecordOfTheChildReportHoldingIt)
+{
+    TppBand *detail = customerList(1);
+    TppDBPipeline *kids = pipeline(QStringLiteral("plKids"),
+                                   QStringLiteral("select * from customers where customer_id <= 4 order by customer_id"));
+    TppSubReport *child = addSubReport(detail, QStringLiteral("ppKids"), kids);
+    TppBand *kidBand = addBand<TppDetailBand>(child->Report(), QStringLiteral("K#"), 5000, kids, QStringLiteral("customer_id"));
+    TppDBPipeline *rows = pipeline(QStringLiteral("plRows"),
+                                   QStringLiteral("select * from customers where customer_id <= 30 order by customer_id"));
+    TppSubReport *sub = addSubReport(kidBand, QStringLiteral("ppRows"), rows, pbSection);
+    setPage(sub->Report());
+    addBand<TppDetailBand>(sub->Report(), QStringLiteral("R#"), kBand, rows, QStringLiteral("customer_id"));
+    ASSERT_TRUE(endsWithin(30)) << "the run never ended";
+    QStringList rowsRead;
+    for (const QString &page : std::as_const(pages))
+        for (const QString &band : page.section(u':', 1).split(u' '))
+            if (band.startsWith(u'R'))
+                rowsRead << band;
+    QStringList section;
+    for (int row = 1; row <= 30; ++row)
+        section << QStringLiteral("R%1").arg(row);
+    EXPECT_EQ(rowsRead, section + section + section + section) << pages.join(u'|').toStdString();
+}
+
 /// A group header reprinted at the top of every later page holds a child whose rows run over a
 /// page; below it a detail band never finds room (the band kinds avoid this themselves). The pages
 /// take turns: the header reprinted from its start, its rows running over the page, then the rest
@@ -2052,3 +2119,5 @@ INSTANTIATE_TEST_SUITE_P(SubReportRun, StaticBandChild, ::testing::ValuesIn(kSta
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace
+
+
