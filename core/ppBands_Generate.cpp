@@ -742,7 +742,8 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // no reason to take the page from the section, which would leave it holding only the
         // report's frame and send the section on to the next.
         const auto *run = dynamic_cast<const TppPrintRunIntf *>(c);
-        if (!section && c->Visible() && c->DrawComponent() && !(run && run->TopOnlyWhereItShows()))
+        const bool topWhereItShows = !section && c->Visible() && c->DrawComponent() && run && run->TopOnlyWhereItShows();
+        if (!section && c->Visible() && c->DrawComponent() && !topWhereItShows)
             giveSectionPageItsTop();
         if (m_pageTakenByFrame) {
             // The page is the page style section's (sent already where that section goes on over
@@ -785,6 +786,15 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             continue;
         }
         i = int(at);
+        // A box that found no room to show anything here leaves the page what the band's first
+        // print makes it: the report's own, with its top. The band goes on from the box on the
+        // next page; the section waits behind it.
+        if (generates && topWhereItShows && !c->GenerationComplete())
+            giveSectionPageItsTop();
+        // The top it gave the page handed the page over (a section in the page style): the box
+        // shows on the next page, where the band goes on from it, not on the section's page.
+        if (generates && topWhereItShows && m_pageTakenByFrame)
+            c->SetSpaceUsed(0);
         if (generates && !section && c->Visible() && c->DrawComponent() && c->OutOfSpace())
             m_refusedRoom = true;
         // A section refused its room (its bottom offset or stop position leave it none below
