@@ -1035,6 +1035,11 @@ void TppSubReport::childStep()
         SetKeptTogether(false);
 }
 
+bool TppSubReport::TopOnlyWhereItShows() const
+{
+    return m_printBehavior == pbFixed && !m_traverseAllData && ShifterCount() == 0;
+}
+
 void TppSubReport::fixedStep()
 {
     TppCustomEngine *engine = childEngine();
@@ -1065,6 +1070,20 @@ void TppSubReport::fixedStep()
     SetOverFlow(false);
     SetSpaceUsed(mmHeight());
     saveChildEnded();
+    // On a page begun bare for a section of its band, the box that shows something makes the
+    // page the report's own: it gets its top, and the box moves down below it with its band. One
+    // that shows nothing takes no room there and leaves the page to the section: a page holding
+    // only the report's frame around an empty box would be no page of the report.
+    if (TppBandLayoutIntf *band = dynamic_cast<TppBandLayoutIntf *>(Band()); band && TopOnlyWhereItShows() && band->OnPageBareForSection()) {
+        TppPage *childPage = engine->Page();
+        bool shows = false;
+        for (int i = 0; i < childPage->GetDrawCommandCount() && !shows; ++i)
+            shows = showsInBox(childPage->GetDrawCommand(i));
+        if (!shows)
+            SetSpaceUsed(0);
+        else
+            band->GiveSectionPageItsTop();
+    }
 }
 
 void TppSubReport::sectionStep()
@@ -1347,22 +1366,27 @@ void TppSubReport::updateSectionRecords()
     }
 }
 
+bool TppSubReport::showsInBox(const TppDrawCommand *aCommand) const
+{
+    // A fixed subreport shows what its box holds: what its child report placed outside it (a page
+    // footer taller than the box stands above its top) is left out, with the child's page. One
+    // going over all its data lays its rows out over pages of its own: only what stands above
+    // the box is outside it.
+    if (m_printBehavior != pbFixed)
+        return true;
+    return aCommand->Top() >= 0 && (m_traverseAllData || aCommand->Top() < mmHeight());
+}
+
 void TppSubReport::CreateDrawCommand(TppPage *aPage)
 {
     if (!m_report || m_printBehavior == pbSection || Collapsed())
         return;
     TppPage *childPage = childEngine()->Page();
     const QRect box = PrintRect();
-    // A fixed subreport shows what its box holds: what its child report placed outside it (a page
-    // footer taller than the box stands above its top) is left out, with the child's page. One
-    // going over all its data lays its rows out over pages of its own: only what stands above
-    // the box is outside it.
-    const bool fixed = m_printBehavior == pbFixed;
-    const bool boxed = fixed && !m_traverseAllData;
     int at = 0;
     while (at < childPage->GetDrawCommandCount()) {
         TppDrawCommand *command = childPage->GetDrawCommand(at);
-        if ((fixed && command->Top() < 0) || (boxed && command->Top() >= mmHeight())) {
+        if (!showsInBox(command)) {
             ++at;
             continue;
         }

@@ -11,6 +11,7 @@
 
 class TppChildReport;
 class TppCustomEngine;
+class TppDrawCommand;
 class TppPrinterDevice;
 namespace vcl {
 class StringList;
@@ -93,6 +94,9 @@ public:
     /// as on a growing band: its band's print is as tall as its rows.
     bool GrowsStaticBand() const override;
     bool TakesPagesOfItsOwn() const override { return m_printBehavior == pbSection && m_sectionStarted; }
+    /// A fixed box (not going over all its data) with nothing shifted below it: what prints below
+    /// it needs the page's top before it prints.
+    bool TopOnlyWhereItShows() const override;
 
     // ---- properties ----------------------------------------------------------------------------------------
     TppPrintBehaviorType PrintBehavior() const { return m_printBehavior; }
@@ -243,6 +247,9 @@ private:
     /// Where a fixed subreport traversing all its data stops on the page while its band prints (0
     /// between band prints: its StopPosition holds then).
     int m_mmPrintStop = 0;
+    /// Whether the child page's command shows in the subreport: a fixed box leaves out what its
+    /// child placed outside it.
+    bool showsInBox(const TppDrawCommand *aCommand) const;
     bool traversesAllInItsBox() const { return m_printBehavior == pbFixed && m_traverseAllData; }
     TppPrinterDevice *m_printerDevice = nullptr;
     /// The parent engine whose page ends the subreport listens to.

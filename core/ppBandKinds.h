@@ -111,6 +111,8 @@ public:
     TppStretchable *MaxStretchable() const override { return m_maxStretchable; }
     bool PageAsFreshAsItGets() const override;
     bool PlacedNothingYet() const override { return m_printList.empty(); }
+    bool OnPageBareForSection() const override;
+    void GiveSectionPageItsTop() override { giveSectionPageItsTop(); }
 
     // ---- page-state cache ------------------------------------------------------------------------------
     void SaveToCache(int aPageNo) override;
@@ -231,6 +233,9 @@ private:
     /// report's own, and the band is placed again below it. Where that top takes the page over
     /// itself (a section in the page style), the band is left out of it (m_pageTakenByFrame).
     void giveSectionPageItsTop();
+    /// Whether the band could stand on a page begun bare for a section: a section waits or
+    /// prints, and the band goes down the page's body.
+    bool goesDownThePageForSection() const;
     /// After a section subreport: the band ends at the page bottom.
     void takePageBottom();
     void placeOnPage(TppCustomEngine &aEngine);

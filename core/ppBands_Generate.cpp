@@ -737,7 +737,13 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // follows the first on the pages begun for that, not started here.
         if ((m_footerSectionTookPage && !section) || (m_footerBesideWaitingSection && section))
             continue;
-        if (!section && c->Visible() && c->DrawComponent())
+        // A fixed box shows what its child's page holds, which it knows only once that is laid
+        // out: it gives the page its top itself where it shows something. Showing nothing, it is
+        // no reason to take the page from the section, which would leave it holding only the
+        // report's frame and send the section on to the next.
+        const auto *run = dynamic_cast<const TppPrintRunIntf *>(c);
+        const bool topWhereItShows = !section && c->Visible() && c->DrawComponent() && run && run->TopOnlyWhereItShows();
+        if (!section && c->Visible() && c->DrawComponent() && !topWhereItShows)
             giveSectionPageItsTop();
         if (m_pageTakenByFrame) {
             // The page is the page style section's (sent already where that section goes on over
@@ -780,6 +786,15 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             continue;
         }
         i = int(at);
+        // A box that found no room to show anything here leaves the page what the band's first
+        // print makes it: the report's own, with its top. The band goes on from the box on the
+        // next page; the section waits behind it.
+        if (generates && topWhereItShows && !c->GenerationComplete())
+            giveSectionPageItsTop();
+        // The top it gave the page handed the page over (a section in the page style): the box
+        // shows on the next page, where the band goes on from it, not on the section's page.
+        if (generates && topWhereItShows && m_pageTakenByFrame)
+            c->SetSpaceUsed(0);
         if (generates && !section && c->Visible() && c->DrawComponent() && c->OutOfSpace())
             m_refusedRoom = true;
         // A section refused its room (its bottom offset or stop position leave it none below
@@ -856,6 +871,9 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             } else if (!c->GenerationComplete()) {
                 m_generationComplete = true;
                 unstartedTop = unstartedTopAfter(key, int(i));
+            } else if (!section && c->SpaceUsed() <= 0 && OnPageBareForSection()) {
+                // What showed nothing on the page begun for the band's waiting section (a fixed
+                // box) leaves the page bare: the band goes on to the section, which takes it.
             } else if (i + 1 < members->size() && isSectionSubReport(members->at(i + 1))) {
                 if (c->Visible())
                     m_spaceUsed = c->SpaceUsed();
@@ -917,17 +935,29 @@ bool TppCustomBand::HoldsSection(const TppComponent *aExcept) const
     return false;
 }
 
-void TppCustomBand::giveSectionPageItsTop()
+bool TppCustomBand::goesDownThePageForSection() const
 {
     // A page is begun bare only while a section waits for it or prints.
     TppCustomEngine *engine = Engine();
     if (!engine || !(engine->EngineState() & (esSubReportStart | esSubReportPrint)))
-        return;
+        return false;
     // Only a band going down the page's body: the page style, title and header are what the page
     // gets as its top (worked again here, one of them would start over inside itself), and a footer
     // keeps its place at the page's foot.
-    if (!dynamic_cast<TppDetailBand *>(this) && !dynamic_cast<TppGroupBand *>(this) && !dynamic_cast<TppSummaryBand *>(this))
+    return dynamic_cast<const TppDetailBand *>(this) || dynamic_cast<const TppGroupBand *>(this) ||
+           dynamic_cast<const TppSummaryBand *>(this);
+}
+
+bool TppCustomBand::OnPageBareForSection() const
+{
+    return goesDownThePageForSection() && Engine()->SectionPageBare();
+}
+
+void TppCustomBand::giveSectionPageItsTop()
+{
+    if (!goesDownThePageForSection())
         return;
+    TppCustomEngine *engine = Engine();
     const bool handedOver = engine->PageHandedOver();
     if (!engine->GiveSectionPageItsTop()) {
         // The top it got handed the page over: a section in the page style takes every fresh page

@@ -182,6 +182,8 @@ public:
     /// the section left to the report's bands: it gets what a page of the report's own gets before
     /// they go on. Whether it was begun so.
     virtual bool GiveSectionPageItsTop() { return false; }
+    /// Whether the page was begun so and has not got its top yet, nor been handed over.
+    virtual bool SectionPageBare() const { return false; }
     /// Puts the page back as it was saved (a region kept together that found no room): the page's
     /// commands become copies of the saved ones.
     virtual void PutPageBack(TppPage *aSaved);

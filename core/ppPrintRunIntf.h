@@ -30,6 +30,11 @@ public:
     /// its place on the band does not concern it (whether the page is fresh for it is its own
     /// decision).
     virtual bool TakesPagesOfItsOwn() const = 0;
+    /// Shows in a box of its own what it holds, which is known only once it has laid that out
+    /// (a fixed subreport's child page): on a page begun bare for a section of its band, the band
+    /// leaves it to give the page the report's top once it shows something there, and a box that
+    /// shows nothing leaves the page to the section (TppBandLayoutIntf::OnPageBareForSection).
+    virtual bool TopOnlyWhereItShows() const { return false; }
 };
 
 /// Whether aStretchable stretches while its report prints: its Stretch, or what its kind asks for.

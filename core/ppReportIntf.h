@@ -112,4 +112,11 @@ public:
     /// Whether the band starts again whole on every page it prints on, what a page does not hold
     /// of it cut there: no later page gives what it holds more room than this one.
     virtual bool StartsWholeOnEveryPage() const { return false; }
+    /// Whether the band goes on on a page begun bare for its section waiting there, a page that
+    /// has not got the report's top yet (page style, header, numbers): the page is the section's
+    /// unless the band prints something before it.
+    virtual bool OnPageBareForSection() const { return false; }
+    /// Gives such a page the report's top, as what the band prints first does before it prints,
+    /// and places the band again below it: the section waits for the next page.
+    virtual void GiveSectionPageItsTop() {}
 };

@@ -659,12 +659,17 @@ void TppEngine::printFromPageTop()
                      pageDef->mmMarginTop());
 }
 
-bool TppEngine::GiveSectionPageItsTop()
+bool TppEngine::SectionPageBare() const
 {
     // A page a section handed over is the section's, whatever the bare page began as. The page
     // footer's section is the only band worked on a page begun for it: the page's top waits
     // until the section has printed (or printed nothing).
-    if (!m_sectionPageBare || PageHandedOver() || m_workingFooterSection)
+    return m_sectionPageBare && !PageHandedOver() && !m_workingFooterSection;
+}
+
+bool TppEngine::GiveSectionPageItsTop()
+{
+    if (!SectionPageBare())
         return false;
     m_sectionPageBare = false;
     // A section that still waits for its page (its band printed something before it here) holds

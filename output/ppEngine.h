@@ -110,6 +110,7 @@ public:
     bool IsNewPage() const override;
     TppBand *GetCurrentBand() const override { return m_currentBand; }
     bool GiveSectionPageItsTop() override;
+    bool SectionPageBare() const override;
     void PutPageBack(TppPage *aSaved) override;
     int GetCurrentBandList() const override { return m_currentBandList; }
     /// Page height less the bottom margin, the visible column footers and the visible footers.

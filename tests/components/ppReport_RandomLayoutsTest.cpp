@@ -4164,6 +4164,13 @@ const Row kRows[] = {
     {"ChildWithoutRoomLeftBehindWhenTheBandGoesOnAfterItsSection", oPrintedWhole,
      "rows=1 detail=80 group=2 shape=1 sub=detail/child/details/5/0/4/0/88/0/0 sub=detail/child/details/10/0/5/0/0/0/1 "
      "sub=detail/section/rows/2/0/5/0/0/0/0 crit=0/3/3/4/6 crit=1/1/11/3/13 crit=1/1/7/3/11 crit=0/0/11/6/6"},
+    // A record at the foot of page 3, its fixed box below the page's bottom and its section
+    // waiting: the box went on onto the page begun for the section, gave it the report's top and
+    // showed nothing there (its child's page footer leaves the box no room), and the section went
+    // on to the next page: page 4 held nothing but the frame.
+    {"EmptyFixedBoxLeavesTheSectionItsPage", oPrintedWhole,
+     "rows=2 group=2 rich=11 shift=2 tallCalc=10 childFooter=6 bareGroupFooter=1 sub=detail/section/rows/1/0/4/0/0/0/0 "
+     "sub=detail/fixed/rows/1/0/5/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
