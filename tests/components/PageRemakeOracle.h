@@ -3,9 +3,9 @@
 // fresh report: that run's pages are the reference. Then the same layout is opened in the preview
 // and paged with its toolbar (next, prior, first, last, a page typed in the page edit), clicked on
 // the page (drill-down), its drill-down's ExpandAll toggled, reset and made again, asked for pages
-// out of order by a second device, and printed to PDF from the previewed report; every page shown,
-// received or printed must read as the reference's page of the same number (a reference run with
-// the same drill-downs expanded).
+// out of order by a second device, printed to PDF from the previewed report, and printed to an
+// archive as a page list typed in its print dialog; every page shown, received or printed must read
+// as the reference's page of the same number (a reference run with the same drill-downs expanded).
 #pragma once
 #include "tests/components/RandomLayouts.h"
 #include "tests/support/TestSupport.h"
