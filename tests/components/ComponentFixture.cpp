@@ -8,10 +8,13 @@
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/DB.h"
+#include "platform/vcl/Filer.h"
 #include "platform/vcl/Streams.h"
 
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtEndian>
 
 #include <algorithm>
 #include <tuple>
@@ -252,6 +255,33 @@ PageCollector::~PageCollector()
 {
     m_device->SetPublisher(nullptr);
     m_device->free();
+}
+
+QList<std::pair<int, QString>> archivePages(const QString &aFile, const std::function<QString(TppPage *)> &aRead)
+{
+    QList<std::pair<int, QString>> pages;
+    QFile f(aFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return pages;
+    const QByteArray bytes = f.readAll();
+    if (bytes.size() < 4)
+        return pages;
+    // The offsets of the pages, from where their data starts, stand between the first word and the data.
+    const qint32 dataStart = qFromLittleEndian<qint32>(bytes.constData());
+    QList<qint32> offsets;
+    for (qint32 at = 4; at + 8 <= dataStart && at + 8 <= bytes.size(); at += 8)
+        offsets << qFromLittleEndian<qint32>(bytes.constData() + at);
+    for (int k = 0; k < offsets.size(); ++k) {
+        const qint32 end = k + 1 < offsets.size() ? offsets.at(k + 1) : qint32(bytes.size()) - dataStart;
+        vcl::MemoryStream in(bytes.mid(dataStart + offsets.at(k), end - offsets.at(k)));
+        vcl::Reader reader(in);
+        auto *page = dynamic_cast<TppPage *>(reader.readRootComponent(nullptr));
+        if (!page)
+            break;
+        pages.append({page->AbsolutePageNo(), aRead(page)});
+        page->free();
+    }
+    return pages;
 }
 
 TppDBPipeline *makePipeline(vcl::Component *aOwner, vcl::db::SqlConnection *aConnection, const QString &aName,

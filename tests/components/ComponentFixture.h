@@ -20,6 +20,7 @@
 #include <QRect>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <optional>
 
 class TppDevice;
@@ -228,6 +229,11 @@ public:
 private:
     TppDevice *m_device = nullptr;
 };
+
+/// The pages of an archive file in the order it holds them (an archive keeps its pages in the
+/// order they came), each as its page number and what it reads as aRead reads it; empty when the
+/// file cannot be read, and cut at the first page that does not read back.
+QList<std::pair<int, QString>> archivePages(const QString &aFile, const std::function<QString(TppPage *)> &aRead);
 
 /// A pipeline named aName over aSql on aConnection, its query and data source owned by aOwner,
 /// opened.

@@ -8,7 +8,9 @@
 #include "core/ppEngine.h"
 #include "core/ppReport.h"
 #include "core/ppTmplat.h"
+#include "core/ppUtils.h"
 #include "output/ppDrwCmd.h"
+#include "output/ppPDlg.h"
 #include "output/ppPreview.h"
 #include "output/ppViewr.h"
 #include "platform/vcl/Application.h"
@@ -18,7 +20,11 @@
 #include "platform/vcl/Streams.h"
 #include "tests/components/ComponentFixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
@@ -250,6 +256,89 @@ bool PreviewSession::clickId()
     return true;
 }
 
+/// The numbers of a typed page list ("3,1-2,5-4"), each at most aLast (the report's last page), as
+/// typed again.
+QString PreviewSession::typedText(const QString &aList, int aLast)
+{
+    QString typed;
+    QString number;
+    auto put = [&] {
+        if (!number.isEmpty())
+            typed += QString::number(std::clamp(number.toInt(), 1, aLast));
+        number.clear();
+    };
+    for (QChar c : aList) {
+        if (c.isDigit()) {
+            number += c;
+            continue;
+        }
+        put();
+        typed += c;
+    }
+    put();
+    return typed;
+}
+
+/// The pages a typed page list names, of the report's aLast (each number at most the last, as
+/// typed): each once, in page order, as the print dialog lists them. A range runs from its start
+/// to its end; one typed backwards names only its two ends.
+QList<int> PreviewSession::typedPages(const QString &aList, int aLast)
+{
+    QSet<int> named;
+    for (const QString &item : typedText(aList, aLast).split(u',', Qt::SkipEmptyParts)) {
+        const QStringList ends = item.split(u'-');
+        const int from = ends.first().toInt();
+        const int to = ends.last().toInt();
+        named.insert(from);
+        named.insert(to);
+        for (int page = from + 1; page < to; ++page)
+            named.insert(page);
+    }
+    QList<int> pages(named.begin(), named.end());
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
+/// Presses the preview's Print button and, in the print dialog that comes, types aTyped as the pages
+/// to print and prints them to an archive file of its own; answers the pages the archive holds, in
+/// its order, and whether the dialog came. The report's other prints stay as the layout has them.
+QList<std::pair<int, QString>> PreviewSession::printTyped(TppReport *aReport, const QString &aTyped, bool &aDialogShown)
+{
+    const QString file = m_archives.filePath(QStringLiteral("typed%1.raf").arg(++m_archivesPrinted));
+    const bool showedDialog = aReport->ShowPrintDialog();
+    const bool allowedArchive = aReport->AllowPrintToArchive();
+    aReport->setShowPrintDialog(true);
+    aReport->setAllowPrintToArchive(true);
+    const auto restore = qScopeGuard([aReport, showedDialog, allowedArchive] {
+        aReport->setShowPrintDialog(showedDialog);
+        aReport->setAllowPrintToArchive(allowedArchive);
+        aReport->OnPrintDialogCreate.clear();
+    });
+    aReport->OnPrintDialogCreate.bind([aReport, file, aTyped, &aDialogShown](vcl::Object *) {
+        auto *dialog = dynamic_cast<TppPrintDialog *>(aReport->PrintDialog());
+        if (!dialog)
+            return;
+        dialog->ActivateHook = [file, aTyped, &aDialogShown](TppForm *aForm) {
+            if (aDialogShown)
+                return;
+            aDialogShown = true;
+            auto *d = static_cast<TppPrintDialog *>(aForm);
+            QTest::mouseClick(d->rdbPages(), Qt::LeftButton, {}, QPoint(6, d->rdbPages()->height() / 2));
+            QTest::keyClicks(d->edtPageRange(), aTyped);
+            d->cbxPrintToFile()->setChecked(true);
+            d->cbxPrintToFileTypes()->setCurrentIndex(d->cbxPrintToFileTypes()->findText(ppLoadStr(34)));
+            d->edtPrintToFileName()->setText(file);
+            emit d->edtPrintToFileName()->textEdited(file);
+            QTest::mouseClick(d->btnOK(), Qt::LeftButton);
+            // A list the dialog refused leaves it open: it is cancelled, and nothing prints.
+            if (d->modalResult() == vcl::mrNone)
+                d->btnCancel()->click();
+        };
+    });
+    click(toolbar()->PrintButton());
+    return comptest::archivePages(file, readPage);
+}
+
 QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, const QList<int> &aPages, QString *aStopped)
 {
     comptest::PageCollector collector(aReport, readPage);
@@ -458,6 +547,36 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
                         parted << QStringLiteral("printed from the preview, page %1: \"%2\" where the full run's reads \"%3\"")
                                       .arg(i + 1)
                                       .arg(printed[i].simplified(), fresh[i].simplified());
+            } else if (kind == u't') {
+                // As "x": a run that stops, or prints no page, has no whole report to hold the
+                // printed pages to.
+                if (!reference.error.isEmpty() || reference.pages.isEmpty())
+                    continue;
+                const QString how = QStringLiteral("pages %1 printed from the preview").arg(move.mid(1));
+                const QList<int> wanted = typedPages(move.mid(1), int(reference.pages.size()));
+                const QString typed = typedText(move.mid(1), int(reference.pages.size()));
+                bool dialogShown = false;
+                const QList<std::pair<int, QString>> printed = printTyped(b.report, typed, dialogShown);
+                messages(how);
+                if (watchdog.fired())
+                    break;
+                if (!dialogShown)
+                    parted << QStringLiteral("%1: no print dialog came").arg(how);
+                QList<int> numbers;
+                for (const auto &[number, text] : printed) {
+                    numbers.append(number);
+                    check(how, text, number);
+                }
+                if (numbers != wanted) {
+                    QStringList got;
+                    QStringList listed;
+                    for (int n : std::as_const(numbers))
+                        got << QString::number(n);
+                    for (int n : wanted)
+                        listed << QString::number(n);
+                    parted << QStringLiteral("%1 (typed \"%2\"): pages %3 printed where the list gives %4")
+                                  .arg(how, typed, got.join(u','), listed.join(u','));
+                }
             }
         } catch (const vcl::Exception &e) {
             m_messages << e.message();

@@ -3,9 +3,9 @@
 // fresh report: that run's pages are the reference. Then the same layout is opened in the preview
 // and paged with its toolbar (next, prior, first, last, a page typed in the page edit), clicked on
 // the page (drill-down), its drill-down's ExpandAll toggled, reset and made again, asked for pages
-// out of order by a second device, and printed to PDF from the previewed report; every page shown,
-// received or printed must read as the reference's page of the same number (a reference run with
-// the same drill-downs expanded).
+// out of order by a second device, printed to PDF from the previewed report, and printed to an
+// archive as a page list typed in its print dialog; every page shown, received or printed must read
+// as the reference's page of the same number (a reference run with the same drill-downs expanded).
 #pragma once
 #include "tests/components/RandomLayouts.h"
 #include "tests/support/TestSupport.h"
@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -194,7 +195,9 @@ public:
     /// same of one device kept over the moves, one page alone asked as that page (with the preview
     /// asking for the page on show, the publisher asks for both in that order: a later page typed
     /// in, then an earlier one), "x" printed to PDF
-    /// from the preview. Answers where a page shown, received or printed parts from the full run's
+    /// from the preview, "t<list>" the page list typed in the print dialog of the preview's Print
+    /// ("3,1-2,5-4"; each number at most the report's last page) printed to an archive, whose
+    /// pages must be the pages the list names, each once, in page order. Answers where a page shown, received or printed parts from the full run's
     /// page of the same number, and every message the preview showed that the full run did not
     /// stop with (empty when all agree).
     QStringList pagesMadeAgain(const QStringList &aMoves);
@@ -221,6 +224,9 @@ private:
     Run fullRun(const randomlayouts::Expanded &aExpanded);
     QStringList fullPdf(const randomlayouts::Expanded &aExpanded);
     void typePage(int aPage);
+    static QString typedText(const QString &aList, int aLast);
+    static QList<int> typedPages(const QString &aList, int aLast);
+    QList<std::pair<int, QString>> printTyped(TppReport *aReport, const QString &aTyped, bool &aDialogShown);
     bool clickCommand(int aIndex);
     void armIdClicks(const randomlayouts::Built &aBuilt, const int &aAction);
     bool clickId();
@@ -228,6 +234,9 @@ private:
     Builder m_builder;
     /// The printer of every layout, from the start.
     testsupport::PdfPrinter m_pdf;
+    /// The archives the typed page lists print to, a file each.
+    QTemporaryDir m_archives;
+    int m_archivesPrinted = 0;
     QList<vcl::Component *> m_forms;
     std::unique_ptr<QWidget> m_host;
     std::unique_ptr<TppCustomPreview> m_preview;

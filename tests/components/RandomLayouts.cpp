@@ -138,7 +138,8 @@ int indexOf(const char *const (&aNames)[N], const QString &aName)
 }
 
 /// Page moves: toolbar buttons, a typed page, drill-down clicks, ExpandAll toggled, Reset, a
-/// second device's page list, a print from the preview.
+/// second device's page list, a print from the preview. (A page list printed from the preview's
+/// print dialog comes from typedPageLists.)
 QString randomMove(Prng &r, bool aDrillDown)
 {
     switch (r.below(aDrillDown ? 12 : 9)) {
@@ -911,6 +912,22 @@ void secondFromAHandlerAndTraversalTurned(uint64_t aSeed, LayoutSpec &s)
     }
 }
 
+/// A page list typed in the print dialog of the preview and printed to an archive ("t" and the
+/// list, see PreviewSession): ranges, backwards too, and single pages of 1 to 5, in any order and
+/// with repeats, in about one seed of six. Drawn from a generator of its own, so that the rest of a
+/// seed's layout stays what it was before it came.
+void typedPageLists(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x3956c25bf348b538ULL);
+    if (!r.chance(16))
+        return;
+    QStringList items;
+    for (int i = r.between(1, 4); i > 0; --i)
+        items << (r.chance(40) ? QStringLiteral("%1-%2").arg(r.between(1, 5)).arg(r.between(1, 5))
+                               : QString::number(r.between(1, 5)));
+    s.moves.insert(r.below(int(s.moves.size()) + 1), QStringLiteral("t") + items.join(u','));
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -1009,6 +1026,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     childrenKeptTogetherInThePageStyle(aSeed, s);
     childrenInsideRows(aSeed, s);
     secondFromAHandlerAndTraversalTurned(aSeed, s);
+    typedPageLists(aSeed, s);
     return s;
 }
 

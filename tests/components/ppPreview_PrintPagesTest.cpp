@@ -14,7 +14,6 @@
 #include "output/ppPDlg.h"
 #include "output/ppPreview.h"
 #include "platform/vcl/Dialogs.h"
-#include "platform/vcl/Filer.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/Streams.h"
 #include "tests/components/ComponentFixture.h"
@@ -23,7 +22,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,7 +29,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,26 +48,8 @@ QString readPage(TppPage *aPage)
 QStringList archivePages(const QString &aFile)
 {
     QStringList pages;
-    QFile f(aFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return pages;
-    const QByteArray bytes = f.readAll();
-    if (bytes.size() < 4)
-        return pages;
-    const qint32 dataStart = qFromLittleEndian<qint32>(bytes.constData());
-    QList<qint32> offsets;
-    for (qint32 at = 4; at + 8 <= dataStart && at + 8 <= bytes.size(); at += 8)
-        offsets << qFromLittleEndian<qint32>(bytes.constData() + at);
-    for (int k = 0; k < offsets.size(); ++k) {
-        const qint32 end = k + 1 < offsets.size() ? offsets.at(k + 1) : qint32(bytes.size()) - dataStart;
-        vcl::MemoryStream in(bytes.mid(dataStart + offsets.at(k), end - offsets.at(k)));
-        vcl::Reader reader(in);
-        auto *page = dynamic_cast<TppPage *>(reader.readRootComponent(nullptr));
-        if (!page)
-            break;
-        pages << readPage(page);
-        page->free();
-    }
+    for (const auto &page : comptest::archivePages(aFile, readPage))
+        pages << page.second;
     return pages;
 }
 

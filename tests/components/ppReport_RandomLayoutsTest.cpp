@@ -2144,6 +2144,11 @@ const Row kRows[] = {
      "rows=1 passes=2 title=5 sub=title/section/rows/50/0/4/0/0/0/0 moves=n/f/n/f/n/x"},
     {"SectionInTheTitleOverThreePagesNextFirstNext", oPagesMadeAgain,
      "rows=1 title=5 sub=title/section/rows/50/0/4/0/0/0/0 moves=n/f/n/x"},
+    // Two pages kept as they are made: the preview on the last page, page 2 printed alone from the
+    // print dialog (it is kept), then pages 1-2 typed there: page 1, made for the print, comes
+    // before page 2, served from the pages kept.
+    {"PageListTypedInThePrintDialogAfterItsLastPageWasKept", oPagesMadeAgain,
+     "rows=12 page=60 cachePages=1 moves=l/t2/t1-2"},
     // Two passes, one record, a summary with a label, a DB calc and a section: made again after a
     // drill-down click, an ExpandAll toggle, a Reset.
     {"SummarySectionTwoPassesAfterADrillDownClick", oPagesMadeAgain,
