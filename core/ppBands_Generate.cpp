@@ -757,8 +757,11 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         }
         // The section the band stopped at, on the page that became the report's own for what
         // the band printed before it, waits for the next page: taking this one, it would leave
-        // the report's top and those components below its own page.
-        const bool sectionWaits = section && m_pageGivenItsTop;
+        // the report's top and those components below its own page. One done with its pages (a
+        // child without rows for the record, which printed nothing where the band stood before)
+        // waits for nothing: the band passes it, or the next page would be begun for it and hold
+        // nothing but the report's frame, and the band's next section take the page after.
+        const bool sectionWaits = section && m_pageGivenItsTop && c->DrawComponent();
         // A drill-down not opened for the record prints nothing and needs no room: it waits for
         // no page, and is done here.
         const TppSubReportIntf *sub = c->AsSubReport();

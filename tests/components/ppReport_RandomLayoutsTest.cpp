@@ -2659,6 +2659,12 @@ const Row kRows[] = {
     {"SectionOverNoRowsNextToAHandedOverPageAcrossLeavesItsPageToTheNextSection", oPrintedWhole,
      "rows=2 columns=2 group=2 emptyEvery=2 across=1 bareGroupFooter=1 sub=groupFooter/section/rows/1/0/4/0/0/0/0 "
      "sub=detail/section/details/4/0/4/0/0/0/0"},
+    // A record's section over no rows, tried where its band stood, is done there. The band's label
+    // that found no room at the foot of that page went on below the next page's top, and the band
+    // then waited for a page for the done section all the same: it held nothing but the page
+    // footer, and the band's other section took the page after it.
+    {"SectionOverNoRowsBeforeTheBandsLowLabelLeavesTheNextPageToTheNextSection", oPrintedWhole,
+     "rows=6 page=60 lowLabel=23 group=2 shift=1 sub=detail/section/rows/10/0/4/0/0/0/0 sub=detail/section/details/7/0/5/0/0/0/0"},
     // The summary's fixed box over a child finding no rows shows nothing, yet the summary printed
     // it on the page after the sections' pages: that page is the summary's, not one holding only
     // its frame.
