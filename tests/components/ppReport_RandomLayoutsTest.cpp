@@ -4164,6 +4164,13 @@ const Row kRows[] = {
     {"ChildWithoutRoomLeftBehindWhenTheBandGoesOnAfterItsSection", oPrintedWhole,
      "rows=1 detail=80 group=2 shape=1 sub=detail/child/details/5/0/4/0/88/0/0 sub=detail/child/details/10/0/5/0/0/0/1 "
      "sub=detail/section/rows/2/0/5/0/0/0/0 crit=0/3/3/4/6 crit=1/1/11/3/13 crit=1/1/7/3/11 crit=0/0/11/6/6"},
+    // Columns filled top to bottom, the last record in the second column: the summary, whose child
+    // or section runs over the details of a last record that has none, waited for the first column
+    // of a fresh page and printed nothing there, leaving a last page that held only its frame.
+    {"SummaryChildOverNoRowsAfterTheSecondColumnTakesNoPage", oPrintedWhole,
+     "rows=6 page=50 columns=2 group=5 bareGroupFooter=1 sub=summary/child/details/2/0/4/0/0/0/0"},
+    {"SummarySectionOverNoRowsAfterTheSecondColumnTakesNoPage", oPrintedWhole,
+     "rows=6 page=50 columns=2 group=5 bareGroupFooter=1 sub=summary/section/details/2/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
