@@ -466,6 +466,10 @@ protected:
     void RestoreRecordExtra(const BandRecord &aRecord) override;
 
 private:
+    /// Whether the summary prints nothing on this page: it grows with what it holds, and what it
+    /// holds lays out nothing.
+    bool printsNothing() const;
+
     bool m_breakLowered = false;
 };
 

@@ -10,6 +10,7 @@
 #include "core/ppDevice.h"
 #include "core/ppEnumTypes.h"
 #include "core/ppForms.h"
+#include "core/ppPrintRunIntf.h"
 #include "core/ppPopupMenus.h"
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
@@ -288,12 +289,30 @@ void TppSummaryBand::CheckSpace()
         CheckSpaceBelowPrintArea();
         return;
     }
-    // Columns filled top to bottom: the summary waits for the first column of a page.
+    // Columns filled top to bottom: the summary waits for the first column of a page. One that
+    // prints nothing (it grows with what it holds, and all it holds is a subreport whose child
+    // finds no rows or a closed drill-down) takes no room wherever it stands: waiting, it would
+    // begin a page that holds only its frame.
     const TppPageDef *pageDef = report->GetPageDef();
-    if (!pageDef || engine->PrintArea().Left == pageDef->mmMarginLeft())
+    if (!pageDef || engine->PrintArea().Left == pageDef->mmMarginLeft() || printsNothing())
         CheckSpaceBelowPrintArea();
     else
         SetOutOfSpace(true);
+}
+
+bool TppSummaryBand::printsNothing() const
+{
+    if (!ppBandGrowsInPrint(this))
+        return false;
+    for (int i = 0; i < ObjectCount(); ++i) {
+        TppComponent *c = Objects(i);
+        if (!c->Visible() || !c->DrawComponent())
+            continue;
+        const TppSubReportIntf *sub = c->AsSubReport();
+        if (!sub || !sub->LaysOutNothing())
+            return false;
+    }
+    return true;
 }
 
 void TppSummaryBand::EndGenerate()

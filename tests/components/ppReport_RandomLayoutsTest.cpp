@@ -4182,6 +4182,13 @@ const Row kRows[] = {
     {"EmptyFixedBoxLeavesTheSectionItsPage", oPrintedWhole,
      "rows=2 group=2 rich=11 shift=2 tallCalc=10 childFooter=6 bareGroupFooter=1 sub=detail/section/rows/1/0/4/0/0/0/0 "
      "sub=detail/fixed/rows/1/0/5/0/0/0/0"},
+    // Columns filled top to bottom, the last record in the second column: the summary, whose child
+    // or section runs over the details of a last record that has none, waited for the first column
+    // of a fresh page and printed nothing there, leaving a last page that held only its frame.
+    {"SummaryChildOverNoRowsAfterTheSecondColumnTakesNoPage", oPrintedWhole,
+     "rows=6 page=50 columns=2 group=5 bareGroupFooter=1 sub=summary/child/details/2/0/4/0/0/0/0"},
+    {"SummarySectionOverNoRowsAfterTheSecondColumnTakesNoPage", oPrintedWhole,
+     "rows=6 page=50 columns=2 group=5 bareGroupFooter=1 sub=summary/section/details/2/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
