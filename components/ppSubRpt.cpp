@@ -826,8 +826,9 @@ void TppSubReport::Generate()
     // does one running over from such a print where the box goes on.
     if (traversesAllInItsBox())
         if (TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band())) {
-            const bool shifted = layout->PartialGeneration() || (layout->OverFlow() && OverFlow());
-            const int shift = shifted ? layout->PartialAdjustment() : 0;
+            const int adjustment = layout->PartialAdjustment();
+            const bool runsOver = layout->OverFlow() && OverFlow() && adjustment > 0 && adjustment != Band()->mmHeight();
+            const int shift = layout->PartialGeneration() || runsOver ? adjustment : 0;
             m_mmPrintStop = layout->PrintRect().top() + mmTop() - shift + mmHeight();
         }
     inherited::Generate();

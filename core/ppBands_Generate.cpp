@@ -647,9 +647,10 @@ void TppCustomBand::generateSections()
     m_partialGeneration = !m_allObjectsPrinted && !m_overFlow;
     // A band running over from a print that went on part-way keeps how far it moved up what it
     // still holds: a box going over all its data goes on at the place it had on that page, not as
-    // low as it stands on the band, where the room kept below the band may leave it none.
-    if (m_overFlow)
-        m_partialAdjustment = overFlowBefore || partialBefore ? std::max(adjustmentBefore, 0) : 0;
+    // low as it stands on the band, where the room kept below the band may leave it none. (One
+    // that moved nothing up keeps the band's height, as every band not going on part-way.)
+    if (m_overFlow && (overFlowBefore || partialBefore) && adjustmentBefore > 0)
+        m_partialAdjustment = adjustmentBefore;
     else if (!m_partialGeneration)
         m_partialAdjustment = mmHeight();
     else

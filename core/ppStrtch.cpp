@@ -413,9 +413,10 @@ void TppStretchable::Generate()
 namespace {
 /// How far a band running over (not part-way) moved up what it holds: where it went on part-way
 /// before it ran over, its components going on stand where they stood on that page.
-int overFlowShift(const TppBandLayoutIntf &aBand)
+int overFlowShift(const TppBandLayoutIntf &aBand, int aBandHeight)
 {
-    return aBand.OverFlow() && !aBand.PartialGeneration() ? aBand.PartialAdjustment() : 0;
+    const int adjustment = aBand.PartialAdjustment();
+    return aBand.OverFlow() && !aBand.PartialGeneration() && adjustment > 0 && adjustment != aBandHeight ? adjustment : 0;
 }
 
 /// What the placement reads of the component's parent (its band or region) or its target.
@@ -458,7 +459,7 @@ int TppStretchable::startPosition(int &aParentRunning)
         p.pageBottom = band->PageBottom();
         p.partial = band->PartialGeneration();
         p.partialAdjustment = band->PartialAdjustment();
-        p.overFlowShift = overFlowShift(*band);
+        p.overFlowShift = overFlowShift(*band, Band()->mmHeight());
         if (band->SpaceUsed() != 0) {
             p.growth = band->SpaceUsed() - Band()->mmHeight();
             p.grew = band->MaxStretchable();
