@@ -733,6 +733,8 @@ void TppSubReport::sectionReset(bool aAllSectionsTest)
     m_childEnded = false;
     m_sectionPagePending = false;
     m_runEndsWithPage = false;
+    m_pageEndOwed = false;
+    m_pageEndsRun = false;
     m_complete = false;
     m_pageRequested = 1;
     m_childPageCount = 0;
@@ -1226,6 +1228,10 @@ void TppSubReport::sectionStep()
 
     // A run that ends here without a last page to hand over still ends with this page.
     m_runEndsWithPage = m_complete && !m_sectionPagePending && !printedNothing;
+    if (m_sectionPagePending || m_runEndsWithPage) {
+        m_pageEndOwed = true;
+        m_pageEndsRun = m_complete;
+    }
     if ((m_sectionPagePending || m_runEndsWithPage) && m_hookedEngine != parentEngine) {
         // A hook of its own beside the engine's AfterEndPage: a handler set there (or cleared)
         // between prints leaves the section hearing of its pages' ends.
@@ -1280,7 +1286,7 @@ void TppSubReport::sectionStep()
 
 void TppSubReport::sectionPageEnd()
 {
-    if (!m_sectionPagePending && !m_runEndsWithPage)
+    if (!std::exchange(m_pageEndOwed, false))
         return;
     m_sectionPagePending = false;
     m_runEndsWithPage = false;
@@ -1288,12 +1294,14 @@ void TppSubReport::sectionPageEnd()
     TppCustomReport *main = mainReport();
     if (!parent || !main)
         return;
-    if (m_complete)
+    // The run that owned the page ended with it, also where the next record's run has begun on
+    // it since, waiting for its own fresh page: that one's pages are a job of their own.
+    if (m_pageEndsRun)
         parent->Engine()->ExcludeEngineState(esSubReportContinue);
     // A print that stops inside the section (a page range, the page limit) ends its job too: the
     // job's device stands in for the report's printer while it lives, so left over it would keep
     // the report's own job from ending and take the next print's pages.
-    if (m_complete || main->Engine()->DonePrinting())
+    if (m_pageEndsRun || main->Engine()->DonePrinting())
         endOwnPrintJob();
     if (m_mainReportSection)
         parent->Engine()->Page()->setPrinterSetup(parent->PrinterSetup());

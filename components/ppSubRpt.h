@@ -233,6 +233,12 @@ private:
     /// The section's run ended on this page without a last page to hand over: its end is
     /// processed at this page's end all the same.
     bool m_runEndsWithPage = false;
+    /// This page's end is owed to the run that handed the page over or ended on it, and whether
+    /// that run ended with it. The next record's run may begin on the same page meanwhile (and
+    /// wait for a fresh page, or print nothing in place): the page's end is still the earlier
+    /// run's, whose print job and engine state it closes.
+    bool m_pageEndOwed = false;
+    bool m_pageEndsRun = false;
     bool m_allSections = false;
     bool m_mainReportSection = false;
     /// Where a fixed subreport traversing all its data stops on the page while its band prints (0
