@@ -762,6 +762,19 @@ bool TppSubReport::pageFreshForSection(const TppCustomEngine *aParentEngine) con
            aParentEngine->CurrentColumn() <= 1 && !othersPrintHere();
 }
 
+bool TppSubReport::TakesPagesOfItsOwn() const
+{
+    if (m_printBehavior != pbSection)
+        return false;
+    // Behind what its band left unfinished on this page, a section not started yet is refused its
+    // place as any component: the band goes on on a page of the report's own, where that prints
+    // first, and the section starts after it.
+    if (m_sectionStarted)
+        return true;
+    auto *layout = dynamic_cast<const TppBandLayoutIntf *>(Band());
+    return !(layout && layout->LeftUnfinished());
+}
+
 bool TppSubReport::childFindsNoData() const
 {
     // The pipeline of a detail linked to its master knows whether the master's record has rows.

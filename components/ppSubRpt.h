@@ -92,7 +92,7 @@ public:
     /// A child report on a band of fixed height that goes down the page's body runs over pages
     /// as on a growing band: its band's print is as tall as its rows.
     bool GrowsStaticBand() const override;
-    bool TakesPagesOfItsOwn() const override { return m_printBehavior == pbSection; }
+    bool TakesPagesOfItsOwn() const override;
 
     // ---- properties ----------------------------------------------------------------------------------------
     TppPrintBehaviorType PrintBehavior() const { return m_printBehavior; }

@@ -111,6 +111,7 @@ public:
     TppStretchable *MaxStretchable() const override { return m_maxStretchable; }
     bool PageAsFreshAsItGets() const override;
     bool PlacedNothingYet() const override { return m_printList.empty(); }
+    bool LeftUnfinished() const override { return m_firstUnfinishedNoted; }
 
     // ---- page-state cache ------------------------------------------------------------------------------
     void SaveToCache(int aPageNo) override;

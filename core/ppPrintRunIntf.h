@@ -27,8 +27,9 @@ public:
     /// height (and over the page's foot, on to the next page) instead of over the bands after it.
     virtual bool GrowsStaticBand() const = 0;
     /// Prints on pages of its own (a section): the room at its place on the band does not concern
-    /// it, before it starts or while it waits for, or goes on over, its pages (whether the page is
-    /// fresh for it is its own decision).
+    /// it, before it starts (unless its band left something before it unfinished on the page) or
+    /// while it waits for, or goes on over, its pages (whether the page is fresh for it is its own
+    /// decision).
     virtual bool TakesPagesOfItsOwn() const = 0;
 };
 

@@ -499,7 +499,8 @@ void TppStretchable::placement()
     }
     SetPrintPosition(left, top, left + mmWidth(), dynamic ? m_pageBottom : top + height);
     // A section prints on pages of its own: the room at its place on the band does not concern
-    // it, whether it has started or not. Refused there, one cut by its stop position or bottom
+    // it, started or not (not started, unless its band left something before it unfinished on the
+    // page, which goes on first on a page of the report's own). Refused there, one cut by its stop position or bottom
     // offset in the page footer would never start (its rows lost without a word), nor one below
     // the cut of a band printed cut at every page's bottom; and one its band's place leaves too
     // little room would send the band on to a page of the report's own, whose frame (a group

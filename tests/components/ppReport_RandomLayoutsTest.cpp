@@ -4175,6 +4175,13 @@ const Row kRows[] = {
     {"SectionBelowThePagesBottomBehindATallGroupHeader", oPrintedWhole,
      "rows=1 page=80 header=0 group=1 bareGroupFooter=1 sub=detail/child/rows/1/0/5/0/0/0/0 sub=detail/child/rows/1/0/5/0/0/0/0 "
      "sub=detail/section/rows/3/0/5/0/0/0/0 sub=groupHeader/child/rows/18/0/5/0/0/0/0"},
+    // The second record's texts found no room at the foot of the page the first record's memo
+    // ended on, and its section stood below the page's bottom: started there, it had the next page
+    // begun bare for it, where the texts printed without the group headers and the band went on
+    // over pages until the run stopped as one that never fits.
+    {"SectionBelowThePagesBottomBehindTextsRefusedThere", oPrintedToItsEnd,
+     "rows=2 page=60 passes=2 title=28 header=9 footer=9 summary=5 pageNo=2 dynamic=0 summaryCalc=1 group=2 memo=36 "
+     "ownSetup=1 sectionHeader=5 inner=2 innerNumbers=1 titlePage=2 sub=detail/section/rows/8/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
