@@ -733,6 +733,8 @@ void TppSubReport::sectionReset(bool aAllSectionsTest)
     m_childEnded = false;
     m_sectionPagePending = false;
     m_runEndsWithPage = false;
+    m_pageEndOwed = false;
+    m_pageEndsRun = false;
     m_complete = false;
     m_pageRequested = 1;
     m_childPageCount = 0;
@@ -758,6 +760,19 @@ bool TppSubReport::pageFreshForSection(const TppCustomEngine *aParentEngine) con
     auto *layout = dynamic_cast<const TppBandLayoutIntf *>(Band());
     return !(layout && layout->SpaceUsed() > 0) && !aParentEngine->GetPageHasContent() && !aParentEngine->PageHandedOver() &&
            aParentEngine->CurrentColumn() <= 1 && !othersPrintHere();
+}
+
+bool TppSubReport::TakesPagesOfItsOwn() const
+{
+    if (m_printBehavior != pbSection)
+        return false;
+    // Behind what its band left unfinished on this page, a section not started yet is refused its
+    // place as any component: the band goes on on a page of the report's own, where that prints
+    // first, and the section starts after it.
+    if (m_sectionStarted)
+        return true;
+    auto *layout = dynamic_cast<const TppBandLayoutIntf *>(Band());
+    return !(layout && layout->LeftUnfinished());
 }
 
 bool TppSubReport::childFindsNoData() const
@@ -1250,6 +1265,10 @@ void TppSubReport::sectionStep()
 
     // A run that ends here without a last page to hand over still ends with this page.
     m_runEndsWithPage = m_complete && !m_sectionPagePending && !printedNothing;
+    if (m_sectionPagePending || m_runEndsWithPage) {
+        m_pageEndOwed = true;
+        m_pageEndsRun = m_complete;
+    }
     if ((m_sectionPagePending || m_runEndsWithPage) && m_hookedEngine != parentEngine) {
         // A hook of its own beside the engine's AfterEndPage: a handler set there (or cleared)
         // between prints leaves the section hearing of its pages' ends.
@@ -1315,7 +1334,7 @@ std::vector<int> TppSubReport::parentRecords() const
 
 void TppSubReport::sectionPageEnd()
 {
-    if (!m_sectionPagePending && !m_runEndsWithPage)
+    if (!std::exchange(m_pageEndOwed, false))
         return;
     m_sectionPagePending = false;
     m_runEndsWithPage = false;
@@ -1323,12 +1342,14 @@ void TppSubReport::sectionPageEnd()
     TppCustomReport *main = mainReport();
     if (!parent || !main)
         return;
-    if (m_complete)
+    // The run that owned the page ended with it, also where the next record's run has begun on
+    // it since, waiting for its own fresh page: that one's pages are a job of their own.
+    if (m_pageEndsRun)
         parent->Engine()->ExcludeEngineState(esSubReportContinue);
     // A print that stops inside the section (a page range, the page limit) ends its job too: the
     // job's device stands in for the report's printer while it lives, so left over it would keep
     // the report's own job from ending and take the next print's pages.
-    if (m_complete || main->Engine()->DonePrinting())
+    if (m_pageEndsRun || main->Engine()->DonePrinting())
         endOwnPrintJob();
     if (m_mainReportSection)
         parent->Engine()->Page()->setPrinterSetup(parent->PrinterSetup());

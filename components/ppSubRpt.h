@@ -93,7 +93,7 @@ public:
     /// A child report on a band of fixed height that goes down the page's body runs over pages
     /// as on a growing band: its band's print is as tall as its rows.
     bool GrowsStaticBand() const override;
-    bool TakesPagesOfItsOwn() const override { return m_printBehavior == pbSection && m_sectionStarted; }
+    bool TakesPagesOfItsOwn() const override;
     /// A fixed box (not going over all its data) with nothing shifted below it: what prints below
     /// it needs the page's top before it prints.
     bool TopOnlyWhereItShows() const override;
@@ -242,6 +242,12 @@ private:
     /// The section's run ended on this page without a last page to hand over: its end is
     /// processed at this page's end all the same.
     bool m_runEndsWithPage = false;
+    /// This page's end is owed to the run that handed the page over or ended on it, and whether
+    /// that run ended with it. The next record's run may begin on the same page meanwhile (and
+    /// wait for a fresh page, or print nothing in place): the page's end is still the earlier
+    /// run's, whose print job and engine state it closes.
+    bool m_pageEndOwed = false;
+    bool m_pageEndsRun = false;
     bool m_allSections = false;
     bool m_mainReportSection = false;
     /// Where a fixed subreport traversing all its data stops on the page while its band prints (0

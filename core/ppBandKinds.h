@@ -113,6 +113,7 @@ public:
     bool PlacedNothingYet() const override { return m_printList.empty(); }
     bool OnPageBareForSection() const override;
     void GiveSectionPageItsTop() override { giveSectionPageItsTop(); }
+    bool LeftUnfinished() const override { return m_firstUnfinishedNoted; }
 
     // ---- page-state cache ------------------------------------------------------------------------------
     void SaveToCache(int aPageNo) override;

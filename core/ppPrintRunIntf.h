@@ -26,8 +26,9 @@ public:
     /// prints, whatever the band's PrintHeight says: a child report's rows run below the band's
     /// height (and over the page's foot, on to the next page) instead of over the bands after it.
     virtual bool GrowsStaticBand() const = 0;
-    /// Started as a section and waiting for, or going on over, pages of its own: the room below
-    /// its place on the band does not concern it (whether the page is fresh for it is its own
+    /// Prints on pages of its own (a section): the room at its place on the band does not concern
+    /// it, before it starts (unless its band left something before it unfinished on the page) or
+    /// while it waits for, or goes on over, its pages (whether the page is fresh for it is its own
     /// decision).
     virtual bool TakesPagesOfItsOwn() const = 0;
     /// Shows in a box of its own what it holds, which is known only once it has laid that out

@@ -107,6 +107,9 @@ public:
     /// Whether the band has placed nothing yet in its current print: stopped now, it goes on
     /// from its own top on the next page, each component at its place in it again.
     virtual bool PlacedNothingYet() const { return false; }
+    /// Whether the band's current print has left a component unfinished on this page: it goes on
+    /// from there on the next page.
+    virtual bool LeftUnfinished() const { return false; }
     /// Whether the band prints here cut at the page bottom, as it never fits whole on any page.
     virtual bool Clipped() const { return false; }
     /// Whether the band starts again whole on every page it prints on, what a page does not hold

@@ -483,7 +483,6 @@ int TppStretchable::startPosition(int &aParentRunning)
 
     m_currentPosition = position;
     int pageBottom = p.pageBottom;
-    m_roomBottom = pageBottom;
     if (const int stop = stopPositionInPrint(this); stop != 0 && stop < pageBottom)
         pageBottom = stop;
     m_pageBottom = pageBottom - m_mmBottomOffset;
@@ -511,25 +510,24 @@ void TppStretchable::placement()
         }
     }
     SetPrintPosition(left, top, left + mmWidth(), dynamic ? m_pageBottom : top + height);
-    // A section prints on pages of its own: its stop position and bottom offset do not cut the
-    // room it starts in (cut, a section in the page footer would never start, and its rows be lost
-    // without a word), and once started it waits for its page whatever room its place leaves.
+    // A section prints on pages of its own: the room at its place on the band does not concern
+    // it, started or not (not started, unless its band left something before it unfinished on the
+    // page, which goes on first on a page of the report's own). Refused there, one cut by its stop position or bottom
+    // offset in the page footer would never start (its rows lost without a word), nor one below
+    // the cut of a band printed cut at every page's bottom; and one its band's place leaves too
+    // little room would send the band on to a page of the report's own, whose frame (a group
+    // header printed again, taller than the page) may fill that page before the band comes back
+    // to the section. Where the page is not fresh for it, it waits for the next one, begun for it.
     auto *run = dynamic_cast<const TppPrintRunIntf *>(this);
     auto *sub = dynamic_cast<const TppSubReportIntf *>(this);
-    const int roomBottom = sub && sub->PrintsSection() ? m_roomBottom : m_pageBottom;
-    // Nor is a section refused below the cut of a band that never fits whole and prints cut at
-    // the page bottom: every page cuts the band there, and the section, refused for its place,
-    // would never start.
-    const bool sectionBelowTheCut = sub && sub->PrintsSection() && band && band->Clipped();
     // A drill-down not opened for this record prints nothing: it needs no room, and below the
     // page's bottom (after a section that took the page, at the foot of a full page) it sends its
     // band on to no fresh page of its own.
     const bool laysOutNothing = sub && sub->LaysOutNothing();
-    if (shown && !laysOutNothing && roomBottom + 1 < top + height && !(run && run->TakesPagesOfItsOwn()) &&
-        !sectionBelowTheCut) {
+    if (shown && !laysOutNothing && m_pageBottom + 1 < top + height && !(run && run->TakesPagesOfItsOwn())) {
         // A component of fixed height that starts at the top of a page as fresh as pages get
         // finds no more room on any later page: it prints here, cut at the page bottom.
-        if (dynamic || top >= roomBottom || !NoLaterPageHasMoreRoom()) {
+        if (dynamic || top >= m_pageBottom || !NoLaterPageHasMoreRoom()) {
             SetOutOfSpace(true);
             return;
         }

@@ -174,8 +174,6 @@ private:
     bool m_nextShifterOverFlows = false;
     bool m_unfinishedShifterSeen = false;
     int m_pageBottom = 0;
-    /// The page bottom at its place before its stop position and bottom offset cut it.
-    int m_roomBottom = 0;
     int m_partialAdjustment = 0;
     bool m_partialGeneration = false;
     // Keyed by ZOrder. A band component and a region child can share a ZOrder (they count in

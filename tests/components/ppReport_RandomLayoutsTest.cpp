@@ -4196,6 +4196,24 @@ const Row kRows[] = {
      "rows=6 page=50 columns=2 group=5 bareGroupFooter=1 sub=summary/child/details/2/0/4/0/0/0/0"},
     {"SummarySectionOverNoRowsAfterTheSecondColumnTakesNoPage", oPrintedWhole,
      "rows=6 page=50 columns=2 group=5 bareGroupFooter=1 sub=summary/section/details/2/0/4/0/0/0/0"},
+    // A group header taller than the page, printed again on every page its group goes on to. The
+    // record's band came to its section at the foot of the page below the header's end, the room
+    // left short of the section's place (or the section standing below the page's bottom, after
+    // two children): the band went on to a page of the report's own, the header printed again
+    // filled it, and the section took the page after that, which held nothing but the header.
+    {"SectionAtThePagesFootBehindATallGroupHeader", oPrintedWhole,
+     "rows=1 page=80 header=0 group=1 bareGroupFooter=1 sub=detail/section/rows/3/0/5/0/0/0/0 "
+     "sub=groupHeader/child/rows/22/0/5/0/0/0/0"},
+    {"SectionBelowThePagesBottomBehindATallGroupHeader", oPrintedWhole,
+     "rows=1 page=80 header=0 group=1 bareGroupFooter=1 sub=detail/child/rows/1/0/5/0/0/0/0 sub=detail/child/rows/1/0/5/0/0/0/0 "
+     "sub=detail/section/rows/3/0/5/0/0/0/0 sub=groupHeader/child/rows/18/0/5/0/0/0/0"},
+    // The second record's texts found no room at the foot of the page the first record's memo
+    // ended on, and its section stood below the page's bottom: started there, it had the next page
+    // begun bare for it, where the texts printed without the group headers and the band went on
+    // over pages until the run stopped as one that never fits.
+    {"SectionBelowThePagesBottomBehindTextsRefusedThere", oPrintedToItsEnd,
+     "rows=2 page=60 passes=2 title=28 header=9 footer=9 summary=5 pageNo=2 dynamic=0 summaryCalc=1 group=2 memo=36 "
+     "ownSetup=1 sectionHeader=5 inner=2 innerNumbers=1 titlePage=2 sub=detail/section/rows/8/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
@@ -4355,7 +4373,8 @@ TEST_F(LayoutsOverSqlite, KeptInnerGroupBesideADetailSectionStaysBelowItsOuterHe
 /// A detail band of fixed height that never fits whole prints cut at the page bottom on every
 /// page; the record's sections stand below the cut. A section prints on pages of its own: it
 /// starts there and its rows print, rather than being refused for its place on every page until
-/// the run stops with the never-fits message before any of them.
+/// the run stops with the never-fits message before any of them. So does the group footer's
+/// section over the same details, which its footer's place never gives the room of its height.
 TEST_F(LayoutsOverSqlite, SectionsBelowTheCutOfABandThatNeverFitsStillPrint)
 {
     static const char *const kLayouts[] = {
@@ -4370,7 +4389,8 @@ TEST_F(LayoutsOverSqlite, SectionsBelowTheCutOfABandThatNeverFitsStillPrint)
         "sub=detail/section/details/10/0/5/0/0/0/1 sub=detail/child/rows/3/0/5/0/0/0/0 "
         "sub=groupFooter/section/details/7/0/4/0/0/0/0 sub=header/fixed/details/8/0/4/0/0/0/0 texts=1",
     };
-    // The first detail row of the record's sections stands at 5 mm across, 10 mm down.
+    // The first detail row of the record's two sections and of the group footer's stands at 5 mm
+    // across, 10 mm down.
     static const QRegularExpression row(QStringLiteral("^5000,10000 101$"), QRegularExpression::MultilineOption);
     for (const char *layout : kLayouts) {
         SCOPED_TRACE(layout);
@@ -4381,7 +4401,7 @@ TEST_F(LayoutsOverSqlite, SectionsBelowTheCutOfABandThatNeverFitsStillPrint)
         const remake::Run run = remake::runWhole(b.report);
         const auto sectionPages = std::count_if(run.pages.begin(), run.pages.end(),
                                                 [](const QString &aPage) { return row.match(aPage).hasMatch(); });
-        EXPECT_EQ(sectionPages, 2) << run.error.toStdString();
+        EXPECT_EQ(sectionPages, 3) << run.error.toStdString();
     }
 }
 

@@ -1605,8 +1605,24 @@ TEST_P(SubReportKeepTogether, GivesUpAPageOnceAndNeverLoops)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, SubReportKeepTogether, ::testing::ValuesIn(kKeepTogether),
                          [](const auto &i) { return std::string(i.param.name); });
 
+struct SectionJobCase
+{
+    const char *name;
+    TppPassSettingType passes;
+    /// The section's height on its band: one of no height fits at the foot of the page the
+    /// customer before handed over, and begins there (waiting for its fresh page) before that
+    /// page has ended.
+    int sectionHeight;
+};
+const SectionJobCase kSectionJobs[] = {
+    {"OnePass", psOnePass, 5000},
+    {"TwoPass", psTwoPass, 5000},
+    {"OnePassSectionOfNoHeight", psOnePass, 0},
+    {"TwoPassSectionOfNoHeight", psTwoPass, 0},
+};
+
 /// Section subreports with a print job of their own, printed on a printer of the fake backend.
-class SectionPrintJobs : public SubReportRun, public ::testing::WithParamInterface<TppPassSettingType>
+class SectionPrintJobs : public SubReportRun, public ::testing::WithParamInterface<SectionJobCase>
 {
 protected:
     void SetUp() override
@@ -1627,7 +1643,7 @@ protected:
 TEST_P(SectionPrintJobs, EachSectionIsAJobOfItsOwnWithItsOwnPrinterSetup)
 {
     const auto [customers, orders] = customersAndTheirOrders();
-    report->SetPassSetting(GetParam());
+    report->SetPassSetting(GetParam().passes);
     report->PrinterSetup()->setPrinterName(QStringLiteral("Office"));
     report->PrinterSetup()->setDocumentName(QStringLiteral("Customers"));
     report->SetDeviceType(QStringLiteral("Printer"));
@@ -1635,6 +1651,7 @@ TEST_P(SectionPrintJobs, EachSectionIsAJobOfItsOwnWithItsOwnPrinterSetup)
     report->setShowCancelDialog(false);
     auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 5000, customers, QStringLiteral("customer_id"));
     TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbSection);
+    sub->SetmmHeight(GetParam().sectionHeight);
     sub->SetNewPrintJob(true);
     setPage(sub->Report());
     sub->Report()->PrinterSetup()->setPrinterName(QStringLiteral("Office"));
@@ -1673,7 +1690,7 @@ TEST_P(SectionPrintJobs, EachSectionIsAJobOfItsOwnWithItsOwnPrinterSetup)
     auto previous = report->Engine()->AfterEndPage;
     report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
         previous(e);
-        if (e->AbsolutePageNo() == 1 && (report->SecondPass() || GetParam() == psOnePass))
+        if (e->AbsolutePageNo() == 1 && (report->SecondPass() || GetParam().passes == psOnePass))
             report->Cancel();
     };
     report->Print();
@@ -1683,8 +1700,8 @@ TEST_P(SectionPrintJobs, EachSectionIsAJobOfItsOwnWithItsOwnPrinterSetup)
     EXPECT_EQ(jobs(), expected) << "printed whole after a cancelled print";
 }
 
-INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionPrintJobs, ::testing::Values(psOnePass, psTwoPass),
-                         [](const auto &i) { return std::string(i.param == psOnePass ? "OnePass" : "TwoPass"); });
+INSTANTIATE_TEST_SUITE_P(SubReportRun, SectionPrintJobs, ::testing::ValuesIn(kSectionJobs),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace
 
