@@ -986,11 +986,21 @@ void TppSubReport::childStep()
     TppCustomReport *parent = parentReport();
     if (parent)
         engine->Page()->setPrinterSetup(parent->PrinterSetup());
-    // The child's page is the rest of the parent page below the subreport, as wide as it is.
+    // The child's page is the rest of the parent page below the subreport, as wide as it is. In a
+    // band that keeps its height it ends where the band's room ends: the column footer's room is
+    // its band, above the page footer, and a child that does not grow its band ends at the band's
+    // bottom, not over the bands below it. The page style lies behind the whole page, and the page
+    // footer's room reaches the page's foot: their child shows what of it the page holds.
     if (TppPageDef *pageDef = engine->Page()->PageDef()) {
         const QRect box = PrintRect();
+        int roomBottom = PageBottom();
+        auto *band = dynamic_cast<TppCustomBand *>(Band());
+        if (band && !HasDynamicHeight() && !dynamic_cast<TppPageStyle *>(band)) {
+            const QRect bandBox = band->PrintRect();
+            roomBottom = std::min(roomBottom, bandBox.top() + bandBox.height());
+        }
         pageDef->setmmWidth(box.width());
-        pageDef->setmmHeight(qMax(0, PageBottom() - PrintTop()));
+        pageDef->setmmHeight(qMax(0, roomBottom - PrintTop()));
         pageDef->setmmMarginLeft(0);
         pageDef->setmmMarginRight(0);
         pageDef->setmmMarginTop(0);

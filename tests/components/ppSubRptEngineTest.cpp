@@ -2135,6 +2135,79 @@ TEST_P(StaticBandChild, PrintsEveryDetailRowOnceWithoutOverlap)
 INSTANTIATE_TEST_SUITE_P(SubReportRun, StaticBandChild, ::testing::ValuesIn(kStaticBandChildren),
                          [](const auto &i) { return std::string(i.param.name); });
 
+// ---- a child report in the column footer or another band that keeps its height -----------------------
+
+/// Customers 1 to 8 down two columns of 10 mm rows on a 100 mm page with a 10 mm footer "FOOT"; a
+/// child subreport (a 5 mm box 5 mm under its band's top) lists 101 to 103 in rows of 4 mm. In a
+/// band that keeps its height the child shows what its box holds (101), not the rest of the page.
+struct ChildInAFixedBandCase
+{
+    const char *name;
+    bool columnFooter; // the child in a 10 mm column footer "CF"; else in the detail band
+    TppPassSettingType passes;
+    QStringList expected; // the page's texts by line, each with its top in mm
+};
+const ChildInAFixedBandCase kChildrenInAFixedBand[] = {
+    // 102 and 103 were drawn at 84 and 88 mm, over the footer.
+    {"ColumnFooter", true, psOnePass,
+     {"1@5 8@5", "2@15", "3@25", "4@35", "5@45", "6@55", "7@65", "CF@75 CF@75", "101@80 101@80", "FOOT@85"}},
+    {"ColumnFooterInTwoPasses", true, psTwoPass,
+     {"1@5 8@5", "2@15", "3@25", "4@35", "5@45", "6@55", "7@65", "CF@75 CF@75", "101@80 101@80", "FOOT@85"}},
+    // A child that does not stretch in a detail band the user made static again: its rows ran down
+    // over the next customers (102 at 14 mm, 103 at 18 mm under customer 2 at 15 mm).
+    {"DetailBandKeptStatic", false, psOnePass,
+     {"1@5", "101@10", "2@15", "101@20", "3@25", "101@30", "4@35", "101@40", "5@45", "101@50", "6@55", "101@60",
+      "7@65", "101@70", "8@75", "101@80", "FOOT@85"}},
+};
+
+class ChildInAFixedBand : public SubReportRun, public ::testing::WithParamInterface<ChildInAFixedBandCase> {};
+
+TEST_P(ChildInAFixedBand, ShowsWhatItsBoxHolds)
+{
+    const ChildInAFixedBandCase &c = GetParam();
+    report->SetPassSetting(c.passes);
+    TppBand *detail = customerList(8);
+    addText(detail, QString(), 0, 0, customers());
+    report->SetColumns(2);
+    addText(addBand<TppFooterBand>(report, QStringLiteral("F")), QStringLiteral("FOOT"), 0, 0);
+    TppBand *host = detail;
+    if (c.columnFooter) {
+        host = addBand<TppColumnFooterBand>(report, QStringLiteral("CF"));
+        addText(host, QStringLiteral("CF"), 0, 0);
+    }
+    TppDBPipeline *rows = pipeline(
+        QStringLiteral("plRows"),
+        QStringLiteral("select customer_id + 100 as customer_id from customers where customer_id <= 3 order by customer_id"));
+    TppSubReport *sub = addSubReport(host, QStringLiteral("ppRows"), rows);
+    sub->SetmmBounds(15000, 5000, 30000, 5000);
+    addText(addBand<TppDetailBand>(sub->Report(), QStringLiteral("R#"), 4000, rows, QStringLiteral("customer_id")),
+            QString(), 0, 0, rows);
+    if (!c.columnFooter) {
+        sub->SetStretch(false);
+        detail->SetPrintHeight(phStatic);
+    }
+    ASSERT_EQ(host->PrintHeight(), phStatic);
+    QList<QStringList> printed;
+    auto previous = report->Engine()->AfterEndPage;
+    report->Engine()->AfterEndPage = [&](TppCustomEngine *e) {
+        QMap<int, QStringList> byTop;
+        for (const comptest::PlacedText &t : comptest::placedTexts(e->Page()))
+            byTop[t.top].append(QStringLiteral("%1@%2").arg(t.text).arg(t.top / 1000));
+        QStringList lines;
+        for (auto it = byTop.cbegin(); it != byTop.cend(); ++it)
+            lines.append(it.value().join(u' '));
+        printed.append(lines);
+        previous(e);
+    };
+    printAll();
+    // One page; two passes make it twice.
+    ASSERT_EQ(printed.size(), c.passes == psTwoPass ? 2 : 1);
+    for (const QStringList &page : printed)
+        EXPECT_EQ(page, c.expected) << page.join(u'|').toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(SubReportRun, ChildInAFixedBand, ::testing::ValuesIn(kChildrenInAFixedBand),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 } // namespace
 
 
