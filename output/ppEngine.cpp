@@ -731,6 +731,7 @@ bool TppEngine::GiveSectionPageItsTop()
             const int savedIndex = m_currentBandIndex;
             IncludePrintingBands(pbColumnHeader);
             m_currentBandList = blColumnHeader;
+            m_columnHeaderLine = m_columnTop;
             workList(blColumnHeader, 0, false);
             m_currentBandList = savedList;
             m_currentBandIndex = savedIndex;
@@ -900,6 +901,7 @@ void TppEngine::pageStart()
     SetCurrentColumn(0);
     m_columnTop = 0;
     m_rowBottom = 0;
+    m_columnHeaderLine = -1;
     m_pageEnded = false;
     SetPageBandCount(1);
     m_pageCounted = !PageCountKnown() && AbsolutePageCount() < AbsolutePageNo();

@@ -663,6 +663,7 @@ void BandPrints::printed(TppBand *aBand)
     printing.band = aBand->name();
     printing.page = engine->AbsolutePageNo();
     printing.detail = dynamic_cast<TppDetailBand *>(aBand) != nullptr;
+    printing.columnHeader = dynamic_cast<TppColumnHeaderBand *>(aBand) != nullptr;
     printing.behind = dynamic_cast<TppPageStyle *>(aBand) != nullptr;
     const QRect rect = band->PrintRect();
     printing.left = rect.left();
@@ -782,6 +783,18 @@ QStringList BandPrints::partedOn(TppPage *aPage)
                                    printings[texts[j].printing].band)
                               .arg(texts[i].top)
                               .arg(texts[i].left);
+    // The column headers head their columns in one line: a column a later row of records across
+    // starts (below a group band) has its header there too, not beside the row's first record.
+    QList<int> headerTops;
+    for (const Printing &p : std::as_const(printings))
+        if (p.columnHeader && !p.onTheSectionsPage && !headerTops.contains(p.top))
+            headerTops.append(p.top);
+    if (headerTops.size() > 1) {
+        QStringList at;
+        for (int top : std::as_const(headerTops))
+            at << QString::number(top / 1000.0);
+        parted << QStringLiteral("page %1: the column headers print at %2 mm, not in one line").arg(pageNo).arg(at.join(QStringLiteral(", ")));
+    }
     // The records in reading order: each detail printing after the one before it on the page. A
     // printing that went on over a section's page, or that the section left at the page's bottom,
     // stands on the section's page, which takes the place of the whole page: its place says

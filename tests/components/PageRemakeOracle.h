@@ -105,7 +105,8 @@ QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, comptest::PageColl
 /// no two printings' places overlap, no two texts of different printings start at one place within
 /// their printings' places, no text of a printing stands above its place (over what the page printed
 /// before the band), and the detail band's records follow each other in reading order
-/// (across: row by row, left to right; down: column by column). The page style lies behind the
+/// (across: row by row, left to right; down: column by column), and the column headers of a page
+/// stand in one line, whichever row of records across starts their column. The page style lies behind the
 /// page and is left out; so is what a component places outside its band's place (designed to reach
 /// past it, or a child report's rows running below a band of fixed height), and a printing that
 /// left nothing on the page. Commands the page end moved (the gaps of a header left off the last
@@ -142,6 +143,7 @@ private:
         /// The page it ended on.
         int page = 0;
         bool detail = false;
+        bool columnHeader = false;
         bool behind = false;
         /// Its place tells nothing of where what it holds stands (a section's page, a band a
         /// section left at the page bottom): its texts are not held to stand below its top.

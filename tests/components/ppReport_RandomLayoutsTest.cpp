@@ -3841,6 +3841,11 @@ const Row kRows[] = {
      "rows=9 columns=2 across=1 title=75 footer=0 group=2 columnHeader=4 columnFooter=6"},
     {"ColumnFooterBelowACrowdingTitleAcrossInThreeColumns", oPrintedWhole,
      "rows=9 columns=3 across=1 title=75 footer=0 group=2 columnHeader=4 columnFooter=6"},
+    // Across the columns, the first row starts only the first column below the group header: the
+    // second column's header still heads its column up in the line of the first one's, and the
+    // second record shares the first one's row below the group header.
+    {"ColumnHeadersInOneLineAboveAGroupHeaderAcross", oPrintedWhole,
+     "rows=2 page=60 columns=2 across=1 group=2 columnHeader=5"},
     // Across the columns, a page full before its first column began keeps its column footer in
     // the first column, as when the records fill the columns top to bottom: below a title that
     // leaves the page header no room, on a title's page of its own, on the pages a header's child
