@@ -1096,6 +1096,12 @@ void TppEngine::workBandLists(int aList, int aIndex)
     m_currentBandList = aList;
     m_currentBandIndex = aIndex;
     while (m_currentBandList <= blGroupFooter && !m_pageEnded && !Cancelled()) {
+        // The page the page style's section took over is the section's, in columns as on a page
+        // of one: no column of the report's starts on it, its column header and the group
+        // headers at its top would print onto the section's rows. The body goes on on the next
+        // page (the check below, for the lists worked without a column starting).
+        if (m_multiColumn && m_pageStyleTookPage && m_currentBandList >= blGroupHeader)
+            break;
         if (m_multiColumn && (m_columnBreakPending || CurrentColumn() == 0)) {
             m_columnBreakPending = false;
             startColumn();

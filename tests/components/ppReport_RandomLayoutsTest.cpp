@@ -2793,6 +2793,12 @@ const Row kRows[] = {
     // first (its last page behind the report's first), not cut after the first page.
     {"PageStyleSectionOfThirtyRows", oPrintedWhole, "sub=pageStyle/section/rows/30/0/4/0/0/0/0"},
     {"PageStyleSectionOnPage1OnlyOfThirtyRows", oPrintedWhole, "rows=6 style=10 stylePages=2 sub=pageStyle/section/rows/30/0/4/0/0/0/0"},
+    // The page a section in the page style takes is the section's, in columns as in one: the first
+    // column's header and the first group's header wait for the next page, not printed onto it.
+    {"PageStyleSectionsPageTakesNoGroupHeaderInColumns", oPrintedWhole,
+     "rows=2 page=80 columns=2 group=2 style=10 sub=pageStyle/section/details/10/0/4/0/0/0/0"},
+    {"PageStyleSectionsPageTakesNoColumnHeader", oPrintedWhole,
+     "rows=2 page=80 columns=2 style=10 columnHeader=5 sub=pageStyle/section/details/10/0/4/0/0/0/0"},
     // A section in the page style takes the page the summary, or a group's last footer, was to
     // print on, and goes on over the next: the report goes on after it where it stood, its
     // footers printed once, in columns too.
