@@ -731,6 +731,7 @@ bool TppEngine::GiveSectionPageItsTop()
             const int savedIndex = m_currentBandIndex;
             IncludePrintingBands(pbColumnHeader);
             m_currentBandList = blColumnHeader;
+            m_columnHeaderLine = m_columnTop;
             workList(blColumnHeader, 0, false);
             m_currentBandList = savedList;
             m_currentBandIndex = savedIndex;
@@ -900,6 +901,7 @@ void TppEngine::pageStart()
     SetCurrentColumn(0);
     m_columnTop = 0;
     m_rowBottom = 0;
+    m_columnHeaderLine = -1;
     m_pageEnded = false;
     SetPageBandCount(1);
     m_pageCounted = !PageCountKnown() && AbsolutePageCount() < AbsolutePageNo();
@@ -1094,6 +1096,12 @@ void TppEngine::workBandLists(int aList, int aIndex)
     m_currentBandList = aList;
     m_currentBandIndex = aIndex;
     while (m_currentBandList <= blGroupFooter && !m_pageEnded && !Cancelled()) {
+        // The page the page style's section took over is the section's, in columns as on a page
+        // of one: no column of the report's starts on it, its column header and the group
+        // headers at its top would print onto the section's rows. The body goes on on the next
+        // page (the check below, for the lists worked without a column starting).
+        if (m_multiColumn && m_pageStyleTookPage && m_currentBandList >= blGroupHeader)
+            break;
         if (m_multiColumn && (m_columnBreakPending || CurrentColumn() == 0)) {
             m_columnBreakPending = false;
             startColumn();

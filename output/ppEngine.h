@@ -506,6 +506,9 @@ private:
     int m_columnTop = 0;
     // Columns filled across: the lowest bottom the prints of the current row reached on this page.
     int m_rowBottom = 0;
+    // Columns filled across: where the page's first column header printed (-1: none yet). The
+    // later columns' headers print in that line, whichever row first starts them.
+    int m_columnHeaderLine = -1;
     bool m_columnBreakPending = false;
     // Columns filled across: the column footer of the column just started is still to print (it
     // prints after the column's header, or before the page ends where that header found no room).

@@ -769,7 +769,18 @@ void TppEngine::startColumn()
                     m_resumeBandList = resumeList;
                     m_resumeBandIndex = resumeIndex;
                 });
+                // Across the columns the page's column headers stand in one line, where the first
+                // column's printed: a column that a later row starts (a group band ended the row
+                // before it) has its header up in that line, and its record at the row's top.
+                const bool belowHeaderLine = detailLeftToRight() && CurrentColumn() > 1 && m_columnHeaderLine >= 0 &&
+                                             m_columnTop > m_columnHeaderLine;
+                if (belowHeaderLine)
+                    SetPrintArea(PrintArea().Left, m_columnHeaderLine, PrintArea().Right, m_columnHeaderLine);
+                else if (CurrentColumn() == 1)
+                    m_columnHeaderLine = m_columnTop;
                 workList(blColumnHeader, 0, false);
+                if (belowHeaderLine && !m_pageEnded)
+                    SetPrintArea(PrintArea().Left, m_columnTop, PrintArea().Right, m_columnTop);
             }
             if (CurrentColumn() == report->Columns())
                 m_lastColumnReached = true;

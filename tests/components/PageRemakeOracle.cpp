@@ -638,6 +638,10 @@ void BandPrints::started(TppBand *aBand)
     if (!engine || !engine->Page())
         return;
     m_started[aBand] = {engine->Page()->GetDrawCommandCount(), engine->AbsolutePageNo()};
+    if (engine->PageHandedOver())
+        m_startedHandedOver.insert(aBand);
+    else
+        m_startedHandedOver.remove(aBand);
 }
 
 void BandPrints::printed(TppBand *aBand)
@@ -663,6 +667,7 @@ void BandPrints::printed(TppBand *aBand)
     printing.band = aBand->name();
     printing.page = engine->AbsolutePageNo();
     printing.detail = dynamic_cast<TppDetailBand *>(aBand) != nullptr;
+    printing.columnHeader = dynamic_cast<TppColumnHeaderBand *>(aBand) != nullptr;
     printing.behind = dynamic_cast<TppPageStyle *>(aBand) != nullptr;
     const QRect rect = band->PrintRect();
     printing.left = rect.left();
@@ -672,6 +677,10 @@ void BandPrints::printed(TppBand *aBand)
     // that a section left at the page's bottom, placed what it holds where it stood before.
     printing.notHeldToItsTop = engine->PageHandedOver() || wentOn || rect.top() >= band->PageBottom();
     printing.onTheSectionsPage = wentOn || rect.top() >= band->PageBottom();
+    if (printing.behind && engine->PageHandedOver())
+        m_pagesTheStyleTook.insert(printing.page);
+    printing.begunOnTheSectionsPage = !wentOn && m_startedHandedOver.contains(aBand) && m_pagesTheStyleTook.contains(printing.page) &&
+                                      (dynamic_cast<TppColumnHeaderBand *>(aBand) || dynamic_cast<TppGroupHeaderBand *>(aBand));
     printing.bottom = rect.top() + std::max(0, band->SpaceUsed() - band->mmBottomOffset());
     // A band cut at the page bottom (one that never fits) leaves out what lies below it.
     if (band->PageBottom() > printing.top)
@@ -755,6 +764,7 @@ QStringList BandPrints::partedOn(TppPage *aPage)
     }
     m_printings.clear();
     m_taken.clear();
+    m_pagesTheStyleTook.clear();
 
     QStringList parted = aboveTheirBand;
     const int pageNo = aPage->AbsolutePageNo();
@@ -782,6 +792,23 @@ QStringList BandPrints::partedOn(TppPage *aPage)
                                    printings[texts[j].printing].band)
                               .arg(texts[i].top)
                               .arg(texts[i].left);
+    // A page the page style's section took over is the section's: a column or group header of
+    // the report's that begins on it prints onto the section's rows.
+    for (const Printing &p : std::as_const(printings))
+        if (p.begunOnTheSectionsPage)
+            parted << QStringLiteral("page %1: %2 prints on the page the page style's section took").arg(pageNo).arg(place(p));
+    // The column headers head their columns in one line: a column a later row of records across
+    // starts (below a group band) has its header there too, not beside the row's first record.
+    QList<int> headerTops;
+    for (const Printing &p : std::as_const(printings))
+        if (p.columnHeader && !p.onTheSectionsPage && !headerTops.contains(p.top))
+            headerTops.append(p.top);
+    if (headerTops.size() > 1) {
+        QStringList at;
+        for (int top : std::as_const(headerTops))
+            at << QString::number(top / 1000.0);
+        parted << QStringLiteral("page %1: the column headers print at %2 mm, not in one line").arg(pageNo).arg(at.join(QStringLiteral(", ")));
+    }
     // The records in reading order: each detail printing after the one before it on the page. A
     // printing that went on over a section's page, or that the section left at the page's bottom,
     // stands on the section's page, which takes the place of the whole page: its place says

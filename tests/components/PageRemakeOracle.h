@@ -105,7 +105,9 @@ QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, comptest::PageColl
 /// no two printings' places overlap, no two texts of different printings start at one place within
 /// their printings' places, no text of a printing stands above its place (over what the page printed
 /// before the band), and the detail band's records follow each other in reading order
-/// (across: row by row, left to right; down: column by column). The page style lies behind the
+/// (across: row by row, left to right; down: column by column), and the column headers of a page
+/// stand in one line, whichever row of records across starts their column; no column or group
+/// header begins on a page the page style's section took over, which is the section's. The page style lies behind the
 /// page and is left out; so is what a component places outside its band's place (designed to reach
 /// past it, or a child report's rows running below a band of fixed height), and a printing that
 /// left nothing on the page. Commands the page end moved (the gaps of a header left off the last
@@ -142,6 +144,7 @@ private:
         /// The page it ended on.
         int page = 0;
         bool detail = false;
+        bool columnHeader = false;
         bool behind = false;
         /// Its place tells nothing of where what it holds stands (a section's page, a band a
         /// section left at the page bottom): its texts are not held to stand below its top.
@@ -149,6 +152,9 @@ private:
         /// It stands on a section's page (it went on over one, or the section left it at the page
         /// bottom): its place is not where what it holds stands, nor where it comes in reading order.
         bool onTheSectionsPage = false;
+        /// A column or group header that began on a page the page style's section had taken over
+        /// already: the section's page, which holds the section's rows.
+        bool begunOnTheSectionsPage = false;
         int left = 0;
         int top = 0;
         int right = 0;
@@ -163,6 +169,10 @@ private:
     TppCommunicator *m_listener = nullptr;
     /// Per band printing now: the page's command count and page number when it began.
     std::map<TppBand *, std::pair<int, int>> m_started;
+    /// The bands printing now that began on a page a section had handed over.
+    QSet<TppBand *> m_startedHandedOver;
+    /// The pages the page style's section took over, heard since the last partedOn.
+    QSet<int> m_pagesTheStyleTook;
     /// The serial numbers of the commands a printing has taken (a band printing inside another's
     /// printing, the page header of a page a section hands over, takes its own).
     QSet<uint64_t> m_taken;

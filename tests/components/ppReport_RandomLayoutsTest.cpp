@@ -2800,6 +2800,12 @@ const Row kRows[] = {
     // first (its last page behind the report's first), not cut after the first page.
     {"PageStyleSectionOfThirtyRows", oPrintedWhole, "sub=pageStyle/section/rows/30/0/4/0/0/0/0"},
     {"PageStyleSectionOnPage1OnlyOfThirtyRows", oPrintedWhole, "rows=6 style=10 stylePages=2 sub=pageStyle/section/rows/30/0/4/0/0/0/0"},
+    // The page a section in the page style takes is the section's, in columns as in one: the first
+    // column's header and the first group's header wait for the next page, not printed onto it.
+    {"PageStyleSectionsPageTakesNoGroupHeaderInColumns", oPrintedWhole,
+     "rows=2 page=80 columns=2 group=2 style=10 sub=pageStyle/section/details/10/0/4/0/0/0/0"},
+    {"PageStyleSectionsPageTakesNoColumnHeader", oPrintedWhole,
+     "rows=2 page=80 columns=2 style=10 columnHeader=5 sub=pageStyle/section/details/10/0/4/0/0/0/0"},
     // A section in the page style takes the page the summary, or a group's last footer, was to
     // print on, and goes on over the next: the report goes on after it where it stood, its
     // footers printed once, in columns too.
@@ -3848,6 +3854,11 @@ const Row kRows[] = {
      "rows=9 columns=2 across=1 title=75 footer=0 group=2 columnHeader=4 columnFooter=6"},
     {"ColumnFooterBelowACrowdingTitleAcrossInThreeColumns", oPrintedWhole,
      "rows=9 columns=3 across=1 title=75 footer=0 group=2 columnHeader=4 columnFooter=6"},
+    // Across the columns, the first row starts only the first column below the group header: the
+    // second column's header still heads its column up in the line of the first one's, and the
+    // second record shares the first one's row below the group header.
+    {"ColumnHeadersInOneLineAboveAGroupHeaderAcross", oPrintedWhole,
+     "rows=2 page=60 columns=2 across=1 group=2 columnHeader=5"},
     // Across the columns, a page full before its first column began keeps its column footer in
     // the first column, as when the records fill the columns top to bottom: below a title that
     // leaves the page header no room, on a title's page of its own, on the pages a header's child
