@@ -296,12 +296,23 @@ bool ppStretchesInPrint(const TppStretchable *aStretchable)
     return run && run->StretchesInPrint();
 }
 
-bool ppInBoxOverAllItsData(TppReportIntf *aReport)
+namespace {
+/// The fixed subreport whose box is aReport's page, or null: aReport is not the child report of one.
+TppStretchable *ownFixedBox(TppReportIntf *aReport)
 {
     auto *child = dynamic_cast<TppChildReport *>(customReportOf(aReport));
     TppSubReportIntf *sub = child ? child->SubReport() : nullptr;
     TppStretchable *box = sub && sub->SubReportComponent() ? sub->SubReportComponent()->AsStretchable() : nullptr;
-    return box && !sub->PrintsSection() && !sub->HidesPageBands() && !box->Stretch() && ppStretchesInPrint(box);
+    return box && !sub->PrintsSection() && !sub->HidesPageBands() && !box->Stretch() ? box : nullptr;
+}
+} // namespace
+
+bool ppInFixedBox(TppReportIntf *aReport) { return ownFixedBox(aReport) != nullptr; }
+
+bool ppInBoxOverAllItsData(TppReportIntf *aReport)
+{
+    TppStretchable *box = ownFixedBox(aReport);
+    return box && ppStretchesInPrint(box);
 }
 
 bool ppGrowsStaticBand(const TppStretchable *aStretchable)
