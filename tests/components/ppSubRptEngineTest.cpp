@@ -739,6 +739,7 @@ struct FixedBoxCase
     const char *name;
     int box, row; // the box's height and its child's row height, mm
     QStringList texts; // what page 1 shows: each customer's number, its box's order numbers below
+    int memoLines = 0; // the row holds a memo kept together of this many lines, not the order number
 };
 
 const FixedBoxCase kFixedBoxes[] = {
@@ -746,6 +747,7 @@ const FixedBoxCase kFixedBoxes[] = {
     // A row taller than the box is cut by it under every record alike, not only under the page's
     // first: each printing makes the child's first page again, the box as fresh as it gets.
     {"ARowTallerThanTheBox", 5, 6, {"1", "120", "2", "119"}},
+    {"AMemoKeptTogetherTallerThanTheBox", 10, 5, {"1", "000", "2", "000"}, 20},
 };
 
 class FixedBox : public SubReportRun, public ::testing::WithParamInterface<FixedBoxCase>
@@ -766,6 +768,13 @@ TEST_P(FixedBox, EveryRecordsBoxShowsTheFirstPageOfItsChild)
     id->SetDataPipeline(orders);
     id->SetDataField(QStringLiteral("order_id"));
     id->SetmmBounds(0, 0, 20000, 4000);
+    if (c.memoLines) {
+        id->free();
+        orderBand->SetPrintHeight(phDynamic);
+        TppMemo *memo = stretchingMemo(form, orderBand, 0, 0, 30000, c.row * 1000);
+        memo->SetKeepTogether(true);
+        memo->SetText(numberedLines(c.memoLines));
+    }
     QStringList texts;
     report->Engine()->BeforeEndPage = [&](TppCustomEngine *e) {
         if (e->AbsolutePageNo() != 1)
@@ -773,7 +782,8 @@ TEST_P(FixedBox, EveryRecordsBoxShowsTheFirstPageOfItsChild)
         QList<std::pair<QPoint, QString>> placed;
         for (int i = 0; i < e->Page()->GetDrawCommandCount(); ++i)
             if (auto *text = dynamic_cast<TppDrawText *>(e->Page()->GetDrawCommand(i)))
-                placed.append({QPoint(text->Left(), text->Top()), text->Text()});
+                placed.append({QPoint(text->Left(), text->Top()),
+                               text->IsMemo() ? text->WrappedText()->toStringList().value(0).mid(5) : text->Text()});
         std::sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) {
             return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
         });
