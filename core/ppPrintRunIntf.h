@@ -51,3 +51,6 @@ bool ppBandGrowsInPrint(const TppBand *aBand);
 /// Whether aReport is the child report of a fixed subreport that goes over all its data in its
 /// box, page by page: each page of it is the box, whatever the page around the box holds.
 bool ppInBoxOverAllItsData(TppReportIntf *aReport);
+/// Whether aReport is the child report of a fixed subreport, going over all its data or showing
+/// its first page on every printing: its page is the subreport's box.
+bool ppInFixedBox(TppReportIntf *aReport);

@@ -4,6 +4,7 @@
 #include "core/ppBands.h"
 #include "core/ppClassUtils.h"
 #include "core/ppCompIntf.h"
+#include "core/ppEngine.h"
 #include "core/ppForms.h"
 #include "core/ppPopupMenus.h"
 #include "core/ppPrintRunIntf.h"
@@ -296,12 +297,36 @@ bool ppStretchesInPrint(const TppStretchable *aStretchable)
     return run && run->StretchesInPrint();
 }
 
-bool ppInBoxOverAllItsData(TppReportIntf *aReport)
+namespace {
+/// The fixed subreport whose box is aReport's page, or null: aReport is not the child report of one.
+TppStretchable *ownFixedBox(TppReportIntf *aReport)
 {
     auto *child = dynamic_cast<TppChildReport *>(customReportOf(aReport));
     TppSubReportIntf *sub = child ? child->SubReport() : nullptr;
     TppStretchable *box = sub && sub->SubReportComponent() ? sub->SubReportComponent()->AsStretchable() : nullptr;
-    return box && !sub->PrintsSection() && !sub->HidesPageBands() && !box->Stretch() && ppStretchesInPrint(box);
+    return box && !sub->PrintsSection() && !sub->HidesPageBands() && !box->Stretch() ? box : nullptr;
+}
+} // namespace
+
+bool ppInFixedBox(TppReportIntf *aReport) { return ownFixedBox(aReport) != nullptr; }
+
+namespace {
+/// The report whose page is the page aReport prints on: the main report, or the child report of
+/// the nearest fixed subreport around it (its page is the box).
+TppCustomReport *pageReportOf(TppReportIntf *aReport)
+{
+    TppCustomReport *report = customReportOf(aReport);
+    for (TppCustomReport *r = report; r; r = r->ParentReport())
+        if (ownFixedBox(r))
+            return r;
+    return nullptr;
+}
+} // namespace
+
+bool ppInBoxOverAllItsData(TppReportIntf *aReport)
+{
+    TppStretchable *box = ownFixedBox(aReport);
+    return box && ppStretchesInPrint(box);
 }
 
 bool ppGrowsStaticBand(const TppStretchable *aStretchable)
@@ -349,7 +374,12 @@ bool TppStretchable::IsKeepTogetherNeeded() const
         }
         return used != 0;
     }
-    if (TppReportIntf *main = GetMainReport(); main && main->PageHasContent())
+    // The page is the box of a fixed subreport around the component, made again on every
+    // printing: what the page around the box holds is not on it.
+    if (TppCustomReport *box = Band() ? pageReportOf(Band()->Report()) : nullptr) {
+        if (box->Engine() && box->Engine()->GetPageHasContent())
+            return true;
+    } else if (TppReportIntf *main = GetMainReport(); main && main->PageHasContent())
         return true;
     TppBandLayoutIntf *band = layoutOf(Band());
     return band && band->SpaceUsed() != 0;

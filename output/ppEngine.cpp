@@ -127,9 +127,10 @@ bool TppEngine::GetPageHasContent() const
 {
     if (m_pageHasContentOwn)
         return true;
-    // The page of a fixed box going over all its data is the box, on every page alike: what the
-    // page around it holds leaves it as fresh as it gets.
-    if (ppInBoxOverAllItsData(Report()))
+    // The page of a fixed box is the box, on every page alike (going over all its data) or on
+    // every printing (its child's first page, made again for each record): what the page around
+    // it holds leaves it as fresh as it gets, as it is under a page's first record.
+    if (ppInFixedBox(Report()))
         return false;
     TppCustomReport *parent = Report() ? Report()->ParentReport() : nullptr;
     return parent && parent->Engine() && parent->Engine()->GetPageHasContent();

@@ -734,6 +734,69 @@ TEST_F(SubReportRun, AFixedSubreportShowsTheFirstPageOfItsChildInItsRectangle)
     EXPECT_EQ(pages, (QStringList{QStringLiteral("1:C1 O120 O240 O360 O480 C2 O119 O239 O359 O479")}));
 }
 
+struct FixedBoxCase
+{
+    const char *name;
+    int box, row; // the box's height and its child's row height, mm
+    QStringList texts; // what page 1 shows: each customer's number, its box's order numbers below
+    int memoLines = 0; // the row holds a memo kept together of this many lines, not the order number
+};
+
+const FixedBoxCase kFixedBoxes[] = {
+    {"RowsThatFit", 20, 5, {"1", "120", "240", "360", "480", "2", "119", "239", "359", "479"}},
+    // A row taller than the box is cut by it under every record alike, not only under the page's
+    // first: each printing makes the child's first page again, the box as fresh as it gets.
+    {"ARowTallerThanTheBox", 5, 6, {"1", "120", "2", "119"}},
+    {"AMemoKeptTogetherTallerThanTheBox", 10, 5, {"1", "000", "2", "000"}, 20},
+};
+
+class FixedBox : public SubReportRun, public ::testing::WithParamInterface<FixedBoxCase>
+{
+};
+
+TEST_P(FixedBox, EveryRecordsBoxShowsTheFirstPageOfItsChild)
+{
+    const FixedBoxCase &c = GetParam();
+    const auto [customers, orders] = customersAndTheirOrders();
+    auto *detail = addBand<TppDetailBand>(report, QStringLiteral("C#"), 30000, customers, QStringLiteral("customer_id"));
+    addText(detail, QString(), 50000, 0, customers);
+    TppSubReport *sub = addSubReport(detail, QStringLiteral("ppOrders"), orders, pbFixed);
+    sub->SetmmBounds(0, 5000, 40000, c.box * 1000);
+    auto *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), c.row * 1000, orders, QStringLiteral("order_id"));
+    auto *id = vcl::make<TppDBText>(form);
+    id->SetBand(orderBand);
+    id->SetDataPipeline(orders);
+    id->SetDataField(QStringLiteral("order_id"));
+    id->SetmmBounds(0, 0, 20000, 4000);
+    if (c.memoLines) {
+        id->free();
+        orderBand->SetPrintHeight(phDynamic);
+        TppMemo *memo = stretchingMemo(form, orderBand, 0, 0, 30000, c.row * 1000);
+        memo->SetKeepTogether(true);
+        memo->SetText(numberedLines(c.memoLines));
+    }
+    QStringList texts;
+    report->Engine()->BeforeEndPage = [&](TppCustomEngine *e) {
+        if (e->AbsolutePageNo() != 1)
+            return;
+        QList<std::pair<QPoint, QString>> placed;
+        for (int i = 0; i < e->Page()->GetDrawCommandCount(); ++i)
+            if (auto *text = dynamic_cast<TppDrawText *>(e->Page()->GetDrawCommand(i)))
+                placed.append({QPoint(text->Left(), text->Top()),
+                               text->IsMemo() ? text->WrappedText()->toStringList().value(0).mid(5) : text->Text()});
+        std::sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) {
+            return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+        });
+        for (const auto &p : placed)
+            texts.append(p.second);
+    };
+    printAll();
+    EXPECT_EQ(texts, c.texts) << pages.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SubReportRun, FixedBox, ::testing::ValuesIn(kFixedBoxes),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 TEST_F(SubReportRun, AFixedSubreportTraversingAllDataContinuesInItsRectangleOnEveryPage)
 {
     // One record in the main report; the orders of customer 1 (twelve) run on in the subreport's
