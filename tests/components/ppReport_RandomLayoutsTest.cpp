@@ -1368,6 +1368,9 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
     static const QLatin1String label("column foot");
     static const QRegularExpression sectionFooter(QStringLiteral("^section \\d+ footer$"));
     const int columnWidth = 90000 / aSpec.columns;
+    const bool holdsRows = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+        return aSub.place == randomlayouts::pColumnFooter;
+    });
     // Above the page footer as built: a subreport in it makes it taller than the layout's height,
     // and makes a footer where the layout has none.
     const TppBand *footer = aReport->GetBand(btFooter, 0);
@@ -1413,12 +1416,50 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
             // The page style's texts lie behind the page; an empty text draws nothing over anything.
             if (t.text == label || (aSpec.style && t.x == 75000) || t.text.trimmed().isEmpty())
                 continue;
+            // The rows of the column footer's own subreport, 0.7 mm into its column and 5 mm into
+            // the subreport, are what the band holds.
+            if (holdsRows && (t.x - 5000) % columnWidth == 5700)
+                continue;
             // The layout's texts are 4 mm high; a memo's or rich text's lines may be lower, and are
             // held to their tops only.
             const bool line = t.text.startsWith(QLatin1String("rich ")) || t.text.contains(QLatin1String("emo")) ||
                               t.text.startsWith(QLatin1String("Shifted "));
             if (t.y + (line ? 0 : 3999) >= foot && t.y < foot + (bottom - top))
                 parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the column footer").arg(p + 1).arg(t.text).arg(t.y / 1000.0);
+        }
+    }
+    return parted;
+}
+
+/// Where the layout has a column header: on each page of the report's own (not a section's) it
+/// heads every column it prints in at the same height, the top of the page's columns, filled top
+/// to bottom or across, below a group header or not. Layouts with a subreport in the page style
+/// (whose rows are the frame's own) are not judged.
+QStringList columnHeadersApart(const LayoutSpec &aSpec, const QStringList &aPages)
+{
+    QStringList parted;
+    if (!aSpec.columnHeader || aSpec.columns < 2 ||
+        std::any_of(aSpec.subs.begin(), aSpec.subs.end(),
+                    [](const randomlayouts::SubSpec &aSub) { return aSub.place == randomlayouts::pPageStyle; }))
+        return parted;
+    static const QRegularExpression sectionFooter(QStringLiteral("^section \\d+ footer$"));
+    for (int p = 0; p < aPages.size(); ++p) {
+        const QList<PlacedText> texts = placedTexts(aPages[p]);
+        if (std::any_of(texts.begin(), texts.end(), [](const PlacedText &aText) { return sectionFooter.match(aText.text).hasMatch(); }))
+            continue;
+        std::optional<PlacedText> first;
+        for (const PlacedText &t : texts) {
+            if (t.text != QLatin1String("column head"))
+                continue;
+            if (!first)
+                first = t;
+            else if (t.y != first->y)
+                parted << QStringLiteral("page %1: the column header at %2 mm, %3 mm across, not at %4 mm as at %5 mm across")
+                              .arg(p + 1)
+                              .arg(t.y / 1000.0)
+                              .arg(t.x / 1000.0)
+                              .arg(first->y / 1000.0)
+                              .arg(first->x / 1000.0);
         }
     }
     return parted;
@@ -1646,7 +1687,8 @@ QStringList childrenOfRowsMissing(const LayoutSpec &aSpec, const QMap<QString, i
 /// so does each row of the lists of its child and section subreports in the detail band, where
 /// those are the only ones printing numbers, a page number "N/M" has N no more than M, no band
 /// printing over another and the records in reading order (remake::BandPrints), the column footer
-/// at the foot of the report's columns with nothing over it (columnFootersMisplaced), the page
+/// at the foot of the report's columns with nothing over it (columnFootersMisplaced), a page's
+/// column headers at one height (columnHeadersApart), the page
 /// footer whole on every page it prints on (footerPrintedInPart). A fixed
 /// subreport shows what its box holds: a band of its child report never stops the run. Printed
 /// to its end (aToItsEnd, for layouts known to fit), the run stops with no error at all.
@@ -1908,6 +1950,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     if (run.error.isEmpty())
         parted << keptGroupsSplit(aSpec, idPages);
     parted << columnFootersMisplaced(aSpec, b.report, run.pages, run.error.isEmpty());
+    parted << columnHeadersApart(aSpec, run.pages);
     const bool skipping = skipsMastersWithoutDetails(aSpec);
     // A master without details (every sixth) is left out when every link skips it, and only then.
     if (run.error.isEmpty())
@@ -4182,6 +4225,17 @@ const Row kRows[] = {
     {"EmptyFixedBoxLeavesTheSectionItsPage", oPrintedWhole,
      "rows=2 group=2 rich=11 shift=2 tallCalc=10 childFooter=6 bareGroupFooter=1 sub=detail/section/rows/1/0/4/0/0/0/0 "
      "sub=detail/fixed/rows/1/0/5/0/0/0/0"},
+    // Subreports in the column bands. A section over the details in the column footer of two
+    // columns: the page holding the records must come out besides the section's.
+    {"SectionInTheColumnFooterKeepsThePagesRecords", oPrintedWhole,
+     "rows=4 page=45 columns=2 columnFooter=10 sub=columnFooter/section/details/10/0/4/0/0/0/0"},
+    // A child in the column footer, over more rows than the band holds, in two passes: its rows
+    // stay in the column footer's room, none over the page footer below it.
+    {"ChildInTheColumnFooterStaysAboveThePageFooter", oPrintedWhole,
+     "rows=8 page=55 passes=2 pageNo=2 columns=2 columnFooter=10 sub=columnFooter/child/details/10/0/4/0/0/0/0"},
+    // Two columns filled across below a group header: both column headers head their columns at
+    // the same height, and the group's records share a row below them.
+    {"ColumnHeadersAcrossBelowAGroupHeaderAtOneHeight", oPrintedWhole, "rows=2 page=60 columns=2 across=1 group=2 columnHeader=5"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
