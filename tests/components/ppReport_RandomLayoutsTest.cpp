@@ -4236,6 +4236,10 @@ const Row kRows[] = {
     // Two columns filled across below a group header: both column headers head their columns at
     // the same height, and the group's records share a row below them.
     {"ColumnHeadersAcrossBelowAGroupHeaderAtOneHeight", oPrintedWhole, "rows=2 page=60 columns=2 across=1 group=2 columnHeader=5"},
+    // A fixed box over all its data in the column footer, beside groups and a summary: every page
+    // of the report's own keeps the column footer's label with the box, the summary's too.
+    {"FixedBoxOverAllItsDataInTheColumnFooterKeepsTheBandsLabel", oPrintedWhole,
+     "rows=11 columns=2 summary=15 group=2 traverseAll=1 columnFooter=4 sub=columnFooter/fixed/rows/6/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
