@@ -1860,6 +1860,8 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const int headerBuilt = header ? header->mmHeight() : 0;
     const TppBand *title = b.report->GetBand(btTitle, 0);
     const int titleBuilt = title && title->Visible() ? bandExtent(title) : 0;
+    const TppBand *columnFooter = b.report->GetBand(btColumnFooter, 0);
+    const int columnFooterBuilt = columnFooter && columnFooter->Visible() ? columnFooter->mmHeight() : 0;
     QMap<int, int> ids;
     QMap<int, int> rows;
     // A section in the detail band takes whole pages: the band's low label prints on a page of
@@ -1910,9 +1912,10 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         // A title taller than the room it leaves the header on the first page puts the header
         // off that page: the room above the footer as built (a subreport in it makes it taller
         // than its label's height), and above the column footer, which keeps its room at the foot.
-        // The title as built too: a fixed box dropped low on it makes it reach down to the box.
-        const bool headerBelowTitleFits =
-            std::max(aSpec.title * 1000, titleBuilt) + headerBuilt <= (aSpec.page - 10 - footerHeight - aSpec.columnFooter) * 1000;
+        // The title as built too: a fixed box dropped low on it makes it reach down to the box; so
+        // does the column footer, which a subreport in it makes taller than its label's height.
+        const bool headerBelowTitleFits = std::max(aSpec.title * 1000, titleBuilt) + headerBuilt <=
+                                          (aSpec.page - 10 - footerHeight) * 1000 - columnFooterBuilt;
         // A header left off the last page is missing there, and only there.
         const bool headerLeftOff = aSpec.headerNotLast && p + 1 == run.pages.size();
         if (headerOnEveryPage && !headerLeftOff && !numbered && run.error.isEmpty() && (p > 0 || headerBelowTitleFits))
@@ -4236,6 +4239,10 @@ const Row kRows[] = {
     // Two columns filled across below a group header: both column headers head their columns at
     // the same height, and the group's records share a row below them.
     {"ColumnHeadersAcrossBelowAGroupHeaderAtOneHeight", oPrintedWhole, "rows=2 page=60 columns=2 across=1 group=2 columnHeader=5"},
+    // A child in the column footer makes the band taller than its label: below a title, the page
+    // header finds no room above it on the first page and goes on to the next with the record.
+    {"ChildInTheColumnFooterLeavesTheHeaderNoRoomBelowTheTitle", oPrintedWhole,
+     "rows=1 page=45 columns=2 title=10 header=9 footer=9 columnFooter=5 sub=columnFooter/child/details/5/0/4/0/0/0/0"},
     // A fixed box over all its data in the column footer, beside groups and a summary: every page
     // of the report's own keeps the column footer's label with the box, the summary's too.
     {"FixedBoxOverAllItsDataInTheColumnFooterKeepsTheBandsLabel", oPrintedWhole,
