@@ -118,8 +118,11 @@ const Field kFields[] = {
     {"nested", &LayoutSpec::nested},
 };
 
-const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",
-                                              "groupFooter", "summary", "footer", "pageStyle"};
+const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",  "groupFooter",
+                                              "summary",     "footer",  "pageStyle", "columnHeader", "columnFooter"};
+/// The places a seed's first subreports are drawn among: the column bands came later, and are
+/// drawn on a stream of their own (subreportsInColumnBands), so every seed keeps its layout.
+constexpr int kFirstDrawnPlaces = pPageStyle + 1;
 const char *const kKindNames[kSubKindCount] = {"child", "drillDown", "section", "fixed", "fixedDrillDown"};
 const char *const kSourceNames[kSubSourceCount] = {"details", "rows", "none"};
 
@@ -382,7 +385,7 @@ void stoppingShapes(Prng &r, LayoutSpec &s)
     if (r.chance(6)) {
         s.childFooter = r.pick({5, 5, 10});
         SubSpec sub;
-        sub.place = r.chance(50) ? pSummary : r.below(kPlaceCount);
+        sub.place = r.chance(50) ? pSummary : r.below(kFirstDrawnPlaces);
         sub.kind = r.pick({kFixed, kFixedDrillDown});
         sub.source = r.chance(60) ? sRows : sDetails;
         sub.rows = r.between(1, 20);
@@ -928,6 +931,34 @@ void typedPageLists(uint64_t aSeed, LayoutSpec &s)
     s.moves.insert(r.below(int(s.moves.size()) + 1), QStringLiteral("t") + items.join(u','));
 }
 
+/// A subreport in the column header or the column footer (the layout given the band where it has
+/// none), a child, a section or a fixed box over the record's details, a list of its own or no
+/// pipeline, in two or three columns, filled top to bottom or across: the band prints
+/// at each column's top or end with what it holds, every record still prints, and nothing prints
+/// over the page footer. In about one seed of twelve; drawn from a generator of its own, so that
+/// the rest of a seed's layout stays what it was before it came.
+void subreportsInColumnBands(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x6c62272e07bb0142ULL);
+    if (!r.chance(8))
+        return;
+    SubSpec sub;
+    sub.place = r.pick({pColumnHeader, pColumnFooter});
+    int &height = sub.place == pColumnHeader ? s.columnHeader : s.columnFooter;
+    height = std::max(height, r.pick({4, 5, 6, 10}));
+    // The column bands are a report's in columns only (one column takes them off).
+    if (s.columns < 2) {
+        s.columns = r.pick({2, 2, 3});
+        s.across = r.chance(30);
+    }
+    sub.kind = r.pick({kChild, kChild, kSection, kFixed});
+    sub.source = r.chance(50) ? sDetails : r.chance(80) ? sRows : sNone;
+    sub.rows = r.between(1, 12);
+    sub.band = r.pick({4, 4, 5});
+    sub.skipEmpty = sub.source == sDetails && r.chance(20);
+    s.subs.append(sub);
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -977,7 +1008,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     const int subs = r.chance(40) ? 0 : r.chance(75) ? 1 : 2;
     for (int i = 0; i < subs; ++i) {
         SubSpec sub;
-        sub.place = r.chance(45) ? pDetail : r.below(kPlaceCount);
+        sub.place = r.chance(45) ? pDetail : r.below(kFirstDrawnPlaces);
         sub.kind = r.chance(90) ? r.below(kFixed) : r.pick({kFixed, kFixedDrillDown});
         sub.source = r.chance(50) ? sDetails : r.chance(70) ? sRows : sNone;
         sub.rows = r.chance(70) ? r.between(1, 12) : r.between(13, 40);
@@ -1027,6 +1058,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     childrenInsideRows(aSeed, s);
     secondFromAHandlerAndTraversalTurned(aSeed, s);
     typedPageLists(aSeed, s);
+    subreportsInColumnBands(aSeed, s);
     return s;
 }
 
@@ -1331,14 +1363,10 @@ public:
                     // "N/M" in two passes: one pass knows M only once it has run.
                     ->SetVarType(s.pageNo == 2 && s.passes == 2 ? vtPageSet : vtPageNo);
         }
-        if (s.columnHeader) {
-            auto *columnHeader = band<TppColumnHeaderBand>(report, QStringLiteral("ppColumnHeaderBand1"), s.columnHeader);
-            label(columnHeader, QStringLiteral("ppColumnHeaderLabel"), QStringLiteral("column head"));
-        }
-        if (s.columnFooter) {
-            auto *columnFooter = band<TppColumnFooterBand>(report, QStringLiteral("ppColumnFooterBand1"), s.columnFooter);
-            label(columnFooter, QStringLiteral("ppColumnFooterLabel"), QStringLiteral("column foot"));
-        }
+        if (s.columnHeader)
+            columnHeader(s.columnHeader);
+        if (s.columnFooter)
+            columnFooter(s.columnFooter);
         if (s.title) {
             auto *title = band<TppTitleBand>(report, QStringLiteral("ppTitleBand1"), s.title);
             m_bands[pTitle] = title;
@@ -1558,6 +1586,18 @@ private:
         }
     }
 
+    void columnHeader(int aHeight)
+    {
+        m_bands[pColumnHeader] = band<TppColumnHeaderBand>(b.report, QStringLiteral("ppColumnHeaderBand1"), aHeight);
+        label(m_bands[pColumnHeader], QStringLiteral("ppColumnHeaderLabel"), QStringLiteral("column head"));
+    }
+
+    void columnFooter(int aHeight)
+    {
+        m_bands[pColumnFooter] = band<TppColumnFooterBand>(b.report, QStringLiteral("ppColumnFooterBand1"), aHeight);
+        label(m_bands[pColumnFooter], QStringLiteral("ppColumnFooterLabel"), QStringLiteral("column foot"));
+    }
+
     /// The band a subreport goes into, made when the layout has none there.
     TppBand *holder(int aPlace)
     {
@@ -1577,6 +1617,12 @@ private:
                 break;
             case pPageStyle:
                 m_bands[aPlace] = band<TppPageStyle>(b.report, QStringLiteral("ppPageStyle1"), 10);
+                break;
+            case pColumnHeader:
+                columnHeader(5);
+                break;
+            case pColumnFooter:
+                columnFooter(5);
                 break;
             default: { // a group's bands
                 s.group = 2;
@@ -1605,9 +1651,11 @@ private:
                     ++besideCount;
                 }
         const int fullWidth = s.columns > 1 ? columnWidth() - 5000 : 90000;
-        const int width = besideCount > 1 ? fullWidth / besideCount : fullWidth;
-        const int left = besideCount > 1 && besideIndex > 0 ? besideIndex * width / 1000 * 1000 + 700 : 0;
-        const int top = besideCount > 1 ? 4000 : (aIndex + 1) * 4000 + aIndex * spec.band * kMm;
+        // In a column band 0.7 mm in: its rows stand where no record's and no detail row's do.
+        const bool columnBand = spec.place == pColumnHeader || spec.place == pColumnFooter;
+        const int width = besideCount > 1 ? fullWidth / besideCount : columnBand ? fullWidth - 1000 : fullWidth;
+        const int left = besideCount > 1 && besideIndex > 0 ? besideIndex * width / 1000 * 1000 + 700 : columnBand ? 700 : 0;
+        const int top = besideCount > 1 || columnBand ? 4000 : (aIndex + 1) * 4000 + aIndex * spec.band * kMm;
         const int height = (fixed && spec.place == pDetail && s.fixedBox ? s.fixedBox : spec.band) * kMm;
         TppDBPipeline *pipeline = nullptr;
         if (spec.source == sDetails) {

@@ -60,8 +60,21 @@ private:
     uint64_t m_state;
 };
 
-/// The band a subreport sits in.
-enum Place { pTitle, pHeader, pDetail, pGroupHeader, pGroupFooter, pSummary, pFooter, pPageStyle, kPlaceCount };
+/// The band a subreport sits in. A column header or footer holding one is the layout's
+/// (columnHeader, columnFooter), made 5 mm high where the layout has none.
+enum Place {
+    pTitle,
+    pHeader,
+    pDetail,
+    pGroupHeader,
+    pGroupFooter,
+    pSummary,
+    pFooter,
+    pPageStyle,
+    pColumnHeader,
+    pColumnFooter,
+    kPlaceCount
+};
 /// How a subreport prints: a child, a child that opens on a click (drill-down), a section, fixed,
 /// fixed after a drill-down was set (it keeps the drill-down).
 enum SubKind { kChild, kDrillDown, kSection, kFixed, kFixedDrillDown, kSubKindCount };

@@ -1368,6 +1368,9 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
     static const QLatin1String label("column foot");
     static const QRegularExpression sectionFooter(QStringLiteral("^section \\d+ footer$"));
     const int columnWidth = 90000 / aSpec.columns;
+    const bool holdsRows = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+        return aSub.place == randomlayouts::pColumnFooter;
+    });
     // Above the page footer as built: a subreport in it makes it taller than the layout's height,
     // and makes a footer where the layout has none.
     const TppBand *footer = aReport->GetBand(btFooter, 0);
@@ -1412,6 +1415,10 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
         for (const PlacedText &t : texts) {
             // The page style's texts lie behind the page; an empty text draws nothing over anything.
             if (t.text == label || (aSpec.style && t.x == 75000) || t.text.trimmed().isEmpty())
+                continue;
+            // The rows of the column footer's own subreport, 0.7 mm into its column and 5 mm into
+            // the subreport, are what the band holds.
+            if (holdsRows && (t.x - 5000) % columnWidth == 5700)
                 continue;
             // The layout's texts are 4 mm high; a memo's or rich text's lines may be lower, and are
             // held to their tops only.
@@ -1645,9 +1652,9 @@ QStringList childrenOfRowsMissing(const LayoutSpec &aSpec, const QMap<QString, i
 /// record's id prints once (when the run does not stop on a band that never fits, as a layout may),
 /// so does each row of the lists of its child and section subreports in the detail band, where
 /// those are the only ones printing numbers, a page number "N/M" has N no more than M, no band
-/// printing over another and the records in reading order (remake::BandPrints), the column footer
-/// at the foot of the report's columns with nothing over it (columnFootersMisplaced), the page
-/// footer whole on every page it prints on (footerPrintedInPart). A fixed
+/// printing over another, a page's column headers in one line and the records in reading order
+/// (remake::BandPrints), the column footer at the foot of the report's columns with nothing over it
+/// (columnFootersMisplaced), the page footer whole on every page it prints on (footerPrintedInPart). A fixed
 /// subreport shows what its box holds: a band of its child report never stops the run. Printed
 /// to its end (aToItsEnd, for layouts known to fit), the run stops with no error at all.
 QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
@@ -1818,6 +1825,8 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const int headerBuilt = header ? header->mmHeight() : 0;
     const TppBand *title = b.report->GetBand(btTitle, 0);
     const int titleBuilt = title && title->Visible() ? bandExtent(title) : 0;
+    const TppBand *columnFooter = b.report->GetBand(btColumnFooter, 0);
+    const int columnFooterBuilt = columnFooter && columnFooter->Visible() ? columnFooter->mmHeight() : 0;
     QMap<int, int> ids;
     QMap<int, int> rows;
     // A section in the detail band takes whole pages: the band's low label prints on a page of
@@ -1868,9 +1877,10 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         // A title taller than the room it leaves the header on the first page puts the header
         // off that page: the room above the footer as built (a subreport in it makes it taller
         // than its label's height), and above the column footer, which keeps its room at the foot.
-        // The title as built too: a fixed box dropped low on it makes it reach down to the box.
-        const bool headerBelowTitleFits =
-            std::max(aSpec.title * 1000, titleBuilt) + headerBuilt <= (aSpec.page - 10 - footerHeight - aSpec.columnFooter) * 1000;
+        // The title as built too: a fixed box dropped low on it makes it reach down to the box; so
+        // does the column footer, which a subreport in it makes taller than its label's height.
+        const bool headerBelowTitleFits = std::max(aSpec.title * 1000, titleBuilt) + headerBuilt <=
+                                          (aSpec.page - 10 - footerHeight) * 1000 - columnFooterBuilt;
         // A header left off the last page is missing there, and only there.
         const bool headerLeftOff = aSpec.headerNotLast && p + 1 == run.pages.size();
         if (headerOnEveryPage && !headerLeftOff && !numbered && run.error.isEmpty() && (p > 0 || headerBelowTitleFits))
@@ -4225,6 +4235,22 @@ const Row kRows[] = {
     {"SectionBelowThePagesBottomBehindTextsRefusedThere", oPrintedToItsEnd,
      "rows=2 page=60 passes=2 title=28 header=9 footer=9 summary=5 pageNo=2 dynamic=0 summaryCalc=1 group=2 memo=36 "
      "ownSetup=1 sectionHeader=5 inner=2 innerNumbers=1 titlePage=2 sub=detail/section/rows/8/0/4/0/0/0/0"},
+    // Subreports in the column bands. A section over the details in the column footer of two
+    // columns: the page holding the records must come out besides the section's.
+    {"SectionInTheColumnFooterKeepsThePagesRecords", oPrintedWhole,
+     "rows=4 page=45 columns=2 columnFooter=10 sub=columnFooter/section/details/10/0/4/0/0/0/0"},
+    // A child in the column footer, over more rows than the band holds, in two passes: its rows
+    // stay in the column footer's room, none over the page footer below it.
+    {"ChildInTheColumnFooterStaysAboveThePageFooter", oPrintedWhole,
+     "rows=8 page=55 passes=2 pageNo=2 columns=2 columnFooter=10 sub=columnFooter/child/details/10/0/4/0/0/0/0"},
+    // A child in the column footer makes the band taller than its label: below a title, the page
+    // header finds no room above it on the first page and goes on to the next with the record.
+    {"ChildInTheColumnFooterLeavesTheHeaderNoRoomBelowTheTitle", oPrintedWhole,
+     "rows=1 page=45 columns=2 title=10 header=9 footer=9 columnFooter=5 sub=columnFooter/child/details/5/0/4/0/0/0/0"},
+    // A fixed box over all its data in the column footer, beside groups and a summary: every page
+    // of the report's own keeps the column footer's label with the box, the summary's too.
+    {"FixedBoxOverAllItsDataInTheColumnFooterKeepsTheBandsLabel", oPrintedWhole,
+     "rows=11 columns=2 summary=15 group=2 traverseAll=1 columnFooter=4 sub=columnFooter/fixed/rows/6/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
