@@ -574,17 +574,18 @@ void TppEngine::generatePage()
     // after later pages, the groups would else hold the values those left, and miss a break).
     const bool readBreakValues = m_currentBandList != blGroupFooter;
     const bool footerSection = std::exchange(m_footerGoesOnToSection, false);
+    const bool columnFooterSection = std::exchange(m_columnFooterGoesOnToSection, false);
     if (EngineState() & (esSubReportStart | esSubReportPrint)) {
         if (readBreakValues)
             resetGroupBreakValues();
         pageStart();
         m_sectionPageBare = true;
         SetPageHasContent(false);
-        if (!footerSection) {
+        if (!footerSection && !columnFooterSection) {
             workBandLists(m_currentBandList, m_currentBandIndex);
             return;
         }
-        if (workFooterSectionPage())
+        if (workFooterSectionPage(columnFooterSection ? blColumnFooter : blFooter))
             return;
     } else {
         pageTop();
@@ -1227,11 +1228,11 @@ TppBand *TppEngine::headerGoingOnToSection() const
     return band && band->PrintingSection() && (band->OverFlow() || band->PartialGeneration()) ? m_currentBand : nullptr;
 }
 
-bool TppEngine::footerGoingOnToSection() const
+bool TppEngine::footerGoingOnToSection(int aList) const
 {
     if (!(EngineState() & (esSubReportStart | esSubReportPrint)))
         return false;
-    for (TppBand *band : m_lists[blFooter]) {
+    for (TppBand *band : m_lists[aList]) {
         const TppCustomBand *footer = customBand(band);
         if (footer && footer->PrintingSection() && (footer->OverFlow() || footer->PartialGeneration()))
             return true;
@@ -1268,27 +1269,29 @@ void TppEngine::noteFooterGoingOnToSection()
     }
 }
 
-bool TppEngine::workFooterSectionPage()
+bool TppEngine::workFooterSectionPage(int aList)
 {
     // The page is the section's: its own footer, not the report's, and none of the report's
-    // columns (the footer's band goes on across the page).
-    IncludePrintingBands(pbFooter);
+    // columns (the footer's band goes on across the page). So it is for a column footer's section,
+    // begun at a column's end: the report's next column is on the page after its last.
+    const int printing = aList == blColumnFooter ? pbColumnFooter : pbFooter;
+    IncludePrintingBands(printing);
     const int commandsBefore = Page()->GetDrawCommandCount();
     {
         m_workingFooterSection = true;
         const auto worked = qScopeGuard([this] { m_workingFooterSection = false; });
-        workList(blFooter, 0, false);
+        workList(aList, 0, false);
     }
     if (m_pageEnded || Cancelled())
         return true;
-    const bool goesOn = footerGoingOnToSection();
+    const bool goesOn = footerGoingOnToSection(aList);
     if (!goesOn && !PageHandedOver()) {
         // The section printed nothing: the page is the report's own, its top and footer still to
         // print (the section printed once: the footer prints without it). Working the footer's
         // list left the print at the page's foot: the page's top, and the records after it, print
         // from the top again, or a page header that holds a child would find no room and end the
         // page, which the report then ends once more under the same number.
-        ExcludePrintingBands(pbFooter);
+        ExcludePrintingBands(printing);
         m_sectionPageBare = false;
         SetPageHasContent(false);
         // What the footer printed after the section, going on from the page before, goes: the
@@ -1323,7 +1326,12 @@ bool TppEngine::workFooterSectionPage()
         savePageEndPositions();
     }
     endPage();
-    m_footerGoesOnToSection = goesOn;
+    if (aList == blColumnFooter) {
+        ExcludePrintingBands(pbColumnFooter);
+        m_columnFooterGoesOnToSection = goesOn;
+    } else {
+        m_footerGoesOnToSection = goesOn;
+    }
     return true;
 }
 
@@ -1871,3 +1879,4 @@ void ppEngineFinalize()
     if (vcl::ClassRegistry::getClass(TppEngine::staticClassInfo().name()) == &TppEngine::staticClassInfo())
         vcl::ClassRegistry::unregisterClass(TppEngine::staticClassInfo());
 }
+

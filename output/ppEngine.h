@@ -287,12 +287,13 @@ private:
     /// The page header band that ends the page going on to a section it holds, or null.
     TppBand *headerGoingOnToSection() const;
     /// A page footer band holds a section that goes on (waits for its fresh page, or has more).
-    bool footerGoingOnToSection() const;
+    /// A section in a band of aList (the page footer's by default) waits for a fresh page or goes on.
+    bool footerGoingOnToSection(int aList = blFooter) const;
     /// After the footer list at a page's end: a section in it that goes on takes the next pages.
     void noteFooterGoingOnToSection();
     /// Works a page begun for the page footer's section; false when the section printed nothing
     /// and the page is the report's own after all (its top still to print).
-    bool workFooterSectionPage();
+    bool workFooterSectionPage(int aList);
     bool groupReprintsOnPage(TppBand *aBand) const;
     /// The page is a section's (it prints, goes on, or handed the page over): the report's own
     /// footers and column footers print on the report's pages only.
@@ -316,6 +317,8 @@ private:
     /// Prints the column footer of the column ending (on the report's own pages) and tells the
     /// report the column ended.
     void workColumnFooter();
+    /// Ends the page for a section of the column footer waiting for a fresh page; false if none.
+    bool columnFooterGoesOnToSection(bool aPageEnds, bool aBackedUp);
     bool columnPosition(int aColumn, int &aLeft, int &aRight) const;
     bool nextColumnFits();
     void reprintHeadersOverFooters();
@@ -416,6 +419,7 @@ private:
     bool m_titleAfterSection = false;
     /// The page footer's section goes on on the next page, begun for it from the footer's list.
     bool m_footerGoesOnToSection = false;
+    bool m_columnFooterGoesOnToSection = false;
     /// The report's own pages ended on the page whose footer started the section: the section's
     /// last page is the run's last.
     bool m_footerSectionEndsReport = false;

@@ -297,6 +297,7 @@ void TppEngine::StartReport()
     m_columnBreakPending = false;
     m_columnFooterDue = false;
     m_footerGoesOnToSection = false;
+    m_columnFooterGoesOnToSection = false;
     m_footerSectionEndsReport = false;
     m_noDataDialogShown = false;
     restartStallWatch();
@@ -880,6 +881,7 @@ void TppEngine::endColumn()
         titleAfterHeaderSection();
         savePageEndPositions();
     }
+    const bool backedUp = m_recordEventPending;
     if (m_recordEventPending) {
         backUpOneRecord();
         SetReAdvance(nextFits && !pageMustEnd);
@@ -892,6 +894,7 @@ void TppEngine::endColumn()
         m_columnFooterDue = false;
         workColumnFooter();
     }
+    pageMustEnd = columnFooterGoesOnToSection(pageMustEnd, backedUp) || pageMustEnd;
     if (pageMustEnd) {
         if (TppPageDef *pageDef = Page()->PageDef()) {
             const TppPrintArea area = PrintArea();
@@ -899,6 +902,33 @@ void TppEngine::endColumn()
         }
         endPage();
     }
+}
+
+bool TppEngine::columnFooterGoesOnToSection(bool aPageEnds, bool aBackedUp)
+{
+    // A section in the column footer waits for a fresh page: the page it ends goes out as it is,
+    // its other columns left empty (a section prints whole pages), and the section's pages follow
+    // it, begun from the column footer's list. They print the details of the column's last
+    // record, which the data stands on now: the page's end is stored again there, the report
+    // going on after the section's last page with the record after it.
+    if (m_pageEnded || !footerGoingOnToSection(blColumnFooter))
+        return false;
+    if (!aPageEnds)
+        titleAfterHeaderSection();
+    if (aBackedUp)
+        SetReAdvance(true);
+    m_columnFooterGoesOnToSection = true;
+    // The report's own bands may have ended here: the run then ends with the section's last page.
+    m_footerSectionEndsReport = LastPage();
+    SetLastPage(false);
+    savePageEndPositions();
+    // Stored again with the section waiting, for the pages made after this one (the page's state
+    // was stored before the column footer started it).
+    if (m_pageStateSaved) {
+        m_positionsSaved = true;
+        DoSavePageState();
+    }
+    return true;
 }
 
 void TppEngine::workColumnFooter()
@@ -968,3 +998,4 @@ void TppEngine::reprintHeadersOverFooters()
     if (lastGroup && !lastGroup->NewPage())
         ResumeTraversal();
 }
+

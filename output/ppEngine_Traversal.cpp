@@ -46,7 +46,7 @@ struct EngineRecord
     quint8 reAdvance;
     quint8 lastColumnReached;
     quint8 dataDone;
-    quint8 footerSection; // 1: the page footer's section goes on on the next page; 2: and ends the run
+    quint8 footerSection; // 1: the page footer's section goes on on the next page; 2: and ends the run; 4: the column footer's goes on
     qint32 currentBandIndex;
     qint32 currentBandList;
     qint32 reportBandCount;
@@ -669,9 +669,15 @@ void TppEngine::SaveToCache(int aPageNo)
     // The footer is worked at every page's end: no page starts inside its list. A section in it
     // that goes on is noted as such: the next page is begun for it from the footer's list.
     for (int i = 0; i < 9; ++i)
-        record.printing[i] = kPrintingBits[i] != pbFooter && (PrintingBands() & kPrintingBits[i]) ? 1 : 0;
+        record.printing[i] = kPrintingBits[i] != pbFooter && kPrintingBits[i] != pbColumnFooter &&
+                                     (PrintingBands() & kPrintingBits[i])
+                                 ? 1
+                                 : 0;
+    // So is the column footer's, at a column's end.
     const bool footerSection = footerGoingOnToSection();
-    record.footerSection = quint8((footerSection ? 1 : 0) | (footerSection && m_footerSectionEndsReport ? 2 : 0));
+    const bool columnFooterSection = !footerSection && footerGoingOnToSection(blColumnFooter);
+    record.footerSection = quint8((footerSection ? 1 : 0) | (columnFooterSection ? 4 : 0) |
+                                  ((footerSection || columnFooterSection) && m_footerSectionEndsReport ? 2 : 0));
     record.reportTraversed = m_reportTraversed;
     record.detailTraversed = m_detailTraversed;
     record.recordEventPending = m_recordEventPending;
@@ -785,6 +791,7 @@ void TppEngine::RestoreFromCache(int aPageNo)
     m_lastColumnReached = record.lastColumnReached;
     SetDataDone(record.dataDone);
     m_footerGoesOnToSection = (record.footerSection & 1) != 0;
+    m_columnFooterGoesOnToSection = (record.footerSection & 4) != 0;
     m_footerSectionEndsReport = (record.footerSection & 2) != 0;
     m_currentBandIndex = record.currentBandIndex;
     m_currentBandList = record.currentBandList;
@@ -871,3 +878,4 @@ int TppEngine::HeldBookmarkCount() const
         held.insert(m_startBookmark.get());
     return int(held.size());
 }
+

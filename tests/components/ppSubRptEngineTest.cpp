@@ -509,6 +509,32 @@ TEST_F(SubReportRun, AChildSubreportPrintsWithoutItsReportsHeaderAndFooter)
     EXPECT_TRUE(childHeader->Visible());
 }
 
+/// A section in the column footer, over the orders of the column's last customer: the page the
+/// column ends goes out with its customers, the section's pages follow it, and the customers after
+/// them print on the report's next page.
+TEST_F(SubReportRun, ASectionInTheColumnFooterKeepsThePageItEnds)
+{
+    TppBand *detail = customerList(9);
+    addText(detail, QStringLiteral("CUST"), 0, 0);
+    addText(detail, QString(), 13000, 0, customers());
+    TppDBPipeline *orders = pipeline(QStringLiteral("plOrders"),
+                                     QStringLiteral("select * from orders where order_id < 300 order by customer_id, order_id"));
+    link(customers(), orders, QStringLiteral("customer_id"), QStringLiteral("customer_id"));
+    report->SetColumns(2);
+    auto *columnFooter = addBand<TppColumnFooterBand>(report, QStringLiteral("CF"), kBand);
+    TppSubReport *sub = addSubReport(columnFooter, QStringLiteral("ppOrders"), orders, pbSection);
+    setPage(sub->Report());
+    TppBand *orderBand = addBand<TppDetailBand>(sub->Report(), QStringLiteral("O#"), kBand, orders, QStringLiteral("order_id"));
+    addText(orderBand, QStringLiteral("ORDER"), 0, 0);
+    addText(orderBand, QString(), 13000, 0, orders);
+    QStringList printed = printedPages();
+    for (QString &page : printed)
+        page = page.simplified();
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("CUST 1 CUST 2 CUST 3 CUST 4 CUST 5 CUST 6 CUST 7 CUST 8"),
+                                     QStringLiteral("ORDER 8 ORDER 8"), QStringLiteral("CUST 9"),
+                                     QStringLiteral("ORDER 9 ORDER 9")}));
+}
+
 TEST_F(SubReportRun, ACancelWhileAChildReportPrintsStopsTheChildToo)
 {
     TppDBPipeline *customers = pipeline(QStringLiteral("plCustomers"),
