@@ -1406,12 +1406,15 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         // the bands that made them, and the room the page header took above them, went with them
         // (the last page would else move the section's rows up by a header it does not show).
         const bool pageReplaced = PageHandedOver() && !(samePage && handedOverBefore) && isMainReportEngine();
+        // Nor did the band that printed the section make them: the section's rows and its footer
+        // are none of the report's bands', and the last page must not move them with a column
+        // footer going down (or drop them with a band left off that page).
         if (pageReplaced) {
             m_commandBands.clear();
             m_headerRoomOnPage.clear();
             m_titleBottom = 0;
         }
-        for (int i = samePage && !pageReplaced ? commandsBefore : 0; i < Page()->GetDrawCommandCount(); ++i)
+        for (int i = pageReplaced ? Page()->GetDrawCommandCount() : samePage ? commandsBefore : 0; i < Page()->GetDrawCommandCount(); ++i)
             if (TppDrawCommand *command = Page()->GetDrawCommand(i); !m_commandBands.contains(command))
                 m_commandBands.insert(command, band);
         if (aList == blHeader)

@@ -4251,6 +4251,11 @@ const Row kRows[] = {
     // of the report's own keeps the column footer's label with the box, the summary's too.
     {"FixedBoxOverAllItsDataInTheColumnFooterKeepsTheBandsLabel", oPrintedWhole,
      "rows=11 columns=2 summary=15 group=2 traverseAll=1 columnFooter=4 sub=columnFooter/fixed/rows/6/0/4/0/0/0/0"},
+    // A section in the column footer takes the last page, where the page footer does not print:
+    // the column footer going down into that footer's room leaves the section's rows and its own
+    // footer where the section put them, on the page's body.
+    {"SectionInTheColumnFooterOnTheLastPageWithoutTheFooter", oPrintedWhole,
+     "rows=1 columns=2 detail=90 pageNo=0 group=5 footerNotLast=1 columnFooter=6 sub=columnFooter/section/details/7/0/5/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
