@@ -661,8 +661,15 @@ void BandPrints::printed(TppBand *aBand)
     // there holding one printed there.
     for (int i = 0; i < band->ObjectCount() && band->SpaceUsed() > 0; ++i)
         if (auto *sub = dynamic_cast<TppSubReport *>(band->Objects(i));
-            sub && sub->PrintBehavior() == pbFixed && sub->Visible())
+            sub && sub->PrintBehavior() == pbFixed && sub->Visible()) {
             m_boxPages.insert(engine->AbsolutePageNo());
+            // A group header's box prints again with the header; one of a body band (a group
+            // footer moved on to the next page) is that band's print there.
+            if (!dynamic_cast<TppGroupHeaderBand *>(aBand) && !dynamic_cast<TppHeaderBand *>(aBand) &&
+                !dynamic_cast<TppFooterBand *>(aBand) && !dynamic_cast<TppColumnHeaderBand *>(aBand) &&
+                !dynamic_cast<TppColumnFooterBand *>(aBand) && !dynamic_cast<TppPageStyle *>(aBand))
+                m_bodyBoxPages.insert(engine->AbsolutePageNo());
+        }
     Printing printing;
     printing.band = aBand->name();
     printing.page = engine->AbsolutePageNo();

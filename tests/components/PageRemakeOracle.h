@@ -130,6 +130,9 @@ public:
     /// Whether a band of the report printed a fixed box on page aPageNo (where the box shows
     /// nothing, its child finding no rows, the band's print is the page's content all the same).
     bool printedABoxOn(int aPageNo) const { return m_boxPages.contains(aPageNo); }
+    /// Whether a body band (no group header, no page or column band) printed a fixed box on page
+    /// aPageNo: the page holds that band's print even where its box shows nothing.
+    bool printedABodyBoxOn(int aPageNo) const { return m_bodyBoxPages.contains(aPageNo); }
 
 private:
     struct Placed
@@ -179,6 +182,8 @@ private:
     QList<Printing> m_printings;
     /// The pages a band printed a fixed box on.
     QSet<int> m_boxPages;
+    /// The pages a body band printed a fixed box on.
+    QSet<int> m_bodyBoxPages;
 };
 
 /// Builds the layout under test on a fresh form, for the printer it is given, with a drill-down

@@ -1499,7 +1499,7 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
         } else
             otherBody = true;
     }
-    const bool again = !otherBody && !shownKeys.isEmpty() &&
+    const bool again = !otherBody && !aPrintings.printedABodyBoxOn(aPageNo) && !shownKeys.isEmpty() &&
                        std::all_of(shownKeys.begin(), shownKeys.end(), [&aShown](const QString &aKey) {
                            return aShown.contains(aKey);
                        });
@@ -2806,6 +2806,12 @@ const Row kRows[] = {
     // it prints there rather than leaving the page to the header alone.
     {"GroupReprintedInColumnsOnlyAboveABandThatNeverFits", oPrintedWhole,
      "rows=2 columns=2 header=9 detail=6 group=5 tallCalc=89 noReprint=1 bareGroupFooter=1 sub=detail/section/details/40/0/4/0/0/0/0"},
+    // A group footer that does not fit below its record moves on to the next column, on a new
+    // page, under its header printed again at the column's top; its fixed box takes its room
+    // there though it shows nothing (the child's page footer is taller than the box): the page
+    // holds the footer's print, not the header alone.
+    {"GroupFooterBoxShowingNothingUnderTheHeaderAgain", oPrintedWhole,
+     "rows=1 columns=2 detail=80 group=1 across=1 childFooter=10 bareGroupFooter=1 sub=groupFooter/fixed/rows/1/0/4/0/0/0/0"},
     // A section in the page style longer than a page: its rows go on over the pages after its
     // first (its last page behind the report's first), not cut after the first page.
     {"PageStyleSectionOfThirtyRows", oPrintedWhole, "sub=pageStyle/section/rows/30/0/4/0/0/0/0"},
