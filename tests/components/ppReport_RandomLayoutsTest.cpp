@@ -4251,6 +4251,12 @@ const Row kRows[] = {
     // of the report's own keeps the column footer's label with the box, the summary's too.
     {"FixedBoxOverAllItsDataInTheColumnFooterKeepsTheBandsLabel", oPrintedWhole,
      "rows=11 columns=2 summary=15 group=2 traverseAll=1 columnFooter=4 sub=columnFooter/fixed/rows/6/0/4/0/0/0/0"},
+    // A child in the column header, columns filled across: the first column's header grows with
+    // the child's rows, the second's does not. The row's records both start below the taller one,
+    // at one height.
+    {"ChildInTheColumnHeaderAcrossKeepsTheRowAtOneHeight", oPrintedWhole,
+     "rows=12 columns=2 header=0 footer=0 across=1 columnHeader=6 sub=detail/child/details/23/0/10/0/0/0/0 "
+     "sub=columnHeader/child/details/7/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
