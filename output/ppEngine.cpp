@@ -735,6 +735,7 @@ bool TppEngine::GiveSectionPageItsTop()
             m_currentBandList = blColumnHeader;
             m_columnHeaderLine = m_columnTop;
             workList(blColumnHeader, 0, false);
+            m_columnHeaderBottom = PrintArea().Top;
             m_currentBandList = savedList;
             m_currentBandIndex = savedIndex;
             m_currentBand = savedBand;
@@ -904,6 +905,7 @@ void TppEngine::pageStart()
     m_columnTop = 0;
     m_rowBottom = 0;
     m_columnHeaderLine = -1;
+    m_columnHeaderBottom = -1;
     m_pageEnded = false;
     SetPageBandCount(1);
     m_pageCounted = !PageCountKnown() && AbsolutePageCount() < AbsolutePageNo();

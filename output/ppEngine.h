@@ -513,6 +513,9 @@ private:
     // Columns filled across: where the page's first column header printed (-1: none yet). The
     // later columns' headers print in that line, whichever row first starts them.
     int m_columnHeaderLine = -1;
+    // Columns filled across: the bottom of the tallest column header printed in that line so far;
+    // the records of the line's row start below it in every column.
+    int m_columnHeaderBottom = -1;
     bool m_columnBreakPending = false;
     // Columns filled across: the column footer of the column just started is still to print (it
     // prints after the column's header, or before the page ends where that header found no room).

@@ -782,6 +782,18 @@ void TppEngine::startColumn()
                 workList(blColumnHeader, 0, false);
                 if (belowHeaderLine && !m_pageEnded)
                     SetPrintArea(PrintArea().Left, m_columnTop, PrintArea().Right, m_columnTop);
+                // The headers of one line need not be equally tall (a child report in the header
+                // makes one taller): the line's row of records starts below the tallest of them,
+                // in every column, or the records of one row would print at different heights.
+                if (detailLeftToRight() && !belowHeaderLine && !m_pageEnded) {
+                    if (CurrentColumn() == 1) {
+                        m_columnHeaderBottom = PrintArea().Top;
+                    } else if (m_columnTop == m_columnHeaderLine) {
+                        const int top = std::max(PrintArea().Top, m_columnHeaderBottom);
+                        m_columnHeaderBottom = top;
+                        SetPrintArea(PrintArea().Left, top, PrintArea().Right, top);
+                    }
+                }
             }
             if (CurrentColumn() == report->Columns())
                 m_lastColumnReached = true;

@@ -4262,6 +4262,12 @@ const Row kRows[] = {
     // footer where the section put them, on the page's body.
     {"SectionInTheColumnFooterOnTheLastPageWithoutTheFooter", oPrintedWhole,
      "rows=1 columns=2 detail=90 pageNo=0 group=5 footerNotLast=1 columnFooter=6 sub=columnFooter/section/details/7/0/5/0/0/0/0"},
+    // A child in the column header, columns filled across: the first column's header grows with
+    // the child's rows, the second's does not. The row's records both start below the taller one,
+    // at one height.
+    {"ChildInTheColumnHeaderAcrossKeepsTheRowAtOneHeight", oPrintedWhole,
+     "rows=12 columns=2 header=0 footer=0 across=1 columnHeader=6 sub=detail/child/details/23/0/10/0/0/0/0 "
+     "sub=columnHeader/child/details/7/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
