@@ -503,6 +503,7 @@ public:
 protected:
     void CheckSpace() override;
     void AfterGenerateStep() override;
+    void EndPrint() override;
 };
 
 /// The band printed per record, which drives the traversal: it prints BandsPerRecord times per

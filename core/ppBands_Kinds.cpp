@@ -368,6 +368,16 @@ void TppColumnFooterBand::AfterGenerateStep()
     inherited::AfterGenerateStep();
 }
 
+void TppColumnFooterBand::EndPrint()
+{
+    // It prints in the room kept at the foot of every column: what it holds beyond that room (a
+    // box going over all its data) is cut there, and the next column shows the band whole again,
+    // its labels with it. Left to go on, the next column's footer would print only the rest of
+    // the box. A section is the exception: it goes on over pages of its own.
+    if (!(PrintingSection() && (OverFlow() || PartialGeneration())))
+        DropContinuation();
+}
+
 // ---- detail ---------------------------------------------------------------------------------------------
 
 void TppDetailBand::describe(vcl::ClassBuilder<TppDetailBand> &b)
