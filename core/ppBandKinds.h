@@ -218,8 +218,10 @@ private:
     void printOnce(TppCustomEngine &aEngine);
     void generateSections();
     void generateSection(int aSection, int aFrom);
+protected:
     static bool isSectionSubReport(TppComponent *aComponent);
     /// The smallest top of the components after the aIndex-th of the section with aKey, in it and
+private:
     /// in the sections after it: those a band stopping there has not started.
     int unstartedTopAfter(int aKey, int aIndex) const;
     /// Whether the report's title has its room on the engine's current page.
@@ -503,6 +505,7 @@ public:
 protected:
     void CheckSpace() override;
     void AfterGenerateStep() override;
+    void EndPrint() override;
 };
 
 /// The band printed per record, which drives the traversal: it prints BandsPerRecord times per

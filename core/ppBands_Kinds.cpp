@@ -368,6 +368,19 @@ void TppColumnFooterBand::AfterGenerateStep()
     inherited::AfterGenerateStep();
 }
 
+void TppColumnFooterBand::EndPrint()
+{
+    // It prints in the room kept at the foot of every column: what it holds beyond that room (a
+    // box going over all its data) is cut there, and the next column shows the band whole again,
+    // its labels with it. Left to go on, the next column's footer would print only the rest of
+    // the box. A band holding a section is the exception: the section goes on over pages of its
+    // own, and the band with it.
+    for (int i = 0; i < ObjectCount(); ++i)
+        if (isSectionSubReport(Objects(i)))
+            return;
+    DropContinuation();
+}
+
 // ---- detail ---------------------------------------------------------------------------------------------
 
 void TppDetailBand::describe(vcl::ClassBuilder<TppDetailBand> &b)
