@@ -5,15 +5,23 @@
 #include "components/ppSubRpt.h"
 #include "core/ppDevice.h"
 #include "core/ppTmplat.h"
+#include "core/ppUtils.h"
+#include "output/ppPDlg.h"
 #include "platform/vcl/Canvas.h"
 #include "platform/vcl/ClassBuilder.h"
 #include "platform/vcl/DB.h"
 #include "platform/vcl/Filer.h"
 #include "platform/vcl/Streams.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <QtEndian>
 
 #include <algorithm>
@@ -255,6 +263,19 @@ PageCollector::~PageCollector()
 {
     m_device->SetPublisher(nullptr);
     m_device->free();
+}
+
+void typePagesToArchive(TppPrintDialog *aDialog, const QString &aTyped, const QString &aFile)
+{
+    QTest::mouseClick(aDialog->rdbPages(), Qt::LeftButton, {}, QPoint(6, aDialog->rdbPages()->height() / 2));
+    QTest::keyClicks(aDialog->edtPageRange(), aTyped);
+    aDialog->cbxPrintToFile()->setChecked(true);
+    aDialog->cbxPrintToFileTypes()->setCurrentIndex(aDialog->cbxPrintToFileTypes()->findText(ppLoadStr(34)));
+    aDialog->edtPrintToFileName()->setText(aFile);
+    emit aDialog->edtPrintToFileName()->textEdited(aFile);
+    QTest::mouseClick(aDialog->btnOK(), Qt::LeftButton);
+    if (aDialog->modalResult() == vcl::mrNone)
+        aDialog->btnCancel()->click();
 }
 
 QList<std::pair<int, QString>> archivePages(const QString &aFile, const std::function<QString(TppPage *)> &aRead)

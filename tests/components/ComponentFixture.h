@@ -25,6 +25,7 @@
 
 class TppDevice;
 class TppProducer;
+class TppPrintDialog;
 class TppSubReport;
 
 namespace comptest {
@@ -234,6 +235,10 @@ private:
 /// order they came), each as its page number and what it reads as aRead reads it; empty when the
 /// file cannot be read, and cut at the first page that does not read back.
 QList<std::pair<int, QString>> archivePages(const QString &aFile, const std::function<QString(TppPage *)> &aRead);
+
+/// Asks the print dialog, as a user does with its real widgets, for the pages aTyped to the
+/// archive file aFile and presses OK; a list the dialog refuses leaves it open, and it is cancelled.
+void typePagesToArchive(TppPrintDialog *aDialog, const QString &aTyped, const QString &aFile);
 
 /// A pipeline named aName over aSql on aConnection, its query and data source owned by aOwner,
 /// opened.

@@ -322,17 +322,8 @@ QList<std::pair<int, QString>> PreviewSession::printTyped(TppReport *aReport, co
             if (aDialogShown)
                 return;
             aDialogShown = true;
-            auto *d = static_cast<TppPrintDialog *>(aForm);
-            QTest::mouseClick(d->rdbPages(), Qt::LeftButton, {}, QPoint(6, d->rdbPages()->height() / 2));
-            QTest::keyClicks(d->edtPageRange(), aTyped);
-            d->cbxPrintToFile()->setChecked(true);
-            d->cbxPrintToFileTypes()->setCurrentIndex(d->cbxPrintToFileTypes()->findText(ppLoadStr(34)));
-            d->edtPrintToFileName()->setText(file);
-            emit d->edtPrintToFileName()->textEdited(file);
-            QTest::mouseClick(d->btnOK(), Qt::LeftButton);
-            // A list the dialog refused leaves it open: it is cancelled, and nothing prints.
-            if (d->modalResult() == vcl::mrNone)
-                d->btnCancel()->click();
+            // A list the dialog refuses leaves it open: it is cancelled, and nothing prints.
+            comptest::typePagesToArchive(static_cast<TppPrintDialog *>(aForm), aTyped, file);
         };
     });
     click(toolbar()->PrintButton());

@@ -166,16 +166,7 @@ TEST_P(PreviewPrintsTypedPages, InPageOrderAsPrintedAlone)
             if (dialogShown)
                 return;
             dialogShown = true;
-            auto *d = static_cast<TppPrintDialog *>(aForm);
-            QTest::mouseClick(d->rdbPages(), Qt::LeftButton, {}, QPoint(6, d->rdbPages()->height() / 2));
-            QTest::keyClicks(d->edtPageRange(), QString::fromLatin1(c.typed));
-            d->cbxPrintToFile()->setChecked(true);
-            d->cbxPrintToFileTypes()->setCurrentIndex(d->cbxPrintToFileTypes()->findText(ppLoadStr(34)));
-            d->edtPrintToFileName()->setText(file);
-            emit d->edtPrintToFileName()->textEdited(file);
-            QTest::mouseClick(d->btnOK(), Qt::LeftButton);
-            if (d->modalResult() == vcl::mrNone)
-                d->btnCancel()->click();
+            comptest::typePagesToArchive(static_cast<TppPrintDialog *>(aForm), QString::fromLatin1(c.typed), file);
         };
     });
     r.report->Print();
