@@ -1371,6 +1371,12 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
     const bool holdsRows = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
         return aSub.place == randomlayouts::pColumnFooter;
     });
+    // The page footers of the column footer's own fixed boxes' child reports print in those boxes.
+    QStringList ownChildFooters;
+    for (int i = 0; i < aSpec.subs.size(); ++i)
+        if (aSpec.subs[i].place == randomlayouts::pColumnFooter &&
+            (aSpec.subs[i].kind == randomlayouts::kFixed || aSpec.subs[i].kind == randomlayouts::kFixedDrillDown))
+            ownChildFooters << QStringLiteral("child %1 footer").arg(i + 1);
     // Above the page footer as built: a subreport in it makes it taller than the layout's height,
     // and makes a footer where the layout has none.
     const TppBand *footer = aReport->GetBand(btFooter, 0);
@@ -1419,6 +1425,9 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
             // The rows of the column footer's own subreport, 0.7 mm into its column and 5 mm into
             // the subreport, are what the band holds.
             if (holdsRows && (t.x - 5000) % columnWidth == 5700)
+                continue;
+            // A fixed box's child report's page footer, 0.7 mm into its column, is the band's too.
+            if (ownChildFooters.contains(t.text) && (t.x - 5000) % columnWidth == 700)
                 continue;
             // The layout's texts are 4 mm high; a memo's or rich text's lines may be lower, and are
             // held to their tops only.
@@ -4257,6 +4266,10 @@ const Row kRows[] = {
     // of the report's own keeps the column footer's label with the box, the summary's too.
     {"FixedBoxOverAllItsDataInTheColumnFooterKeepsTheBandsLabel", oPrintedWhole,
      "rows=11 columns=2 summary=15 group=2 traverseAll=1 columnFooter=4 sub=columnFooter/fixed/rows/6/0/4/0/0/0/0"},
+    // A fixed box in the column footer whose child report has a page footer as tall as the box:
+    // that footer fills the box, inside the column footer's room.
+    {"FixedBoxInTheColumnFooterFilledByItsChildsFooter", oPrintedWhole,
+     "columns=3 childFooter=5 columnFooter=10 sub=columnFooter/fixed/rows/1/0/5/0/0/0/0"},
     // A section in the column footer takes the last page, where the page footer does not print:
     // the column footer going down into that footer's room leaves the section's rows and its own
     // footer where the section put them, on the page's body.
