@@ -906,6 +906,7 @@ void TppEngine::pageStart()
     m_rowBottom = 0;
     m_columnHeaderLine = -1;
     m_columnHeaderBottom = -1;
+    m_columnsBegun = 0;
     m_pageEnded = false;
     SetPageBandCount(1);
     m_pageCounted = !PageCountKnown() && AbsolutePageCount() < AbsolutePageNo();

@@ -516,6 +516,9 @@ private:
     // Columns filled across: the bottom of the tallest column header printed in that line so far;
     // the records of the line's row start below it in every column.
     int m_columnHeaderBottom = -1;
+    // Columns filled across: the last column of the page whose header and footer have printed. A row
+    // that a group band ends early starts its columns again; those already begun print neither again.
+    int m_columnsBegun = 0;
     bool m_columnBreakPending = false;
     // Columns filled across: the column footer of the column just started is still to print (it
     // prints after the column's header, or before the page ends where that header found no room).

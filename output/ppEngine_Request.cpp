@@ -738,6 +738,11 @@ void TppEngine::startColumn()
     m_columnFooterDue = detailLeftToRight();
     if (CurrentColumn() < report->Columns()) {
         SetCurrentColumn(CurrentColumn() + 1);
+        // A column a row of this page began before has its header and footer printed already.
+        const bool begunBefore = detailLeftToRight() && CurrentColumn() <= m_columnsBegun;
+        if (begunBefore)
+            m_columnFooterDue = false;
+        m_columnsBegun = std::max(m_columnsBegun, CurrentColumn());
         int left = 0;
         int right = 0;
         const bool fits = columnPosition(CurrentColumn(), left, right);
@@ -754,7 +759,7 @@ void TppEngine::startColumn()
             report->DoOnStartColumn();
             if (m_sectionPageBare && CurrentColumn() == 1) {
                 m_columnHeaderHeld = true;
-            } else {
+            } else if (!begunBefore) {
                 IncludePrintingBands(pbColumnHeader);
                 m_currentBandList = blColumnHeader;
                 // A column of a page a section has taken holds the section's rows: a band that finds

@@ -2810,6 +2810,10 @@ const Row kRows[] = {
     {"InnerGroupsNewPageBelowAReprintedOuterHeaderOnly", oPrintedWhole,
      "rows=14 columns=2 group=5 shift=1 across=1 inner=1 bareGroupFooter=1 innerNumbers=1 sub=summary/section/none/8/0/4/0/0/0/0 "
      "sub=detail/child/details/9/0/10/0/0/0/0"},
+    // Records across three columns, each inner group ending its row after one record: every row
+    // starts the second column again, whose header and footer print once on the page all the same.
+    {"AcrossRowsEndedEarlyPrintAColumnHeaderAndFooterOnce", oPrintedWhole,
+     "rows=4 columns=3 header=0 group=2 across=1 inner=1 columnHeader=6 columnFooter=4"},
     // In columns, a group not reprinted on later pages is reprinted at the top of their columns:
     // such a header is the page's frame, as a page's reprint is, and a band that never fits below
     // it prints there rather than leaving the page to the header alone.
