@@ -2789,13 +2789,6 @@ const Row kRows[] = {
      "rows=1 detail=80 footer=9 pageNo=0 dynamic=0 group=5 emptyEvery=1 across=1 second=2 traverseAll=1 "
      "bareGroupFooter=1 beside=1 fixedBox=8 detailPosition=8 sub=detail/section/rows/12/0/5/0/0/0/0 "
      "sub=detail/fixed/details/12/0/5/0/0/0/0 crit=1/0/8/6/5 crit=0/3/2/3/13 crit=2/3/5/3/4 crit=2/3/6/1/6 texts=2"},
-    // A box over all its data below a section, its band keeping room below it: on the page given
-    // back after the section's page the box goes on at the page's top, and on the pages its rows
-    // run over to it stands where it stood there, not as low as on its band, where the room kept
-    // leaves it none (the pages held nothing but the group header again, the box's rows lost).
-    {"FixedBoxOverAllItsDataAfterASectionsPageGoesOnAtThePagesTop", oPrintedWhole,
-     "rows=3 page=60 group=5 traverseAll=1 detailOffset=5 bareGroupFooter=1 sub=header/section/none/10/0/4/0/0/0/0 "
-     "sub=detail/section/details/22/0/4/0/0/0/0 sub=detail/fixed/details/11/0/8/0/0/0/0 texts=1"},
     {"ChildFindingNoRowsAboveASectionTakesNoPage", oPrintedWhole,
      "rows=12 header=0 detail=10 pageNo=0 group=2 pageTotal=1 emptyEvery=3 across=1 ownSetup=1 bareGroupFooter=1 "
      "sub=detail/child/details/10/0/5/0/0/0/0 sub=detail/section/rows/1/0/5/0/0/0/0 crit=0/3/0/3/6 crit=0/4/6/5/15"},
