@@ -1243,6 +1243,16 @@ bool TppEngine::footerGoingOnToSection(int aList) const
     return false;
 }
 
+bool TppEngine::columnFooterSectionWaits() const
+{
+    for (TppBand *band : m_lists[blColumnFooter]) {
+        const TppCustomBand *footer = customBand(band);
+        if (footer && footer->PrintingSection() && (footer->OverFlow() || footer->PartialGeneration()))
+            return true;
+    }
+    return false;
+}
+
 void TppEngine::noteFooterGoingOnToSection()
 {
     // The footer prints at the page's end, on a page with content: a section in it waits for a

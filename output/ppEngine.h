@@ -289,6 +289,7 @@ private:
     /// A page footer band holds a section that goes on (waits for its fresh page, or has more).
     /// A section in a band of aList (the page footer's by default) waits for a fresh page or goes on.
     bool footerGoingOnToSection(int aList = blFooter) const;
+    bool columnFooterSectionWaits() const;
     /// After the footer list at a page's end: a section in it that goes on takes the next pages.
     void noteFooterGoingOnToSection();
     /// Works a page begun for the page footer's section; false when the section printed nothing
@@ -523,6 +524,9 @@ private:
     // Columns filled across: the column footer of the column just started is still to print (it
     // prints after the column's header, or before the page ends where that header found no room).
     bool m_columnFooterDue = false;
+    // Columns filled across: the column footer printed as the column started began a section in
+    // it that waits for a page of its own, for the record the column is to hold.
+    bool m_columnFooterSectionForRecord = false;
     bool m_lastColumnReached = false;
     bool m_leftToRight = false;
 

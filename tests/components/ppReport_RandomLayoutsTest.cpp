@@ -4251,6 +4251,14 @@ const Row kRows[] = {
     // columns: the page holding the records must come out besides the section's.
     {"SectionInTheColumnFooterKeepsThePagesRecords", oPrintedWhole,
      "rows=4 page=45 columns=2 columnFooter=10 sub=columnFooter/section/details/10/0/4/0/0/0/0"},
+    // The same filled across: the footer prints as each record's column starts, and its section
+    // follows the page of the record it stands on, not taking that page over in the record's place.
+    {"SectionInTheColumnFooterAcrossKeepsEachRecord", oPrintedWhole,
+     "rows=2 page=45 columns=2 across=1 columnFooter=10 sub=columnFooter/section/details/3/0/4/0/0/0/0"},
+    // Across with a group: the record that breaks its group ends the page for its column footer's
+    // section, and the group's footers go on after the section's pages, in a column of their own.
+    {"SectionInTheColumnFooterAcrossBeforeTheGroupsFooters", oPrintedWhole,
+     "page=60 columns=3 group=2 across=1 columnFooter=6 sub=columnFooter/section/details/12/0/5/0/0/0/0"},
     // A child in the column footer, over more rows than the band holds, in two passes: its rows
     // stay in the column footer's room, none over the page footer below it.
     {"ChildInTheColumnFooterStaysAboveThePageFooter", oPrintedWhole,
