@@ -1233,19 +1233,12 @@ TppBand *TppEngine::headerGoingOnToSection() const
 
 bool TppEngine::footerGoingOnToSection(int aList) const
 {
-    if (!(EngineState() & (esSubReportStart | esSubReportPrint)))
-        return false;
-    for (TppBand *band : m_lists[aList]) {
-        const TppCustomBand *footer = customBand(band);
-        if (footer && footer->PrintingSection() && (footer->OverFlow() || footer->PartialGeneration()))
-            return true;
-    }
-    return false;
+    return (EngineState() & (esSubReportStart | esSubReportPrint)) && sectionWaitsIn(aList);
 }
 
-bool TppEngine::columnFooterSectionWaits() const
+bool TppEngine::sectionWaitsIn(int aList) const
 {
-    for (TppBand *band : m_lists[blColumnFooter]) {
+    for (TppBand *band : m_lists[aList]) {
         const TppCustomBand *footer = customBand(band);
         if (footer && footer->PrintingSection() && (footer->OverFlow() || footer->PartialGeneration()))
             return true;

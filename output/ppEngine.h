@@ -289,7 +289,9 @@ private:
     /// A page footer band holds a section that goes on (waits for its fresh page, or has more).
     /// A section in a band of aList (the page footer's by default) waits for a fresh page or goes on.
     bool footerGoingOnToSection(int aList = blFooter) const;
-    bool columnFooterSectionWaits() const;
+    /// A band of aList holds a section that waits for a fresh page or goes on, whatever the engine
+    /// is doing (the column footer's asks before and after its print as a column starts).
+    bool sectionWaitsIn(int aList) const;
     /// After the footer list at a page's end: a section in it that goes on takes the next pages.
     void noteFooterGoingOnToSection();
     /// Works a page begun for the page footer's section; false when the section printed nothing

@@ -811,14 +811,14 @@ void TppEngine::startColumn()
     m_columnFooterSectionForRecord = false;
     if (m_columnFooterDue && !m_pageEnded) {
         const TppPrintArea area = PrintArea();
-        const bool waitedBefore = columnFooterSectionWaits();
+        const bool waitedBefore = sectionWaitsIn(blColumnFooter);
         workColumnFooter();
         SetPrintArea(area.Left, area.Top, area.Right, area.Bottom);
         // A section the footer began here, waiting for a page of its own, is the record's that
         // this column holds: its pages follow once that record has printed. A column begun for
         // the group's footers holds no record: its section goes on as the column ends.
         m_columnFooterSectionForRecord = !waitedBefore && !m_pageEnded && !(PrintingBands() & pbGroupFooter) &&
-                                         columnFooterSectionWaits();
+                                         sectionWaitsIn(blColumnFooter);
     }
     m_columnFooterDue = false;
     m_currentBandList = savedList;
@@ -1025,4 +1025,3 @@ void TppEngine::reprintHeadersOverFooters()
     if (lastGroup && !lastGroup->NewPage())
         ResumeTraversal();
 }
-
