@@ -352,7 +352,7 @@ QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, comptest::PageColl
             request->PageList()->add(QString::number(page));
     }
     collector.device()->SetPageRequest(request);
-    const EngineStopper watchdog(aReport->owner(), 10000);
+    const EngineStopper watchdog(aReport->owner(), kRunLimitMs);
     try {
         collector.device()->RequestPage();
     } catch (const vcl::Exception &e) {
@@ -361,7 +361,7 @@ QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, comptest::PageColl
         *aStopped = e.message();
     }
     if (watchdog.fired()) {
-        const QString endless = QStringLiteral("the page request did not end within 10 s");
+        const QString endless = QStringLiteral("the page request did not end within %1 s").arg(kRunLimitMs / 1000);
         if (!aStopped)
             throw vcl::Exception(endless);
         *aStopped = endless;

@@ -84,9 +84,14 @@ private:
     std::thread m_thread;
 };
 
+/// How long one run or page request may take, in wall time: a long report (hundreds of pages of a
+/// group header printed again) takes several seconds under AddressSanitizer when ctest shares two
+/// cores, and must not fail for that; a run that never ends still fails.
+constexpr int kRunLimitMs = 30000;
+
 /// Runs aReport whole on a page collector (PrintToDevices) under a watchdog; a run that does not
 /// end is cancelled and says so in its error. Each page is read by aRead (readPage when none).
-Run runWhole(TppReport *aReport, int aLimitMs = 10000, const std::function<QString(TppPage *)> &aRead = {});
+Run runWhole(TppReport *aReport, int aLimitMs = kRunLimitMs, const std::function<QString(TppPage *)> &aRead = {});
 
 /// What a second device on aReport asking for the page list aPages receives, by page (within a
 /// time limit). A request that stops with an error, or does not end in time ("the page request

@@ -1681,7 +1681,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QMap<int, QString> headerAlone;
     QStringList headerRowsBefore;
     int pageNo = 0;
-    const remake::Run run = remake::runWhole(b.report, 10000, [&](TppPage *aPage) {
+    const remake::Run run = remake::runWhole(b.report, remake::kRunLimitMs, [&](TppPage *aPage) {
         ++pageNo;
         if (aSpec.bareGroupFooter && aSpec.group) {
             QStringList headerRows;
