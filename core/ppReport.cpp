@@ -764,7 +764,11 @@ bool TppCustomReport::HasNonScreenDevice() const
 void TppCustomReport::Reset()
 {
     inherited::Reset();
-    if (!isReadingOrLoading() && !Producing() && m_engine && !hasState(vcl::csDestroying)) {
+    // An engine making pages goes on with its run whatever changed meanwhile (its own moves through
+    // the data, as it makes a page again from where the page before ended, announce themselves as
+    // data changes): the pages the publisher kept are that run's and stay kept with it. Dropped
+    // here, every page move in the preview would lose them, and the pages shown again be made again.
+    if (!isReadingOrLoading() && !Producing() && m_engine && !m_engine->Busy() && !hasState(vcl::csDestroying)) {
         m_engine->Reset();
         dropPublishedPages();
     }

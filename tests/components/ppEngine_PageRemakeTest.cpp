@@ -2,6 +2,8 @@
 // Pages made a second time are the pages made the first time (see PageRemakeOracle.h), over a
 // table of layouts built from feature bits.
 
+#include "core/ppDB.h"
+#include "core/ppDevice.h"
 #include "core/ppReport.h"
 #include "output/ppPreview.h"
 #include "output/ppViewr.h"
@@ -9,6 +11,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -238,6 +241,61 @@ TEST_P(PagesMadeAgain, ReadAsTheFullRunsPages)
 }
 
 INSTANTIATE_TEST_SUITE_P(PageRemake, PagesMadeAgain, ::testing::ValuesIn(kLayouts),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- the pages the preview keeps, shown again --------------------------------------------------------
+
+/// A report that keeps its pages (CachePages) in the preview, as the designer's preview page shows
+/// it: the report's own moves through its data as it makes and makes again its pages are no change
+/// of the data, and the pages it kept stay kept: paged back to them, the preview shows them without
+/// making them again (no page of the report starts). A move through the data outside the run is a
+/// change, and the pages kept go.
+struct KeptCase
+{
+    const char *name;
+    unsigned features;
+    int rows;
+    TppPassSettingType passes;
+    /// Moves that show every page up to the last once.
+    const char *moves;
+    int pages;
+};
+const KeptCase kKeptPages[] = {
+    {"ListOnePass", fCachePages | fTallHeader, 40, psOnePass, "n n", 3},
+    {"ListTwoPass", fCachePages | fTallHeader, 40, psTwoPass, "n n", 3},
+    {"GroupsOnePassPagedBack", fCachePages | fGroup | fSummary, 30, psOnePass, "n p n n", 3},
+    {"TwoColumnsChildOnePass", fCachePages | fColumns | fChild | fTallHeader, 12, psOnePass, "n", 2},
+};
+class KeptPagesShownAgain : public PageRemake, public ::testing::WithParamInterface<KeptCase>
+{
+};
+
+TEST_P(KeptPagesShownAgain, AreShownWithoutMakingThemAgain)
+{
+    const KeptCase &c = GetParam();
+    const QStringList parted = pagesMadeAgain({c.name, c.features, c.rows, c.passes, c.moves});
+    ASSERT_TRUE(parted.isEmpty()) << parted.join(u'\n').toStdString();
+    ASSERT_EQ(session().viewer()->GetAbsolutePageNo(), c.pages);
+    auto *report = dynamic_cast<TppCustomReport *>(session().viewer()->Report());
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->Publisher()->CachedPageCount(), c.pages);
+    int pagesStarted = 0;
+    report->OnStartPage.bind([&pagesStarted](vcl::Object *) { ++pagesStarted; });
+    const auto unbind = qScopeGuard([report] { report->OnStartPage.clear(); });
+    session().click(session().toolbar()->FirstButton());
+    EXPECT_EQ(session().viewer()->GetAbsolutePageNo(), 1);
+    for (int page = 2; page <= c.pages; ++page) {
+        session().click(session().toolbar()->NextButton());
+        EXPECT_EQ(session().viewer()->GetAbsolutePageNo(), page);
+    }
+    EXPECT_EQ(pagesStarted, 0) << "pages made again while paging over the pages kept";
+    // A move through the data made outside the run is a change of what prints: the pages kept go.
+    ASSERT_NE(report->DataPipeline(), nullptr);
+    report->DataPipeline()->Next();
+    EXPECT_EQ(report->Publisher()->CachedPageCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PageRemake, KeptPagesShownAgain, ::testing::ValuesIn(kKeptPages),
                          [](const auto &i) { return std::string(i.param.name); });
 
 // ---- layouts and moves found by random layouts: a subreport over several pages, a second run ----------
