@@ -4286,6 +4286,11 @@ const Row kRows[] = {
     {"ChildInTheColumnHeaderAcrossKeepsTheRowAtOneHeight", oPrintedWhole,
      "rows=12 columns=2 header=0 footer=0 across=1 columnHeader=6 sub=detail/child/details/23/0/10/0/0/0/0 "
      "sub=columnHeader/child/details/7/0/4/0/0/0/0"},
+    // The same, the third column's header the tallest, below a group header's row: the records
+    // of the row's first two columns are out already; the third's starts below its own header,
+    // not over its child's last rows.
+    {"ChildInTheColumnHeaderAcrossTallerInALaterColumn", oPrintedWhole,
+     "columns=3 group=5 across=1 sub=columnHeader/child/details/9/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
