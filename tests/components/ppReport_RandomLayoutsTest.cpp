@@ -4291,6 +4291,15 @@ const Row kRows[] = {
     // not over its child's last rows.
     {"ChildInTheColumnHeaderAcrossTallerInALaterColumn", oPrintedWhole,
      "columns=3 group=5 across=1 sub=columnHeader/child/details/9/0/4/0/0/0/0"},
+    // A section in the column header prints once, on the first page that reaches it, as one in the
+    // page header does: started again at every column's top, it took every page after its own
+    // pages over before any record printed, and the run stopped with a band that never fits.
+    {"SectionInTheColumnHeaderPrintsOnceAndTheRecordsFollow", oPrintedToItsEnd,
+     "columns=3 sub=columnHeader/section/rows/5/0/5/0/0/0/0"},
+    {"SectionInTheColumnHeaderAcrossPrintsOnceAndTheGroupsFollow", oPrintedToItsEnd,
+     "columns=2 across=1 group=2 sub=columnHeader/section/rows/5/0/5/0/0/0/0"},
+    {"SectionInTheColumnHeaderOverDetailsPrintsOnceInTwoPasses", oPrintedToItsEnd,
+     "rows=12 passes=2 pageNo=2 columns=2 across=1 columnHeader=6 sub=columnHeader/section/details/3/0/5/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
