@@ -634,7 +634,8 @@ bool TppSubReport::sectionLeftOutOfReprint() const
     if (m_printBehavior != pbSection || m_sectionStarted || OverFlow())
         return false;
     auto *header = dynamic_cast<TppGroupHeaderBand *>(Band());
-    const bool everyPage = dynamic_cast<TppPageBand *>(Band()) || dynamic_cast<TppPageStyle *>(Band());
+    const bool everyPage = dynamic_cast<TppPageBand *>(Band()) || dynamic_cast<TppPageStyle *>(Band()) ||
+                           dynamic_cast<TppColumnHeaderBand *>(Band());
     return (header && header->Reprinting()) || (everyPage && m_count > 0);
 }
 
@@ -879,7 +880,9 @@ void TppSubReport::LayoutContent()
     }
     // A section in a band that prints again on later pages prints once: in a group header at its
     // group's break (the header's reprints on the group's later pages or columns leave it out), in
-    // the page header, footer or page style on the first page it reaches. Started again in each
+    // the page header, footer, page style or column header on the first page it reaches (the
+    // column header prints again at every column's top, before the column's first record: it
+    // holds no record of its own for the section to go with). Started again in each
     // reprint, it would take every page after its own over, and the report would never get past
     // it.
     if (sectionLeftOutOfReprint()) {

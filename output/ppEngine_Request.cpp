@@ -786,19 +786,24 @@ void TppEngine::startColumn()
                 else if (CurrentColumn() == 1)
                     m_columnHeaderLine = m_columnTop;
                 workList(blColumnHeader, 0, false);
-                if (belowHeaderLine && !m_pageEnded)
-                    SetPrintArea(PrintArea().Left, m_columnTop, PrintArea().Right, m_columnTop);
                 // The headers of one line need not be equally tall (a child report in the header
                 // makes one taller): the line's row of records starts below the tallest of them,
                 // in every column, or the records of one row would print at different heights.
-                if (detailLeftToRight() && !belowHeaderLine && !m_pageEnded) {
+                // A header printed up in the line for a later row reaches down past that row's
+                // top where it is taller than the rows above it: its column's record starts
+                // below it, not over it.
+                if (detailLeftToRight() && !m_pageEnded) {
+                    const int headerBottom = PrintArea().Top;
+                    int top = headerBottom;
                     if (CurrentColumn() == 1) {
-                        m_columnHeaderBottom = PrintArea().Top;
-                    } else if (m_columnTop == m_columnHeaderLine) {
-                        const int top = std::max(PrintArea().Top, m_columnHeaderBottom);
+                        m_columnHeaderBottom = headerBottom;
+                    } else if (belowHeaderLine || m_columnTop == m_columnHeaderLine) {
+                        top = std::max(headerBottom, m_columnHeaderBottom);
                         m_columnHeaderBottom = top;
-                        SetPrintArea(PrintArea().Left, top, PrintArea().Right, top);
+                        if (belowHeaderLine)
+                            top = std::max(top, m_columnTop);
                     }
+                    SetPrintArea(PrintArea().Left, top, PrintArea().Right, top);
                 }
             }
             if (CurrentColumn() == report->Columns())

@@ -4286,6 +4286,20 @@ const Row kRows[] = {
     {"ChildInTheColumnHeaderAcrossKeepsTheRowAtOneHeight", oPrintedWhole,
      "rows=12 columns=2 header=0 footer=0 across=1 columnHeader=6 sub=detail/child/details/23/0/10/0/0/0/0 "
      "sub=columnHeader/child/details/7/0/4/0/0/0/0"},
+    // The same, the third column's header the tallest, below a group header's row: the records
+    // of the row's first two columns are out already; the third's starts below its own header,
+    // not over its child's last rows.
+    {"ChildInTheColumnHeaderAcrossTallerInALaterColumn", oPrintedWhole,
+     "columns=3 group=5 across=1 sub=columnHeader/child/details/9/0/4/0/0/0/0"},
+    // A section in the column header prints once, on the first page that reaches it, as one in the
+    // page header does: started again at every column's top, it took every page after its own
+    // pages over before any record printed, and the run stopped with a band that never fits.
+    {"SectionInTheColumnHeaderPrintsOnceAndTheRecordsFollow", oPrintedToItsEnd,
+     "columns=3 sub=columnHeader/section/rows/5/0/5/0/0/0/0"},
+    {"SectionInTheColumnHeaderAcrossPrintsOnceAndTheGroupsFollow", oPrintedToItsEnd,
+     "columns=2 across=1 group=2 sub=columnHeader/section/rows/5/0/5/0/0/0/0"},
+    {"SectionInTheColumnHeaderOverDetailsPrintsOnceInTwoPasses", oPrintedToItsEnd,
+     "rows=12 passes=2 pageNo=2 columns=2 across=1 columnHeader=6 sub=columnHeader/section/details/3/0/5/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
