@@ -1440,6 +1440,15 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
     return parted;
 }
 
+/// Whether aBand holds a section subreport.
+bool holdsASection(const TppBand *aBand)
+{
+    for (int i = 0; i < aBand->ObjectCount(); ++i)
+        if (auto *sub = dynamic_cast<TppSubReport *>(aBand->Objects(i)); sub && sub->PrintBehavior() == pbSection)
+            return true;
+    return false;
+}
+
 /// Where the group's footer prints nothing (bareGroupFooter): a page whose body shows nothing but
 /// the group header again, with no record of its group under it, is a page the group's end took
 /// for nothing. aShown keeps the group values shown on the pages before, each with the header band
@@ -1458,6 +1467,7 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
     QStringList headerTexts;
     QStringList shownKeys;
     bool otherBody = false;
+    bool headerFirstWithSection = false;
     int firstTop = INT_MAX;
     aHeaderRows.clear();
     aFirstBody.clear();
@@ -1489,6 +1499,15 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
                 continue;
             }
         }
+        // A page or column header holding a section and something else moves its section to a fresh
+        // page: the page it first prints on may hold nothing but that header.
+        if ((dynamic_cast<const TppHeaderBand *>(band) || dynamic_cast<const TppColumnHeaderBand *>(band)) &&
+            band->Report() == aReport && holdsASection(band)) {
+            const QString key = QStringLiteral("\x01section header\n") + band->name();
+            if (!aShown.contains(key))
+                headerFirstWithSection = true;
+            aShown.insert(key);
+        }
         if (!band || dynamic_cast<const TppHeaderBand *>(band) || dynamic_cast<const TppFooterBand *>(band) ||
             dynamic_cast<const TppColumnHeaderBand *>(band) || dynamic_cast<const TppColumnFooterBand *>(band) ||
             dynamic_cast<const TppPageStyle *>(band))
@@ -1517,7 +1536,7 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
     // A page after the first with no body at all (a section's page that printed nothing, given
     // back at the report's end) is taken for nothing just as well. Not one a band printed a fixed
     // box on: the box is the band's print there, even where it shows nothing.
-    if (aPageNo > 1 && !otherBody && headerTexts.isEmpty() && !aPrintings.printedABoxOn(aPageNo))
+    if (aPageNo > 1 && !otherBody && headerTexts.isEmpty() && !aPrintings.printedABoxOn(aPageNo) && !headerFirstWithSection)
         return QStringLiteral("page %1 holds nothing but its frame").arg(aPageNo);
     return again ? QStringLiteral("page %1 holds nothing but the group header again (%2)").arg(aPageNo).arg(headerTexts.join(u' '))
                  : QString();
