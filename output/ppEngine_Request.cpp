@@ -766,12 +766,17 @@ void TppEngine::startColumn()
                 // A column of a page a section has taken holds the section's rows: a band that finds
                 // no room in it goes to the next page, not printed cut to nothing there.
                 SetPageHasContent(PageHandedOver());
-                // The record just printed broke its group: the data stands backed up on it for
-                // the footers. A header that finds no room for the row's next column ends the page
-                // before them, and the next page goes on with the footers: going on with the
-                // detail, it would print that record again, and again on every page after.
-                const int resumeList = std::exchange(m_resumeBandList, footersDue ? int(blGroupFooter) : m_resumeBandList);
-                const int resumeIndex = std::exchange(m_resumeBandIndex, footersDue ? 0 : m_resumeBandIndex);
+                // A header that finds no room for its column (a box over all its data going on
+                // over the columns) ends the page where the loop stood as the column began, not in
+                // the column headers' list: the next page goes on with the footers the loop stood
+                // at (going on after the column headers, the group's records would print again,
+                // with the box, page after page). The record just printed broke its group: the
+                // data stands backed up on it for the footers, and the next page goes on with
+                // them: going on with the detail, it would print that record again as well.
+                const bool resumesFooters = footersDue || savedList == blGroupFooter;
+                const int resumeList = std::exchange(m_resumeBandList, resumesFooters ? int(blGroupFooter) : m_resumeBandList);
+                const int resumeIndex =
+                    std::exchange(m_resumeBandIndex, footersDue ? 0 : savedList == blGroupFooter ? savedIndex : m_resumeBandIndex);
                 const auto resumed = qScopeGuard([this, resumeList, resumeIndex] {
                     m_resumeBandList = resumeList;
                     m_resumeBandIndex = resumeIndex;

@@ -3946,6 +3946,16 @@ const Row kRows[] = {
     {"GroupFootersAfterASectionWhoseNextColumnHeaderEndsThePageAcrossPrintedAgain", oPrintedAgain,
      "rows=13 page=45 columns=3 header=9 footer=0 group=5 across=1 inner=2 columnHeader=6 columnFooter=6 "
      "sub=detail/section/details/6/0/4/0/0/0/0 steps=O/M5/M6/M5/P/S/P"},
+    // Columns down, the group's footer finds no room below its record's section and goes on on
+    // the next page, where the column header's box over all that record's details runs over the
+    // columns and ends the page: the page after goes on with the footer, not with the group's
+    // records again (and the box and the section again, page after page).
+    {"GroupFooterAfterAColumnHeaderBoxOverAllItsDataEndingThePage", oPrintedWhole,
+     "rows=9 columns=2 traverseAll=1 sub=groupFooter/section/details/9/0/4/0/0/0/0 sub=detail/section/rows/4/0/12/0/0/0/0 "
+     "sub=columnHeader/fixed/details/1/0/4/0/0/0/1"},
+    {"GroupFooterAfterAColumnHeaderBoxOverAllItsDataEndingThePageInThreeColumns", oPrintedWhole,
+     "rows=9 columns=3 traverseAll=1 sub=groupFooter/section/details/9/0/4/0/0/0/0 sub=detail/section/rows/4/0/12/0/0/0/0 "
+     "sub=columnHeader/fixed/details/1/0/4/0/0/0/0"},
     // ---- a page begun for the footer's section that prints nothing ----
     // A record's section without rows waits for a fresh page; the next page, begun for the page
     // footer's section, is the report's own when that section prints nothing too: it is numbered
