@@ -2686,6 +2686,11 @@ const Row kRows[] = {
      "rows=1 footerNotLast=1 sub=footer/child/rows/4/0/4/0/0/0/0 sub=detail/section/rows/11/0/5/0/0/0/0"},
     {"GroupFootersAcrossAfterASectionGoOnOnTheReportsNextPage", oPrintedWhole,
      "rows=5 columns=3 across=1 group=2 sub=detail/section/rows/11/0/5/0/0/0/0"},
+    // ... a footer that prints nothing passes below the section's rows, and the next group on a
+    // new page begins it: ended with the section's page, the report's next page held only the
+    // group's header reprinted.
+    {"BareGroupFooterAcrossAfterASectionTakesNoPageBeforeTheNextGroupsNewPage", oPrintedWhole,
+     "rows=6 columns=2 group=5 newPage=1 bareGroupFooter=1 across=1 sub=detail/section/rows/25/0/4/0/0/0/0"},
     {"SectionOverNoRowsInTheDetailAcrossTakesNoPage", oPrintedWhole,
      "page=36 columns=2 detail=10 group=1 emptyEvery=2 across=1 bareGroupFooter=1 sub=title/fixed/rows/10/0/5/0/0/0/0 "
      "sub=detail/section/details/2/0/4/0/0/0/0"},
