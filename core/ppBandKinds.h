@@ -62,6 +62,9 @@ public:
     /// Set by a section-style subreport on the band while it prints whole pages.
     bool PrintingSection() const { return m_printingSection; }
     void SetPrintingSection(bool aValue) { m_printingSection = aValue; }
+    /// This printing of the band ended at the page's bottom after a section of it, done on that
+    /// page: the page is the section's.
+    bool TookPageBottom() const { return m_pageTaken; }
     /// A section-style subreport other than aExcept stands on the band.
     bool HoldsSection(const TppComponent *aExcept = nullptr) const;
     /// Places the band printing now again below the engine's print area, where the page it stands

@@ -351,6 +351,21 @@ void TppEngine::NextRecord()
                 return;
             }
         }
+        // The record's section handed this page over and ended on it: the page is the section's,
+        // and the row's next column would print the next record beside the section's rows, a
+        // page of the report's own without its header and footer. The page ends as a page, and
+        // the next record starts the next page's first column. Footers the record broke begin
+        // no column either: they start their row below the section's rows, where a footer that
+        // prints nothing passes and one that prints goes on to the report's next page, as does
+        // the next group's header (a page holding only the group's header reprinted otherwise).
+        const auto *detail = dynamic_cast<const TppCustomBand *>(Report()->FindDetailBand());
+        if (m_multiColumn && PageHandedOver() && detail && detail->TookPageBottom()) {
+            if (!(PrintingBands() & pbGroupFooter))
+                endColumn();
+            else
+                m_currentBand = Report()->FindDetailBand();
+            return;
+        }
         if (CurrentColumn() == Report()->Columns())
             SetCurrentColumn(0);
         startColumn();

@@ -742,7 +742,7 @@ bool skipsMastersWithoutDetails(const LayoutSpec &aSpec)
 /// of): its rows count in aMost only, and the others' in both; so does one in the group header,
 /// over its group's first record only. A page footer left off the last
 /// page prints on no page of a report with one page of its own (aOwnPages), nor does its section.
-QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = nullptr, int aOwnPages = INT_MAX)
+QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = nullptr, int aFooterPages = INT_MAX)
 {
     QMap<int, int> due;
     QMap<int, int> most;
@@ -770,7 +770,7 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = null
         // (a blank page, the report's setting), and no page style with it.
         if (styleSection && printed == 0)
             continue;
-        if (sub.place == randomlayouts::pFooter && aSpec.footerNotLast && aOwnPages < 2)
+        if (sub.place == randomlayouts::pFooter && aSpec.footerNotLast && aFooterPages < 1)
             continue;
         const bool boxOverAll = sub.place == randomlayouts::pDetail && sub.kind == randomlayouts::kFixed && aSpec.traverseAll;
         // A child in the title prints its list once, however many pages it runs on over (where
@@ -1868,6 +1868,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         bool numbered = false;
         bool detailSectionPage = false;
         bool lowLabel = false;
+        int recordOnPage = 0;
         parted << overThePageFrame(aSpec, p + 1, run.pages[p], headerOnEveryPage, pageNoLeft, headerBuilt, footerBuilt);
         parted << recordsOverRowsBefore(aSpec, p + 1, run.pages[p], idColumns, rowColumns);
         for (const auto &[y, x, text] : placedTexts(run.pages[p])) {
@@ -1884,6 +1885,8 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             if (number && idColumns.contains(x)) {
                 ++ids[value];
                 idPages[value] = p + 1;
+                if (!recordOnPage && value >= 1 && value <= aSpec.rows)
+                    recordOnPage = value;
             }
             if (number && rowColumns.contains(x))
                 ++rows[value];
@@ -1902,6 +1905,10 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         }
         if (detailSectionPage && lowLabel)
             parted << QStringLiteral("page %1 holds the detail's low label on a section's page").arg(p + 1);
+        // Nor does a record print there: the report's bands after the section (the next record in
+        // the row's next column too) go on on a page of the report's own.
+        if (detailSectionPage && recordOnPage)
+            parted << QStringLiteral("page %1 holds record %2 on a section's page").arg(p + 1).arg(recordOnPage);
         // A title taller than the room it leaves the header on the first page puts the header
         // off that page: the room above the footer as built (a subreport in it makes it taller
         // than its label's height), and above the column footer, which keeps its room at the foot.
@@ -1964,14 +1971,18 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
                           .arg(printed);
     }
     if (run.error.isEmpty()) {
-        // The report's own pages: those not carrying a section's footer.
-        const int ownPages = int(std::count_if(run.pages.begin(), run.pages.end(), [](const QString &aPage) {
+        // The report's own pages: those not carrying a section's footer. A footer left off the last
+        // page prints on all of them but that one; where the report ends on a section's pages its
+        // own pages all come before the last.
+        const auto ownPage = [](const QString &aPage) {
             const QList<PlacedText> texts = placedTexts(aPage);
             return std::none_of(texts.begin(), texts.end(), [](const PlacedText &aText) { return sectionFooter.match(aText.text).hasMatch(); });
-        }));
+        };
+        const int ownPages = int(std::count_if(run.pages.begin(), run.pages.end(), ownPage));
+        const int footerPages = ownPages - (!run.pages.isEmpty() && ownPage(run.pages.last()) ? 1 : 0);
         parted << childrenOfRowsMissing(aSpec, rowsAndChildren);
         QMap<int, int> most;
-        const QMap<int, int> due = listRowsDue(aSpec, &most, ownPages);
+        const QMap<int, int> due = listRowsDue(aSpec, &most, footerPages);
         for (auto it = due.cbegin(); it != due.cend(); ++it)
             if (rows.value(it.key()) != it.value() && most.value(it.key()) == it.value())
                 parted << QStringLiteral("row %1 of the subreports' lists prints %2 times, not %3")
@@ -2679,6 +2690,26 @@ const Row kRows[] = {
     {"SectionOverNoRowsInTheDetailBelowAChildTakesNoPage", oPrintedWhole,
      "rows=26 page=120 group=2 tallCalc=89 emptyEvery=2 bareGroupFooter=1 sub=detail/child/details/24/0/10/0/0/0/0 "
      "sub=detail/section/details/6/0/4/0/0/0/0"},
+    // Records across two columns, a section in the detail: the page a record's section ended on
+    // went on in its next column with the next record, beside the section's rows and without the
+    // report's header and footer (left with one page of its own, the report printed the footer's
+    // child there as on a last page). Also where the record broke its group, and the footers go
+    // on on the report's next page.
+    {"NextRecordAcrossAfterItsSectionStartsTheReportsNextPage", oPrintedWhole,
+     "columns=2 across=1 sub=detail/section/rows/11/0/5/0/0/0/0"},
+    {"NextRecordAcrossAfterItsSectionLeavesTheFooterNotOnTheLastPageItsPages", oPrintedWhole,
+     "columns=2 across=1 footerNotLast=1 sub=footer/child/rows/4/0/4/0/0/0/0 sub=detail/section/rows/11/0/5/0/0/0/0"},
+    // One record, its section's pages the report's last: the footer left off the last page
+    // prints on the report's one page of its own, before them, and its child's rows with it.
+    {"FooterNotOnTheLastPageOnTheOnePageBeforeTheSections", oPrintedWhole,
+     "rows=1 footerNotLast=1 sub=footer/child/rows/4/0/4/0/0/0/0 sub=detail/section/rows/11/0/5/0/0/0/0"},
+    {"GroupFootersAcrossAfterASectionGoOnOnTheReportsNextPage", oPrintedWhole,
+     "rows=5 columns=3 across=1 group=2 sub=detail/section/rows/11/0/5/0/0/0/0"},
+    // ... a footer that prints nothing passes below the section's rows, and the next group on a
+    // new page begins it: ended with the section's page, the report's next page held only the
+    // group's header reprinted.
+    {"BareGroupFooterAcrossAfterASectionTakesNoPageBeforeTheNextGroupsNewPage", oPrintedWhole,
+     "rows=6 columns=2 group=5 newPage=1 bareGroupFooter=1 across=1 sub=detail/section/rows/25/0/4/0/0/0/0"},
     {"SectionOverNoRowsInTheDetailAcrossTakesNoPage", oPrintedWhole,
      "page=36 columns=2 detail=10 group=1 emptyEvery=2 across=1 bareGroupFooter=1 sub=title/fixed/rows/10/0/5/0/0/0/0 "
      "sub=detail/section/details/2/0/4/0/0/0/0"},
