@@ -3695,6 +3695,14 @@ const Row kRows[] = {
      "rows=4 page=60 columns=3 footer=10 columnFooter=6 sub=detail/section/details/3/0/12/0/0/0/0"},
     {"ColumnFooterNotOnASectionsPagesBesideEmptySections", oPrintedWhole,
      "rows=6 page=60 columns=2 emptyEvery=2 columnHeader=4 columnFooter=4 sub=detail/section/details/3/0/12/0/0/0/0"},
+    // A page of the report's own between a detail section's pages (the band's low label going on
+    // there) is no section's page: its first column has the column footer, as it has the footer.
+    {"ColumnFooterOnTheReportsPageBetweenADetailSectionsPages", oPrintedWhole,
+     "rows=1 page=60 columns=2 title=20 header=0 lowLabel=25 group=5 memo=8 detailOffset=8 columnFooter=6 "
+     "sub=detail/section/rows/21/0/4/0/0/0/0"},
+    {"ColumnFooterOnTheReportsPageBetweenADetailSectionsPagesBelowAGroup", oPrintedWhole,
+     "rows=1 page=57 columns=2 title=5 lowLabel=21 group=5 tallCalc=20 inner=1 columnFooter=6 "
+     "sub=detail/drillDown/none/5/0/4/0/0/0/0 sub=detail/section/rows/35/0/5/0/0/0/0"},
     // Below a title that crowds the first page, a band with no room at the top of the first column
     // finds none in the second, which starts at the same top: it waits for the next page, where
     // the title leaves it room, and does not stop the run as one that never fits.
