@@ -890,6 +890,7 @@ void TppEngine::pageStart()
     m_sectionPageBare = false;
     m_pageStyleTookPage = false;
     m_columnHeaderHeld = false;
+    m_columnFooterDue = false;
     m_titleInFrame = false;
     m_titleAfterSection = false;
     m_pageStateSaved = false;

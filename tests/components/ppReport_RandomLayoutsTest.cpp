@@ -3703,6 +3703,12 @@ const Row kRows[] = {
     {"ColumnFooterOnTheReportsPageBetweenADetailSectionsPagesBelowAGroup", oPrintedWhole,
      "rows=1 page=57 columns=2 title=5 lowLabel=21 group=5 tallCalc=20 inner=1 columnFooter=6 "
      "sub=detail/drillDown/none/5/0/4/0/0/0/0 sub=detail/section/rows/35/0/5/0/0/0/0"},
+    // Across the columns the column footer prints as a column starts; a column begun on a page the
+    // band's waiting section then takes holds none (its section would start there and go on after
+    // the other's pages, the label lost with the page): the summary's page after them has it.
+    {"ColumnFooterAcrossNotBegunOnAPageADetailSectionTakes", oPrintedWhole,
+     "rows=1 columns=2 summary=5 pageNo=2 group=5 across=1 second=4 ownSetup=1 childDetailOffset=1 bareGroupFooter=1 "
+     "footerNotLast=1 columnFooter=5 sub=detail/section/details/8/0/4/0/0/0/0 sub=columnFooter/section/rows/7/0/5/0/0/0/0"},
     // Below a title that crowds the first page, a band with no room at the top of the first column
     // finds none in the second, which starts at the same top: it waits for the next page, where
     // the title leaves it room, and does not stop the run as one that never fits.
