@@ -1247,6 +1247,17 @@ bool TppEngine::sectionWaitsIn(int aList) const
     return false;
 }
 
+bool TppEngine::sectionAwaitsPageIn(int aList) const
+{
+    for (TppBand *band : m_lists[aList])
+        for (int i = 0; band && i < band->ObjectCount(); ++i) {
+            const TppSubReportIntf *sub = band->Objects(i)->AsSubReport();
+            if (sub && sub->PrintsSection() && sub->AwaitsSectionPage())
+                return true;
+        }
+    return false;
+}
+
 void TppEngine::noteFooterGoingOnToSection()
 {
     // The footer prints at the page's end, on a page with content: a section in it waits for a

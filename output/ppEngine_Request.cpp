@@ -957,7 +957,14 @@ bool TppEngine::columnFooterGoesOnToSection(bool aPageEnds, bool aBackedUp)
     // going on after the section's last page with the record after it.
     // The column ends: a section the footer began as it started goes on from here, if at all.
     m_columnFooterSectionForRecord = false;
-    if (m_pageEnded || !footerGoingOnToSection(blColumnFooter))
+    if (m_pageEnded)
+        return false;
+    // The engine's note of a section waiting for its page is one for all sections: another that
+    // printed since the footer's began (the record's own, finding nothing to print) cleared it.
+    // The footer's section still waits, and its pages follow this one.
+    if (sectionAwaitsPageIn(blColumnFooter))
+        IncludeEngineState(esSubReportStart);
+    if (!footerGoingOnToSection(blColumnFooter))
         return false;
     if (!aPageEnds)
         titleAfterHeaderSection();
