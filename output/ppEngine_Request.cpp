@@ -825,8 +825,9 @@ void TppEngine::startColumn()
     // begun here would wait behind the other's pages and go on from there, its label lost with the
     // page handed over). The footer stays due, to print as the column ends on a page still the
     // report's.
-    const bool pageMayBeSections = savedList >= blGroupHeader && savedList <= blGroupFooter &&
-                                   (sectionWaitsIn(blGroupHeader) || sectionWaitsIn(blDetail) || sectionWaitsIn(blGroupFooter));
+    const bool pageMayBeSections =
+        savedList >= blGroupHeader && savedList <= blGroupFooter &&
+        (sectionWaitsIn(blGroupHeader) || sectionWaitsIn(blDetail) || sectionWaitsIn(blGroupFooter));
     if (m_columnFooterDue && !m_pageEnded && !pageMayBeSections) {
         const TppPrintArea area = PrintArea();
         const bool waitedBefore = sectionWaitsIn(blColumnFooter);
