@@ -74,6 +74,7 @@ public:
     int SubReportCount() const override { return m_count; }
     void SetSubReportPipeline(TppDataPipeline *aPipeline) override { SetDataPipeline(aPipeline); }
     bool PrintsSection() const override { return m_printBehavior == pbSection; }
+    bool AwaitsSectionPage() const override { return m_sectionStarted && m_awaitingPage; }
     bool HidesPageBands() const override { return m_printBehavior == pbChild; }
     bool RestartsPageNumbers() const override { return m_resetPageNo; }
     /// Collapsed, where the child report runs in the band (a child, or a fixed box over all its

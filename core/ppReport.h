@@ -49,6 +49,8 @@ public:
     virtual void SetSubReportPipeline(TppDataPipeline *aPipeline) = 0;
     /// The child report's pages become whole pages of the main report (a section-style subreport).
     virtual bool PrintsSection() const { return false; }
+    /// A section started where the page was not fresh for it, waiting for a page of its own.
+    virtual bool AwaitsSectionPage() const { return false; }
     /// The child report prints inside the parent's page without its header and footer bands.
     virtual bool HidesPageBands() const { return false; }
     /// The child report's pages restart the page numbers; off, they carry the parent's.

@@ -890,6 +890,7 @@ void TppEngine::pageStart()
     m_sectionPageBare = false;
     m_pageStyleTookPage = false;
     m_columnHeaderHeld = false;
+    m_columnFooterDue = false;
     m_titleInFrame = false;
     m_titleAfterSection = false;
     m_pageStateSaved = false;
@@ -1246,6 +1247,17 @@ bool TppEngine::sectionWaitsIn(int aList) const
     return false;
 }
 
+bool TppEngine::sectionAwaitsPageIn(int aList) const
+{
+    for (TppBand *band : m_lists[aList])
+        for (int i = 0; band && i < band->ObjectCount(); ++i) {
+            const TppSubReportIntf *sub = band->Objects(i)->AsSubReport();
+            if (sub && sub->PrintsSection() && sub->AwaitsSectionPage())
+                return true;
+        }
+    return false;
+}
+
 void TppEngine::noteFooterGoingOnToSection()
 {
     // The footer prints at the page's end, on a page with content: a section in it waits for a
@@ -1343,6 +1355,11 @@ bool TppEngine::workFooterSectionPage(int aList)
 
 bool TppEngine::pageIsSections() const
 {
+    // In the main report a page of the report's own that a section under way did not take (a band
+    // going on between the section's pages) is no section's page: it has the report's footer and
+    // column footers. A child report's page is its section's while the section prints or goes on.
+    if (isMainReportEngine())
+        return PageHandedOver();
     return PageHandedOver() || (EngineState() & (esSubReportPrint | esSubReportContinue));
 }
 
@@ -1624,10 +1641,7 @@ void TppEngine::endPage()
         backUpOneRecord();
     // A page a section handed over carries the section's own footer, not the report's: also when
     // a group kept together went back over the page and left the section's state behind.
-    // A page of the report's own that a section under way did not take (a band printing between
-    // the section's pages) is no section's page: it carries the report's footer.
-    const bool sectionsPage = isMainReportEngine() ? PageHandedOver() : pageIsSections();
-    if (!(PrintingBands() & pbFooter) && !sectionsPage) {
+    if (!(PrintingBands() & pbFooter) && !pageIsSections()) {
         // The title is frame only for the bands printing below it. A page that ends with nothing
         // of the body below the title (the next band found no room) holds it as its content: the
         // title prints once, and a section in the page footer taking the page over would leave

@@ -301,6 +301,8 @@ private:
     /// The page is a section's (it prints, goes on, or handed the page over): the report's own
     /// footers and column footers print on the report's pages only.
     bool pageIsSections() const;
+    /// A section on a band of aList started and waits for a page of its own.
+    bool sectionAwaitsPageIn(int aList) const;
     /// Whether aBand, a group header, prints again at the top of later pages: by its group's
     /// page reprint, or in columns by its column reprint at the top of every later column.
     bool groupHeaderPrintsAgain(TppBand *aBand) const;

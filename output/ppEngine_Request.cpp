@@ -728,6 +728,17 @@ void TppEngine::startColumn()
     const int savedList = m_currentBandList;
     const int savedIndex = m_currentBandIndex;
     const bool footersDue = savedList == blDetail && !DataDone() && (PrintingBands() & pbGroupFooter);
+    // A column footer held back as its column started (see below) whose page stayed the report's
+    // (the section printed nothing and gave it back) prints in its own column before the next starts.
+    if (m_columnFooterDue && detailLeftToRight() && CurrentColumn() > 0 && !m_pageEnded && !pageIsSections()) {
+        const TppPrintArea area = PrintArea();
+        workColumnFooter();
+        SetPrintArea(area.Left, area.Top, area.Right, area.Bottom);
+        m_currentBandList = savedList;
+        m_currentBandIndex = savedIndex;
+        if (m_pageEnded)
+            return;
+    }
     // Records across the columns: the row's next column starts at the row's top, and the next row
     // below the tallest column of this one, not below the column printed last.
     if (detailLeftToRight() && CurrentColumn() > 0)
@@ -819,7 +830,15 @@ void TppEngine::startColumn()
     // that found no room there has ended the page, the footer printed on it before it went: it is
     // not printed again afterwards, onto the page that follows.
     m_columnFooterSectionForRecord = false;
-    if (m_columnFooterDue && !m_pageEnded) {
+    // The band the loop goes on with holds a section waiting for a fresh page: this page is the
+    // section's once it prints, and the report's column footer has no place on it (its own section
+    // begun here would wait behind the other's pages and go on from there, its label lost with the
+    // page handed over). The footer stays due, to print as the column ends on a page still the
+    // report's.
+    const bool pageMayBeSections =
+        savedList >= blGroupHeader && savedList <= blGroupFooter &&
+        (sectionWaitsIn(blGroupHeader) || sectionWaitsIn(blDetail) || sectionWaitsIn(blGroupFooter));
+    if (m_columnFooterDue && !m_pageEnded && !pageMayBeSections) {
         const TppPrintArea area = PrintArea();
         const bool waitedBefore = sectionWaitsIn(blColumnFooter);
         workColumnFooter();
@@ -829,8 +848,9 @@ void TppEngine::startColumn()
         // the group's footers holds no record: its section goes on as the column ends.
         m_columnFooterSectionForRecord = !waitedBefore && !m_pageEnded && !(PrintingBands() & pbGroupFooter) &&
                                          sectionWaitsIn(blColumnFooter);
+        m_columnFooterDue = false;
     }
-    m_columnFooterDue = false;
+    m_columnFooterDue = m_columnFooterDue && !m_pageEnded;
     m_currentBandList = savedList;
     m_currentBandIndex = savedIndex;
     if (footersDue && m_pageEnded) {
@@ -948,7 +968,14 @@ bool TppEngine::columnFooterGoesOnToSection(bool aPageEnds, bool aBackedUp)
     // going on after the section's last page with the record after it.
     // The column ends: a section the footer began as it started goes on from here, if at all.
     m_columnFooterSectionForRecord = false;
-    if (m_pageEnded || !footerGoingOnToSection(blColumnFooter))
+    if (m_pageEnded)
+        return false;
+    // The engine's note of a section waiting for its page is one for all sections: another that
+    // printed since the footer's began (the record's own, finding nothing to print) cleared it.
+    // The footer's section still waits, and its pages follow this one.
+    if (sectionAwaitsPageIn(blColumnFooter))
+        IncludeEngineState(esSubReportStart);
+    if (!footerGoingOnToSection(blColumnFooter))
         return false;
     if (!aPageEnds)
         titleAfterHeaderSection();

@@ -3745,6 +3745,27 @@ const Row kRows[] = {
      "rows=4 page=60 columns=3 footer=10 columnFooter=6 sub=detail/section/details/3/0/12/0/0/0/0"},
     {"ColumnFooterNotOnASectionsPagesBesideEmptySections", oPrintedWhole,
      "rows=6 page=60 columns=2 emptyEvery=2 columnHeader=4 columnFooter=4 sub=detail/section/details/3/0/12/0/0/0/0"},
+    // A page of the report's own between a detail section's pages (the band's low label going on
+    // there) is no section's page: its first column has the column footer, as it has the footer.
+    {"ColumnFooterOnTheReportsPageBetweenADetailSectionsPages", oPrintedWhole,
+     "rows=1 page=60 columns=2 title=20 header=0 lowLabel=25 group=5 memo=8 detailOffset=8 columnFooter=6 "
+     "sub=detail/section/rows/21/0/4/0/0/0/0"},
+    {"ColumnFooterOnTheReportsPageBetweenADetailSectionsPagesBelowAGroup", oPrintedWhole,
+     "rows=1 page=57 columns=2 title=5 lowLabel=21 group=5 tallCalc=20 inner=1 columnFooter=6 "
+     "sub=detail/drillDown/none/5/0/4/0/0/0/0 sub=detail/section/rows/35/0/5/0/0/0/0"},
+    // Across the columns the column footer prints as a column starts; a column begun on a page the
+    // band's waiting section then takes holds none (its section would start there and go on after
+    // the other's pages, the label lost with the page): the summary's page after them has it.
+    {"ColumnFooterAcrossNotBegunOnAPageADetailSectionTakes", oPrintedWhole,
+     "rows=1 columns=2 summary=5 pageNo=2 group=5 across=1 second=4 ownSetup=1 childDetailOffset=1 bareGroupFooter=1 "
+     "footerNotLast=1 columnFooter=5 sub=detail/section/details/8/0/4/0/0/0/0 sub=columnFooter/section/rows/7/0/5/0/0/0/0"},
+    // The column footer's section waits for its page while the record's own section, finding
+    // nothing to print, comes and goes: the footer's pages still follow the record's page, and
+    // the summary's page after them has the footer in its first column.
+    {"ColumnFooterSectionAcrossStillWaitsAfterAnEmptyDetailSection", oPrintedWhole,
+     "rows=1 columns=2 header=0 detail=89 summary=15 dynamic=0 lowLabel=85 group=5 shift=1 emptyEvery=1 across=1 second=4 "
+     "bareGroupFooter=1 headerNotLast=1 columnFooter=6 sub=detail/section/details/8/0/4/0/0/0/0 "
+     "sub=columnFooter/section/rows/8/0/4/0/0/0/0 crit=1/4/0/0/3 crit=1/2/2/5/7 crit=2/4/4/4/10 crit=2/4/2/6/3"},
     // Below a title that crowds the first page, a band with no room at the top of the first column
     // finds none in the second, which starts at the same top: it waits for the next page, where
     // the title leaves it room, and does not stop the run as one that never fits.
