@@ -4259,6 +4259,15 @@ const Row kRows[] = {
     // section, and the group's footers go on after the section's pages, in a column of their own.
     {"SectionInTheColumnFooterAcrossBeforeTheGroupsFooters", oPrintedWhole,
      "page=60 columns=3 group=2 across=1 columnFooter=6 sub=columnFooter/section/details/12/0/5/0/0/0/0"},
+    // The page after the section's pages goes on with the group's footers: the footer printed as its
+    // first column starts begins the section again, and the next group's first record follows in
+    // that column. The section waits for the page's end, after that record: the next column's
+    // footer must not find the page fresh and hand it over to the section, the group's footer and
+    // the record under it. One record to a group, and groups of two over three columns.
+    {"SectionInTheColumnFooterAcrossWaitsOverTheGroupsFooters", oPrintedWhole,
+     "columns=2 group=1 across=1 sub=columnFooter/section/details/1/0/4/0/0/0/0"},
+    {"SectionInTheColumnFooterAcrossWaitsOverTheGroupsFootersInThreeColumns", oPrintedWhole,
+     "rows=10 columns=3 group=2 across=1 sub=columnFooter/section/details/5/0/4/0/0/0/0"},
     // A child in the column footer, over more rows than the band holds, in two passes: its rows
     // stay in the column footer's room, none over the page footer below it.
     {"ChildInTheColumnFooterStaysAboveThePageFooter", oPrintedWhole,
