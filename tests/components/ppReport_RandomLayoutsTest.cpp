@@ -3402,6 +3402,14 @@ const Row kRows[] = {
     // the held pages of that part read "1 / 3" and "2 / 3" where the part ended on its second page.
     {"DetailFreedOnTheLastPageOfAGroupNumberingItsPagesInAPrintAgain", oPrintedAgain,
      "passes=2 pageNo=2 group=2 rich=18 inner=2 innerNumbers=1 steps=P/H19/P"},
+    // The same where a section in the page footer, or in the column footer, takes the page after
+    // the one the band was freed on: the count goes on over the section's page, the report's last,
+    // and the part ends there, not on the pages the print before ran on to ("1 / 3" of two pages).
+    {"DetailFreedBeforeAFooterSectionsLastPageOfAGroupNumberingItsPagesInAPrintAgain", oPrintedAgain,
+     "passes=2 columns=2 pageNo=2 group=5 rich=14 inner=2 innerNumbers=1 sub=footer/section/details/3/0/5/0/0/0/0 steps=P/H19/P"},
+    {"DetailFreedBeforeAColumnFooterSectionsLastPageOfAGroupNumberingItsPagesInAPrintAgain", oPrintedAgain,
+     "passes=2 columns=2 pageNo=2 group=5 rich=14 inner=2 innerNumbers=1 sub=columnFooter/section/details/3/0/5/0/0/0/0 "
+     "steps=P/H19/P"},
     {"ReportPipelineFreedByItsOnFirstBesideASectionInTheSummary", oPrintedAgain,
      "rows=2 sub=summary/section/details/12/0/4/0/0/0/0 steps=P/H10/P"},
     {"ReportPipelineFreedByItsOnNextBesideASectionInTheSummary", oPrintedAgain,
