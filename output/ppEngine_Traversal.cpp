@@ -349,6 +349,13 @@ void TppEngine::NextRecord()
                 m_currentBandIndex = 0;
             }
             endColumn();
+            // The record's band goes on printing records until it finds no room: on the page
+            // sent it finds none, as below a page footer. Without one the print would stand below
+            // the record, and the next records print onto that page, sent again each time.
+            if (TppPageDef *pageDef = Page()->PageDef()) {
+                const int foot = pageDef->mmHeight() - pageDef->mmMarginBottom();
+                SetPrintArea(PrintArea().Left, foot, PrintArea().Right, foot);
+            }
             return;
         }
         if (CurrentColumn() == Report()->Columns())

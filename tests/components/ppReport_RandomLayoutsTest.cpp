@@ -4276,6 +4276,10 @@ const Row kRows[] = {
      "columns=2 group=1 across=1 sub=columnFooter/section/details/1/0/4/0/0/0/0"},
     {"SectionInTheColumnFooterAcrossWaitsOverTheGroupsFootersInThreeColumns", oPrintedWhole,
      "rows=10 columns=3 group=2 across=1 sub=columnFooter/section/details/5/0/4/0/0/0/0"},
+    // Without a page footer the page the section waits behind ends with room below its record: the
+    // records after it print after the section's pages, not onto the page sent already.
+    {"SectionInTheColumnFooterAcrossWaitsOnAPageWithoutAFooter", oPrintedWhole,
+     "columns=2 footer=0 across=1 sub=columnFooter/section/details/3/0/4/0/0/0/0"},
     // A child in the column footer, over more rows than the band holds, in two passes: its rows
     // stay in the column footer's room, none over the page footer below it.
     {"ChildInTheColumnFooterStaysAboveThePageFooter", oPrintedWhole,
