@@ -1655,6 +1655,13 @@ void TppEngine::endPage()
     DoEndPage();
     if ((EngineState() & esFirstPass) && DataDone() && LastPage() && !PageCountKnown()) {
         SetPageCountKnown(true);
+        // The part a page-number group numbers ends on the report's last page at the latest. A
+        // count begun again from a page made from the cache (a handler freed an object while the
+        // pages were drawn) finds there the part's last page as the count before knew it, the
+        // pages it ran on to never coming now: each page of the part would carry that count.
+        for (int i = 0; i < report->GroupCount(); ++i)
+            if (TppGroup *group = report->Groups(i); group->ResetPageNo() && group->LastPageNo() > AbsolutePageNo())
+                group->UpdateLastPageNo();
         SendEventNotify(this, ciEngineReportEnd, nullptr);
         report->EndReport();
         if (isMainReportEngine() && m_reportStarted)

@@ -290,7 +290,7 @@ private:
     /// A section in a band of aList (the page footer's by default) waits for a fresh page or goes on.
     bool footerGoingOnToSection(int aList = blFooter) const;
     /// A band of aList holds a section that waits for a fresh page or goes on, whatever the engine
-    /// is doing (the column footer's asks before and after its print as a column starts).
+    /// is doing.
     bool sectionWaitsIn(int aList) const;
     /// After the footer list at a page's end: a section in it that goes on takes the next pages.
     void noteFooterGoingOnToSection();
@@ -528,9 +528,6 @@ private:
     // Columns filled across: the column footer of the column just started is still to print (it
     // prints after the column's header, or before the page ends where that header found no room).
     bool m_columnFooterDue = false;
-    // Columns filled across: the column footer printed as the column started began a section in
-    // it that waits for a page of its own, for the record the column is to hold.
-    bool m_columnFooterSectionForRecord = false;
     bool m_lastColumnReached = false;
     bool m_leftToRight = false;
 

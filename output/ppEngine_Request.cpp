@@ -296,7 +296,6 @@ void TppEngine::StartReport()
     m_lastColumnReached = false;
     m_columnBreakPending = false;
     m_columnFooterDue = false;
-    m_columnFooterSectionForRecord = false;
     m_footerGoesOnToSection = false;
     m_columnFooterGoesOnToSection = false;
     m_footerSectionEndsReport = false;
@@ -829,7 +828,6 @@ void TppEngine::startColumn()
     // Across the columns the column footer prints as each row's column starts. A column header
     // that found no room there has ended the page, the footer printed on it before it went: it is
     // not printed again afterwards, onto the page that follows.
-    m_columnFooterSectionForRecord = false;
     // The band the loop goes on with holds a section waiting for a fresh page: this page is the
     // section's once it prints, and the report's column footer has no place on it (its own section
     // begun here would wait behind the other's pages and go on from there, its label lost with the
@@ -840,14 +838,8 @@ void TppEngine::startColumn()
         (sectionWaitsIn(blGroupHeader) || sectionWaitsIn(blDetail) || sectionWaitsIn(blGroupFooter));
     if (m_columnFooterDue && !m_pageEnded && !pageMayBeSections) {
         const TppPrintArea area = PrintArea();
-        const bool waitedBefore = sectionWaitsIn(blColumnFooter);
         workColumnFooter();
         SetPrintArea(area.Left, area.Top, area.Right, area.Bottom);
-        // A section the footer began here, waiting for a page of its own, is the record's that
-        // this column holds: its pages follow once that record has printed. A column begun for
-        // the group's footers holds no record: its section goes on as the column ends.
-        m_columnFooterSectionForRecord = !waitedBefore && !m_pageEnded && !(PrintingBands() & pbGroupFooter) &&
-                                         sectionWaitsIn(blColumnFooter);
         m_columnFooterDue = false;
     }
     m_columnFooterDue = m_columnFooterDue && !m_pageEnded;
@@ -966,8 +958,6 @@ bool TppEngine::columnFooterGoesOnToSection(bool aPageEnds, bool aBackedUp)
     // it, begun from the column footer's list. They print the details of the column's last
     // record, which the data stands on now: the page's end is stored again there, the report
     // going on after the section's last page with the record after it.
-    // The column ends: a section the footer began as it started goes on from here, if at all.
-    m_columnFooterSectionForRecord = false;
     if (m_pageEnded)
         return false;
     // The engine's note of a section waiting for its page is one for all sections: another that

@@ -334,22 +334,29 @@ void TppEngine::NextRecord()
         // The record just printed ends its print: the next row goes below the row's tallest.
         if (m_multiColumn)
             keepRowBottom();
-        // The column footer printed as this record's column started and began a section waiting
-        // for a page of its own. The page ends here, before the next record's column (whose footer
-        // would start the section again, on the next record): the section's pages follow for the
-        // record just printed, and the next record (or the group's footers it broke) goes on after them.
-        if (m_multiColumn && m_columnFooterSectionForRecord) {
-            m_columnFooterSectionForRecord = false;
-            if (footerGoingOnToSection(blColumnFooter)) {
-                // The record broke its group: the data stands backed up on it, and the page after
-                // the section's goes on with the group's footers, not with that record again.
-                if (PrintingBands() & pbGroupFooter) {
-                    m_currentBandList = blGroupFooter;
-                    m_currentBandIndex = 0;
-                }
-                endColumn();
-                return;
+        // A column footer printed as a column of this page started (this record's, or the one the
+        // page began with, above the group's footers and headers the record followed) and began a
+        // section waiting for a page of its own. The page ends here, before the next record's
+        // column: that column's footer would find the page fresh (a column holds only frame as
+        // it starts) and the section would take the page over, its records and group bands gone
+        // under the section's rows. The section's pages follow for the record just printed, and
+        // the next record (or the group's footers it broke) goes on after them.
+        if (m_multiColumn && footerGoingOnToSection(blColumnFooter)) {
+            // The record broke its group: the data stands backed up on it, and the page after
+            // the section's goes on with the group's footers, not with that record again.
+            if (PrintingBands() & pbGroupFooter) {
+                m_currentBandList = blGroupFooter;
+                m_currentBandIndex = 0;
             }
+            endColumn();
+            // The record's band goes on printing records until it finds no room: on the page
+            // sent it finds none, as below a page footer. Without one the print would stand below
+            // the record, and the next records print onto that page, sent again each time.
+            if (TppPageDef *pageDef = Page()->PageDef()) {
+                const int foot = pageDef->mmHeight() - pageDef->mmMarginBottom();
+                SetPrintArea(PrintArea().Left, foot, PrintArea().Right, foot);
+            }
+            return;
         }
         // The record's section handed this page over and ended on it: the page is the section's,
         // and the row's next column would print the next record beside the section's rows, a

@@ -3452,6 +3452,14 @@ const Row kRows[] = {
     // the held pages of that part read "1 / 3" and "2 / 3" where the part ended on its second page.
     {"DetailFreedOnTheLastPageOfAGroupNumberingItsPagesInAPrintAgain", oPrintedAgain,
      "passes=2 pageNo=2 group=2 rich=18 inner=2 innerNumbers=1 steps=P/H19/P"},
+    // The same where a section in the page footer, or in the column footer, takes the page after
+    // the one the band was freed on: the count goes on over the section's page, the report's last,
+    // and the part ends there, not on the pages the print before ran on to ("1 / 3" of two pages).
+    {"DetailFreedBeforeAFooterSectionsLastPageOfAGroupNumberingItsPagesInAPrintAgain", oPrintedAgain,
+     "passes=2 columns=2 pageNo=2 group=5 rich=14 inner=2 innerNumbers=1 sub=footer/section/details/3/0/5/0/0/0/0 steps=P/H19/P"},
+    {"DetailFreedBeforeAColumnFooterSectionsLastPageOfAGroupNumberingItsPagesInAPrintAgain", oPrintedAgain,
+     "passes=2 columns=2 pageNo=2 group=5 rich=14 inner=2 innerNumbers=1 sub=columnFooter/section/details/3/0/5/0/0/0/0 "
+     "steps=P/H19/P"},
     {"ReportPipelineFreedByItsOnFirstBesideASectionInTheSummary", oPrintedAgain,
      "rows=2 sub=summary/section/details/12/0/4/0/0/0/0 steps=P/H10/P"},
     {"ReportPipelineFreedByItsOnNextBesideASectionInTheSummary", oPrintedAgain,
@@ -4340,6 +4348,19 @@ const Row kRows[] = {
     // section, and the group's footers go on after the section's pages, in a column of their own.
     {"SectionInTheColumnFooterAcrossBeforeTheGroupsFooters", oPrintedWhole,
      "page=60 columns=3 group=2 across=1 columnFooter=6 sub=columnFooter/section/details/12/0/5/0/0/0/0"},
+    // The page after the section's pages goes on with the group's footers: the footer printed as its
+    // first column starts begins the section again, and the next group's first record follows in
+    // that column. The section waits for the page's end, after that record: the next column's
+    // footer must not find the page fresh and hand it over to the section, the group's footer and
+    // the record under it. One record to a group, and groups of two over three columns.
+    {"SectionInTheColumnFooterAcrossWaitsOverTheGroupsFooters", oPrintedWhole,
+     "columns=2 group=1 across=1 sub=columnFooter/section/details/1/0/4/0/0/0/0"},
+    {"SectionInTheColumnFooterAcrossWaitsOverTheGroupsFootersInThreeColumns", oPrintedWhole,
+     "rows=10 columns=3 group=2 across=1 sub=columnFooter/section/details/5/0/4/0/0/0/0"},
+    // Without a page footer the page the section waits behind ends with room below its record: the
+    // records after it print after the section's pages, not onto the page sent already.
+    {"SectionInTheColumnFooterAcrossWaitsOnAPageWithoutAFooter", oPrintedWhole,
+     "columns=2 footer=0 across=1 sub=columnFooter/section/details/3/0/4/0/0/0/0"},
     // A child in the column footer, over more rows than the band holds, in two passes: its rows
     // stay in the column footer's room, none over the page footer below it.
     {"ChildInTheColumnFooterStaysAboveThePageFooter", oPrintedWhole,
