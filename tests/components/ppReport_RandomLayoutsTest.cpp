@@ -1301,9 +1301,12 @@ QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const rema
 /// header, title, footer or page style their rows are the frame's own: those layouts are not judged.
 /// The header and footer are as high as built (aHeaderHeight, aFooterHeight, in thousandths of a
 /// millimetre): the report refuses a band of fixed height taller than the page's printable height,
-/// which keeps the height it had. A header taller than the room above the footer is cut there.
+/// which keeps the height it had. A header taller than the room above the footers is cut there: at
+/// the top of the room the page keeps for the column footer (aColumnFooterHeight, as built) and
+/// the footer, where the column footer stands; what of the header does not fit whole above the
+/// cut is left out.
 QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString &aPage, bool aHeaderOnEveryPage,
-                             int aPageNoLeft, int aHeaderHeight, int aFooterHeight)
+                             int aPageNoLeft, int aHeaderHeight, int aFooterHeight, int aColumnFooterHeight)
 {
     QStringList parted;
     auto subIn = [&aSpec](std::initializer_list<int> aPlaces) {
@@ -1331,7 +1334,8 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
         // The page style's texts lie behind the page; an empty text draws nothing over anything.
         if ((aSpec.style && t.x == 75000) || t.text.trimmed().isEmpty())
             continue;
-        if (headerTop && t.y >= *headerTop && t.y < std::min(*headerTop + aHeaderHeight, aSpec.page * 1000 - 5000 - aFooterHeight) &&
+        if (headerTop && t.y >= *headerTop &&
+            t.y < std::min(*headerTop + aHeaderHeight, aSpec.page * 1000 - 5000 - aFooterHeight - aColumnFooterHeight) &&
             !(t.y == *headerTop && t.x == aPageNoLeft))
             parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the page header").arg(aPageNo).arg(t.text).arg(t.y / 1000.0);
         // The footer's own texts stand at its top: the label and the page's total. The layout's
@@ -1869,7 +1873,8 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         bool detailSectionPage = false;
         bool lowLabel = false;
         int recordOnPage = 0;
-        parted << overThePageFrame(aSpec, p + 1, run.pages[p], headerOnEveryPage, pageNoLeft, headerBuilt, footerBuilt);
+        parted << overThePageFrame(aSpec, p + 1, run.pages[p], headerOnEveryPage, pageNoLeft, headerBuilt, footerBuilt,
+                                   columnFooterBuilt);
         parted << recordsOverRowsBefore(aSpec, p + 1, run.pages[p], idColumns, rowColumns);
         for (const auto &[y, x, text] : placedTexts(run.pages[p])) {
             if ((u' ' + text).contains(QLatin1String(" section ")) && text.endsWith(QLatin1String(" footer")))
@@ -3797,6 +3802,16 @@ const Row kRows[] = {
     {"ColumnFooterAboveAFooterHoldingAFixedBox", oPrintedWhole,
      "rows=6 columns=2 columnFooter=4 sub=footer/fixed/details/8/0/4/0/0/0/0"},
     {"ColumnFooterAcrossInItsPlaceAsEachRowStarts", oPrintedWhole, "rows=12 columns=3 across=1 summary=15 columnFooter=6"},
+    // A page footer that leaves the columns no room below the page header: the header is cut at
+    // the top of the room kept for the column footer and the footer (its page number whole above
+    // the cut), the column footer prints there, below the cut and not over the header's number,
+    // and the run stops on the group header that never fits.
+    {"ColumnFooterBelowAPageHeaderCutAtItsRoom", oPrintedWhole,
+     "rows=1 page=60 columns=2 newPage=1 columnFooter=4 footer=42 sub=groupHeader/child/rows/1/0/4/0/0/0/0"},
+    {"ColumnFooterBelowAPageHeaderCutAtItsRoomAcross", oPrintedWhole,
+     "rows=1 page=60 columns=2 across=1 newPage=1 columnFooter=4 footer=42 sub=groupHeader/child/rows/1/0/4/0/0/0/0"},
+    {"ColumnFooterBelowATallerPageHeaderCutAtItsRoom", oPrintedWhole,
+     "rows=1 page=60 columns=3 header=9 newPage=1 columnFooter=6 footer=36 sub=groupHeader/child/rows/1/0/4/0/0/0/0"},
     // ---- fixed boxes over all their data beside children ----
     // A fixed box going over all its data holds its band at its height; a child beside it whose
     // rows run below that height makes the band as tall as its rows: the next record printed over
