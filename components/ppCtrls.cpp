@@ -5,10 +5,13 @@
 
 #include "components/ComponentUnits.h"
 #include "components/ppRichTx.h"
+#include "core/ppBandKinds.h"
 #include "core/ppBands.h"
 #include "core/ppCache.h"
+#include "core/ppEngine.h"
 #include "core/ppPrintRunIntf.h"
 #include "core/ppRegComponent.h"
+#include "core/ppReport.h"
 #include "core/ppReportIntf.h"
 #include "core/ppStrtch.h"
 #include "core/ppUtils.h"
@@ -205,6 +208,17 @@ void TppCustomComponent::PlaceOnPage()
     // A thousandth of a millimetre of tolerance at the page bottom; a band of fixed height always
     // takes its components whole.
     if (canRunOut && top + height > pageBottom + 1) {
+        // At the top of its band on a page as fresh as pages get, it finds no more room on any
+        // later page: the band goes on from there on the next page, below the same frame (a group
+        // header printed again, as tall every time). Refused, it would hold its record off page
+        // after page while what else the band holds goes on; the run stops with the never-fits
+        // message instead. Not in a child report, whose page is its subreport's box or goes on
+        // beside what the report's page holds.
+        const TppCustomReport *own = customReportOf(band ? band->Report() : nullptr);
+        if (!Region() && layout && own && !own->ParentReport() && top < pageBottom && layout->PageAsFreshAsItGets() &&
+            top <= layout->PrintRect().top())
+            if (auto *custom = dynamic_cast<TppCustomBand *>(band); custom && custom->Engine())
+                custom->Engine()->StopNeverFits(band);
         SetOutOfSpace(true);
         return;
     }

@@ -4417,6 +4417,15 @@ const Row kRows[] = {
      "columns=2 across=1 group=2 sub=columnHeader/section/rows/5/0/5/0/0/0/0"},
     {"SectionInTheColumnHeaderOverDetailsPrintsOnceInTwoPasses", oPrintedToItsEnd,
      "rows=12 passes=2 pageNo=2 columns=2 across=1 columnHeader=6 sub=columnHeader/section/details/3/0/5/0/0/0/0"},
+    // A group header printed again with a child taller than the page leaves the same few
+    // millimetres below it on every page: the record's texts, at the top of a band that grows
+    // with its memo, find no room there on any page, and the run stops as one that never fits
+    // where they are refused first on such a page. Refused page after page while the memo went
+    // on a line at a time, they held the group's end off for a hundred pages and more of the
+    // group header again before the run stopped after all, the group footer's section unprinted.
+    {"RecordTextsBelowAGroupHeaderFillingEveryPageNeverFit", oPrintedWhole,
+     "rows=1 page=80 header=40 footer=0 group=5 memo=1 bareGroupFooter=1 sub=groupFooter/section/details/5/0/4/0/0/0/0 "
+     "sub=groupHeader/child/rows/10/0/9/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
