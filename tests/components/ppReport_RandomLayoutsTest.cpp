@@ -2803,6 +2803,12 @@ const Row kRows[] = {
     {"HeaderReprintRunningOverBelowItsSectionStopsTheRun", oPrintedWhole,
      "page=48 group=5 shape=1 inner=1 nested=3 sub=detail/child/details/9/0/4/0/7/86/0 "
      "sub=groupHeader/section/details/10/0/4/0/0/0/0 sub=groupHeader/child/rows/7/0/10/0/0/0/0"},
+    // So without the section: a record going on with its children below a group header reprinted
+    // on every page, whose child's rows run over the page, finds no room on any page; its pages
+    // came round without end, each taken for content the record never placed.
+    {"RecordGoingOnBelowAHeaderReprintRunningOverStopsTheRun", oPrintedWhole,
+     "page=48 group=5 shape=1 inner=1 nested=3 sub=detail/child/details/9/0/4/0/7/86/0 "
+     "sub=detail/child/rows/4/0/4/0/0/0/0 sub=groupHeader/child/rows/7/0/10/0/0/0/0"},
     {"ChildFindingNoRowsAboveASectionTakesNoPage", oPrintedWhole,
      "rows=12 header=0 detail=10 pageNo=0 group=2 pageTotal=1 emptyEvery=3 across=1 ownSetup=1 bareGroupFooter=1 "
      "sub=detail/child/details/10/0/5/0/0/0/0 sub=detail/section/rows/1/0/5/0/0/0/0 crit=0/3/0/3/6 crit=0/4/6/5/15"},
