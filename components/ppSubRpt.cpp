@@ -838,9 +838,15 @@ void TppSubReport::Generate()
 {
     // The child report runs down to the subreport's own bottom edge on every page: the band knows
     // its top on this page only now, after it found its room (before, it held the last print's).
+    // A band going on part-way places the box as far up as it moved what it still holds, and so
+    // does one running over from such a print where the box goes on.
     if (traversesAllInItsBox())
-        if (TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band()))
-            m_mmPrintStop = layout->PrintRect().top() + mmTop() + mmHeight();
+        if (TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band())) {
+            const int adjustment = layout->PartialAdjustment();
+            const bool runsOver = layout->OverFlow() && OverFlow() && adjustment > 0 && adjustment != Band()->mmHeight();
+            const int shift = layout->PartialGeneration() || runsOver ? adjustment : 0;
+            m_mmPrintStop = layout->PrintRect().top() + mmTop() - shift + mmHeight();
+        }
     inherited::Generate();
 }
 

@@ -84,6 +84,9 @@ public:
     bool WentOnWithNothing() const { return m_count > 0 && m_onlyWentOnWithNothing; }
     /// The band's last printing went on from an earlier page (or column) where it had stopped.
     bool WentOn() const { return m_wentOn; }
+    /// The band's last printing went on from an earlier page and placed nothing on this one: what
+    /// it still holds found no room here.
+    bool WentOnPlacingNothing() const { return m_count > 0 && m_wentOn && m_printList.empty(); }
     /// The height the band takes where it does not grow in this print: a band of fixed height its
     /// height, a dynamic one what it holds whole.
     int HeightHeld() const;

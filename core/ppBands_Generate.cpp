@@ -645,10 +645,21 @@ void TppCustomBand::generateSections()
                     m_smallestUnfinishedTop = std::min(m_smallestUnfinishedTop, c->mmTop());
     m_overFlow = m_firstUnfinishedStretches && !m_printList.empty();
     m_partialGeneration = !m_allObjectsPrinted && !m_overFlow;
-    if (!m_partialGeneration)
+    // A band running over from a print that went on part-way keeps how far it moved up what it
+    // still holds: a box going over all its data goes on at the place it had on that page, not as
+    // low as it stands on the band, where the room kept below the band may leave it none. (One
+    // that moved nothing up keeps the band's height, as every band not going on part-way.)
+    if (m_overFlow && (overFlowBefore || partialBefore) && adjustmentBefore > 0)
+        m_partialAdjustment = adjustmentBefore;
+    else if (!m_partialGeneration)
         m_partialAdjustment = mmHeight();
     else
-        m_partialAdjustment = m_printList.empty() ? 0 : m_smallestUnfinishedTop == INT_MAX ? mmHeight() : m_smallestUnfinishedTop;
+        // A band that placed nothing here goes on whole, from its top. Not one whose section took
+        // the page: what stood above the section is printed, and kept as room on the page given
+        // back it would push what follows the section down, past the page's foot.
+        m_partialAdjustment = m_printList.empty() && !m_pageTaken ? 0
+                              : m_smallestUnfinishedTop == INT_MAX ? mmHeight()
+                                                                   : m_smallestUnfinishedTop;
     if (m_pageTakenByFrame) {
         // The page the band came to was the page style section's: the band goes on on the next
         // page from where it stood when it came here.
@@ -987,6 +998,10 @@ void TppCustomBand::takePageBottom()
     m_printingSection = false;
     m_pageTaken = true;
     m_partialGeneration = false;
+    // Everything up to the section is printed: what the band still holds goes on from its own top
+    // on the page given back, not from the top it went on from to reach the section.
+    if (m_allObjectsPrinted)
+        m_smallestUnfinishedTop = INT_MAX;
     if (m_growsInPrint)
         m_partialAdjustment = -1;
 }

@@ -607,8 +607,9 @@ void TppDetailBand::AfterGenerateStep()
         // the next column or page, not printed cut there): a record printed in a later column is
         // content as well, or the next record's components, printed by the same run of the band,
         // would take the column for as fresh as it gets and print cut at its foot.
-        // Not a record going on from an earlier page with nothing left to print: it put nothing here.
-        if (!engine->GetPageHasContent() && !WentOnWithNothing())
+        // Not a record going on from an earlier page with nothing left to print, nor one going on
+        // that found no room here for what it still holds: it put nothing here.
+        if (!engine->GetPageHasContent() && !WentOnWithNothing() && !WentOnPlacingNothing())
             engine->SetPageHasContent(true);
     }
     DoAfterGenerate();

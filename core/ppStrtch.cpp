@@ -441,6 +441,14 @@ void TppStretchable::Generate()
 }
 
 namespace {
+/// How far a band running over (not part-way) moved up what it holds: where it went on part-way
+/// before it ran over, its components going on stand where they stood on that page.
+int overFlowShift(const TppBandLayoutIntf &aBand, int aBandHeight)
+{
+    const int adjustment = aBand.PartialAdjustment();
+    return aBand.OverFlow() && !aBand.PartialGeneration() && adjustment > 0 && adjustment != aBandHeight ? adjustment : 0;
+}
+
 /// What the placement reads of the component's parent (its band or region) or its target.
 struct ParentState
 {
@@ -449,6 +457,8 @@ struct ParentState
     int pageBottom = 0;
     bool partial = false;
     int partialAdjustment = 0;
+    // How far the band running over moved up what it holds (see overFlowShift).
+    int overFlowShift = 0;
     int growth = 0;
     TppStretchable *grew = nullptr;
 };
@@ -479,6 +489,7 @@ int TppStretchable::startPosition(int &aParentRunning)
         p.pageBottom = band->PageBottom();
         p.partial = band->PartialGeneration();
         p.partialAdjustment = band->PartialAdjustment();
+        p.overFlowShift = overFlowShift(*band, Band()->mmHeight());
         if (band->SpaceUsed() != 0) {
             p.growth = band->SpaceUsed() - Band()->mmHeight();
             p.grew = band->MaxStretchable();
@@ -489,7 +500,8 @@ int TppStretchable::startPosition(int &aParentRunning)
     if (p.partial)
         position = p.base - p.partialAdjustment;
     else if (!OverFlow() || stopPositionInPrint(this) != 0) {
-        position = p.base;
+        // Going on at its own place on every page: the place it had where its band went on part-way.
+        position = p.base - (OverFlow() ? p.overFlowShift : 0);
         if (ShiftWithParent() && !target) {
             if (p.grew && p.grew != this)
                 position = p.grew->PrintTop() + p.grew->SpaceUsed() + (mmTop() - p.grew->mmTop() - p.grew->mmHeight());

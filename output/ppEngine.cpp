@@ -1466,9 +1466,10 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         // A band not due on this page puts nothing on it: a group header that does not print
         // again on later pages left the page it was passed on holding content, and a band that
         // never fits found no fresh page to stop on. (One refused its room counts, as ever.)
-        // Nor does one that only went on from an earlier page with nothing left to print.
+        // Nor does one that only went on from an earlier page with nothing left to print, or that
+        // went on and placed nothing here (no room for what it still holds).
         if (!GetPageHasContent() && !(printed && printed->Count() == 0 && !printed->OutOfSpace()) &&
-            !(printed && printed->WentOnWithNothing())) {
+            !(printed && (printed->WentOnWithNothing() || printed->WentOnPlacingNothing()))) {
             // A group header is part of the page's frame where it is reprinted, not where its
             // group begins with what it shows: a section after it must not take that page over.
             // In columns, a group that is not reprinted on later pages is still reprinted at the top

@@ -655,8 +655,11 @@ void BandPrints::printed(TppBand *aBand)
             sub && sub->PrintBehavior() == pbFixed && sub->Visible()) {
             m_boxPages.insert(engine->AbsolutePageNo());
             // A group header's box prints again with the header; one of a body band (a group
-            // footer moved on to the next page) is that band's print there.
-            if (!dynamic_cast<TppGroupHeaderBand *>(aBand) && !dynamic_cast<TppHeaderBand *>(aBand) &&
+            // footer moved on to the next page) is that band's print there. Not one the band only
+            // went on with from an earlier page, showing nothing: the record printed before, and
+            // the page holds nothing new of it.
+            const bool wentOnEmpty = band->WentOn() && page->GetDrawCommandCount() == from;
+            if (!wentOnEmpty && !dynamic_cast<TppGroupHeaderBand *>(aBand) && !dynamic_cast<TppHeaderBand *>(aBand) &&
                 !dynamic_cast<TppFooterBand *>(aBand) && !dynamic_cast<TppColumnHeaderBand *>(aBand) &&
                 !dynamic_cast<TppColumnFooterBand *>(aBand) && !dynamic_cast<TppPageStyle *>(aBand))
                 m_bodyBoxPages.insert(engine->AbsolutePageNo());

@@ -2844,6 +2844,26 @@ const Row kRows[] = {
      "rows=1 detail=80 footer=9 pageNo=0 dynamic=0 group=5 emptyEvery=1 across=1 second=2 traverseAll=1 "
      "bareGroupFooter=1 beside=1 fixedBox=8 detailPosition=8 sub=detail/section/rows/12/0/5/0/0/0/0 "
      "sub=detail/fixed/details/12/0/5/0/0/0/0 crit=1/0/8/6/5 crit=0/3/2/3/13 crit=2/3/5/3/4 crit=2/3/6/1/6 texts=2"},
+    // A box over all its data below a section, its band keeping room below it: on the page given
+    // back after the section's page the box goes on at the page's top and shows the record's rows,
+    // not as low as it stands on the band, where the room kept below leaves it none (the pages
+    // held nothing but the group header again and the empty box, the rows lost).
+    {"FixedBoxOverAllItsDataAfterASectionsPageGoesOnAtThePagesTop", oPrintedWhole,
+     "rows=3 page=60 group=5 traverseAll=1 detailOffset=5 bareGroupFooter=1 sub=header/section/none/10/0/4/0/0/0/0 "
+     "sub=detail/section/details/22/0/4/0/0/0/0 sub=detail/fixed/details/11/0/8/0/0/0/0 texts=1"},
+    // A group header reprinted on every page holds a section and below it a child whose rows run
+    // over more than a page from the page given back: every reprint comes round with the rows
+    // again, and the record below, going on with its child, finds no room on any page: the page
+    // holds nothing of it, and the run stops rather than making such pages without end.
+    {"HeaderReprintRunningOverBelowItsSectionStopsTheRun", oPrintedWhole,
+     "page=48 group=5 shape=1 inner=1 nested=3 sub=detail/child/details/9/0/4/0/7/86/0 "
+     "sub=groupHeader/section/details/10/0/4/0/0/0/0 sub=groupHeader/child/rows/7/0/10/0/0/0/0"},
+    // So without the section: a record going on with its children below a group header reprinted
+    // on every page, whose child's rows run over the page, finds no room on any page; its pages
+    // came round without end, each taken for content the record never placed.
+    {"RecordGoingOnBelowAHeaderReprintRunningOverStopsTheRun", oPrintedWhole,
+     "page=48 group=5 shape=1 inner=1 nested=3 sub=detail/child/details/9/0/4/0/7/86/0 "
+     "sub=detail/child/rows/4/0/4/0/0/0/0 sub=groupHeader/child/rows/7/0/10/0/0/0/0"},
     {"ChildFindingNoRowsAboveASectionTakesNoPage", oPrintedWhole,
      "rows=12 header=0 detail=10 pageNo=0 group=2 pageTotal=1 emptyEvery=3 across=1 ownSetup=1 bareGroupFooter=1 "
      "sub=detail/child/details/10/0/5/0/0/0/0 sub=detail/section/rows/1/0/5/0/0/0/0 crit=0/3/0/3/6 crit=0/4/6/5/15"},
