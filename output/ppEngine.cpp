@@ -81,6 +81,12 @@ int TppEngine::GetPageBottom() const
     if (!report)
         throw vcl::Exception(QStringLiteral("TppEngine.GetPageBottom: No Report assigned to this engine."));
     TppPageDef *pageDef = Page()->PageDef() ? Page()->PageDef() : report->GetPageDef();
+    // A page a section handed over is laid out on the child's own page setup, which may be taller
+    // than the report's: the report's bands that follow on it are measured on the report's page,
+    // as the band that held the section was when it took the rest of the page. Else they would
+    // find room below the section's last rows, on the section's page.
+    if (PageHandedOver() && isMainReportEngine())
+        pageDef = report->GetPageDef();
     if (!pageDef)
         return 0;
     int bottom = pageDef->mmHeight() - pageDef->mmMarginBottom();

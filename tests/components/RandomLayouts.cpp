@@ -116,6 +116,7 @@ const Field kFields[] = {
     {"detailPosition", &LayoutSpec::detailPosition},
     {"childKeep", &LayoutSpec::childKeep},
     {"nested", &LayoutSpec::nested},
+    {"sectionPage", &LayoutSpec::sectionPage},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",  "groupFooter",
@@ -959,6 +960,20 @@ void subreportsInColumnBands(uint64_t aSeed, LayoutSpec &s)
     s.subs.append(sub);
 }
 
+/// Sections whose child reports keep a page setup of their own taller than the report's page:
+/// their pages are the child's, and the report's bands after them go on on a page of the report's
+/// own. In about one seed of three with own page setups and a section; drawn from a generator of
+/// its own, so that the rest of a seed's layout stays what it was before it came.
+void sectionsOnTallerPages(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0xd6e8feb86659fd93ULL);
+    const bool section =
+        std::any_of(s.subs.begin(), s.subs.end(), [](const SubSpec &aSub) { return aSub.kind == kSection; });
+    if (!s.ownSetup || !section || !r.chance(35))
+        return;
+    s.sectionPage = s.page + r.pick({10, 30, 90});
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -1059,6 +1074,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     secondFromAHandlerAndTraversalTurned(aSeed, s);
     typedPageLists(aSeed, s);
     subreportsInColumnBands(aSeed, s);
+    sectionsOnTallerPages(aSeed, s);
     return s;
 }
 
@@ -1809,6 +1825,8 @@ private:
             // that its texts stand where the report's stand.
             if (sub->PrintBehavior() != pbSection)
                 testsupport::setPage(sub->Report(), kWidth, s.page * kMm, 7000);
+            else if (s.sectionPage)
+                testsupport::setPage(sub->Report(), kWidth, s.sectionPage * kMm, kMargin);
         }
     }
 

@@ -277,6 +277,11 @@ struct LayoutSpec
     /// Each row of the detail band's subreports holds a child subreport of its own, below the row,
     /// listing this many rows of table r ("N1", "N2", ...; 0: none).
     int nested = 0;
+    // ---- sections on a taller page of their own
+    /// With ownSetup, the sections' child reports have a page of their own this many mm high (0:
+    /// the report's), taller than the report's page: the report's next bands still go on on a page
+    /// of the report's own, not below the section's rows.
+    int sectionPage = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

@@ -1871,19 +1871,31 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     for (int p = 0; p < run.pages.size(); ++p) {
         bool numbered = false;
         bool detailSectionPage = false;
+        bool groupSectionPage = false;
         bool lowLabel = false;
         int recordOnPage = 0;
         parted << overThePageFrame(aSpec, p + 1, run.pages[p], headerOnEveryPage, pageNoLeft, headerBuilt, footerBuilt,
                                    columnFooterBuilt);
         parted << recordsOverRowsBefore(aSpec, p + 1, run.pages[p], idColumns, rowColumns);
+        // A section's page is its child report's: on a page setup of the child's own, its body
+        // ends where that page's does.
+        int pageBottom = bottom;
+        if (aSpec.sectionPage)
+            for (const auto &[y, x, text] : placedTexts(run.pages[p]))
+                if (sectionFooter.match(text).hasMatch())
+                    pageBottom = aSpec.sectionPage * 1000 - 5000;
         for (const auto &[y, x, text] : placedTexts(run.pages[p])) {
             if ((u' ' + text).contains(QLatin1String(" section ")) && text.endsWith(QLatin1String(" footer")))
                 numbered = true;
             if (const QRegularExpressionMatch f = sectionFooter.match(text);
                 f.hasMatch() && aSpec.subs.value(f.captured(1).toInt() - 1).place == randomlayouts::pDetail)
                 detailSectionPage = true;
+            if (const QRegularExpressionMatch f = sectionFooter.match(text);
+                f.hasMatch() && (aSpec.subs.value(f.captured(1).toInt() - 1).place == randomlayouts::pGroupHeader ||
+                                 aSpec.subs.value(f.captured(1).toInt() - 1).place == randomlayouts::pGroupFooter))
+                groupSectionPage = true;
             lowLabel = lowLabel || (aSpec.lowLabel && x == 5000 && text == QLatin1String("low"));
-            if (y < top || y >= bottom)
+            if (y < top || y >= pageBottom)
                 parted << QStringLiteral("page %1: \"%2\" at %3 mm, off the page's body").arg(p + 1).arg(text).arg(y / 1000.0);
             bool number = false;
             const int value = text.toInt(&number);
@@ -1912,7 +1924,9 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             parted << QStringLiteral("page %1 holds the detail's low label on a section's page").arg(p + 1);
         // Nor does a record print there: the report's bands after the section (the next record in
         // the row's next column too) go on on a page of the report's own.
-        if (detailSectionPage && recordOnPage)
+        // The same after a section in a group's header or footer: the group's records, its footer
+        // and the next group go on on a page of the report's own.
+        if ((detailSectionPage || groupSectionPage) && recordOnPage)
             parted << QStringLiteral("page %1 holds record %2 on a section's page").arg(p + 1).arg(recordOnPage);
         // A title taller than the room it leaves the header on the first page puts the header
         // off that page: the room above the footer as built (a subreport in it makes it taller
@@ -4446,6 +4460,16 @@ const Row kRows[] = {
     {"RecordTextsBelowAGroupHeaderFillingEveryPageNeverFit", oPrintedWhole,
      "rows=1 page=80 header=40 footer=0 group=5 memo=1 bareGroupFooter=1 sub=groupFooter/section/details/5/0/4/0/0/0/0 "
      "sub=groupHeader/child/rows/10/0/9/0/0/0/0"},
+    // A section whose child report keeps a page of its own taller than the report's: the section's
+    // pages are the child's, and the report's next record (in the detail), or the group's records,
+    // footer and next group (in a group's header or footer) go on on a page of the report's own,
+    // not in the room the taller page leaves below the section's last rows.
+    {"SectionOnATallerPageOfItsOwnInTheDetail", oPrintedWhole,
+     "page=70 ownSetup=1 sectionPage=150 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"SectionOnATallerPageOfItsOwnInAGroupHeader", oPrintedWhole,
+     "rows=4 page=70 group=2 ownSetup=1 sectionPage=150 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
+    {"SectionOnATallerPageOfItsOwnInAGroupFooter", oPrintedWhole,
+     "rows=4 page=70 group=2 ownSetup=1 sectionPage=150 sub=groupFooter/section/details/10/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
