@@ -528,6 +528,31 @@ void disarmHandlers(vcl::Component *aForm)
 
 QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun);
 
+/// Whether aKept differs from aFirst in nothing but "N / M" texts reading a greater M: all that
+/// pages a report kept may change once later pages came (the count they read).
+bool onlyCountsRaised(const remake::Run &aKept, const remake::Run &aFirst)
+{
+    if (aKept.error != aFirst.error || aKept.pages.size() != aFirst.pages.size())
+        return false;
+    static const QRegularExpression pageSet(QStringLiteral("^(\\S+ \\d+) / (\\d+)$"));
+    for (int p = 0; p < aKept.pages.size(); ++p) {
+        const QStringList kept = aKept.pages[p].split(u'\n');
+        const QStringList first = aFirst.pages[p].split(u'\n');
+        if (kept.size() != first.size())
+            return false;
+        for (int i = 0; i < kept.size(); ++i) {
+            if (kept[i] == first[i])
+                continue;
+            const QRegularExpressionMatch k = pageSet.match(kept[i]);
+            const QRegularExpressionMatch f = pageSet.match(first[i]);
+            if (!k.hasMatch() || !f.hasMatch() || k.captured(1) != f.captured(1) ||
+                k.captured(2).toInt() <= f.captured(2).toInt())
+                return false;
+        }
+    }
+    return true;
+}
+
 /// Printed again: the layout's steps on one report, each print held to a fresh report built
 /// directly in the state reached.
 QStringList printedAgain(const LayoutSpec &aSpec)
@@ -563,6 +588,16 @@ QStringList printedAgain(const LayoutSpec &aSpec)
             const auto freeForm = qScopeGuard([&b] { b.form->free(); });
             return remake::runWhole(b.report);
         }
+        /// The print of a fresh report that keeps its pages (CachePages) once it printed them all:
+        /// the publisher sends the pages it kept, each of which took the count of the pages kept
+        /// after it, so a one-pass report's "N / M" reads the count its run ended with.
+        remake::Run runFromKeptPages() const
+        {
+            Built b = build();
+            const auto freeForm = qScopeGuard([&b] { b.form->free(); });
+            remake::runWhole(b.report);
+            return remake::runWhole(b.report);
+        }
         /// The second report printed on a fresh form, before anything else printed there.
         remake::Run runSecond() const
         {
@@ -574,6 +609,18 @@ QStringList printedAgain(const LayoutSpec &aSpec)
     TppReport *report = tested.report;
     int armed = 0;
     bool templateRead = false;
+    // A print is the fresh report's first; a report keeping its pages may send the pages it kept
+    // instead, when it kept them all, which a fresh report printed once before sends too.
+    const auto samePrint = [&](const QString &aWhat, const remake::Run &aRun) {
+        const remake::Run first = fresh.run();
+        const QStringList parts = sameRun(aWhat, aRun, first, !templateRead);
+        if (parts.isEmpty() || !report->CachePages())
+            return parts;
+        const remake::Run kept = fresh.runFromKeptPages();
+        if (!onlyCountsRaised(kept, first) || !sameRun(aWhat, aRun, kept, !templateRead).isEmpty())
+            return parts;
+        return QStringList();
+    };
     int stepNo = 0;
     for (const QString &step : aSpec.steps) {
         ++stepNo;
@@ -607,7 +654,7 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                 } else {
                     // After a template read a band may go by another user name, which the message
                     // of a band that never fits names (see the read-back oracle).
-                    parted << sameRun(what, run, fresh.run(), !templateRead);
+                    parted << samePrint(what, run);
                     fresh.changes.append(kJobRan);
                 }
             } else if (kind == u'N') {
@@ -633,7 +680,7 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                 const remake::Run run = remake::runWhole(report);
                 if (detail)
                     detail->AfterPrint.bind(nullptr);
-                parted << sameRun(what, run, fresh.run(), !templateRead);
+                parted << samePrint(what, run);
                 fresh.changes.append(kJobRan);
                 // Every second report reads the masters (its own pipeline, the master its details
                 // follow, or its DB text's): while they are on the form the two share them and the
@@ -673,22 +720,41 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                     }
                 };
                 const auto [received, stopped] = pageAlone(report);
-                Built b = fresh.build();
-                const auto freeForm = qScopeGuard([&b] { b.form->free(); });
-                const auto [expected, freshStopped] = pageAlone(b.report);
-                if (stopped.contains(QLatin1String("did not end")))
-                    parted << QStringLiteral("%1: %2").arg(what, stopped);
-                else if (stopped.isEmpty() != freshStopped.isEmpty())
-                    parted << QStringLiteral("%1: stopped with \"%2\" where a fresh report stops with \"%3\"")
-                                  .arg(what, stopped, freshStopped);
-                else if (received.size() != expected.size())
-                    parted << QStringLiteral("%1: %2 pages came where %3 come from a fresh report")
-                                  .arg(what)
-                                  .arg(received.size())
-                                  .arg(expected.size());
-                else if (!received.isEmpty())
-                    if (const auto same = remake::samePage(received[0].second, expected[0].second); !same)
-                        parted << QStringLiteral("%1: %2").arg(what, QString::fromStdString(same.message()));
+                // The page a fresh report sends; where that differs, one that keeps its pages
+                // (CachePages) may send the page it kept of a print before (see samePrint).
+                auto freshPage = [&](bool aKept) {
+                    Built b = fresh.build();
+                    const auto freeForm = qScopeGuard([&b] { b.form->free(); });
+                    if (aKept)
+                        remake::runWhole(b.report);
+                    const auto [pages, freshStopped] = pageAlone(b.report);
+                    remake::Run expected{{}, freshStopped};
+                    for (const auto &page : pages)
+                        expected.pages << page.second;
+                    return expected;
+                };
+                auto partedFrom = [&, &received = received, &stopped = stopped](const remake::Run &aExpected) {
+                    if (stopped.contains(QLatin1String("did not end")))
+                        return QStringLiteral("%1: %2").arg(what, stopped);
+                    if (stopped.isEmpty() != aExpected.error.isEmpty())
+                        return QStringLiteral("%1: stopped with \"%2\" where a fresh report stops with \"%3\"")
+                            .arg(what, stopped, aExpected.error);
+                    if (received.size() != aExpected.pages.size())
+                        return QStringLiteral("%1: %2 pages came where %3 come from a fresh report")
+                            .arg(what)
+                            .arg(received.size())
+                            .arg(aExpected.pages.size());
+                    if (!received.isEmpty())
+                        if (const auto same = remake::samePage(received[0].second, aExpected.pages[0]); !same)
+                            return QStringLiteral("%1: %2").arg(what, QString::fromStdString(same.message()));
+                    return QString();
+                };
+                const remake::Run first = freshPage(false);
+                if (const QString part = partedFrom(first); !part.isEmpty()) {
+                    const remake::Run kept = report->CachePages() ? freshPage(true) : first;
+                    if (kept.pages == first.pages || !onlyCountsRaised(kept, first) || !partedFrom(kept).isEmpty())
+                        parted << part;
+                }
                 fresh.changes.append(kJobRan);
             } else if (kind == u'S') {
                 auto *storage = static_cast<TppTemplate *>(report->Template());
@@ -2332,6 +2398,13 @@ const Row kRows[] = {
      "rows=1 pageNo=2 style=20 autoStop=1 memo=21 shift=2 steps=P/P"},
     {"OnePassPageSetOfAGroupNumberingItsPagesPrintedAgain", oPrintedAgain,
      "rows=1 footer=0 pageNo=2 lowLabel=87 group=2 newPage=1 keepTogether=1 resetPageNo=1 steps=P/P"},
+    // A one-pass report keeping its pages (CachePages), printed again and asked for page 1: the
+    // pages it kept of the whole print go out, each with the count its last page brought, and
+    // nothing else of them differs from what a fresh report prints.
+    {"OnePassPageSetPrintedAgainFromAllThePagesItKept", oPrintedAgain,
+     "rows=2 passes=2 cachePages=1 pageNo=2 group=1 newPage=1 steps=M1/P/Q1/P"},
+    {"OnePassPageSetAfterAGroupHeaderSectionPrintedAgainFromThePagesKept", oPrintedAgain,
+     "rows=1 passes=2 cachePages=1 pageNo=2 sub=groupHeader/section/rows/1/0/4/0/0/0/0 steps=M1/P/P"},
     // A handler set on the report's page ends for one print and taken off again: a section in the
     // detail still hears its pages end in the prints after, and numbers them.
     {"SectionPagesNumberedAfterAPageEndHandlerWentAgain", oPrintedAgain,
