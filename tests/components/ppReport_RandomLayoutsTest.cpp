@@ -1612,6 +1612,26 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
                  : QString();
 }
 
+/// Whether page aPage holds nothing a band of the report's body placed: only its page and column
+/// bands, and the page style's print (a section there may take a page of its own).
+bool onlyFrameAndPageStyle(TppPage *aPage, TppCustomReport *aReport, const remake::BandPrints &aPrintings)
+{
+    bool style = false;
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
+        const QString placedBy = aPrintings.bandOf(aPage->GetDrawCommand(i));
+        const TppBand *band = nullptr;
+        for (int b = 0; b < aReport->BandCount() && !band; ++b)
+            if (aReport->GetBand(b) && aReport->GetBand(b)->name() == placedBy)
+                band = aReport->GetBand(b);
+        if (dynamic_cast<const TppPageStyle *>(band))
+            style = true;
+        else if (!dynamic_cast<const TppHeaderBand *>(band) && !dynamic_cast<const TppFooterBand *>(band) &&
+                 !dynamic_cast<const TppColumnHeaderBand *>(band) && !dynamic_cast<const TppColumnFooterBand *>(band))
+            return false;
+    }
+    return style;
+}
+
 /// "N / M" in two passes, where every page shows it (aPageSets, the first page by page): the pages
 /// count up from 1, again from 1 where a group numbers its pages anew (and after a title on a page
 /// of its own), and M on each page is the number of pages of its part. A section's pages are its
@@ -1768,6 +1788,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QSet<QString> groupValuesShown;
     QHash<const TppBand *, QString> groupHeaderValues;
     QMap<int, QString> headerAlone;
+    QSet<int> pageStyleAlone;
     QStringList headerRowsBefore;
     int pageNo = 0;
     const remake::Run run = remake::runWhole(b.report, remake::kRunLimitMs, [&](TppPage *aPage) {
@@ -1787,6 +1808,8 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             if (!firstBody.isEmpty() && !headerRowsBefore.isEmpty() && !headerRowsBefore.contains(firstBody))
                 headerAlone.remove(pageNo - 1);
             headerRowsBefore = headerRows;
+            if (onlyFrameAndPageStyle(aPage, b.report, printings))
+                pageStyleAlone.insert(pageNo);
         }
         misplaced << textsOutsideTheirBands(aSpec, b.report, aPage);
         misplaced << printings.partedOn(aPage);
@@ -1798,10 +1821,17 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     });
     // A run the engine stopped (a band that never fits, placing nothing on a page of nothing but
     // the bands every page starts with) ends with the page it found that on: its last page may
-    // hold the group header reprinted alone, as the page the stop names.
+    // hold the group header reprinted alone, as the page the stop names. A section in the page
+    // style may take a page of its own after that one, before the stop: the page the stop found
+    // is then the last before them.
     if (!run.error.isEmpty() && !run.error.startsWith(QLatin1String("the run did not end")) &&
-        !run.error.startsWith(QLatin1String("the run delivered page")))
+        !run.error.startsWith(QLatin1String("the run delivered page"))) {
+        int last = int(run.pages.size());
+        while (last > 1 && pageStyleAlone.contains(last))
+            --last;
+        headerAlone.remove(last);
         headerAlone.remove(int(run.pages.size()));
+    }
     parted << headerAlone.values();
     parted << misplaced;
     // A run the engine stopped may leave its last page with part of the footer.
@@ -2768,6 +2798,11 @@ const Row kRows[] = {
     {"SectionOverNoRowsInTheDetailBelowAChildTakesNoPage", oPrintedWhole,
      "rows=26 page=120 group=2 tallCalc=89 emptyEvery=2 bareGroupFooter=1 sub=detail/child/details/24/0/10/0/0/0/0 "
      "sub=detail/section/details/6/0/4/0/0/0/0"},
+    // A detail that never fits stops the run on the page its group header printed again alone; a
+    // section in the page style takes the next page, chosen for it, before the stop.
+    {"PageStyleSectionAfterThePageADetailNeverFitsOn", oPrintedWhole,
+     "rows=1 group=1 style=20 stylePages=1 tallCalc=105 bareGroupFooter=1 sub=pageStyle/section/rows/8/0/4/0/0/0/0 "
+     "sub=detail/section/details/9/0/4/0/0/0/0"},
     // Records across two columns, a section in the detail: the page a record's section ended on
     // went on in its next column with the next record, beside the section's rows and without the
     // report's header and footer (left with one page of its own, the report printed the footer's
