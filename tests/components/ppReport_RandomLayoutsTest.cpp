@@ -2419,8 +2419,9 @@ const Row kRows[] = {
      "rows=1 page=60 columns=2 title=20 across=1 sub=groupFooter/drillDown/details/10/0/4/0/0/0/0 "
      "sub=detail/section/rows/1/0/4/0/0/0/0 moves=c2/n/d1/x"},
     // ---- printed again ----
-    // "N / M" in one pass, printed again: the count the first print ended with is not read ahead,
-    // neither by the pages made again nor by the pages cached, nor by a group numbering its pages.
+    // "N / M" in one pass, printed again: the count the first print ended with is not read ahead
+    // by the pages made again, nor by a group numbering its pages (pages kept of a whole print
+    // read it: see below).
     {"OnePassPageSetPrintedAgain", oPrintedAgain, "rows=1 footer=0 pageNo=2 lowLabel=11 group=2 rich=26 steps=P/P"},
     {"OnePassPageSetPrintedAgainFromCachedPages", oPrintedAgain,
      "rows=1 cachePages=1 pageNo=2 lowLabel=11 group=2 rich=26 steps=P/P"},
