@@ -528,6 +528,31 @@ void disarmHandlers(vcl::Component *aForm)
 
 QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun);
 
+/// Whether aKept differs from aFirst in nothing but "N / M" texts reading a greater M: all that
+/// pages a report kept may change once later pages came (the count they read).
+bool onlyCountsRaised(const remake::Run &aKept, const remake::Run &aFirst)
+{
+    if (aKept.error != aFirst.error || aKept.pages.size() != aFirst.pages.size())
+        return false;
+    static const QRegularExpression pageSet(QStringLiteral("^(\\S+ \\d+) / (\\d+)$"));
+    for (int p = 0; p < aKept.pages.size(); ++p) {
+        const QStringList kept = aKept.pages[p].split(u'\n');
+        const QStringList first = aFirst.pages[p].split(u'\n');
+        if (kept.size() != first.size())
+            return false;
+        for (int i = 0; i < kept.size(); ++i) {
+            if (kept[i] == first[i])
+                continue;
+            const QRegularExpressionMatch k = pageSet.match(kept[i]);
+            const QRegularExpressionMatch f = pageSet.match(first[i]);
+            if (!k.hasMatch() || !f.hasMatch() || k.captured(1) != f.captured(1) ||
+                k.captured(2).toInt() <= f.captured(2).toInt())
+                return false;
+        }
+    }
+    return true;
+}
+
 /// Printed again: the layout's steps on one report, each print held to a fresh report built
 /// directly in the state reached.
 QStringList printedAgain(const LayoutSpec &aSpec)
@@ -563,6 +588,16 @@ QStringList printedAgain(const LayoutSpec &aSpec)
             const auto freeForm = qScopeGuard([&b] { b.form->free(); });
             return remake::runWhole(b.report);
         }
+        /// The print of a fresh report that keeps its pages (CachePages) once it printed them all:
+        /// the publisher sends the pages it kept, each of which took the count of the pages kept
+        /// after it, so a one-pass report's "N / M" reads the count its run ended with.
+        remake::Run runFromKeptPages() const
+        {
+            Built b = build();
+            const auto freeForm = qScopeGuard([&b] { b.form->free(); });
+            remake::runWhole(b.report);
+            return remake::runWhole(b.report);
+        }
         /// The second report printed on a fresh form, before anything else printed there.
         remake::Run runSecond() const
         {
@@ -574,6 +609,18 @@ QStringList printedAgain(const LayoutSpec &aSpec)
     TppReport *report = tested.report;
     int armed = 0;
     bool templateRead = false;
+    // A print is the fresh report's first; a report keeping its pages may send the pages it kept
+    // instead, when it kept them all, which a fresh report printed once before sends too.
+    const auto samePrint = [&](const QString &aWhat, const remake::Run &aRun) {
+        const remake::Run first = fresh.run();
+        const QStringList parts = sameRun(aWhat, aRun, first, !templateRead);
+        if (parts.isEmpty() || !report->CachePages())
+            return parts;
+        const remake::Run kept = fresh.runFromKeptPages();
+        if (!onlyCountsRaised(kept, first) || !sameRun(aWhat, aRun, kept, !templateRead).isEmpty())
+            return parts;
+        return QStringList();
+    };
     int stepNo = 0;
     for (const QString &step : aSpec.steps) {
         ++stepNo;
@@ -607,7 +654,7 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                 } else {
                     // After a template read a band may go by another user name, which the message
                     // of a band that never fits names (see the read-back oracle).
-                    parted << sameRun(what, run, fresh.run(), !templateRead);
+                    parted << samePrint(what, run);
                     fresh.changes.append(kJobRan);
                 }
             } else if (kind == u'N') {
@@ -633,7 +680,7 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                 const remake::Run run = remake::runWhole(report);
                 if (detail)
                     detail->AfterPrint.bind(nullptr);
-                parted << sameRun(what, run, fresh.run(), !templateRead);
+                parted << samePrint(what, run);
                 fresh.changes.append(kJobRan);
                 // Every second report reads the masters (its own pipeline, the master its details
                 // follow, or its DB text's): while they are on the form the two share them and the
@@ -673,22 +720,41 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                     }
                 };
                 const auto [received, stopped] = pageAlone(report);
-                Built b = fresh.build();
-                const auto freeForm = qScopeGuard([&b] { b.form->free(); });
-                const auto [expected, freshStopped] = pageAlone(b.report);
-                if (stopped.contains(QLatin1String("did not end")))
-                    parted << QStringLiteral("%1: %2").arg(what, stopped);
-                else if (stopped.isEmpty() != freshStopped.isEmpty())
-                    parted << QStringLiteral("%1: stopped with \"%2\" where a fresh report stops with \"%3\"")
-                                  .arg(what, stopped, freshStopped);
-                else if (received.size() != expected.size())
-                    parted << QStringLiteral("%1: %2 pages came where %3 come from a fresh report")
-                                  .arg(what)
-                                  .arg(received.size())
-                                  .arg(expected.size());
-                else if (!received.isEmpty())
-                    if (const auto same = remake::samePage(received[0].second, expected[0].second); !same)
-                        parted << QStringLiteral("%1: %2").arg(what, QString::fromStdString(same.message()));
+                // The page a fresh report sends; where that differs, one that keeps its pages
+                // (CachePages) may send the page it kept of a print before (see samePrint).
+                auto freshPage = [&](bool aKept) {
+                    Built b = fresh.build();
+                    const auto freeForm = qScopeGuard([&b] { b.form->free(); });
+                    if (aKept)
+                        remake::runWhole(b.report);
+                    const auto [pages, freshStopped] = pageAlone(b.report);
+                    remake::Run expected{{}, freshStopped};
+                    for (const auto &page : pages)
+                        expected.pages << page.second;
+                    return expected;
+                };
+                auto partedFrom = [&, &received = received, &stopped = stopped](const remake::Run &aExpected) {
+                    if (stopped.contains(QLatin1String("did not end")))
+                        return QStringLiteral("%1: %2").arg(what, stopped);
+                    if (stopped.isEmpty() != aExpected.error.isEmpty())
+                        return QStringLiteral("%1: stopped with \"%2\" where a fresh report stops with \"%3\"")
+                            .arg(what, stopped, aExpected.error);
+                    if (received.size() != aExpected.pages.size())
+                        return QStringLiteral("%1: %2 pages came where %3 come from a fresh report")
+                            .arg(what)
+                            .arg(received.size())
+                            .arg(aExpected.pages.size());
+                    if (!received.isEmpty())
+                        if (const auto same = remake::samePage(received[0].second, aExpected.pages[0]); !same)
+                            return QStringLiteral("%1: %2").arg(what, QString::fromStdString(same.message()));
+                    return QString();
+                };
+                const remake::Run first = freshPage(false);
+                if (const QString part = partedFrom(first); !part.isEmpty()) {
+                    const remake::Run kept = report->CachePages() ? freshPage(true) : first;
+                    if (kept.pages == first.pages || !onlyCountsRaised(kept, first) || !partedFrom(kept).isEmpty())
+                        parted << part;
+                }
                 fresh.changes.append(kJobRan);
             } else if (kind == u'S') {
                 auto *storage = static_cast<TppTemplate *>(report->Template());
@@ -1546,6 +1612,26 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
                  : QString();
 }
 
+/// Whether page aPage holds nothing a band of the report's body placed: only its page and column
+/// bands, and the page style's print (a section there may take a page of its own).
+bool onlyFrameAndPageStyle(TppPage *aPage, TppCustomReport *aReport, const remake::BandPrints &aPrintings)
+{
+    bool style = false;
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
+        const QString placedBy = aPrintings.bandOf(aPage->GetDrawCommand(i));
+        const TppBand *band = nullptr;
+        for (int b = 0; b < aReport->BandCount() && !band; ++b)
+            if (aReport->GetBand(b) && aReport->GetBand(b)->name() == placedBy)
+                band = aReport->GetBand(b);
+        if (dynamic_cast<const TppPageStyle *>(band))
+            style = true;
+        else if (!dynamic_cast<const TppHeaderBand *>(band) && !dynamic_cast<const TppFooterBand *>(band) &&
+                 !dynamic_cast<const TppColumnHeaderBand *>(band) && !dynamic_cast<const TppColumnFooterBand *>(band))
+            return false;
+    }
+    return style;
+}
+
 /// "N / M" in two passes, where every page shows it (aPageSets, the first page by page): the pages
 /// count up from 1, again from 1 where a group numbers its pages anew (and after a title on a page
 /// of its own), and M on each page is the number of pages of its part. A section's pages are its
@@ -1702,6 +1788,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QSet<QString> groupValuesShown;
     QHash<const TppBand *, QString> groupHeaderValues;
     QMap<int, QString> headerAlone;
+    QSet<int> pageStyleAlone;
     QStringList headerRowsBefore;
     int pageNo = 0;
     const remake::Run run = remake::runWhole(b.report, remake::kRunLimitMs, [&](TppPage *aPage) {
@@ -1721,6 +1808,8 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             if (!firstBody.isEmpty() && !headerRowsBefore.isEmpty() && !headerRowsBefore.contains(firstBody))
                 headerAlone.remove(pageNo - 1);
             headerRowsBefore = headerRows;
+            if (onlyFrameAndPageStyle(aPage, b.report, printings))
+                pageStyleAlone.insert(pageNo);
         }
         misplaced << textsOutsideTheirBands(aSpec, b.report, aPage);
         misplaced << printings.partedOn(aPage);
@@ -1732,10 +1821,17 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     });
     // A run the engine stopped (a band that never fits, placing nothing on a page of nothing but
     // the bands every page starts with) ends with the page it found that on: its last page may
-    // hold the group header reprinted alone, as the page the stop names.
+    // hold the group header reprinted alone, as the page the stop names. A section in the page
+    // style may take a page of its own after that one, before the stop: the page the stop found
+    // is then the last before them.
     if (!run.error.isEmpty() && !run.error.startsWith(QLatin1String("the run did not end")) &&
-        !run.error.startsWith(QLatin1String("the run delivered page")))
+        !run.error.startsWith(QLatin1String("the run delivered page"))) {
+        int last = int(run.pages.size());
+        while (last > 1 && pageStyleAlone.contains(last))
+            --last;
+        headerAlone.remove(last);
         headerAlone.remove(int(run.pages.size()));
+    }
     parted << headerAlone.values();
     parted << misplaced;
     // A run the engine stopped may leave its last page with part of the footer.
@@ -2337,8 +2433,9 @@ const Row kRows[] = {
      "rows=1 page=60 columns=2 title=20 across=1 sub=groupFooter/drillDown/details/10/0/4/0/0/0/0 "
      "sub=detail/section/rows/1/0/4/0/0/0/0 moves=c2/n/d1/x"},
     // ---- printed again ----
-    // "N / M" in one pass, printed again: the count the first print ended with is not read ahead,
-    // neither by the pages made again nor by the pages cached, nor by a group numbering its pages.
+    // "N / M" in one pass, printed again: the count the first print ended with is not read ahead
+    // by the pages made again, nor by a group numbering its pages (pages kept of a whole print
+    // read it: see below).
     {"OnePassPageSetPrintedAgain", oPrintedAgain, "rows=1 footer=0 pageNo=2 lowLabel=11 group=2 rich=26 steps=P/P"},
     {"OnePassPageSetPrintedAgainFromCachedPages", oPrintedAgain,
      "rows=1 cachePages=1 pageNo=2 lowLabel=11 group=2 rich=26 steps=P/P"},
@@ -2346,6 +2443,13 @@ const Row kRows[] = {
      "rows=1 pageNo=2 style=20 autoStop=1 memo=21 shift=2 steps=P/P"},
     {"OnePassPageSetOfAGroupNumberingItsPagesPrintedAgain", oPrintedAgain,
      "rows=1 footer=0 pageNo=2 lowLabel=87 group=2 newPage=1 keepTogether=1 resetPageNo=1 steps=P/P"},
+    // A one-pass report keeping its pages (CachePages), printed again and asked for page 1: the
+    // pages it kept of the whole print go out, each with the count its last page brought, and
+    // nothing else of them differs from what a fresh report prints.
+    {"OnePassPageSetPrintedAgainFromAllThePagesItKept", oPrintedAgain,
+     "rows=2 passes=2 cachePages=1 pageNo=2 group=1 newPage=1 steps=M1/P/Q1/P"},
+    {"OnePassPageSetAfterAGroupHeaderSectionPrintedAgainFromThePagesKept", oPrintedAgain,
+     "rows=1 passes=2 cachePages=1 pageNo=2 sub=groupHeader/section/rows/1/0/4/0/0/0/0 steps=M1/P/P"},
     // A handler set on the report's page ends for one print and taken off again: a section in the
     // detail still hears its pages end in the prints after, and numbers them.
     {"SectionPagesNumberedAfterAPageEndHandlerWentAgain", oPrintedAgain,
@@ -2709,6 +2813,11 @@ const Row kRows[] = {
     {"SectionOverNoRowsInTheDetailBelowAChildTakesNoPage", oPrintedWhole,
      "rows=26 page=120 group=2 tallCalc=89 emptyEvery=2 bareGroupFooter=1 sub=detail/child/details/24/0/10/0/0/0/0 "
      "sub=detail/section/details/6/0/4/0/0/0/0"},
+    // A detail that never fits stops the run on the page its group header printed again alone; a
+    // section in the page style takes the next page, chosen for it, before the stop.
+    {"PageStyleSectionAfterThePageADetailNeverFitsOn", oPrintedWhole,
+     "rows=1 group=1 style=20 stylePages=1 tallCalc=105 bareGroupFooter=1 sub=pageStyle/section/rows/8/0/4/0/0/0/0 "
+     "sub=detail/section/details/9/0/4/0/0/0/0"},
     // Records across two columns, a section in the detail: the page a record's section ended on
     // went on in its next column with the next record, beside the section's rows and without the
     // report's header and footer (left with one page of its own, the report printed the footer's
