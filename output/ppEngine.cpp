@@ -1282,8 +1282,10 @@ void TppEngine::noteFooterGoingOnToSection()
         return;
     }
     m_footerGoesOnToSection = true;
-    // The report's own bands have ended here: the run ends with the section's last page.
-    m_footerSectionEndsReport = LastPage();
+    // The report's own bands have ended here: the run ends with the section's last page. A
+    // section of the column footer that waits as well learned it at the column's end, and took
+    // the page's word for it then.
+    m_footerSectionEndsReport = LastPage() || (m_columnFooterGoesOnToSection && m_footerSectionEndsReport);
     SetLastPage(false);
     // Stored again with the section waiting, for the pages made again after this one: with the
     // page's end positions, not where backing up for the next page's record left the data.
@@ -1340,7 +1342,14 @@ bool TppEngine::workFooterSectionPage(int aList)
         endPage();
         return true;
     }
-    if (!goesOn) {
+    // The page's other footer (the column footer above the page footer, or the page footer below
+    // it) began a section of its own on the same page: its pages follow this section's last, and
+    // the report goes on, or ends, only after them.
+    const int otherList = aList == blColumnFooter ? int(blFooter) : int(blColumnFooter);
+    const bool otherWaits = !goesOn && (sectionAwaitsPageIn(otherList) || footerGoingOnToSection(otherList));
+    if (otherWaits)
+        IncludeEngineState(esSubReportStart);
+    if (!goesOn && !otherWaits) {
         // Its last page: the report goes on on the next page where it stopped, or ends here.
         SetLastPage(m_footerSectionEndsReport);
         m_footerSectionEndsReport = false;
@@ -1353,8 +1362,10 @@ bool TppEngine::workFooterSectionPage(int aList)
     if (aList == blColumnFooter) {
         ExcludePrintingBands(pbColumnFooter);
         m_columnFooterGoesOnToSection = goesOn;
+        m_footerGoesOnToSection = otherWaits;
     } else {
         m_footerGoesOnToSection = goesOn;
+        m_columnFooterGoesOnToSection = otherWaits;
     }
     return true;
 }

@@ -4540,6 +4540,15 @@ const Row kRows[] = {
     // footer where the section put them, on the page's body.
     {"SectionInTheColumnFooterOnTheLastPageWithoutTheFooter", oPrintedWhole,
      "rows=1 columns=2 detail=90 pageNo=0 group=5 footerNotLast=1 columnFooter=6 sub=columnFooter/section/details/7/0/5/0/0/0/0"},
+    // A section in the column footer and one in the page footer both wait below the summary on the
+    // report's last page: the pages of the one follow those of the other, and the run ends after
+    // them, not with the summary printed again on a page of the report's between them.
+    {"SectionsInTheColumnFooterAndThePageFooterBothFollowTheLastPage", oPrintedWhole,
+     "rows=1 columns=2 summary=15 columnFooter=6 sub=footer/section/details/2/0/5/0/0/0/0 "
+     "sub=columnFooter/section/details/2/0/5/0/0/0/0"},
+    {"SectionsInTheColumnFooterAndThePageFooterBothFollowTheLastPageAcross", oPrintedWhole,
+     "rows=1 columns=2 footer=0 across=1 columnFooter=4 sub=footer/section/none/2/0/10/0/40/100/0 "
+     "sub=summary/fixed/details/18/0/5/0/0/0/0 sub=columnFooter/section/rows/2/0/4/0/0/0/0"},
     // A child in the column header, columns filled across: the first column's header grows with
     // the child's rows, the second's does not. The row's records both start below the taller one,
     // at one height.
