@@ -277,6 +277,10 @@ struct LayoutSpec
     /// Each row of the detail band's subreports holds a child subreport of its own, below the row,
     /// listing this many rows of table r ("N1", "N2", ...; 0: none).
     int nested = 0;
+    // ---- sections over masters before the last without rows
+    /// The details lists find rows for the last master only (1): every master before it has
+    /// none, whatever the table holds for it.
+    int lastOnly = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

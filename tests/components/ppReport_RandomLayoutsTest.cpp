@@ -712,7 +712,7 @@ QStringList printedAgain(const LayoutSpec &aSpec)
 /// Whether master aId has detail rows in the layout's detail lists.
 bool hasDetails(const LayoutSpec &aSpec, int aId)
 {
-    return aId % 6 != 0 && !(aSpec.emptyEvery > 0 && aId % aSpec.emptyEvery == 0);
+    return aId % 6 != 0 && !(aSpec.emptyEvery > 0 && aId % aSpec.emptyEvery == 0) && !(aSpec.lastOnly && aId != aSpec.rows);
 }
 
 /// Whether the report passes over the masters without details: every subreport over the
