@@ -4417,6 +4417,14 @@ const Row kRows[] = {
      "columns=2 across=1 group=2 sub=columnHeader/section/rows/5/0/5/0/0/0/0"},
     {"SectionInTheColumnHeaderOverDetailsPrintsOnceInTwoPasses", oPrintedToItsEnd,
      "rows=12 passes=2 pageNo=2 columns=2 across=1 columnHeader=6 sub=columnHeader/section/details/3/0/5/0/0/0/0"},
+    // A section's first page of two asked alone, then an earlier page made again: the masters
+    // without rows there try their sections in place, each starting its child report afresh. Gone
+    // on with the run the section's first page left, the first of them printed that run's rows in
+    // place, and the masters after it went to a page of their own, lost from the page asked.
+    {"SectionsWithoutRowsOnAPageMadeAfterAnotherSectionsFirstPage", oPrintedAgain,
+     "rows=4 page=35 lastOnly=1 sub=detail/section/details/10/0/10/0/0/0/0 steps=Q3/Q1"},
+    {"SectionWithoutRowsOnALaterPageMadeAfterAnotherSectionsFirstPage", oPrintedAgain,
+     "rows=7 page=45 passes=2 header=0 group=5 sub=detail/section/details/10/0/10/0/0/0/0 steps=Q8/Q13"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
