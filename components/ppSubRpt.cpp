@@ -1155,6 +1155,9 @@ void TppSubReport::sectionStep()
         if (!pageFreshForSection(parentEngine))
             return;
     }
+    // The section's run for this record begins on this page: tried in place, or on the fresh page
+    // it waited for.
+    const bool runBegins = m_awaitingPage || !m_sectionStarted;
     m_awaitingPage = false;
     bool triedInPlace = false;
     // The band may already stand behind an earlier section of its own, which took this page.
@@ -1196,6 +1199,12 @@ void TppSubReport::sectionStep()
         m_runRecord = parentRecords();
         resetChildEngine();
     } else {
+        // On a page made again the child engine stands wherever the page made last left it: in
+        // the middle of another record's run, where that page was a section's first of several.
+        // Gone on from there, a record without rows would print that run's rows in place, and
+        // send the report's next records to a page of their own.
+        if (runBegins)
+            resetChildEngine();
         continueChildRun();
     }
     if (m_mainReportSection)

@@ -117,6 +117,7 @@ const Field kFields[] = {
     {"childKeep", &LayoutSpec::childKeep},
     {"nested", &LayoutSpec::nested},
     {"sectionPage", &LayoutSpec::sectionPage},
+    {"lastOnly", &LayoutSpec::lastOnly},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",  "groupFooter",
@@ -974,6 +975,26 @@ void sectionsOnTallerPages(uint64_t aSeed, LayoutSpec &s)
     s.sectionPage = s.page + r.pick({10, 30, 90});
 }
 
+/// Sections over linked details where only the last master has rows, asked page by page: a later
+/// page asked alone (a section's first of several, say), then an earlier one, whose masters
+/// without rows stand one below the other ("Q<k>" steps). In about one seed of twelve; drawn
+/// from a generator of its own, so that the rest of a seed's layout stays what it was before it
+/// came.
+void sectionsOverTheLastMastersRows(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x629a292a367cd507ULL);
+    if (!r.chance(8))
+        return;
+    s.lastOnly = 1;
+    if (std::none_of(s.subs.begin(), s.subs.end(),
+                     [](const SubSpec &aSub) { return aSub.kind == kSection && aSub.source == sDetails; }))
+        s.subs.append({pDetail, kSection, sDetails, 10, 0, r.pick({4, 5, 10}), 0, 0, 0, 0});
+    const int later = r.between(2, 5);
+    const int at = r.below(int(s.steps.size()) + 1);
+    s.steps.insert(at, QStringLiteral("Q%1").arg(r.between(1, later - 1)));
+    s.steps.insert(at, QStringLiteral("Q%1").arg(later));
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -1075,6 +1096,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     typedPageLists(aSeed, s);
     subreportsInColumnBands(aSeed, s);
     sectionsOnTallerPages(aSeed, s);
+    sectionsOverTheLastMastersRows(aSeed, s);
     return s;
 }
 
@@ -1675,7 +1697,12 @@ private:
         const int height = (fixed && spec.place == pDetail && s.fixedBox ? s.fixedBox : spec.band) * kMm;
         TppDBPipeline *pipeline = nullptr;
         if (spec.source == sDetails) {
-            const QString emptied = s.emptyEvery > 0 ? QStringLiteral("where mid % %1 <> 0 ").arg(s.emptyEvery) : QString();
+            QStringList kept;
+            if (s.emptyEvery > 0)
+                kept << QStringLiteral("mid % %1 <> 0").arg(s.emptyEvery);
+            if (s.lastOnly)
+                kept << QStringLiteral("mid = %1").arg(s.rows);
+            const QString emptied = kept.isEmpty() ? QString() : QStringLiteral("where %1 ").arg(kept.join(QStringLiteral(" and ")));
             pipeline = testsupport::makePipeline(b.form, m_connection, QStringLiteral("plSub") + n,
                                                  QStringLiteral("select * from d %1order by mid, n").arg(emptied));
             testsupport::linkDetails(m_master, pipeline, QStringLiteral("id"), QStringLiteral("mid"), spec.skipEmpty);

@@ -282,6 +282,10 @@ struct LayoutSpec
     /// the report's), taller than the report's page: the report's next bands still go on on a page
     /// of the report's own, not below the section's rows.
     int sectionPage = 0;
+    // ---- sections over masters before the last without rows
+    /// The details lists find rows for the last master only (1): every master before it has
+    /// none, whatever the table holds for it.
+    int lastOnly = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

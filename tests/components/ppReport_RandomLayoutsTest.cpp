@@ -778,7 +778,7 @@ QStringList printedAgain(const LayoutSpec &aSpec)
 /// Whether master aId has detail rows in the layout's detail lists.
 bool hasDetails(const LayoutSpec &aSpec, int aId)
 {
-    return aId % 6 != 0 && !(aSpec.emptyEvery > 0 && aId % aSpec.emptyEvery == 0);
+    return aId % 6 != 0 && !(aSpec.emptyEvery > 0 && aId % aSpec.emptyEvery == 0) && !(aSpec.lastOnly && aId != aSpec.rows);
 }
 
 /// Whether the report passes over the masters without details: every subreport over the
@@ -4588,6 +4588,14 @@ const Row kRows[] = {
      "rows=4 page=70 group=2 ownSetup=1 sectionPage=150 sub=groupHeader/section/details/10/0/4/0/0/0/0"},
     {"SectionOnATallerPageOfItsOwnInAGroupFooter", oPrintedWhole,
      "rows=4 page=70 group=2 ownSetup=1 sectionPage=150 sub=groupFooter/section/details/10/0/4/0/0/0/0"},
+    // A section's first page of two asked alone, then an earlier page made again: the masters
+    // without rows there try their sections in place, each starting its child report afresh. Gone
+    // on with the run the section's first page left, the first of them printed that run's rows in
+    // place, and the masters after it went to a page of their own, lost from the page asked.
+    {"SectionsWithoutRowsOnAPageMadeAfterAnotherSectionsFirstPage", oPrintedAgain,
+     "rows=4 page=35 lastOnly=1 sub=detail/section/details/10/0/10/0/0/0/0 steps=Q3/Q1"},
+    {"SectionWithoutRowsOnALaterPageMadeAfterAnotherSectionsFirstPage", oPrintedAgain,
+     "rows=7 page=45 passes=2 header=0 group=5 sub=detail/section/details/10/0/10/0/0/0/0 steps=Q8/Q13"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
