@@ -1803,9 +1803,11 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             // A group header taller than a page's body, printed again on every page its group goes
             // on to, fills the page and its child goes on to the next: that page begins with the
             // rest of the child (a row the page before did not show), and the header's print was
-            // no page taken for nothing. One printed whole with room left below it goes on to no
-            // next page and still is.
-            if (!firstBody.isEmpty() && !headerRowsBefore.isEmpty() && !headerRowsBefore.contains(firstBody))
+            // no page taken for nothing. So too where the child stands so low in the header that
+            // not one of its rows found room below the header's own print: the page holds the
+            // header alone, and the next begins with the child's first row. One printed whole
+            // with room left below it goes on to no next page and still is.
+            if (!firstBody.isEmpty() && !headerRowsBefore.contains(firstBody))
                 headerAlone.remove(pageNo - 1);
             headerRowsBefore = headerRows;
             if (onlyFrameAndPageStyle(aPage, b.report, printings))
@@ -2897,6 +2899,12 @@ const Row kRows[] = {
     // next, where the region prints. The reprint was taken for a page the group's end wasted.
     {"GroupHeaderTallerThanAPageReprintedFillsThePageItsChildGoesOn", oPrintedWhole,
      "rows=1 page=60 group=1 region=55 bareGroupFooter=1 sub=detail/child/rows/1/0/4/0/0/0/0 sub=groupHeader/child/rows/4/0/8/0/0/0/0"},
+    // ... and one whose child stands so low in it that no row of the child finds room below the
+    // header's own print: the reprint's page holds the header alone, the child's rows begin the
+    // next page, where the record goes on below them.
+    {"GroupHeaderTallerThanAPageReprintedWithNoRoomForItsChildsFirstRow", oPrintedWhole,
+     "rows=1 page=60 footer=9 group=1 bareGroupFooter=1 sub=detail/child/details/10/0/4/0/0/0/0 "
+     "sub=detail/child/rows/4/0/5/0/0/0/0 sub=groupHeader/child/rows/2/0/9/0/0/0/0"},
     // A fixed box kept together over all its data in the page footer, its rows more than the box
     // holds: the page always had content when the footer came, so the box gave up every page to
     // print whole on the next and printed on none.
