@@ -656,8 +656,12 @@ void TppCustomBand::generateSections()
     else
         // A band that placed nothing here goes on whole, from its top. Not one whose section took
         // the page: what stood above the section is printed, and kept as room on the page given
-        // back it would push what follows the section down, past the page's foot.
-        m_partialAdjustment = m_printList.empty() && !m_pageTaken ? 0
+        // back it would push what follows the section down, past the page's foot. Nor one going
+        // on from an earlier page that placed nothing on this one (its section's own page): what
+        // it printed before is done, and it goes on from the top of what it still holds, or a
+        // memo shifted below a section standing low on the band would stand below the page's foot
+        // on every page given back, never printed.
+        m_partialAdjustment = m_printList.empty() && !m_pageTaken && !m_wentOn ? 0
                               : m_smallestUnfinishedTop == INT_MAX ? mmHeight()
                                                                    : m_smallestUnfinishedTop;
     if (m_pageTakenByFrame) {

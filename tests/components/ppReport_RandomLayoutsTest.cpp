@@ -2995,6 +2995,16 @@ const Row kRows[] = {
     {"RecordGoingOnBelowAHeaderReprintRunningOverStopsTheRun", oPrintedWhole,
      "page=48 group=5 shape=1 inner=1 nested=3 sub=detail/child/details/9/0/4/0/7/86/0 "
      "sub=detail/child/rows/4/0/4/0/0/0/0 sub=groupHeader/child/rows/7/0/10/0/0/0/0"},
+    // A memo shifted below a section standing below the page's foot on the detail band: after the
+    // section's own page the record goes on with the memo at the band's top on the page given
+    // back, not at the section's place below the foot (pages of nothing but the group header
+    // again, the memo printed on none), also across in columns.
+    {"MemoShiftedBelowASectionBelowThePageFootGoesOnAtTheBandsTop", oPrintedWhole,
+     "rows=1 page=60 group=1 shift=1 bareGroupFooter=1 sub=summary/section/details/8/0/10/0/0/0/1 "
+     "sub=header/fixedDrillDown/rows/12/0/4/0/0/0/0 sub=detail/section/details/24/0/10/0/0/0/0"},
+    {"MemoShiftedBelowASectionBelowTheColumnFootGoesOnAtTheBandsTop", oPrintedWhole,
+     "rows=1 page=55 columns=3 header=9 footer=9 group=5 shift=1 across=1 columnHeader=6 bareGroupFooter=1 "
+     "columnFooter=6 sub=groupFooter/section/details/5/0/4/0/0/0/0 sub=detail/section/rows/2/0/4/0/0/0/0"},
     {"ChildFindingNoRowsAboveASectionTakesNoPage", oPrintedWhole,
      "rows=12 header=0 detail=10 pageNo=0 group=2 pageTotal=1 emptyEvery=3 across=1 ownSetup=1 bareGroupFooter=1 "
      "sub=detail/child/details/10/0/5/0/0/0/0 sub=detail/section/rows/1/0/5/0/0/0/0 crit=0/3/0/3/6 crit=0/4/6/5/15"},
