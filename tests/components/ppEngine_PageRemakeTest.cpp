@@ -252,19 +252,15 @@ INSTANTIATE_TEST_SUITE_P(PageRemake, PagesMadeAgain, ::testing::ValuesIn(kLayout
 /// change, and the pages kept go.
 struct KeptCase
 {
-    const char *name;
-    unsigned features;
-    int rows;
-    TppPassSettingType passes;
-    /// Moves that show every page up to the last once.
-    const char *moves;
+    /// Its moves show every page up to the last once.
+    Layout layout;
     int pages;
 };
 const KeptCase kKeptPages[] = {
-    {"ListOnePass", fCachePages | fTallHeader, 40, psOnePass, "n n", 3},
-    {"ListTwoPass", fCachePages | fTallHeader, 40, psTwoPass, "n n", 3},
-    {"GroupsOnePassPagedBack", fCachePages | fGroup | fSummary, 30, psOnePass, "n p n n", 3},
-    {"TwoColumnsChildOnePass", fCachePages | fColumns | fChild | fTallHeader, 12, psOnePass, "n", 2},
+    {{"ListOnePass", fCachePages | fTallHeader, 40, psOnePass, "n n"}, 3},
+    {{"ListTwoPass", fCachePages | fTallHeader, 40, psTwoPass, "n n"}, 3},
+    {{"GroupsOnePassPagedBack", fCachePages | fGroup | fSummary, 30, psOnePass, "n p n n"}, 3},
+    {{"TwoColumnsChildOnePass", fCachePages | fColumns | fChild | fTallHeader, 12, psOnePass, "n"}, 2},
 };
 class KeptPagesShownAgain : public PageRemake, public ::testing::WithParamInterface<KeptCase>
 {
@@ -273,7 +269,7 @@ class KeptPagesShownAgain : public PageRemake, public ::testing::WithParamInterf
 TEST_P(KeptPagesShownAgain, AreShownWithoutMakingThemAgain)
 {
     const KeptCase &c = GetParam();
-    const QStringList parted = pagesMadeAgain({c.name, c.features, c.rows, c.passes, c.moves});
+    const QStringList parted = pagesMadeAgain(c.layout);
     ASSERT_TRUE(parted.isEmpty()) << parted.join(u'\n').toStdString();
     ASSERT_EQ(session().viewer()->GetAbsolutePageNo(), c.pages);
     auto *report = dynamic_cast<TppCustomReport *>(session().viewer()->Report());
@@ -296,7 +292,7 @@ TEST_P(KeptPagesShownAgain, AreShownWithoutMakingThemAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(PageRemake, KeptPagesShownAgain, ::testing::ValuesIn(kKeptPages),
-                         [](const auto &i) { return std::string(i.param.name); });
+                         [](const auto &i) { return std::string(i.param.layout.name); });
 
 // ---- layouts and moves found by random layouts: a subreport over several pages, a second run ----------
 
