@@ -1500,10 +1500,13 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
             if (ownChildFooters.contains(t.text) && (t.x - 5000) % columnWidth == 700)
                 continue;
             // The layout's texts are 4 mm high; a memo's or rich text's lines may be lower, and are
-            // held to their tops only.
+            // held to their tops only. A text may end a thousandth of a millimetre into the column
+            // footer, as into the page footer: the column footer stands at the page bottom, and
+            // the page bottom's tolerance is met below a rich text whose height is rounded up to
+            // hold its last line.
             const bool line = t.text.startsWith(QLatin1String("rich ")) || t.text.contains(QLatin1String("emo")) ||
                               t.text.startsWith(QLatin1String("Shifted "));
-            if (t.y + (line ? 0 : 3999) >= foot && t.y < foot + (bottom - top))
+            if (t.y + (line ? 0 : 3998) >= foot && t.y < foot + (bottom - top))
                 parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the column footer").arg(p + 1).arg(t.text).arg(t.y / 1000.0);
         }
     }
@@ -4567,6 +4570,11 @@ const Row kRows[] = {
     {"SectionsInTheColumnFooterAndThePageFooterBothFollowTheLastPageAcross", oPrintedWhole,
      "rows=1 columns=2 footer=0 across=1 columnFooter=4 sub=footer/section/none/2/0/10/0/40/100/0 "
      "sub=summary/fixed/details/18/0/5/0/0/0/0 sub=columnFooter/section/rows/2/0/4/0/0/0/0"},
+    // Records whose rich texts go on down the columns below a column header with a section: a
+    // record starts a thousandth of a millimetre less than its texts' height above the column
+    // footer, and its texts end that thousandth into it, the page bottom's tolerance.
+    {"TextsEndAtTheColumnFooterWithinThePageBottomsTolerance", oPrintedWhole,
+     "rows=8 columns=3 header=0 footer=9 rich=10 columnFooter=6 sub=columnHeader/section/rows/1/0/4/0/0/0/0"},
     // A child in the column header, columns filled across: the first column's header grows with
     // the child's rows, the second's does not. The row's records both start below the taller one,
     // at one height.
