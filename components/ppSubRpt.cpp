@@ -246,8 +246,14 @@ void TppSubReport::leaveSectionUnderWay()
     TppCustomReport *parent = parentReport();
     if (!band || !parent || !parent->Engine())
         return;
-    if (band->HoldsSection(this))
-        return;
+    // Beside it on the band, a section keeps them while it is under way or its page still to end.
+    // One that ended before this one started keeps nothing: the band, left behind it, would be
+    // printed again from its first component on the next page, its record twice.
+    for (int i = 0; i < band->ObjectCount(); ++i)
+        if (auto *other = dynamic_cast<TppSubReport *>(band->Objects(i));
+            other && other != this && other->m_printBehavior == pbSection &&
+            (other->m_sectionStarted || other->m_pageEndOwed))
+            return;
     for (int i = 0; i < parent->BandCount(); ++i)
         if (auto *other = dynamic_cast<TppCustomBand *>(parent->Bands(i)); other && other != band && other->PrintingSection())
             return;

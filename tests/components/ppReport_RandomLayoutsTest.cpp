@@ -3511,6 +3511,12 @@ const Row kRows[] = {
     {"SectionFreedByTheDetailsAfterPrintInColumnsAcrossWhileDrawingRecountsTheGroupsPages", oPrintedAgain,
      "rows=5 passes=2 columns=2 footer=0 pageNo=2 lowLabel=25 group=5 newPage=1 resetPageNo=1 across=1 "
      "bareGroupFooter=1 sub=detail/section/rows/19/0/4/0/0/0/0 steps=P/H21/P"},
+    // A section of the detail band freed by its own pipeline's OnTraversal as it starts, on the
+    // page after another section of the band ended: the band goes on as after a section that
+    // ended, not as behind one still under way, begun again from its first component on the page
+    // after (the record printed twice).
+    {"SectionFreedAsItStartsAfterAnotherSectionOfItsBandEnded", oPrintedAgain,
+     "rows=1 shift=1 sub=detail/section/rows/5/0/4/0/0/0/0 sub=detail/section/details/10/0/5/0/0/0/0 steps=H20/P"},
     // A section in the detail band waiting for its fresh page as page 1 ends, freed then (the
     // subreport itself, or the low label above it on the band), or by its own pipeline's
     // OnNext as it starts: the band goes on after the section, or at it, not over again from its
