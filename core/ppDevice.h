@@ -335,6 +335,9 @@ public:
     /// held (and its page-number group's count on the group's last page held) and its page
     /// numbers and counts drawn again. A page sent again while held replaces the one held.
     void ReleaseHeldPages();
+    /// The count of the held pages ends on the last page held: the report's count there, and the
+    /// count of the page-number group's part the page is in.
+    void EndHeldCountOnLastPage();
 
     PageRequestCallback OnPageRequest;
 

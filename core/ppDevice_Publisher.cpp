@@ -331,6 +331,20 @@ void TppPublisher::ReleaseHeldPages()
     deliverHeldPages();
 }
 
+void TppPublisher::EndHeldCountOnLastPage()
+{
+    if (m_held.empty())
+        return;
+    TppPage *last = m_held.rbegin()->second;
+    if (last->AbsolutePageCount() == last->AbsolutePageNo())
+        return;
+    const bool countsTheReport = last->PageCount() == last->AbsolutePageCount();
+    last->setAbsolutePageCount(last->AbsolutePageNo());
+    last->setPageCount(countsTheReport ? last->AbsolutePageNo() : last->PageNo());
+    if (last->HasDeferredCommands())
+        last->UpdateDeferredCommands(nullptr);
+}
+
 void TppPublisher::deliverHeldPages()
 {
     std::map<int, TppPage *> held;

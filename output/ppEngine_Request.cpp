@@ -210,9 +210,13 @@ void TppEngine::drawPages()
             generatePages();
         }
     } catch (...) {
-        // The pages made before the run stopped go out as they went before, as they are.
+        // The pages made before the run stopped go out as they went before, as they are. Where it
+        // stopped while the pages after a freed object were counted again, the count the pages
+        // were numbered with names pages that never come: it ends on the last page made.
         if (publisher && publisher->HoldsPages())
             try {
+                if (m_redrawFrom > 0 && !PageCountKnown())
+                    publisher->EndHeldCountOnLastPage();
                 publisher->ReleaseHeldPages();
             } catch (...) {
                 // The run's own error is the one the user sees.

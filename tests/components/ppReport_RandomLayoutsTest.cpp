@@ -3635,6 +3635,14 @@ const Row kRows[] = {
     {"DetailFreedBeforeAColumnFooterSectionsLastPageOfAGroupNumberingItsPagesInAPrintAgain", oPrintedAgain,
      "passes=2 columns=2 pageNo=2 group=5 rich=14 inner=2 innerNumbers=1 sub=columnFooter/section/details/3/0/5/0/0/0/0 "
      "steps=P/H19/P"},
+    // A detail band freeing its child report as it goes on over the page, where the pages after
+    // it, counted again without the child, stop on a band that never fits: the pages made before
+    // go out numbered to the last of them, not with the count the print before ran on to ("1 / 5"
+    // of two pages).
+    {"DetailFreedBeforeTheRunStopsWhileThePagesAfterAreCountedAgain", oPrintedAgain,
+     "rows=1 page=45 passes=2 pageNo=2 group=2 traverseAll=1 sub=detail/child/rows/10/0/4/0/0/0/0 "
+     "sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/fixed/details/7/0/4/0/1/0/0 steps=P/H21/P crit=1/4/4/3/3 "
+     "crit=0/3/2/0/9 texts=2"},
     {"ReportPipelineFreedByItsOnFirstBesideASectionInTheSummary", oPrintedAgain,
      "rows=2 sub=summary/section/details/12/0/4/0/0/0/0 steps=P/H10/P"},
     {"ReportPipelineFreedByItsOnNextBesideASectionInTheSummary", oPrintedAgain,
