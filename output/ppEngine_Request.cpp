@@ -193,6 +193,17 @@ void TppEngine::drawPages()
         m_drawingAll && isMainReportEngine() && isTwoPass() && producer ? producer->Publisher() : nullptr;
     if (publisher)
         publisher->HoldPages();
+    // The pages held go out with the count the drawing ended with. Where the run stopped (an
+    // error, or the user cancelling) with the pages after a freed object counted again but not
+    // drawn, that count, the print's before or the one counted again, names pages that never
+    // come: it ends on the last page held.
+    const auto releaseHeld = [this, publisher] {
+        if (!publisher || !publisher->HoldsPages())
+            return;
+        if (m_redrawFrom > 0)
+            publisher->EndHeldCountOnLastPage();
+        publisher->ReleaseHeldPages();
+    };
     try {
         generatePages();
         // A handler freed an object while the pages were drawn: the pages after the one it went
@@ -210,21 +221,15 @@ void TppEngine::drawPages()
             generatePages();
         }
     } catch (...) {
-        // The pages made before the run stopped go out as they went before, as they are. Where it
-        // stopped while the pages after a freed object were counted again, the count the pages
-        // were numbered with names pages that never come: it ends on the last page made.
-        if (publisher && publisher->HoldsPages())
-            try {
-                if (m_redrawFrom > 0 && !PageCountKnown())
-                    publisher->EndHeldCountOnLastPage();
-                publisher->ReleaseHeldPages();
-            } catch (...) {
-                // The run's own error is the one the user sees.
-            }
+        // The pages made before the run stopped go out as they went before, as they are.
+        try {
+            releaseHeld();
+        } catch (...) {
+            // The run's own error is the one the user sees.
+        }
         throw;
     }
-    if (publisher && publisher->HoldsPages())
-        publisher->ReleaseHeldPages();
+    releaseHeld();
     m_redrawFrom = 0;
     m_recountAfterPage = 0;
     // The next request starts afresh, as after any object gone while the report printed.

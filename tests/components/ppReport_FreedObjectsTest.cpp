@@ -1021,11 +1021,16 @@ struct NoteFreedWhileDrawnCase
     int page;
     /// The pages of the print, each as "n/count".
     QStringList numbers;
+    /// The user cancels the print as this page, after the note went, is counted again (0: not).
+    int cancelOnPage = 0;
 };
 
 const NoteFreedWhileDrawnCase kNotesFreedWhileDrawn[] = {
     {"AtTheEndOfPage1", 1, {"1/2", "2/2"}},
     {"AtTheEndOfPage2", 2, {"1/3", "2/3", "3/3"}},
+    // The page drawn before the cancel goes out numbered to the last page that came, not with
+    // the count the note made.
+    {"AtTheEndOfPage1CancelledAsPage2IsCountedAgain", 1, {"1/1"}, 2},
 };
 
 class NoteFreedWhileDrawn : public ::testing::TestWithParam<NoteFreedWhileDrawnCase>
@@ -1059,6 +1064,14 @@ TEST_P(NoteFreedWhileDrawn, EveryPrintedPageNamesThePagesPrinted)
         s.label->free();
         s.label = nullptr;
     });
+    if (c.cancelOnPage > 0) {
+        auto freeNote = std::move(s.report->Engine()->AfterEndPage);
+        s.report->Engine()->AfterEndPage = [&s, freeNote, c](TppCustomEngine *aEngine) mutable {
+            freeNote(aEngine);
+            if (!s.label && aEngine->AbsolutePageNo() == c.cancelOnPage)
+                s.report->Cancel();
+        };
+    }
     const QStringList pages = s.print();
     QStringList numbers;
     static const QRegularExpression pageSet(QStringLiteral("\\d+/\\d+"));
