@@ -4584,6 +4584,15 @@ const Row kRows[] = {
     {"SectionsInTheColumnFooterAndThePageFooterBothFollowTheLastPageAcross", oPrintedWhole,
      "rows=1 columns=2 footer=0 across=1 columnFooter=4 sub=footer/section/none/2/0/10/0/40/100/0 "
      "sub=summary/fixed/details/18/0/5/0/0/0/0 sub=columnFooter/section/rows/2/0/4/0/0/0/0"},
+    // The page footer's section over the last master's details and the column footer's over rows
+    // of their own both wait on the report's last page: each prints its rows on a page of its own
+    // and the run ends after both. A section with no rows for the last master (a list of none)
+    // waits for no page, and the other's pages still follow.
+    {"SectionsInThePageFooterOverTheLastMasterAndTheColumnFooterBothPrint", oPrintedWhole,
+     "rows=3 columns=2 columnFooter=6 lastOnly=1 sub=footer/section/details/2/0/4/0/0/0/0 "
+     "sub=columnFooter/section/rows/2/0/4/0/0/0/0"},
+    {"SectionInThePageFooterOverNoRowsLeavesTheColumnFootersSectionItsPage", oPrintedWhole,
+     "rows=1 columns=2 columnFooter=6 sub=footer/section/rows/0/0/4/0/0/0/0 sub=columnFooter/section/rows/2/0/4/0/0/0/0"},
     // Records whose rich texts go on down the columns below a column header with a section: a
     // record starts a thousandth of a millimetre less than its texts' height above the column
     // footer, and its texts end that thousandth into it, the page bottom's tolerance.
