@@ -847,12 +847,8 @@ void TppSubReport::Generate()
     // A band going on part-way places the box as far up as it moved what it still holds, and so
     // does one running over from such a print where the box goes on.
     if (traversesAllInItsBox())
-        if (TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band())) {
-            const int adjustment = layout->PartialAdjustment();
-            const bool runsOver = layout->OverFlow() && OverFlow() && adjustment > 0 && adjustment != Band()->mmHeight();
-            const int shift = layout->PartialGeneration() || runsOver ? adjustment : 0;
-            m_mmPrintStop = layout->PrintRect().top() + mmTop() - shift + mmHeight();
-        }
+        if (TppBandLayoutIntf *layout = dynamic_cast<TppBandLayoutIntf *>(Band()))
+            m_mmPrintStop = layout->PrintRect().top() + mmTop() - ShiftOnBand() + mmHeight();
     inherited::Generate();
 }
 

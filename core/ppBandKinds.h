@@ -224,9 +224,7 @@ private:
     void printOnce(TppCustomEngine &aEngine);
     void generateSections();
     void generateSection(int aSection, int aFrom);
-protected:
     static bool isSectionSubReport(TppComponent *aComponent);
-private:
     /// The smallest top of the components after the aIndex-th of the section with aKey, in it and
     /// in the sections after it: those a band stopping there has not started.
     int unstartedTopAfter(int aKey, int aIndex) const;

@@ -375,10 +375,8 @@ void TppColumnFooterBand::EndPrint()
     // its labels with it. Left to go on, the next column's footer would print only the rest of
     // the box. A band holding a section is the exception: the section goes on over pages of its
     // own, and the band with it.
-    for (int i = 0; i < ObjectCount(); ++i)
-        if (isSectionSubReport(Objects(i)))
-            return;
-    DropContinuation();
+    if (!HoldsSection())
+        DropContinuation();
 }
 
 // ---- detail ---------------------------------------------------------------------------------------------

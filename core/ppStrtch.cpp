@@ -44,6 +44,14 @@ constexpr int kDefaultStretchableHeight = 89;
 
 TppBandLayoutIntf *layoutOf(TppBand *aBand) { return dynamic_cast<TppBandLayoutIntf *>(aBand); }
 
+/// How far a band running over (not part-way) moved up what it holds: where it went on part-way
+/// before it ran over, its components going on stand where they stood on that page.
+int overFlowShift(const TppBandLayoutIntf &aBand, int aBandHeight)
+{
+    const int adjustment = aBand.PartialAdjustment();
+    return aBand.OverFlow() && !aBand.PartialGeneration() && adjustment > 0 && adjustment != aBandHeight ? adjustment : 0;
+}
+
 } // namespace
 
 bool ppIsNotShiftedRelativeTo(TppComponent *aComponent, TppComponent *aCandidate)
@@ -329,6 +337,16 @@ bool ppInBoxOverAllItsData(TppReportIntf *aReport)
     return box && ppStretchesInPrint(box);
 }
 
+int TppStretchable::ShiftOnBand() const
+{
+    const TppBandLayoutIntf *band = layoutOf(Band());
+    if (!band)
+        return 0;
+    if (band->PartialGeneration())
+        return band->PartialAdjustment();
+    return OverFlow() ? overFlowShift(*band, Band()->mmHeight()) : 0;
+}
+
 bool ppGrowsStaticBand(const TppStretchable *aStretchable)
 {
     auto *run = dynamic_cast<const TppPrintRunIntf *>(aStretchable);
@@ -441,14 +459,6 @@ void TppStretchable::Generate()
 }
 
 namespace {
-/// How far a band running over (not part-way) moved up what it holds: where it went on part-way
-/// before it ran over, its components going on stand where they stood on that page.
-int overFlowShift(const TppBandLayoutIntf &aBand, int aBandHeight)
-{
-    const int adjustment = aBand.PartialAdjustment();
-    return aBand.OverFlow() && !aBand.PartialGeneration() && adjustment > 0 && adjustment != aBandHeight ? adjustment : 0;
-}
-
 /// What the placement reads of the component's parent (its band or region) or its target.
 struct ParentState
 {

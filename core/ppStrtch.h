@@ -112,6 +112,10 @@ public:
     void SetShifterRestartIndex(int aValue) { m_shifterRestartIndex = aValue; }
     /// The shifters that used space in the current band print, by ZOrder (equal ZOrders are kept).
     QList<TppStretchable *> PrintedShifters() const;
+    /// How far up its band's print on this page moved it from its place on the band: the band's
+    /// part-way adjustment where the band goes on part-way, and where the band runs over from such
+    /// a print, the place it had there while it goes on itself.
+    int ShiftOnBand() const;
 
     // ---- per-page record ----------------------------------------------------------------------------
     /// The page state every stretchable that continues across pages keeps in its per-page record.

@@ -286,8 +286,8 @@ private:
     void titleAfterHeaderSection();
     /// The page header band that ends the page going on to a section it holds, or null.
     TppBand *headerGoingOnToSection() const;
-    /// A page footer band holds a section that goes on (waits for its fresh page, or has more).
-    /// A section in a band of aList (the page footer's by default) waits for a fresh page or goes on.
+    /// A section in a band of aList (the page footer's by default) goes on while the engine is at
+    /// it: it waits for its fresh page, or has more.
     bool footerGoingOnToSection(int aList = blFooter) const;
     /// A band of aList holds a section that waits for a fresh page or goes on, whatever the engine
     /// is doing.

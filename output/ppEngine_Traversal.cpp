@@ -917,4 +917,3 @@ int TppEngine::HeldBookmarkCount() const
         held.insert(m_startBookmark.get());
     return int(held.size());
 }
-
