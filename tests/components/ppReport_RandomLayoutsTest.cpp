@@ -1513,15 +1513,6 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
     return parted;
 }
 
-/// Whether aBand holds a section subreport.
-bool holdsASection(const TppBand *aBand)
-{
-    for (int i = 0; i < aBand->ObjectCount(); ++i)
-        if (auto *sub = dynamic_cast<TppSubReport *>(aBand->Objects(i)); sub && sub->PrintBehavior() == pbSection)
-            return true;
-    return false;
-}
-
 /// Where the group's footer prints nothing (bareGroupFooter): a page whose body shows nothing but
 /// the group header again, with no record of its group under it, is a page the group's end took
 /// for nothing. aShown keeps the group values shown on the pages before, each with the header band
@@ -1574,8 +1565,9 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
         }
         // A page or column header holding a section and something else moves its section to a fresh
         // page: the page it first prints on may hold nothing but that header.
-        if ((dynamic_cast<const TppHeaderBand *>(band) || dynamic_cast<const TppColumnHeaderBand *>(band)) &&
-            band->Report() == aReport && holdsASection(band)) {
+        if (auto *frame = dynamic_cast<const TppCustomBand *>(band);
+            (dynamic_cast<const TppHeaderBand *>(band) || dynamic_cast<const TppColumnHeaderBand *>(band)) &&
+            band->Report() == aReport && frame->HoldsSection()) {
             const QString key = QStringLiteral("\x01section header\n") + band->name();
             if (!aShown.contains(key))
                 headerFirstWithSection = true;
