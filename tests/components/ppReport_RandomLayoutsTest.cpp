@@ -528,28 +528,41 @@ void disarmHandlers(vcl::Component *aForm)
 
 QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun);
 
-/// Whether aKept differs from aFirst in nothing but "N / M" texts reading a greater M: all that
-/// pages a report kept may change once later pages came (the count they read).
+/// Whether page aKept differs from aFirst in nothing but "N / M" texts reading a greater M, none of
+/// them greater than the same text of aCeiling where that is given: all that a page a report kept
+/// may change once later pages came (the count they read, up to the count of the last page kept).
+bool onlyCountRaised(const QString &aKept, const QString &aFirst, const QString *aCeiling = nullptr)
+{
+    static const QRegularExpression pageSet(QStringLiteral("^(\\S+ \\d+) / (\\d+)$"));
+    const QStringList kept = aKept.split(u'\n');
+    const QStringList first = aFirst.split(u'\n');
+    const QStringList ceiling = aCeiling ? aCeiling->split(u'\n') : QStringList();
+    if (kept.size() != first.size() || (aCeiling && ceiling.size() != first.size()))
+        return false;
+    for (int i = 0; i < kept.size(); ++i) {
+        if (kept[i] == first[i])
+            continue;
+        const QRegularExpressionMatch k = pageSet.match(kept[i]);
+        const QRegularExpressionMatch f = pageSet.match(first[i]);
+        if (!k.hasMatch() || !f.hasMatch() || k.captured(1) != f.captured(1) || k.captured(2).toInt() <= f.captured(2).toInt())
+            return false;
+        if (aCeiling) {
+            const QRegularExpressionMatch c = pageSet.match(ceiling[i]);
+            if (!c.hasMatch() || c.captured(1) != k.captured(1) || k.captured(2).toInt() > c.captured(2).toInt())
+                return false;
+        }
+    }
+    return true;
+}
+
+/// Whether aKept differs from aFirst in nothing but "N / M" texts reading a greater M, page by page.
 bool onlyCountsRaised(const remake::Run &aKept, const remake::Run &aFirst)
 {
     if (aKept.error != aFirst.error || aKept.pages.size() != aFirst.pages.size())
         return false;
-    static const QRegularExpression pageSet(QStringLiteral("^(\\S+ \\d+) / (\\d+)$"));
-    for (int p = 0; p < aKept.pages.size(); ++p) {
-        const QStringList kept = aKept.pages[p].split(u'\n');
-        const QStringList first = aFirst.pages[p].split(u'\n');
-        if (kept.size() != first.size())
+    for (int p = 0; p < aKept.pages.size(); ++p)
+        if (!onlyCountRaised(aKept.pages[p], aFirst.pages[p]))
             return false;
-        for (int i = 0; i < kept.size(); ++i) {
-            if (kept[i] == first[i])
-                continue;
-            const QRegularExpressionMatch k = pageSet.match(kept[i]);
-            const QRegularExpressionMatch f = pageSet.match(first[i]);
-            if (!k.hasMatch() || !f.hasMatch() || k.captured(1) != f.captured(1) ||
-                k.captured(2).toInt() <= f.captured(2).toInt())
-                return false;
-        }
-    }
     return true;
 }
 
@@ -721,7 +734,11 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                 };
                 const auto [received, stopped] = pageAlone(report);
                 // The page a fresh report sends; where that differs, one that keeps its pages
-                // (CachePages) may send the page it kept of a print before (see samePrint).
+                // (CachePages) may send the page it kept of a print or a page request before. A
+                // kept page takes the count of the pages kept after it: once a print kept them
+                // all, the count the print ended with (see samePrint); where a page request kept
+                // only the pages up to the one it asked for, the count of the last of those, above
+                // the fresh page's and no higher than the print's.
                 auto freshPage = [&](bool aKept) {
                     Built b = fresh.build();
                     const auto freeForm = qScopeGuard([&b] { b.form->free(); });
@@ -733,7 +750,8 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                         expected.pages << page.second;
                     return expected;
                 };
-                auto partedFrom = [&, &received = received, &stopped = stopped](const remake::Run &aExpected) {
+                auto partedFrom = [&, &received = received, &stopped = stopped](const remake::Run &aExpected,
+                                                                               const remake::Run *aKept = nullptr) {
                     if (stopped.contains(QLatin1String("did not end")))
                         return QStringLiteral("%1: %2").arg(what, stopped);
                     if (stopped.isEmpty() != aExpected.error.isEmpty())
@@ -744,15 +762,17 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                             .arg(what)
                             .arg(received.size())
                             .arg(aExpected.pages.size());
-                    if (!received.isEmpty())
-                        if (const auto same = remake::samePage(received[0].second, aExpected.pages[0]); !same)
-                            return QStringLiteral("%1: %2").arg(what, QString::fromStdString(same.message()));
+                    if (received.isEmpty() ||
+                        (aKept && onlyCountRaised(received[0].second, aExpected.pages[0], &aKept->pages[0])))
+                        return QString();
+                    if (const auto same = remake::samePage(received[0].second, aExpected.pages[0]); !same)
+                        return QStringLiteral("%1: %2").arg(what, QString::fromStdString(same.message()));
                     return QString();
                 };
                 const remake::Run first = freshPage(false);
                 if (const QString part = partedFrom(first); !part.isEmpty()) {
                     const remake::Run kept = report->CachePages() ? freshPage(true) : first;
-                    if (kept.pages == first.pages || !onlyCountsRaised(kept, first) || !partedFrom(kept).isEmpty())
+                    if (kept.pages == first.pages || !onlyCountsRaised(kept, first) || !partedFrom(first, &kept).isEmpty())
                         parted << part;
                 }
                 fresh.changes.append(kJobRan);
@@ -2447,6 +2467,11 @@ const Row kRows[] = {
      "rows=2 passes=2 cachePages=1 pageNo=2 group=1 newPage=1 steps=M1/P/Q1/P"},
     {"OnePassPageSetAfterAGroupHeaderSectionPrintedAgainFromThePagesKept", oPrintedAgain,
      "rows=1 passes=2 cachePages=1 pageNo=2 sub=groupHeader/section/rows/1/0/4/0/0/0/0 steps=M1/P/P"},
+    // The same report of three pages asked for page 2 alone after a print: the request keeps pages 1
+    // and 2, and page 1 asked alone next goes out as kept, with page 2's count, short of the
+    // count a whole print brings.
+    {"OnePassPageSetServedFromThePagesAPageRequestKept", oPrintedAgain,
+     "rows=30 page=60 passes=2 cachePages=1 pageNo=2 steps=P/M1/Q2/Q1"},
     // A handler set on the report's page ends for one print and taken off again: a section in the
     // detail still hears its pages end in the prints after, and numbers them.
     {"SectionPagesNumberedAfterAPageEndHandlerWentAgain", oPrintedAgain,
