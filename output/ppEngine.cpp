@@ -805,11 +805,16 @@ void TppEngine::pageFrame()
         // A title whose own height leaves the header no room below it keeps none: it takes its
         // height on this page like any title, and the header goes to the next page's top. Room
         // kept for the header would cut the title short, and the header print over its lower part.
+        // A dynamic title is as tall as what it holds reaches (a box standing below the height it
+        // was made): kept from that box, the room would leave the box's rows no place on the page,
+        // and the header print where the box stands.
         const int headerRoom = headerRoomDue();
         int titleHeight = 0;
         for (TppBand *band : m_lists[blTitle])
-            if (band->Visible())
-                titleHeight += band->mmHeight() + band->mmBottomOffset();
+            if (band->Visible()) {
+                const TppCustomBand *custom = customBand(band);
+                titleHeight += (custom ? custom->HeightHeld() : band->mmHeight()) + band->mmBottomOffset();
+            }
         const bool headerFitsBelowTitle = PrintArea().Top + titleHeight + headerRoom <= GetPageBottom();
         m_roomKeptForHeader = headerRoom > 0 && titleMayRunOn() && headerFitsBelowTitle ? headerRoom : 0;
         m_pageEndHeld = headerRoom > 0;

@@ -3639,6 +3639,13 @@ const Row kRows[] = {
      "rows=2 page=42 sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/child/details/10/0/4/0/0/0/0 sub=title/fixed/details/12/0/5/0/0/0/0"},
     {"TitleReachingDownToItsBoxLeavesTheHeaderRoomBelow", oPrintedWhole,
      "rows=2 page=47 sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/child/details/10/0/4/0/0/0/0 sub=title/fixed/details/12/0/5/0/0/0/0"},
+    // The same with a box going over all its data, which may run on over the page: where the
+    // title down to its box fills the page's body, no room is kept out of the box for the header,
+    // which starts the second page; a taller page has it right below the box.
+    {"TitleReachingDownToItsBoxOverAllDataLeavesTheHeaderNoRoom", oPrintedWhole,
+     "rows=1 page=60 title=5 traverseAll=1 sub=title/fixed/details/3/0/41/0/0/0/0"},
+    {"TitleReachingDownToItsBoxOverAllDataLeavesTheHeaderRoomBelow", oPrintedWhole,
+     "rows=1 page=65 title=5 traverseAll=1 sub=title/fixed/details/3/0/41/0/0/0/0"},
     // The detail band freed while a report of two passes, printed again, drew its pages from the
     // count of the print before, on the last page of an inner group that numbers its own pages:
     // the held pages of that part read "1 / 3" and "2 / 3" where the part ended on its second page.
