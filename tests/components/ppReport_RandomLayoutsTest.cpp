@@ -3029,6 +3029,12 @@ const Row kRows[] = {
     // holds the footer's print, not the header alone.
     {"GroupFooterBoxShowingNothingUnderTheHeaderAgain", oPrintedWhole,
      "rows=1 columns=2 detail=80 group=1 across=1 childFooter=10 bareGroupFooter=1 sub=groupFooter/fixed/rows/1/0/4/0/0/0/0"},
+    // A record whose fixed box finds no room at a page's foot places it, showing nothing, on the
+    // next page under the group header again; its section waits for the page after that, and the
+    // record ends on a third page. The box is the record's print on the page between.
+    {"RecordsBoxShowingNothingOnThePageBeforeItsSection", oPrintedWhole,
+     "rows=2 header=0 footer=0 group=2 region=80 regionMemo=16 bareGroupFooter=1 sub=detail/fixed/none/10/0/4/0/0/0/0 "
+     "sub=detail/section/rows/1/0/4/0/0/0/0"},
     // A section in the page style longer than a page: its rows go on over the pages after its
     // first (its last page behind the report's first), not cut after the first page.
     {"PageStyleSectionOfThirtyRows", oPrintedWhole, "sub=pageStyle/section/rows/30/0/4/0/0/0/0"},
