@@ -2922,6 +2922,12 @@ const Row kRows[] = {
     {"FixedBoxOverAllItsDataTooSmallForARecordWithItsOwnChildBelowAGroupHeaderChildTakesNoPageAfterIt", oPrintedWhole,
      "rows=1 group=1 bareGroupFooter=1 traverseAll=1 nested=1 sub=detail/fixed/details/10/0/5/0/3/0/0 "
      "sub=groupHeader/child/rows/2/0/4/0/0/0/0"},
+    // ... the box stands after a section of its band: the band went on after the section's page
+    // to one more page for the box alone, which showed nothing there (its record never fits), the
+    // page holding the group header again and nothing else.
+    {"FixedBoxOverAllItsDataTooSmallForARecordWithItsOwnChildAfterASectionTakesNoPage", oPrintedWhole,
+     "rows=1 group=2 traverseAll=1 bareGroupFooter=1 nested=2 sub=detail/section/details/4/0/4/0/0/0/0 "
+     "sub=detail/fixed/details/10/0/5/0/3/0/0"},
     // An inner group kept together whose detail band never fits (a region taller than the page):
     // refused on the first page, the group moved on to the next, where its headers stand at the
     // top, reprinted on every page after; the band was refused there once more, and that page held
