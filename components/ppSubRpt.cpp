@@ -632,7 +632,51 @@ bool TppSubReport::LaysOutNothing() const
     const bool flows = m_printBehavior == pbChild || (m_printBehavior == pbFixed && m_traverseAllData);
     return (flows && Collapsed()) || sectionLeftOutOfReprint() ||
            (m_printBehavior == pbSection && !m_sectionStarted && childFindsNoData()) ||
-           (flows && !OverFlow() && childFindsNoData());
+           (flows && !OverFlow() && childFindsNoData()) || m_showsNothingOfItsData;
+}
+
+bool TppSubReport::ShowsNothingOnAFreshPage()
+{
+    // A fixed box going over all its data is as tall on every page: a first record that a fresh
+    // box of its size cannot hold is on no page (its run would end there, the box empty). Its band,
+    // behind a section of it that took the page, would go on to a page of the report's own for
+    // the box alone, which would hold nothing of the record. The box shows nothing there as
+    // here: its run ends here, and its band with it.
+    if (m_showsNothingOfItsData)
+        return true;
+    if (!traversesAllInItsBox() || !m_report || m_inProgress || OverFlow() || Collapsed())
+        return false;
+    TppCustomEngine *engine = childEngine();
+    TppPageDef *pageDef = engine->Page()->PageDef();
+    if (!pageDef)
+        return false;
+    TppCustomReport *parent = parentReport();
+    if (parent)
+        engine->Page()->setPrinterSetup(parent->PrinterSetup());
+    // The room the box gives its child on a page with room for it: its height, less the space it
+    // keeps below it.
+    pageDef->setmmWidth(mmWidth());
+    pageDef->setmmHeight(std::max(0, mmHeight() - mmBottomOffset()));
+    pageDef->setmmMarginLeft(0);
+    pageDef->setmmMarginRight(0);
+    pageDef->setmmMarginTop(0);
+    pageDef->setmmMarginBottom(0);
+    m_pageRequested = 1;
+    resetChildEngine();
+    const uint64_t serial = this->serial();
+    {
+        const LentPrinterSetup lent(m_report, parent ? parent->PrinterSetup() : nullptr);
+        generateChildPage();
+    }
+    if (!vcl::Component::isAlive(this, serial))
+        return false;
+    bool shows = false;
+    for (int i = 0; i < engine->Page()->GetDrawCommandCount() && !shows; ++i)
+        shows = showsInBox(engine->Page()->GetDrawCommand(i));
+    // The run, where the box shows something, starts afresh where the box gets its room.
+    resetChildEngine();
+    m_showsNothingOfItsData = !shows;
+    return m_showsNothingOfItsData;
 }
 
 bool TppSubReport::sectionLeftOutOfReprint() const
@@ -831,6 +875,7 @@ void TppSubReport::StartBandPrint()
 {
     inherited::StartBandPrint();
     m_generated = false;
+    m_showsNothingOfItsData = false;
     if (traversesAllInItsBox()) {
         // Until the band has its place on this page, the subreport stops where it would on a band
         // at the top of the page.
@@ -908,6 +953,14 @@ void TppSubReport::LayoutContent()
             return;
         }
     m_generated = true;
+    // A box that shows nothing of its data on any page ends its run here, empty.
+    if (std::exchange(m_showsNothingOfItsData, false)) {
+        resetChildEngine();
+        m_complete = true;
+        SetOverFlow(false);
+        SetSpaceUsed(0);
+        return;
+    }
     // While the child report lays out its pages it is the main report's active report, so that a
     // cancel of the print reaches its engine.
     auto *main = dynamic_cast<TppReport *>(m_report->MainReport());

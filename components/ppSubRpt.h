@@ -80,6 +80,7 @@ public:
     /// Collapsed, where the child report runs in the band (a child, or a fixed box over all its
     /// data): that run is left out and uses no space.
     bool LaysOutNothing() const override;
+    bool ShowsNothingOnAFreshPage() override;
     /// A child's page is the rest of its parent's page below the subreport: standing below what
     /// its band printed above it on this page, the band's continuation on the next page starts
     /// the child at that page's top, with more room.
@@ -254,6 +255,9 @@ private:
     /// Where a fixed subreport traversing all its data stops on the page while its band prints (0
     /// between band prints: its StopPosition holds then).
     int m_mmPrintStop = 0;
+    /// A fixed subreport traversing all its data found, behind a section of its band that took
+    /// the page, that a box of its size shows nothing of its data: this band print lays nothing out.
+    bool m_showsNothingOfItsData = false;
     /// Whether the child page's command shows in the subreport: a fixed box leaves out what its
     /// child placed outside it.
     bool showsInBox(const TppDrawCommand *aCommand) const;

@@ -780,11 +780,17 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         // A drill-down not opened for the record prints nothing and needs no room: it waits for
         // no page, and is done here.
         const TppSubReportIntf *sub = c->AsSubReport();
-        const bool laysOutNothing = sub && sub->LaysOutNothing();
+        bool laysOutNothing = sub && sub->LaysOutNothing();
         // A later section of the page footer is worked on a page an earlier one took: it waits for
         // the next page, which is begun for it from the footer.
         const bool pageTaken = m_pageTaken && !(section && m_footerSectionTookPage);
         const bool handedOverBefore = Engine() && Engine()->PageHandedOver();
+        // Nor does a box that would show nothing on the page the band would go on to for it, behind
+        // the section that took this page: the band does not go on for it.
+        if (pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible() && !laysOutNothing &&
+            !sectionWaits)
+            if (TppSubReportIntf *own = c->AsSubReport(); own && own->ShowsNothingOnAFreshPage())
+                laysOutNothing = true;
         const bool generates = !(pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible() &&
                                  !laysOutNothing) &&
                                !sectionWaits;

@@ -603,7 +603,12 @@ BandPrints::BandPrints(TppCustomReport *aReport) : m_report(aReport)
     m_listener = vcl::make<TppCommunicator>(nullptr);
     m_listener->EventSet().set(ciBandBeforePrint);
     m_listener->EventSet().set(ciBandAfterPrint);
+    m_listener->EventSet().set(ciReportEndPage);
     m_listener->OnEventNotify = [this](TppCommunicator *, TppCommunicator *aSender, int aEventID, TraParamList *) {
+        if (aEventID == ciReportEndPage) {
+            pageEnded();
+            return;
+        }
         auto *band = dynamic_cast<TppBand *>(aSender);
         if (!band)
             return;
@@ -615,6 +620,7 @@ BandPrints::BandPrints(TppCustomReport *aReport) : m_report(aReport)
     for (int i = 0; i < aReport->BandCount(); ++i)
         if (TppBand *band = aReport->GetBand(i))
             band->AddEventNotify(m_listener);
+    aReport->AddEventNotify(m_listener);
 }
 
 BandPrints::~BandPrints()
@@ -648,22 +654,7 @@ void BandPrints::printed(TppBand *aBand)
     const bool wentOn = start->second.second != engine->AbsolutePageNo();
     const int from = wentOn ? 0 : start->second.first;
     m_started.erase(start);
-    // A fixed box takes its rectangle on the page whatever its child finds: a band that took room
-    // there holding one printed there.
-    for (int i = 0; i < band->ObjectCount() && band->SpaceUsed() > 0; ++i)
-        if (auto *sub = dynamic_cast<TppSubReport *>(band->Objects(i));
-            sub && sub->PrintBehavior() == pbFixed && sub->Visible()) {
-            m_boxPages.insert(engine->AbsolutePageNo());
-            // A group header's box prints again with the header; one of a body band (a group
-            // footer moved on to the next page) is that band's print there. Not one the band only
-            // went on with from an earlier page, showing nothing: the record printed before, and
-            // the page holds nothing new of it.
-            const bool wentOnEmpty = band->WentOn() && page->GetDrawCommandCount() == from;
-            if (!wentOnEmpty && !dynamic_cast<TppGroupHeaderBand *>(aBand) && !dynamic_cast<TppHeaderBand *>(aBand) &&
-                !dynamic_cast<TppFooterBand *>(aBand) && !dynamic_cast<TppColumnHeaderBand *>(aBand) &&
-                !dynamic_cast<TppColumnFooterBand *>(aBand) && !dynamic_cast<TppPageStyle *>(aBand))
-                m_bodyBoxPages.insert(engine->AbsolutePageNo());
-        }
+    noteBoxes(band, engine->AbsolutePageNo(), page->GetDrawCommandCount() == from);
     Printing printing;
     printing.band = aBand->name();
     printing.page = engine->AbsolutePageNo();
@@ -705,6 +696,42 @@ void BandPrints::printed(TppBand *aBand)
         return;
     if (!printing.placed.isEmpty())
         m_printings.append(printing);
+}
+
+void BandPrints::noteBoxes(TppCustomBand *aBand, int aPageNo, bool aPlacedNothing)
+{
+    // A fixed box takes its rectangle on the page whatever its child finds: a band that took room
+    // there holding one printed there.
+    for (int i = 0; i < aBand->ObjectCount() && aBand->SpaceUsed() > 0; ++i)
+        if (auto *sub = dynamic_cast<TppSubReport *>(aBand->Objects(i));
+            sub && sub->PrintBehavior() == pbFixed && sub->Visible()) {
+            m_boxPages.insert(aPageNo);
+            // A group header's box prints again with the header; one of a body band (a group
+            // footer moved on to the next page) is that band's print there. Not one the band only
+            // went on with from an earlier page, showing nothing: the record printed before, and
+            // the page holds nothing new of it. A box that shows its child's first page (not one
+            // going over all its data) takes its room here for the first time, though: it waited
+            // for this page where the earlier one had too little room left.
+            const bool placedAnew = !sub->TraverseAllData() && sub->SpaceUsed() > 0;
+            const bool wentOnEmpty = aBand->WentOn() && aPlacedNothing && !placedAnew;
+            if (!wentOnEmpty && !dynamic_cast<TppGroupHeaderBand *>(aBand) && !dynamic_cast<TppHeaderBand *>(aBand) &&
+                !dynamic_cast<TppFooterBand *>(aBand) && !dynamic_cast<TppColumnHeaderBand *>(aBand) &&
+                !dynamic_cast<TppColumnFooterBand *>(aBand) && !dynamic_cast<TppPageStyle *>(aBand))
+                m_bodyBoxPages.insert(aPageNo);
+        }
+}
+
+void BandPrints::pageEnded()
+{
+    // A band's print that stops unfinished on this page (a section of the band waits for a page
+    // of its own) ends on a later page; what it placed here, its box among it, is its print here
+    // all the same. Only a part of the print begun on this page tells what it used here.
+    TppCustomEngine *engine = m_report->Engine();
+    if (!engine || !engine->Page())
+        return;
+    for (const auto &[band, start] : m_started)
+        if (auto *custom = dynamic_cast<TppCustomBand *>(band); custom && start.second == engine->AbsolutePageNo())
+            noteBoxes(custom, start.second, engine->Page()->GetDrawCommandCount() == start.first);
 }
 
 QString BandPrints::bandOf(const TppDrawCommand *aCommand) const

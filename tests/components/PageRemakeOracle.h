@@ -30,6 +30,7 @@ class QAbstractButton;
 class QWidget;
 class TppBand;
 class TppCommunicator;
+class TppCustomBand;
 class TppCustomEngine;
 class TppCustomReport;
 class TppDrawCommand;
@@ -171,6 +172,11 @@ private:
     };
     void started(TppBand *aBand);
     void printed(TppBand *aBand);
+    /// Notes the fixed boxes aBand printed on page aPageNo (aPlacedNothing: it placed no command
+    /// there).
+    void noteBoxes(TppCustomBand *aBand, int aPageNo, bool aPlacedNothing);
+    /// The page ends: the bands printing still note the boxes they placed on it.
+    void pageEnded();
 
     TppCustomReport *m_report = nullptr;
     bool m_across = false;

@@ -2947,6 +2947,12 @@ const Row kRows[] = {
     {"FixedBoxOverAllItsDataTooSmallForARecordWithItsOwnChildBelowAGroupHeaderChildTakesNoPageAfterIt", oPrintedWhole,
      "rows=1 group=1 bareGroupFooter=1 traverseAll=1 nested=1 sub=detail/fixed/details/10/0/5/0/3/0/0 "
      "sub=groupHeader/child/rows/2/0/4/0/0/0/0"},
+    // ... the box stands after a section of its band: the band went on after the section's page
+    // to one more page for the box alone, which showed nothing there (its record never fits), the
+    // page holding the group header again and nothing else.
+    {"FixedBoxOverAllItsDataTooSmallForARecordWithItsOwnChildAfterASectionTakesNoPage", oPrintedWhole,
+     "rows=1 group=2 traverseAll=1 bareGroupFooter=1 nested=2 sub=detail/section/details/4/0/4/0/0/0/0 "
+     "sub=detail/fixed/details/10/0/5/0/3/0/0"},
     // An inner group kept together whose detail band never fits (a region taller than the page):
     // refused on the first page, the group moved on to the next, where its headers stand at the
     // top, reprinted on every page after; the band was refused there once more, and that page held
@@ -3054,6 +3060,12 @@ const Row kRows[] = {
     // holds the footer's print, not the header alone.
     {"GroupFooterBoxShowingNothingUnderTheHeaderAgain", oPrintedWhole,
      "rows=1 columns=2 detail=80 group=1 across=1 childFooter=10 bareGroupFooter=1 sub=groupFooter/fixed/rows/1/0/4/0/0/0/0"},
+    // A record whose fixed box finds no room at a page's foot places it, showing nothing, on the
+    // next page under the group header again; its section waits for the page after that, and the
+    // record ends on a third page. The box is the record's print on the page between.
+    {"RecordsBoxShowingNothingOnThePageBeforeItsSection", oPrintedWhole,
+     "rows=2 header=0 footer=0 group=2 region=80 regionMemo=16 bareGroupFooter=1 sub=detail/fixed/none/10/0/4/0/0/0/0 "
+     "sub=detail/section/rows/1/0/4/0/0/0/0"},
     // A section in the page style longer than a page: its rows go on over the pages after its
     // first (its last page behind the report's first), not cut after the first page.
     {"PageStyleSectionOfThirtyRows", oPrintedWhole, "sub=pageStyle/section/rows/30/0/4/0/0/0/0"},
