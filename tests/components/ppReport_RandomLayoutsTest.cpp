@@ -4542,6 +4542,15 @@ const Row kRows[] = {
      "columns=2 group=1 across=1 sub=columnFooter/section/details/1/0/4/0/0/0/0"},
     {"SectionInTheColumnFooterAcrossWaitsOverTheGroupsFootersInThreeColumns", oPrintedWhole,
      "rows=10 columns=3 group=2 across=1 sub=columnFooter/section/details/5/0/4/0/0/0/0"},
+    // A record whose group ends waits behind its column footer's section: the group's footer of no
+    // height, printed after the section's pages below the group header printed again, placed
+    // nothing there. Counted as content, it made the next group's header (starting a new page, or
+    // kept together with a record that does not fit below it) break that page, which held nothing
+    // but the group header again.
+    {"BareGroupFooterAfterTheColumnFootersSectionLeavesThePageToTheNextGroup", oPrintedWhole,
+     "rows=2 columns=2 group=1 newPage=1 across=1 bareGroupFooter=1 sub=columnFooter/section/rows/1/0/4/0/0/0/0"},
+    {"BareGroupFooterAfterTheColumnFootersSectionLeavesThePageToTheNextKeptGroup", oPrintedWhole,
+     "rows=2 columns=2 detail=80 group=1 keepTogether=1 across=1 bareGroupFooter=1 sub=columnFooter/section/rows/1/0/4/0/0/0/0"},
     // Without a page footer the page the section waits behind ends with room below its record: the
     // records after it print after the section's pages, not onto the page sent already.
     {"SectionInTheColumnFooterAcrossWaitsOnAPageWithoutAFooter", oPrintedWhole,
