@@ -4010,6 +4010,13 @@ const Row kRows[] = {
     {"ChildShiftedBelowAFixedBoxOverAllDataGrowsItsStaticBand", oPrintedWhole,
      "rows=4 dynamic=0 detail=20 traverseAll=1 belowBox=1 fixedBox=12 sub=detail/fixed/details/1/0/4/0/0/0/0 "
      "sub=detail/child/details/1/0/4/0/0/0/0"},
+    // A fixed box over all its data that finds no rows, standing below the page's bottom with a
+    // child shifted below it: it began there for the child, which went on as the box's, and the
+    // box kept its place below the bottom on the next page too. That page held nothing of the
+    // record but the group header printed again, and the child's rows followed a page later.
+    {"FixedBoxOverNoDataBelowThePageBottomWaitsWithItsShiftedChild", oPrintedWhole,
+     "rows=1 page=36 group=2 emptyEvery=1 traverseAll=1 bareGroupFooter=1 belowBox=1 sub=detail/child/rows/2/0/5/0/0/0/0 "
+     "sub=detail/fixed/details/6/0/5/0/0/0/0"},
     // A fixed box over all its data kept together, in columns across, that printed rows on an
     // earlier page gave its page up where the page held content, and started again: its first row
     // printed twice.
