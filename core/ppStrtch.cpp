@@ -564,7 +564,12 @@ void TppStretchable::placement()
     // page's bottom (after a section that took the page, at the foot of a full page) it sends its
     // band on to no fresh page of its own.
     const bool laysOutNothing = sub && sub->LaysOutNothing();
-    if (shown && !laysOutNothing && m_pageBottom + 1 < top + height && !(run && run->TakesPagesOfItsOwn())) {
+    // What shifts below it still starts where it ends, though: standing below the page's bottom
+    // and not begun, it leaves them no room on this page either. It waits for the next page, where
+    // the band goes on from it; begun here, it would carry them over as going on, keep its place
+    // below the page's bottom on the next page too, and leave that page holding nothing of its record.
+    const bool carriesShifters = laysOutNothing && ShifterCount() > 0 && !OverFlow() && top >= m_pageBottom;
+    if (shown && (!laysOutNothing || carriesShifters) && m_pageBottom + 1 < top + height && !(run && run->TakesPagesOfItsOwn())) {
         // A component of fixed height that starts at the top of a page as fresh as pages get
         // finds no more room on any later page: it prints here, cut at the page bottom.
         if (dynamic || top >= m_pageBottom || !NoLaterPageHasMoreRoom()) {

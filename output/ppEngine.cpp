@@ -1490,7 +1490,14 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         // never fits found no fresh page to stop on. (One refused its room counts, as ever.)
         // Nor does one that only went on from an earlier page with nothing left to print, or that
         // went on and placed nothing here (no room for what it still holds).
-        if (!GetPageHasContent() && !(printed && printed->Count() == 0 && !printed->OutOfSpace()) &&
+        // Nor does a band designed with no height that placed nothing (a group footer kept only
+        // to end its group): the page is as it was before it, and a group header after it that
+        // starts its group on a new page must not break a page holding nothing but its frame.
+        // (A taller band cut to nothing at the page's foot wanted room there: it counts.)
+        const bool leftPageAsItWas = printed && samePage && !pageReplaced && band->mmHeight() == 0 &&
+                                     !printed->OutOfSpace() && !printed->PlacedComponents() &&
+                                     printed->SpaceUsed() == 0 && Page()->GetDrawCommandCount() == commandsBefore;
+        if (!GetPageHasContent() && !(printed && printed->Count() == 0 && !printed->OutOfSpace()) && !leftPageAsItWas &&
             !(printed && (printed->WentOnWithNothing() || printed->WentOnPlacingNothing()))) {
             // A group header is part of the page's frame where it is reprinted, not where its
             // group begins with what it shows: a section after it must not take that page over.

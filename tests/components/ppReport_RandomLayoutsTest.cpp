@@ -4054,6 +4054,13 @@ const Row kRows[] = {
     {"ChildShiftedBelowAFixedBoxOverAllDataGrowsItsStaticBand", oPrintedWhole,
      "rows=4 dynamic=0 detail=20 traverseAll=1 belowBox=1 fixedBox=12 sub=detail/fixed/details/1/0/4/0/0/0/0 "
      "sub=detail/child/details/1/0/4/0/0/0/0"},
+    // A fixed box over all its data that finds no rows, standing below the page's bottom with a
+    // child shifted below it: it began there for the child, which went on as the box's, and the
+    // box kept its place below the bottom on the next page too. That page held nothing of the
+    // record but the group header printed again, and the child's rows followed a page later.
+    {"FixedBoxOverNoDataBelowThePageBottomWaitsWithItsShiftedChild", oPrintedWhole,
+     "rows=1 page=36 group=2 emptyEvery=1 traverseAll=1 bareGroupFooter=1 belowBox=1 sub=detail/child/rows/2/0/5/0/0/0/0 "
+     "sub=detail/fixed/details/6/0/5/0/0/0/0"},
     // A fixed box over all its data kept together, in columns across, that printed rows on an
     // earlier page gave its page up where the page held content, and started again: its first row
     // printed twice.
@@ -4586,6 +4593,15 @@ const Row kRows[] = {
      "columns=2 group=1 across=1 sub=columnFooter/section/details/1/0/4/0/0/0/0"},
     {"SectionInTheColumnFooterAcrossWaitsOverTheGroupsFootersInThreeColumns", oPrintedWhole,
      "rows=10 columns=3 group=2 across=1 sub=columnFooter/section/details/5/0/4/0/0/0/0"},
+    // A record whose group ends waits behind its column footer's section: the group's footer of no
+    // height, printed after the section's pages below the group header printed again, placed
+    // nothing there. Counted as content, it made the next group's header (starting a new page, or
+    // kept together with a record that does not fit below it) break that page, which held nothing
+    // but the group header again.
+    {"BareGroupFooterAfterTheColumnFootersSectionLeavesThePageToTheNextGroup", oPrintedWhole,
+     "rows=2 columns=2 group=1 newPage=1 across=1 bareGroupFooter=1 sub=columnFooter/section/rows/1/0/4/0/0/0/0"},
+    {"BareGroupFooterAfterTheColumnFootersSectionLeavesThePageToTheNextKeptGroup", oPrintedWhole,
+     "rows=2 columns=2 detail=80 group=1 keepTogether=1 across=1 bareGroupFooter=1 sub=columnFooter/section/rows/1/0/4/0/0/0/0"},
     // Without a page footer the page the section waits behind ends with room below its record: the
     // records after it print after the section's pages, not onto the page sent already.
     {"SectionInTheColumnFooterAcrossWaitsOnAPageWithoutAFooter", oPrintedWhole,
