@@ -33,6 +33,7 @@ void TppCustomEngine::destroy()
 
 void TppCustomEngine::StopNeverFits(TppBand *aBand) const
 {
+    aBand = BandThatNeverFits(aBand);
     // Bands read from a template carry no user name: the error names the band as the template
     // does.
     QString name = aBand ? aBand->GetUserName() : QString();
