@@ -39,7 +39,7 @@ void TppCustomEngine::StopNeverFits(TppBand *aBand) const
     QString name = aBand ? aBand->GetUserName() : QString();
     if (name.isEmpty() && aBand)
         name = aBand->name();
-    throw EPrintError(ppLoadStrFmt(kBandNeverFits, {name, QString::number(AbsolutePageNo())},
+    throw EPrintError(ppLoadStrFmt(kBandNeverFits, {name, QString::number(PageStoppedAfter())},
                                    {QStringLiteral("<name>"), QStringLiteral("<page>")}));
 }
 

@@ -118,6 +118,8 @@ public:
     /// The page footer or column footer that takes the whole page body, where one does: no band
     /// above it ever finds room, whichever the run stopped at.
     TppBand *BandThatNeverFits(TppBand *aStoppedAt) const override;
+    /// The last page that went out while the pages after a freed object are counted again.
+    int PageStoppedAfter() const override;
     int GetPageCount() const override;
     int GetPageNo() const override;
     bool GetPageHasContent() const override;
