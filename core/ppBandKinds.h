@@ -381,6 +381,7 @@ public:
     int GetPrintOccasions() const override { return 4; }
     QString GetDefaultCaption() const override;
     bool IsColumnWide() const override { return false; }
+    bool HeadsEveryPage() const override { return true; }
 
 protected:
     bool TraversesData() const override { return true; }

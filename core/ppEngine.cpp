@@ -33,12 +33,13 @@ void TppCustomEngine::destroy()
 
 void TppCustomEngine::StopNeverFits(TppBand *aBand) const
 {
+    aBand = BandThatNeverFits(aBand);
     // Bands read from a template carry no user name: the error names the band as the template
     // does.
     QString name = aBand ? aBand->GetUserName() : QString();
     if (name.isEmpty() && aBand)
         name = aBand->name();
-    throw EPrintError(ppLoadStrFmt(kBandNeverFits, {name, QString::number(AbsolutePageNo())},
+    throw EPrintError(ppLoadStrFmt(kBandNeverFits, {name, QString::number(PageStoppedAfter())},
                                    {QStringLiteral("<name>"), QStringLiteral("<page>")}));
 }
 

@@ -190,8 +190,14 @@ public:
     virtual void ResumeTraversal() {}
     virtual void NextRecord() {}
     /// Stops the run with the error that names aBand as one the page can never take (UI text
-    /// 2003 with its name and the page the run stopped after).
+    /// 2003 with its name and the page the run stopped after, PageStoppedAfter), or the band that
+    /// leaves it no room (BandThatNeverFits).
     [[noreturn]] void StopNeverFits(TppBand *aBand) const;
+    /// The band the never-fits message names where the run stopped at aStoppedAt: aStoppedAt,
+    /// unless a band every page keeps its room for leaves none for it.
+    virtual TppBand *BandThatNeverFits(TppBand *aStoppedAt) const { return aStoppedAt; }
+    /// The page a run stopped now has gone out to: the page under way.
+    virtual int PageStoppedAfter() const { return AbsolutePageNo(); }
 
     // ---- callbacks to the report; each caller does nothing while its callback is unset -----------
     NotifyCallback AfterEndPage;

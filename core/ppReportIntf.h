@@ -115,6 +115,9 @@ public:
     /// Whether the band starts again whole on every page it prints on, what a page does not hold
     /// of it cut there: no later page gives what it holds more room than this one.
     virtual bool StartsWholeOnEveryPage() const { return false; }
+    /// Whether the band heads every page, at its top, below nothing of the report's own: what it
+    /// places there is the page's frame, not content the page held before.
+    virtual bool HeadsEveryPage() const { return false; }
     /// Whether the band goes on on a page begun bare for its section waiting there, a page that
     /// has not got the report's top yet (page style, header, numbers): the page is the section's
     /// unless the band prints something before it.

@@ -383,6 +383,12 @@ bool TppStretchable::IsKeepTogetherNeeded() const
     // giving up its page to be kept together would give up every page and print on none.
     if (TppBandLayoutIntf *band = layoutOf(Band()); band && band->StartsWholeOnEveryPage())
         return false;
+    // Nor does the page header's: it heads every page, and what it placed above the component is
+    // that page's frame. Given up, the page would hold nothing but the header's own texts, the
+    // header going on on the next without them; and the header starts again on every page, so
+    // every page of the report would take one such page before it.
+    if (TppBandLayoutIntf *band = layoutOf(Band()); band && band->HeadsEveryPage())
+        return false;
     if (m_shiftRelativeTo) {
         int used = 0;
         QSet<const TppStretchable *> seen;

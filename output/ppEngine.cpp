@@ -75,11 +75,9 @@ void TppEngine::destroy()
 
 // ---- page numbers and page bottom ----------------------------------------------------------------------
 
-int TppEngine::GetPageBottom() const
+TppPageDef *TppEngine::measuredPageDef() const
 {
     TppCustomReport *report = Report();
-    if (!report)
-        throw vcl::Exception(QStringLiteral("TppEngine.GetPageBottom: No Report assigned to this engine."));
     TppPageDef *pageDef = Page()->PageDef() ? Page()->PageDef() : report->GetPageDef();
     // A page a section handed over is laid out on the child's own page setup, which may be taller
     // than the report's: the report's bands that follow on it are measured on the report's page,
@@ -87,6 +85,14 @@ int TppEngine::GetPageBottom() const
     // find room below the section's last rows, on the section's page.
     if (PageHandedOver() && isMainReportEngine())
         pageDef = report->GetPageDef();
+    return pageDef;
+}
+
+int TppEngine::GetPageBottom() const
+{
+    if (!Report())
+        throw vcl::Exception(QStringLiteral("TppEngine.GetPageBottom: No Report assigned to this engine."));
+    TppPageDef *pageDef = measuredPageDef();
     if (!pageDef)
         return 0;
     int bottom = pageDef->mmHeight() - pageDef->mmMarginBottom();
@@ -95,6 +101,26 @@ int TppEngine::GetPageBottom() const
             if (band->Visible())
                 bottom -= band->mmHeight();
     return bottom - m_roomKeptForHeader;
+}
+
+TppBand *TppEngine::BandThatNeverFits(TppBand *aStoppedAt) const
+{
+    // The foot bands keep their room on every page, from the bottom up: the page footer at the
+    // foot, the column footers above it. One that reaches the top of the page body (a page made
+    // smaller after the layout) leaves no room to any band above it: the header, or the first
+    // record, found none only because of it, and would on no page.
+    TppPageDef *pageDef = Report() ? measuredPageDef() : nullptr;
+    if (!pageDef)
+        return aStoppedAt;
+    int bottom = pageDef->mmHeight() - pageDef->mmMarginBottom();
+    for (int list : {int(blFooter), int(blColumnFooter)})
+        for (TppBand *band : m_lists[list])
+            if (band->Visible() && band->mmHeight() > 0) {
+                bottom -= band->mmHeight();
+                if (bottom <= pageDef->mmMarginTop())
+                    return band;
+            }
+    return aStoppedAt;
 }
 
 namespace {

@@ -115,6 +115,11 @@ public:
     int GetCurrentBandList() const override { return m_currentBandList; }
     /// Page height less the bottom margin, the visible column footers and the visible footers.
     int GetPageBottom() const override;
+    /// The page footer or column footer that takes the whole page body, where one does: no band
+    /// above it ever finds room, whichever the run stopped at.
+    TppBand *BandThatNeverFits(TppBand *aStoppedAt) const override;
+    /// The last page that went out while the pages after a freed object are counted again.
+    int PageStoppedAfter() const override;
     int GetPageCount() const override;
     int GetPageNo() const override;
     bool GetPageHasContent() const override;
@@ -193,6 +198,8 @@ private:
     /// The band a run of pages that moved nothing never got past, for the never-fits message:
     /// aStoppedAt, the band the loop stands at on the last of them, unless the pages took turns.
     TppBand *bandHoldingStall(TppBand *aStoppedAt) const;
+    /// The page setup the page's bands are measured on (see GetPageBottom).
+    TppPageDef *measuredPageDef() const;
     /// After the watch decided whether a main report's page moved on (aProgressed): how far the
     /// sections got is kept only for those that moved it on, or while nothing did.
     void forgetSectionReaches(bool aProgressed);

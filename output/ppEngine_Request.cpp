@@ -536,6 +536,13 @@ void TppEngine::recountBeforePage()
     SetPageCountKnown(false);
 }
 
+int TppEngine::PageStoppedAfter() const
+{
+    // The pages counted again after a freed object are made, not drawn: the pages the print has
+    // end with the one before them (its held count ends there too), and the stop names that one.
+    return m_redrawFrom > 0 ? std::min(AbsolutePageNo(), m_redrawFrom - 1) : AbsolutePageNo();
+}
+
 void TppEngine::recountAfterAFree()
 {
     // The page the object went on, and those before it, have gone out with the count known then

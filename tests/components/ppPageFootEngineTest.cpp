@@ -402,4 +402,60 @@ TEST_P(TallStaticBands, PrintOneRecordAPageCutAtThePageBottom)
 INSTANTIATE_TEST_SUITE_P(PageFoot, TallStaticBands, ::testing::ValuesIn(kTallStaticBands),
                          [](const auto &i) { return std::string(i.param.name); });
 
+// ---- page foot bands taller than the page body ----------------------------------------------------------
+
+/// Records below a 5 mm page header, on a page whose foot bands take more than its whole body once
+/// the page shrank after the layout: no page ever has room for anything above them. The run stops
+/// naming the foot band that never fits, not the header that finds no room above it.
+struct TallFootBandCase
+{
+    const char *name;
+    /// The page footer's and the column footer's heights (0: none); a column footer comes with
+    /// two columns.
+    int footer;
+    int columnFooter;
+    const char *band;
+};
+const TallFootBandCase kTallFootBands[] = {
+    {"PageFooter", 95000, 0, "Footer"},
+    {"ColumnFooter", 0, 95000, "ColumnFooter"},
+    // Each fits the body alone; the column footer stands above the page footer and finds no room.
+    {"ColumnFooterAboveAPageFooter", 50000, 45000, "ColumnFooter"},
+};
+class TallFootBands : public PageFoot, public ::testing::WithParamInterface<TallFootBandCase> {};
+
+TEST_P(TallFootBands, StopTheRunNamingTheFootBand)
+{
+    const TallFootBandCase &c = GetParam();
+    useRows(3);
+    // The designer refuses a static band taller than the page: the page shrinks after the layout.
+    testsupport::setPage(report, kPage, 2 * kPage, kMargin);
+    auto *header = addBand<TppHeaderBand>(5000);
+    header->setName(QStringLiteral("ppHeader"));
+    addLabel(header, QStringLiteral("Header"), 0);
+    addLabel(addBand<TppDetailBand>(4000, phDynamic), QStringLiteral("Detail"), 0);
+    if (c.columnFooter > 0) {
+        report->SetColumns(2);
+        auto *columnFooter = addBand<TppColumnFooterBand>(c.columnFooter);
+        columnFooter->setName(QStringLiteral("ppColumnFooter"));
+        addLabel(columnFooter, QStringLiteral("ColumnFoot"), 0);
+    }
+    if (c.footer > 0) {
+        auto *footer = addBand<TppFooterBand>(c.footer);
+        footer->setName(QStringLiteral("ppFooter"));
+        addLabel(footer, QStringLiteral("Foot"), 0);
+    }
+    testsupport::setPage(report, kPage, kPage, kMargin);
+    try {
+        EXPECT_TRUE(printAll()) << "the run never ended";
+        ADD_FAILURE() << "the run ended: " << pages.join(u'|').toStdString();
+    } catch (const EPrintError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("带区%1在页面上永远放不下").arg(QLatin1String(c.band))))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(report->Engine()->Busy());
+}
+INSTANTIATE_TEST_SUITE_P(PageFoot, TallFootBands, ::testing::ValuesIn(kTallFootBands),
+                         [](const auto &i) { return std::string(i.param.name); });
+
 } // namespace

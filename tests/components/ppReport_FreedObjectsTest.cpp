@@ -1023,6 +1023,9 @@ struct NoteFreedWhileDrawnCase
     QStringList numbers;
     /// The user cancels the print as this page, after the note went, is counted again (0: not).
     int cancelOnPage = 0;
+    /// The header is made as tall as the page body as the note goes: no record fits below it on
+    /// any page counted again, and the print stops with this message (empty: it does not stop).
+    const char *stopped = "";
 };
 
 const NoteFreedWhileDrawnCase kNotesFreedWhileDrawn[] = {
@@ -1031,6 +1034,8 @@ const NoteFreedWhileDrawnCase kNotesFreedWhileDrawn[] = {
     // The page drawn before the cancel goes out numbered to the last page that came, not with
     // the count the note made.
     {"AtTheEndOfPage1CancelledAsPage2IsCountedAgain", 1, {"1/1"}, 2},
+    // The stop names the last page that went out, not a page only counted.
+    {"AtTheEndOfPage1StoppedAsTheRecordsNoLongerFit", 1, {"1/1"}, 0, "带区DetailBand1在页面上永远放不下：报表在第1页后停止."},
 };
 
 class NoteFreedWhileDrawn : public ::testing::TestWithParam<NoteFreedWhileDrawnCase>
@@ -1060,9 +1065,11 @@ TEST_P(NoteFreedWhileDrawn, EveryPrintedPageNamesThePagesPrinted)
     number->SetBand(s.header);
     number->SetmmBounds(60000, 0, 25000, 5000);
     number->SetVarType(vtPageSet);
-    s.atEndOfPage(c.page, [&s] {
+    s.atEndOfPage(c.page, [&s, &c] {
         s.label->free();
         s.label = nullptr;
+        if (*c.stopped)
+            s.header->SetmmHeight(kPage - 2 * kMargin);
     });
     if (c.cancelOnPage > 0) {
         auto freeNote = std::move(s.report->Engine()->AfterEndPage);
@@ -1072,7 +1079,9 @@ TEST_P(NoteFreedWhileDrawn, EveryPrintedPageNamesThePagesPrinted)
                 s.report->Cancel();
         };
     }
-    const QStringList pages = s.print();
+    QString stopped;
+    const QStringList pages = testsupport::printedPdfPages(s.report, &stopped);
+    EXPECT_EQ(stopped, QString::fromUtf8(c.stopped));
     QStringList numbers;
     static const QRegularExpression pageSet(QStringLiteral("\\d+/\\d+"));
     for (const QString &page : pages)

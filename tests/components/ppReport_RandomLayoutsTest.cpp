@@ -1647,6 +1647,34 @@ bool onlyFrameAndPageStyle(TppPage *aPage, TppCustomReport *aReport, const remak
     return style;
 }
 
+/// Whether everything on aPage is the page's frame: placed by aReport's own page header, page
+/// footer, column header or column footer, and a text only by a component of those bands (not by
+/// a subreport's child report there). Such a page holds nothing of the report.
+bool onlyFrame(TppPage *aPage, TppCustomReport *aReport, const remake::BandPrints &aPrintings)
+{
+    auto frameBand = [aReport](const TppBand *aBand) {
+        return aBand && aBand->Report() == aReport &&
+               (dynamic_cast<const TppHeaderBand *>(aBand) || dynamic_cast<const TppFooterBand *>(aBand) ||
+                dynamic_cast<const TppColumnHeaderBand *>(aBand) || dynamic_cast<const TppColumnFooterBand *>(aBand));
+    };
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
+        TppDrawCommand *command = aPage->GetDrawCommand(i);
+        const QString placedBy = aPrintings.bandOf(command);
+        const TppBand *band = nullptr;
+        for (int b = 0; b < aReport->BandCount() && !band; ++b)
+            if (aReport->GetBand(b) && aReport->GetBand(b)->name() == placedBy)
+                band = aReport->GetBand(b);
+        if (!frameBand(band))
+            return false;
+        if (const auto *text = dynamic_cast<const TppDrawText *>(command)) {
+            const auto *component = dynamic_cast<const TppComponent *>(text->TextComponent());
+            if (!component || !frameBand(component->Band()))
+                return false;
+        }
+    }
+    return true;
+}
+
 /// "N / M" in two passes, where every page shows it (aPageSets, the first page by page): the pages
 /// count up from 1, again from 1 where a group numbers its pages anew (and after a title on a page
 /// of its own), and M on each page is the number of pages of its part. A section's pages are its
@@ -1805,9 +1833,12 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QMap<int, QString> headerAlone;
     QSet<int> pageStyleAlone;
     QStringList headerRowsBefore;
+    QList<int> frameAlone;
     int pageNo = 0;
     const remake::Run run = remake::runWhole(b.report, remake::kRunLimitMs, [&](TppPage *aPage) {
         ++pageNo;
+        if (onlyFrame(aPage, b.report, printings))
+            frameAlone << pageNo;
         if (aSpec.bareGroupFooter && aSpec.group) {
             QStringList headerRows;
             QString firstBody;
@@ -1861,6 +1892,15 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const bool everyMaster = std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
         return aSub.source == randomlayouts::sDetails && aSub.skipEmpty;
     });
+    // A page of nothing but its frame (the page header's own texts, the footers) holds nothing of
+    // the report: a page given up for nothing. Sections and fixed boxes are left out: a section
+    // takes pages of its own after the page it starts on, and a box may show nothing of its child.
+    const bool childrenOnly = std::all_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+        return aSub.kind == randomlayouts::kChild || aSub.kind == randomlayouts::kDrillDown;
+    });
+    if (run.error.isEmpty() && everyMaster && childrenOnly)
+        for (int page : frameAlone)
+            parted << QStringLiteral("page %1 holds nothing but its frame").arg(page);
     if (run.error.isEmpty() && everyMaster)
         for (const auto &[place, height, name] : {std::tuple{randomlayouts::pTitle, aSpec.title, "ppTitleLabel"},
                                                   std::tuple{randomlayouts::pSummary, aSpec.summary, "ppSummaryLabel"}})
@@ -4504,7 +4544,14 @@ const Row kRows[] = {
     {"PageStyleChildKeptTogetherBesideASectionInTheDetail", oPrintedWhole,
      "rows=3 page=75 style=40 childKeep=1 sub=pageStyle/child/rows/24/0/4/0/0/0/0 sub=detail/section/rows/20/0/4/0/0/0/0"},
     {"PageStyleChildKeptTogetherBelowAnother", oPrintedWhole,
-     "rows=12 page=75 style=40 childKeep=1 sub=pageStyle/child/rows/3/0/4/0/0/0/0 sub=pageStyle/child/rows/24/0/5/0/0/0/0"},    // The page footer gives its child the same room on every page, as the page style does: kept
+     "rows=12 page=75 style=40 childKeep=1 sub=pageStyle/child/rows/3/0/4/0/0/0/0 sub=pageStyle/child/rows/24/0/5/0/0/0/0"},
+    // A page header's child kept together and taller than what the page leaves below the
+    // header's own texts: it does not give the page up for them, which left a page holding
+    // nothing but the header's texts before every page of the report (the header going on on the
+    // next without them, and starting again on the page after).
+    {"HeaderChildKeptTogetherTallerThanThePageGivesNoPageUp", oPrintedWhole,
+     "rows=1 childKeep=1 sub=header/child/rows/22/0/4/0/0/0/0"},
+    // The page footer gives its child the same room on every page, as the page style does: kept
     // together or not, the child prints from its first row on wherever the footer prints.
     {"FooterChildKeptTogetherOnEveryPage", oPrintedWhole, "rows=30 footer=25 childKeep=1 sub=footer/child/rows/4/0/10/0/0/0/0"},
     {"FooterChildKeptTogetherInTwoPasses", oPrintedWhole,

@@ -364,7 +364,7 @@ TimeLimit::~TimeLimit()
     m_hard.join();
 }
 
-QStringList printedPdfPages(TppProducer *aReport)
+QStringList printedPdfPages(TppProducer *aReport, QString *aStopped)
 {
     PdfPrinter pdf;
     // Choosing the printer gives the report that printer's paper: the test's own page goes back.
@@ -380,7 +380,7 @@ QStringList printedPdfPages(TppProducer *aReport)
     page->setmmMarginRight(right);
     page->setmmMarginTop(top);
     page->setmmMarginBottom(bottom);
-    return pdf.pages([aReport](const QString &aFile) { printToFile(aReport, aFile); });
+    return pdf.pages([aReport](const QString &aFile) { printToFile(aReport, aFile); }, aStopped);
 }
 
 PdfPrinter::PdfPrinter()
@@ -399,12 +399,15 @@ PdfPrinter::~PdfPrinter()
 
 QString PdfPrinter::name() const { return m_backend->name(); }
 
-QStringList PdfPrinter::pages(const std::function<void(const QString &aFile)> &aPrint)
+QStringList PdfPrinter::pages(const std::function<void(const QString &aFile)> &aPrint, QString *aStopped)
 {
     try {
         aPrint(m_out.filePath(QStringLiteral("report.pdf")));
     } catch (const vcl::Exception &e) {
-        ADD_FAILURE() << e.message().toStdString();
+        if (aStopped)
+            *aStopped = e.message();
+        else
+            ADD_FAILURE() << e.message().toStdString();
     }
     const QString file = m_backend->lastFile();
     // Each file is removed once read: one left is this print's.

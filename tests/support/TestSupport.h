@@ -156,8 +156,9 @@ private:
 
 /// Prints aReport as printToFile does, on the PDF printer (the printer backend while it prints,
 /// the report's page kept as it was set), and answers the text of each printed page as
-/// pdftotext -layout reads it; a test failure when the print stops with an error.
-QStringList printedPdfPages(TppProducer *aReport);
+/// pdftotext -layout reads it; a test failure when the print stops with an error, unless aStopped
+/// is given: the error's message goes there, and the pages printed before it are answered.
+QStringList printedPdfPages(TppProducer *aReport, QString *aStopped = nullptr);
 
 /// The PDF printer as the printer backend while this lives, for a test whose reports name it from
 /// the start (choosing a printer later would make their pages again).
@@ -171,9 +172,9 @@ public:
     QString name() const;
     /// Runs aPrint, which prints to the file it is given or lets the printer name the file (a
     /// print from the preview's Print button does), and answers the text of each printed page as
-    /// pdftotext -layout reads it; a test failure when the print stops with an error or prints
-    /// nothing.
-    QStringList pages(const std::function<void(const QString &aFile)> &aPrint);
+    /// pdftotext -layout reads it; a test failure when the print stops with an error (unless
+    /// aStopped is given: the message goes there) or prints nothing.
+    QStringList pages(const std::function<void(const QString &aFile)> &aPrint, QString *aStopped = nullptr);
 
 private:
     QTemporaryDir m_out;
