@@ -575,7 +575,12 @@ void TppStretchable::placement()
     // the band goes on from it; begun here, it would carry them over as going on, keep its place
     // below the page's bottom on the next page too, and leave that page holding nothing of its record.
     const bool carriesShifters = laysOutNothing && ShifterCount() > 0 && !OverFlow() && top >= m_pageBottom;
-    if (shown && (!laysOutNothing || carriesShifters) && m_pageBottom + 1 < top + height && !(run && run->TakesPagesOfItsOwn())) {
+    // A box over all its data runs its rows down to its own bottom edge: standing at the page's
+    // foot with no room at all, it holds none of them here, and laid out it would end its run
+    // there as if its rows were printed. It goes on to the next page, as its band does.
+    const bool boxWithoutRoom = run && run->KeepsBandStatic() && top >= m_pageBottom;
+    if (shown && (!laysOutNothing || carriesShifters) && (m_pageBottom + 1 < top + height || boxWithoutRoom) &&
+        !(run && run->TakesPagesOfItsOwn())) {
         // A component of fixed height that starts at the top of a page as fresh as pages get
         // finds no more room on any later page: it prints here, cut at the page bottom.
         if (dynamic || top >= m_pageBottom || !NoLaterPageHasMoreRoom()) {
