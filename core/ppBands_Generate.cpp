@@ -1023,7 +1023,12 @@ void TppCustomBand::AdvancePosition()
     // A section that took the rest of the page left the band at the page's bottom: a band of fixed
     // height is not as tall again below it, or what follows on this page (the row after records
     // across, a group footer) would find itself past the bottom and turn the page once more.
-    if (m_pageTaken || m_wentOnWithNothing)
+    // The room the band keeps below it is the rest of that page too: the band stood at the bottom
+    // less that room, and the band after it would else find the room left on the section's page
+    // and print there instead of on a page of the report's own.
+    if (m_pageTaken)
+        m_spaceUsed = mmBottomOffset();
+    else if (m_wentOnWithNothing)
         m_spaceUsed = 0;
     const int top = m_printRect.top() + m_spaceUsed;
     engine->SetPrintArea(m_printRect.left(), top, m_printRect.left() + m_printRect.width(), top);
