@@ -1970,6 +1970,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const int headerBuilt = header ? header->mmHeight() : 0;
     const TppBand *title = b.report->GetBand(btTitle, 0);
     const int titleBuilt = title && title->Visible() ? bandExtent(title) : 0;
+    const int titleRoomBelow = title && title->Visible() ? title->mmBottomOffset() : 0;
     const TppBand *columnFooter = b.report->GetBand(btColumnFooter, 0);
     const int columnFooterBuilt = columnFooter && columnFooter->Visible() ? columnFooter->mmHeight() : 0;
     QMap<int, int> ids;
@@ -2066,7 +2067,8 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         // than its label's height), and above the column footer, which keeps its room at the foot.
         // The title as built too: a fixed box dropped low on it makes it reach down to the box; so
         // does the column footer, which a subreport in it makes taller than its label's height.
-        const bool headerBelowTitleFits = std::max(aSpec.title * 1000, titleBuilt) + headerBuilt <=
+        // The room the title keeps below it is the title's as well.
+        const bool headerBelowTitleFits = std::max(aSpec.title * 1000, titleBuilt) + titleRoomBelow + headerBuilt <=
                                           (aSpec.page - 10 - footerHeight) * 1000 - columnFooterBuilt;
         // A header left off the last page is missing there, and only there.
         const bool headerLeftOff = aSpec.headerNotLast && p + 1 == run.pages.size();
