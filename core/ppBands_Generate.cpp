@@ -1020,12 +1020,12 @@ void TppCustomBand::AdvancePosition()
     if (m_clipped)
         used = std::min(used, std::max(0, m_pageBottom - m_printRect.top()));
     m_spaceUsed = used + mmBottomOffset();
-    // A section that took the rest of the page left the band at the page's bottom: a band of fixed
-    // height is not as tall again below it, or what follows on this page (the row after records
-    // across, a group footer) would find itself past the bottom and turn the page once more.
-    // The room the band keeps below it is the rest of that page too: the band stood at the bottom
-    // less that room, and the band after it would else find the room left on the section's page
-    // and print there instead of on a page of the report's own.
+    // A section that took the rest of the page left the band at its page bottom (the page's bottom
+    // less the room the band keeps below it): a band of fixed height is not as tall again below it,
+    // or what follows on this page (the row after records across, a group footer) would find
+    // itself past the bottom and turn the page once more. The room kept below is the rest of the
+    // page too: the band after it would else find that room on the section's page and print there
+    // instead of on a page of the report's own.
     if (m_pageTaken)
         m_spaceUsed = mmBottomOffset();
     else if (m_wentOnWithNothing)
