@@ -1026,10 +1026,15 @@ void TppCustomBand::AdvancePosition()
     if (m_clipped)
         used = std::min(used, std::max(0, m_pageBottom - m_printRect.top()));
     m_spaceUsed = used + mmBottomOffset();
-    // A section that took the rest of the page left the band at the page's bottom: a band of fixed
-    // height is not as tall again below it, or what follows on this page (the row after records
-    // across, a group footer) would find itself past the bottom and turn the page once more.
-    if (m_pageTaken || m_wentOnWithNothing)
+    // A section that took the rest of the page left the band at its page bottom (the page's bottom
+    // less the room the band keeps below it): a band of fixed height is not as tall again below it,
+    // or what follows on this page (the row after records across, a group footer) would find
+    // itself past the bottom and turn the page once more. The room kept below is the rest of the
+    // page too: the band after it would else find that room on the section's page and print there
+    // instead of on a page of the report's own.
+    if (m_pageTaken)
+        m_spaceUsed = mmBottomOffset();
+    else if (m_wentOnWithNothing)
         m_spaceUsed = 0;
     const int top = m_printRect.top() + m_spaceUsed;
     engine->SetPrintArea(m_printRect.left(), top, m_printRect.left() + m_printRect.width(), top);

@@ -118,6 +118,7 @@ const Field kFields[] = {
     {"nested", &LayoutSpec::nested},
     {"sectionPage", &LayoutSpec::sectionPage},
     {"lastOnly", &LayoutSpec::lastOnly},
+    {"sectionHostOffset", &LayoutSpec::sectionHostOffset},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",  "groupFooter",
@@ -995,6 +996,33 @@ void sectionsOverTheLastMastersRows(uint64_t aSeed, LayoutSpec &s)
     s.steps.insert(at, QStringLiteral("Q%1").arg(later));
 }
 
+/// Whether a band at aPlace goes down the report's pages, where the room it keeps below it counts:
+/// the title, page header, group, detail and summary bands.
+bool keepsRoomBelow(int aPlace)
+{
+    return aPlace == pTitle || aPlace == pHeader || aPlace == pDetail || aPlace == pGroupHeader ||
+           aPlace == pGroupFooter || aPlace == pSummary;
+}
+
+/// Room kept below the bands holding a section, a section put in one of them where the layout has
+/// none: the band after it, the next record, the next group's header or the summary, goes on on a
+/// page of the report's own. In about one seed of ten; drawn from a generator of its own, so that
+/// the rest of a seed's layout stays what it was before it came.
+void roomBelowSectionHosts(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x8c3c7d4f1a5b2e69ULL);
+    if (!r.chance(10))
+        return;
+    if (std::none_of(s.subs.begin(), s.subs.end(),
+                     [](const SubSpec &aSub) { return aSub.kind == kSection && keepsRoomBelow(aSub.place); })) {
+        const int place = r.pick({int(pTitle), int(pHeader), int(pDetail), int(pGroupHeader), int(pGroupFooter), int(pSummary)});
+        s.subs.append({place, kSection, r.chance(70) ? sDetails : sRows, r.between(1, 10), 0, r.pick({4, 5, 10}), 0, 0, 0, 0});
+    }
+    s.sectionHostOffset = r.pick({2, 5, 8, 12});
+    if (r.chance(50) && !s.summary)
+        s.summary = 5;
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -1097,6 +1125,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     subreportsInColumnBands(aSeed, s);
     sectionsOnTallerPages(aSeed, s);
     sectionsOverTheLastMastersRows(aSeed, s);
+    roomBelowSectionHosts(aSeed, s);
     return s;
 }
 
@@ -1742,6 +1771,8 @@ private:
             field(this->band<TppDetailBand>(inner->Report(), QStringLiteral("ppNestedDetail") + n, 4),
                   QStringLiteral("ppNestedField") + n, list, QStringLiteral("tag"), 5000);
         }
+        if (s.sectionHostOffset && spec.kind == kSection && keepsRoomBelow(spec.place) && band->mmBottomOffset() == 0)
+            band->SetmmBottomOffset(s.sectionHostOffset * kMm);
         if (s.childDetailOffset)
             childDetail->SetmmBottomOffset(s.childDetailOffset * kMm);
         if (spec.bottomOffset)

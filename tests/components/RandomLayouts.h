@@ -286,6 +286,11 @@ struct LayoutSpec
     /// The details lists find rows for the last master only (1): every master before it has
     /// none, whatever the table holds for it.
     int lastOnly = 0;
+    // ---- room kept below a band holding a section
+    /// The bottom offset in mm of every title, page header, group, detail and summary band that
+    /// holds a section (0: none; a detailOffset of the layout's own is kept): the band after it
+    /// goes on on a page of the report's own, never in that room on the section's page.
+    int sectionHostOffset = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

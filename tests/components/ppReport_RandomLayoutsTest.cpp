@@ -2010,6 +2010,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const int headerBuilt = header ? header->mmHeight() : 0;
     const TppBand *title = b.report->GetBand(btTitle, 0);
     const int titleBuilt = title && title->Visible() ? bandExtent(title) : 0;
+    const int titleRoomBelow = title && title->Visible() ? title->mmBottomOffset() : 0;
     const TppBand *columnFooter = b.report->GetBand(btColumnFooter, 0);
     const int columnFooterBuilt = columnFooter && columnFooter->Visible() ? columnFooter->mmHeight() : 0;
     QMap<int, int> ids;
@@ -2025,6 +2026,8 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         bool numbered = false;
         bool detailSectionPage = false;
         bool groupSectionPage = false;
+        bool topSectionPage = false;
+        QStringList reportBands;
         bool lowLabel = false;
         int recordOnPage = 0;
         parted << overThePageFrame(aSpec, p + 1, run.pages[p], headerOnEveryPage, pageNoLeft, headerBuilt, footerBuilt,
@@ -2047,6 +2050,18 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
                 f.hasMatch() && (aSpec.subs.value(f.captured(1).toInt() - 1).place == randomlayouts::pGroupHeader ||
                                  aSpec.subs.value(f.captured(1).toInt() - 1).place == randomlayouts::pGroupFooter))
                 groupSectionPage = true;
+            if (const QRegularExpressionMatch f = sectionFooter.match(text);
+                f.hasMatch() && (aSpec.subs.value(f.captured(1).toInt() - 1).place == randomlayouts::pTitle ||
+                                 aSpec.subs.value(f.captured(1).toInt() - 1).place == randomlayouts::pHeader))
+                topSectionPage = true;
+            // The report's bands printed below the records: the summary's label, the group
+            // header's break value 10 mm into the band, the group footer's label.
+            if (aSpec.summary && text == QLatin1String("summary"))
+                reportBands << QStringLiteral("the summary");
+            if (aSpec.group && x == 15000 && !text.isEmpty() && text.at(0).isDigit())
+                reportBands << QStringLiteral("a group header");
+            if (aSpec.group && text == QLatin1String("gfSum="))
+                reportBands << QStringLiteral("a group footer");
             lowLabel = lowLabel || (aSpec.lowLabel && x == 5000 && text == QLatin1String("low"));
             if (y < top || y >= pageBottom)
                 parted << QStringLiteral("page %1: \"%2\" at %3 mm, off the page's body").arg(p + 1).arg(text).arg(y / 1000.0);
@@ -2079,14 +2094,21 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         // the row's next column too) go on on a page of the report's own.
         // The same after a section in a group's header or footer: the group's records, its footer
         // and the next group go on on a page of the report's own.
-        if ((detailSectionPage || groupSectionPage) && recordOnPage)
+        // So after a section in the title or the page header; and the group bands and the summary
+        // after any of these sections, the room their band keeps below it or not.
+        if ((detailSectionPage || groupSectionPage || topSectionPage) && recordOnPage)
             parted << QStringLiteral("page %1 holds record %2 on a section's page").arg(p + 1).arg(recordOnPage);
+        reportBands.removeDuplicates();
+        if (detailSectionPage || groupSectionPage || topSectionPage)
+            for (const QString &band : std::as_const(reportBands))
+                parted << QStringLiteral("page %1 holds %2 on a section's page").arg(p + 1).arg(band);
         // A title taller than the room it leaves the header on the first page puts the header
         // off that page: the room above the footer as built (a subreport in it makes it taller
         // than its label's height), and above the column footer, which keeps its room at the foot.
         // The title as built too: a fixed box dropped low on it makes it reach down to the box; so
         // does the column footer, which a subreport in it makes taller than its label's height.
-        const bool headerBelowTitleFits = std::max(aSpec.title * 1000, titleBuilt) + headerBuilt <=
+        // The room the title keeps below it is the title's as well.
+        const bool headerBelowTitleFits = std::max(aSpec.title * 1000, titleBuilt) + titleRoomBelow + headerBuilt <=
                                           (aSpec.page - 10 - footerHeight) * 1000 - columnFooterBuilt;
         // A header left off the last page is missing there, and only there.
         const bool headerLeftOff = aSpec.headerNotLast && p + 1 == run.pages.size();
@@ -4744,6 +4766,23 @@ const Row kRows[] = {
      "rows=4 page=35 lastOnly=1 sub=detail/section/details/10/0/10/0/0/0/0 steps=Q3/Q1"},
     {"SectionWithoutRowsOnALaterPageMadeAfterAnotherSectionsFirstPage", oPrintedAgain,
      "rows=7 page=45 passes=2 header=0 group=5 sub=detail/section/details/10/0/10/0/0/0/0 steps=Q8/Q13"},
+    // A band keeping room below it (a bottom offset) that holds a section: the section takes the
+    // rest of its last page, that room too. Left standing at the page's bottom less that room, the
+    // band handed the room to the band after it, which printed there on the section's page: the
+    // summary or the group footer below the detail, the next group's header below the group
+    // footer, the first record below the title, the page header or the group header.
+    {"SummaryBelowADetailKeepingRoomNotOnItsSectionsPage", oPrintedWhole,
+     "rows=1 header=0 summary=5 sectionHostOffset=8 sub=detail/section/details/2/0/5/0/0/0/0"},
+    {"GroupFooterBelowADetailKeepingRoomNotOnItsSectionsPage", oPrintedWhole,
+     "rows=1 group=2 sectionHostOffset=8 sub=detail/section/details/4/0/5/0/0/0/0"},
+    {"NextGroupHeaderBelowAGroupFooterKeepingRoomNotOnItsSectionsPage", oPrintedWhole,
+     "rows=4 header=0 group=2 sectionHostOffset=8 sub=groupFooter/section/details/2/0/5/0/0/0/0"},
+    {"FirstRecordBelowAGroupHeaderKeepingRoomNotOnItsSectionsPage", oPrintedWhole,
+     "rows=1 summary=5 group=2 sectionHostOffset=8 sub=groupHeader/section/details/2/0/5/0/0/0/0"},
+    {"FirstRecordBelowATitleKeepingRoomNotOnItsSectionsPage", oPrintedWhole,
+     "rows=1 header=0 footer=0 sectionHostOffset=8 sub=title/section/details/2/0/5/0/0/0/0"},
+    {"FirstRecordBelowAPageHeaderKeepingRoomNotOnItsSectionsPage", oPrintedWhole,
+     "rows=1 sectionHostOffset=8 sub=header/section/details/2/0/5/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
