@@ -286,6 +286,12 @@ struct LayoutSpec
     /// The details lists find rows for the last master only (1): every master before it has
     /// none, whatever the table holds for it.
     int lastOnly = 0;
+    // ---- sections inside a subreport's rows
+    /// Each row of the subreports in the title, page header, detail, group and summary bands holds
+    /// a section subreport of its own, below the row (and below a child of nested), listing this
+    /// many rows of table r ("S1", "S2", ...; 0: none): the section takes the report's pages from
+    /// inside its host's child report.
+    int nestedSection = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 
