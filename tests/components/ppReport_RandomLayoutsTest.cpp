@@ -1456,7 +1456,7 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
                     [](const randomlayouts::SubSpec &aSub) { return aSub.place == randomlayouts::pPageStyle; }))
         return parted;
     static const QLatin1String label("column foot");
-    static const QRegularExpression sectionFooter(QStringLiteral("^section \\d+ footer$"));
+    static const QRegularExpression sectionFooter(QStringLiteral("^(row )?section \\d+ footer$"));
     const int columnWidth = 90000 / aSpec.columns;
     const bool holdsRows = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
         return aSub.place == randomlayouts::pColumnFooter;
@@ -1984,6 +1984,8 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const auto groupValueOf = [&aSpec](int aId) { return aSpec.group == 5 ? (aId + 4) / 5 : aSpec.group == 2 ? (aId + 1) / 2 : aId; };
     const bool groupReprintJudged = aSpec.group && !aSpec.noReprint && aSpec.columns <= 1 && run.error.isEmpty() &&
                                     !hasSection(randomlayouts::pPageStyle);
+    // The last page each group value showed on at the group header's place.
+    QMap<QString, int> groupValuePages;
     const auto numberedBySection = [](const QString &aPage) {
         for (const auto &[y, x, text] : placedTexts(aPage))
             if ((u' ' + text).contains(QLatin1String(" section ")) && text.endsWith(QLatin1String(" footer")))
@@ -2070,14 +2072,19 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         if (rowSectionPage && headerOnEveryPage && !pageNumberTops.isEmpty())
             parted << QStringLiteral("page %1, a row section's page, holds the report's page header").arg(p + 1);
         // A record that goes on a group begun on an earlier page prints below the group's header
-        // printed again, on a page of the report's own.
+        // printed again, on a page of the report's own (or on the pages since the record before,
+        // where the header printed again runs on over them).
+        const QString groupValue = QString::number(groupValueOf(recordOnPage));
         if (groupReprintJudged && !numberedBySection(run.pages[p]) && recordOnPage > 1 &&
             idPages.value(recordOnPage - 1) > 0 && idPages.value(recordOnPage - 1) < p + 1 &&
             groupValueOf(recordOnPage) == groupValueOf(recordOnPage - 1) &&
+            groupValuePages.value(groupValue) <= idPages.value(recordOnPage - 1) &&
             std::none_of(groupValues.begin(), groupValues.end(), [&](const std::pair<int, QString> &aValue) {
-                return aValue.first < recordTop && aValue.second == QString::number(groupValueOf(recordOnPage));
+                return aValue.first < recordTop && aValue.second == groupValue;
             }))
             parted << QStringLiteral("page %1: record %2 goes on its group without the group's header").arg(p + 1).arg(recordOnPage);
+        for (const auto &[y, value] : std::as_const(groupValues))
+            groupValuePages[value] = p + 1;
         // A title taller than the room it leaves the header on the first page puts the header
         // off that page: the room above the footer as built (a subreport in it makes it taller
         // than its label's height), and above the column footer, which keeps its room at the foot.
