@@ -233,6 +233,24 @@ void TppSubReport::destroy()
     vcl::freeAndNil(m_expansions);
 }
 
+void TppSubReport::leaveSectionsInBox(TppCustomReport *aReport)
+{
+    // The box holds one page of its child report and asks it for no other: a section in it (or
+    // in a child report inside it) that waits for its fresh page, or goes on over pages, never
+    // gets one. Left under way, it would keep every report above it beginning its pages bare for
+    // it, without their page and group headers.
+    for (int i = 0; i < aReport->BandCount(); ++i) {
+        TppBand *band = aReport->Bands(i);
+        for (int j = 0; band && j < band->ObjectCount(); ++j)
+            if (auto *sub = dynamic_cast<TppSubReport *>(band->Objects(j)); sub && sub->m_report) {
+                if (sub->m_printBehavior == pbSection && sub->m_sectionStarted)
+                    sub->leaveSectionUnderWay();
+                else if (sub->m_printBehavior != pbSection)
+                    leaveSectionsInBox(sub->m_report);
+            }
+    }
+}
+
 void TppSubReport::leaveSectionUnderWay()
 {
     // Freed while the report prints (from a handler, its own pipeline's too), started and not
@@ -258,7 +276,7 @@ void TppSubReport::leaveSectionUnderWay()
         if (auto *other = dynamic_cast<TppCustomBand *>(parent->Bands(i)); other && other != band && other->PrintingSection())
             return;
     band->SetPrintingSection(false);
-    parent->Engine()->ExcludeEngineState(esSubReportStart | esSubReportPrint);
+    parent->ExcludeEngineState(esSubReportStart | esSubReportPrint);
 }
 
 // ---- the child report ---------------------------------------------------------------------------------------
@@ -686,7 +704,21 @@ bool TppSubReport::sectionLeftOutOfReprint() const
     auto *header = dynamic_cast<TppGroupHeaderBand *>(Band());
     const bool everyPage = dynamic_cast<TppPageBand *>(Band()) || dynamic_cast<TppPageStyle *>(Band()) ||
                            dynamic_cast<TppColumnHeaderBand *>(Band());
-    return (header && header->Reprinting()) || (everyPage && m_count > 0);
+    if ((header && header->Reprinting()) || (everyPage && m_count > 0))
+        return true;
+    // So is one in the rows of a child report whose subreport prints in a group header reprinted:
+    // the child starts again with the header, and with it the section, page after page.
+    for (const TppSubReport *host = hostOf(this); host; host = hostOf(host))
+        if (auto *hostHeader = dynamic_cast<TppGroupHeaderBand *>(host->Band()); hostHeader && hostHeader->Reprinting())
+            return true;
+    return false;
+}
+
+const TppSubReport *TppSubReport::hostOf(const TppSubReport *aSub)
+{
+    TppBand *band = aSub->Band();
+    auto *child = band ? dynamic_cast<TppChildReport *>(band->Report()) : nullptr;
+    return child ? dynamic_cast<const TppSubReport *>(child->SubReport()) : nullptr;
 }
 
 bool TppSubReport::ChildPageAsRoomyAsItGets() const
@@ -1159,6 +1191,9 @@ void TppSubReport::fixedStep()
     SetOverFlow(false);
     SetSpaceUsed(mmHeight());
     saveChildEnded();
+    leaveSectionsInBox(m_report);
+    if (!vcl::Component::isAlive(this, serial))
+        return;
     // On a page begun bare for a section of its band, the box that shows something makes the
     // page the report's own: it gets its top, and the box moves down below it with its band. One
     // that shows nothing takes no room there and leaves the page to the section: a page holding
@@ -1262,14 +1297,12 @@ void TppSubReport::sectionStep()
             resetChildEngine();
         continueChildRun();
     }
-    if (m_mainReportSection)
-        parent->ExcludeEngineState(esSubReportStart);
-    else
-        parentEngine->ExcludeEngineState(esSubReportStart);
-    if (m_mainReportSection)
-        parent->IncludeEngineState(esSubReportPrint);
-    else
-        parentEngine->IncludeEngineState(esSubReportPrint);
+    // The section's state goes through its report to every report above it, up to the main
+    // report: the page the section prints is the main report's page, whichever child report holds
+    // the section, and each engine on the way begins its next page bare for it, and after it
+    // gives the page back, its own again (with the group headers printed again).
+    parent->ExcludeEngineState(esSubReportStart);
+    parent->IncludeEngineState(esSubReportPrint);
     if (auto *band = dynamic_cast<TppCustomBand *>(Band()))
         band->SetPrintingSection(true);
     engine->Page()->setPrinterSetup(m_report->PrinterSetup());
@@ -1289,10 +1322,7 @@ void TppSubReport::sectionStep()
     // Tried on a page with content for finding no data, the child printed after all: its page
     // waits for a fresh page as any section's, and is made again there.
     if (triedInPlace && !(engine->LastPage() && engine->Page()->GetDrawCommandCount() == 0)) {
-        if (m_mainReportSection)
-            parent->ExcludeEngineState(esSubReportPrint);
-        else
-            parentEngine->ExcludeEngineState(esSubReportPrint);
+        parent->ExcludeEngineState(esSubReportPrint);
         parent->IncludeEngineState(esSubReportStart);
         m_inProgress = true;
         m_complete = false;
@@ -1310,9 +1340,13 @@ void TppSubReport::sectionStep()
     // after it are the main report's own again, with its footer.
     const bool printedNothing = m_complete && !m_sectionPagePending && sectionPageNo == 1;
     if (m_complete) {
-        parentEngine->ExcludeEngineState(esSubReportPrint);
+        parent->ExcludeEngineState(esSubReportPrint);
         if (!printedNothing)
-            parentEngine->IncludeEngineState(esSubReportContinue);
+            parent->IncludeEngineState(esSubReportContinue);
+    } else {
+        // A section in this one's child report that ended on this page took the state off the
+        // reports above it, this one's own report too: this section goes on over its pages.
+        parent->IncludeEngineState(esSubReportPrint);
     }
     if (printedNothing)
         if (auto *band = dynamic_cast<TppCustomBand *>(Band())) {
@@ -1358,8 +1392,13 @@ void TppSubReport::sectionStep()
         // The page is the section's, whichever band holds it: the report's bands that follow (a
         // title's next bands too, which a page's top bands never count as content) go on on a
         // fresh page of the report, not below the section's last rows.
-        parentEngine->SetPageHasContent(true);
-        parentEngine->SetPageHandedOver(true);
+        // The page handed over is the main report's: every report between learns it, as it
+        // learns of a section of its own bands.
+        for (TppCustomReport *report = parent; report; report = report->ParentReport())
+            if (TppCustomEngine *above = report->Engine()) {
+                above->SetPageHasContent(true);
+                above->SetPageHandedOver(true);
+            }
         mainEngine->Page()->assign(engine->Page());
         if (!m_resetPageNo) {
             mainEngine->Page()->setPageNo(parentEngine->GetPageNo());
@@ -1422,7 +1461,7 @@ void TppSubReport::sectionPageEnd()
     // The run that owned the page ended with it, also where the next record's run has begun on
     // it since, waiting for its own fresh page: that one's pages are a job of their own.
     if (m_pageEndsRun)
-        parent->Engine()->ExcludeEngineState(esSubReportContinue);
+        parent->ExcludeEngineState(esSubReportContinue);
     // A print that stops inside the section (a page range, the page limit) ends its job too: the
     // job's device stands in for the report's printer while it lives, so left over it would keep
     // the report's own job from ending and take the next print's pages.

@@ -203,6 +203,11 @@ private:
     void updateSectionRecords();
     /// Freed while its section is under way: its band and engine go on as after the section.
     void leaveSectionUnderWay();
+    /// Leaves the sections under way in aReport, the child report of a box (and in the child
+    /// reports inside it): the box asks its child for no further page.
+    static void leaveSectionsInBox(TppCustomReport *aReport);
+    /// The subreport whose child report holds aSub's band; null for a band of the main report.
+    static const TppSubReport *hostOf(const TppSubReport *aSub);
     void sectionReset(bool aAllSectionsTest);
     /// Whether a component of the band other than its sections prints on this page.
     bool othersPrintHere() const;

@@ -119,6 +119,7 @@ const Field kFields[] = {
     {"sectionPage", &LayoutSpec::sectionPage},
     {"lastOnly", &LayoutSpec::lastOnly},
     {"sectionHostOffset", &LayoutSpec::sectionHostOffset},
+    {"nestedSection", &LayoutSpec::nestedSection},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",  "groupFooter",
@@ -962,6 +963,13 @@ void subreportsInColumnBands(uint64_t aSeed, LayoutSpec &s)
     s.subs.append(sub);
 }
 
+/// The bands whose subreports' rows may hold a section of their own (nestedSection).
+bool hostsRowSection(int aPlace)
+{
+    return aPlace == pTitle || aPlace == pHeader || aPlace == pDetail || aPlace == pGroupHeader || aPlace == pGroupFooter ||
+           aPlace == pSummary;
+}
+
 /// Sections whose child reports keep a page setup of their own taller than the report's page:
 /// their pages are the child's, and the report's bands after them go on on a page of the report's
 /// own. In about one seed of three with own page setups and a section; drawn from a generator of
@@ -1021,6 +1029,21 @@ void roomBelowSectionHosts(uint64_t aSeed, LayoutSpec &s)
     s.sectionHostOffset = r.pick({2, 5, 8, 12});
     if (r.chance(50) && !s.summary)
         s.summary = 5;
+}
+
+/// A section of its own in each row of the subreports (children, fixed boxes and sections) in the
+/// title, page header, detail, group and summary bands: the section hands the report pages from
+/// inside its host's child report, and the report goes on after them as after a section of its
+/// own bands. In about one seed of ten with such a subreport; drawn from a generator of its own,
+/// so that the rest of a seed's layout stays what it was before it came.
+void sectionsInsideRows(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x3c6ef372fe94f82bULL);
+    if (!r.chance(10))
+        return;
+    if (std::none_of(s.subs.begin(), s.subs.end(), [](const SubSpec &aSub) { return hostsRowSection(aSub.place); }))
+        return;
+    s.nestedSection = r.between(1, 3);
 }
 
 } // namespace
@@ -1126,6 +1149,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     sectionsOnTallerPages(aSeed, s);
     sectionsOverTheLastMastersRows(aSeed, s);
     roomBelowSectionHosts(aSeed, s);
+    sectionsInsideRows(aSeed, s);
     return s;
 }
 
@@ -1773,6 +1797,26 @@ private:
         }
         if (s.sectionHostOffset && spec.kind == kSection && keepsRoomBelow(spec.place) && band->mmBottomOffset() == 0)
             band->SetmmBottomOffset(s.sectionHostOffset * kMm);
+        if (s.nestedSection && hostsRowSection(spec.place)) {
+            // Below the row (and its nested child), a section listing rows of its own, on the
+            // report's page.
+            TppDBPipeline *list = testsupport::makePipeline(
+                b.form, m_connection, QStringLiteral("plRowSection") + n,
+                QStringLiteral("select n, 'S' || n as tag from r where n <= %1 order by n").arg(s.nestedSection));
+            const int top = spec.band * kMm + (s.nested && spec.place == pDetail ? 4000 : 0);
+            TppSubReport *inner = comptest::makeSubReport(childDetail, QStringLiteral("ppRowSection") + n, list,
+                                                          QRect(0, top, width, 4000), pbSection);
+            TppCustomReport *innerChild = inner->Report();
+            innerChild->setName(QStringLiteral("ppRowSectionChild") + n);
+            testsupport::setPage(innerChild, kWidth, s.page * kMm, kMargin);
+            label(this->band<TppFooterBand>(innerChild, QStringLiteral("ppRowSectionFooter") + n, 5),
+                  QStringLiteral("ppRowSectionLabel") + n, QStringLiteral("row section %1 footer").arg(n));
+            if (s.sectionHeader)
+                label(this->band<TppHeaderBand>(innerChild, QStringLiteral("ppRowSectionHeader") + n, s.sectionHeader),
+                      QStringLiteral("ppRowSectionHeaderLabel") + n, QStringLiteral("row section %1 header").arg(n));
+            field(this->band<TppDetailBand>(innerChild, QStringLiteral("ppRowSectionDetail") + n, 4),
+                  QStringLiteral("ppRowSectionField") + n, list, QStringLiteral("tag"), 5000);
+        }
         if (s.childDetailOffset)
             childDetail->SetmmBottomOffset(s.childDetailOffset * kMm);
         if (spec.bottomOffset)

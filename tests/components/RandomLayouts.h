@@ -291,6 +291,12 @@ struct LayoutSpec
     /// holds a section (0: none; a detailOffset of the layout's own is kept): the band after it
     /// goes on on a page of the report's own, never in that room on the section's page.
     int sectionHostOffset = 0;
+    // ---- sections inside a subreport's rows
+    /// Each row of the subreports in the title, page header, detail, group and summary bands holds
+    /// a section subreport of its own, below the row (and below a child of nested), listing this
+    /// many rows of table r ("S1", "S2", ...; 0: none): the section takes the report's pages from
+    /// inside its host's child report.
+    int nestedSection = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

@@ -1456,7 +1456,7 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
                     [](const randomlayouts::SubSpec &aSub) { return aSub.place == randomlayouts::pPageStyle; }))
         return parted;
     static const QLatin1String label("column foot");
-    static const QRegularExpression sectionFooter(QStringLiteral("^section \\d+ footer$"));
+    static const QRegularExpression sectionFooter(QStringLiteral("^(row )?section \\d+ footer$"));
     const int columnWidth = 90000 / aSpec.columns;
     const bool holdsRows = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
         return aSub.place == randomlayouts::pColumnFooter;
@@ -2018,6 +2018,21 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     // A section in the detail band takes whole pages: the band's low label prints on a page of
     // the report's own, never on the section's.
     static const QRegularExpression sectionFooter(QStringLiteral("^section (\\d+) footer$"));
+    static const QRegularExpression rowSectionFooter(QStringLiteral("^row section (\\d+) footer$"));
+    // The group's header shows its break value 10 mm in (one column: in columns the header may
+    // be reprinted at a column's top rather than the page's).
+    const int groupValueLeft = 15000;
+    const auto groupValueOf = [&aSpec](int aId) { return aSpec.group == 5 ? (aId + 4) / 5 : aSpec.group == 2 ? (aId + 1) / 2 : aId; };
+    const bool groupReprintJudged = aSpec.group && !aSpec.noReprint && aSpec.columns <= 1 && run.error.isEmpty() &&
+                                    !hasSection(randomlayouts::pPageStyle);
+    // The last page each group value showed on at the group header's place.
+    QMap<QString, int> groupValuePages;
+    const auto numberedBySection = [](const QString &aPage) {
+        for (const auto &[y, x, text] : placedTexts(aPage))
+            if ((u' ' + text).contains(QLatin1String(" section ")) && text.endsWith(QLatin1String(" footer")))
+                return true;
+        return false;
+    };
     // The page each id printed on.
     QMap<int, int> idPages;
     // Each page's "N / M" in the header, the first page by page: {0, 0} where a page has none.
@@ -2030,6 +2045,10 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         QStringList reportBands;
         bool lowLabel = false;
         int recordOnPage = 0;
+        int recordTop = 0;
+        bool rowSectionPage = false;
+        QList<std::pair<int, QString>> groupValues;
+        QList<int> pageNumberTops;
         parted << overThePageFrame(aSpec, p + 1, run.pages[p], headerOnEveryPage, pageNoLeft, headerBuilt, footerBuilt,
                                    columnFooterBuilt);
         parted << recordsOverRowsBefore(aSpec, p + 1, run.pages[p], idColumns, rowColumns);
@@ -2070,9 +2089,16 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             if (number && idColumns.contains(x)) {
                 ++ids[value];
                 idPages[value] = p + 1;
-                if (!recordOnPage && value >= 1 && value <= aSpec.rows)
+                if (!recordOnPage && value >= 1 && value <= aSpec.rows) {
                     recordOnPage = value;
+                    recordTop = y;
+                }
             }
+            rowSectionPage = rowSectionPage || rowSectionFooter.match(text).hasMatch();
+            if (x == groupValueLeft)
+                groupValues.append({y, text});
+            if (x == pageNoLeft && (number || pageSet.match(text).hasMatch()))
+                pageNumberTops << y;
             if (number && rowColumns.contains(x))
                 ++rows[value];
             if (const QRegularExpressionMatch n = pageSet.match(text); n.hasMatch() && n.captured(1).toInt() > n.captured(2).toInt())
@@ -2102,6 +2128,24 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         if (detailSectionPage || groupSectionPage || topSectionPage)
             for (const QString &band : std::as_const(reportBands))
                 parted << QStringLiteral("page %1 holds %2 on a section's page").arg(p + 1).arg(band);
+        // A section inside a subreport's row hands the report whole pages as a section of the
+        // report's own bands does: the report's page header does not print over them.
+        if (rowSectionPage && headerOnEveryPage && !pageNumberTops.isEmpty())
+            parted << QStringLiteral("page %1, a row section's page, holds the report's page header").arg(p + 1);
+        // A record that goes on a group begun on an earlier page prints below the group's header
+        // printed again, on a page of the report's own (or on the pages since the record before,
+        // where the header printed again runs on over them).
+        const QString groupValue = QString::number(groupValueOf(recordOnPage));
+        if (groupReprintJudged && !numberedBySection(run.pages[p]) && recordOnPage > 1 &&
+            idPages.value(recordOnPage - 1) > 0 && idPages.value(recordOnPage - 1) < p + 1 &&
+            groupValueOf(recordOnPage) == groupValueOf(recordOnPage - 1) &&
+            groupValuePages.value(groupValue) <= idPages.value(recordOnPage - 1) &&
+            std::none_of(groupValues.begin(), groupValues.end(), [&](const std::pair<int, QString> &aValue) {
+                return aValue.first < recordTop && aValue.second == groupValue;
+            }))
+            parted << QStringLiteral("page %1: record %2 goes on its group without the group's header").arg(p + 1).arg(recordOnPage);
+        for (const auto &[y, value] : std::as_const(groupValues))
+            groupValuePages[value] = p + 1;
         // A title taller than the room it leaves the header on the first page puts the header
         // off that page: the room above the footer as built (a subreport in it makes it taller
         // than its label's height), and above the column footer, which keeps its room at the foot.
@@ -4783,6 +4827,26 @@ const Row kRows[] = {
      "rows=1 header=0 footer=0 sectionHostOffset=8 sub=title/section/details/2/0/5/0/0/0/0"},
     {"FirstRecordBelowAPageHeaderKeepingRoomNotOnItsSectionsPage", oPrintedWhole,
      "rows=1 sectionHostOffset=8 sub=header/section/details/2/0/5/0/0/0/0"},
+    // A section in each row of a subreport's child report takes the report's pages from inside
+    // that child, as a section of the report's own bands does: the report's page after the
+    // section's is its own again, with its page header and the group's header printed again above
+    // the group's next record; the section's pages carry no page header of the report's. Left in
+    // the state the section put it in, the report began its next pages bare for a section that
+    // never came (no headers), or took the section's last page for its own (its page header over
+    // the section's rows). A section in a box never gets a page: the box asks its child for one
+    // page only, and the report goes on as without it.
+    {"GroupHeaderPrintedAgainAfterTheSectionOfAChildsRowInTheDetail", oPrintedWhole,
+     "rows=4 page=70 group=2 nestedSection=1 sub=detail/child/details/10/0/4/0/0/0/0"},
+    {"GroupHeaderPrintedAgainAfterTheSectionOfAChildsRowInAGroupHeader", oPrintedWhole,
+     "rows=4 page=60 group=2 nestedSection=1 sub=groupHeader/child/rows/2/0/4/0/0/0/0"},
+    {"PageHeaderOffTheLastPageOfASectionInASectionsRow", oPrintedWhole,
+     "rows=6 page=85 nestedSection=1 sub=detail/section/details/10/0/4/0/0/0/0"},
+    {"GroupHeadersPrintedAgainBelowATitleBoxWhoseRowHoldsASection", oPrintedWhole,
+     "rows=6 page=55 group=5 inner=2 nestedSection=1 sub=title/fixed/rows/2/0/4/0/0/0/0"},
+    {"GroupHeadersPrintedAgainBelowAPageHeaderBoxWhoseRowHoldsASection", oPrintedWhole,
+     "rows=6 page=55 group=5 inner=2 nestedSection=1 sub=header/fixed/rows/2/0/4/0/0/0/0"},
+    {"KeptGroupUnderItsHeaderBelowATitleChildWhoseRowHoldsASection", oPrintedWhole,
+     "rows=7 page=55 title=5 group=5 keepTogether=1 inner=2 nestedSection=1 sub=title/child/rows/2/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
