@@ -657,9 +657,9 @@ bool TppSubReport::ShowsNothingOnAFreshPage()
 {
     // A fixed box going over all its data is as tall on every page: a first record that a fresh
     // box of its size cannot hold is on no page (its run would end there, the box empty). Its band,
-    // behind a section of it that took the page, would go on to a page of the report's own for
-    // the box alone, which would hold nothing of the record. The box shows nothing there as
-    // here: its run ends here, and its band with it.
+    // behind a section of it that took the page or where the box finds no room at the page's
+    // foot, would go on to a page of the report's own for the box alone, which would hold nothing
+    // of the record. The box shows nothing there as here: its run ends here, and its band with it.
     if (m_showsNothingOfItsData)
         return true;
     if (!traversesAllInItsBox() || !m_report || m_inProgress || OverFlow() || Collapsed())

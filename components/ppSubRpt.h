@@ -260,8 +260,8 @@ private:
     /// Where a fixed subreport traversing all its data stops on the page while its band prints (0
     /// between band prints: its StopPosition holds then).
     int m_mmPrintStop = 0;
-    /// A fixed subreport traversing all its data found, behind a section of its band that took
-    /// the page, that a box of its size shows nothing of its data: this band print lays nothing out.
+    /// A fixed subreport traversing all its data found, where it would send its band on to a fresh
+    /// page, that a box of its size shows nothing of its data: this band print lays nothing out.
     bool m_showsNothingOfItsData = false;
     /// Whether the child page's command shows in the subreport: a fixed box leaves out what its
     /// child placed outside it.

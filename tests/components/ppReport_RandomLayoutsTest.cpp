@@ -3059,6 +3059,15 @@ const Row kRows[] = {
     {"FixedBoxOverAllItsDataTooSmallForARecordWithItsOwnChildAfterASectionTakesNoPage", oPrintedWhole,
      "rows=1 group=2 traverseAll=1 bareGroupFooter=1 nested=2 sub=detail/section/details/4/0/4/0/0/0/0 "
      "sub=detail/fixed/details/10/0/5/0/3/0/0"},
+    // ... the box finds no room at the page's foot, below a child (or a section) that found no
+    // rows for the record: the band went on to the next page for the box alone, which showed
+    // nothing there either, the page holding the group header again and nothing else.
+    {"FixedBoxOverAllItsDataTooSmallForARecordAtThePageFootBelowAnEmptyChildTakesNoPage", oPrintedWhole,
+     "rows=1 header=72 group=1 emptyEvery=1 traverseAll=1 bareGroupFooter=1 sub=detail/child/details/4/0/4/0/0/0/0 "
+     "sub=detail/fixed/rows/3/0/5/0/3/0/0"},
+    {"FixedBoxOverAllItsDataTooSmallForARecordAtThePageFootBelowAnEmptySectionTakesNoPage", oPrintedWhole,
+     "rows=1 header=72 group=1 emptyEvery=1 traverseAll=1 bareGroupFooter=1 sub=detail/section/details/4/0/4/0/0/0/0 "
+     "sub=detail/fixed/rows/3/0/5/0/3/0/0"},
     // An inner group kept together whose detail band never fits (a region taller than the page):
     // refused on the first page, the group moved on to the next, where its headers stand at the
     // top, reprinted on every page after; the band was refused there once more, and that page held
