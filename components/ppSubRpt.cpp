@@ -1107,6 +1107,9 @@ void TppSubReport::childStep()
     } else {
         continueChildRun();
     }
+    // A box over all its data cut at the page's foot gives its child less room than its own.
+    const int childRoom = engine->Page()->PageDef() ? engine->Page()->PageDef()->mmHeight() : 0;
+    const bool cutByPage = traversesAllInItsBox() && childRoom < mmHeight() - mmBottomOffset();
     // Kept together is a run that starts where it can print whole. One that placed rows on an
     // earlier page (it did not fit whole where it started, or the box holds a page of it only) is
     // split already: given up here it would start again, its first rows printed twice.
@@ -1130,6 +1133,18 @@ void TppSubReport::childStep()
         m_complete = true;
         SetOverFlow(false);
         SetSpaceUsed(mmHeight());
+    }
+    // Cut at the page's foot where no later page gives it more room, a box over all its data that
+    // shows none of its rows there and ends its run leaves what it still held on no page: the run
+    // stops with the never-fits message naming its band, as a cut band that leaves out everything
+    // it made does, rather than printing on without those rows.
+    if (cutByPage && m_complete && NoLaterPageHasMoreRoom()) {
+        bool shows = false;
+        for (int i = 0; i < engine->Page()->GetDrawCommandCount() && !shows; ++i)
+            shows = showsInBox(engine->Page()->GetDrawCommand(i));
+        if (!shows)
+            if (auto *band = dynamic_cast<TppCustomBand *>(Band()); band && band->Engine())
+                band->Engine()->StopNeverFits(band);
     }
     // A page that placed nothing (no room for a row here) is made again on the next page: the
     // pages before it stay made, or the child engine, asked for a page past the first with none

@@ -4979,25 +4979,31 @@ bool soakOne(Oracle aOracle, const LayoutSpec &aSpec, const QString &aFrom)
 }
 
 /// A box over all its rows in the title, whole on page 1; on the pages after it the page header
-/// puts the title's place lower, and the box stands at the page's foot with no room at all. Its
-/// rows print (1, 2 and 3 at 10 mm across), or the run stops with the never-fits message naming
-/// the title: it does not end as printed with the box's later rows on no page.
+/// puts the title's place lower, and the box stands at the page's foot with no room at all (page=24)
+/// or with less room than a row takes (page=25 to 27). Its rows print (1, 2 and 3 at 10 mm across),
+/// or the run stops with the never-fits message naming the title: it does not end as printed with
+/// the box's later rows on no page.
 TEST_F(LayoutsOverSqlite, BoxOverAllItsRowsWithNoRoomAtThePageFootGoesOn)
 {
-    const std::optional<LayoutSpec> spec =
-        LayoutSpec::fromText(QStringLiteral("rows=1 page=24 title=5 traverseAll=1 sub=title/fixed/rows/3/0/4/0/0/0/0"));
-    ASSERT_TRUE(spec);
-    Built b = randomlayouts::build(*spec, connection(), QString());
-    const auto freeForm = qScopeGuard([&b] { b.form->free(); });
-    const remake::Run run = remake::runWhole(b.report);
-    const QString pages = run.pages.join(u'\n');
-    bool everyRow = true;
-    for (int row = 1; row <= 3; ++row)
-        everyRow = everyRow && QRegularExpression(QStringLiteral("^\\d+,10000 %1$").arg(row), QRegularExpression::MultilineOption)
-                                   .match(pages)
-                                   .hasMatch();
-    EXPECT_TRUE(everyRow || run.error.contains(QLatin1String("TitleBand1")))
-        << run.error.toStdString() << "\n" << pages.toStdString();
+    for (const char *layout : {"rows=1 page=24 title=5 traverseAll=1 sub=title/fixed/rows/3/0/4/0/0/0/0",
+                               "rows=1 page=25 title=5 traverseAll=1 sub=title/fixed/rows/3/0/4/0/0/0/0",
+                               "rows=1 page=26 title=5 traverseAll=1 sub=title/fixed/rows/3/0/4/0/0/0/0",
+                               "rows=1 page=27 title=5 traverseAll=1 sub=title/fixed/rows/3/0/4/0/0/0/0"}) {
+        SCOPED_TRACE(layout);
+        const std::optional<LayoutSpec> spec = LayoutSpec::fromText(QString::fromLatin1(layout));
+        ASSERT_TRUE(spec);
+        Built b = randomlayouts::build(*spec, connection(), QString());
+        const auto freeForm = qScopeGuard([&b] { b.form->free(); });
+        const remake::Run run = remake::runWhole(b.report);
+        const QString pages = run.pages.join(u'\n');
+        bool everyRow = true;
+        for (int row = 1; row <= 3; ++row)
+            everyRow = everyRow && QRegularExpression(QStringLiteral("^\\d+,10000 %1$").arg(row), QRegularExpression::MultilineOption)
+                                       .match(pages)
+                                       .hasMatch();
+        EXPECT_TRUE(everyRow || run.error.contains(QLatin1String("TitleBand1")))
+            << run.error.toStdString() << "\n" << pages.toStdString();
+    }
 }
 
 /// Pages that take turns, one ended by a section in the page header before the loop comes to the
