@@ -584,6 +584,16 @@ void TppStretchable::placement()
         // A component of fixed height that starts at the top of a page as fresh as pages get
         // finds no more room on any later page: it prints here, cut at the page bottom.
         if (dynamic || top >= m_pageBottom || !NoLaterPageHasMoreRoom()) {
+            // In the page header, at its own place, a component its stop position (less the room
+            // kept below it) ends above where it stands finds that place as low on every page:
+            // it never prints there. Sent on, the header would go on with it on a page of nothing,
+            // and then move it up over its own texts; the run stops as one that never fits.
+            const int stop = stopPositionInPrint(this);
+            if (dynamic && stop != 0 && !GetShiftRelativeTo() && !Region() && band && band->HeadsEveryPage() &&
+                !band->PartialGeneration() && !OverFlow() && top >= stop - m_mmBottomOffset &&
+                band->PageAsFreshAsItGets())
+                if (TppCustomReport *own = customReportOf(Band()->Report()); own && own->Engine())
+                    own->Engine()->StopNeverFits(Band());
             SetOutOfSpace(true);
             return;
         }
