@@ -591,6 +591,16 @@ void TppStretchable::placement()
         // above, for the page where they find room.)
         TppSubReportIntf *own = cut || laysOutNothing || ShifterCount() > 0 ? nullptr : AsSubReport();
         if (!cut && !(own && own->ShowsNothingOnAFreshPage())) {
+            // In the page header, at its own place, a component its stop position (less the room
+            // kept below it) ends above where it stands finds that place as low on every page:
+            // it never prints there. Sent on, the header would go on with it on a page of nothing,
+            // and then move it up over its own texts; the run stops as one that never fits.
+            const int stop = stopPositionInPrint(this);
+            if (dynamic && stop != 0 && !GetShiftRelativeTo() && !Region() && band && band->HeadsEveryPage() &&
+                !band->PartialGeneration() && !OverFlow() && top >= stop - m_mmBottomOffset &&
+                band->PageAsFreshAsItGets())
+                if (TppCustomReport *report = customReportOf(Band()->Report()); report && report->Engine())
+                    report->Engine()->StopNeverFits(Band());
             SetOutOfSpace(true);
             return;
         }

@@ -4626,6 +4626,12 @@ const Row kRows[] = {
     // next without them, and starting again on the page after).
     {"HeaderChildKeptTogetherTallerThanThePageGivesNoPageUp", oPrintedWhole,
      "rows=1 childKeep=1 sub=header/child/rows/22/0/4/0/0/0/0"},
+    // A page header's child whose stop position, less the room kept below it, ends above its
+    // place: that place is as low on every page, and the child never prints there. The run stops
+    // as one that never fits; it left a page of the header's own texts, a page of nothing, and
+    // then the child's rows moved up over the header's texts, the report's records after them.
+    {"HeaderChildStandingBelowItsStopNeverFits", oPrintedWhole,
+     "rows=1 sub=detail/drillDown/none/1/0/4/0/0/0/0 sub=header/child/rows/1/0/5/0/48/62/0"},
     // The page footer gives its child the same room on every page, as the page style does: kept
     // together or not, the child prints from its first row on wherever the footer prints.
     {"FooterChildKeptTogetherOnEveryPage", oPrintedWhole, "rows=30 footer=25 childKeep=1 sub=footer/child/rows/4/0/10/0/0/0/0"},
