@@ -65,7 +65,9 @@ void processMessages(TppReportIntf *aReport)
 /// Whether only the first page of aReport shows, in the box of a fixed subreport (its own or one
 /// around it): what a band of it cannot place there is left out of the box, never a reason to stop
 /// the report. A fixed subreport neither hands over pages (a section) nor lays its child out down
-/// the rest of the parent's page (a child); it stretches only to go on over pages (TraverseAllData).
+/// the rest of the parent's page (a child); it stretches only to go on over pages (TraverseAllData,
+/// which stretches it while it prints though its Stretch stays off: a band nested in such a box
+/// that never fits is lost from every page, not left out of a first page).
 bool showsFirstPageOnly(TppReportIntf *aReport)
 {
     for (TppCustomReport *report = customReportOf(aReport); report; report = report->ParentReport()) {
@@ -74,7 +76,7 @@ bool showsFirstPageOnly(TppReportIntf *aReport)
         if (!sub)
             return false;
         TppStretchable *box = sub->SubReportComponent() ? sub->SubReportComponent()->AsStretchable() : nullptr;
-        if (!sub->PrintsSection() && !sub->HidesPageBands() && box && !box->Stretch())
+        if (!sub->PrintsSection() && !sub->HidesPageBands() && box && !ppStretchesInPrint(box))
             return true;
     }
     return false;

@@ -39,7 +39,12 @@ void TppCustomEngine::StopNeverFits(TppBand *aBand) const
     QString name = aBand ? aBand->GetUserName() : QString();
     if (name.isEmpty() && aBand)
         name = aBand->name();
-    throw EPrintError(ppLoadStrFmt(kBandNeverFits, {name, QString::number(PageStoppedAfter())},
+    // A child report's pages are parts of the report's own pages: the stop names the report's
+    // page, not the count of the child's.
+    const TppCustomEngine *pages = this;
+    if (TppCustomReport *main = m_report ? m_report->MainReport() : nullptr; main && main != m_report && main->Engine())
+        pages = main->Engine();
+    throw EPrintError(ppLoadStrFmt(kBandNeverFits, {name, QString::number(pages->PageStoppedAfter())},
                                    {QStringLiteral("<name>"), QStringLiteral("<page>")}));
 }
 

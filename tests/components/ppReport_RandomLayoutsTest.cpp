@@ -3053,6 +3053,13 @@ const Row kRows[] = {
     {"FixedBoxOverAllItsDataTooSmallForARecordWithItsOwnChildBelowAGroupHeaderChildTakesNoPageAfterIt", oPrintedWhole,
      "rows=1 group=1 bareGroupFooter=1 traverseAll=1 nested=1 sub=detail/fixed/details/10/0/5/0/3/0/0 "
      "sub=groupHeader/child/rows/2/0/4/0/0/0/0"},
+    // A fixed box over all its data beside a child, its record's own child going on to the box's
+    // next page, which the group header's child reprinted above it cuts to less than that child's
+    // row on every page: the row was cut off the box without a word (a box showing its first page
+    // only), its record printed without it; the run stops on the band that never fits instead.
+    {"FixedBoxOverAllItsDataCutByTheGroupHeaderReprintedKeepsItsRecordsChild", oPrintedWhole,
+     "rows=1 title=10 header=0 footer=0 traverseAll=1 beside=1 nested=1 sub=groupHeader/child/rows/10/0/8/0/0/0/0 "
+     "sub=detail/fixed/details/5/0/4/0/0/0/0 sub=detail/child/details/2/0/10/0/0/0/0"},
     // ... the box stands after a section of its band: the band went on after the section's page
     // to one more page for the box alone, which showed nothing there (its record never fits), the
     // page holding the group header again and nothing else.
