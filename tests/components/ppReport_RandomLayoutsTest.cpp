@@ -4991,11 +4991,23 @@ bool soakOne(Oracle aOracle, const LayoutSpec &aSpec, const QString &aFrom)
     return true;
 }
 
+/// aLayout printed whole by a fresh report over the test database; a layout text that does not
+/// read is a run stopped with that said.
+remake::Run printedFresh(const QString &aLayout)
+{
+    const std::optional<LayoutSpec> spec = LayoutSpec::fromText(aLayout);
+    if (!spec)
+        return {{}, QStringLiteral("the layout text does not read: ") + aLayout};
+    Built b = randomlayouts::build(*spec, LayoutsOverSqlite::connection(), QString());
+    const auto freeForm = qScopeGuard([&b] { b.form->free(); });
+    return remake::runWhole(b.report);
+}
+
 /// A box over all its rows in the title, whole on page 1; on the pages after it the page header
 /// puts the title's place lower, and the box stands at the page's foot with no room at all (page=24)
 /// or with less room than a row takes (page=25 to 27). Its rows print (1, 2 and 3 at 10 mm across),
-/// or the run stops with the never-fits message naming the title: it does not end as printed with
-/// the box's later rows on no page.
+/// or the run stops with the never-fits message naming the title or the box's own band that no
+/// page holds: it does not end as printed with the box's later rows on no page.
 TEST_F(LayoutsOverSqlite, BoxOverAllItsRowsWithNoRoomAtThePageFootGoesOn)
 {
     for (const char *layout : {"rows=1 page=24 title=5 traverseAll=1 sub=title/fixed/rows/3/0/4/0/0/0/0",
@@ -5003,18 +5015,16 @@ TEST_F(LayoutsOverSqlite, BoxOverAllItsRowsWithNoRoomAtThePageFootGoesOn)
                                "rows=1 page=26 title=5 traverseAll=1 sub=title/fixed/rows/3/0/4/0/0/0/0",
                                "rows=1 page=27 title=5 traverseAll=1 sub=title/fixed/rows/3/0/4/0/0/0/0"}) {
         SCOPED_TRACE(layout);
-        const std::optional<LayoutSpec> spec = LayoutSpec::fromText(QString::fromLatin1(layout));
-        ASSERT_TRUE(spec);
-        Built b = randomlayouts::build(*spec, connection(), QString());
-        const auto freeForm = qScopeGuard([&b] { b.form->free(); });
-        const remake::Run run = remake::runWhole(b.report);
+        const remake::Run run = printedFresh(QString::fromLatin1(layout));
         const QString pages = run.pages.join(u'\n');
         bool everyRow = true;
         for (int row = 1; row <= 3; ++row)
             everyRow = everyRow && QRegularExpression(QStringLiteral("^\\d+,10000 %1$").arg(row), QRegularExpression::MultilineOption)
                                        .match(pages)
                                        .hasMatch();
-        EXPECT_TRUE(everyRow || run.error.contains(QLatin1String("TitleBand1")))
+        EXPECT_TRUE(everyRow || (run.error.contains(QStringLiteral("永远放不下")) &&
+                                 (run.error.contains(QLatin1String("TitleBand1")) ||
+                                  run.error.contains(QLatin1String("ChildDetail1")))))
             << run.error.toStdString() << "\n" << pages.toStdString();
     }
 }
@@ -5025,12 +5035,8 @@ TEST_F(LayoutsOverSqlite, BoxOverAllItsRowsWithNoRoomAtThePageFootGoesOn)
 /// group header it stands at on the page the header ended.
 TEST_F(LayoutsOverSqlite, PagesTakingTurnsNameTheBandThatNeverFits)
 {
-    const std::optional<LayoutSpec> spec = LayoutSpec::fromText(
+    const remake::Run run = printedFresh(
         QStringLiteral("page=120 columns=2 group=2 noReprint=1 detailOffset=108 sub=header/section/rows/1/0/10/0/102/0/0"));
-    ASSERT_TRUE(spec);
-    Built b = randomlayouts::build(*spec, connection(), QString());
-    const auto freeForm = qScopeGuard([&b] { b.form->free(); });
-    const remake::Run run = remake::runWhole(b.report);
     EXPECT_TRUE(run.error.contains(QLatin1String("DetailBand1"))) << run.error.toStdString();
     EXPECT_FALSE(run.error.contains(QLatin1String("GroupHeaderBand1"))) << run.error.toStdString();
 }
@@ -5040,12 +5046,8 @@ TEST_F(LayoutsOverSqlite, PagesTakingTurnsNameTheBandThatNeverFits)
 /// on, the outer header left alone there).
 TEST_F(LayoutsOverSqlite, KeptInnerGroupBesideADetailSectionStaysBelowItsOuterHeader)
 {
-    const std::optional<LayoutSpec> spec =
-        LayoutSpec::fromText(QStringLiteral("rows=1 group=5 inner=2 innerKeep=1 sub=detail/section/details/5/0/4/0/0/0/0"));
-    ASSERT_TRUE(spec);
-    Built b = randomlayouts::build(*spec, connection(), QString());
-    const auto freeForm = qScopeGuard([&b] { b.form->free(); });
-    const remake::Run run = remake::runWhole(b.report);
+    const remake::Run run =
+        printedFresh(QStringLiteral("rows=1 group=5 inner=2 innerKeep=1 sub=detail/section/details/5/0/4/0/0/0/0"));
     ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
     ASSERT_FALSE(run.pages.isEmpty());
     // The record's id stands at 5 mm across.
@@ -5077,11 +5079,7 @@ TEST_F(LayoutsOverSqlite, SectionsBelowTheCutOfABandThatNeverFitsStillPrint)
     static const QRegularExpression row(QStringLiteral("^5000,10000 101$"), QRegularExpression::MultilineOption);
     for (const char *layout : kLayouts) {
         SCOPED_TRACE(layout);
-        const std::optional<LayoutSpec> spec = LayoutSpec::fromText(QString::fromLatin1(layout));
-        ASSERT_TRUE(spec);
-        Built b = randomlayouts::build(*spec, connection(), QString());
-        const auto freeForm = qScopeGuard([&b] { b.form->free(); });
-        const remake::Run run = remake::runWhole(b.report);
+        const remake::Run run = printedFresh(QString::fromLatin1(layout));
         const auto sectionPages = std::count_if(run.pages.begin(), run.pages.end(),
                                                 [](const QString &aPage) { return row.match(aPage).hasMatch(); });
         EXPECT_EQ(sectionPages, 3) << run.error.toStdString();
