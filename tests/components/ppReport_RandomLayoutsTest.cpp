@@ -3138,6 +3138,11 @@ const Row kRows[] = {
      "rows=2 page=80 columns=2 group=2 style=10 sub=pageStyle/section/details/10/0/4/0/0/0/0"},
     {"PageStyleSectionsPageTakesNoColumnHeader", oPrintedWhole,
      "rows=2 page=80 columns=2 style=10 columnHeader=5 sub=pageStyle/section/details/10/0/4/0/0/0/0"},
+    // So is the page it goes on to from the page before and ends on: the column header waits for
+    // the report's next page.
+    {"PageStyleSectionsLastPageTakesNoColumnHeader", oPrintedWhole,
+     "rows=1 page=51 columns=2 title=20 group=2 style=110 stylePages=1 columnHeader=4 columnFooter=4 "
+     "sub=pageStyle/section/rows/10/0/4/0/0/0/0"},
     // A section in the page style takes the page the summary, or a group's last footer, was to
     // print on, and goes on over the next: the report goes on after it where it stood, its
     // footers printed once, in columns too.
