@@ -1373,7 +1373,10 @@ bool TppEngine::workFooterSectionPage(int aList)
             return false;
         m_footerSectionEndsReport = false;
         SetLastPage(true);
-        endPage();
+        if (m_multiColumn && !m_pageEnded)
+            workColumnFooter();
+        if (!m_pageEnded)
+            endPage();
         return true;
     }
     // The page's other footer (the column footer above the page footer, or the page footer below
