@@ -1199,7 +1199,10 @@ void TppEngine::workBandLists(int aList, int aIndex)
         if (m_pageStyleTookPage && m_currentBandList >= blGroupHeader)
             break;
         if (!(m_multiColumn && m_columnBreakPending)) {
-            workList(m_currentBandList, m_currentBandIndex, true);
+            // Nor does the report's column header head the page the section went on to from the
+            // page before and ended on: the next page's first column prints it as it starts.
+            if (!(m_multiColumn && m_pageStyleTookPage && m_currentBandList == blColumnHeader))
+                workList(m_currentBandList, m_currentBandIndex, true);
             // A page resumed in the lists of its frame (a section in the page style handed it
             // back) began its first column at the page's top, before the page header printed: the
             // column's next rows, and the next columns, start below the frame.
@@ -1370,7 +1373,10 @@ bool TppEngine::workFooterSectionPage(int aList)
             return false;
         m_footerSectionEndsReport = false;
         SetLastPage(true);
-        endPage();
+        if (m_multiColumn && !m_pageEnded)
+            workColumnFooter();
+        if (!m_pageEnded)
+            endPage();
         return true;
     }
     // The page's other footer (the column footer above the page footer, or the page footer below

@@ -3198,6 +3198,11 @@ const Row kRows[] = {
      "rows=2 page=80 columns=2 group=2 style=10 sub=pageStyle/section/details/10/0/4/0/0/0/0"},
     {"PageStyleSectionsPageTakesNoColumnHeader", oPrintedWhole,
      "rows=2 page=80 columns=2 style=10 columnHeader=5 sub=pageStyle/section/details/10/0/4/0/0/0/0"},
+    // So is the page it goes on to from the page before and ends on: the column header waits for
+    // the report's next page.
+    {"PageStyleSectionsLastPageTakesNoColumnHeader", oPrintedWhole,
+     "rows=1 page=51 columns=2 title=20 group=2 style=110 stylePages=1 columnHeader=4 columnFooter=4 "
+     "sub=pageStyle/section/rows/10/0/4/0/0/0/0"},
     // A section in the page style takes the page the summary, or a group's last footer, was to
     // print on, and goes on over the next: the report goes on after it where it stood, its
     // footers printed once, in columns too.
@@ -4728,6 +4733,11 @@ const Row kRows[] = {
      "columns=2 group=1 across=1 sub=columnFooter/section/details/1/0/4/0/0/0/0"},
     {"SectionInTheColumnFooterAcrossWaitsOverTheGroupsFootersInThreeColumns", oPrintedWhole,
      "rows=10 columns=3 group=2 across=1 sub=columnFooter/section/details/5/0/4/0/0/0/0"},
+    // The last record's column footer begins its section on a fresh page, and the section prints
+    // nothing (the record has no details): the page is the report's own and its last, with the
+    // column footer at its foot as on every page of the report's, not its page footer alone.
+    {"ColumnFootersSectionOfNothingLeavesTheLastPageItsColumnFooter", oPrintedWhole,
+     "rows=2 columns=2 group=1 emptyEvery=2 across=1 columnFooter=10 sub=columnFooter/section/details/6/0/4/0/0/0/0"},
     // A record whose group ends waits behind its column footer's section: the group's footer of no
     // height, printed after the section's pages below the group header printed again, placed
     // nothing there. Counted as content, it made the next group's header (starting a new page, or
