@@ -4847,6 +4847,13 @@ const Row kRows[] = {
      "rows=6 page=55 group=5 inner=2 nestedSection=1 sub=header/fixed/rows/2/0/4/0/0/0/0"},
     {"KeptGroupUnderItsHeaderBelowATitleChildWhoseRowHoldsASection", oPrintedWhole,
      "rows=7 page=55 title=5 group=5 keepTogether=1 inner=2 nestedSection=1 sub=title/child/rows/2/0/4/0/0/0/0"},
+    // The detail band too tall for what the page begun for its child's section leaves it below the
+    // column footer printed there first: the band goes on to that section all the same, and the
+    // page is the section's. Refused, the band ended that page bare, with no page header.
+    {"NoPageWithoutItsHeaderBeforeTheSectionOfAChildsRowInColumnsAcross", oPrintedWhole,
+     "rows=1 page=62 columns=2 across=1 sectionHostOffset=8 nestedSection=2 sub=detail/section/rows/10/0/4/0/0/0/0 "
+     "sub=groupHeader/section/details/3/0/4/0/0/0/0 sub=pageStyle/child/rows/8/0/10/0/0/0/0 "
+     "sub=detail/child/details/10/0/4/0/0/0/0 sub=columnFooter/child/rows/5/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
