@@ -906,6 +906,12 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
                     m_spaceUsed = c->SpaceUsed();
             } else
                 takePageBottom();
+        } else if (generates && !section && c->GenerationComplete() && !handedOverBefore && Engine() &&
+                   Engine()->PageHandedOver()) {
+            // A section in the rows of this component's child report took the page and ended on
+            // it: the page is that section's, as one of the band's own would make it, and the
+            // band's next print (the next record across the columns) goes on on a fresh page.
+            takePageBottom();
         }
         processMessages(Report());
     }
