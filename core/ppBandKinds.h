@@ -243,6 +243,9 @@ private:
     /// Whether the band could stand on a page begun bare for a section: a section waits or
     /// prints, and the band goes down the page's body.
     bool goesDownThePageForSection() const;
+    /// The band goes on to a section under way: its own, or one in the child report of a
+    /// subreport of it going on (a section in a child's rows).
+    bool goesOnToSection() const;
     /// After a section subreport: the band ends at the page bottom.
     void takePageBottom();
     void placeOnPage(TppCustomEngine &aEngine);

@@ -449,8 +449,11 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
         const bool refusedHere = m_roomRefused >= 0 && room <= m_roomRefused &&
                                  m_refusedPage == engine->AbsolutePageNo() && m_refusedTop == m_startingPosition;
         // A band going on to the section it holds is not refused either: the page is the
-        // section's, which takes it over whatever room the band's own components find on it.
-        if (aMayRefuse && !m_printingSection && !asFreshAsItGets &&
+        // section's, which takes it over whatever room the band's own components find on it. So
+        // is one whose child report goes on to a section in its rows: refused on the page begun
+        // bare for that section, the band would end it holding only the column footer and page
+        // footer, without its top.
+        if (aMayRefuse && !goesOnToSection() && !asFreshAsItGets &&
             (m_roomRefused < 0 || refusedHere || (room > m_roomRefused && !PageIsEmpty()))) {
             m_roomRefused = room;
             m_refusedPage = engine->AbsolutePageNo();
@@ -905,6 +908,12 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
                     m_spaceUsed = c->SpaceUsed();
             } else
                 takePageBottom();
+        } else if (generates && !section && c->GenerationComplete() && !handedOverBefore && Engine() &&
+                   Engine()->PageHandedOver()) {
+            // A section in the rows of this component's child report took the page and ended on
+            // it: the page is that section's, as one of the band's own would make it, and the
+            // band's next print (the next record across the columns) goes on on a fresh page.
+            takePageBottom();
         }
         processMessages(Report());
     }
@@ -972,6 +981,23 @@ bool TppCustomBand::goesDownThePageForSection() const
     // keeps its place at the page's foot.
     return dynamic_cast<const TppDetailBand *>(this) || dynamic_cast<const TppGroupBand *>(this) ||
            dynamic_cast<const TppSummaryBand *>(this);
+}
+
+bool TppCustomBand::goesOnToSection() const
+{
+    if (m_printingSection)
+        return true;
+    for (TppComponent *c : objects()) {
+        TppSubReportIntf *sub = c->AsSubReport();
+        const TppStretchable *stretchable = c->AsStretchable();
+        const TppCustomReport *child = sub ? sub->ChildReport() : nullptr;
+        if (!child || !stretchable || !(stretchable->OverFlow() || stretchable->PartialGeneration()))
+            continue;
+        for (int i = 0; i < child->BandCount(); ++i)
+            if (const auto *band = dynamic_cast<const TppCustomBand *>(child->Bands(i)); band && band->goesOnToSection())
+                return true;
+    }
+    return false;
 }
 
 bool TppCustomBand::OnPageBareForSection() const

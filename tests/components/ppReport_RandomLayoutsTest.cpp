@@ -2122,7 +2122,8 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         // and the next group go on on a page of the report's own.
         // So after a section in the title or the page header; and the group bands and the summary
         // after any of these sections, the room their band keeps below it or not.
-        if ((detailSectionPage || groupSectionPage || topSectionPage) && recordOnPage)
+        // So after a section in a subreport's row, the next record across the columns as well.
+        if ((detailSectionPage || groupSectionPage || topSectionPage || rowSectionPage) && recordOnPage)
             parted << QStringLiteral("page %1 holds record %2 on a section's page").arg(p + 1).arg(recordOnPage);
         reportBands.removeDuplicates();
         if (detailSectionPage || groupSectionPage || topSectionPage)
@@ -4879,6 +4880,15 @@ const Row kRows[] = {
      "rows=6 page=55 group=5 inner=2 nestedSection=1 sub=header/fixed/rows/2/0/4/0/0/0/0"},
     {"KeptGroupUnderItsHeaderBelowATitleChildWhoseRowHoldsASection", oPrintedWhole,
      "rows=7 page=55 title=5 group=5 keepTogether=1 inner=2 nestedSection=1 sub=title/child/rows/2/0/4/0/0/0/0"},
+    // The detail band too tall for what the page begun for its child's section leaves it below the
+    // column footer printed there first: the band goes on to that section all the same, and the
+    // page is the section's. Refused, the band ended that page bare, with no page header.
+    {"NoPageWithoutItsHeaderBeforeTheSectionOfAChildsRowInColumnsAcross", oPrintedWhole,
+     "rows=1 page=62 columns=2 across=1 sectionHostOffset=8 nestedSection=2 sub=detail/section/rows/10/0/4/0/0/0/0 "
+     "sub=groupHeader/section/details/3/0/4/0/0/0/0 sub=pageStyle/child/rows/8/0/10/0/0/0/0 "
+     "sub=detail/child/details/10/0/4/0/0/0/0 sub=columnFooter/child/rows/5/0/4/0/0/0/0"},
+    {"NextRecordAcrossNotOnTheSectionPageOfAChildsRow", oPrintedWhole,
+     "rows=3 page=50 columns=2 across=1 nestedSection=2 sub=detail/child/details/10/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
