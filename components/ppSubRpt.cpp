@@ -1157,6 +1157,10 @@ void TppSubReport::childStep()
                 SetKeptTogether(true);
                 SetSpaceUsed(0);
                 m_inProgress = false;
+                // Given up, the run starts again on the next page: a section its rows began here
+                // waits for no page. Left under way, the next page would be begun bare for it,
+                // without the report's page header.
+                leaveSectionsInBox(m_report);
                 return;
             }
             ++m_pageRequested;

@@ -4889,6 +4889,10 @@ const Row kRows[] = {
      "sub=detail/child/details/10/0/4/0/0/0/0 sub=columnFooter/child/rows/5/0/4/0/0/0/0"},
     {"NextRecordAcrossNotOnTheSectionPageOfAChildsRow", oPrintedWhole,
      "rows=3 page=50 columns=2 across=1 nestedSection=2 sub=detail/child/details/10/0/4/0/0/0/0"},
+    // A child kept together that does not fit whole below the title starts again on the next page:
+    // the section its first row began on the first page waits for no page there.
+    {"KeptTogetherTitleChildWhoseRowHoldsASectionMovesOnUnderThePageHeader", oPrintedWhole,
+     "rows=1 title=10 footer=0 childKeep=1 nestedSection=1 sub=title/child/rows/7/0/5/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
