@@ -691,7 +691,12 @@ bool TppSubReport::ShowsNothingOnAFreshPage()
     bool shows = false;
     for (int i = 0; i < engine->Page()->GetDrawCommandCount() && !shows; ++i)
         shows = showsInBox(engine->Page()->GetDrawCommand(i));
-    // The run, where the box shows something, starts afresh where the box gets its room.
+    // The run, where the box shows something, starts afresh where the box gets its room: a section
+    // its rows began in this look ahead waits for no page. Left under way, the report's next page
+    // would be begun bare for it, without the report's page header.
+    leaveSectionsInBox(m_report);
+    if (!vcl::Component::isAlive(this, serial))
+        return false;
     resetChildEngine();
     m_showsNothingOfItsData = !shows;
     return m_showsNothingOfItsData;

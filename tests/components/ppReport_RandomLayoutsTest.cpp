@@ -4893,6 +4893,11 @@ const Row kRows[] = {
     // the section its first row began on the first page waits for no page there.
     {"KeptTogetherTitleChildWhoseRowHoldsASectionMovesOnUnderThePageHeader", oPrintedWhole,
      "rows=1 title=10 footer=0 childKeep=1 nestedSection=1 sub=title/child/rows/7/0/5/0/0/0/0"},
+    // A box over all its data beside a section of its band looks ahead whether it shows anything:
+    // the section its first row began in that look leaves the page after the band's section the
+    // report's own, with its page header.
+    {"BoxOverAllItsDataLookingAheadLeavesNoSectionOfItsRowsWaiting", oPrintedWhole,
+     "rows=1 traverseAll=1 nestedSection=1 sub=title/fixed/rows/1/0/4/0/0/0/0 sub=title/section/rows/1/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
