@@ -58,8 +58,8 @@ public:
     /// This printing lays nothing out and takes no room (a drill-down not opened for the record):
     /// it needs no room on the page either.
     virtual bool LaysOutNothing() const { return false; }
-    /// Where it would send its band on to a fresh page (behind a section of its band that took the
-    /// page, or finding no room at the page's foot): whether it would show nothing on that page
+    /// Where it would send its band on to a fresh page behind a section of its band that took the
+    /// page: whether it would show nothing on that page
     /// either (a box over all its data whose first record a box of its size cannot hold). It then
     /// lays nothing out here (LaysOutNothing). Learning it lays the child's first page out in such
     /// a box.

@@ -584,13 +584,7 @@ void TppStretchable::placement()
         // A component of fixed height that starts at the top of a page as fresh as pages get
         // finds no more room on any later page: it prints here, cut at the page bottom.
         const bool cut = !dynamic && top < m_pageBottom && NoLaterPageHasMoreRoom();
-        // Nor does one that shows nothing on the fresh page it would wait for (a fixed box over
-        // all its data whose first record a box of its size cannot hold, on no page): its band
-        // would go on to a page of the report's own that holds nothing of the record. It lays
-        // nothing out here, and its run ends. (One with components shifting below it waits, as
-        // above, for the page where they find room.)
-        TppSubReportIntf *own = cut || laysOutNothing || ShifterCount() > 0 ? nullptr : AsSubReport();
-        if (!cut && !(own && own->ShowsNothingOnAFreshPage())) {
+        if (!cut) {
             // In the page header, at its own place, a component its stop position (less the room
             // kept below it) ends above where it stands finds that place as low on every page:
             // it never prints there. Sent on, the header would go on with it on a page of nothing,
