@@ -276,7 +276,30 @@ void TppSubReport::leaveSectionUnderWay()
         if (auto *other = dynamic_cast<TppCustomBand *>(parent->Bands(i)); other && other != band && other->PrintingSection())
             return;
     band->SetPrintingSection(false);
-    parent->ExcludeEngineState(esSubReportStart | esSubReportPrint);
+    // The state went up to every report above this one. A section under way in another child
+    // report below one of them (a drill-down's rows beside this child on the main report's band)
+    // still waits for its fresh page or goes on over its pages: that report, and every report above
+    // it, keep the state. Cleared there, the other section would take the page the band goes on
+    // on as fresh and put its page over what the report already printed on it.
+    const auto underWayBelow = [this](const auto &self, TppCustomReport *aReport) -> bool {
+        for (int i = 0; i < aReport->BandCount(); ++i) {
+            TppBand *b = aReport->Bands(i);
+            for (int j = 0; b && j < b->ObjectCount(); ++j)
+                if (auto *sub = dynamic_cast<TppSubReport *>(b->Objects(j)); sub && sub != this && sub->m_report) {
+                    if (sub->m_printBehavior == pbSection && (sub->m_sectionStarted || sub->m_pageEndOwed))
+                        return true;
+                    if (self(self, sub->m_report))
+                        return true;
+                }
+        }
+        return false;
+    };
+    for (TppCustomReport *report = parent; report; report = report->ParentReport()) {
+        if (report != parent && underWayBelow(underWayBelow, report))
+            return;
+        if (TppCustomEngine *engine = report->Engine())
+            engine->ExcludeEngineState(esSubReportStart | esSubReportPrint);
+    }
 }
 
 // ---- the child report ---------------------------------------------------------------------------------------

@@ -4893,6 +4893,10 @@ const Row kRows[] = {
     // the section its first row began on the first page waits for no page there.
     {"KeptTogetherTitleChildWhoseRowHoldsASectionMovesOnUnderThePageHeader", oPrintedWhole,
      "rows=1 title=10 footer=0 childKeep=1 nestedSection=1 sub=title/child/rows/7/0/5/0/0/0/0"},
+    // Given up in the first column, the kept-together child leaves its row's section; the section
+    // the drill-down's row began beside it still waits for a fresh page, not the next column.
+    {"KeptTogetherChildGivenUpLeavesTheSectionBesideItWaiting", oPrintedWhole,
+     "rows=1 columns=2 childKeep=1 nestedSection=1 sub=detail/drillDown/details/1/1/5/0/0/0/0 sub=detail/child/rows/1/0/4/0/0/0/0"},
     // A box over all its data beside a section of its band looks ahead whether it shows anything:
     // the section its first row began in that look leaves the page after the band's section the
     // report's own, with its page header.
