@@ -286,7 +286,7 @@ void TppSubReport::leaveSectionUnderWay()
             TppBand *b = aReport->Bands(i);
             for (int j = 0; b && j < b->ObjectCount(); ++j)
                 if (auto *sub = dynamic_cast<TppSubReport *>(b->Objects(j)); sub && sub != this && sub->m_report) {
-                    if (sub->m_printBehavior == pbSection && (sub->m_sectionStarted || sub->m_pageEndOwed))
+                    if (sub->m_printBehavior == pbSection && sub->m_sectionStarted)
                         return true;
                     if (self(self, sub->m_report))
                         return true;
