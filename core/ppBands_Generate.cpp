@@ -161,9 +161,13 @@ void TppCustomBand::RemoveObject(vcl::Component *aComponent)
         placeAfterRemoval(s, int(at), sectionGone, m_sectionIndex, m_objectIndex);
         // The pages stored so far name the places the band went on from as they were: a page
         // going on from one of them (the next page, made from the state the page before stored)
-        // goes on at the same component as the band does now, not at the one after it.
-        if (IsReportPrinting() && !hasState(vcl::csDestroying))
-            shiftStoredPlaces(s, int(at), sectionGone);
+        // goes on at the same component as the band does now, not at the one after it. So does a
+        // group kept together going back to its snapshot: every cache holding the band's places
+        // is set right, not only the one that stored them last.
+        if (TppCustomReport *report = customReportOf(Report());
+            report && IsReportPrinting() && !hasState(vcl::csDestroying))
+            for (TppCacheManager *manager : QList<TppCacheManager *>(report->CacheManagers()))
+                manager->WithRecordsOf(this, [&] { shiftStoredPlaces(s, int(at), sectionGone); });
         break;
     }
     std::erase_if(m_printList, [aComponent](const auto &aEntry) { return aEntry.second == aComponent; });

@@ -215,6 +215,15 @@ void TppCacheManager::repoint(int aIndex)
     c->SetCachePosition(m_slots.at(aIndex));
 }
 
+void TppCacheManager::WithRecordsOf(TppCacheable *aObject, const std::function<void()> &aProc)
+{
+    const qsizetype at = m_cacheables.indexOf(aObject);
+    if (at < 0)
+        return;
+    repoint(int(at));
+    aProc();
+}
+
 void TppCacheManager::repointAll()
 {
     for (int i = 0; i < m_cacheables.size(); ++i)

@@ -152,6 +152,11 @@ public:
     void SavePage(int aPageNo);
     /// Every registered object takes its state from its record of aPageNo.
     void RestorePage(int aPageNo);
+    /// Runs aProc with aObject pointed at its own records here; nothing when it is not registered
+    /// here. An object belongs to every manager that registered it and is left pointed at the one
+    /// that used it last: what rewrites its stored records outside a save or restore (a component
+    /// freed while the report prints) goes through each manager holding them.
+    void WithRecordsOf(TppCacheable *aObject, const std::function<void()> &aProc);
     /// Drops the pages from aPageNo on (resetting the objects first while ResetOnDiscard is on).
     void DiscardFrom(int aPageNo);
     /// Resets and unregisters every object, frees the streams and deletes the temporary files. The

@@ -281,6 +281,8 @@ public:
     /// Forgets the ask of ResetCaches during the request under way, the caches kept: the engine
     /// has dealt with it within the request and asks again at its end.
     void ForgetOwedCachesReset() { m_cachesResetOwed = false; }
+    /// The caches of the report's pages: its own, and the snapshots of its groups kept together.
+    const QList<TppCacheManager *> &CacheManagers() const { return m_cacheManagers; }
     /// Truncates every registered cache from page aPageNo on, also while the report prints.
     void DiscardCachesFrom(int aPageNo);
     void EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams) override;

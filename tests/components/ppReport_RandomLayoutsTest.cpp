@@ -2586,6 +2586,12 @@ const Row kRows[] = {
      "sub=detail/section/rows/39/0/4/0/0/0/0 steps=H3/P/R/P"},
     // The low label freed at the end of page 1 by a handler: a device asking for page 2 alone.
     {"LowLabelFreedAtTheEndOfPage1ThenPage2Alone", oPrintedAgain, "rows=2 lowLabel=60 steps=H3/P/Q2/P/Q2"},
+    // The same label freed in a print made again from the page states of the print before, while
+    // an inner group kept together holds a snapshot of the detail band: page 2 goes on at the
+    // fixed box after the label, not past it, and record 1 prints once.
+    {"LowLabelFreedAtThePageEndOfAPrintMadeAgainBesideAKeptInnerGroup", oPrintedAgain,
+     "rows=1 lowLabel=83 group=2 traverseAll=1 inner=5 innerKeep=1 nestedSection=3 sub=detail/section/details/2/0/10/0/0/0/0 "
+     "sub=detail/child/details/3/0/12/0/0/0/0 sub=detail/fixed/rows/1/0/8/0/0/0/0 steps=P/H3/P"},
     // A child in the page footer on a list of its own, printed again and again.
     {"ChildInThePageFooterPrintedAgainAndAgain", oPrintedAgain,
      "rows=12 sub=footer/child/rows/4/0/4/0/0/0/0 steps=P/P/P/P/P/P"},
