@@ -485,6 +485,11 @@ void TppEngine::watchForStall()
         turnBack = !Report()->PrintingAsSubReport() && page > back && page - back < int(m_pageWatches.size()) &&
                    fingerprint.size() == kFingerprintSize &&
                    std::equal(fingerprint.begin(), fingerprint.end(), m_pageWatches[size_t(page - back)].fingerprint.begin());
+    // A page header whose child starts again only after running on over more pages than that
+    // repeats the page as far back as its last run over the pages began before this one's.
+    if (!turnBack && !Report()->PrintingAsSubReport() && fingerprint.size() == kFingerprintSize)
+        if (const int back = headerRunBack(page, fingerprint.last()); back > kTurnPages && page - back < int(m_pageWatches.size()))
+            turnBack = std::equal(fingerprint.begin(), fingerprint.end(), m_pageWatches[size_t(page - back)].fingerprint.begin());
     const bool repeated = page == m_watchedPage + 1 && (fingerprint == m_watchedFingerprint || turnBack);
     m_stalledPages = (repeated && !LastPage() && !progressed) ? m_stalledPages + 1 : 0;
     m_watchedPage = AbsolutePageNo();
@@ -498,6 +503,26 @@ void TppEngine::watchForStall()
     }
     if (m_stalledPages >= kMaxStalledPages)
         StopNeverFits(bandHoldingStall(band));
+}
+
+int TppEngine::headerRunBack(int aPage, int aPagesGoneOn) const
+{
+    // The page header's run over the pages this page is part of began aPagesGoneOn - 1 pages
+    // back; the run before it ended on the last page before that where the header went on, after
+    // the few pages between that it did not. 0 when there is no run before it.
+    if (aPagesGoneOn <= 0)
+        return 0;
+    const int start = aPage - aPagesGoneOn + 1;
+    for (int p = start - 1; p >= 1 && p > start - 1 - kTurnPages; --p) {
+        if (p >= int(m_pageWatches.size()))
+            return 0;
+        const int goneOn = m_pageWatches[size_t(p)].fingerprint[kFingerprintSize - 1];
+        if (goneOn > 0) {
+            const int back = start - (p - goneOn + 1);
+            return back < aPage ? back : 0;
+        }
+    }
+    return 0;
 }
 
 void TppEngine::NoteSectionPage(const void *aSection, const std::vector<int> &aRecord, int aPageNo)

@@ -192,6 +192,9 @@ private:
     /// After a page: stops the run when the page and the pages before it left everything where it
     /// was (see generatePages).
     void watchForStall();
+    /// How many pages back the page header's previous run over the pages began, seen from a page
+    /// the header has gone on over aPagesGoneOn pages in a row; 0 when none did.
+    int headerRunBack(int aPage, int aPagesGoneOn) const;
     /// The band lists went round once more on the page: a round after round that moves nothing
     /// stops the run.
     void watchRound();

@@ -4908,6 +4908,11 @@ const Row kRows[] = {
     // report's own, with its page header.
     {"BoxOverAllItsDataLookingAheadLeavesNoSectionOfItsRowsWaiting", oPrintedWhole,
      "rows=1 traverseAll=1 nestedSection=1 sub=title/fixed/rows/1/0/4/0/0/0/0 sub=title/section/rows/1/0/4/0/0/0/0"},
+    // A page header whose child gives each of its rows a section of its own never leaves the detail
+    // room: the child starts again only after a page per row and a page per section, more pages
+    // than the watch over short turns looks back, and the run still stops as one that never fits.
+    {"PageHeaderChildWithASectionInEachRowStartingAgainOverManyPages", oPrintedWhole,
+     "rows=1 nestedSection=1 sub=header/child/rows/33/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
