@@ -185,6 +185,19 @@ void TppEngine::drawPages()
         explicit DrawingAll(bool &aDrawing, bool aAll) : drawing(aDrawing) { drawing = aAll; }
         ~DrawingAll() { drawing = false; }
     } drawingAll(m_drawingAll, m_pageRequest->PageSetting() == psAll);
+    // The pages left to count and draw again after a freed object are this drawing's, however it
+    // ends: a print stopped among them (a band that never fits, an error in a handler) leaves
+    // none to the next request, whose counting pass would else take its pages for pages only
+    // counted and name an earlier page where it stops, or end its count on a page of this one's.
+    const struct ForgetRedraw
+    {
+        TppEngine &engine;
+        ~ForgetRedraw()
+        {
+            engine.m_redrawFrom = 0;
+            engine.m_recountAfterPage = 0;
+        }
+    } forgetRedraw{*this};
     // The pages of two passes wait at the publisher until they are all drawn: a handler that
     // frees an object while they are drawn makes the count they were numbered with wrong, and a
     // printer or a file takes no page back.
@@ -230,8 +243,6 @@ void TppEngine::drawPages()
         throw;
     }
     releaseHeld();
-    m_redrawFrom = 0;
-    m_recountAfterPage = 0;
     // The next request starts afresh, as after any object gone while the report printed.
     if (std::exchange(m_freedWhileDrawing, false))
         Report()->ResetCaches();

@@ -2626,6 +2626,12 @@ const Row kRows[] = {
      "rows=1 title=67 detail=94 lowLabel=30 shift=1 sub=detail/section/rows/1/0/10/0/0/0/0 steps=H3/P"},
     {"SectionFreedAtTheEndOfPage1WithThePagesKept", oPrintedAgain,
      "rows=1 cachePages=1 pageNo=2 group=2 newPage=1 keepTogether=1 resetPageNo=1 sub=detail/section/rows/27/0/4/0/0/0/0 steps=H4/P/P"},
+    // Two passes that never fit: the page footer freed by its AfterPrint stops the print while
+    // its pages are counted again. The next print stops where a fresh report's does, naming the
+    // page its own counting pass reached, not one the stopped print left behind.
+    {"PageFooterFreedInATwoPassPrintThatNeverFitsThenPrintedAgain", oPrintedAgain,
+     "passes=2 group=5 rich=13 inner=2 sub=detail/section/details/3/0/4/0/0/0/0 sub=detail/section/rows/2/0/5/0/0/0/0 "
+     "steps=P/H12/P/P"},
     // A drill-down in a group footer read back from its template, then expanded: its child report
     // low on page 1 moves on to page 2 as it does in a fresh report, not cut at page 1's bottom.
     {"DrillDownInAGroupFooterReadBackThenExpanded", oPrintedAgain,
