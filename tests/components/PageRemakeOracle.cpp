@@ -673,6 +673,8 @@ void BandPrints::printed(TppBand *aBand)
         m_pagesTheStyleTook.insert(printing.page);
     printing.begunOnTheSectionsPage = !wentOn && m_startedHandedOver.contains(aBand) && m_pagesTheStyleTook.contains(printing.page) &&
                                       (dynamic_cast<TppColumnHeaderBand *>(aBand) || dynamic_cast<TppGroupHeaderBand *>(aBand));
+    if (auto *header = dynamic_cast<TppHeaderBand *>(aBand); header && !header->PrintOnLastPage())
+        m_headerRooms.insert(printing.page, header->SpaceUsed());
     printing.bottom = rect.top() + std::max(0, band->SpaceUsed() - band->mmBottomOffset());
     // A band cut at the page bottom (one that never fits) leaves out what lies below it.
     if (band->PageBottom() > printing.top)
@@ -741,6 +743,11 @@ QString BandPrints::bandOf(const TppDrawCommand *aCommand) const
             if (placed.command == aCommand && vcl::Component::isAlive(placed.command, placed.serial))
                 return printing.band;
     return QString();
+}
+
+int BandPrints::roomClosedUpOn(const TppPage *aPage) const
+{
+    return aPage->LastPage() ? m_headerRooms.value(aPage->AbsolutePageNo()) : 0;
 }
 
 QStringList BandPrints::partedOn(TppPage *aPage)

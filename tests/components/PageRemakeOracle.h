@@ -10,6 +10,7 @@
 #include "tests/components/RandomLayouts.h"
 #include "tests/support/TestSupport.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -133,6 +134,10 @@ public:
     /// partedOn (empty: none of the report's own bands placed it, as a section's child report
     /// places the rows of the pages it takes).
     QString bandOf(const TppDrawCommand *aCommand) const;
+    /// How far up the page end moved what aPage holds below its page header: on the last page, the
+    /// room a header left off that page took there (it prints all the same, and its gap closes
+    /// after the page was laid out); 0 on other pages.
+    int roomClosedUpOn(const TppPage *aPage) const;
     /// Whether a band of the report printed a fixed box on page aPageNo (where the box shows
     /// nothing, its child finding no rows, the band's print is the page's content all the same).
     bool printedABoxOn(int aPageNo) const { return m_boxPages.contains(aPageNo); }
@@ -179,6 +184,9 @@ private:
     void pageEnded();
 
     TppCustomReport *m_report = nullptr;
+    /// The room a page header left off the last page took on each page, by page number, as last
+    /// printed (the drawing pass prints it after the counting pass).
+    QHash<int, int> m_headerRooms;
     bool m_across = false;
     TppCommunicator *m_listener = nullptr;
     /// Per band printing now: the page's command count and page number when it began.

@@ -1141,7 +1141,9 @@ QStringList textsInsideTheFrameBands(const LayoutSpec &aSpec, TppReport *aReport
 /// labels, by name. A group footer that never fits below the group headers reprinted above it (a
 /// short page, a tall page header) prints clipped at the body's bottom, where the page has room
 /// for its sum beside the label but not for the taller label: its sum printed there counts for it.
-void countOnceLabels(TppReport *aReport, TppPage *aPage, QMap<QString, int> &aCounts)
+/// It is clipped where the page was laid out: a last page a header left off closes up moves it up
+/// afterwards, clipped all the same (aPrintings tells by how much).
+void countOnceLabels(TppReport *aReport, TppPage *aPage, const remake::BandPrints &aPrintings, QMap<QString, int> &aCounts)
 {
     const TppPageDef *pageDef = aReport->GetPageDef();
     const TppBand *pageFooter = aReport->GetBand(btFooter, 0);
@@ -1150,6 +1152,10 @@ void countOnceLabels(TppReport *aReport, TppPage *aPage, QMap<QString, int> &aCo
     const int bodyBottom = pageDef->mmHeight() - pageDef->mmMarginBottom() -
                            (pageFooter && pageFooter->Visible() ? pageFooter->mmHeight() : 0) -
                            (columnFooter && columnFooter->Visible() ? columnFooter->mmHeight() : 0);
+    const int closedUp = aPrintings.roomClosedUpOn(aPage);
+    auto clipped = [&](const TppDrawText *aText, const TppComponent *aComponent) {
+        return aText->Top() + closedUp - aComponent->mmTop() + aComponent->Band()->mmHeight() > bodyBottom;
+    };
     QMap<QString, int> clippedSums;
     for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
         auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i));
@@ -1163,7 +1169,7 @@ void countOnceLabels(TppReport *aReport, TppPage *aPage, QMap<QString, int> &aCo
                                                     name == QLatin1String("ppRegionLabel"))
             ++aCounts[name];
         else if ((name == QLatin1String("ppGroupSum") || name == QLatin1String("ppInnerSum")) && component->Band() &&
-                 text->Top() - component->mmTop() + component->Band()->mmHeight() > bodyBottom)
+                 clipped(text, component))
             ++clippedSums[name == QLatin1String("ppGroupSum") ? QStringLiteral("ppGroupFooterLabel")
                                                                 : QStringLiteral("ppInnerFooterLabel")];
     }
@@ -1174,7 +1180,7 @@ void countOnceLabels(TppReport *aReport, TppPage *aPage, QMap<QString, int> &aCo
             if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)); text && text->TextComponent() &&
                                                                                   text->TextComponent()->name() == it.key())
                 if (auto *label = dynamic_cast<TppComponent *>(text->TextComponent()); label && label->Band() &&
-                    text->Top() - label->mmTop() + label->Band()->mmHeight() > bodyBottom)
+                    clipped(text, label))
                     ++labelsAtTheBottom;
         aCounts[it.key()] += std::max(0, it.value() - labelsAtTheBottom);
     }
@@ -1863,7 +1869,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         misplaced << printings.partedOn(aPage);
         misplaced << textsInsideTheFrameBands(aSpec, b.report, aPage);
         footerInPart << footerPrintedInPart(aSpec, b, aPage);
-        countOnceLabels(b.report, aPage, onceLabels);
+        countOnceLabels(b.report, aPage, printings, onceLabels);
         countRowsAndTheirChildren(aPage, rowsAndChildren);
         return remake::readPage(aPage);
     });
@@ -3387,6 +3393,12 @@ const Row kRows[] = {
     // Below a tall page header and the two group headers reprinted above it the inner group's
     // footer never fits: it prints clipped at the body's bottom, its sum without its taller label.
     {"InnerGroupFooterClippedBelowTheReprintedHeaders", oPrintedWhole, "rows=1 page=52 header=23 group=5 inner=2"},
+    // On the last page, which a page header left off closes up, the footer clipped there moves up
+    // with the rest: clipped all the same, though the page now has room below it.
+    {"InnerGroupFooterClippedBelowTheReprintedHeadersOnTheLastPageClosedUp", oPrintedWhole,
+     "rows=2 page=38 columns=2 header=9 group=2 inner=2 headerNotLast=1"},
+    {"InnerGroupFooterClippedBelowTheReprintedHeadersOnTheLastPageClosedUpInTwoPasses", oPrintedWhole,
+     "rows=2 page=38 passes=2 columns=2 header=9 group=2 inner=2 headerNotLast=1"},
     // A page total beside an inner group kept together that moved to the next page: the group's
     // start saved its state as page 0 of its own, and the variable's values kept beside the
     // record (where the data stood) went in under page 0 of the report: page 1 made again counted
