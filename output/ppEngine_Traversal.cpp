@@ -305,9 +305,10 @@ bool TppEngine::endPageBehindColumnFooterSection()
 {
     if (!footerGoingOnToSection(blColumnFooter))
         return false;
-    // The record broke its group: the data stands backed up on it, and the page after the
-    // section's goes on with the group's footers, not with that record again.
-    if (PrintingBands() & pbGroupFooter) {
+    // The record printed last broke its group: the data stands backed up on it, and the page
+    // after the section's goes on with the group's footers, not with that record again. A column
+    // started within the footers goes on with the footer it stood at.
+    if ((PrintingBands() & pbGroupFooter) && m_currentBandList != blGroupFooter) {
         m_currentBandList = blGroupFooter;
         m_currentBandIndex = 0;
     }
