@@ -334,6 +334,10 @@ private:
     void workColumnFooter();
     /// Ends the page for a section of the column footer waiting for a fresh page; false if none.
     bool columnFooterGoesOnToSection(bool aPageEnds, bool aBackedUp);
+    /// Across the columns: a column footer printed as a column started began a section that
+    /// waits; the page ends before the next column starts, the section's pages following it.
+    /// False if no such section waits.
+    bool endPageBehindColumnFooterSection();
     bool columnPosition(int aColumn, int &aLeft, int &aRight) const;
     bool nextColumnFits();
     void reprintHeadersOverFooters();

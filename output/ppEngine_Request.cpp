@@ -764,6 +764,12 @@ void TppEngine::startColumn()
         m_currentBandIndex = savedIndex;
         if (m_pageEnded)
             return;
+        // Its section found the page taken and waits: the page ends here, as after a record
+        // whose column footer began one. The next column's footer would run that section in
+        // place, over the records and group bands already on the page.
+        m_columnFooterDue = false;
+        if (endPageBehindColumnFooterSection())
+            return;
     }
     // Records across the columns: the row's next column starts at the row's top, and the next row
     // below the tallest column of this one, not below the column printed last.

@@ -301,6 +301,28 @@ void TppEngine::EventNotify(TppCommunicator *aCommunicator, int aEventID, TraPar
 
 // ---- records and breaks ---------------------------------------------------------------------------------
 
+bool TppEngine::endPageBehindColumnFooterSection()
+{
+    if (!footerGoingOnToSection(blColumnFooter))
+        return false;
+    // The record printed last broke its group: the data stands backed up on it, and the page
+    // after the section's goes on with the group's footers, not with that record again. A column
+    // started within the footers goes on with the footer it stood at.
+    if ((PrintingBands() & pbGroupFooter) && m_currentBandList != blGroupFooter) {
+        m_currentBandList = blGroupFooter;
+        m_currentBandIndex = 0;
+    }
+    endColumn();
+    // The record's band goes on printing records until it finds no room: on the page sent it
+    // finds none, as below a page footer. Without one the print would stand below the record,
+    // and the next records print onto that page, sent again each time.
+    if (TppPageDef *pageDef = Page()->PageDef()) {
+        const int foot = pageDef->mmHeight() - pageDef->mmMarginBottom();
+        SetPrintArea(PrintArea().Left, foot, PrintArea().Right, foot);
+    }
+    return true;
+}
+
 void TppEngine::NextRecord()
 {
     m_advancingRecord = true;
@@ -341,23 +363,8 @@ void TppEngine::NextRecord()
         // it starts) and the section would take the page over, its records and group bands gone
         // under the section's rows. The section's pages follow for the record just printed, and
         // the next record (or the group's footers it broke) goes on after them.
-        if (m_multiColumn && footerGoingOnToSection(blColumnFooter)) {
-            // The record broke its group: the data stands backed up on it, and the page after
-            // the section's goes on with the group's footers, not with that record again.
-            if (PrintingBands() & pbGroupFooter) {
-                m_currentBandList = blGroupFooter;
-                m_currentBandIndex = 0;
-            }
-            endColumn();
-            // The record's band goes on printing records until it finds no room: on the page
-            // sent it finds none, as below a page footer. Without one the print would stand below
-            // the record, and the next records print onto that page, sent again each time.
-            if (TppPageDef *pageDef = Page()->PageDef()) {
-                const int foot = pageDef->mmHeight() - pageDef->mmMarginBottom();
-                SetPrintArea(PrintArea().Left, foot, PrintArea().Right, foot);
-            }
+        if (m_multiColumn && endPageBehindColumnFooterSection())
             return;
-        }
         // The record's section handed this page over and ended on it: the page is the section's,
         // and the row's next column would print the next record beside the section's rows, a
         // page of the report's own without its header and footer. The page ends as a page, and

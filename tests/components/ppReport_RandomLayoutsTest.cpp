@@ -4776,6 +4776,13 @@ const Row kRows[] = {
     // records after it print after the section's pages, not onto the page sent already.
     {"SectionInTheColumnFooterAcrossWaitsOnAPageWithoutAFooter", oPrintedWhole,
      "columns=2 footer=0 across=1 sub=columnFooter/section/details/3/0/4/0/0/0/0"},
+    // A record's section going on below its rows holds the column footer back as the page starts;
+    // the footer prints as the next column starts, and its section finds the page taken and waits.
+    // The page ends there: the next column's footer must not print that section in place, over the
+    // records and the group's bands below it.
+    {"SectionInTheColumnFooterHeldBackAcrossWaitsForTheNextPage", oPrintedWhole,
+     "rows=6 columns=2 header=0 group=1 shift=1 across=1 sub=detail/section/rows/1/0/4/0/0/0/0 "
+     "sub=columnFooter/section/details/3/0/4/0/0/0/0"},
     // A child in the column footer, over more rows than the band holds, in two passes: its rows
     // stay in the column footer's room, none over the page footer below it.
     {"ChildInTheColumnFooterStaysAboveThePageFooter", oPrintedWhole,
