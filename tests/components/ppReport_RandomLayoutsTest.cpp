@@ -3205,6 +3205,12 @@ const Row kRows[] = {
      "rows=2 page=80 columns=2 group=2 style=10 sub=pageStyle/section/details/10/0/4/0/0/0/0"},
     {"PageStyleSectionsPageTakesNoColumnHeader", oPrintedWhole,
      "rows=2 page=80 columns=2 style=10 columnHeader=5 sub=pageStyle/section/details/10/0/4/0/0/0/0"},
+    // ... and in one column the group footers going on there (a child in one running over the
+    // page's end): the group's header reprinted above them and the child's rows wait for the next
+    // page, not printed onto the section's rows.
+    {"PageStyleSectionsPageTakesNoGroupFooterGoingOn", oPrintedWhole,
+     "rows=4 page=60 style=20 stylePages=1 sub=groupFooter/child/details/10/0/4/0/0/0/0 "
+     "sub=pageStyle/section/details/17/0/4/0/0/0/0"},
     // So is the page it goes on to from the page before and ends on: the column header waits for
     // the report's next page.
     {"PageStyleSectionsLastPageTakesNoColumnHeader", oPrintedWhole,
