@@ -4872,6 +4872,16 @@ const Row kRows[] = {
      "rows=1 header=0 footer=0 sectionHostOffset=8 sub=title/section/details/2/0/5/0/0/0/0"},
     {"FirstRecordBelowAPageHeaderKeepingRoomNotOnItsSectionsPage", oPrintedWhole,
      "rows=1 sectionHostOffset=8 sub=header/section/details/2/0/5/0/0/0/0"},
+    // A band of no height keeping room below it, holding only a section whose record has no
+    // rows, at the foot of a full page: short only of the room it keeps, it went on to a page of
+    // its own, printed nothing there, and left that page holding nothing but the group header
+    // again; also across the columns.
+    {"GroupFooterOfAnEmptySectionShortOnlyOfItsRoomBelowTakesNoPage", oPrintedWhole,
+     "rows=1 header=45 detail=35 dynamic=0 group=1 emptyEvery=1 bareGroupFooter=1 sectionHostOffset=2 "
+     "sub=groupFooter/section/details/4/0/5/0/0/0/0"},
+    {"GroupFooterOfAnEmptySectionShortOnlyOfItsRoomBelowTakesNoPageAcross", oPrintedWhole,
+     "rows=1 columns=2 header=45 detail=50 group=1 emptyEvery=1 across=1 bareGroupFooter=1 sectionHostOffset=2 "
+     "sub=groupFooter/section/details/4/0/5/0/0/0/0"},
     // A section in each row of a subreport's child report takes the report's pages from inside
     // that child, as a section of the report's own bands does: the report's page after the
     // section's is its own again, with its page header and the group's header printed again above
