@@ -126,6 +126,10 @@ public:
     void RestoreFromCache(int aPageNo) override;
 
 protected:
+    /// Whether all the band shows lays out nothing here: every component it draws is a subreport
+    /// that lays out nothing (a section or child whose child report finds no rows, a drill-down
+    /// not opened).
+    bool holdsOnlyWhatLaysOutNothing() const;
     /// The page-state record; the kinds keep their own flags in the last bytes.
     struct BandRecord
     {

@@ -457,7 +457,13 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
         // is one whose child report goes on to a section in its rows: refused on the page begun
         // bare for that section, the band would end it holding only the column footer and page
         // footer, without its top.
-        if (aMayRefuse && !goesOnToSection() && !asFreshAsItGets &&
+        // A band that needs no room of its own and lays nothing out here (all it holds is a
+        // section or child whose child report finds no rows) is short only of the room it keeps
+        // below it: sent on, it would print nothing on a page it began, which would hold nothing
+        // but the page's frame and the group headers printed again. It prints here, as nothing.
+        const bool showsNothingWithinThePage =
+            needed == 0 && m_startingPosition <= engine->GetPageBottom() && holdsOnlyWhatLaysOutNothing();
+        if (aMayRefuse && !goesOnToSection() && !asFreshAsItGets && !showsNothingWithinThePage &&
             (m_roomRefused < 0 || refusedHere || (room > m_roomRefused && !PageIsEmpty()))) {
             m_roomRefused = room;
             m_refusedPage = engine->AbsolutePageNo();
@@ -1028,6 +1034,19 @@ void TppCustomBand::giveSectionPageItsTop()
     // places nothing of here goes on on the next page, which is no band standing still.
     if (engine->PrintArea().Top >= engine->GetPageBottom())
         m_sectionWorked = true;
+}
+
+bool TppCustomBand::holdsOnlyWhatLaysOutNothing() const
+{
+    for (int i = 0; i < ObjectCount(); ++i) {
+        TppComponent *c = Objects(i);
+        if (!c->Visible() || !c->DrawComponent())
+            continue;
+        const TppSubReportIntf *sub = c->AsSubReport();
+        if (!sub || !sub->LaysOutNothing())
+            return false;
+    }
+    return true;
 }
 
 void TppCustomBand::takePageBottom()

@@ -300,20 +300,7 @@ void TppSummaryBand::CheckSpace()
         SetOutOfSpace(true);
 }
 
-bool TppSummaryBand::printsNothing() const
-{
-    if (!ppBandGrowsInPrint(this))
-        return false;
-    for (int i = 0; i < ObjectCount(); ++i) {
-        TppComponent *c = Objects(i);
-        if (!c->Visible() || !c->DrawComponent())
-            continue;
-        const TppSubReportIntf *sub = c->AsSubReport();
-        if (!sub || !sub->LaysOutNothing())
-            return false;
-    }
-    return true;
-}
+bool TppSummaryBand::printsNothing() const { return ppBandGrowsInPrint(this) && holdsOnlyWhatLaysOutNothing(); }
 
 void TppSummaryBand::EndGenerate()
 {

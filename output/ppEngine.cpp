@@ -661,7 +661,9 @@ void TppEngine::generatePage()
         m_currentBandIndex = 0;
         break;
     case blGroupFooter:
-        if (!m_multiColumn && !m_pageEnded)
+        // Not on a page the page style's section took over: the reprinted headers and the footers
+        // going on would print onto the section's rows. They go on on the next page.
+        if (!m_multiColumn && !m_pageEnded && !m_pageStyleTookPage)
             reprintHeadersOverFooters();
         break;
     default:

@@ -1633,6 +1633,36 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
                  : QString();
 }
 
+/// Whether aPage is a page a section in the report's page frame took (one in the column footer,
+/// going with the record its column ends on): every text on it is that section's rows or the
+/// frame's own, none a band of the report's body placed.
+bool frameSectionsPage(TppPage *aPage, TppReport *aReport)
+{
+    auto frameBand = [](const TppBand *aBand) {
+        return dynamic_cast<const TppHeaderBand *>(aBand) || dynamic_cast<const TppFooterBand *>(aBand) ||
+               dynamic_cast<const TppColumnHeaderBand *>(aBand) || dynamic_cast<const TppColumnFooterBand *>(aBand) ||
+               dynamic_cast<const TppPageStyle *>(aBand);
+    };
+    bool sectionRows = false;
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
+        auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i));
+        auto *component = text ? dynamic_cast<TppComponent *>(text->TextComponent()) : nullptr;
+        const TppBand *band = component ? component->Band() : nullptr;
+        if (!band)
+            continue;
+        if (band->Report() == aReport) {
+            if (!frameBand(band))
+                return false;
+            continue;
+        }
+        auto *holder = dynamic_cast<TppSubReport *>(componentOfTheReport(component, aReport));
+        if (!holder || holder->PrintBehavior() != pbSection || !frameBand(holder->Band()))
+            return false;
+        sectionRows = true;
+    }
+    return sectionRows;
+}
+
 /// Whether page aPage holds nothing a band of the report's body placed: only its page and column
 /// bands, and the page style's print (a section there may take a page of its own).
 bool onlyFrameAndPageStyle(TppPage *aPage, TppCustomReport *aReport, const remake::BandPrints &aPrintings)
@@ -1839,6 +1869,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QMap<int, QString> headerAlone;
     QSet<int> pageStyleAlone;
     QStringList headerRowsBefore;
+    int ownPageBefore = 0;
     QList<int> frameAlone;
     int pageNo = 0;
     const remake::Run run = remake::runWhole(b.report, remake::kRunLimitMs, [&](TppPage *aPage) {
@@ -1859,9 +1890,14 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             // not one of its rows found room below the header's own print: the page holds the
             // header alone, and the next begins with the child's first row. One printed whole
             // with room left below it goes on to no next page and still is.
-            if (!firstBody.isEmpty() && !headerRowsBefore.contains(firstBody))
-                headerAlone.remove(pageNo - 1);
-            headerRowsBefore = headerRows;
+            // The next page is the report's own: a page the column footer's section took after
+            // the header's page comes between them, and the child goes on after it.
+            if (!frameSectionsPage(aPage, b.report)) {
+                if (!firstBody.isEmpty() && !headerRowsBefore.contains(firstBody))
+                    headerAlone.remove(ownPageBefore);
+                headerRowsBefore = headerRows;
+                ownPageBefore = pageNo;
+            }
             if (onlyFrameAndPageStyle(aPage, b.report, printings))
                 pageStyleAlone.insert(pageNo);
         }
@@ -3180,6 +3216,12 @@ const Row kRows[] = {
     // no reprint for showing a text an inner group's header showed before.
     {"OuterGroupHeaderAloneAboveAnInnerGroupsNewPage", oPrintedWhole,
      "rows=10 page=60 group=5 region=15 regionMemo=29 inner=1 bareGroupFooter=1 innerNumbers=1"},
+    // An outer group header taller than the page, reprinted above an inner group's new page: its
+    // child goes on after the page the column footer's section takes, on the report's next page
+    // of its own, and the header's page was no page taken for nothing.
+    {"TallOuterGroupHeaderGoingOnAfterAColumnFootersSectionPage", oPrintedWhole,
+     "rows=2 columns=2 header=0 group=2 inner=1 bareGroupFooter=1 innerNumbers=1 sub=groupHeader/child/rows/10/0/8/0/0/0/0 "
+     "sub=columnFooter/section/details/7/0/4/0/0/0/0"},
     // ... and where the page ended for want of room ahead of the inner group's break (records
     // across columns), the next page holds nothing but its frame, the outer group's header
     // reprinted: the break starts there, and does not end that page too.
@@ -3217,6 +3259,12 @@ const Row kRows[] = {
      "rows=2 page=80 columns=2 group=2 style=10 sub=pageStyle/section/details/10/0/4/0/0/0/0"},
     {"PageStyleSectionsPageTakesNoColumnHeader", oPrintedWhole,
      "rows=2 page=80 columns=2 style=10 columnHeader=5 sub=pageStyle/section/details/10/0/4/0/0/0/0"},
+    // ... and in one column the group footers going on there (a child in one running over the
+    // page's end): the group's header reprinted above them and the child's rows wait for the next
+    // page, not printed onto the section's rows.
+    {"PageStyleSectionsPageTakesNoGroupFooterGoingOn", oPrintedWhole,
+     "rows=4 page=60 style=20 stylePages=1 sub=groupFooter/child/details/10/0/4/0/0/0/0 "
+     "sub=pageStyle/section/details/17/0/4/0/0/0/0"},
     // So is the page it goes on to from the page before and ends on: the column header waits for
     // the report's next page.
     {"PageStyleSectionsLastPageTakesNoColumnHeader", oPrintedWhole,
@@ -4891,6 +4939,16 @@ const Row kRows[] = {
      "rows=1 header=0 footer=0 sectionHostOffset=8 sub=title/section/details/2/0/5/0/0/0/0"},
     {"FirstRecordBelowAPageHeaderKeepingRoomNotOnItsSectionsPage", oPrintedWhole,
      "rows=1 sectionHostOffset=8 sub=header/section/details/2/0/5/0/0/0/0"},
+    // A band of no height keeping room below it, holding only a section whose record has no
+    // rows, at the foot of a full page: short only of the room it keeps, it went on to a page of
+    // its own, printed nothing there, and left that page holding nothing but the group header
+    // again; also across the columns.
+    {"GroupFooterOfAnEmptySectionShortOnlyOfItsRoomBelowTakesNoPage", oPrintedWhole,
+     "rows=1 header=45 detail=35 dynamic=0 group=1 emptyEvery=1 bareGroupFooter=1 sectionHostOffset=2 "
+     "sub=groupFooter/section/details/4/0/5/0/0/0/0"},
+    {"GroupFooterOfAnEmptySectionShortOnlyOfItsRoomBelowTakesNoPageAcross", oPrintedWhole,
+     "rows=1 columns=2 header=45 detail=50 group=1 emptyEvery=1 across=1 bareGroupFooter=1 sectionHostOffset=2 "
+     "sub=groupFooter/section/details/4/0/5/0/0/0/0"},
     // A section in each row of a subreport's child report takes the report's pages from inside
     // that child, as a section of the report's own bands does: the report's page after the
     // section's is its own again, with its page header and the group's header printed again above
