@@ -865,10 +865,14 @@ void TppEngine::startColumn()
     // section's once it prints, and the report's column footer has no place on it (its own section
     // begun here would wait behind the other's pages and go on from there, its label lost with the
     // page handed over). The footer stays due, to print as the column ends on a page still the
-    // report's.
+    // report's. So on a page begun bare for a section, wherever it waits (in the title or the page
+    // header, or in a row of a child report there): the footer's own section would find that page
+    // fresh and, printing nothing, give it the report's top, and the waiting section's rows then
+    // take it with the report's records printed onto them.
     const bool pageMayBeSections =
-        savedList >= blGroupHeader && savedList <= blGroupFooter &&
-        (sectionWaitsIn(blGroupHeader) || sectionWaitsIn(blDetail) || sectionWaitsIn(blGroupFooter));
+        m_sectionPageBare ||
+        (savedList >= blGroupHeader && savedList <= blGroupFooter &&
+         (sectionWaitsIn(blGroupHeader) || sectionWaitsIn(blDetail) || sectionWaitsIn(blGroupFooter)));
     if (m_columnFooterDue && !m_pageEnded && !pageMayBeSections) {
         const TppPrintArea area = PrintArea();
         workColumnFooter();

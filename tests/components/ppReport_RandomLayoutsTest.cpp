@@ -4996,6 +4996,15 @@ const Row kRows[] = {
     // than the watch over short turns looks back, and the run still stops as one that never fits.
     {"PageHeaderChildWithASectionInEachRowStartingAgainOverManyPages", oPrintedWhole,
      "rows=1 nestedSection=1 sub=header/child/rows/33/0/4/0/0/0/0"},
+    // In columns across, the column footer prints as each row's column starts; on a page begun bare
+    // for a section waiting in the title or the page header (a row of a child there, or the band's
+    // own) it waits with it: the footer's section, printing nothing for a master without rows,
+    // gave that page the report's top, and the waiting section's rows took it with the records
+    // printed onto them.
+    {"NoColumnFooterOnAPageBegunForATitleChildsRowSectionAcross", oPrintedWhole,
+     "columns=2 across=1 lastOnly=1 nestedSection=1 sub=title/child/rows/1/0/4/0/0/0/0 sub=columnFooter/section/details/10/0/4/0/0/0/0"},
+    {"NoColumnFooterOnAPageBegunForAPageHeaderSectionAcross", oPrintedWhole,
+     "columns=2 across=1 lastOnly=1 sub=header/section/rows/1/0/4/0/0/0/0 sub=columnFooter/section/details/10/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
