@@ -392,6 +392,8 @@ void TppEngine::restartStallWatch()
     m_watchedPage = 0;
     m_watchedFingerprint.clear();
     m_stalledPages = 0;
+    m_groupHeaderGoneOn = 0;
+    m_idlePages = 0;
     m_sectionReaches.clear();
 }
 
@@ -412,6 +414,8 @@ void TppEngine::resumeStallWatch()
     m_watchedPage = before;
     m_watchedFingerprint = QList<int>(watch.fingerprint.begin(), watch.fingerprint.end());
     m_stalledPages = watch.stalledPages;
+    m_groupHeaderGoneOn = watch.groupHeaderGoneOn;
+    m_idlePages = watch.idlePages;
 }
 
 void TppEngine::watchForStall()
@@ -467,12 +471,20 @@ void TppEngine::watchForStall()
     // child ran over the pages before).
     const auto *reprintedHeader = dynamic_cast<const TppGroupHeaderBand *>(band);
     const TppEngine *main = mainEngine();
-    const bool placed = (band && band->PagePrinted() == AbsolutePageNo() && band->SpaceUsed() > band->mmBottomOffset() &&
-                         !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints() &&
-                         !(reprintedHeader && reprintedHeader->ReprintedFromItsStart())) ||
-                        titleBottom() > 0;
+    const bool bandPlaced = band && band->PagePrinted() == AbsolutePageNo() && band->SpaceUsed() > band->mmBottomOffset() &&
+                            !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints();
+    const bool placed = (bandPlaced && !(reprintedHeader && reprintedHeader->ReprintedFromItsStart())) || titleBottom() > 0;
     const bool progressed =
         placed || (Report()->PageLimit() > 0 && DetailOnPage()) || (main ? main : this)->SectionPageMade();
+    // A group header printed again goes on over the pages after it with what it placed when it
+    // printed there before (a child it holds starts again from its first row): those pages move
+    // the report on only once the header is done and a band after it places something. The watch
+    // over stalled pages counts them as progress, as it does the header's own pages going on; a
+    // round of them that comes back to where it began is not (see roundMovingNothing).
+    const bool placedAfresh = (bandPlaced && !(reprintedHeader && reprintedHeader->Reprinting())) || titleBottom() > 0;
+    const bool movedOn = placedAfresh || (Report()->PageLimit() > 0 && DetailOnPage()) || (main ? main : this)->SectionPageMade();
+    const bool groupHeaderGoesOn = std::any_of(m_lists[blGroupHeader].begin(), m_lists[blGroupHeader].end(),
+                                               [](TppBand *aHeader) { return customBand(aHeader) && customBand(aHeader)->OverFlow(); });
     if (!Report()->PrintingAsSubReport())
         forgetSectionReaches(progressed);
     // Only the page after the last one watched repeats it: a page made again from the cache is
@@ -490,19 +502,57 @@ void TppEngine::watchForStall()
     if (!turnBack && !Report()->PrintingAsSubReport() && fingerprint.size() == kFingerprintSize)
         if (const int back = headerRunBack(page, fingerprint.last()); back > kTurnPages && page - back < int(m_pageWatches.size()))
             turnBack = std::equal(fingerprint.begin(), fingerprint.end(), m_pageWatches[size_t(page - back)].fingerprint.begin());
-    const bool repeated = page == m_watchedPage + 1 && (fingerprint == m_watchedFingerprint || turnBack);
+    const bool afterLast = page == m_watchedPage + 1;
+    const bool repeated = afterLast && (fingerprint == m_watchedFingerprint || turnBack);
     m_stalledPages = (repeated && !LastPage() && !progressed) ? m_stalledPages + 1 : 0;
+    m_groupHeaderGoneOn = groupHeaderGoesOn ? (afterLast ? m_groupHeaderGoneOn : 0) + 1 : 0;
+    m_idlePages = (!LastPage() && !movedOn) ? (afterLast ? m_idlePages : 0) + 1 : 0;
     m_watchedPage = AbsolutePageNo();
     m_watchedFingerprint = std::move(fingerprint);
+    int round = 0;
     if (!Report()->PrintingAsSubReport() && m_watchedPage > 0 && m_watchedFingerprint.size() == kFingerprintSize) {
         if (int(m_pageWatches.size()) <= m_watchedPage)
             m_pageWatches.resize(size_t(m_watchedPage) + 1);
         PageWatch &watch = m_pageWatches[size_t(m_watchedPage)];
         std::copy(m_watchedFingerprint.begin(), m_watchedFingerprint.end(), watch.fingerprint.begin());
         watch.stalledPages = m_stalledPages;
+        watch.groupHeaderGoneOn = m_groupHeaderGoneOn;
+        watch.idlePages = m_idlePages;
+        round = roundMovingNothing(m_watchedPage);
     }
     if (m_stalledPages >= kMaxStalledPages)
-        StopNeverFits(bandHoldingStall(band));
+        StopNeverFits(bandHoldingStall(band, m_stalledPages));
+    else if (round > 0)
+        StopNeverFits(bandHoldingStall(band, round - 1));
+}
+
+int TppEngine::roundMovingNothing(int aPage) const
+{
+    // A round of pages that moved nothing on, each the same as the page a round before it, goes
+    // round again for ever: a group header printed again whose child runs on over the pages of the
+    // round, and a band after it that finds no room on the last of them. It is seen once it has
+    // come round whole, also in how far the header had gone on over its pages: the page after it
+    // makes the round again. Rounds no group header goes on over (a section started again for a
+    // record printed again), and a page the same as the one before it, are the watch over stalled
+    // pages' own, which waits for a few of them.
+    const auto same = [this](int aLater, int aEarlier) {
+        const PageWatch &now = m_pageWatches[size_t(aLater)];
+        const PageWatch &before = m_pageWatches[size_t(aEarlier)];
+        return now.fingerprint == before.fingerprint && now.groupHeaderGoneOn == before.groupHeaderGoneOn;
+    };
+    if (aPage >= int(m_pageWatches.size()))
+        return 0;
+    for (int length = 2; length <= kTurnPages && length <= m_idlePages && 2 * length <= aPage; ++length) {
+        bool round = true;
+        bool headerWentOn = false;
+        for (int p = aPage; round && p > aPage - length; --p) {
+            round = same(p, p - length);
+            headerWentOn = headerWentOn || m_pageWatches[size_t(p)].groupHeaderGoneOn > 0;
+        }
+        if (round && headerWentOn)
+            return length;
+    }
+    return 0;
 }
 
 int TppEngine::headerRunBack(int aPage, int aPagesGoneOn) const
@@ -572,7 +622,7 @@ std::vector<int> TppEngine::RecordPlace() const
     return place;
 }
 
-TppBand *TppEngine::bandHoldingStall(TppBand *aStoppedAt) const
+TppBand *TppEngine::bandHoldingStall(TppBand *aStoppedAt, int aPagesBack) const
 {
     // Pages that take turns stop at different bands: the one the loop reaches furthest on them,
     // and never gets past, is the band that does not fit (a detail below a page header whose
@@ -583,7 +633,7 @@ TppBand *TppEngine::bandHoldingStall(TppBand *aStoppedAt) const
         return aStoppedAt;
     const int page = AbsolutePageNo();
     std::pair<int, int> furthest(-1, -1);
-    for (int p = std::max(1, page - m_stalledPages); p <= page && p < int(m_pageWatches.size()); ++p) {
+    for (int p = std::max(1, page - aPagesBack); p <= page && p < int(m_pageWatches.size()); ++p) {
         const auto &fingerprint = m_pageWatches[size_t(p)].fingerprint;
         furthest = std::max(furthest, std::pair<int, int>(fingerprint[0], fingerprint[1]));
     }

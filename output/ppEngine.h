@@ -195,12 +195,16 @@ private:
     /// How many pages back the page header's previous run over the pages began, seen from a page
     /// the header has gone on over aPagesGoneOn pages in a row; 0 when none did.
     int headerRunBack(int aPage, int aPagesGoneOn) const;
+    /// How many pages long the round of pages ending on aPage is that moved nothing and came back
+    /// whole to where the round before it stood; 0 when there is none.
+    int roundMovingNothing(int aPage) const;
     /// The band lists went round once more on the page: a round after round that moves nothing
     /// stops the run.
     void watchRound();
     /// The band a run of pages that moved nothing never got past, for the never-fits message:
-    /// aStoppedAt, the band the loop stands at on the last of them, unless the pages took turns.
-    TppBand *bandHoldingStall(TppBand *aStoppedAt) const;
+    /// aStoppedAt, the band the loop stands at on the last of them, unless the pages took turns
+    /// (the last aPagesBack pages before it).
+    TppBand *bandHoldingStall(TppBand *aStoppedAt, int aPagesBack) const;
     /// The page setup the page's bands are measured on (see GetPageBottom).
     TppPageDef *measuredPageDef() const;
     /// After the watch decided whether a main report's page moved on (aProgressed): how far the
@@ -470,6 +474,11 @@ private:
     int m_watchedPage = 0;
     QList<int> m_watchedFingerprint;
     int m_stalledPages = 0;
+    /// How many pages in a row a group header has gone on over, printed for its break or again
+    /// (a child it holds running on), and how many pages in a row moved nothing on by more than
+    /// what a group header prints again on every page of its group.
+    int m_groupHeaderGoneOn = 0;
+    int m_idlePages = 0;
     /// The watch as each page of a main report's run left it, by page number: a page made again
     /// from the cache (or by a later request) goes on from the page before it as the run did.
     static constexpr int kFingerprintSize = 10;
@@ -481,6 +490,8 @@ private:
     {
         std::array<int, kFingerprintSize> fingerprint{};
         int stalledPages = 0;
+        int groupHeaderGoneOn = 0;
+        int idlePages = 0;
     };
     std::vector<PageWatch> m_pageWatches;
     /// How far each section's run got for the record it started on, since the report last moved

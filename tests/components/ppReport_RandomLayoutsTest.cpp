@@ -5005,6 +5005,17 @@ const Row kRows[] = {
      "columns=2 across=1 lastOnly=1 nestedSection=1 sub=title/child/rows/1/0/4/0/0/0/0 sub=columnFooter/section/details/10/0/4/0/0/0/0"},
     {"NoColumnFooterOnAPageBegunForAPageHeaderSectionAcross", oPrintedWhole,
      "columns=2 across=1 lastOnly=1 sub=header/section/rows/1/0/4/0/0/0/0 sub=columnFooter/section/details/10/0/4/0/0/0/0"},
+
+    // A group header printed again whose child runs over two, three or four pages leaves the detail
+    // below it the same room on the last of them, and the detail (keeping more room below its child
+    // than a page has) places nothing there: the pages go round without end, each round's pages
+    // the header's again. The run stops as one that never fits on the page the first round ended.
+    {"GroupHeaderChildPrintedAgainOverTwoPagesAboveADetailThatNeverFits", oPrintedWhole,
+     "rows=1 header=55 group=5 bareGroupFooter=1 sub=detail/child/none/1/0/4/0/62/0/0 sub=groupHeader/child/rows/7/0/5/0/0/0/0"},
+    {"GroupHeaderChildPrintedAgainOverThreePagesAboveADetailThatNeverFits", oPrintedWhole,
+     "rows=1 header=55 group=5 bareGroupFooter=1 sub=detail/child/none/1/0/4/0/62/0/0 sub=groupHeader/child/rows/10/0/5/0/0/0/0"},
+    {"GroupHeaderChildPrintedAgainOverFourPagesAboveADetailThatNeverFits", oPrintedWhole,
+     "rows=1 header=55 group=1 bareGroupFooter=1 sub=detail/child/none/1/0/4/0/62/0/0 sub=groupHeader/child/rows/16/0/5/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
