@@ -7,6 +7,7 @@
 #include "platform/vcl/StringList.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <utility>
 
 VCL_DEFINE_CLASS(TppPublisher)
@@ -360,8 +361,17 @@ void TppPublisher::deliverHeldPages()
     // the break its part's last page ends with.
     const auto partOf = [](TppPage *aPage) { return aPage->AbsolutePageNo() - aPage->PageNo() + 1; };
     std::map<int, int> groupCounts;
-    for (const auto &[no, page] : held)
+    std::map<int, int> lastNumbers;
+    for (const auto &[no, page] : held) {
         groupCounts[partOf(page)] = page->PageCount();
+        int &last = lastNumbers[partOf(page)];
+        last = std::max(last, page->PageNo());
+    }
+    // The held pages are all the pages the print delivers: no part runs on past the last page
+    // numbered in it. Its last page may itself be one drawn before the object went, carrying the
+    // count the part had then: after the free the next part may begin earlier, or the report end.
+    for (auto &[part, partCount] : groupCounts)
+        partCount = std::min(partCount, lastNumbers[part]);
     for (const auto &[no, page] : held) {
         if (page->AbsolutePageCount() == count)
             continue;

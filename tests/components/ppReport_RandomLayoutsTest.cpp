@@ -3740,6 +3740,11 @@ const Row kRows[] = {
     {"SectionFreedByTheDetailsAfterPrintInColumnsAcrossWhileDrawingRecountsTheGroupsPages", oPrintedAgain,
      "rows=5 passes=2 columns=2 footer=0 pageNo=2 lowLabel=25 group=5 newPage=1 resetPageNo=1 across=1 "
      "bareGroupFooter=1 sub=detail/section/rows/19/0/4/0/0/0/0 steps=P/H21/P"},
+    // A fixed box's own pipeline frees it as page 1 is drawn again from the print before, where
+    // an inner group numbering its pages ran on to page 3 with the box: counted again without it,
+    // the group ends on page 1, and page 1 names its group's one page, not the three of before.
+    {"FixedBoxFreedByItsPipelineWhilePage1IsDrawnAgainEndsItsGroupsCountThere", oPrintedAgain,
+     "passes=2 pageNo=2 group=2 traverseAll=1 inner=2 innerNumbers=1 sub=detail/fixed/rows/2/0/5/0/0/0/0 steps=P/H20/P"},
     // A section of the detail band freed by its own pipeline's OnTraversal as it starts, on the
     // page after another section of the band ended: the band goes on as after a section that
     // ended, not as behind one still under way, begun again from its first component on the page
