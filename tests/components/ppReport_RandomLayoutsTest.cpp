@@ -4925,6 +4925,13 @@ const Row kRows[] = {
     // than the watch over short turns looks back, and the run still stops as one that never fits.
     {"PageHeaderChildWithASectionInEachRowStartingAgainOverManyPages", oPrintedWhole,
      "rows=1 nestedSection=1 sub=header/child/rows/33/0/4/0/0/0/0"},
+    // A section begun on a page of two passes made again, whose next pages are made afresh once a
+    // handler freed a label at that page's end, goes on for its own record: taken for the run of
+    // the record it printed last, it was stopped as one that never ends, and the pages it left
+    // kept served the next print as the whole report.
+    {"SectionBegunOnAPageMadeAgainGoesOnAfterALabelFreedThere", oPrintedAgain,
+     "rows=2 passes=2 cachePages=1 lowLabel=20 emptyEvery=3 nested=3 sub=detail/child/details/1/0/4/0/0/0/1 "
+     "sub=detail/section/rows/16/0/4/0/0/0/0 steps=H3/P/P texts=1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
