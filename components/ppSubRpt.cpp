@@ -1340,8 +1340,14 @@ void TppSubReport::sectionStep()
         // the middle of another record's run, where that page was a section's first of several.
         // Gone on from there, a record without rows would print that run's rows in place, and
         // send the report's next records to a page of their own.
-        if (runBegins)
+        // The record the run is for is noted here too: pages after this one may be made afresh
+        // (a handler freed an object, and the pages after it are counted again), and the section
+        // going on there would be taken for the run of the record it printed last, making its
+        // pages again, and stopped as one that never ends.
+        if (runBegins) {
             resetChildEngine();
+            m_runRecord = parentRecords();
+        }
         continueChildRun();
     }
     // The section's state goes through its report to every report above it, up to the main

@@ -234,12 +234,17 @@ void TppEngine::drawPages()
             generatePages();
         }
     } catch (...) {
-        // The pages made before the run stopped go out as they went before, as they are.
+        // The pages made before the run stopped go out as they went before, as they are. They
+        // were made with an object a handler freed, and end with the count the stop left them:
+        // kept for the next print, they would be served as the whole report. That print starts
+        // afresh, as after a run that went to its end.
         try {
             releaseHeld();
         } catch (...) {
             // The run's own error is the one the user sees.
         }
+        if (std::exchange(m_freedWhileDrawing, false))
+            Report()->ResetCaches();
         throw;
     }
     releaseHeld();

@@ -15,6 +15,7 @@
 #include "core/ppDB.h"
 #include "core/ppDBPipe.h"
 #include "core/ppDevice.h"
+#include "core/ppEngine.h"
 #include "core/ppGroup.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
@@ -540,6 +541,81 @@ TEST_P(PrintedFromItsOwnHandler, StopsThePrintUnderWayWhenTheHandlerLetsTheRefus
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, PrintedFromItsOwnHandler, ::testing::ValuesIn(kHandlers),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// ---- printed again after a print stopped where a handler had freed an object -----------------------
+
+/// A report of two passes keeping its pages, whose handler frees an object at the end of the first
+/// page drawn, and whose print then stops on an error before it ends.
+struct StoppedCase
+{
+    const char *name;
+    void (*build)(Layout &aLayout, bool aFinal);
+};
+
+/// Customers 1 to 3, one a page, in two passes, the pages kept; a label below each name, which the
+/// fresh report (the final state) no longer has.
+void customersWithALabelByName(Layout &aLayout, bool aFinal)
+{
+    customersByName(aLayout, aFinal);
+    aLayout.report->SetPassSetting(psTwoPass);
+    aLayout.report->SetCachePages(true);
+    if (aFinal)
+        return;
+    auto *gone = aLayout.make<TppLabel>();
+    gone->setName(QStringLiteral("ppGone"));
+    gone->SetBand(aLayout.report->FindDetailBand());
+    gone->SetCaption(QStringLiteral("GONE"));
+    gone->SetmmBounds(0, 20000, 60000, 4000);
+}
+
+const StoppedCase kStopped[] = {
+    {"LabelFreedAtTheEndOfTheFirstPageDrawn", customersWithALabelByName},
+};
+
+using PrintedAfterAStop = AgainstAFreshReport<StoppedCase>;
+
+/// The pages the stopped print kept were made with the object and end with the count the stop
+/// left them: the next print makes the report afresh and prints every page a fresh report prints
+/// (before, it sent the one page kept as the whole report).
+TEST_P(PrintedAfterAStop, PrintsEveryPageAFreshReportPrints)
+{
+    const QString fresh = printed(m_fresh.report);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(fresh.isEmpty());
+    TppReport *report = m_tested.report;
+    vcl::Component *form = m_tested.form;
+    bool freed = false;
+    report->Engine()->AfterEndPage = [form, &freed](TppCustomEngine *aEngine) {
+        if (freed || aEngine->AbsolutePageNo() != 1 || !aEngine->Page()->Final())
+            return;
+        freed = true;
+        if (vcl::Component *gone = form->findComponent(QStringLiteral("ppGone")))
+            gone->free();
+    };
+    bool stopped = false;
+    report->FindDetailBand()->BeforePrint.bind([&freed, &stopped](vcl::Object *) {
+        if (freed && !std::exchange(stopped, true))
+            throw vcl::Exception(QStringLiteral("no more"));
+    });
+    report->SetDeviceType(QStringLiteral("ReportTextFile"));
+    report->setShowPrintDialog(false);
+    report->setShowCancelDialog(false);
+    report->setTextFileName(QDir::temp().filePath(QStringLiteral("folionex-stopped-%1.txt").arg(QCoreApplication::applicationPid())));
+    try {
+        report->Print();
+        ADD_FAILURE() << "the print did not stop";
+    } catch (const vcl::Exception &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("no more"))) << e.message().toStdString();
+    }
+    QFile::remove(report->TextFileName());
+    ASSERT_TRUE(freed);
+    report->Engine()->AfterEndPage = nullptr;
+    report->FindDetailBand()->BeforePrint.bind(nullptr);
+    EXPECT_EQ(printed(report), fresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, PrintedAfterAStop, ::testing::ValuesIn(kStopped),
                          [](const auto &i) { return std::string(i.param.name); });
 
 // ---- pages asked for again after another report printed on the same pipeline ----------------------

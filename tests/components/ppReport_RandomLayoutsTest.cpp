@@ -5021,6 +5021,14 @@ const Row kRows[] = {
      "rows=1 header=55 group=5 bareGroupFooter=1 sub=detail/child/none/1/0/4/0/62/0/0 sub=groupHeader/child/rows/10/0/5/0/0/0/0"},
     {"GroupHeaderChildPrintedAgainOverFourPagesAboveADetailThatNeverFits", oPrintedWhole,
      "rows=1 header=55 group=1 bareGroupFooter=1 sub=detail/child/none/1/0/4/0/62/0/0 sub=groupHeader/child/rows/16/0/5/0/0/0/0"},
+
+    // A section begun on a page of two passes made again, whose next pages are made afresh once a
+    // handler freed a label at that page's end, goes on for its own record: taken for the run of
+    // the record it printed last, it was stopped as one that never ends, and the pages it left
+    // kept served the next print as the whole report.
+    {"SectionBegunOnAPageMadeAgainGoesOnAfterALabelFreedThere", oPrintedAgain,
+     "rows=2 passes=2 cachePages=1 lowLabel=20 emptyEvery=3 nested=3 sub=detail/child/details/1/0/4/0/0/0/1 "
+     "sub=detail/section/rows/16/0/4/0/0/0/0 steps=H3/P/P texts=1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
