@@ -239,16 +239,29 @@ void TppSubReport::leaveSectionsInBox(TppCustomReport *aReport)
     // in a child report inside it) that waits for its fresh page, or goes on over pages, never
     // gets one. Left under way, it would keep every report above it beginning its pages bare for
     // it, without their page and group headers.
+    walkSubReports(aReport, [](TppSubReport *aSub) {
+        if (aSub->m_printBehavior != pbSection)
+            return WalkStep::GoInto;
+        if (aSub->m_sectionStarted)
+            aSub->leaveSectionUnderWay();
+        return WalkStep::PassBy;
+    });
+}
+
+bool TppSubReport::walkSubReports(TppCustomReport *aReport, const std::function<WalkStep(TppSubReport *)> &aVisit)
+{
     for (int i = 0; i < aReport->BandCount(); ++i) {
         TppBand *band = aReport->Bands(i);
-        for (int j = 0; band && j < band->ObjectCount(); ++j)
-            if (auto *sub = dynamic_cast<TppSubReport *>(band->Objects(j)); sub && sub->m_report) {
-                if (sub->m_printBehavior == pbSection && sub->m_sectionStarted)
-                    sub->leaveSectionUnderWay();
-                else if (sub->m_printBehavior != pbSection)
-                    leaveSectionsInBox(sub->m_report);
-            }
+        for (int j = 0; band && j < band->ObjectCount(); ++j) {
+            auto *sub = dynamic_cast<TppSubReport *>(band->Objects(j));
+            if (!sub || !sub->m_report)
+                continue;
+            const WalkStep step = aVisit(sub);
+            if (step == WalkStep::Stop || (step == WalkStep::GoInto && walkSubReports(sub->m_report, aVisit)))
+                return true;
+        }
     }
+    return false;
 }
 
 void TppSubReport::leaveSectionUnderWay()
@@ -281,21 +294,15 @@ void TppSubReport::leaveSectionUnderWay()
     // still waits for its fresh page or goes on over its pages: that report, and every report above
     // it, keep the state. Cleared there, the other section would take the page the band goes on
     // on as fresh and put its page over what the report already printed on it.
-    const auto underWayBelow = [this](const auto &self, TppCustomReport *aReport) -> bool {
-        for (int i = 0; i < aReport->BandCount(); ++i) {
-            TppBand *b = aReport->Bands(i);
-            for (int j = 0; b && j < b->ObjectCount(); ++j)
-                if (auto *sub = dynamic_cast<TppSubReport *>(b->Objects(j)); sub && sub != this && sub->m_report) {
-                    if (sub->m_printBehavior == pbSection && sub->m_sectionStarted)
-                        return true;
-                    if (self(self, sub->m_report))
-                        return true;
-                }
-        }
-        return false;
+    const auto underWayBelow = [this](TppCustomReport *aReport) {
+        return walkSubReports(aReport, [this](TppSubReport *aSub) {
+            if (aSub == this)
+                return WalkStep::PassBy;
+            return aSub->m_printBehavior == pbSection && aSub->m_sectionStarted ? WalkStep::Stop : WalkStep::GoInto;
+        });
     };
     for (TppCustomReport *report = parent; report; report = report->ParentReport()) {
-        if (report != parent && underWayBelow(underWayBelow, report))
+        if (report != parent && underWayBelow(report))
             return;
         if (TppCustomEngine *engine = report->Engine())
             engine->ExcludeEngineState(esSubReportStart | esSubReportPrint);

@@ -206,6 +206,12 @@ private:
     /// Leaves the sections under way in aReport, the child report of a box (and in the child
     /// reports inside it): the box asks its child for no further page.
     static void leaveSectionsInBox(TppCustomReport *aReport);
+    /// What a walk over the subreports below a report does after one of them.
+    enum class WalkStep { Stop, GoInto, PassBy };
+    /// Hands aVisit each subreport with a child report on aReport's bands, band after band in their
+    /// order, going into the child report of each it answers GoInto for; answers whether aVisit
+    /// stopped the walk.
+    static bool walkSubReports(TppCustomReport *aReport, const std::function<WalkStep(TppSubReport *)> &aVisit);
     /// The subreport whose child report holds aSub's band; null for a band of the main report.
     static const TppSubReport *hostOf(const TppSubReport *aSub);
     void sectionReset(bool aAllSectionsTest);
