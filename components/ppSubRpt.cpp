@@ -844,6 +844,18 @@ void TppSubReport::BeforeFirstGeneration()
     m_report->BeforeFirstGeneration();
 }
 
+void TppSubReport::forgetSectionsBelow(TppCustomReport *aReport)
+{
+    for (int i = 0; i < aReport->BandCount(); ++i) {
+        TppBand *band = aReport->Bands(i);
+        for (int j = 0; band && j < band->ObjectCount(); ++j)
+            if (auto *sub = dynamic_cast<TppSubReport *>(band->Objects(j)); sub && sub->m_report) {
+                sub->sectionReset(sub->m_printBehavior == pbSection);
+                forgetSectionsBelow(sub->m_report);
+            }
+    }
+}
+
 void TppSubReport::sectionReset(bool aAllSectionsTest)
 {
     m_sectionStarted = false;
@@ -931,6 +943,15 @@ void TppSubReport::Init()
     // A cancelled print leaves the section's job behind; the new run starts its own.
     endOwnPrintJob();
     sectionReset(m_printBehavior == pbSection);
+    // On the main report's band, before its run started, this begins a new run: the sections in
+    // its child's rows, at any depth, begin theirs only as their own report starts, and until then
+    // still show as under way where the run before left them (a row's section waiting for the page
+    // after the last one shown). Taken for one under way, such a section keeps a section of the
+    // title or header from giving the page back once it ends, and the report's bands end the page
+    // where they would go on in the next column.
+    if (TppCustomReport *parent = parentReport(); m_report && parent && parent == mainReport() && parent->Engine() &&
+                                                  !(parent->Engine()->EngineState() & esRunStarted))
+        forgetSectionsBelow(m_report);
     // A section starts over from its first page: its child report too, also where it never
     // ended (the page style cuts what it holds and starts it whole on the next page). Left where
     // it stood, a page made again would go on with the rows after the cut.

@@ -215,6 +215,8 @@ private:
     /// The subreport whose child report holds aSub's band; null for a band of the main report.
     static const TppSubReport *hostOf(const TppSubReport *aSub);
     void sectionReset(bool aAllSectionsTest);
+    /// The sections of aReport's subreports, at any depth, forget the run they were part of.
+    static void forgetSectionsBelow(TppCustomReport *aReport);
     /// Whether a component of the band other than its sections prints on this page.
     bool othersPrintHere() const;
     /// Whether the page aParentEngine stands on is fresh for this section to take as its own.

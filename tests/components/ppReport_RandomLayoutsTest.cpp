@@ -5029,6 +5029,14 @@ const Row kRows[] = {
     {"SectionBegunOnAPageMadeAgainGoesOnAfterALabelFreedThere", oPrintedAgain,
      "rows=2 passes=2 cachePages=1 lowLabel=20 emptyEvery=3 nested=3 sub=detail/child/details/1/0/4/0/0/0/1 "
      "sub=detail/section/rows/16/0/4/0/0/0/0 steps=H3/P/P texts=1"},
+    // The report reset after page 2 was shown, where a section in the detail's child rows began and
+    // waits for the next page: page 1 made again reprints the group headers at the top of the
+    // second and third columns as the first run did. The section of the title's rows gives the
+    // page back once it ends; the detail's section, left waiting by the run before, is not yet
+    // under way in the new one.
+    {"ReportResetAfterARowSectionBeganPage1MadeAgainInColumns", oPagesMadeAgain,
+     "rows=1 page=60 columns=3 title=29 group=5 inner=2 nestedSection=3 sub=detail/child/rows/6/0/5/0/0/0/0 "
+     "sub=title/fixed/rows/8/0/5/0/0/0/0 moves=n/r"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
