@@ -2651,8 +2651,13 @@ const Row kRows[] = {
      "rows=1 lowLabel=83 group=2 traverseAll=1 inner=5 innerKeep=1 nestedSection=3 sub=detail/section/details/2/0/10/0/0/0/0 "
      "sub=detail/child/details/3/0/12/0/0/0/0 sub=detail/fixed/rows/1/0/8/0/0/0/0 steps=P/H3/P"},
     // A child's row field freed as page 1 ends, in a print made again from the page states of the
-    // print before, the row's nested list running on over two pages: its row at the foot of page 2
-    // prints again at the top of page 3. So it does with any component freed at page 1's end of a print
+    // print before, while the row's nested list runs on over the page: the main report's cache
+    // holds the child band's places too, and page 2 goes on at the nested list, not at the row's
+    // section after it (which printed the list's last rows again after it).
+    {"ChildRowFieldFreedAtThePageEndOfAPrintMadeAgain", oPrintedAgain,
+     "rows=1 page=60 nested=12 nestedSection=1 sub=detail/child/rows/1/0/4/0/0/0/0 steps=P/H26/P"},
+    // The same, the nested list running on over two pages: its row at the foot of page 2 prints
+    // again at the top of page 3. So it does with any component freed at page 1's end of a print
     // made again (the detail's low label as well): the engines of the child and its nested list
     // store page 2's end as one record back.
     {"NestedListRowAgainAfterAFreeInAPrintMadeAgain", oPrintedAgain,
