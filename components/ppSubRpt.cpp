@@ -1576,6 +1576,14 @@ void TppSubReport::updateSectionRecords()
     // pages before it would make the section cost the square of its length.
     if (!m_complete || !m_generated || !main || main->Engine()->AbsolutePageNo() < main->Engine()->AbsolutePageCount())
         return;
+    // Every cache holding the section's pages learns how it ended, not only the one the subreport
+    // was pointed at last (the snapshot of a group kept together, saved on a page of the run).
+    TppCustomReport *holder = parentReport();
+    (holder ? holder : main)->WithEveryStoreOf(this, [this] { updateStoredSectionRecords(); });
+}
+
+void TppSubReport::updateStoredSectionRecords()
+{
     for (int page = CachePageCount(); page >= 0; --page) {
         SubReportRecord record;
         record.Count = -1;

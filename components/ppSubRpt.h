@@ -201,6 +201,8 @@ private:
     void continueChildRun();
     void saveChildEnded();
     void updateSectionRecords();
+    /// The pages of the run that ended, in the cache the subreport is pointed at.
+    void updateStoredSectionRecords();
     /// Freed while its section is under way: its band and engine go on as after the section.
     void leaveSectionUnderWay();
     /// Leaves the sections under way in aReport, the child report of a box (and in the child

@@ -166,8 +166,7 @@ void TppCustomBand::RemoveObject(vcl::Component *aComponent)
         // is set right, not only the one that stored them last.
         if (TppCustomReport *report = customReportOf(Report());
             report && IsReportPrinting() && !hasState(vcl::csDestroying))
-            for (TppCacheManager *manager : QList<TppCacheManager *>(report->CacheManagers()))
-                manager->WithRecordsOf(this, [&] { shiftStoredPlaces(s, int(at), sectionGone); });
+            report->WithEveryStoreOf(this, [&] { shiftStoredPlaces(s, int(at), sectionGone); });
         break;
     }
     std::erase_if(m_printList, [aComponent](const auto &aEntry) { return aEntry.second == aComponent; });

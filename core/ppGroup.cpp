@@ -393,6 +393,16 @@ void TppGroup::DoBeforeFooter() { SendEventNotify(this, ciGroupBeforeFooter, nul
 void TppGroup::UpdateLastPageNo()
 {
     m_lastPageNo = m_report ? m_report->AbsolutePageNo() : m_lastPageNo;
+    // The group's records are in the report's cache and in the snapshot of a group kept together
+    // at once: each learns the part's last page, whichever the group was pointed at last.
+    if (m_report)
+        m_report->WithEveryStoreOf(this, [this] { updateStoredLastPageNo(); });
+    else
+        updateStoredLastPageNo();
+}
+
+void TppGroup::updateStoredLastPageNo()
+{
     vcl::Stream *stream = CacheStream();
     if (!stream || CacheCount() <= 0)
         return;

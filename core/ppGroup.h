@@ -196,6 +196,8 @@ public:
     QString LegacyFieldName() const { return m_legacyFieldName; }
 
 private:
+    /// The pages of this part learn its last page, in the cache the group is pointed at.
+    void updateStoredLastPageNo();
     void resetReport();
     bool isReading() const;
     bool isKeepTogetherGroup() const;

@@ -1031,6 +1031,28 @@ bool TppCustomReport::TakeOwedCachesReset()
     return true;
 }
 
+void TppCustomReport::WithEveryStoreOf(TppCacheable *aObject, const std::function<void()> &aProc)
+{
+    vcl::Stream *const stream = aObject->CacheStream();
+    const int position = aObject->CachePosition();
+    const int count = aObject->CacheCount();
+    const int pageCount = aObject->CachePageCount();
+    bool held = false;
+    for (TppCustomReport *report = this; report; report = report->ParentReport())
+        for (TppCacheManager *manager : QList<TppCacheManager *>(report->CacheManagers()))
+            manager->WithRecordsOf(aObject, [&] {
+                held = true;
+                aProc();
+            });
+    aObject->SetCacheStream(stream);
+    aObject->SetCachePosition(position);
+    aObject->SetCacheCount(count);
+    aObject->SetCachePageCount(pageCount);
+    // An object given its records by hand, in no cache of the reports, rewrites them where it points.
+    if (!held)
+        aProc();
+}
+
 void TppCustomReport::DiscardCachesFrom(int aPageNo)
 {
     for (TppCacheManager *manager : QList<TppCacheManager *>(m_cacheManagers))

@@ -283,6 +283,13 @@ public:
     void ForgetOwedCachesReset() { m_cachesResetOwed = false; }
     /// The caches of the report's pages: its own, and the snapshots of its groups kept together.
     const QList<TppCacheManager *> &CacheManagers() const { return m_cacheManagers; }
+    /// Runs aProc once for every cache holding aObject's records, aObject pointed at its own
+    /// records there: this report's caches and those of the reports above it (the main report's
+    /// cache holds the pages of every child report). What rewrites stored records outside a save
+    /// or restore goes through here: an object is in several caches at once, and is left pointed
+    /// at whichever used it last. It is left pointed as it was; held by none, aProc runs once on
+    /// the records it points at.
+    void WithEveryStoreOf(TppCacheable *aObject, const std::function<void()> &aProc);
     /// Truncates every registered cache from page aPageNo on, also while the report prints.
     void DiscardCachesFrom(int aPageNo);
     void EventNotify(TppCommunicator *aCommunicator, int aEventID, TraParamList *aParams) override;

@@ -1046,6 +1046,41 @@ void sectionsInsideRows(uint64_t aSeed, LayoutSpec &s)
     s.nestedSection = r.between(1, 3);
 }
 
+/// A handler freeing the first subreport's row field from its child's detail band while the report
+/// prints ("H23" from the second row of the row's own section, "H24" from the second row of the
+/// row's nested child, "H25" from the child's detail band after its third row, "H26" as the
+/// report's first page ends, see the print-again test): the pages stored before the free, in the
+/// main report's cache too, go on at the component of the child's band the band goes on from. In
+/// about one seed of twelve whose first subreport lists rows in a band going down the pages,
+/// before a print, now and then with the pages kept and counted first; drawn from a generator of
+/// its own, so that the rest of a seed's layout stays what it was before it came.
+void freeingFromAChildsBand(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x1f83d9abfb41bd6bULL);
+    if (!r.chance(8) || s.subs.isEmpty())
+        return;
+    const SubSpec &first = s.subs.first();
+    if (!hostsRowSection(first.place) || first.source == sNone ||
+        (first.kind != kChild && first.kind != kSection && first.kind != kFixed))
+        return;
+    const int handler = r.pick({23, 23, 24, 25, 26, 26});
+    if (handler == 23 && !s.nestedSection)
+        s.nestedSection = r.between(2, 3);
+    if (handler == 24) {
+        if (first.place != pDetail)
+            return;
+        if (!s.nested)
+            s.nested = r.between(2, 3);
+    }
+    if (r.chance(50)) {
+        s.cachePages = 1;
+        s.passes = 2;
+    }
+    const int at = r.below(int(s.steps.size()) + 1);
+    s.steps.insert(at, QStringLiteral("P"));
+    s.steps.insert(at, QStringLiteral("H%1").arg(handler));
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -1150,6 +1185,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     sectionsOverTheLastMastersRows(aSeed, s);
     roomBelowSectionHosts(aSeed, s);
     sectionsInsideRows(aSeed, s);
+    freeingFromAChildsBand(aSeed, s);
     return s;
 }
 

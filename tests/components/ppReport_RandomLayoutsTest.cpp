@@ -382,7 +382,7 @@ const char *const kFreedByHandler[] = {"", "ppAmt", "ppGroupHeaderBand1", "ppLow
 // ---- handlers of pipelines, values and hosts that free while the report prints ----------------------
 
 /// The events the handlers of the steps "H5" on are bound to.
-enum HostEvent { heOnTraversal, heOnNext, heOnFirst, heBeforeGenerate, heAfterPrint, heOnPrint, heVariableOnCalc, heDBCalcOnCalc };
+enum HostEvent { heOnTraversal, heOnNext, heOnFirst, heBeforeGenerate, heAfterPrint, heOnPrint, heVariableOnCalc, heDBCalcOnCalc, heEndOfPage };
 
 /// A handler of step "H<5 + index>": the event of the object named host frees the object named
 /// freed at its call-th call (the host itself, some of them).
@@ -414,10 +414,20 @@ const FreeingHandler kFreeingHandlers[] = {
     // go on over the page (freeingFromABandGoingOn).
     {"ppDetailBand1", heAfterPrint, 2, "ppSubReport1"},
     {"ppDetailBand1", heAfterPrint, 6, "ppSubReport1"},
+    // A component of the first subreport's child band freed while the child prints, from the row's
+    // own section, its nested child or the band itself (freeingFromAChildsBand).
+    {"ppRowSectionField1", heOnPrint, 2, "ppChildField1"},
+    {"ppNestedField1", heOnPrint, 2, "ppChildField1"},
+    {"ppChildDetail1", heAfterPrint, 3, "ppChildField1"},
+    // The same field freed as page 1 of the main report ends (the host is the report, whose engine
+    // reports the page's end).
+    {"ppReport1", heEndOfPage, 1, "ppChildField1"},
 };
 constexpr int kFirstFreeingHandler = 5;
 // "H21" and "H22", the detail band's AfterPrint freeing its subreport.
 constexpr int kFirstBandGoingOnHandler = 21;
+// "H23" on, a component of the first subreport's child band freed (freeingFromAChildsBand).
+constexpr int kFirstChildBandHandler = 23;
 constexpr int kLastHandler = kFirstFreeingHandler + int(std::size(kFreeingHandlers)) - 1;
 
 /// The name of what the handler of step "H<aHandler>" frees.
@@ -446,7 +456,8 @@ vcl::NotifyEvent *hostEvent(vcl::Component *aHost, HostEvent aEvent)
         auto *calc = dynamic_cast<TppDBCalc *>(aHost);
         return calc ? &calc->OnCalc : nullptr;
     }
-    case heVariableOnCalc: return nullptr;
+    case heVariableOnCalc:
+    case heEndOfPage: return nullptr;
     }
     return nullptr;
 }
@@ -465,7 +476,13 @@ void armFreeingHandler(vcl::Component *aForm, int aHandler)
         if (vcl::Component *object = aForm->findComponent(name))
             object->free();
     };
-    if (h.event == heVariableOnCalc) {
+    if (h.event == heEndOfPage) {
+        if (auto *report = dynamic_cast<TppReport *>(host))
+            report->Engine()->AfterEndPage = [freeAt](TppCustomEngine *aEngine) mutable {
+                if (aEngine->Page()->Final())
+                    freeAt();
+            };
+    } else if (h.event == heVariableOnCalc) {
         if (auto *variable = dynamic_cast<TppVariable *>(host))
             variable->OnCalc.bind([freeAt](vcl::Object *, QVariant &) mutable { freeAt(); });
     } else if (vcl::NotifyEvent *event = hostEvent(host, h.event)) {
@@ -481,6 +498,8 @@ void disarmFreeingHandler(vcl::Component *aForm, int aHandler)
     if (vcl::Component *host = aForm->findComponent(QLatin1String(h.host))) {
         if (auto *variable = dynamic_cast<TppVariable *>(host); variable && h.event == heVariableOnCalc)
             variable->OnCalc.clear();
+        else if (auto *report = dynamic_cast<TppReport *>(host); report && h.event == heEndOfPage)
+            report->Engine()->AfterEndPage = nullptr;
         else if (vcl::NotifyEvent *event = hostEvent(host, h.event))
             event->clear();
     }
@@ -1347,12 +1366,49 @@ QStringList recordsOverRowsBefore(const LayoutSpec &aSpec, int aPageNo, const QS
     return over;
 }
 
+/// Where the layout's one subreport is a child or a section in the detail band of a report of one
+/// column, each of its rows' own lists (the nested child's "N<k>", the row section's "S<k>") reads
+/// whole and once per row, down the pages: 1 to its length, again and again, none left out, none
+/// twice.
+QStringList nestedListsParted(const LayoutSpec &aSpec, const QStringList &aPages)
+{
+    QStringList parted;
+    if (aSpec.columns > 1 || aSpec.subs.size() != 1)
+        return parted;
+    const randomlayouts::SubSpec &sub = aSpec.subs.first();
+    if (sub.place != randomlayouts::pDetail || (sub.kind != randomlayouts::kChild && sub.kind != randomlayouts::kSection) ||
+        sub.stopPosition || sub.bottomOffset)
+        return parted;
+    static const QRegularExpression listed(QStringLiteral("^([NS])(\\d+)$"));
+    for (const auto &[letter, length] : {std::pair{u'N', aSpec.nested}, std::pair{u'S', aSpec.nestedSection}}) {
+        if (length < 1)
+            continue;
+        int last = length;
+        for (int p = 0; p < aPages.size() && parted.isEmpty(); ++p)
+            for (const auto &[y, x, text] : placedTexts(aPages[p]))
+                if (const QRegularExpressionMatch m = listed.match(text); m.hasMatch() && m.captured(1).at(0) == letter) {
+                    const int row = m.captured(2).toInt();
+                    if (row != last % length + 1) {
+                        parted << QStringLiteral("page %1: \"%2\" at %3 mm follows \"%4%5\"")
+                                      .arg(p + 1).arg(text).arg(y / 1000.0).arg(QChar(letter)).arg(last);
+                        break;
+                    }
+                    last = row;
+                }
+        if (parted.isEmpty() && last != length)
+            parted << QStringLiteral("the list \"%1\" ends at \"%1%2\"").arg(QChar(letter)).arg(last);
+    }
+    return parted;
+}
+
 /// What a print whose handler freed an object delivers: its pages once each, in order, none
 /// numbered "N/M" past the pages that came, and no master record's id twice (the pages made
 /// before the object went keep it, those made after go on without it: none is made again from
 /// the pages before, nor goes back to records printed). The pages drawn before the object went
 /// while a report of two passes drew them carry the count the pages after it were counted to:
 /// the collector prints each page as it comes, as a printer or a file does, and takes none back.
+/// A row's field freed from its child's band takes nothing from the lists below the rows (see
+/// nestedListsParted).
 QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun)
 {
     QStringList parted;
@@ -1382,6 +1438,8 @@ QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const rema
                 pages << QString::number(page);
             parted << QStringLiteral("record %1 prints %2 times (pages %3)").arg(it.key()).arg(it.value().size()).arg(pages.join(u','));
         }
+    if (aHandler >= kFirstChildBandHandler && aRun.error.isEmpty())
+        parted << nestedListsParted(aSpec, aRun.pages);
     return parted;
 }
 
@@ -2634,6 +2692,19 @@ const Row kRows[] = {
     {"LowLabelFreedAtThePageEndOfAPrintMadeAgainBesideAKeptInnerGroup", oPrintedAgain,
      "rows=1 lowLabel=83 group=2 traverseAll=1 inner=5 innerKeep=1 nestedSection=3 sub=detail/section/details/2/0/10/0/0/0/0 "
      "sub=detail/child/details/3/0/12/0/0/0/0 sub=detail/fixed/rows/1/0/8/0/0/0/0 steps=P/H3/P"},
+    // A child's row field freed as page 1 ends, in a print made again from the page states of the
+    // print before, while the row's nested list runs on over the page: the main report's cache
+    // holds the child band's places too, and page 2 goes on at the nested list, not at the row's
+    // section after it (which printed the list's last rows again after it).
+    {"ChildRowFieldFreedAtThePageEndOfAPrintMadeAgain", oPrintedAgain,
+     "rows=1 page=60 nested=12 nestedSection=1 sub=detail/child/rows/1/0/4/0/0/0/0 steps=P/H26/P"},
+    // The same, the nested list running on over two pages: its row at the foot of page 2 prints
+    // again at the top of page 3. So it does with any component freed at page 1's end of a print
+    // made again (the detail's low label as well): the engines of the child and its nested list
+    // store page 2's end as one record back.
+    {"NestedListRowAgainAfterAFreeInAPrintMadeAgain", oPrintedAgain,
+     "rows=1 page=60 nested=10 sub=detail/child/rows/2/0/4/0/0/0/0 steps=P/H26/P",
+     "a component freed at a page end of a print made again: a nested list going on over the next page prints its last row there again"},
     // A child in the page footer on a list of its own, printed again and again.
     {"ChildInThePageFooterPrintedAgainAndAgain", oPrintedAgain,
      "rows=12 sub=footer/child/rows/4/0/4/0/0/0/0 steps=P/P/P/P/P/P"},
