@@ -5029,6 +5029,12 @@ const Row kRows[] = {
     {"SectionBegunOnAPageMadeAgainGoesOnAfterALabelFreedThere", oPrintedAgain,
      "rows=2 passes=2 cachePages=1 lowLabel=20 emptyEvery=3 nested=3 sub=detail/child/details/1/0/4/0/0/0/1 "
      "sub=detail/section/rows/16/0/4/0/0/0/0 steps=H3/P/P texts=1"},
+
+    // A fixed box over all its data beside a section of its band that took the page looks ahead
+    // whether it shows anything on a fresh page; its child's pipeline frees the box as it goes
+    // over its records there. The band goes on without the box, and the report prints again.
+    {"FixedBoxFreedByItsChildsPipelineWhileLookingAheadBesideASection", oPrintedAgain,
+     "traverseAll=1 sub=detail/fixed/details/1/0/4/0/0/0/0 sub=detail/section/details/1/0/4/0/0/0/0 steps=H20/P"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
