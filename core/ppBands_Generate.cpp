@@ -803,11 +803,16 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         const bool handedOverBefore = Engine() && Engine()->PageHandedOver();
         // Nor does a box that would show nothing on the page the band would go on to for it, behind
         // the section that took this page: the band does not go on for it.
+        const uint64_t componentSerial = c->serial();
         if (pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible() && !laysOutNothing &&
             !sectionWaits)
             if (TppSubReportIntf *own = c->AsSubReport(); own && own->ShowsNothingOnAFreshPage())
                 laysOutNothing = true;
-        const bool generates = !(pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible() &&
+        // Looking ahead, the box laid its child out, whose handlers may have freed the band, or the
+        // box itself: that one generates nothing, and the next one left goes on at its place.
+        if (!vcl::Component::isAlive(this, serial))
+            return;
+        const bool generates = vcl::Component::isAlive(c, componentSerial) && !(pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible() &&
                                  !laysOutNothing) &&
                                !sectionWaits;
         if (generates)

@@ -5122,6 +5122,12 @@ const Row kRows[] = {
     {"GroupHeaderWithASectionBelowATitleDrillDownOpenedAll", oPagesMadeAgain,
      "rows=1 page=60 passes=2 columnFooter=4 sectionHostOffset=12 sub=detail/child/details/25/0/5/0/0/0/0 "
      "sub=title/drillDown/rows/66/0/5/0/0/0/0 sub=groupHeader/section/rows/6/0/5/0/0/0/0 moves=e/s1"},
+
+    // A fixed box over all its data beside a section of its band that took the page looks ahead
+    // whether it shows anything on a fresh page; its child's pipeline frees the box as it goes
+    // over its records there. The band goes on without the box, and the report prints again.
+    {"FixedBoxFreedByItsChildsPipelineWhileLookingAheadBesideASection", oPrintedAgain,
+     "traverseAll=1 sub=detail/fixed/details/1/0/4/0/0/0/0 sub=detail/section/details/1/0/4/0/0/0/0 steps=H20/P"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
