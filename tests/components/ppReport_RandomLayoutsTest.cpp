@@ -653,6 +653,28 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                         parted << QStringLiteral("%1: %2").arg(what, run.error);
                     for (const QString &part : partedWhileFreeing(aSpec, armed, run))
                         parted << QStringLiteral("%1: %2").arg(what, part);
+                    // Nor does it stop where a fresh report goes on: a stop is right only where a
+                    // fresh report stops alike, with the object (as the print began) or without it
+                    // (as the print ended). A band that never fits may be met on another page, or
+                    // be another band, as the print made some pages with the object.
+                    if (!run.error.isEmpty() && !run.error.startsWith(QLatin1String("the run did not end")) &&
+                        !run.error.startsWith(QLatin1String("the run delivered page"))) {
+                        const QString neverFits = QStringLiteral("在页面上永远放不下");
+                        const auto stopsAlike = [&](const remake::Run &aFresh) {
+                            if (templateRead)
+                                return !aFresh.error.isEmpty();
+                            return aFresh.error == run.error ||
+                                   (aFresh.error.contains(neverFits) && run.error.contains(neverFits));
+                        };
+                        Fresh freed = fresh;
+                        freed.changes << kJobRan << -armed;
+                        const remake::Run with = fresh.run();
+                        const remake::Run without = freed.run();
+                        if (!stopsAlike(with) && !stopsAlike(without))
+                            parted << QStringLiteral("%1: the print freeing an object stopped with \"%2\" where the "
+                                                     "fresh report stops with \"%3\" before the free and with \"%4\" after it")
+                                          .arg(what, run.error, with.error, without.error);
+                    }
                     if (armed >= kFirstFreeingHandler)
                         disarmFreeingHandler(tested.form, armed);
                     else
