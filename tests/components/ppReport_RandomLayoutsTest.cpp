@@ -5051,6 +5051,12 @@ const Row kRows[] = {
     {"SectionBegunOnAPageMadeAgainGoesOnAfterALabelFreedThere", oPrintedAgain,
      "rows=2 passes=2 cachePages=1 lowLabel=20 emptyEvery=3 nested=3 sub=detail/child/details/1/0/4/0/0/0/1 "
      "sub=detail/section/rows/16/0/4/0/0/0/0 steps=H3/P/P texts=1"},
+    // A detail band taller than the page, freed by the pipeline's OnNext as it filled page 2 with
+    // its record: what it placed is that page's content, and the summary goes on to page 3 rather
+    // than being cut at the foot of a page taken for fresh, and stopped as a band that never fits.
+    {"DetailFreedAsItFillsAPageLeavesTheSummaryToTheNextPage", oPrintedAgain,
+     "rows=12 columns=3 header=0 detail=101 summary=5 pageNo=0 lowLabel=97 shift=1 emptyEvery=4 across=1 "
+     "columnHeader=10 steps=H7/P"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
