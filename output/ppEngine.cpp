@@ -1548,7 +1548,14 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         band->Generate();
         if (!vcl::Component::isAlive(band, serial)) {
             // A handler freed the band while it printed (a group's BeforeGroupBreak its header):
-            // it has left the lists, and the loop goes on with the band after it.
+            // it has left the lists, and the loop goes on with the band after it. What it placed
+            // on this page before stays there as the page's content: a band after it finds the
+            // page as used as it is, not as fresh as it gets, and is sent on to the next page
+            // rather than stopped as one that never fits.
+            const bool body = aList != blPageStyle && aList != blHeader && aList != blTitle &&
+                              aList != blColumnHeader && aList != blColumnFooter && aList != blGroupHeader;
+            if (body && m_pageStarts == pageStartsBefore && Page()->GetDrawCommandCount() > commandsBefore)
+                SetPageHasContent(true);
             processMessages();
             ++index;
             continue;

@@ -672,6 +672,28 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                         parted << QStringLiteral("%1: %2").arg(what, run.error);
                     for (const QString &part : partedWhileFreeing(aSpec, armed, run))
                         parted << QStringLiteral("%1: %2").arg(what, part);
+                    // Nor does it stop where a fresh report goes on: a stop is right only where a
+                    // fresh report stops alike, with the object (as the print began) or without it
+                    // (as the print ended). A band that never fits may be met on another page, or
+                    // be another band, as the print made some pages with the object.
+                    if (!run.error.isEmpty() && !run.error.startsWith(QLatin1String("the run did not end")) &&
+                        !run.error.startsWith(QLatin1String("the run delivered page"))) {
+                        const QString neverFits = QStringLiteral("在页面上永远放不下");
+                        const auto stopsAlike = [&](const remake::Run &aFresh) {
+                            if (templateRead)
+                                return !aFresh.error.isEmpty();
+                            return aFresh.error == run.error ||
+                                   (aFresh.error.contains(neverFits) && run.error.contains(neverFits));
+                        };
+                        Fresh freed = fresh;
+                        freed.changes << kJobRan << -armed;
+                        const remake::Run with = fresh.run();
+                        const remake::Run without = freed.run();
+                        if (!stopsAlike(with) && !stopsAlike(without))
+                            parted << QStringLiteral("%1: the print freeing an object stopped with \"%2\" where the "
+                                                     "fresh report stops with \"%3\" before the free and with \"%4\" after it")
+                                          .arg(what, run.error, with.error, without.error);
+                    }
                     if (armed >= kFirstFreeingHandler)
                         disarmFreeingHandler(tested.form, armed);
                     else
@@ -5128,6 +5150,12 @@ const Row kRows[] = {
     // over its records there. The band goes on without the box, and the report prints again.
     {"FixedBoxFreedByItsChildsPipelineWhileLookingAheadBesideASection", oPrintedAgain,
      "traverseAll=1 sub=detail/fixed/details/1/0/4/0/0/0/0 sub=detail/section/details/1/0/4/0/0/0/0 steps=H20/P"},
+    // A detail band taller than the page, freed by the pipeline's OnNext as it filled page 2 with
+    // its record: what it placed is that page's content, and the summary goes on to page 3 rather
+    // than being cut at the foot of a page taken for fresh, and stopped as a band that never fits.
+    {"DetailFreedAsItFillsAPageLeavesTheSummaryToTheNextPage", oPrintedAgain,
+     "rows=12 columns=3 header=0 detail=101 summary=5 pageNo=0 lowLabel=97 shift=1 emptyEvery=4 across=1 "
+     "columnHeader=10 steps=H7/P"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
