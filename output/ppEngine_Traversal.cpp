@@ -892,8 +892,15 @@ void TppEngine::RestoreFromCache(int aPageNo)
 
 void TppEngine::ResetCache(int aPageNo)
 {
-    m_pageEndPositions = {};
-    m_positionsSaved = false;
+    // The cached pages from the one ending now go (a handler freed an object while the main
+    // report's pages were made again): where this engine's page ended, noted before the main
+    // report's page end and not stored yet, is where its next page goes on all the same. Dropped,
+    // the page would store where the data stood once the page end backed up, and the next page
+    // would print that row again. The whole cache going starts the next run afresh: nothing noted.
+    if (aPageNo <= 0) {
+        m_pageEndPositions = {};
+        m_positionsSaved = false;
+    }
     m_storedPage = -1;
     if (!CacheStream())
         return;

@@ -2720,13 +2720,11 @@ const Row kRows[] = {
     // section after it (which printed the list's last rows again after it).
     {"ChildRowFieldFreedAtThePageEndOfAPrintMadeAgain", oPrintedAgain,
      "rows=1 page=60 nested=12 nestedSection=1 sub=detail/child/rows/1/0/4/0/0/0/0 steps=P/H26/P"},
-    // The same, the nested list running on over two pages: its row at the foot of page 2 prints
-    // again at the top of page 3. So it does with any component freed at page 1's end of a print
-    // made again (the detail's low label as well): the engines of the child and its nested list
-    // store page 2's end as one record back.
+    // The same, the nested list running on over two pages: the cached pages going from page 2 on
+    // at page 2's end took with them where the child's and the nested list's pages had ended, and
+    // the row at the foot of page 2 printed again at the top of page 3.
     {"NestedListRowAgainAfterAFreeInAPrintMadeAgain", oPrintedAgain,
-     "rows=1 page=60 nested=10 sub=detail/child/rows/2/0/4/0/0/0/0 steps=P/H26/P",
-     "a component freed at a page end of a print made again: a nested list going on over the next page prints its last row there again"},
+     "rows=1 page=60 nested=10 sub=detail/child/rows/2/0/4/0/0/0/0 steps=P/H26/P"},
     // A child in the page footer on a list of its own, printed again and again.
     {"ChildInThePageFooterPrintedAgainAndAgain", oPrintedAgain,
      "rows=12 sub=footer/child/rows/4/0/4/0/0/0/0 steps=P/P/P/P/P/P"},
