@@ -271,6 +271,9 @@ private:
     bool m_printingSection = false;
     bool m_printPositionBreak = false;
     bool m_clipped = false;
+    // Clipped only because all it holds lays out nothing (it is short of no more than the room it
+    // keeps below it): nothing of it is left out.
+    bool m_clippedShowingNothing = false;
     // Whether the band grows with what it holds in this print (ppBandGrowsInPrint), asked as it
     // prints: a band held static takes its height whatever its components end at.
     bool m_growsInPrint = false;

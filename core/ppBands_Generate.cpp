@@ -113,6 +113,7 @@ void TppCustomBand::Init()
     // next run's band has printed no section yet, else it would stop beside its first component.
     m_printingSection = false;
     m_clipped = false;
+    m_clippedShowingNothing = false;
     m_spaceUsed = 0;
     m_roomRefused = -1;
     m_refusedPage = 0;
@@ -366,7 +367,9 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
             // left out. A section of the band waiting behind them would else take a fresh page for
             // itself, which the band's top gets back for them, and they find no room on it either:
             // pages of nothing but the frame before the run stopped.
-            const bool leftOutAll = m_clipped && (!m_printList.empty() || m_refusedRoom) &&
+            // A band let stand below the room it keeps because it shows nothing leaves nothing
+            // out: its section, finding no rows, is no record cut off, and the run goes on.
+            const bool leftOutAll = m_clipped && !m_clippedShowingNothing && (!m_printList.empty() || m_refusedRoom) &&
                                     std::all_of(m_printList.begin(), m_printList.end(),
                                                 [this](const auto &aEntry) { return belowTheCut(aEntry.second); });
             if (leftOutAll && !showsFirstPageOnly(Report()))
@@ -425,6 +428,7 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
     if (!engine)
         return;
     m_clipped = false;
+    m_clippedShowingNothing = false;
     m_growsInPrint = ppBandGrowsInPrint(this);
     m_pageBottom = engine->GetPageBottom() - mmBottomOffset();
     m_startingPosition = engine->PrintArea().Top;
@@ -473,6 +477,7 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
             return;
         }
         m_clipped = true;
+        m_clippedShowingNothing = showsNothingWithinThePage;
     }
     const TppPrintArea &area = engine->PrintArea();
     int bottom = m_growsInPrint ? m_pageBottom : m_startingPosition + HeightHeld();

@@ -5045,6 +5045,11 @@ const Row kRows[] = {
     {"GroupFooterOfAnEmptySectionShortOnlyOfItsRoomBelowTakesNoPageAcross", oPrintedWhole,
      "rows=1 columns=2 header=45 detail=50 group=1 emptyEvery=1 across=1 bareGroupFooter=1 sectionHostOffset=2 "
      "sub=groupFooter/section/details/4/0/5/0/0/0/0"},
+    // Such a band below a tall title, its room kept reaching above its top: printed as nothing, it
+    // was taken for a record cut off at the page's foot, and the print stopped on page 1 as one
+    // that never fits, while a device asking for page 2 got it.
+    {"GroupHeaderOfAnEmptySectionBelowItsRoomKeptPrintsAsNothing", oPagesMadeAgain,
+     "page=80 title=54 sectionHostOffset=12 sub=groupHeader/section/rows/1/0/5/0/0/0/0 moves=s2"},
     // A section in each row of a subreport's child report takes the report's pages from inside
     // that child, as a section of the report's own bands does: the report's page after the
     // section's is its own again, with its page header and the group's header printed again above
