@@ -807,14 +807,6 @@ void TppGroupHeaderBand::StartGenerate()
         }
     }
 
-    // The room is asked for here, before the print draws what the header holds: printing fresh,
-    // it draws all of it, as the print will, not what the print before left drawn. A section held
-    // beside what a fresh report had not drawn yet was else taken for all the header lays out, and
-    // as one that lays out nothing, cut at the page's foot, stopped the report as never fitting,
-    // where a report printed again sends the header on to the next page.
-    if (printsFresh())
-        for (TppComponent *c : objects())
-            c->SetDrawComponent(true);
     CheckSpaceBelowPrintArea();
     m_spaceChecked = true;
     const bool columns = Report() && Report()->GetColumns() > 1;
