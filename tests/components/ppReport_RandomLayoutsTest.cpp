@@ -5071,6 +5071,14 @@ const Row kRows[] = {
     {"GroupHeaderWithASectionBelowATitleDrillDownOpenedAll", oPagesMadeAgain,
      "rows=1 page=60 passes=2 columnFooter=4 sectionHostOffset=12 sub=detail/child/details/25/0/5/0/0/0/0 "
      "sub=title/drillDown/rows/66/0/5/0/0/0/0 sub=groupHeader/section/rows/6/0/5/0/0/0/0 moves=e/s1"},
+    // A group header holding a section, below a title that leaves it no room on page 1, goes on to
+    // page 2 on the report's first print as on the next: asking for its room before it drew
+    // anything, the first print took the section for all it lays out, as one laying out nothing,
+    // cut it at the page's foot and stopped as a band that never fits.
+    {"GroupHeaderWithASectionBelowATitleGoesOnToTheNextPageOnTheFirstPrintToo", oPrintedAgain,
+     "rows=1 page=60 title=30 summary=5 pageNo=0 lowLabel=17 group=5 keepTogether=1 lookAhead=1 rich=30 shift=1 "
+     "across=1 second=4 ownSetup=1 noReprint=1 columnFooter=4 nested=1 sectionHostOffset=12 "
+     "sub=groupHeader/section/details/10/0/4/0/0/0/0 steps=P/P"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
