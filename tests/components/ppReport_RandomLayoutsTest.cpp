@@ -5159,6 +5159,14 @@ const Row kRows[] = {
     {"DetailFreedAsItFillsAPageLeavesTheSummaryToTheNextPage", oPrintedAgain,
      "rows=12 columns=3 header=0 detail=101 summary=5 pageNo=0 lowLabel=97 shift=1 emptyEvery=4 across=1 "
      "columnHeader=10 steps=H7/P"},
+    // A group header holding a section, below a title that leaves it no room on page 1, goes on to
+    // page 2 on the report's first print as on the next: asking for its room before it drew
+    // anything, the first print took the section for all it lays out, as one laying out nothing,
+    // cut it at the page's foot and stopped as a band that never fits.
+    {"GroupHeaderWithASectionBelowATitleGoesOnToTheNextPageOnTheFirstPrintToo", oPrintedAgain,
+     "rows=1 page=60 title=30 summary=5 pageNo=0 lowLabel=17 group=5 keepTogether=1 lookAhead=1 rich=30 shift=1 "
+     "across=1 second=4 ownSetup=1 noReprint=1 columnFooter=4 nested=1 sectionHostOffset=12 "
+     "sub=groupHeader/section/details/10/0/4/0/0/0/0 steps=P/P"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
