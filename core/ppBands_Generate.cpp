@@ -1043,13 +1043,9 @@ void TppCustomBand::giveSectionPageItsTop()
 
 bool TppCustomBand::holdsOnlyWhatLaysOutNothing() const
 {
-    // A band starting a print draws all its visible components; what they hold from the band's
-    // last print (done, or none yet in a fresh report) says nothing of this one. Only a band going
-    // on leaves out the components it finished before.
-    const bool continuing = m_overFlow || m_partialGeneration;
     for (int i = 0; i < ObjectCount(); ++i) {
         TppComponent *c = Objects(i);
-        if (!c->Visible() || (continuing && !c->DrawComponent()))
+        if (!c->Visible() || !c->DrawComponent())
             continue;
         const TppSubReportIntf *sub = c->AsSubReport();
         if (!sub || !sub->LaysOutNothing())

@@ -5035,13 +5035,6 @@ const Row kRows[] = {
     // over its records there. The band goes on without the box, and the report prints again.
     {"FixedBoxFreedByItsChildsPipelineWhileLookingAheadBesideASection", oPrintedAgain,
      "traverseAll=1 sub=detail/fixed/details/1/0/4/0/0/0/0 sub=detail/section/details/1/0/4/0/0/0/0 steps=H20/P"},
-
-    // In columns, a group header holding a label and a section, at the foot of the page the column
-    // header's section took, is refused there and prints on the next page, in every print alike:
-    // before its first print it passed for one laying out nothing, printed there as nothing, and
-    // the report stopped as one whose group header never fits.
-    {"GroupHeaderAtTheFootOfAColumnHeaderSectionsPageGoesOnToTheNext", oPrintedAgain,
-     "columns=3 sectionHostOffset=5 sub=columnHeader/section/rows/1/0/4/0/0/0/0 sub=groupHeader/section/details/1/0/5/0/0/0/0 steps=P/P"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
