@@ -258,6 +258,8 @@ private:
 
     bool m_generating = false;
     bool m_generationComplete = false;
+    // This Generate has begun a print of the band (its components were made due to draw).
+    bool m_printBegun = false;
     int m_count = 0;
     // The page the band last printed on.
     int m_pagePrinted = 0;

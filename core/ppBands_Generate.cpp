@@ -268,6 +268,7 @@ void TppCustomBand::Generate()
     m_placedAfresh = false;
     m_placedReprints = false;
     m_onlyWentOnWithNothing = true;
+    m_printBegun = false;
     const uint64_t serial = this->serial();
     StartGenerate();
     // The start moves the data on (a group header's break): a pipeline's handler may free the band.
@@ -319,6 +320,7 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     if (!continuing)
         for (TppComponent *c : objects())
             c->SetDrawComponent(true);
+    m_printBegun = true;
 
     // The steps fire the band's and its components' handlers, which may free the band: it stops
     // at once then (Generate sees it gone).
@@ -1043,9 +1045,16 @@ void TppCustomBand::giveSectionPageItsTop()
 
 bool TppCustomBand::holdsOnlyWhatLaysOutNothing() const
 {
+    // Asked as the band starts (a group header checking its room before it prints), a band that
+    // does not go on from an earlier page draws every component it shows: whether a component
+    // drew or finished in the band's last print (none drew yet in a run's first) is no part of
+    // this one. Taken for this one, a header holding a label and a section that has rows would
+    // be held to show nothing, printed cut at the page's foot, and the run stopped as one that
+    // never fits.
+    const bool drawsAllAfresh = m_generating && !m_printBegun && !m_overFlow && !m_partialGeneration;
     for (int i = 0; i < ObjectCount(); ++i) {
         TppComponent *c = Objects(i);
-        if (!c->Visible() || !c->DrawComponent())
+        if (!c->Visible() || (!drawsAllAfresh && !c->DrawComponent()))
             continue;
         const TppSubReportIntf *sub = c->AsSubReport();
         if (!sub || !sub->LaysOutNothing())

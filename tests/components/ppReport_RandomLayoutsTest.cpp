@@ -5035,6 +5035,20 @@ const Row kRows[] = {
     // over its records there. The band goes on without the box, and the report prints again.
     {"FixedBoxFreedByItsChildsPipelineWhileLookingAheadBesideASection", oPrintedAgain,
      "traverseAll=1 sub=detail/fixed/details/1/0/4/0/0/0/0 sub=detail/section/details/1/0/4/0/0/0/0 steps=H20/P"},
+    // ---- a group header starting below a title that ran over pages ----
+    // A group header holding a label and a section finds no room below the title's last rows. Its
+    // components had not drawn yet in the run: the header was taken for one that shows nothing,
+    // printed cut at the page's foot, and the run stopped as one that never fits, while a print
+    // after one that went further sent the header on to the next page and printed all records.
+    {"GroupHeaderWithASectionBelowATitleChildPrintedAgain", oPrintedAgain,
+     "rows=1 page=60 columnFooter=4 sectionHostOffset=12 sub=detail/child/details/5/0/5/0/0/0/0 "
+     "sub=title/child/rows/10/0/5/0/0/0/0 sub=groupHeader/section/rows/1/0/5/0/0/0/0 steps=P/P"},
+    {"GroupHeaderWithASectionBelowATitleChildAskedForBySecondDevice", oPagesMadeAgain,
+     "rows=1 page=60 passes=2 columnFooter=4 sectionHostOffset=12 sub=detail/child/details/5/0/5/0/0/0/0 "
+     "sub=title/child/rows/10/0/5/0/0/0/0 sub=groupHeader/section/rows/1/0/5/0/0/0/0 moves=s1"},
+    {"GroupHeaderWithASectionBelowATitleDrillDownOpenedAll", oPagesMadeAgain,
+     "rows=1 page=60 passes=2 columnFooter=4 sectionHostOffset=12 sub=detail/child/details/25/0/5/0/0/0/0 "
+     "sub=title/drillDown/rows/66/0/5/0/0/0/0 sub=groupHeader/section/rows/6/0/5/0/0/0/0 moves=e/s1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
