@@ -5049,6 +5049,13 @@ const Row kRows[] = {
     {"GroupHeaderWithASectionBelowATitleDrillDownOpenedAll", oPagesMadeAgain,
      "rows=1 page=60 passes=2 columnFooter=4 sectionHostOffset=12 sub=detail/child/details/25/0/5/0/0/0/0 "
      "sub=title/drillDown/rows/66/0/5/0/0/0/0 sub=groupHeader/section/rows/6/0/5/0/0/0/0 moves=e/s1"},
+
+    // In columns, a group header holding a label and a section, at the foot of the page the column
+    // header's section took, is refused there and prints on the next page, in every print alike:
+    // before its first print it passed for one laying out nothing, printed there as nothing, and
+    // the report stopped as one whose group header never fits.
+    {"GroupHeaderAtTheFootOfAColumnHeaderSectionsPageGoesOnToTheNext", oPrintedAgain,
+     "columns=3 sectionHostOffset=5 sub=columnHeader/section/rows/1/0/4/0/0/0/0 sub=groupHeader/section/details/1/0/5/0/0/0/0 steps=P/P"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
