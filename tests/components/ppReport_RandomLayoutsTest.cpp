@@ -5056,6 +5056,14 @@ const Row kRows[] = {
     // the report stopped as one whose group header never fits.
     {"GroupHeaderAtTheFootOfAColumnHeaderSectionsPageGoesOnToTheNext", oPrintedAgain,
      "columns=3 sectionHostOffset=5 sub=columnHeader/section/rows/1/0/4/0/0/0/0 sub=groupHeader/section/details/1/0/5/0/0/0/0 steps=P/P"},
+
+    // The detail's first section, waiting for its page, is freed at the end of page 1; its other
+    // section printed nothing for the record. The record's band is done on the next page and the
+    // report goes on with the next record: the band kept standing behind the freed section, page 2
+    // held nothing but the footer and record 1 printed again on page 3.
+    {"DetailSectionFreedWhileWaitingBesideOneThatPrintedNothing", oPrintedAgain,
+     "region=15 regionMemo=6 shift=1 lastOnly=1 sub=detail/section/rows/37/0/10/0/0/0/0 "
+     "sub=detail/section/details/10/0/4/0/0/0/0 steps=H4/P"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
