@@ -75,6 +75,7 @@ public:
     void SetSubReportPipeline(TppDataPipeline *aPipeline) override { SetDataPipeline(aPipeline); }
     bool PrintsSection() const override { return m_printBehavior == pbSection; }
     bool AwaitsSectionPage() const override { return m_sectionStarted && m_awaitingPage; }
+    bool SectionUnderWay() const override { return m_printBehavior == pbSection && (m_sectionStarted || m_pageEndOwed); }
     bool HidesPageBands() const override { return m_printBehavior == pbChild; }
     bool RestartsPageNumbers() const override { return m_resetPageNo; }
     /// Collapsed, where the child report runs in the band (a child, or a fixed box over all its

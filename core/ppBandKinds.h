@@ -67,6 +67,8 @@ public:
     bool TookPageBottom() const { return m_pageTaken; }
     /// A section-style subreport other than aExcept stands on the band.
     bool HoldsSection(const TppComponent *aExcept = nullptr) const;
+    /// A section-style subreport on the band is under way (see TppSubReportIntf::SectionUnderWay).
+    bool HoldsSectionUnderWay() const;
     /// Places the band printing now again below the engine's print area, where the page it stands
     /// on got its top after the band began there (a section that took nothing of its page). The
     /// band stays on this page: refused here, it would start again on the next and wait for its

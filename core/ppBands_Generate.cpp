@@ -991,6 +991,14 @@ bool TppCustomBand::HoldsSection(const TppComponent *aExcept) const
     return false;
 }
 
+bool TppCustomBand::HoldsSectionUnderWay() const
+{
+    for (int i = 0; i < ObjectCount(); ++i)
+        if (const TppSubReportIntf *sub = Objects(i)->AsSubReport(); sub && sub->SectionUnderWay())
+            return true;
+    return false;
+}
+
 bool TppCustomBand::goesDownThePageForSection() const
 {
     // A page is begun bare only while a section waits for it or prints.

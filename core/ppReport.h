@@ -51,6 +51,9 @@ public:
     virtual bool PrintsSection() const { return false; }
     /// A section started where the page was not fresh for it, waiting for a page of its own.
     virtual bool AwaitsSectionPage() const { return false; }
+    /// A section under way: started and not ended (waiting for its page, or going on over its
+    /// pages), or ended with its last page still to end.
+    virtual bool SectionUnderWay() const { return false; }
     /// The child report prints inside the parent's page without its header and footer bands.
     virtual bool HidesPageBands() const { return false; }
     /// The child report's pages restart the page numbers; off, they carry the parent's.

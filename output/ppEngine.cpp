@@ -729,6 +729,9 @@ void TppEngine::forgetFreedSection()
     // A handler freed the section since (after that page was stored, at its end): the page is
     // then no section's, begun bare for nothing, and the band would take the rest of each page it
     // prints on as behind a section, its components below the section going to the page after.
+    // So it is where the band holds another section not under way (one after the freed, not
+    // reached yet, or one that printed nothing before it): kept, the band would stop behind a
+    // section that never comes, and its record print again from its top on the next page.
     if (!(EngineState() & (esSubReportStart | esSubReportPrint)))
         return;
     TppCustomReport *report = Report();
@@ -738,7 +741,7 @@ void TppEngine::forgetFreedSection()
         auto *band = dynamic_cast<TppCustomBand *>(report->Bands(i));
         if (!band || !band->PrintingSection())
             continue;
-        if (band->HoldsSection()) {
+        if (band->HoldsSectionUnderWay()) {
             printing = true;
         } else {
             band->SetPrintingSection(false);

@@ -5167,6 +5167,20 @@ const Row kRows[] = {
      "rows=1 page=60 title=30 summary=5 pageNo=0 lowLabel=17 group=5 keepTogether=1 lookAhead=1 rich=30 shift=1 "
      "across=1 second=4 ownSetup=1 noReprint=1 columnFooter=4 nested=1 sectionHostOffset=12 "
      "sub=groupHeader/section/details/10/0/4/0/0/0/0 steps=P/P"},
+    // In columns, a group header holding a label and a section, at the foot of the page the column
+    // header's section took, is refused there and prints on the next page, in every print alike:
+    // before its first print it passed for one laying out nothing, printed there as nothing, and
+    // the report stopped as one whose group header never fits.
+    {"GroupHeaderAtTheFootOfAColumnHeaderSectionsPageGoesOnToTheNext", oPrintedAgain,
+     "columns=3 sectionHostOffset=5 sub=columnHeader/section/rows/1/0/4/0/0/0/0 sub=groupHeader/section/details/1/0/5/0/0/0/0 steps=P/P"},
+
+    // The detail's first section, waiting for its page, is freed at the end of page 1; its other
+    // section printed nothing for the record. The record's band is done on the next page and the
+    // report goes on with the next record: the band kept standing behind the freed section, page 2
+    // held nothing but the footer and record 1 printed again on page 3.
+    {"DetailSectionFreedWhileWaitingBesideOneThatPrintedNothing", oPrintedAgain,
+     "region=15 regionMemo=6 shift=1 lastOnly=1 sub=detail/section/rows/37/0/10/0/0/0/0 "
+     "sub=detail/section/details/10/0/4/0/0/0/0 steps=H4/P"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
