@@ -877,11 +877,19 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
                 m_objectIndex = i;
                 // One standing below the page's bottom has not begun: the band goes on from its
                 // top, and it starts at the next page's top, not as far below it as it stood below
-                // what the band printed here. (One refused above the page's bottom, for its own
-                // stop position or the room it keeps below, goes on as the band runs on.)
+                // what the band printed here. So does one refused above the page's bottom, for its
+                // own stop position or the room it keeps below, where the band reprints nothing
+                // above what goes on: going on as the band runs on, it would stand as low on the
+                // next page, begin there with no room for a row, and move up only on the page
+                // after that, leaving a page that holds nothing of it. Below what the band prints
+                // again on every page of it, it goes on as the band runs on, under that.
+                const QList<TppComponent *> all = objects();
+                const bool reprintsAbove = std::any_of(all.begin(), all.end(), [](const TppComponent *aOther) {
+                    return aOther->ReprintOnOverFlow() && aOther->Visible();
+                });
                 m_firstUnfinishedStretches =
                     ppStretchesInPrint(stretchable) &&
-                    !(c->OutOfSpace() && !stretchable->OverFlow() && c->PrintTop() >= m_pageBottom);
+                    !(c->OutOfSpace() && !stretchable->OverFlow() && (c->PrintTop() >= m_pageBottom || !reprintsAbove));
                 m_allObjectsPrinted = false;
             }
             unfinishedTop = std::min(unfinishedTop, c->mmTop());

@@ -4402,6 +4402,14 @@ const Row kRows[] = {
      "rows=1 page=23 header=0 footer=0 pageNo=0 nested=1 sub=detail/section/rows/3/0/5/0/0/0/0"},
     {"ChildOfASectionsRowStandingBelowThePageEndInColumns", oPrintedToItsEnd,
      "rows=1 page=23 columns=2 header=0 footer=0 pageNo=0 nested=1 sub=detail/section/rows/3/0/5/0/0/0/0"},
+    // A child refused where it stood, for its own stop position and the room it keeps below, had
+    // not begun either: the band went on as if it ran on over pages, the child stood as far below
+    // the band's top as it was designed, with no room for a row, and only on the page after that
+    // went on from its own top (a page holding nothing but the group header again).
+    {"ChildRefusedForItsStopPositionGoesOnFromItsTop", oPrintedWhole,
+     "rows=1 columns=2 footer=0 summary=15 group=1 region=15 regionKeep=1 regionStretch=1 shift=1 emptyEvery=4 "
+     "across=1 second=4 detailOffset=8 columnHeader=10 bareGroupFooter=1 headerNotLast=1 nestedSection=2 "
+     "sub=groupFooter/drillDown/details/7/1/10/0/24/56/0 crit=0/2/1/2/13"},
     // ---- a region cut at the page bottom that shows none of its children ----
     // The header and the reprinted group headers leave the records less room than their region
     // takes, and less than its label at its top: the region printed cut at the page bottom on
