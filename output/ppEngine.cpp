@@ -1022,6 +1022,7 @@ void TppEngine::pageStart()
     SetCurrentColumn(0);
     m_columnTop = 0;
     m_rowBottom = 0;
+    m_rowsAboveHoldContent = false;
     m_columnHeaderLine = -1;
     m_columnHeaderBottom = -1;
     m_columnsBegun = 0;

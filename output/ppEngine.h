@@ -354,6 +354,7 @@ private:
         TppPrintArea area;
         int top = 0;
         int bottom = 0;
+        bool hadContent = false;
     };
     /// Whether a band of aList prints between the rows of columns filled across (group headers
     /// and footers, the summary) rather than in a column of a row.
@@ -540,6 +541,9 @@ private:
     int m_columnTop = 0;
     // Columns filled across: the lowest bottom the prints of the current row reached on this page.
     int m_rowBottom = 0;
+    // Columns filled across: whether the page held content before its columns began afresh for
+    // a row (each column starts out as fresh as a page): a row below it stands on a used page.
+    bool m_rowsAboveHoldContent = false;
     // Columns filled across: where the page's first column header printed (-1: none yet). The
     // later columns' headers print in that line, whichever row first starts them.
     int m_columnHeaderLine = -1;

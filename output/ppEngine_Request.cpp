@@ -813,6 +813,7 @@ void TppEngine::startColumn()
                 m_currentBandList = blColumnHeader;
                 // A column of a page a section has taken holds the section's rows: a band that finds
                 // no room in it goes to the next page, not printed cut to nothing there.
+                m_rowsAboveHoldContent = m_rowsAboveHoldContent || GetPageHasContent();
                 SetPageHasContent(PageHandedOver());
                 // A header that finds no room for its column (a box over all its data going on
                 // over the columns) ends the page where the loop stood as the column began, not in
@@ -904,7 +905,7 @@ bool TppEngine::printsBetweenRows(int aList) const
 
 TppEngine::RowPlace TppEngine::endRowOfColumns(int aList)
 {
-    const RowPlace row{CurrentColumn(), PrintArea(), m_columnTop, m_rowBottom};
+    const RowPlace row{CurrentColumn(), PrintArea(), m_columnTop, m_rowBottom, GetPageHasContent()};
     if (CurrentColumn() == 0)
         return row;
     const int top = std::max(m_rowBottom, PrintArea().Top);
@@ -923,6 +924,10 @@ TppEngine::RowPlace TppEngine::endRowOfColumns(int aList)
     SetPrintArea(left, top, right, top);
     m_columnTop = top;
     m_rowBottom = top;
+    // The row stands below the page's earlier rows: a page holding their records is no fresh page
+    // for it, though its last columns held only the frame (their record's band freed meanwhile).
+    if (m_rowsAboveHoldContent && !GetPageHasContent())
+        SetPageHasContent(true);
     return row;
 }
 
@@ -932,6 +937,8 @@ void TppEngine::backToRow(const RowPlace &aPlace)
     SetPrintArea(aPlace.area.Left, aPlace.area.Top, aPlace.area.Right, aPlace.area.Bottom);
     m_columnTop = aPlace.top;
     m_rowBottom = aPlace.bottom;
+    if (GetPageHasContent() != aPlace.hadContent)
+        SetPageHasContent(aPlace.hadContent);
 }
 
 bool TppEngine::nextColumnFits()

@@ -3926,6 +3926,11 @@ const Row kRows[] = {
     // The detail band a print made for the one freed while printing is the one a later change
     // makes taller, for the page asked alone and the print after it.
     {"DetailBandMadeByAPrintMadeTallerThenPageAlone", oPrintedAgain, "rows=1 summary=5 pageNo=0 steps=H16/P/P/M5/Q1"},
+    // Records across two columns, the detail band freed as the row's second record comes: the
+    // group bands after that row stand below the first record, on a used page, and go on to the
+    // next page instead of stopping the run as bands that never fit.
+    {"RowBelowARecordAcrossColumnsAfterTheDetailBandFreed", oPrintedAgain,
+     "rows=9 page=50 passes=2 columns=2 title=10 detail=10 group=5 across=1 inner=5 detailPosition=16 steps=H16/P"},
     {"DetailBandMadeByAPrintMadeTallerThenPrinted", oPrintedAgain,
      "rows=5 pageNo=0 region=95 regionKeep=1 regionStretch=1 regionMemo=15 ownSetup=1 childFooter=5 steps=H11/P/P/M5/P"},
     // The report's pipeline freed by its own OnFirst while the pages of the print before are made
