@@ -256,6 +256,14 @@ void TppEngine::forgetPipeline(TppDataPipeline *aPipeline, bool aRemoved)
     if (aRemoved) {
         if (m_reportPipeline == aPipeline || m_detailPipeline == aPipeline || m_extraPipelines.contains(aPipeline))
             runChanged();
+        // The watch over stalled pages tells pages apart by how far the traversed pipelines have
+        // gone: without this one, the pages after it read no records moved, as the first pages of
+        // the run did, and would pass for repeats of them while the report goes on with what is
+        // left. The pages after it are watched afresh.
+        if (m_reportPipeline == aPipeline || m_detailPipeline == aPipeline) {
+            m_pageWatches.clear();
+            restartStallWatch();
+        }
         if (m_reportPipeline == aPipeline)
             m_reportPipeline = nullptr;
         if (m_detailPipeline == aPipeline)

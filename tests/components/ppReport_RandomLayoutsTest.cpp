@@ -3800,6 +3800,13 @@ const Row kRows[] = {
     {"DetailBandFreedByItsBeforeGenerate", oPrintedAgain, "rows=6 steps=H11/P/P"},
     {"FooterFreedByItsAfterPrint", oPrintedAgain, "rows=6 footer=5 steps=H12/P/P"},
     {"ReportPipelineFreedByItsOnNext", oPrintedAgain, "rows=6 steps=H9/P/P"},
+    // Freed as the detail band starts its second record in the page's next column, the band's
+    // section taking pages of its own: the pages after the free read no records moved, as the
+    // first pages did, and are no repeats of them; the print ends with what is left.
+    {"ReportPipelineFreedByItsOnNextBesideASection", oPrintedAgain,
+     "page=51 columns=3 title=10 traverseAll=1 detailOffset=2 columnHeader=4 columnFooter=4 beside=1 "
+     "sub=detail/section/rows/2/0/4/0/0/0/0 sub=detail/fixed/details/5/0/8/0/0/0/0 sub=detail/child/rows/5/0/5/0/0/0/0 "
+     "steps=H9/P texts=1"},
     {"ReportPipelineFreedByItsOnFirst", oPrintedAgain, "rows=6 steps=H10/P/P"},
     {"ChildSubreportFreedByItsOnPrint", oPrintedAgain, "rows=6 sub=detail/child/rows/3/0/4/0/0/0/0 steps=H13/P/P"},
     // The detail band's AfterPrint frees the child subreport it holds while the two passes count
