@@ -812,8 +812,12 @@ void TppEngine::startColumn()
                 IncludePrintingBands(pbColumnHeader);
                 m_currentBandList = blColumnHeader;
                 // A column of a page a section has taken holds the section's rows: a band that finds
-                // no room in it goes to the next page, not printed cut to nothing there.
-                SetPageHasContent(PageHandedOver());
+                // no room in it goes to the next page, not printed cut to nothing there. Across
+                // the columns, a later column of the row starts beside the records the row's
+                // earlier columns printed: the page keeps them as its content, or a group footer
+                // after a record that printed nothing there (its band freed by a handler) would
+                // take the page for a fresh one and be cut at its bottom instead of going on.
+                SetPageHasContent(PageHandedOver() || (detailLeftToRight() && CurrentColumn() > 1 && GetPageHasContent()));
                 // A header that finds no room for its column (a box over all its data going on
                 // over the columns) ends the page where the loop stood as the column began, not in
                 // the column headers' list: the next page goes on with the footers the loop stood
