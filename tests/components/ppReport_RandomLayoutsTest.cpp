@@ -3979,6 +3979,13 @@ const Row kRows[] = {
     {"DetailFreedBeforeAColumnFooterSectionsLastPageOfAGroupNumberingItsPagesInAPrintAgain", oPrintedAgain,
      "passes=2 columns=2 pageNo=2 group=5 rich=14 inner=2 innerNumbers=1 sub=columnFooter/section/details/3/0/5/0/0/0/0 "
      "steps=P/H19/P"},
+    // Records across the columns: the detail band freed by its own record's field as the row's
+    // second column starts, beside the first column's record. The group's footer after it found
+    // the page taken for a fresh one and was cut at its bottom: the print stopped on a band that
+    // never fits where the report prints whole before the free and after it.
+    {"DetailFreedInTheSecondColumnOfARowAcrossBeforeTheGroupFooter", oPrintedAgain,
+     "rows=2 page=60 passes=2 columns=2 header=9 group=5 across=1 columnHeader=6 detailPosition=14 "
+     "sub=title/child/rows/81/0/4/0/0/0/0 sub=detail/child/details/10/0/5/0/0/0/0 steps=H19/P"},
     // A detail band freeing its child report as it goes on over the page, where the pages after
     // it, counted again without the child, stop on a band that never fits: the pages made before
     // go out numbered to the last of them, not with the count the print before ran on to ("1 / 5"
