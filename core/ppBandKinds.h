@@ -69,6 +69,9 @@ public:
     bool HoldsSection(const TppComponent *aExcept = nullptr) const;
     /// A section-style subreport on the band is under way (see TppSubReportIntf::SectionUnderWay).
     bool HoldsSectionUnderWay() const;
+    /// A handler freed the section the band waited for: the band goes on without it, from the
+    /// highest of what it still has to print.
+    void GoOnWithoutFreedSection();
     /// Places the band printing now again below the engine's print area, where the page it stands
     /// on got its top after the band began there (a section that took nothing of its page). The
     /// band stays on this page: refused here, it would start again on the next and wait for its

@@ -1007,6 +1007,26 @@ bool TppCustomBand::HoldsSectionUnderWay() const
     return false;
 }
 
+void TppCustomBand::GoOnWithoutFreedSection()
+{
+    m_printingSection = false;
+    if (!m_partialGeneration || m_overFlow)
+        return;
+    // The place the band goes on from was noted as it stopped at the section: the section's own
+    // top, what stood highest of all it had still to print. Kept, what follows the section would
+    // be moved up only as far as the section stood, and print as much lower on the next page,
+    // past the page's foot for a band running down the page.
+    int top = INT_MAX;
+    for (int s = m_sectionIndex; s < m_sections.size(); ++s) {
+        const QList<TppComponent *> &members = m_sections.at(s).second;
+        for (int i = s == m_sectionIndex ? m_objectIndex : 0; i < members.size(); ++i)
+            if (members.at(i)->Visible())
+                top = std::min(top, members.at(i)->mmTop());
+    }
+    if (top != INT_MAX)
+        m_partialAdjustment = top;
+}
+
 bool TppCustomBand::goesDownThePageForSection() const
 {
     // A page is begun bare only while a section waits for it or prints.

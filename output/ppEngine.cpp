@@ -744,7 +744,7 @@ void TppEngine::forgetFreedSection()
         if (band->HoldsSectionUnderWay()) {
             printing = true;
         } else {
-            band->SetPrintingSection(false);
+            band->GoOnWithoutFreedSection();
             forgotten = true;
         }
     }

@@ -2788,6 +2788,14 @@ const Row kRows[] = {
     {"CachedPagesDroppedWhenAGroupHeaderSectionWentDuringThePrintThenPrinted", oPrintedAgain,
      "rows=1 cachePages=1 header=0 pageNo=2 region=15 regionKeep=1 regionStretch=1 regionMemo=2 memo=23 "
      "sub=groupHeader/section/none/1/0/5/0/0/0/0 steps=H4/P/P"},
+    // A group header waiting for its section's page when a handler freed the section at the end of page 1: its child
+    // standing below the section goes on at the top of page 2, not as low as it stood below the section.
+    {"GroupHeaderGoesOnFromItsChildWhenTheSectionItWaitedForWent", oPrintedAgain,
+     "rows=1 page=120 header=9 dynamic=0 sub=groupHeader/section/none/10/0/4/0/0/0/0 sub=groupHeader/child/rows/9/0/9/0/0/0/0 "
+     "steps=H4/P"},
+    {"GroupHeaderGoesOnFromItsChildWhenTheSectionItWaitedForWentThenPage2Alone", oPrintedAgain,
+     "rows=1 page=120 cachePages=1 header=9 dynamic=0 sub=groupHeader/section/none/10/0/4/0/0/0/0 "
+     "sub=groupHeader/child/rows/9/0/9/0/0/0/0 steps=H4/P/Q2"},
     // A group numbering its pages whose header holds a section: page 1 printed again is the group's page 1, not 0.
     {"GroupPage1BeforeASectionInItsHeaderPrintedAgain", oPrintedAgain,
      "rows=1 group=5 newPage=1 resetPageNo=1 sub=groupHeader/section/details/10/0/4/0/0/0/0 steps=P/P"},
