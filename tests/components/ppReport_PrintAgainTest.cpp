@@ -304,15 +304,23 @@ protected:
         return layout;
     }
 
-    /// Prints aReport to a report text file as a program prints without dialogs and answers the
-    /// file's text; a print that does not end within 20 s is cancelled and fails the test.
-    QString printed(TppReport *aReport)
+    /// Sends aReport's next print to a new report text file in the test's folder, as a program
+    /// prints without dialogs, and answers the file's name.
+    QString toATextFile(TppReport *aReport)
     {
         const QString name = m_folder.filePath(QStringLiteral("print%1.txt").arg(++m_prints));
         aReport->SetDeviceType(QStringLiteral("ReportTextFile"));
         aReport->setShowPrintDialog(false);
         aReport->setShowCancelDialog(false);
         aReport->setTextFileName(name);
+        return name;
+    }
+
+    /// Prints aReport to a report text file as a program prints without dialogs and answers the
+    /// file's text; a print that does not end within 20 s is cancelled and fails the test.
+    QString printed(TppReport *aReport)
+    {
+        const QString name = toATextFile(aReport);
         const testsupport::RunWatchdog watchdog([aReport] { aReport->Cancel(); }, 20000);
         try {
             aReport->Print();
@@ -527,17 +535,13 @@ TEST_P(PrintedFromItsOwnHandler, StopsThePrintUnderWayWhenTheHandlerLetsTheRefus
 {
     TppReport *report = m_tested.report;
     GetParam().arm(m_tested, [report] { report->PrintToDevices(); });
-    report->SetDeviceType(QStringLiteral("ReportTextFile"));
-    report->setShowPrintDialog(false);
-    report->setShowCancelDialog(false);
-    report->setTextFileName(QDir::temp().filePath(QStringLiteral("folionex-refused-%1.txt").arg(QCoreApplication::applicationPid())));
+    this->toATextFile(report);
     try {
         report->Print();
         ADD_FAILURE() << "the print did not stop";
     } catch (const EPrintError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("报表ppReport1正在生成页面, 不能在它生成时再打印它."))) << e.message().toStdString();
     }
-    QFile::remove(report->TextFileName());
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, PrintedFromItsOwnHandler, ::testing::ValuesIn(kHandlers),
@@ -598,17 +602,13 @@ TEST_P(PrintedAfterAStop, PrintsEveryPageAFreshReportPrints)
         if (freed && !std::exchange(stopped, true))
             throw vcl::Exception(QStringLiteral("no more"));
     });
-    report->SetDeviceType(QStringLiteral("ReportTextFile"));
-    report->setShowPrintDialog(false);
-    report->setShowCancelDialog(false);
-    report->setTextFileName(QDir::temp().filePath(QStringLiteral("folionex-stopped-%1.txt").arg(QCoreApplication::applicationPid())));
+    this->toATextFile(report);
     try {
         report->Print();
         ADD_FAILURE() << "the print did not stop";
     } catch (const vcl::Exception &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("no more"))) << e.message().toStdString();
     }
-    QFile::remove(report->TextFileName());
     ASSERT_TRUE(freed);
     report->Engine()->AfterEndPage = nullptr;
     report->FindDetailBand()->BeforePrint.bind(nullptr);
