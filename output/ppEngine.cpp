@@ -473,16 +473,17 @@ void TppEngine::watchForStall()
     const TppEngine *main = mainEngine();
     const bool bandPlaced = band && band->PagePrinted() == AbsolutePageNo() && band->SpaceUsed() > band->mmBottomOffset() &&
                             !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints();
-    const bool placed = (bandPlaced && !(reprintedHeader && reprintedHeader->ReprintedFromItsStart())) || titleBottom() > 0;
-    const bool progressed =
-        placed || (Report()->PageLimit() > 0 && DetailOnPage()) || (main ? main : this)->SectionPageMade();
+    // What moves the report on whatever its band placed: the title still printing, a record on a
+    // page of a report that limits its pages, a section's page made.
+    const bool elsewhere = titleBottom() > 0 || (Report()->PageLimit() > 0 && DetailOnPage()) ||
+                           (main ? main : this)->SectionPageMade();
+    const bool progressed = (bandPlaced && !(reprintedHeader && reprintedHeader->ReprintedFromItsStart())) || elsewhere;
     // A group header printed again goes on over the pages after it with what it placed when it
     // printed there before (a child it holds starts again from its first row): those pages move
     // the report on only once the header is done and a band after it places something. The watch
     // over stalled pages counts them as progress, as it does the header's own pages going on; a
     // round of them that comes back to where it began is not (see roundMovingNothing).
-    const bool placedAfresh = (bandPlaced && !(reprintedHeader && reprintedHeader->Reprinting())) || titleBottom() > 0;
-    const bool movedOn = placedAfresh || (Report()->PageLimit() > 0 && DetailOnPage()) || (main ? main : this)->SectionPageMade();
+    const bool movedOn = (bandPlaced && !(reprintedHeader && reprintedHeader->Reprinting())) || elsewhere;
     const bool groupHeaderGoesOn = std::any_of(m_lists[blGroupHeader].begin(), m_lists[blGroupHeader].end(),
                                                [](TppBand *aHeader) { return customBand(aHeader) && customBand(aHeader)->OverFlow(); });
     if (!Report()->PrintingAsSubReport())
