@@ -477,7 +477,18 @@ void TppEngine::watchForStall()
     // page of a report that limits its pages, a section's page made.
     const bool elsewhere = titleBottom() > 0 || (Report()->PageLimit() > 0 && DetailOnPage()) ||
                            (main ? main : this)->SectionPageMade();
-    const bool progressed = (bandPlaced && !(reprintedHeader && reprintedHeader->ReprintedFromItsStart())) || elsewhere;
+    // A group header printed again above the band the loop stopped at (a footer waiting for room)
+    // whose child runs on over this page, placing rows it never placed before, moves the report on
+    // as the band itself would: the footer prints once the child has ended.
+    const int pageNow = AbsolutePageNo();
+    const bool headerRanOn = std::any_of(m_lists[blGroupHeader].begin(), m_lists[blGroupHeader].end(), [band, pageNow](TppBand *aHeader) {
+        const auto *header = dynamic_cast<const TppGroupHeaderBand *>(customBand(aHeader));
+        return header && header != band && header->OverFlow() && header->PagePrinted() == pageNow &&
+               header->SpaceUsed() > header->mmBottomOffset() && !header->ReprintedFromItsStart() && !header->PlacedOnlyReprints() &&
+               !(header->PartialGeneration() && header->PartialAdjustment() == 0);
+    });
+    const bool progressed =
+        (bandPlaced && !(reprintedHeader && reprintedHeader->ReprintedFromItsStart())) || headerRanOn || elsewhere;
     // A group header printed again goes on over the pages after it with what it placed when it
     // printed there before (a child it holds starts again from its first row): those pages move
     // the report on only once the header is done and a band after it places something. The watch

@@ -2915,6 +2915,10 @@ const Row kRows[] = {
     // child running on: the footer follows it there, then the next group's header; the record the
     // footer closes does not print again.
     {"HeaderWithAChildReprintedAboveAnOrphanedFooter", oPrintedWhole, "rows=5 page=60 sub=groupHeader/child/details/10/0/10/0/0/0/0"},
+    // The master list freed at its second record leaves the child over every detail row, running
+    // on over the pages of the header printed again above the group's footer.
+    {"ReprintedHeaderWhoseChildRunsOnAfterTheMasterListIsFreed", oPrintedAgain,
+     "rows=2 page=80 columns=2 header=9 region=75 regionMemo=19 columnHeader=10 sub=groupHeader/child/details/10/0/4/0/0/0/0 steps=H9/P"},
     // A child of many rows in a group header, reprinted on every later page of its group, leaves
     // no page room enough for a section below it in the detail kept above its bottom offset: the
     // run stops with the never-fits message instead of making pages for ever.
