@@ -228,7 +228,10 @@ private:
     /// section at aSection left it (aSectionGone: the section went with its last component).
     static void placeAfterRemoval(int aSection, int aAt, bool aSectionGone, qint32 &aSectionIndex, qint32 &aObjectIndex);
     /// The same for the places the band's stored page states name.
-    void shiftStoredPlaces(int aSection, int aAt, bool aSectionGone);
+    void shiftStoredPlaces(int aSection, int aAt, bool aSectionGone, int aRemovedTop);
+    /// The top of the highest visible component from the place given on (standing at aFrom or
+    /// lower), where a band going on part-way from there goes on from; INT_MAX where none is left.
+    int highestStillToPrint(int aSectionIndex, int aObjectIndex, int aFrom = INT_MIN) const;
     bool isDone(const TppCustomEngine &aEngine) const;
     void printOnce(TppCustomEngine &aEngine);
     void generateSections();

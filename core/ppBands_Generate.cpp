@@ -155,11 +155,25 @@ void TppCustomBand::RemoveObject(vcl::Component *aComponent)
         const qsizetype at = members.indexOf(aComponent);
         if (at < 0)
             continue;
+        const int removedTop = members.at(at)->mmTop();
         members.removeAt(at);
         const bool sectionGone = members.isEmpty();
         if (sectionGone)
             m_sections.removeAt(s);
         placeAfterRemoval(s, int(at), sectionGone, m_sectionIndex, m_objectIndex);
+        // The band going on part-way went on from the freed component's top, the highest of what
+        // it still had to print: it goes on from the highest of what is left. Kept, what followed
+        // the freed component would stand as far below the page's top as it stood below that one,
+        // past the foot of a page it would fit on whole. Where this print already placed something
+        // above it (what went on before it), the rest stays where that print put it.
+        if (m_partialGeneration && !m_overFlow && removedTop == m_partialAdjustment &&
+            !(m_generating && !m_printList.empty())) {
+            if (const int top = highestStillToPrint(m_sectionIndex, m_objectIndex, removedTop); top != INT_MAX) {
+                m_partialAdjustment = top;
+                if (m_generating && m_smallestUnfinishedTop == removedTop)
+                    m_smallestUnfinishedTop = top;
+            }
+        }
         // The pages stored so far name the places the band went on from as they were: a page
         // going on from one of them (the next page, made from the state the page before stored)
         // goes on at the same component as the band does now, not at the one after it. So does a
@@ -167,7 +181,7 @@ void TppCustomBand::RemoveObject(vcl::Component *aComponent)
         // is set right, not only the one that stored them last.
         if (TppCustomReport *report = customReportOf(Report());
             report && IsReportPrinting() && !hasState(vcl::csDestroying))
-            report->WithEveryStoreOf(this, [&] { shiftStoredPlaces(s, int(at), sectionGone); });
+            report->WithEveryStoreOf(this, [&] { shiftStoredPlaces(s, int(at), sectionGone, removedTop); });
         break;
     }
     std::erase_if(m_printList, [aComponent](const auto &aEntry) { return aEntry.second == aComponent; });
@@ -194,7 +208,7 @@ void TppCustomBand::placeAfterRemoval(int aSection, int aAt, bool aSectionGone, 
         aObjectIndex = 0;
 }
 
-void TppCustomBand::shiftStoredPlaces(int aSection, int aAt, bool aSectionGone)
+void TppCustomBand::shiftStoredPlaces(int aSection, int aAt, bool aSectionGone, int aRemovedTop)
 {
     vcl::Stream *stream = CacheStream();
     if (!stream || CacheCount() <= 0 || CacheRecordSize() <= 0)
@@ -207,7 +221,12 @@ void TppCustomBand::shiftStoredPlaces(int aSection, int aAt, bool aSectionGone)
         ReadCacheRecord(int(page), &record);
         const BandRecord before = record;
         placeAfterRemoval(aSection, aAt, aSectionGone, record.sectionIndex, record.objectIndex);
-        if (record.sectionIndex != before.sectionIndex || record.objectIndex != before.objectIndex)
+        // A page going on part-way from the freed component's top goes on from what is left.
+        if (record.partialGeneration && !record.overFlow && record.partialAdjustment == aRemovedTop)
+            if (const int top = highestStillToPrint(record.sectionIndex, record.objectIndex, aRemovedTop); top != INT_MAX)
+                record.partialAdjustment = top;
+        if (record.sectionIndex != before.sectionIndex || record.objectIndex != before.objectIndex ||
+            record.partialAdjustment != before.partialAdjustment)
             WriteCacheRecord(int(page), &record);
     }
 }
@@ -1016,15 +1035,20 @@ void TppCustomBand::GoOnWithoutFreedSection()
     // top, what stood highest of all it had still to print. Kept, what follows the section would
     // be moved up only as far as the section stood, and print as much lower on the next page,
     // past the page's foot for a band running down the page.
+    if (const int top = highestStillToPrint(m_sectionIndex, m_objectIndex); top != INT_MAX)
+        m_partialAdjustment = top;
+}
+
+int TppCustomBand::highestStillToPrint(int aSectionIndex, int aObjectIndex, int aFrom) const
+{
     int top = INT_MAX;
-    for (int s = m_sectionIndex; s < m_sections.size(); ++s) {
+    for (int s = aSectionIndex; s < m_sections.size(); ++s) {
         const QList<TppComponent *> &members = m_sections.at(s).second;
-        for (int i = s == m_sectionIndex ? m_objectIndex : 0; i < members.size(); ++i)
-            if (members.at(i)->Visible())
+        for (int i = s == aSectionIndex ? aObjectIndex : 0; i < members.size(); ++i)
+            if (members.at(i)->Visible() && members.at(i)->mmTop() >= aFrom)
                 top = std::min(top, members.at(i)->mmTop());
     }
-    if (top != INT_MAX)
-        m_partialAdjustment = top;
+    return top;
 }
 
 bool TppCustomBand::goesDownThePageForSection() const

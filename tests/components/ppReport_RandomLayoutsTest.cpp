@@ -3821,6 +3821,11 @@ const Row kRows[] = {
      "steps=H9/P texts=1"},
     {"ReportPipelineFreedByItsOnFirst", oPrintedAgain, "rows=6 steps=H10/P/P"},
     {"ChildSubreportFreedByItsOnPrint", oPrintedAgain, "rows=6 sub=detail/child/rows/3/0/4/0/0/0/0 steps=H13/P/P"},
+    // The child freed by its own OnPrint as its band goes on after the section's page, from the
+    // child's place: the box below it goes on from the page's top, not as far below it as it
+    // stood below the child, past the page's foot.
+    {"ChildFreedWhereItsBandGoesOnAfterASectionLeavesTheBoxBelowItAtTheTop", oPrintedAgain,
+     "rows=1 page=45 group=1 traverseAll=1 columnFooter=6 sub=detail/child/details/5/0/4/0/0/0/0 sub=detail/section/rows/2/0/4/0/0/0/0 sub=detail/fixed/details/1/0/4/0/0/0/0 steps=H13/P crit=1/0/13/2/15 crit=1/2/10/6/4 crit=0/1/9/3/2 crit=0/3/1/5/8 crit=0/4/0/0/1"},
     // The detail band's AfterPrint frees the child subreport it holds while the two passes count
     // the pages, at a record whose band goes on over the page: the drawing pass made the pages
     // counted before the free again without it, from where they had ended with it.
