@@ -465,6 +465,26 @@ void TppStretchable::Generate()
 }
 
 namespace {
+/// Whether anything shifted below aComponent, directly or below another shifter, lays something
+/// out on this print: a drill-down not opened, or a child or box over all its data that finds no
+/// rows for the record, takes no room, and neither does a hidden one. (Whether a shifter drew in
+/// the band's last print is no part of this one: the component sets them drawing as it begins.)
+bool shiftersLayOutSomething(const TppStretchable *aComponent, int aDepth = 0)
+{
+    // Shifting is kept free of cycles; the depth only bounds a broken template's chain.
+    if (aDepth > 64)
+        return true;
+    for (int i = 0; i < aComponent->ShifterCount(); ++i) {
+        const TppStretchable *shifter = aComponent->Shifter(i);
+        const auto *sub = dynamic_cast<const TppSubReportIntf *>(shifter);
+        if (shifter->Visible() && !(sub && sub->LaysOutNothing()))
+            return true;
+        if (shiftersLayOutSomething(shifter, aDepth + 1))
+            return true;
+    }
+    return false;
+}
+
 /// What the placement reads of the component's parent (its band or region) or its target.
 struct ParentState
 {
@@ -574,7 +594,10 @@ void TppStretchable::placement()
     // and not begun, it leaves them no room on this page either. It waits for the next page, where
     // the band goes on from it; begun here, it would carry them over as going on, keep its place
     // below the page's bottom on the next page too, and leave that page holding nothing of its record.
-    const bool carriesShifters = laysOutNothing && ShifterCount() > 0 && !OverFlow() && top >= m_pageBottom;
+    // Only where one of them lays something out: shifters that take no room either (a child
+    // without rows for the record below an empty box) need none on the next page, which would
+    // hold nothing of the record.
+    const bool carriesShifters = laysOutNothing && !OverFlow() && top >= m_pageBottom && shiftersLayOutSomething(this);
     // A box over all its data runs its rows down to its own bottom edge: standing at the page's
     // foot with no room at all, it holds none of them here, and laid out it would end its run
     // there as if its rows were printed. It goes on to the next page, as its band does.

@@ -4343,6 +4343,12 @@ const Row kRows[] = {
     {"BoxBelowTheBandsHeightGoesOnFromItsTopBelowAGroupHeaderInTwoPasses", oPrintedToItsEnd,
      "rows=1 page=45 passes=2 title=20 footer=0 group=2 belowBox=1 sub=footer/section/none/5/0/4/0/0/0/0 "
      "sub=detail/child/rows/4/0/5/0/0/0/0 sub=detail/fixed/rows/9/0/5/0/0/0/0"},
+    // A box over all its data, at the page's foot with no room, holds no rows for a master without
+    // details, and the child shifted below it none either: nothing of the record waits for the
+    // next page, which would hold only the group header printed again.
+    {"EmptyBoxAtThePageFootWithAnEmptyChildBelowItTakesNoPage", oPrintedWhole,
+     "rows=1 page=65 columns=2 group=2 emptyEvery=1 across=1 traverseAll=1 columnHeader=6 bareGroupFooter=1 columnFooter=4 "
+     "belowBox=1 sub=detail/child/details/5/0/4/0/0/0/0 sub=detail/child/details/6/0/10/0/0/0/0 sub=detail/fixed/details/12/0/8/0/2/0/0"},
     // The column footer stands above the page footer as built (a subreport in it makes it taller);
     // across the columns it prints as each row starts, in its column's one place.
     {"ColumnFooterAboveAFooterHoldingAFixedBox", oPrintedWhole,
