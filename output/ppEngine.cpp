@@ -471,7 +471,12 @@ void TppEngine::watchForStall()
     // child ran over the pages before).
     const auto *reprintedHeader = dynamic_cast<const TppGroupHeaderBand *>(band);
     const TppEngine *main = mainEngine();
-    const bool bandPlaced = band && band->PagePrinted() == AbsolutePageNo() && band->SpaceUsed() > band->mmBottomOffset() &&
+    // Nor did the title place anything on a page a section in the page header took over: its print
+    // went with the section's page, and it prints again on the next page, above the header whose
+    // section takes that page over too (a header that never leaves the report a page of its own).
+    const bool titleWentWithSection = m_titleWentWithSection && band && m_lists[blTitle].contains(band);
+    const bool bandPlaced = band && !titleWentWithSection && band->PagePrinted() == AbsolutePageNo() &&
+                            band->SpaceUsed() > band->mmBottomOffset() &&
                             !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints();
     // What moves the report on whatever its band placed: the title still printing, a record on a
     // page of a report that limits its pages, a section's page made.
@@ -532,10 +537,19 @@ void TppEngine::watchForStall()
         watch.idlePages = m_idlePages;
         round = roundMovingNothing(m_watchedPage);
     }
+    // Pages whose title went with the page header's section stall at that header: it is the band
+    // that never leaves the report a page of its own.
+    TppBand *holding = band;
+    if (titleWentWithSection)
+        for (TppBand *header : m_lists[blHeader])
+            if (const TppCustomBand *printed = customBand(header); printed && printed->PagePrinted() == page) {
+                holding = header;
+                break;
+            }
     if (m_stalledPages >= kMaxStalledPages)
-        StopNeverFits(bandHoldingStall(band, m_stalledPages));
+        StopNeverFits(bandHoldingStall(holding, m_stalledPages));
     else if (round > 0)
-        StopNeverFits(bandHoldingStall(band, round - 1));
+        StopNeverFits(bandHoldingStall(holding, round - 1));
 }
 
 int TppEngine::roundMovingNothing(int aPage) const
@@ -1022,6 +1036,7 @@ void TppEngine::pageStart()
     m_columnFooterDue = false;
     m_titleInFrame = false;
     m_titleAfterSection = false;
+    m_titleWentWithSection = false;
     m_pageStateSaved = false;
     ++m_pageStarts;
     m_titleBelowHeader = false;
@@ -1351,8 +1366,10 @@ void TppEngine::titleAfterHeaderSection()
     // A section in the page header took this page over, with the title printed above the header
     // on it: the title goes with the section's page, and prints on the report's page after the
     // section's last. Armed before the page's end is stored, for the page made again as well.
-    if ((m_titleInFrame && m_currentBandList == blHeader && PageHandedOver()) || m_titleAfterSection)
+    if ((m_titleInFrame && m_currentBandList == blHeader && PageHandedOver()) || m_titleAfterSection) {
         IncludePrintingBands(pbTitle);
+        m_titleWentWithSection = true;
+    }
     m_titleInFrame = false;
     m_titleAfterSection = false;
 }

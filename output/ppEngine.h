@@ -441,6 +441,9 @@ private:
     bool m_titleInFrame = false;
     /// A section in the page header took over the page the title printed on, and ended on it.
     bool m_titleAfterSection = false;
+    /// The title printed on this page went with the page a section in the page header took over:
+    /// it prints again on the report's next page, and placed nothing here (see watchForStall).
+    bool m_titleWentWithSection = false;
     /// The page footer's section goes on on the next page, begun for it from the footer's list.
     bool m_footerGoesOnToSection = false;
     bool m_columnFooterGoesOnToSection = false;

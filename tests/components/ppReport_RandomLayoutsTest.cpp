@@ -2725,6 +2725,13 @@ const Row kRows[] = {
     // the row at the foot of page 2 printed again at the top of page 3.
     {"NestedListRowAgainAfterAFreeInAPrintMadeAgain", oPrintedAgain,
      "rows=1 page=60 nested=10 sub=detail/child/rows/2/0/4/0/0/0/0 steps=P/H26/P"},
+    // The page header's fixed box whose child row is left with nothing but its section, once its
+    // field is freed: the section takes over every page the header prints on, with the title
+    // printed above the header, and the title prints again on the next page. The title's print
+    // that went with the section's page passed for progress, and the print never ended; it stops
+    // as one whose page header never fits.
+    {"TitleAboveAPageHeaderWhoseFixedBoxStartsASectionOnEveryPage", oPrintedAgain,
+     "rows=1 title=4 nestedSection=1 sub=header/fixed/rows/1/0/5/0/0/0/0 steps=H23/P/P"},
     // A child in the page footer on a list of its own, printed again and again.
     {"ChildInThePageFooterPrintedAgainAndAgain", oPrintedAgain,
      "rows=12 sub=footer/child/rows/4/0/4/0/0/0/0 steps=P/P/P/P/P/P"},
