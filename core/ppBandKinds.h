@@ -84,6 +84,9 @@ public:
     /// The band's last generation placed only components it prints again on every page it goes
     /// on over (ReprintOnOverFlow): nothing of its own moved on.
     bool PlacedOnlyReprints() const { return m_placedReprints && !m_placedAfresh; }
+    /// The band's last generation placed a component it does not print again on every page it
+    /// goes on over: something of its own moved on, wherever the band goes on from.
+    bool PlacedAfresh() const { return m_placedAfresh; }
     /// Each printing of the band's last Generate went on from an earlier page and found nothing
     /// left to print: it took no room and put nothing on the page.
     bool WentOnWithNothing() const { return m_count > 0 && m_onlyWentOnWithNothing; }

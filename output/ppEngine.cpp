@@ -458,7 +458,10 @@ void TppEngine::watchForStall()
     // What a band places is more than the room kept below it (its bottom offset) and more than
     // what it prints again on every page it goes on over (a frame reprinted on overflow), and a band
     // stopped part-way that placed nothing (its continuation starts at its top) placed nothing
-    // however far its components moved the running position.
+    // however far its components moved the running position. One that placed components of its
+    // own did, though what it still holds stands at its top: a record's texts printed above a
+    // section that waits for a page of its own, beside a rich text at the band's top that prints
+    // after the section (the page before, refused its room, looks the same to the watch).
     // It is placed on this page only when the band printed on it: a page ended before the loop
     // reached the band (a section in the page header taking the page over) leaves the band with
     // the space its last printing, on an earlier page, used.
@@ -475,9 +478,13 @@ void TppEngine::watchForStall()
     // went with the section's page, and it prints again on the next page, above the header whose
     // section takes that page over too (a header that never leaves the report a page of its own).
     const bool titleWentWithSection = m_titleWentWithSection && band && m_lists[blTitle].contains(band);
-    const bool bandPlaced = band && !titleWentWithSection && band->PagePrinted() == AbsolutePageNo() &&
-                            band->SpaceUsed() > band->mmBottomOffset() &&
-                            !(band->PartialGeneration() && band->PartialAdjustment() == 0) && !band->PlacedOnlyReprints();
+    const int pageNow = AbsolutePageNo();
+    const auto placedHere = [pageNow](const TppCustomBand *aBand) {
+        return aBand->PagePrinted() == pageNow && aBand->SpaceUsed() > aBand->mmBottomOffset() &&
+               !(aBand->PartialGeneration() && aBand->PartialAdjustment() == 0 && !aBand->PlacedAfresh()) &&
+               !aBand->PlacedOnlyReprints();
+    };
+    const bool bandPlaced = band && !titleWentWithSection && placedHere(band);
     // What moves the report on whatever its band placed: the title still printing, a record on a
     // page of a report that limits its pages, a section's page made.
     const bool elsewhere = titleBottom() > 0 || (Report()->PageLimit() > 0 && DetailOnPage()) ||
@@ -485,12 +492,9 @@ void TppEngine::watchForStall()
     // A group header printed again above the band the loop stopped at (a footer waiting for room)
     // whose child runs on over this page, placing rows it never placed before, moves the report on
     // as the band itself would: the footer prints once the child has ended.
-    const int pageNow = AbsolutePageNo();
-    const bool headerRanOn = std::any_of(m_lists[blGroupHeader].begin(), m_lists[blGroupHeader].end(), [band, pageNow](TppBand *aHeader) {
+    const bool headerRanOn = std::any_of(m_lists[blGroupHeader].begin(), m_lists[blGroupHeader].end(), [band, &placedHere](TppBand *aHeader) {
         const auto *header = dynamic_cast<const TppGroupHeaderBand *>(customBand(aHeader));
-        return header && header != band && header->OverFlow() && header->PagePrinted() == pageNow &&
-               header->SpaceUsed() > header->mmBottomOffset() && !header->ReprintedFromItsStart() && !header->PlacedOnlyReprints() &&
-               !(header->PartialGeneration() && header->PartialAdjustment() == 0);
+        return header && header != band && header->OverFlow() && !header->ReprintedFromItsStart() && placedHere(header);
     });
     const bool progressed =
         (bandPlaced && !(reprintedHeader && reprintedHeader->ReprintedFromItsStart())) || headerRanOn || elsewhere;

@@ -5238,6 +5238,19 @@ const Row kRows[] = {
     {"DetailSectionFreedWhileWaitingBesideOneThatPrintedNothing", oPrintedAgain,
      "region=15 regionMemo=6 shift=1 lastOnly=1 sub=detail/section/rows/37/0/10/0/0/0/0 "
      "sub=detail/section/details/10/0/4/0/0/0/0 steps=H4/P"},
+
+    // ---- a record's texts above its sections, beside a rich text at the band's top ----
+    // The detail is refused below the title, prints its texts on page 2, each of its sections
+    // takes a page of its own and the rich text at the band's top prints after them. The band
+    // goes on from its top on each of those pages: the page of its texts was taken for one that
+    // placed nothing, four pages alike, and the run stopped as one whose detail never fits.
+    {"RecordTextsAboveSectionsBesideARichTextAtTheTopGoOn", oPrintedToItsEnd,
+     "rows=1 title=80 rich=1 sub=detail/section/details/1/0/4/0/0/0/0 sub=detail/section/details/1/0/4/0/0/0/0"},
+    // So after a kept group's header freed at the first break: the record after the break is
+    // refused at the foot of the group's last page instead of the header.
+    {"RecordTextsAboveSectionsAfterTheGroupHeaderWasFreedGoOn", oPrintedAgain,
+     "rows=7 header=9 group=2 keepTogether=1 rich=4 detailOffset=10 sub=detail/section/details/10/0/5/0/0/0/0 "
+     "sub=detail/section/details/10/0/4/0/0/0/1 steps=H2/P"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
