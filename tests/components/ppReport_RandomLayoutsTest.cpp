@@ -2743,6 +2743,13 @@ const Row kRows[] = {
     // The same in a group kept together, over a memo longer than a page: a later break, left
     // without a header to note its start, does not go back to the first break's start for ever.
     {"KeptTogetherGroupHeaderFreedAtTheFirstBreak", oPrintedAgain, "rows=3 group=2 keepTogether=1 memo=32 steps=H2/P"},
+    // A group kept together whose footer went in its first break, each record's two sections
+    // running over pages of their own: the later breaks end without the footer, so each starts
+    // kept together on a page of its own rather than leaving its header at the foot of the page
+    // before, the record's sections then making three pages in a row that move nothing on.
+    {"KeptTogetherGroupFooterFreedInTheFirstBreak", oPrintedAgain,
+     "rows=11 page=80 header=9 footer=0 group=5 keepTogether=1 rich=18 sectionHostOffset=5 sub=detail/section/details/10/0/4/0/0/0/0 "
+     "sub=detail/section/details/10/0/5/0/0/0/1 steps=H15/P"},
     {"ChildReportInTheDetailFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportWithoutPipelineFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/none/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportInTheFooterFreedBetweenPrints", oPrintedAgain, "rows=3 sub=footer/child/rows/3/0/4/0/0/0/0 steps=P/M3/P"},
