@@ -3839,6 +3839,14 @@ const Row kRows[] = {
     // pages after the one the subreport went on went on from the states kept with it.
     {"ChildSubreportFreedByTheDetailsAfterPrintInPagesMadeAgain", oPrintedAgain,
      "rows=9 detail=10 pageNo=0 group=2 newPage=1 emptyEvery=1 childFooter=5 sub=detail/child/rows/19/0/4/0/0/0/0 steps=P/H22/P texts=2"},
+    // A detail band of fixed height filling its columns across goes on over the pages for its
+    // child, whose rows hold sections: freed by the band's AfterPrint as the band waits for a
+    // row's section, the child leaves the band nothing to go on with. The tall calc shifting
+    // with its parent, which such a band never prints after its child, is not printed alone on
+    // the page the band went on to, cut at its foot, stopping the report as a band that never fits.
+    {"ChildFreedByTheDetailsAfterPrintLeavesAFixedBandGoingOnNothing", oPrintedAgain,
+     "columns=2 detail=13 dynamic=0 tallCalc=89 emptyEvery=2 across=1 nestedSection=1 sub=detail/child/details/10/0/4/0/0/0/0 "
+     "steps=H22/P"},
     // Objects freed while the two passes draw the pages (the low label, a child subreport, at
     // the end of page 1): the pages after it are counted again without them, and their numbers
     // name the pages that come.
