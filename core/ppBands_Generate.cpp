@@ -649,7 +649,15 @@ void TppCustomBand::generateSections()
     // The sections go by their keys: a handler of a component may free components, and with the
     // last of a section the section leaves the list.
     int unreachedFrom = -1;
-    for (int s = startSection; s < m_sections.size();) {
+    // A band that keeps its height goes on over pages only for its stretching components (a child
+    // running over pages); what shifts or stretches with its parent has nothing to follow in it,
+    // the band recording no used space (see below), and never prints after them. Such a band going
+    // on from those components went on for stretching ones a handler freed since: it is done with
+    // its record, as once they had ended. Printed alone on the page it went on to, they would be
+    // cut at its foot, and the band stop the report as one that never fits.
+    const bool nothingToFollow = m_wentOn && !m_growsInPrint && startObject == 0 && startSection < m_sections.size() &&
+                                 m_sections.at(startSection).first > kStretchSection;
+    for (int s = nothingToFollow ? int(m_sections.size()) : startSection; s < m_sections.size();) {
         const int key = m_sections.at(s).first;
         const bool sectionWaitingBefore = m_printingSection;
         generateSection(s, s == startSection ? startObject : 0);

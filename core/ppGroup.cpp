@@ -356,6 +356,20 @@ void TppGroup::CheckForBreak()
 
 void TppGroup::DoBreak()
 {
+    // The footer ends each break as it prints (DoAfterGroupBreak). One freed while the report
+    // prints leaves none to do it: the break before ends here, where its footer would have
+    // printed, as it ends in the next print, whose job makes the group a footer again. Else the
+    // group goes on from the end of the break the footer went in: kept together already, it saves
+    // no start for its next break and leaves that break's header at the foot of a page, and its
+    // break count and the values it resets stand still. Asked again for the same break (its own
+    // value, then the break of a group around it), it ends the break before once.
+    if (!m_footerBand && !m_breaking) {
+        const uint64_t serial = this->serial();
+        DoAfterGroupBreak();
+        // The group's AfterGroupBreak handler may free the group.
+        if (!vcl::Component::isAlive(this, serial))
+            return;
+    }
     m_breaking = true;
     for (TppBand *band : {m_headerBand, m_footerBand})
         if (TppGroupBandIntf *intf = groupBand(band))

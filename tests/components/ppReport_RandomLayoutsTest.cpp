@@ -2750,6 +2750,13 @@ const Row kRows[] = {
     // The same in a group kept together, over a memo longer than a page: a later break, left
     // without a header to note its start, does not go back to the first break's start for ever.
     {"KeptTogetherGroupHeaderFreedAtTheFirstBreak", oPrintedAgain, "rows=3 group=2 keepTogether=1 memo=32 steps=H2/P"},
+    // A group kept together whose footer went in its first break, each record's two sections
+    // running over pages of their own: the later breaks end without the footer, so each starts
+    // kept together on a page of its own rather than leaving its header at the foot of the page
+    // before, the record's sections then making three pages in a row that move nothing on.
+    {"KeptTogetherGroupFooterFreedInTheFirstBreak", oPrintedAgain,
+     "rows=11 page=80 header=9 footer=0 group=5 keepTogether=1 rich=18 sectionHostOffset=5 sub=detail/section/details/10/0/4/0/0/0/0 "
+     "sub=detail/section/details/10/0/5/0/0/0/1 steps=H15/P"},
     {"ChildReportInTheDetailFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/details/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportWithoutPipelineFreedBetweenPrints", oPrintedAgain, "rows=3 sub=detail/child/none/10/0/4/0/0/0/0 steps=P/M3/P"},
     {"ChildReportInTheFooterFreedBetweenPrints", oPrintedAgain, "rows=3 sub=footer/child/rows/3/0/4/0/0/0/0 steps=P/M3/P"},
@@ -3844,6 +3851,14 @@ const Row kRows[] = {
     // pages after the one the subreport went on went on from the states kept with it.
     {"ChildSubreportFreedByTheDetailsAfterPrintInPagesMadeAgain", oPrintedAgain,
      "rows=9 detail=10 pageNo=0 group=2 newPage=1 emptyEvery=1 childFooter=5 sub=detail/child/rows/19/0/4/0/0/0/0 steps=P/H22/P texts=2"},
+    // A detail band of fixed height filling its columns across goes on over the pages for its
+    // child, whose rows hold sections: freed by the band's AfterPrint as the band waits for a
+    // row's section, the child leaves the band nothing to go on with. The tall calc shifting
+    // with its parent, which such a band never prints after its child, is not printed alone on
+    // the page the band went on to, cut at its foot, stopping the report as a band that never fits.
+    {"ChildFreedByTheDetailsAfterPrintLeavesAFixedBandGoingOnNothing", oPrintedAgain,
+     "columns=2 detail=13 dynamic=0 tallCalc=89 emptyEvery=2 across=1 nestedSection=1 sub=detail/child/details/10/0/4/0/0/0/0 "
+     "steps=H22/P"},
     // Objects freed while the two passes draw the pages (the low label, a child subreport, at
     // the end of page 1): the pages after it are counted again without them, and their numbers
     // name the pages that come.
