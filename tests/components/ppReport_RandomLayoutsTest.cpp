@@ -483,8 +483,14 @@ void armFreeingHandler(vcl::Component *aForm, int aHandler)
                     freeAt();
             };
     } else if (h.event == heVariableOnCalc) {
+        // The program's own calculation of the variable goes on beside the free: the print's totals
+        // are the layout's, which the pages a report keeps (CachePages) carry to the next print when
+        // the handler found nothing to free.
         if (auto *variable = dynamic_cast<TppVariable *>(host))
-            variable->OnCalc.bind([freeAt](vcl::Object *, QVariant &) mutable { freeAt(); });
+            variable->OnCalc.bind([freeAt, own = variable->OnCalc](vcl::Object *aSender, QVariant &aValue) mutable {
+                own(aSender, aValue);
+                freeAt();
+            });
     } else if (vcl::NotifyEvent *event = hostEvent(host, h.event)) {
         event->bind([freeAt](vcl::Object *) mutable { freeAt(); });
     }
@@ -3914,6 +3920,10 @@ const Row kRows[] = {
      "rows=11 passes=2 header=0 detail=13 summary=5 pageNo=2 summaryCalc=1 group=2 emptyEvery=4 across=1 noReprint=1 "
      "detailOffset=2 steps=H7/P/Q1 crit=0/1/3/2/11"},
     {"PageTotalFreedByItsOnCalc", oPrintedAgain, "rows=6 footer=5 pageTotal=1 steps=H17/P/P"},
+    // The page total's OnCalc armed to free the amt text already freed between prints: the pages the
+    // report keeps (CachePages) are printed again with the total the print added up.
+    {"PageTotalHandlerFindingNothingToFreeWithThePagesKept", oPrintedAgain,
+     "rows=1 cachePages=1 footer=9 pageTotal=1 steps=M2/H14/P/P"},
     // A footer child subreport on a list of its own freed by its pipeline's OnNext while its child
     // report runs.
     {"FooterSubreportFreedByItsPipelinesOnNext", oPrintedAgain,
