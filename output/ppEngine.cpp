@@ -1658,18 +1658,14 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         // A group header that begins its group at the page's top, below nothing but the frame and
         // other such headers, prints again at the top of the next page: a band below it finds no
         // more room there, and one that does not fit here never will. Anything else printed is
-        // content the next page does not repeat: so is what a header going on from an earlier page
-        // placed here anew (the rest of a child it holds), which the header printed again on the
-        // next page does not hold.
+        // content the next page does not repeat.
         if (printed && printed->Count() > 0 && !printed->WentOnWithNothing() && aList != blPageStyle &&
             aList != blHeader && aList != blTitle && aList != blColumnHeader && aList != blColumnFooter) {
             auto *groupHeader = dynamic_cast<TppGroupHeaderBand *>(band);
             const bool printsAgain = groupHeader && groupHeaderPrintsAgain(band);
-            const bool ranOn = groupHeader && groupHeader->WentOn() && !groupHeader->WentOnPlacingNothing() &&
-                               !groupHeader->PlacedOnlyReprints();
-            if (printsAgain && groupHeader->PrintedForBreak() && samePage && (!contentBefore || onlyHeadsBefore) && !ranOn)
+            if (printsAgain && groupHeader->PrintedForBreak() && samePage && (!contentBefore || onlyHeadsBefore))
                 m_contentRepeatsOnNext = true;
-            else if (ranOn || !(printsAgain && !groupHeader->PrintedForBreak()))
+            else if (!(printsAgain && !groupHeader->PrintedForBreak()))
                 m_contentRepeatsOnNext = false;
         }
         if (noteColumn) {

@@ -5205,13 +5205,6 @@ const Row kRows[] = {
     {"DetailFreedBelowTheGroupHeadersInTheCountingPassLeavesTheFooterToTheNextPage", oPrintedAgain,
      "rows=2 page=39 passes=2 title=10 header=0 footer=0 pageNo=0 group=2 inner=2 columnFooter=6 "
      "sub=footer/drillDown/none/2/0/4/0/0/0/0 steps=H11/P"},
-    // A group header going on from an earlier page with the rest of its child's rows, whose rows
-    // each take a section's page, fills the page: the header printed again on the next page holds
-    // less, and the group's footer goes on there (with the detail band freed, nothing else takes
-    // that turn) rather than being stopped as a band that never fits.
-    {"GroupFooterBelowAHeaderGoingOnWithItsChildsRowsGoesToTheNextPage", oPrintedAgain,
-     "rows=9 header=0 pageNo=0 style=27 sectionHeader=9 detailPosition=9 nestedSection=1 "
-     "sub=groupHeader/child/rows/9/0/9/0/0/0/0 steps=H7/P"},
     // A group header holding a section, below a title that leaves it no room on page 1, goes on to
     // page 2 on the report's first print as on the next: asking for its room before it drew
     // anything, the first print took the section for all it lays out, as one laying out nothing,
