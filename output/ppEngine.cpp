@@ -1578,6 +1578,7 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         const bool betweenRows = printsBetweenRows(aList);
         const RowPlace row = betweenRows ? endRowOfColumns(aList) : RowPlace{};
         const int commandsBefore = Page()->GetDrawCommandCount();
+        const int topBefore = PrintArea().Top;
         const int pageStartsBefore = m_pageStarts;
         const bool handedOverBefore = PageHandedOver();
         const bool contentBefore = GetPageHasContent();
@@ -1588,10 +1589,13 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
             // it has left the lists, and the loop goes on with the band after it. What it placed
             // on this page before stays there as the page's content: a band after it finds the
             // page as used as it is, not as fresh as it gets, and is sent on to the next page
-            // rather than stopped as one that never fits.
+            // rather than stopped as one that never fits. What it placed shows in the room it took
+            // as well as in its commands: the first of two passes counts the pages without drawing
+            // them, and a page it made must take the same turns as the same page drawn.
             const bool body = aList != blPageStyle && aList != blHeader && aList != blTitle &&
                               aList != blColumnHeader && aList != blColumnFooter && aList != blGroupHeader;
-            if (body && m_pageStarts == pageStartsBefore && Page()->GetDrawCommandCount() > commandsBefore)
+            if (body && m_pageStarts == pageStartsBefore &&
+                (Page()->GetDrawCommandCount() > commandsBefore || PrintArea().Top > topBefore))
                 SetPageHasContent(true);
             processMessages();
             ++index;

@@ -5241,6 +5241,13 @@ const Row kRows[] = {
     {"DetailFreedAsItFillsAPageLeavesTheSummaryToTheNextPage", oPrintedAgain,
      "rows=12 columns=3 header=0 detail=101 summary=5 pageNo=0 lowLabel=97 shift=1 emptyEvery=4 across=1 "
      "columnHeader=10 steps=H7/P"},
+    // So in the first of two passes, which counts the pages without drawing them: the detail band,
+    // freed at its second record by its own BeforeGenerate below the group headers printed again,
+    // placed its first record there, and the inner group's footer goes on to the next page rather
+    // than being cut at the foot of a page taken for one holding only those headers.
+    {"DetailFreedBelowTheGroupHeadersInTheCountingPassLeavesTheFooterToTheNextPage", oPrintedAgain,
+     "rows=2 page=39 passes=2 title=10 header=0 footer=0 pageNo=0 group=2 inner=2 columnFooter=6 "
+     "sub=footer/drillDown/none/2/0/4/0/0/0/0 steps=H11/P"},
     // A group header holding a section, below a title that leaves it no room on page 1, goes on to
     // page 2 on the report's first print as on the next: asking for its room before it drew
     // anything, the first print took the section for all it lays out, as one laying out nothing,
