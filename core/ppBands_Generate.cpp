@@ -16,8 +16,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 VCL_DEFINE_CLASS(TppCustomBand)
 
@@ -150,24 +152,35 @@ void TppCustomBand::buildLayoutSections()
 void TppCustomBand::RemoveObject(vcl::Component *aComponent)
 {
     inherited::RemoveObject(aComponent);
+    const TppCustomReport *printing = customReportOf(Report());
+    const bool whilePrinting = printing && IsReportPrinting() && !hasState(vcl::csDestroying);
     for (int s = 0; s < m_sections.size(); ++s) {
         QList<TppComponent *> &members = m_sections[s].second;
         const qsizetype at = members.indexOf(aComponent);
         if (at < 0)
             continue;
+        const auto *left = static_cast<const TppComponent *>(members.at(at));
         members.removeAt(at);
         const bool sectionGone = members.isEmpty();
         if (sectionGone)
             m_sections.removeAt(s);
-        placeAfterRemoval(s, int(at), sectionGone, m_sectionIndex, m_objectIndex);
+        // Between its prints the band may go on from the component that left (a handler freed it
+        // at the end of the page); while it lays its sections out, what it goes on from is worked
+        // out anew once they are done.
+        BandRecord place = currentRecord();
+        placeAfterRemoval(left, s, int(at), sectionGone, whilePrinting && !m_layingOutSections, place);
+        m_sectionIndex = place.sectionIndex;
+        m_objectIndex = place.objectIndex;
+        m_overFlow = place.overFlow != 0;
+        m_partialGeneration = place.partialGeneration != 0;
+        m_partialAdjustment = place.partialAdjustment;
         // The pages stored so far name the places the band went on from as they were: a page
         // going on from one of them (the next page, made from the state the page before stored)
         // goes on at the same component as the band does now, not at the one after it. So does a
         // group kept together going back to its snapshot: every cache holding the band's places
         // is set right, not only the one that stored them last.
-        if (TppCustomReport *report = customReportOf(Report());
-            report && IsReportPrinting() && !hasState(vcl::csDestroying))
-            report->WithEveryStoreOf(this, [&] { shiftStoredPlaces(s, int(at), sectionGone); });
+        if (whilePrinting)
+            customReportOf(Report())->WithEveryStoreOf(this, [&] { shiftStoredPlaces(left, s, int(at), sectionGone); });
         break;
     }
     std::erase_if(m_printList, [aComponent](const auto &aEntry) { return aEntry.second == aComponent; });
@@ -181,20 +194,63 @@ void TppCustomBand::RemoveObject(vcl::Component *aComponent)
         report->ResetCaches();
 }
 
-void TppCustomBand::placeAfterRemoval(int aSection, int aAt, bool aSectionGone, qint32 &aSectionIndex,
-                                      qint32 &aObjectIndex)
+void TppCustomBand::placeAfterRemoval(const TppComponent *aLeft, int aSection, int aAt, bool aSectionGone,
+                                      bool aGoOnPlace, BandRecord &aPlace) const
 {
-    if (aSection == aSectionIndex && aAt < aObjectIndex)
-        --aObjectIndex;
-    if (!aSectionGone)
+    // Whether the band went on from the component: it ran over from it (the first it had not
+    // finished), or goes on part-way from its top.
+    const bool fromIt =
+        aGoOnPlace && aLeft->Visible() &&
+        (aPlace.overFlow ? aSection == aPlace.sectionIndex && aAt == aPlace.objectIndex
+                         : aPlace.partialGeneration && aLeft->mmTop() == aPlace.partialAdjustment &&
+                               (aSection > aPlace.sectionIndex || (aSection == aPlace.sectionIndex && aAt >= aPlace.objectIndex)));
+    if (aSection == aPlace.sectionIndex && aAt < aPlace.objectIndex)
+        --aPlace.objectIndex;
+    if (aSectionGone) {
+        if (aSection < aPlace.sectionIndex)
+            --aPlace.sectionIndex;
+        else if (aSection == aPlace.sectionIndex)
+            aPlace.objectIndex = 0;
+    }
+    if (!fromIt)
         return;
-    if (aSection < aSectionIndex)
-        --aSectionIndex;
-    else if (aSection == aSectionIndex)
-        aObjectIndex = 0;
+    // What the band still holds goes on from the highest of it, as it would had the component not
+    // been there. Kept, the place names the component gone: what stood below it would go on as
+    // much lower on the next page (not moved up by the band running over, which was the
+    // component's), past the page's foot for a box below a child's rows, and the run would stop
+    // as never fitting where every fresh report prints whole.
+    const int top = highestStillToPrint(aPlace.sectionIndex, aPlace.objectIndex);
+    if (top == INT_MAX)
+        return;
+    if (aPlace.overFlow) {
+        // Below what the band prints again on every page it runs over to, what it holds goes on as
+        // the band runs on, under that: it is still a band running over.
+        const QList<TppComponent *> all = objects();
+        if (std::any_of(all.begin(), all.end(), [aLeft](const TppComponent *aOther) {
+                return aOther != aLeft && aOther->ReprintOnOverFlow() && aOther->Visible();
+            }))
+            return;
+        aPlace.overFlow = 0;
+        aPlace.partialGeneration = 1;
+        aPlace.partialAdjustment = top;
+    } else if (top > aPlace.partialAdjustment) {
+        aPlace.partialAdjustment = top;
+    }
 }
 
-void TppCustomBand::shiftStoredPlaces(int aSection, int aAt, bool aSectionGone)
+int TppCustomBand::highestStillToPrint(int aSectionIndex, int aObjectIndex) const
+{
+    int top = INT_MAX;
+    for (int s = aSectionIndex; s < m_sections.size(); ++s) {
+        const QList<TppComponent *> &members = m_sections.at(s).second;
+        for (int i = s == aSectionIndex ? aObjectIndex : 0; i < members.size(); ++i)
+            if (members.at(i)->Visible() && members.at(i)->DrawComponent())
+                top = std::min(top, members.at(i)->mmTop());
+    }
+    return top;
+}
+
+void TppCustomBand::shiftStoredPlaces(const TppComponent *aLeft, int aSection, int aAt, bool aSectionGone)
 {
     vcl::Stream *stream = CacheStream();
     if (!stream || CacheCount() <= 0 || CacheRecordSize() <= 0)
@@ -206,8 +262,8 @@ void TppCustomBand::shiftStoredPlaces(int aSection, int aAt, bool aSectionGone)
         BandRecord record = currentRecord();
         ReadCacheRecord(int(page), &record);
         const BandRecord before = record;
-        placeAfterRemoval(aSection, aAt, aSectionGone, record.sectionIndex, record.objectIndex);
-        if (record.sectionIndex != before.sectionIndex || record.objectIndex != before.objectIndex)
+        placeAfterRemoval(aLeft, aSection, aAt, aSectionGone, true, record);
+        if (std::memcmp(&record, &before, sizeof record) != 0)
             WriteCacheRecord(int(page), &record);
     }
 }
@@ -611,6 +667,11 @@ void TppCustomBand::generateSections()
     m_wentOn = m_overFlow || m_partialGeneration;
     // A component's handler may free the band: it stops at once then.
     const uint64_t serial = this->serial();
+    m_layingOutSections = true;
+    const auto laidOut = qScopeGuard([this, serial] {
+        if (vcl::Component::isAlive(this, serial))
+            m_layingOutSections = false;
+    });
     // The static components repeat above the continuation of an overflowing component.
     std::map<int, TppComponent *> reprinted;
     if (m_overFlow && !m_partialGeneration && !m_printingSection && startSection != 0 && !m_sections.isEmpty() &&
@@ -1016,14 +1077,7 @@ void TppCustomBand::GoOnWithoutFreedSection()
     // top, what stood highest of all it had still to print. Kept, what follows the section would
     // be moved up only as far as the section stood, and print as much lower on the next page,
     // past the page's foot for a band running down the page.
-    int top = INT_MAX;
-    for (int s = m_sectionIndex; s < m_sections.size(); ++s) {
-        const QList<TppComponent *> &members = m_sections.at(s).second;
-        for (int i = s == m_sectionIndex ? m_objectIndex : 0; i < members.size(); ++i)
-            if (members.at(i)->Visible())
-                top = std::min(top, members.at(i)->mmTop());
-    }
-    if (top != INT_MAX)
+    if (const int top = highestStillToPrint(m_sectionIndex, m_objectIndex); top != INT_MAX)
         m_partialAdjustment = top;
 }
 
