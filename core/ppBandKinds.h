@@ -226,7 +226,8 @@ private:
     BandRecord currentRecord() const;
     /// Where the band goes on (aPlace: the live state or a stored one) once aLeft, at aAt of the
     /// section at aSection, left it (aSectionGone: the section went with its last component); with
-    /// aGoOnPlace, a band that went on from aLeft goes on from the highest of what it still holds.
+    /// aGoOnPlace, a band that ran over from aLeft goes on part-way from the highest of what it
+    /// still holds.
     void placeAfterRemoval(const TppComponent *aLeft, int aSection, int aAt, bool aSectionGone, bool aGoOnPlace,
                            BandRecord &aPlace) const;
     /// The same for the places the band's stored page states name.

@@ -197,13 +197,9 @@ void TppCustomBand::RemoveObject(vcl::Component *aComponent)
 void TppCustomBand::placeAfterRemoval(const TppComponent *aLeft, int aSection, int aAt, bool aSectionGone,
                                       bool aGoOnPlace, BandRecord &aPlace) const
 {
-    // Whether the band went on from the component: it ran over from it (the first it had not
-    // finished), or goes on part-way from its top.
-    const bool fromIt =
-        aGoOnPlace && aLeft->Visible() &&
-        (aPlace.overFlow ? aSection == aPlace.sectionIndex && aAt == aPlace.objectIndex
-                         : aPlace.partialGeneration && aLeft->mmTop() == aPlace.partialAdjustment &&
-                               (aSection > aPlace.sectionIndex || (aSection == aPlace.sectionIndex && aAt >= aPlace.objectIndex)));
+    // Whether the band ran over from the component: the first it had not finished.
+    const bool ranOverFromIt =
+        aGoOnPlace && aPlace.overFlow && aLeft->Visible() && aSection == aPlace.sectionIndex && aAt == aPlace.objectIndex;
     if (aSection == aPlace.sectionIndex && aAt < aPlace.objectIndex)
         --aPlace.objectIndex;
     if (aSectionGone) {
@@ -212,28 +208,23 @@ void TppCustomBand::placeAfterRemoval(const TppComponent *aLeft, int aSection, i
         else if (aSection == aPlace.sectionIndex)
             aPlace.objectIndex = 0;
     }
-    if (!fromIt)
+    if (!ranOverFromIt)
         return;
-    // What the band still holds goes on from the highest of it, as it would had the component not
-    // been there. Kept, the place names the component gone: what stood below it would go on as
-    // much lower on the next page (not moved up by the band running over, which was the
-    // component's), past the page's foot for a box below a child's rows, and the run would stop
-    // as never fitting where every fresh report prints whole.
-    const int top = highestStillToPrint(aPlace.sectionIndex, aPlace.objectIndex);
-    if (top == INT_MAX)
+    // What the band still holds goes on part-way from the highest of it, as it would had the
+    // component not been there. Kept running over, the band would go on from the component gone:
+    // what stood below it would go on as low as it stands on the band (not moved up by the band
+    // running over, which was the component's), past the page's foot for a box below a child's
+    // rows, and the run would stop as never fitting where every fresh report prints whole.
+    // Below what the band prints again on every page it runs over to, what it holds goes on as the
+    // band runs on, under that: it is still a band running over.
+    const QList<TppComponent *> all = objects();
+    if (std::any_of(all.begin(), all.end(), [aLeft](const TppComponent *aOther) {
+            return aOther != aLeft && aOther->ReprintOnOverFlow() && aOther->Visible();
+        }))
         return;
-    if (aPlace.overFlow) {
-        // Below what the band prints again on every page it runs over to, what it holds goes on as
-        // the band runs on, under that: it is still a band running over.
-        const QList<TppComponent *> all = objects();
-        if (std::any_of(all.begin(), all.end(), [aLeft](const TppComponent *aOther) {
-                return aOther != aLeft && aOther->ReprintOnOverFlow() && aOther->Visible();
-            }))
-            return;
+    if (const int top = highestStillToPrint(aPlace.sectionIndex, aPlace.objectIndex); top != INT_MAX) {
         aPlace.overFlow = 0;
         aPlace.partialGeneration = 1;
-        aPlace.partialAdjustment = top;
-    } else if (top > aPlace.partialAdjustment) {
         aPlace.partialAdjustment = top;
     }
 }
