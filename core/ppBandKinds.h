@@ -227,13 +227,18 @@ protected:
 private:
     /// The band's state as its page-state record holds it.
     BandRecord currentRecord() const;
-    /// Where the band goes on (aSectionIndex, aObjectIndex) once the component at aAt of the
-    /// section at aSection left it (aSectionGone: the section went with its last component).
-    static void placeAfterRemoval(int aSection, int aAt, bool aSectionGone, qint32 &aSectionIndex, qint32 &aObjectIndex);
+    /// Where the band goes on (aPlace: the live state or a stored one) once aLeft, at aAt of the
+    /// section at aSection, left it (aSectionGone: the section went with its last component); with
+    /// aGoOnPlace, a band that ran over from aLeft goes on part-way from the highest of what it
+    /// still holds; with aGoOnPartWay, one going on part-way from aLeft's top goes on from the
+    /// highest of what is left.
+    void placeAfterRemoval(const TppComponent *aLeft, int aSection, int aAt, bool aSectionGone, bool aGoOnPlace,
+                           bool aGoOnPartWay, BandRecord &aPlace) const;
     /// The same for the places the band's stored page states name.
-    void shiftStoredPlaces(int aSection, int aAt, bool aSectionGone, int aRemovedTop);
-    /// The top of the highest visible component from the place given on (standing at aFrom or
-    /// lower), where a band going on part-way from there goes on from; INT_MAX where none is left.
+    void shiftStoredPlaces(const TppComponent *aLeft, int aSection, int aAt, bool aSectionGone);
+    /// The smallest top of the components still due to draw from the aObjectIndex-th of the
+    /// section at aSectionIndex on: what a band going on from there still has to print (one it
+    /// finished on an earlier page is done), standing at aFrom or lower. INT_MAX for none.
     int highestStillToPrint(int aSectionIndex, int aObjectIndex, int aFrom = INT_MIN) const;
     bool isDone(const TppCustomEngine &aEngine) const;
     void printOnce(TppCustomEngine &aEngine);
@@ -268,6 +273,9 @@ private:
     bool dynamicHeight() const { return PrintHeight() == phDynamic; }
 
     bool m_generating = false;
+    // The band lays its sections out in this print (generateSections): its place to go on from
+    // is noted as that ends.
+    bool m_layingOutSections = false;
     bool m_generationComplete = false;
     // This Generate has begun a print of the band (its components were made due to draw).
     bool m_printBegun = false;

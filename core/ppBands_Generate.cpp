@@ -16,8 +16,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 VCL_DEFINE_CLASS(TppCustomBand)
 
@@ -150,38 +152,42 @@ void TppCustomBand::buildLayoutSections()
 void TppCustomBand::RemoveObject(vcl::Component *aComponent)
 {
     inherited::RemoveObject(aComponent);
+    const TppCustomReport *printing = customReportOf(Report());
+    const bool whilePrinting = printing && IsReportPrinting() && !hasState(vcl::csDestroying);
     for (int s = 0; s < m_sections.size(); ++s) {
         QList<TppComponent *> &members = m_sections[s].second;
         const qsizetype at = members.indexOf(aComponent);
         if (at < 0)
             continue;
-        const int removedTop = members.at(at)->mmTop();
+        const auto *left = static_cast<const TppComponent *>(members.at(at));
         members.removeAt(at);
         const bool sectionGone = members.isEmpty();
         if (sectionGone)
             m_sections.removeAt(s);
-        placeAfterRemoval(s, int(at), sectionGone, m_sectionIndex, m_objectIndex);
-        // The band going on part-way went on from the freed component's top, the highest of what
-        // it still had to print: it goes on from the highest of what is left. Kept, what followed
-        // the freed component would stand as far below the page's top as it stood below that one,
-        // past the foot of a page it would fit on whole. Where this print already placed something
-        // above it (what went on before it), the rest stays where that print put it.
-        if (m_partialGeneration && !m_overFlow && removedTop == m_partialAdjustment &&
-            !(m_generating && !m_printList.empty())) {
-            if (const int top = highestStillToPrint(m_sectionIndex, m_objectIndex, removedTop); top != INT_MAX) {
-                m_partialAdjustment = top;
-                if (m_generating && m_smallestUnfinishedTop == removedTop)
-                    m_smallestUnfinishedTop = top;
-            }
-        }
+        // Between its prints the band may go on from the component that left (a handler freed it
+        // at the end of the page); while it lays its sections out, what it goes on from is worked
+        // out anew once they are done.
+        // A band going on part-way from the component's top moves what follows it up at once,
+        // where this print has placed nothing of the band yet: what it places from here on stands
+        // where it would have, had the component not been there.
+        const int leftTop = left->mmTop();
+        const bool goOnLive = whilePrinting && (!m_layingOutSections || m_printList.empty());
+        BandRecord place = currentRecord();
+        placeAfterRemoval(left, s, int(at), sectionGone, whilePrinting && !m_layingOutSections, goOnLive, place);
+        if (m_layingOutSections && place.partialAdjustment != m_partialAdjustment && m_smallestUnfinishedTop == leftTop)
+            m_smallestUnfinishedTop = place.partialAdjustment;
+        m_sectionIndex = place.sectionIndex;
+        m_objectIndex = place.objectIndex;
+        m_overFlow = place.overFlow != 0;
+        m_partialGeneration = place.partialGeneration != 0;
+        m_partialAdjustment = place.partialAdjustment;
         // The pages stored so far name the places the band went on from as they were: a page
         // going on from one of them (the next page, made from the state the page before stored)
         // goes on at the same component as the band does now, not at the one after it. So does a
         // group kept together going back to its snapshot: every cache holding the band's places
         // is set right, not only the one that stored them last.
-        if (TppCustomReport *report = customReportOf(Report());
-            report && IsReportPrinting() && !hasState(vcl::csDestroying))
-            report->WithEveryStoreOf(this, [&] { shiftStoredPlaces(s, int(at), sectionGone, removedTop); });
+        if (whilePrinting)
+            customReportOf(Report())->WithEveryStoreOf(this, [&] { shiftStoredPlaces(left, s, int(at), sectionGone); });
         break;
     }
     std::erase_if(m_printList, [aComponent](const auto &aEntry) { return aEntry.second == aComponent; });
@@ -195,20 +201,64 @@ void TppCustomBand::RemoveObject(vcl::Component *aComponent)
         report->ResetCaches();
 }
 
-void TppCustomBand::placeAfterRemoval(int aSection, int aAt, bool aSectionGone, qint32 &aSectionIndex,
-                                      qint32 &aObjectIndex)
+void TppCustomBand::placeAfterRemoval(const TppComponent *aLeft, int aSection, int aAt, bool aSectionGone,
+                                      bool aGoOnPlace, bool aGoOnPartWay, BandRecord &aPlace) const
 {
-    if (aSection == aSectionIndex && aAt < aObjectIndex)
-        --aObjectIndex;
-    if (!aSectionGone)
+    // Whether the band ran over from the component: the first it had not finished.
+    const bool ranOverFromIt =
+        aGoOnPlace && aPlace.overFlow && aLeft->Visible() && aSection == aPlace.sectionIndex && aAt == aPlace.objectIndex;
+    // Whether the band went on part-way from the component's top, the highest of what it still
+    // had to print.
+    const bool wentOnFromItsTop =
+        aGoOnPartWay && aPlace.partialGeneration && !aPlace.overFlow && aLeft->mmTop() == aPlace.partialAdjustment;
+    if (aSection == aPlace.sectionIndex && aAt < aPlace.objectIndex)
+        --aPlace.objectIndex;
+    if (aSectionGone) {
+        if (aSection < aPlace.sectionIndex)
+            --aPlace.sectionIndex;
+        else if (aSection == aPlace.sectionIndex)
+            aPlace.objectIndex = 0;
+    }
+    // It goes on from the highest of what is left, which stands no higher than the component did:
+    // kept, what followed the component would stand as far below the page's top as it stood below
+    // the component, past the foot of a page it fits on whole.
+    if (wentOnFromItsTop)
+        if (const int top = highestStillToPrint(aPlace.sectionIndex, aPlace.objectIndex, aLeft->mmTop()); top != INT_MAX)
+            aPlace.partialAdjustment = top;
+    if (!ranOverFromIt)
         return;
-    if (aSection < aSectionIndex)
-        --aSectionIndex;
-    else if (aSection == aSectionIndex)
-        aObjectIndex = 0;
+    // What the band still holds goes on part-way from the highest of it, as it would had the
+    // component not been there. Kept running over, the band would go on from the component gone:
+    // what stood below it would go on as low as it stands on the band (not moved up by the band
+    // running over, which was the component's), past the page's foot for a box below a child's
+    // rows, and the run would stop as never fitting where every fresh report prints whole.
+    // Below what the band prints again on every page it runs over to, what it holds goes on as the
+    // band runs on, under that: it is still a band running over.
+    const QList<TppComponent *> all = objects();
+    if (std::any_of(all.begin(), all.end(), [aLeft](const TppComponent *aOther) {
+            return aOther != aLeft && aOther->ReprintOnOverFlow() && aOther->Visible();
+        }))
+        return;
+    if (const int top = highestStillToPrint(aPlace.sectionIndex, aPlace.objectIndex); top != INT_MAX) {
+        aPlace.overFlow = 0;
+        aPlace.partialGeneration = 1;
+        aPlace.partialAdjustment = top;
+    }
 }
 
-void TppCustomBand::shiftStoredPlaces(int aSection, int aAt, bool aSectionGone, int aRemovedTop)
+int TppCustomBand::highestStillToPrint(int aSectionIndex, int aObjectIndex, int aFrom) const
+{
+    int top = INT_MAX;
+    for (int s = aSectionIndex; s < m_sections.size(); ++s) {
+        const QList<TppComponent *> &members = m_sections.at(s).second;
+        for (int i = s == aSectionIndex ? aObjectIndex : 0; i < members.size(); ++i)
+            if (members.at(i)->Visible() && members.at(i)->DrawComponent() && members.at(i)->mmTop() >= aFrom)
+                top = std::min(top, members.at(i)->mmTop());
+    }
+    return top;
+}
+
+void TppCustomBand::shiftStoredPlaces(const TppComponent *aLeft, int aSection, int aAt, bool aSectionGone)
 {
     vcl::Stream *stream = CacheStream();
     if (!stream || CacheCount() <= 0 || CacheRecordSize() <= 0)
@@ -220,13 +270,8 @@ void TppCustomBand::shiftStoredPlaces(int aSection, int aAt, bool aSectionGone, 
         BandRecord record = currentRecord();
         ReadCacheRecord(int(page), &record);
         const BandRecord before = record;
-        placeAfterRemoval(aSection, aAt, aSectionGone, record.sectionIndex, record.objectIndex);
-        // A page going on part-way from the freed component's top goes on from what is left.
-        if (record.partialGeneration && !record.overFlow && record.partialAdjustment == aRemovedTop)
-            if (const int top = highestStillToPrint(record.sectionIndex, record.objectIndex, aRemovedTop); top != INT_MAX)
-                record.partialAdjustment = top;
-        if (record.sectionIndex != before.sectionIndex || record.objectIndex != before.objectIndex ||
-            record.partialAdjustment != before.partialAdjustment)
+        placeAfterRemoval(aLeft, aSection, aAt, aSectionGone, true, true, record);
+        if (std::memcmp(&record, &before, sizeof record) != 0)
             WriteCacheRecord(int(page), &record);
     }
 }
@@ -630,6 +675,11 @@ void TppCustomBand::generateSections()
     m_wentOn = m_overFlow || m_partialGeneration;
     // A component's handler may free the band: it stops at once then.
     const uint64_t serial = this->serial();
+    m_layingOutSections = true;
+    const auto laidOut = qScopeGuard([this, serial] {
+        if (vcl::Component::isAlive(this, serial))
+            m_layingOutSections = false;
+    });
     // The static components repeat above the continuation of an overflowing component.
     std::map<int, TppComponent *> reprinted;
     if (m_overFlow && !m_partialGeneration && !m_printingSection && startSection != 0 && !m_sections.isEmpty() &&
@@ -1045,18 +1095,6 @@ void TppCustomBand::GoOnWithoutFreedSection()
     // past the page's foot for a band running down the page.
     if (const int top = highestStillToPrint(m_sectionIndex, m_objectIndex); top != INT_MAX)
         m_partialAdjustment = top;
-}
-
-int TppCustomBand::highestStillToPrint(int aSectionIndex, int aObjectIndex, int aFrom) const
-{
-    int top = INT_MAX;
-    for (int s = aSectionIndex; s < m_sections.size(); ++s) {
-        const QList<TppComponent *> &members = m_sections.at(s).second;
-        for (int i = s == aSectionIndex ? aObjectIndex : 0; i < members.size(); ++i)
-            if (members.at(i)->Visible() && members.at(i)->mmTop() >= aFrom)
-                top = std::min(top, members.at(i)->mmTop());
-    }
-    return top;
 }
 
 bool TppCustomBand::goesDownThePageForSection() const

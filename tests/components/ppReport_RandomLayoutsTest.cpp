@@ -2712,6 +2712,20 @@ const Row kRows[] = {
     {"SectionPagesNumberedAfterAPageEndHandlerWentAgain", oPrintedAgain,
      "rows=1 passes=2 title=5 detail=91 footer=0 pageNo=2 lowLabel=87 group=2 newPage=1 keepTogether=1 resetPageNo=1 "
      "sub=detail/section/rows/39/0/4/0/0/0/0 steps=H3/P/R/P"},
+    // A child whose rows ran over page 1 across both columns, freed as page 1 ends: the band goes
+    // on from the fixed box below it, at page 2's top, not as low as the box stood below the
+    // child's top (where the room kept below the band leaves it none, stopping the run as never
+    // fitting). Also past a child over the record's details that finished on page 1, and with
+    // two passes, whose page 2 is counted again from the state page 1 stored.
+    {"BoxBelowAChildTheBandRanOverFromFreedAtTheEndOfPage1", oPrintedAgain,
+     "rows=1 page=45 columns=2 traverseAll=1 detailOffset=5 columnHeader=6 sub=detail/child/rows/10/0/4/0/0/0/0 "
+     "sub=detail/fixed/details/5/0/8/0/0/0/0 steps=H4/P"},
+    {"BoxBelowAChildTheBandRanOverFromFreedAtTheEndOfPage1PastAFinishedChild", oPrintedAgain,
+     "rows=1 page=45 columns=2 traverseAll=1 detailOffset=5 columnHeader=6 sub=detail/drillDown/rows/10/0/4/0/0/0/0 "
+     "sub=detail/child/details/10/0/4/0/0/0/0 sub=detail/fixed/details/5/0/8/0/0/0/0 steps=M7/H4/P"},
+    {"BoxBelowAChildTheBandRanOverFromFreedAtTheEndOfPage1InTwoPasses", oPrintedAgain,
+     "rows=1 page=45 passes=2 columns=2 traverseAll=1 detailOffset=5 columnHeader=6 sub=detail/child/rows/10/0/4/0/0/0/0 "
+     "sub=detail/fixed/details/5/0/8/0/0/0/0 steps=H4/P"},
     // The low label freed at the end of page 1 by a handler: a device asking for page 2 alone.
     {"LowLabelFreedAtTheEndOfPage1ThenPage2Alone", oPrintedAgain, "rows=2 lowLabel=60 steps=H3/P/Q2/P/Q2"},
     // The same label freed in a print made again from the page states of the print before, while
