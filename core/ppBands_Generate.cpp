@@ -680,10 +680,22 @@ void TppCustomBand::generateSections()
         if (vcl::Component::isAlive(this, serial))
             m_layingOutSections = false;
     });
-    // The static components repeat above the continuation of an overflowing component.
+    // A band that keeps its height goes on over pages only for its stretching components (a child
+    // running over pages); what shifts or stretches with its parent has nothing to follow in it,
+    // the band recording no used space (see below), and never prints after them. Such a band going
+    // on from those components went on for stretching ones a handler freed since: it is done with
+    // its record, as once they had ended. Printed alone on the page it went on to, they would be
+    // cut at its foot, and the band stop the report as one that never fits. So is any band going
+    // on from past its last section: what it went on for was freed, and nothing is left to print.
+    const bool nothingToFollow =
+        m_wentOn && startObject == 0 &&
+        (startSection >= m_sections.size() ||
+         (!m_growsInPrint && m_sections.at(startSection).first > kStretchSection));
+    // The static components repeat above the continuation of an overflowing component; with
+    // nothing to follow there is no continuation for them to stand above.
     std::map<int, TppComponent *> reprinted;
-    if (m_overFlow && !m_partialGeneration && !m_printingSection && startSection != 0 && !m_sections.isEmpty() &&
-        m_sections.first().first == kStaticSection) {
+    if (m_overFlow && !m_partialGeneration && !m_printingSection && startSection != 0 && !nothingToFollow &&
+        !m_sections.isEmpty() && m_sections.first().first == kStaticSection) {
         generateSection(0, 0);
         if (!vcl::Component::isAlive(this, serial))
             return;
@@ -699,14 +711,6 @@ void TppCustomBand::generateSections()
     // The sections go by their keys: a handler of a component may free components, and with the
     // last of a section the section leaves the list.
     int unreachedFrom = -1;
-    // A band that keeps its height goes on over pages only for its stretching components (a child
-    // running over pages); what shifts or stretches with its parent has nothing to follow in it,
-    // the band recording no used space (see below), and never prints after them. Such a band going
-    // on from those components went on for stretching ones a handler freed since: it is done with
-    // its record, as once they had ended. Printed alone on the page it went on to, they would be
-    // cut at its foot, and the band stop the report as one that never fits.
-    const bool nothingToFollow = m_wentOn && !m_growsInPrint && startObject == 0 && startSection < m_sections.size() &&
-                                 m_sections.at(startSection).first > kStretchSection;
     for (int s = nothingToFollow ? int(m_sections.size()) : startSection; s < m_sections.size();) {
         const int key = m_sections.at(s).first;
         const bool sectionWaitingBefore = m_printingSection;
@@ -1302,8 +1306,11 @@ void TppCustomBand::RestoreFromCache(int aPageNo)
         m_roomRefused = -1;
     else if (const QStringList room = ReadCacheTexts(aPageNo); !room.isEmpty())
         m_roomRefused = std::max(0, room.first().toInt());
-    // A damaged record must not send the band past its sections.
-    m_sectionIndex = std::clamp<int>(record.sectionIndex, 0, std::max<int>(0, int(m_sections.size()) - 1));
+    // A damaged record must not send the band past its sections. Just past the last is a place of
+    // its own: a band that went on for a section a handler freed since has nothing left to print
+    // (see placeAfterRemoval); sent back into its last section, it would print that again alone on
+    // a page of its own, a record it was done with.
+    m_sectionIndex = std::clamp<int>(record.sectionIndex, 0, int(m_sections.size()));
     m_objectIndex = std::max<int>(record.objectIndex, 0);
     m_overFlow = record.overFlow != 0;
     m_partialGeneration = record.partialGeneration != 0;

@@ -3879,6 +3879,14 @@ const Row kRows[] = {
     {"ChildFreedByTheDetailsAfterPrintLeavesAFixedBandGoingOnNothing", oPrintedAgain,
      "columns=2 detail=13 dynamic=0 tallCalc=89 emptyEvery=2 across=1 nestedSection=1 sub=detail/child/details/10/0/4/0/0/0/0 "
      "steps=H22/P"},
+    // The same band going on over the pages for its child, next to a shape stretching on every
+    // page it runs over: the child, its band's last section, freed by the band's AfterPrint, the
+    // page after is made from the state kept with the page before, which names a place past the
+    // band's sections. The band is done with its record there, and does not go back to print its
+    // shape alone, cut at the page's foot, stopping the report as a band that never fits.
+    {"ChildFreedByTheDetailsAfterPrintLeavesTheBandPastItsSections", oPrintedAgain,
+     "page=53 columns=2 detail=10 group=1 shape=1 across=1 columnFooter=4 sub=detail/child/details/10/0/10/0/0/0/1 "
+     "sub=columnHeader/child/details/11/0/4/0/0/0/0 steps=H22/P"},
     // Objects freed while the two passes draw the pages (the low label, a child subreport, at
     // the end of page 1): the pages after it are counted again without them, and their numbers
     // name the pages that come.
