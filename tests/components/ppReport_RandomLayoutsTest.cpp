@@ -607,6 +607,8 @@ QStringList printedAgain(const LayoutSpec &aSpec)
     {
         const LayoutSpec &spec;
         QList<int> changes;
+        /// The masters read up to this id only (0: all of them).
+        int mastersUpTo = 0;
         Built build() const
         {
             Built b = randomlayouts::build(spec, LayoutsOverSqlite::connection(), QString());
@@ -618,6 +620,12 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                 else if (vcl::Component *object = b.form->findComponent(freedByHandler(-c)))
                     object->free();
             }
+            auto *masters = dynamic_cast<TppDBPipeline *>(b.form->findComponent(QStringLiteral("plM")));
+            vcl::db::DataSource *source = masters ? masters->DataSource() : nullptr;
+            if (auto *query = dynamic_cast<vcl::db::SqlQuery *>(source ? source->dataSet() : nullptr); query && mastersUpTo > 0)
+                query->sql()->setText(QStringLiteral("select * from (%1) where id <= %2 order by id")
+                                          .arg(query->sql()->text().trimmed())
+                                          .arg(mastersUpTo));
             return b;
         }
         remake::Run run() const
@@ -667,9 +675,22 @@ QStringList printedAgain(const LayoutSpec &aSpec)
         const int k = step.mid(1).toInt();
         try {
             if (kind == u'P') {
-                if (armed)
+                // The last master the print read: a print whose detail band the handler freed
+                // ends its data there, as nothing asks for the next record any more.
+                int mastersRead = 0;
+                auto *masters = dynamic_cast<TppDBPipeline *>(tested.form->findComponent(QStringLiteral("plM")));
+                if (armed) {
+                    if (masters)
+                        masters->OnRecordPositionChange.bind([&mastersRead](vcl::Object *aSender) {
+                            if (auto *pipeline = dynamic_cast<TppDBPipeline *>(aSender))
+                                mastersRead = std::max(mastersRead, pipeline->GetFieldValue(QStringLiteral("id")).toInt());
+                        });
                     armHandler(tested.form, armed);
+                }
                 const remake::Run run = remake::runWhole(report);
+                if (masters && armed && tested.form->findComponent(QStringLiteral("plM")) == masters)
+                    masters->OnRecordPositionChange.bind(nullptr);
+                const bool detailFreed = armed && !report->FindDetailBand();
                 if (armed) {
                     // The print the handler freed its object in is not compared (it printed its first
                     // pages with the object), but it ends; the object goes now where the handler did
@@ -695,10 +716,23 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                         freed.changes << kJobRan << -armed;
                         const remake::Run with = fresh.run();
                         const remake::Run without = freed.run();
-                        if (!stopsAlike(with) && !stopsAlike(without))
+                        // A print whose detail band was freed ends its data at the master it had
+                        // read, where a fresh report (whose print makes a detail band anew) goes on
+                        // to the last: it may stop where that report stops over those masters.
+                        remake::Run upToRead;
+                        if (detailFreed && mastersRead > 0 && !stopsAlike(with) && !stopsAlike(without)) {
+                            Fresh cut = freed;
+                            cut.mastersUpTo = mastersRead;
+                            upToRead = cut.run();
+                        }
+                        if (!stopsAlike(with) && !stopsAlike(without) && !stopsAlike(upToRead))
                             parted << QStringLiteral("%1: the print freeing an object stopped with \"%2\" where the "
                                                      "fresh report stops with \"%3\" before the free and with \"%4\" after it")
-                                          .arg(what, run.error, with.error, without.error);
+                                          .arg(what, run.error, with.error, without.error) +
+                                          (detailFreed ? QStringLiteral(" (\"%1\" over the masters up to %2 read)")
+                                                             .arg(upToRead.error)
+                                                             .arg(mastersRead)
+                                                       : QString());
                     }
                     if (armed >= kFirstFreeingHandler)
                         disarmFreeingHandler(tested.form, armed);
@@ -3941,6 +3975,12 @@ const Row kRows[] = {
     {"DetailBandFreedWhileCountingThenPage1Alone", oPrintedAgain,
      "rows=11 passes=2 header=0 detail=13 summary=5 pageNo=2 summaryCalc=1 group=2 emptyEvery=4 across=1 noReprint=1 "
      "detailOffset=2 steps=H7/P/Q1 crit=0/1/3/2/11"},
+    // The pipeline's OnNext frees the detail band at the second master: nothing asks for the next
+    // master, the data ends there and the summary's child, too low on the page, never fits, as in
+    // a fresh report over those two masters; the fresh reports over all of them print whole.
+    {"DetailBandFreedEndsTheDataWhereTheSummaryNeverFits", oPrintedAgain,
+     "rows=12 footer=9 pageNo=0 group=2 second=1 inner=1 innerNumbers=1 sub=summary/child/details/8/0/4/0/102/110/0 "
+     "steps=H7/P texts=2"},
     {"PageTotalFreedByItsOnCalc", oPrintedAgain, "rows=6 footer=5 pageTotal=1 steps=H17/P/P"},
     // The page total's OnCalc armed to free the amt text already freed between prints: the pages the
     // report keeps (CachePages) are printed again with the total the print added up.
