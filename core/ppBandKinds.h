@@ -279,6 +279,9 @@ private:
     bool m_generationComplete = false;
     // This Generate has begun a print of the band (its components were made due to draw).
     bool m_printBegun = false;
+    // The print under way has worked all its sections: what it goes on with is settled, and only
+    // its after-print handlers are still to run.
+    bool m_printSettled = false;
     int m_count = 0;
     // The page the band last printed on.
     int m_pagePrinted = 0;

@@ -181,6 +181,25 @@ void TppCustomBand::RemoveObject(vcl::Component *aComponent)
         m_overFlow = place.overFlow != 0;
         m_partialGeneration = place.partialGeneration != 0;
         m_partialAdjustment = place.partialAdjustment;
+        // Freed by a handler after the band's print placed what it could on this page, the
+        // component was the last it still had to print (what else it holds printed whole before):
+        // the band is done with its record here, as if that component had ended on this page. Going
+        // on, it would begin a page that holds nothing of the record, with the group's headers
+        // printed again at its top, and what follows would find less room on it than on any page
+        // the record never ran over to.
+        if (m_generating && m_printSettled && (m_overFlow || m_partialGeneration) && !m_printingSection &&
+            std::none_of(m_sections.cbegin(), m_sections.cend(), [](const auto &aSection) {
+                return std::any_of(aSection.second.cbegin(), aSection.second.cend(),
+                                   [](const TppComponent *c) { return c->Visible() && c->DrawComponent(); });
+            })) {
+            m_overFlow = false;
+            m_partialGeneration = false;
+            m_partialAdjustment = mmHeight();
+            m_sectionIndex = 0;
+            m_objectIndex = 0;
+            m_outOfSpace = false;
+            m_generationComplete = true;
+        }
         // The pages stored so far name the places the band went on from as they were: a page
         // going on from one of them (the next page, made from the state the page before stored)
         // goes on at the same component as the band does now, not at the one after it. So does a
@@ -364,6 +383,7 @@ bool TppCustomBand::isDone(const TppCustomEngine &aEngine) const
 
 void TppCustomBand::printOnce(TppCustomEngine &aEngine)
 {
+    m_printSettled = false;
     m_allObjectsPrinted = true;
     m_maxStretchable = nullptr;
     m_firstUnfinishedNoted = false;
@@ -408,6 +428,7 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
             generateSections();
             if (freed())
                 return;
+            m_printSettled = true;
             // Going on from an earlier page, the band may find nothing left to print here (what
             // it still held after a section's pages places nothing): it takes no room and is no
             // content of the page, or the page would pass for one in use, and a section after it

@@ -5345,6 +5345,16 @@ const Row kRows[] = {
     {"RecordTextsAboveSectionsAfterTheGroupHeaderWasFreedGoOn", oPrintedAgain,
      "rows=7 header=9 group=2 keepTogether=1 rich=4 detailOffset=10 sub=detail/section/details/10/0/5/0/0/0/0 "
      "sub=detail/section/details/10/0/4/0/0/0/1 steps=H2/P"},
+
+    // ---- a band's last unfinished component freed after its print ----
+    // The record's drill-down runs over the page beside a box over all its data that held its one
+    // row on page 1; the detail's AfterPrint frees the drill-down on page 2. The band went on to
+    // page 3 with nothing left: below the group header printed again there and the next group's
+    // header, the next record found less room than any page gives it and stopped as one that
+    // never fits, where it prints whole on the page after.
+    {"DrillDownFreedAfterItsBandsPrintEndsTheRecord", oPrintedAgain,
+     "page=60 header=9 group=1 traverseAll=1 detailOffset=5 bareGroupFooter=1 sub=detail/drillDown/rows/24/1/5/0/0/0/0 "
+     "sub=detail/fixed/details/5/0/8/0/3/0/0 steps=H21/P crit=1/3/5/7/2 crit=1/3/13/1/11"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
