@@ -259,10 +259,12 @@ private:
     /// Where the engine's page was begun bare for a section, it gets its top as a page of the
     /// report's own, and the band is placed again below it. Where that top takes the page over
     /// itself (a section in the page style), the band is left out of it (m_pageTakenByFrame).
-    void giveSectionPageItsTop();
+    /// aSectionGone: the section the page was begun for was freed on it, taking the engine's
+    /// "a section is under way" marks with it.
+    void giveSectionPageItsTop(bool aSectionGone = false);
     /// Whether the band could stand on a page begun bare for a section: a section waits or
-    /// prints, and the band goes down the page's body.
-    bool goesDownThePageForSection() const;
+    /// prints (or was freed on it, aSectionGone), and the band goes down the page's body.
+    bool goesDownThePageForSection(bool aSectionGone = false) const;
     /// The band goes on to a section under way: its own, or one in the child report of a
     /// subreport of it going on (a section in a child's rows).
     bool goesOnToSection() const;

@@ -922,6 +922,9 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         const bool generates = vcl::Component::isAlive(c, componentSerial) && !(pageTaken && (continuing || !ppBandGrowsInPrint(this)) && c->DrawComponent() && c->Visible() &&
                                  !laysOutNothing) &&
                                !sectionWaits;
+        // A section printing on its own page now (the band went on for it), which its run's
+        // handlers may free (its pipeline's OnNext, its OnPrint).
+        const bool sectionOnItsPage = generates && section && m_printingSection && !m_footerBesideWaitingSection;
         if (generates)
             c->Generate();
         // The component's handler freed the band itself: it prints no more.
@@ -930,6 +933,19 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
         members = sectionMembers(m_sections, key);
         const qsizetype at = members ? members->indexOf(c) : -1;
         if (at < 0) {
+            // A section freed on the page begun bare for it, before it handed the page over (no
+            // other section under way): what it laid out went with its child report. The page is
+            // the report's own, given its top as one the section printed nothing on, and what the
+            // band holds after the section goes on below it. Left as it stood, the page would
+            // pass for one in use with no top of its own: the band's next component refused its
+            // room on it, and the band, cut for the section, stopped as one that never fits.
+            if (TppCustomEngine *engine = Engine();
+                sectionOnItsPage && engine && engine->SectionPageBare() &&
+                !(engine->EngineState() & (esSubReportStart | esSubReportPrint))) {
+                m_sectionWorked = true;
+                engine->SetPageHasContent(false);
+                giveSectionPageItsTop(true);
+            }
             // The component freed itself: the next one left goes on at its place.
             int next = i + 1;
             while (next < before.size() && !(members && members->contains(before.at(next))))
@@ -1122,11 +1138,11 @@ void TppCustomBand::GoOnWithoutFreedSection()
         m_partialAdjustment = top;
 }
 
-bool TppCustomBand::goesDownThePageForSection() const
+bool TppCustomBand::goesDownThePageForSection(bool aSectionGone) const
 {
-    // A page is begun bare only while a section waits for it or prints.
+    // A page is begun bare only while a section waits for it or prints, or for one freed on it.
     TppCustomEngine *engine = Engine();
-    if (!engine || !(engine->EngineState() & (esSubReportStart | esSubReportPrint)))
+    if (!engine || !(aSectionGone || (engine->EngineState() & (esSubReportStart | esSubReportPrint))))
         return false;
     // Only a band going down the page's body: the page style, title and header are what the page
     // gets as its top (worked again here, one of them would start over inside itself), and a footer
@@ -1157,9 +1173,9 @@ bool TppCustomBand::OnPageBareForSection() const
     return goesDownThePageForSection() && Engine()->SectionPageBare();
 }
 
-void TppCustomBand::giveSectionPageItsTop()
+void TppCustomBand::giveSectionPageItsTop(bool aSectionGone)
 {
-    if (!goesDownThePageForSection())
+    if (!goesDownThePageForSection(aSectionGone))
         return;
     TppCustomEngine *engine = Engine();
     const bool handedOver = engine->PageHandedOver();

@@ -3964,6 +3964,13 @@ const Row kRows[] = {
      "sub=groupFooter/section/details/12/0/5/0/0/0/0 steps=H4/P"},
     {"SectionFreedByItsOwnPipelinesOnNext", oPrintedAgain,
      "rows=1 title=10 footer=0 pageNo=2 group=2 newPage=1 sub=detail/section/details/12/0/4/0/0/0/0 steps=H8/P"},
+    // Freed so on the page begun bare for it, with a region of its band still to print: the page
+    // is the report's own, given its top, and the region prints on it, not refused there and the
+    // run stopped as one that never fits.
+    {"SectionFreedByItsOwnPipelinesOnNextBeforeARegionOfItsBand", oPrintedAgain,
+     "rows=1 page=60 columns=2 footer=9 pageNo=0 group=5 keepTogether=1 pageTotal=1 region=55 regionStretch=1 "
+     "regionMemo=5 emptyEvery=2 across=1 noReprint=1 bareGroupFooter=1 sub=detail/section/details/8/0/5/0/0/0/0 steps=H8/P "
+     "crit=1/2/8/2/15 crit=1/1/1/5/11 crit=2/4/8/7/11 crit=1/0/12/4/6 crit=1/4/11/4/1 crit=2/0/10/3/10"},
     // A print after prints whose handlers freed the detail band and then the low label: the
     // detail band made by the print in between is the one grown.
     {"DetailGrownAfterItAndTheLowLabelWereFreedByHandlers", oPrintedAgain,
