@@ -609,6 +609,8 @@ QStringList printedAgain(const LayoutSpec &aSpec)
         QList<int> changes;
         /// The masters read up to this id only (0: all of them).
         int mastersUpTo = 0;
+        /// The detail band kept but hidden: it takes no room and places nothing.
+        bool detailHidden = false;
         Built build() const
         {
             Built b = randomlayouts::build(spec, LayoutsOverSqlite::connection(), QString());
@@ -626,6 +628,9 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                 query->sql()->setText(QStringLiteral("select * from (%1) where id <= %2 order by id")
                                           .arg(query->sql()->text().trimmed())
                                           .arg(mastersUpTo));
+            if (detailHidden)
+                if (TppBand *detail = b.report->FindDetailBand())
+                    detail->SetVisible(false);
             return b;
         }
         remake::Run run() const
@@ -725,13 +730,25 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                             cut.mastersUpTo = mastersRead;
                             upToRead = cut.run();
                         }
-                        if (!stopsAlike(with) && !stopsAlike(without) && !stopsAlike(upToRead))
+                        // Nor can a fresh report be without its detail band (the print makes one): the
+                        // nearest a fresh report comes to the print going on without it is one whose
+                        // detail band is hidden, taking no room and placing nothing. Where that stops
+                        // alike, the stop is no state the free left behind.
+                        remake::Run hiddenDetail;
+                        if (detailFreed && !stopsAlike(with) && !stopsAlike(without) && !stopsAlike(upToRead)) {
+                            Fresh hidden = fresh;
+                            hidden.detailHidden = true;
+                            hiddenDetail = hidden.run();
+                        }
+                        if (!stopsAlike(with) && !stopsAlike(without) && !stopsAlike(upToRead) && !stopsAlike(hiddenDetail))
                             parted << QStringLiteral("%1: the print freeing an object stopped with \"%2\" where the "
                                                      "fresh report stops with \"%3\" before the free and with \"%4\" after it")
                                           .arg(what, run.error, with.error, without.error) +
-                                          (detailFreed ? QStringLiteral(" (\"%1\" over the masters up to %2 read)")
+                                          (detailFreed ? QStringLiteral(" (\"%1\" over the masters up to %2 read, \"%3\" with the "
+                                                                        "detail band hidden)")
                                                              .arg(upToRead.error)
                                                              .arg(mastersRead)
+                                                             .arg(hiddenDetail.error)
                                                        : QString());
                     }
                     if (armed >= kFirstFreeingHandler)
@@ -3982,6 +3999,10 @@ const Row kRows[] = {
     {"DetailBandFreedWhileCountingThenPage1Alone", oPrintedAgain,
      "rows=11 passes=2 header=0 detail=13 summary=5 pageNo=2 summaryCalc=1 group=2 emptyEvery=4 across=1 noReprint=1 "
      "detailOffset=2 steps=H7/P/Q1 crit=0/1/3/2/11"},
+    // The detail band freed in the drawing pass leaves the group's footer right below the header
+    // whose child filled the page: it stops there as it does below a detail band kept hidden.
+    {"DetailBandFreedBelowAHeaderFillingThePageStopsAsAHiddenDetailDoes", oPrintedAgain,
+     "rows=1 page=120 passes=2 sectionHostOffset=5 sub=groupHeader/child/rows/19/0/5/0/0/0/0 sub=groupHeader/section/rows/10/0/4/0/0/0/0 steps=H16/P"},
     // The pipeline's OnNext frees the detail band at the second master: nothing asks for the next
     // master, the data ends there and the summary's child, too low on the page, never fits, as in
     // a fresh report over those two masters; the fresh reports over all of them print whole.
