@@ -59,7 +59,9 @@ struct SubReportRecord
     uint8_t AwaitingPage = 0;
     int32_t Count = 0;
     uint8_t InProgress = 0;
-    uint8_t Reserved3[7] = {};
+    /// Printed whole in a band whose record goes on: counted when the record is done.
+    uint8_t PrintingEnded = 0;
+    uint8_t Reserved3[6] = {};
     int32_t LastChildPage = 0;
     uint8_t Complete = 0;
     uint8_t Reserved4[3] = {};
@@ -812,7 +814,8 @@ void TppSubReport::drillDownCommandClicked(vcl::Object *aDrawCommand)
         main->ResetCaches();
         main->Engine()->Reset();
     } else if (auto *report = dynamic_cast<TppReport *>(main)) {
-        const int pageNo = command->Page() ? command->Page()->AbsolutePageNo() : 1;
+        int pageNo = command->Page() ? command->Page()->AbsolutePageNo() : 1;
+        pageNo = std::min(pageNo, m_printingPages.value(key, pageNo));
         report->ResetToPage(qMax(pageNo, 1));
     }
 }
@@ -988,8 +991,17 @@ void TppSubReport::Generate()
 void TppSubReport::EndBandPrint()
 {
     inherited::EndBandPrint();
+    // A printing is counted once its band's record is done: a band tried at a page or column foot
+    // and sent on, or one going on over pages (a memo beside running over), prints its record again
+    // or further on the next page, where the record's drill-down key must still name it.
     if (m_printBehavior != pbSection && m_generated && m_complete)
+        m_printingEnded = true;
+    const auto *layout = dynamic_cast<TppBandLayoutIntf *>(Band());
+    if (m_printingEnded && !(layout && (layout->OverFlow() || layout->PartialGeneration()))) {
         ++m_count;
+        m_printingEnded = false;
+        m_printingBegunOnPage = 0;
+    }
     m_mmPrintStop = 0;
 }
 
@@ -1041,6 +1053,13 @@ void TppSubReport::LayoutContent()
             return;
         }
     m_generated = true;
+    // The page this printing began on: a click on its key made on a later page (the record sent on
+    // from a page or column foot, or going on over pages) lays the report out again from there.
+    if (m_printingBegunOnPage == 0)
+        if (TppCustomReport *main = mainReport(); main && main->Engine()) {
+            m_printingBegunOnPage = main->Engine()->AbsolutePageNo();
+            m_printingPages.insert(CurrentExpansionKey(), m_printingBegunOnPage);
+        }
     // A box that shows nothing of its data on any page ends its run here, empty.
     if (std::exchange(m_showsNothingOfItsData, false)) {
         resetChildEngine();
@@ -1641,6 +1660,7 @@ void TppSubReport::SaveToCache(int aPageNo)
     record.AwaitingPage = m_awaitingPage ? 1 : 0;
     record.Count = m_count;
     record.InProgress = m_inProgress ? 1 : 0;
+    record.PrintingEnded = m_printingEnded ? 1 : 0;
     record.LastChildPage = m_lastChildPage;
     record.Complete = m_complete ? 1 : 0;
     record.PageRequested = m_pageRequested;
@@ -1662,6 +1682,7 @@ void TppSubReport::RestoreFromCache(int aPageNo)
     record.AwaitingPage = m_awaitingPage ? 1 : 0;
     record.Count = m_count;
     record.InProgress = m_inProgress ? 1 : 0;
+    record.PrintingEnded = m_printingEnded ? 1 : 0;
     record.LastChildPage = m_lastChildPage;
     record.Complete = m_complete ? 1 : 0;
     record.PageRequested = m_pageRequested;
@@ -1678,6 +1699,9 @@ void TppSubReport::RestoreFromCache(int aPageNo)
     m_awaitingPage = record.AwaitingPage != 0;
     m_count = record.Count;
     m_inProgress = record.InProgress != 0;
+    m_printingEnded = record.PrintingEnded != 0;
+    // Begun on an earlier page, the printing going on here keeps the page it was noted with.
+    m_printingBegunOnPage = m_printingEnded || OverFlow() || PartialGeneration() ? -1 : 0;
     m_lastChildPage = record.LastChildPage;
     m_complete = record.Complete != 0;
     m_pageRequested = record.PageRequested;

@@ -159,7 +159,12 @@ public:
 
     // ---- generation ---------------------------------------------------------------------------------------
     void BeforeFirstGeneration() override;
-    void BeforeGeneration() override { m_count = 0; }
+    void BeforeGeneration() override
+    {
+        m_count = 0;
+        m_printingEnded = false;
+        m_printingBegunOnPage = 0;
+    }
     void Init() override;
     void StartBandPrint() override;
     void Generate() override;
@@ -243,6 +248,12 @@ private:
     TppComponent *m_drillDownComponent = nullptr;
     vcl::StringList *m_expansions = nullptr;
     int m_count = 0;
+    /// Printed whole in this record of its band, not counted yet: the record goes on.
+    bool m_printingEnded = false;
+    /// The main report's page the current printing began on (-1: noted before a page made again).
+    int m_printingBegunOnPage = 0;
+    /// Each expansion key's page its printing began on, for the click that opens it.
+    QHash<QString, int> m_printingPages;
     int m_pageRequested = 0;
     int m_lastChildPage = 0;
     int m_childPageCount = 0;

@@ -52,8 +52,10 @@ struct LayoutCase
     bool group;
     bool summary;
     bool cachePages;
-    /// The master whose id is clicked on page 1.
+    /// The master whose id is clicked, on the page clickedPage (paged to with Next).
     int clicked;
+    int clickedPage = 1;
+    int columns = 1;
 };
 const LayoutCase kLayouts[] = {
     {"OnePass", 30, psOnePass, false, false, false, 1},
@@ -62,6 +64,10 @@ const LayoutCase kLayouts[] = {
     {"TwoPassesSummary", 15, psTwoPass, false, true, false, 4},
     {"OnePassCachedPages", 30, psOnePass, false, false, true, 1},
     {"TwoPassesSummaryCachedPages", 15, psTwoPass, false, true, true, 4},
+    // The first master of a later page or column, tried at the foot of the one before and sent on:
+    // its click opens its own rows.
+    {"MasterSentOnFromThePageFoot", 30, psOnePass, false, false, false, 21, 2},
+    {"MasterSentOnFromTheFirstColumnsFoot", 50, psOnePass, false, false, false, 21, 1, 2},
 };
 
 /// One made layout, on a form of its own.
@@ -142,13 +148,15 @@ protected:
         l.report->setShowPrintDialog(false);
         l.report->setShowCancelDialog(false);
         l.report->SetDataPipeline(masters);
+        if (c.columns > 1)
+            l.report->SetColumns(c.columns);
 
         auto *header = band<TppHeaderBand>(l.report, kBand);
         place<TppSystemVariable>(header, 0, 0)->SetVarType(vtPageNo);
         auto *detail = band<TppDetailBand>(l.report, kRow);
         detail->SetPrintHeight(phDynamic);
         auto *id = field<TppDBText>(detail, masters, QStringLiteral("id"), 0);
-        field<TppDBText>(detail, masters, QStringLiteral("amt"), 30000);
+        field<TppDBText>(detail, masters, QStringLiteral("amt"), c.columns > 1 ? 15000 : 30000);
         auto *footer = band<TppFooterBand>(l.report, kBand);
         place<TppLabel>(footer, 0, 0)->SetCaption(QStringLiteral("footer"));
         if (c.group) {
@@ -212,9 +220,12 @@ protected:
     TppPreview *toolbar() const { return dynamic_cast<TppPreview *>(window->Preview()); }
     QString shownPage() const { return pageText(viewer()->ScreenDevice()->GetPage()); }
 
-    /// Clicks the case's master's id on the page on show, with the mouse; answers its drill-down key.
+    /// Clicks the case's master's id, with the mouse, on its page paged to with Next from the one on
+    /// show; answers its drill-down key.
     QString clickMaster()
     {
+        for (int i = 1; i < GetParam().clickedPage; ++i)
+            QTest::mouseClick(toolbar()->NextButton(), Qt::LeftButton);
         TppPage *page = viewer()->ScreenDevice()->GetPage();
         const QString id = QString::number(GetParam().clicked);
         for (int i = 0; i < page->GetClickableCommandCount(); ++i) {
@@ -282,10 +293,15 @@ TEST_P(DrillDownInPreview, TheClickedPageAndEveryNextOneAreThePagesOfAFreshRun)
 {
     ASSERT_EQ(viewer()->GetAbsolutePageNo(), 1);
     const QString key = clickMaster();
+    const int clickedPage = GetParam().clickedPage;
+    ASSERT_EQ(viewer()->GetAbsolutePageNo(), clickedPage);
     const QStringList expected = fullRun(make({key}));
-    ASSERT_FALSE(expected.isEmpty());
-    EXPECT_NE(expected.first(), fullRun(make()).first()) << "the click opens rows on page 1";
-    EXPECT_EQ(pagedWithNext(), expected);
+    ASSERT_GE(expected.size(), clickedPage);
+    EXPECT_NE(expected.at(clickedPage - 1), fullRun(make()).at(clickedPage - 1)) << "the click opens rows on its page";
+    // The rows opened are the clicked master's own: its first detail shows on the clicked page.
+    const QString firstDetail = QString::number(GetParam().clicked * 100 + 1);
+    EXPECT_TRUE(expected.at(clickedPage - 1).split(u' ').contains(firstDetail)) << expected.at(clickedPage - 1).toStdString();
+    EXPECT_EQ(pagedWithNext(), expected.mid(clickedPage - 1));
     // Back to the start and through again: the pages stay as they are.
     QTest::mouseClick(toolbar()->FirstButton(), Qt::LeftButton);
     EXPECT_EQ(pagedWithNext(), expected);
