@@ -252,9 +252,14 @@ void TppCustomBand::placeAfterRemoval(const TppComponent *aLeft, int aSection, i
     // running over, which was the component's), past the page's foot for a box below a child's
     // rows, and the run would stop as never fitting where every fresh report prints whole.
     // Below what the band prints again on every page it runs over to, what it holds goes on as the
-    // band runs on, under that: it is still a band running over.
+    // band runs on, under that: it is still a band running over. Not where the next thing it
+    // holds does not run over pages itself (a fixed box): a band whose running component ended
+    // goes on part-way from that one, the repeated components not printed again above it, and so
+    // does one whose running component was freed; kept running over, the box would stand as low
+    // as on the band below them, past the foot of every page.
     const QList<TppComponent *> all = objects();
-    if (std::any_of(all.begin(), all.end(), [aLeft](const TppComponent *aOther) {
+    if (nextStillToPrintRunsOver(aPlace.sectionIndex, aPlace.objectIndex) &&
+        std::any_of(all.begin(), all.end(), [aLeft](const TppComponent *aOther) {
             return aOther != aLeft && aOther->ReprintOnOverFlow() && aOther->Visible();
         }))
         return;
@@ -263,6 +268,22 @@ void TppCustomBand::placeAfterRemoval(const TppComponent *aLeft, int aSection, i
         aPlace.partialGeneration = 1;
         aPlace.partialAdjustment = top;
     }
+}
+
+bool TppCustomBand::nextStillToPrintRunsOver(int aSectionIndex, int aObjectIndex) const
+{
+    for (int s = aSectionIndex; s < m_sections.size(); ++s) {
+        const QList<TppComponent *> &members = m_sections.at(s).second;
+        for (int i = s == aSectionIndex ? aObjectIndex : 0; i < members.size(); ++i)
+            if (TppComponent *c = members.at(i); c->Visible() && c->DrawComponent()) {
+                // One refused its room below the page's bottom has not begun: it goes on from its
+                // top on the next page, as when the band finished what it ran over for.
+                const TppStretchable *stretchable = c->AsStretchable();
+                return ppStretchesInPrint(stretchable) &&
+                       !(c->OutOfSpace() && !stretchable->OverFlow() && c->PrintTop() >= m_pageBottom);
+            }
+    }
+    return false;
 }
 
 int TppCustomBand::highestStillToPrint(int aSectionIndex, int aObjectIndex, int aFrom) const

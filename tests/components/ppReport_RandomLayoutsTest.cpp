@@ -5383,6 +5383,13 @@ const Row kRows[] = {
     {"DrillDownFreedAfterItsBandsPrintEndsTheRecord", oPrintedAgain,
      "page=60 header=9 group=1 traverseAll=1 detailOffset=5 bareGroupFooter=1 sub=detail/drillDown/rows/24/1/5/0/0/0/0 "
      "sub=detail/fixed/details/5/0/8/0/3/0/0 steps=H21/P crit=1/3/5/7/2 crit=1/3/13/1/11"},
+    // The drill-down the record ran over pages for freed at the foot of its first page, beside a
+    // shape printed again on every page the band runs over to: the fixed box standing below the
+    // band's cut went on under the shape, as low as it stands on the band, and the run stopped as
+    // never fitting where a fresh report prints the box at the next page's top.
+    {"DrillDownFreedBesideARepeatedShapeLeavesTheBoxToGoOnPartWay", oPrintedAgain,
+     "rows=1 page=45 columns=2 detail=6 footer=9 group=1 shape=1 traverseAll=1 detailOffset=5 columnHeader=6 nested=2 "
+     "sub=detail/drillDown/rows/10/1/4/0/0/0/0 sub=detail/fixed/details/9/0/8/0/3/0/0 steps=H21/P"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
