@@ -755,6 +755,11 @@ void TppCustomBand::generateSections()
     int unreachedFrom = -1;
     for (int s = nothingToFollow ? int(m_sections.size()) : startSection; s < m_sections.size();) {
         const int key = m_sections.at(s).first;
+        // Nor does it come to them going on from an earlier section: the components it went on
+        // for ended there, or a handler freed them (a section whose page the band waited for),
+        // and what shifts with its parent is as done as when the band goes on from it.
+        if (m_wentOn && !m_growsInPrint && key > kStretchSection && (s != startSection || startObject == 0))
+            break;
         const bool sectionWaitingBefore = m_printingSection;
         generateSection(s, s == startSection ? startObject : 0);
         if (!vcl::Component::isAlive(this, serial))

@@ -3930,6 +3930,14 @@ const Row kRows[] = {
     {"ChildFreedByTheDetailsAfterPrintLeavesAFixedBandGoingOnNothing", oPrintedAgain,
      "columns=2 detail=13 dynamic=0 tallCalc=89 emptyEvery=2 across=1 nestedSection=1 sub=detail/child/details/10/0/4/0/0/0/0 "
      "steps=H22/P"},
+    // The same band waiting for the page of its section, freed at the end of the page the band
+    // began on: the band goes on from the components after the section and is done there. The
+    // tall calc shifting with its parent, which the band never prints after its section, is not
+    // printed alone on the next page, cut at its foot, stopping the report as a band that never fits.
+    {"SectionFreedAtThePageEndLeavesAFixedBandNothingThatShiftsWithItsParent", oPrintedAgain,
+     "rows=1 columns=3 header=0 detail=13 footer=8 summary=5 pageNo=0 dynamic=0 summaryCalc=1 group=2 tallCalc=89 "
+     "emptyEvery=4 across=1 detailOffset=4 childDetailOffset=2 bareGroupFooter=1 footerNotLast=1 nestedSection=1 "
+     "sub=detail/section/none/1/0/5/1/0/0/0 steps=H4/P texts=1"},
     // The same band going on over the pages for its child, next to a shape stretching on every
     // page it runs over: the child, its band's last section, freed by the band's AfterPrint, the
     // page after is made from the state kept with the page before, which names a place past the
