@@ -240,6 +240,8 @@ private:
     /// section at aSectionIndex on: what a band going on from there still has to print (one it
     /// finished on an earlier page is done), standing at aFrom or lower. INT_MAX for none.
     int highestStillToPrint(int aSectionIndex, int aObjectIndex, int aFrom = INT_MIN) const;
+    /// The band goes on from nothing: its next print begins its record afresh, at its top.
+    void forgetContinuation();
     /// Whether the first component the band still has to print from that place runs over pages.
     bool nextStillToPrintRunsOver(int aSectionIndex, int aObjectIndex) const;
     bool isDone(const TppCustomEngine &aEngine) const;

@@ -192,12 +192,7 @@ void TppCustomBand::RemoveObject(vcl::Component *aComponent)
                 return std::any_of(aSection.second.cbegin(), aSection.second.cend(),
                                    [](const TppComponent *c) { return c->Visible() && c->DrawComponent(); });
             })) {
-            m_overFlow = false;
-            m_partialGeneration = false;
-            m_partialAdjustment = mmHeight();
-            m_sectionIndex = 0;
-            m_objectIndex = 0;
-            m_outOfSpace = false;
+            forgetContinuation();
             m_generationComplete = true;
         }
         // The pages stored so far name the places the band went on from as they were: a page
@@ -640,13 +635,18 @@ void TppCustomBand::DropContinuation()
     for (TppComponent *c : objects())
         if (!c->GenerationComplete())
             c->Init();
+    forgetContinuation();
+    m_stalled = false;
+}
+
+void TppCustomBand::forgetContinuation()
+{
     m_overFlow = false;
     m_partialGeneration = false;
     m_partialAdjustment = mmHeight();
     m_sectionIndex = 0;
     m_objectIndex = 0;
     m_outOfSpace = false;
-    m_stalled = false;
 }
 
 void TppCustomBand::ApplyPrintPosition(bool aMayBreak)
