@@ -1411,13 +1411,18 @@ void TppSubReport::sectionStep()
     // pages, which the child engine starting again at its first page does not know.
     const int knownPageCount = m_childPageCount;
     const uint64_t serial = this->serial();
+    const void *sectionKey = this;
+    const std::vector<int> runRecord = m_runRecord;
     generateChildPage();
-    if (!vcl::Component::isAlive(this, serial))
-        return;
     // The section went on by a page, whatever the band that holds it does on this one; its child
     // engine watches its own pages for a section that never ends. The report's engine tells a page
-    // made again for the same record from one going on (see NoteSectionPage).
-    mainEngine->NoteSectionPage(this, m_runRecord, sectionPageNo);
+    // made again for the same record from one going on (see NoteSectionPage). A section its run's
+    // handlers freed (its pipeline's OnNext) made its page all the same: left out, the page passed
+    // for one moving nothing, and with the next section's first page the report stopped as one
+    // whose detail never fits.
+    mainEngine->NoteSectionPage(sectionKey, runRecord, sectionPageNo);
+    if (!vcl::Component::isAlive(this, serial))
+        return;
 
     // Tried on a page with content for finding no data, the child printed after all: its page
     // waits for a fresh page as any section's, and is made again there.

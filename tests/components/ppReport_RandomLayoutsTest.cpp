@@ -3989,6 +3989,11 @@ const Row kRows[] = {
      "sub=groupFooter/section/details/12/0/5/0/0/0/0 steps=H4/P"},
     {"SectionFreedByItsOwnPipelinesOnNext", oPrintedAgain,
      "rows=1 title=10 footer=0 pageNo=2 group=2 newPage=1 sub=detail/section/details/12/0/4/0/0/0/0 steps=H8/P"},
+    // Freed so while it makes the page of a section in its own rows: that page still moves the
+    // report on, and the next section's pages follow, not stopped as a detail that never fits.
+    {"SectionFreedByItsOwnPipelinesOnNextOnItsInnerSectionsPage", oPrintedAgain,
+     "rows=1 header=0 detail=10 summary=10 group=2 rich=18 ownSetup=1 nestedSection=3 "
+     "sub=detail/section/details/4/0/5/0/0/0/1 sub=detail/section/rows/10/0/4/0/0/0/0 steps=H8/P"},
     // Freed so on the page begun bare for it, with a region of its band still to print: the page
     // is the report's own, given its top, and the region prints on it, not refused there and the
     // run stopped as one that never fits.
