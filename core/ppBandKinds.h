@@ -244,6 +244,13 @@ private:
     void forgetContinuation();
     /// Whether the first component the band still has to print from that place runs over pages.
     bool nextStillToPrintRunsOver(int aSectionIndex, int aObjectIndex) const;
+    /// Whether the band prints a visible component other than aExcept again on every page it runs
+    /// over to (ReprintOnOverFlow).
+    bool reprintsOnOverFlow(const TppComponent *aExcept = nullptr) const;
+    /// Whether aComponent, not finished here, runs the band over to the next page (it goes on as
+    /// the band runs on) rather than starting there afresh; aBelowReprints: the band prints
+    /// components again above what goes on.
+    bool runsOverPages(TppComponent *aComponent, bool aBelowReprints) const;
     bool isDone(const TppCustomEngine &aEngine) const;
     void printOnce(TppCustomEngine &aEngine);
     void generateSections();

@@ -252,11 +252,7 @@ void TppCustomBand::placeAfterRemoval(const TppComponent *aLeft, int aSection, i
     // goes on part-way from that one, the repeated components not printed again above it, and so
     // does one whose running component was freed; kept running over, the box would stand as low
     // as on the band below them, past the foot of every page.
-    const QList<TppComponent *> all = objects();
-    if (nextStillToPrintRunsOver(aPlace.sectionIndex, aPlace.objectIndex) &&
-        std::any_of(all.begin(), all.end(), [aLeft](const TppComponent *aOther) {
-            return aOther != aLeft && aOther->ReprintOnOverFlow() && aOther->Visible();
-        }))
+    if (reprintsOnOverFlow(aLeft) && nextStillToPrintRunsOver(aPlace.sectionIndex, aPlace.objectIndex))
         return;
     if (const int top = highestStillToPrint(aPlace.sectionIndex, aPlace.objectIndex); top != INT_MAX) {
         aPlace.overFlow = 0;
@@ -270,15 +266,30 @@ bool TppCustomBand::nextStillToPrintRunsOver(int aSectionIndex, int aObjectIndex
     for (int s = aSectionIndex; s < m_sections.size(); ++s) {
         const QList<TppComponent *> &members = m_sections.at(s).second;
         for (int i = s == aSectionIndex ? aObjectIndex : 0; i < members.size(); ++i)
-            if (TppComponent *c = members.at(i); c->Visible() && c->DrawComponent()) {
-                // One refused its room below the page's bottom has not begun: it goes on from its
-                // top on the next page, as when the band finished what it ran over for.
-                const TppStretchable *stretchable = c->AsStretchable();
-                return ppStretchesInPrint(stretchable) &&
-                       !(c->OutOfSpace() && !stretchable->OverFlow() && c->PrintTop() >= m_pageBottom);
-            }
+            if (TppComponent *c = members.at(i); c->Visible() && c->DrawComponent())
+                // Asked below what the band prints again on every page it runs over to.
+                return runsOverPages(c, true);
     }
     return false;
+}
+
+bool TppCustomBand::reprintsOnOverFlow(const TppComponent *aExcept) const
+{
+    const QList<TppComponent *> all = objects();
+    return std::any_of(all.begin(), all.end(), [aExcept](const TppComponent *aOther) {
+        return aOther != aExcept && aOther->ReprintOnOverFlow() && aOther->Visible();
+    });
+}
+
+bool TppCustomBand::runsOverPages(TppComponent *aComponent, bool aBelowReprints) const
+{
+    // One refused its room below the page's bottom has not begun: it goes on from its top on the
+    // next page, as when the band finished what it ran over for. So does one refused above the
+    // page's bottom where the band reprints nothing above what goes on (see generateSection).
+    const TppStretchable *stretchable = aComponent->AsStretchable();
+    return ppStretchesInPrint(stretchable) &&
+           !(aComponent->OutOfSpace() && !stretchable->OverFlow() &&
+             (aComponent->PrintTop() >= m_pageBottom || !aBelowReprints));
 }
 
 int TppCustomBand::highestStillToPrint(int aSectionIndex, int aObjectIndex, int aFrom) const
@@ -1027,13 +1038,7 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
                 // next page, begin there with no room for a row, and move up only on the page
                 // after that, leaving a page that holds nothing of it. Below what the band prints
                 // again on every page of it, it goes on as the band runs on, under that.
-                const QList<TppComponent *> all = objects();
-                const bool reprintsAbove = std::any_of(all.begin(), all.end(), [](const TppComponent *aOther) {
-                    return aOther->ReprintOnOverFlow() && aOther->Visible();
-                });
-                m_firstUnfinishedStretches =
-                    ppStretchesInPrint(stretchable) &&
-                    !(c->OutOfSpace() && !stretchable->OverFlow() && (c->PrintTop() >= m_pageBottom || !reprintsAbove));
+                m_firstUnfinishedStretches = runsOverPages(c, reprintsOnOverFlow());
                 m_allObjectsPrinted = false;
             }
             unfinishedTop = std::min(unfinishedTop, c->mmTop());
