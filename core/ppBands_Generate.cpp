@@ -187,14 +187,17 @@ void TppCustomBand::RemoveObject(vcl::Component *aComponent)
         // on, it would begin a page that holds nothing of the record, with the group's headers
         // printed again at its top, and what follows would find less room on it than on any page
         // the record never ran over to.
+        // Only the record is done, not the band's run: it goes on with its next print as after any
+        // record it finished, the detail with the next record where its end of print put it. Across
+        // the columns that is the row's next column, at the row's top; ended there, the band would
+        // leave that column to start below the row's tallest print, past the page's foot, and the
+        // next record would be cut there and stop the run as one that never fits.
         if (m_generating && m_printSettled && (m_overFlow || m_partialGeneration) && !m_printingSection &&
             std::none_of(m_sections.cbegin(), m_sections.cend(), [](const auto &aSection) {
                 return std::any_of(aSection.second.cbegin(), aSection.second.cend(),
                                    [](const TppComponent *c) { return c->Visible() && c->DrawComponent(); });
-            })) {
+            }))
             forgetContinuation();
-            m_generationComplete = true;
-        }
         // The pages stored so far name the places the band went on from as they were: a page
         // going on from one of them (the next page, made from the state the page before stored)
         // goes on at the same component as the band does now, not at the one after it. So does a

@@ -5403,6 +5403,13 @@ const Row kRows[] = {
     {"DrillDownFreedBesideARepeatedShapeLeavesTheBoxToGoOnPartWay", oPrintedAgain,
      "rows=1 page=45 columns=2 detail=6 footer=9 group=1 shape=1 traverseAll=1 detailOffset=5 columnHeader=6 nested=2 "
      "sub=detail/drillDown/rows/10/1/4/0/0/0/0 sub=detail/fixed/details/9/0/8/0/3/0/0 steps=H21/P"},
+    // Records across two columns below a print position: the child the first record ran over
+    // pages for is freed at the end of page 2. The next record prints in the row's second column
+    // at the print position, as after a record whose child ended there: it was sent below the
+    // first record's rows, cut at the page's foot, and the run stopped as one that never fits.
+    {"ChildFreedAfterItsRecordsPrintAcrossTheColumnsLeavesTheNextRecordToTheRowsNextColumn", oPrintedAgain,
+     "rows=2 columns=2 header=0 shift=1 across=1 columnHeader=4 detailPosition=38 sub=detail/child/rows/31/0/5/0/0/0/0 "
+     "steps=H21/P crit=2/4/9/1/13 crit=1/2/0/6/9 crit=2/2/9/4/4"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
