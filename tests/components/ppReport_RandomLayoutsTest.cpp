@@ -5410,6 +5410,11 @@ const Row kRows[] = {
     {"ChildFreedAfterItsRecordsPrintAcrossTheColumnsLeavesTheNextRecordToTheRowsNextColumn", oPrintedAgain,
      "rows=2 columns=2 header=0 shift=1 across=1 columnHeader=4 detailPosition=38 sub=detail/child/rows/31/0/5/0/0/0/0 "
      "steps=H21/P crit=2/4/9/1/13 crit=1/2/0/6/9 crit=2/2/9/4/4"},
+    // So at the column's top, without a print position: the next record was sent below the first
+    // record's rows in the second column.
+    {"ChildFreedAfterItsRecordsPrintAcrossTheColumnsLeavesTheNextRecordToTheColumnsTop", oPrintedAgain,
+     "rows=2 columns=2 header=0 shift=1 across=1 columnHeader=4 sub=detail/child/rows/31/0/5/0/0/0/0 steps=H21/P "
+     "crit=2/4/9/1/13 crit=1/2/0/6/9 crit=2/2/9/4/4"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
