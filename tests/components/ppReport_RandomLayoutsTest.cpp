@@ -926,6 +926,7 @@ bool skipsMastersWithoutDetails(const LayoutSpec &aSpec)
 /// of): its rows count in aMost only, and the others' in both; so does one in the group header,
 /// over its group's first record only. A page footer left off the last
 /// page prints on no page of a report with one page of its own (aOwnPages), nor does its section.
+/// A detail band kept hidden prints none of its subreports' rows.
 QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = nullptr, int aFooterPages = INT_MAX)
 {
     QMap<int, int> due;
@@ -956,6 +957,17 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = null
             continue;
         if (sub.place == randomlayouts::pFooter && aSpec.footerNotLast && aFooterPages < 1)
             continue;
+        // A detail band kept hidden prints none of its subreports' rows.
+        if (sub.place == randomlayouts::pDetail && aSpec.hiddenDetail) {
+            if (sub.source == randomlayouts::sDetails)
+                for (int id = 1; id <= aSpec.rows; ++id)
+                    for (int k = 1; hasDetails(aSpec, id) && k <= id % 6; ++k)
+                        due[id * 100 + k] += 0;
+            else
+                for (int n = 1; n <= std::min(sub.rows, 200); ++n)
+                    due[n] += 0;
+            continue;
+        }
         const bool boxOverAll = sub.place == randomlayouts::pDetail && sub.kind == randomlayouts::kFixed && aSpec.traverseAll;
         // A child in the title prints its list once, however many pages it runs on over (where
         // the report prints at all).
@@ -2077,6 +2089,16 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const bool childrenOnly = std::all_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
         return aSub.kind == randomlayouts::kChild || aSub.kind == randomlayouts::kDrillDown;
     });
+    // A detail band kept hidden, and no other band of the report's body (the title, a group's,
+    // the summary), leaves the report nothing to show but its frame: on its one page.
+    const bool bodyShowsNothing =
+        aSpec.hiddenDetail && !aSpec.title && !aSpec.group && !aSpec.summary &&
+        std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+            return aSub.place == randomlayouts::pTitle || aSub.place == randomlayouts::pGroupHeader ||
+                   aSub.place == randomlayouts::pGroupFooter || aSub.place == randomlayouts::pSummary;
+        });
+    if (bodyShowsNothing && run.pages.size() == 1 && frameAlone == QList<int>{1})
+        frameAlone.clear();
     if (run.error.isEmpty() && everyMaster && childrenOnly)
         for (int page : frameAlone)
             parted << QStringLiteral("page %1 holds nothing but its frame").arg(page);
@@ -2373,9 +2395,10 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     parted << columnFootersMisplaced(aSpec, b.report, run.pages, run.error.isEmpty());
     const bool skipping = skipsMastersWithoutDetails(aSpec);
     // A master without details (every sixth) is left out when every link skips it, and only then.
+    // A detail band kept hidden prints no record at all.
     if (run.error.isEmpty())
         for (int id = 1; id <= aSpec.rows; ++id)
-            if (const int due = skipping && !hasDetails(aSpec, id) ? 0 : 1; ids.value(id) != due)
+            if (const int due = aSpec.hiddenDetail || (skipping && !hasDetails(aSpec, id)) ? 0 : 1; ids.value(id) != due)
                 parted << QStringLiteral("record %1 prints %2 times").arg(id).arg(ids.value(id));
     // Every record printed prints its region's label, at the region's top as the id stands at the
     // band's (more than once where the region goes on over pages and shows it again).
