@@ -4036,9 +4036,17 @@ const Row kRows[] = {
      "rows=11 passes=2 header=0 detail=13 summary=5 pageNo=2 summaryCalc=1 group=2 emptyEvery=4 across=1 noReprint=1 "
      "detailOffset=2 steps=H7/P/Q1 crit=0/1/3/2/11"},
     // The detail band freed in the drawing pass leaves the group's footer right below the header
-    // whose child filled the page: it stops there as it does below a detail band kept hidden.
-    {"DetailBandFreedBelowAHeaderFillingThePageStopsAsAHiddenDetailDoes", oPrintedAgain,
+    // whose child filled the page: it goes on below the header printed again, as it does below a
+    // detail band kept hidden.
+    {"DetailBandFreedBelowAHeaderFillingThePageGoesOnAsBelowAHiddenDetail", oPrintedAgain,
      "rows=1 page=120 passes=2 sectionHostOffset=5 sub=groupHeader/child/rows/19/0/5/0/0/0/0 sub=groupHeader/section/rows/10/0/4/0/0/0/0 steps=H16/P"},
+    // A group header that begins its group at the page's top (going on below its section's page)
+    // fills the page with its child: the footer right below it (the detail band kept hidden) finds
+    // room on the next page below the header printed again, and the report prints to its end
+    // rather than stopping as one that never fits.
+    {"GroupFooterBelowAHeaderWhoseChildFilledThePageGoesOnToItsEnd", oPrintedToItsEnd,
+     "rows=1 page=120 sectionHostOffset=5 hiddenDetail=1 sub=groupHeader/child/rows/19/0/5/0/0/0/0 "
+     "sub=groupHeader/section/rows/10/0/4/0/0/0/0"},
     // The pipeline's OnNext frees the detail band at the second master: nothing asks for the next
     // master, the data ends there and the summary's child, too low on the page, never fits, as in
     // a fresh report over those two masters; the fresh reports over all of them print whole.
