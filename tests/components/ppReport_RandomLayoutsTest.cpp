@@ -1698,10 +1698,12 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
 /// subreport's box shown on the page is its body even where the box holds nothing to show (its
 /// child's page footer taller than the box): the box takes its room wherever it prints.
 /// aHeaderRows gets the rows of the header's child or box shown on the page, aFirstBody the body's
-/// topmost print (empty where it is none of theirs).
+/// topmost print (empty where it is none of theirs). aLastRow holds the last of those rows shown on
+/// this page or the pages before: a section in each of them prints its rows once for each, on
+/// pages of its own, and the same rows under another row of the child are no reprint.
 QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aReport, const remake::BandPrints &aPrintings,
                               QSet<QString> &aShown, QHash<const TppBand *, QString> &aHeaderValues,
-                              QStringList &aHeaderRows, QString &aFirstBody)
+                              QStringList &aHeaderRows, QString &aFirstBody, QString &aLastRow)
 {
     QStringList headerTexts;
     QStringList shownKeys;
@@ -1759,11 +1761,17 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
         }
         if (dynamic_cast<const TppGroupHeaderBand *>(band)) {
             headerTexts << (text ? text->Text() : QString());
+            // A row of a child report inside a row of the header's child (a section of its own).
+            const auto *ownReport = headerRow ? dynamic_cast<const TppCustomReport *>(ownBand->Report()) : nullptr;
+            const bool inARow = ownReport && ownReport->ParentReport() != aReport;
             if (ownBand == band)
                 aHeaderValues.insert(band, headerTexts.last());
-            else if (headerRow)
+            else if (headerRow && !inARow)
                 aHeaderRows << headerTexts.last();
-            shownKeys << ofGroup + (ownBand ? ownBand : band)->name() + u'\n' + headerTexts.last();
+            if (headerRow && !inARow)
+                aLastRow = headerTexts.last();
+            const QString ofRow = inARow ? aLastRow + u'\n' : QString();
+            shownKeys << ofGroup + ofRow + (ownBand ? ownBand : band)->name() + u'\n' + headerTexts.last();
         } else
             otherBody = true;
     }
@@ -2018,6 +2026,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QMap<int, QString> headerAlone;
     QSet<int> pageStyleAlone;
     QStringList headerRowsBefore;
+    QString lastHeaderRow;
     int ownPageBefore = 0;
     QList<int> frameAlone;
     int pageNo = 0;
@@ -2029,7 +2038,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             QStringList headerRows;
             QString firstBody;
             if (const QString alone = groupHeaderAloneAgain(pageNo, aPage, b.report, printings, groupValuesShown,
-                                                            groupHeaderValues, headerRows, firstBody);
+                                                            groupHeaderValues, headerRows, firstBody, lastHeaderRow);
                 !alone.isEmpty())
                 headerAlone.insert(pageNo, alone);
             // A group header taller than a page's body, printed again on every page its group goes
@@ -4047,6 +4056,15 @@ const Row kRows[] = {
     {"GroupFooterBelowAHeaderWhoseChildFilledThePageGoesOnToItsEnd", oPrintedToItsEnd,
      "rows=1 page=120 sectionHostOffset=5 hiddenDetail=1 sub=groupHeader/child/rows/19/0/5/0/0/0/0 "
      "sub=groupHeader/section/rows/10/0/4/0/0/0/0"},
+    // The header's child holds a section in each row: the last row's section ends on the page the
+    // header went on to, and the record below the header goes on to the next page, below the
+    // header printed again, rather than stopping as one that never fits.
+    {"DetailBelowAHeaderWhoseLastRowsSectionEndedThePageGoesOnToItsEnd", oPrintedToItsEnd,
+     "rows=1 dynamic=0 group=2 detailOffset=8 nestedSection=1 sub=groupHeader/child/rows/2/0/8/0/0/0/0"},
+    // The last row's section prints its rows, the same as every row's section, on a page of its
+    // own: the section's print for that row, not the group header printed again alone.
+    {"SectionOfTheLastRowOfAGroupHeadersChildIsNoHeaderAgain", oPrintedWhole,
+     "rows=1 group=2 bareGroupFooter=1 nestedSection=1 sub=groupHeader/child/rows/3/0/8/0/0/0/0"},
     // The pipeline's OnNext frees the detail band at the second master: nothing asks for the next
     // master, the data ends there and the summary's child, too low on the page, never fits, as in
     // a fresh report over those two masters; the fresh reports over all of them print whole.
