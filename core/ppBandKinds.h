@@ -219,10 +219,11 @@ protected:
     void DropContinuation();
     /// Whether anything but the page-top bands printed on the current page yet.
     bool PageIsEmpty() const;
-    /// Whether the next page gives this band no more room than this one: the page is as fresh as
-    /// it gets, or holds nothing else but the group headers begun at its top that the next page
-    /// prints again (they take the same room there), on a page without the title.
-    bool NextPageGivesNoMoreRoom(const TppCustomEngine &aEngine) const;
+    /// Whether no later page lets this band begin at aLowestTop or above it (the lowest top it
+    /// fits from): the page is as fresh as it gets, or holds nothing else but the group headers
+    /// begun at its top that the next page prints again, and below their own height there the
+    /// band begins lower than aLowestTop still, on a page without the title.
+    bool NextPageGivesNoMoreRoom(const TppCustomEngine &aEngine, int aLowestTop) const;
 
 private:
     /// The band's state as its page-state record holds it.

@@ -362,9 +362,12 @@ bool TppCustomBand::PageAsFreshAsItGets() const
     return !sub || sub->ChildPageAsRoomyAsItGets();
 }
 
-bool TppCustomBand::NextPageGivesNoMoreRoom(const TppCustomEngine &aEngine) const
+bool TppCustomBand::NextPageGivesNoMoreRoom(const TppCustomEngine &aEngine, int aLowestTop) const
 {
-    return PageAsFreshAsItGets() || (aEngine.PageContentRepeatsOnNext() && !titleOnThisPage(aEngine));
+    if (PageAsFreshAsItGets())
+        return true;
+    const int nextTop = aEngine.NextPageTopBelowRepeats();
+    return nextTop >= 0 && nextTop > aLowestTop && !titleOnThisPage(aEngine);
 }
 
 // ---- Generate -------------------------------------------------------------------------------------------
@@ -564,9 +567,10 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
         // next record, printed by the same run of the band in the next column, has the page as
         // fresh as it gets, or it would leave the page holding nothing but the group header.
         // So is a page holding nothing else but the group headers begun at its top that the next
-        // page prints again: they take the same room there.
+        // page prints again, where their own height leaves the band too little room there as well
+        // (a header whose child ended here prints again shorter, and the band fits below it).
         const bool asFreshAsItGets =
-            NextPageGivesNoMoreRoom(*engine) && (m_count == 0 || WentOnWithNothing());
+            NextPageGivesNoMoreRoom(*engine, m_pageBottom - needed) && (m_count == 0 || WentOnWithNothing());
         // Refused at this very top of this page before, the band is refused again: the page's next
         // column starts where the last one did (a column header below a title that crowds the
         // first page), and the next page gives more room.
@@ -671,10 +675,11 @@ void TppCustomBand::ApplyPrintPosition(bool aMayBreak)
     if (position >= m_pageBottom)
         throw EPrintError(ppLoadStr(kPrintPositionText) + QLatin1Char('.'));
     // Below nothing but the bands every page starts with (and group headers begun at the page's
-    // top that the next page prints again), the position is passed on the next page as well: the
-    // band would print where it is there, and this page would hold nothing but its frame.
+    // top that the next page prints again down past the position), the position is passed on the
+    // next page as well: the band would print where it is there, and this page would hold nothing
+    // but its frame.
     const TppCustomEngine *engine = Engine();
-    const bool passedOnEveryPage = engine && m_count == 0 && NextPageGivesNoMoreRoom(*engine);
+    const bool passedOnEveryPage = engine && m_count == 0 && NextPageGivesNoMoreRoom(*engine, position);
     if (position >= m_startingPosition && (m_growsInPrint || position + HeightHeld() <= m_pageBottom)) {
         m_startingPosition = position;
         m_printPositionBreak = false;

@@ -163,10 +163,12 @@ public:
     virtual int GetPageCount() const { return m_absolutePageCount; }
     virtual int GetPageNo() const { return m_absolutePageNo; }
     virtual bool GetPageHasContent() const { return m_pageHasContent; }
-    /// The page's content is nothing but group headers that began their groups at its top (below
-    /// the bands every page starts with) and print again at the top of the next page: a band below
-    /// them finds no more room on any later page than here.
-    virtual bool PageContentRepeatsOnNext() const { return false; }
+    /// Where the page's content is nothing but group headers that began their groups at its top
+    /// (below the bands every page starts with) and print again at the top of the next page: the
+    /// top a band below them finds there, below the headers' own height (what a header printed
+    /// here beyond it, a child's rows that ended here, a section, a text that stretched, need not
+    /// print again). -1 where the page holds other content, or nothing of the kind.
+    virtual int NextPageTopBelowRepeats() const { return -1; }
     virtual bool PageNotCached() const { return true; }
     virtual void ClosePipelines() {}
     virtual void Stop() {}

@@ -1677,17 +1677,27 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
                 SetPageHasContent(true);
         }
         // A group header that begins its group at the page's top, below nothing but the frame and
-        // other such headers, prints again at the top of the next page: a band below it finds no
-        // more room there, and one that does not fit here never will. Anything else printed is
-        // content the next page does not repeat.
+        // other such headers, prints again at the top of the next page, taking there at least its
+        // own height: a band below it finds no more room there than below that, and one that does
+        // not fit even so never will. What the header printed here beyond its own height (a child's
+        // rows or a section that ended here, a text that stretched) need not print again: a band
+        // that fits below the header's own height goes on to the next page. Anything else printed
+        // is content the next page does not repeat.
         if (printed && printed->Count() > 0 && !printed->WentOnWithNothing() && aList != blPageStyle &&
             aList != blHeader && aList != blTitle && aList != blColumnHeader && aList != blColumnFooter) {
             auto *groupHeader = dynamic_cast<TppGroupHeaderBand *>(band);
             const bool printsAgain = groupHeader && groupHeaderPrintsAgain(band);
-            if (printsAgain && groupHeader->PrintedForBreak() && samePage && (!contentBefore || onlyHeadsBefore))
+            if (printsAgain && groupHeader->PrintedForBreak() && samePage && (!contentBefore || onlyHeadsBefore)) {
+                if (!onlyHeadsBefore) {
+                    m_repeatsFrom = topBefore;
+                    m_repeatedHeight = 0;
+                }
+                const int own = printed->HeightHeld() + printed->mmBottomOffset();
+                m_repeatedHeight += std::clamp(PrintArea().Top - topBefore, 0, own);
                 m_contentRepeatsOnNext = true;
-            else if (!(printsAgain && !groupHeader->PrintedForBreak()))
+            } else if (!(printsAgain && !groupHeader->PrintedForBreak())) {
                 m_contentRepeatsOnNext = false;
+            }
         }
         if (noteColumn) {
             const int bottom = PrintArea().Top;

@@ -124,7 +124,10 @@ public:
     int GetPageNo() const override;
     bool GetPageHasContent() const override;
     void SetPageHasContent(bool aValue) override;
-    bool PageContentRepeatsOnNext() const override { return m_contentRepeatsOnNext; }
+    int NextPageTopBelowRepeats() const override
+    {
+        return m_contentRepeatsOnNext ? m_repeatsFrom + m_repeatedHeight : -1;
+    }
     bool PageNotCached() const override;
     void ClosePipelines() override;
     void Stop() override;
@@ -471,8 +474,11 @@ private:
     bool m_reportStarted = false;
     int m_pageOfLastEnd = 0;
     bool m_pageHasContentOwn = false;
-    // The page's content is only group headers begun at its top that the next page prints again.
+    // The page's content is only group headers begun at its top that the next page prints again:
+    // from this top, and with this much of their own height.
     bool m_contentRepeatsOnNext = false;
+    int m_repeatsFrom = 0;
+    int m_repeatedHeight = 0;
     // The watch over pages that move nothing: the last page's number and fingerprint, and how
     // many pages in a row repeated it.
     int m_watchedPage = 0;

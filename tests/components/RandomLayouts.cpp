@@ -120,6 +120,7 @@ const Field kFields[] = {
     {"lastOnly", &LayoutSpec::lastOnly},
     {"sectionHostOffset", &LayoutSpec::sectionHostOffset},
     {"nestedSection", &LayoutSpec::nestedSection},
+    {"hiddenDetail", &LayoutSpec::hiddenDetail},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",  "groupFooter",
@@ -1081,6 +1082,16 @@ void freeingFromAChildsBand(uint64_t aSeed, LayoutSpec &s)
     s.steps.insert(at, QStringLiteral("H%1").arg(handler));
 }
 
+/// The detail band kept but hidden: a group's footer (or the next group's header, or the
+/// summary) comes right below the group's header, which may fill the page or end a child or
+/// section there. In about one seed of ten; drawn from a generator of its own, so that the rest of
+/// a seed's layout stays what it was before it came.
+void detailKeptHidden(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x243f6a8885a308d3ULL);
+    s.hiddenDetail = r.chance(10);
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -1186,6 +1197,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     roomBelowSectionHosts(aSeed, s);
     sectionsInsideRows(aSeed, s);
     freeingFromAChildsBand(aSeed, s);
+    detailKeptHidden(aSeed, s);
     return s;
 }
 
@@ -1568,6 +1580,8 @@ public:
         }
         if (s.ownSetup)
             ownSetups();
+        if (s.hiddenDetail)
+            detail->SetVisible(false);
         report->SetCachePages(s.cachePages);
         report->SetPassSetting(s.passes == 2 ? psTwoPass : psOnePass);
         if (s.files) {

@@ -297,6 +297,11 @@ struct LayoutSpec
     /// many rows of table r ("S1", "S2", ...; 0: none): the section takes the report's pages from
     /// inside its host's child report.
     int nestedSection = 0;
+    // ---- a detail band kept but hidden
+    /// The detail band is kept but hidden (Visible off, 1): the records still go by, breaking the
+    /// groups, and print nothing, nor do the detail band's subreports; the group bands stand one
+    /// right below the other.
+    int hiddenDetail = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

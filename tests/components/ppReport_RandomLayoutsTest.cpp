@@ -926,6 +926,7 @@ bool skipsMastersWithoutDetails(const LayoutSpec &aSpec)
 /// of): its rows count in aMost only, and the others' in both; so does one in the group header,
 /// over its group's first record only. A page footer left off the last
 /// page prints on no page of a report with one page of its own (aOwnPages), nor does its section.
+/// A detail band kept hidden prints none of its subreports' rows.
 QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = nullptr, int aFooterPages = INT_MAX)
 {
     QMap<int, int> due;
@@ -956,6 +957,17 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = null
             continue;
         if (sub.place == randomlayouts::pFooter && aSpec.footerNotLast && aFooterPages < 1)
             continue;
+        // A detail band kept hidden prints none of its subreports' rows.
+        if (sub.place == randomlayouts::pDetail && aSpec.hiddenDetail) {
+            if (sub.source == randomlayouts::sDetails)
+                for (int id = 1; id <= aSpec.rows; ++id)
+                    for (int k = 1; hasDetails(aSpec, id) && k <= id % 6; ++k)
+                        due[id * 100 + k] += 0;
+            else
+                for (int n = 1; n <= std::min(sub.rows, 200); ++n)
+                    due[n] += 0;
+            continue;
+        }
         const bool boxOverAll = sub.place == randomlayouts::pDetail && sub.kind == randomlayouts::kFixed && aSpec.traverseAll;
         // A child in the title prints its list once, however many pages it runs on over (where
         // the report prints at all).
@@ -1686,10 +1698,12 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
 /// subreport's box shown on the page is its body even where the box holds nothing to show (its
 /// child's page footer taller than the box): the box takes its room wherever it prints.
 /// aHeaderRows gets the rows of the header's child or box shown on the page, aFirstBody the body's
-/// topmost print (empty where it is none of theirs).
+/// topmost print (empty where it is none of theirs). aLastRow holds the last of those rows shown on
+/// this page or the pages before: a section in each of them prints its rows once for each, on
+/// pages of its own, and the same rows under another row of the child are no reprint.
 QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aReport, const remake::BandPrints &aPrintings,
                               QSet<QString> &aShown, QHash<const TppBand *, QString> &aHeaderValues,
-                              QStringList &aHeaderRows, QString &aFirstBody)
+                              QStringList &aHeaderRows, QString &aFirstBody, QString &aLastRow)
 {
     QStringList headerTexts;
     QStringList shownKeys;
@@ -1747,11 +1761,17 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
         }
         if (dynamic_cast<const TppGroupHeaderBand *>(band)) {
             headerTexts << (text ? text->Text() : QString());
+            // A row of a child report inside a row of the header's child (a section of its own).
+            const auto *ownReport = headerRow ? dynamic_cast<const TppCustomReport *>(ownBand->Report()) : nullptr;
+            const bool inARow = ownReport && ownReport->ParentReport() != aReport;
             if (ownBand == band)
                 aHeaderValues.insert(band, headerTexts.last());
-            else if (headerRow)
+            else if (headerRow && !inARow)
                 aHeaderRows << headerTexts.last();
-            shownKeys << ofGroup + (ownBand ? ownBand : band)->name() + u'\n' + headerTexts.last();
+            if (headerRow && !inARow)
+                aLastRow = headerTexts.last();
+            const QString ofRow = inARow ? aLastRow + u'\n' : QString();
+            shownKeys << ofGroup + ofRow + (ownBand ? ownBand : band)->name() + u'\n' + headerTexts.last();
         } else
             otherBody = true;
     }
@@ -2006,6 +2026,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QMap<int, QString> headerAlone;
     QSet<int> pageStyleAlone;
     QStringList headerRowsBefore;
+    QString lastHeaderRow;
     int ownPageBefore = 0;
     QList<int> frameAlone;
     int pageNo = 0;
@@ -2017,7 +2038,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             QStringList headerRows;
             QString firstBody;
             if (const QString alone = groupHeaderAloneAgain(pageNo, aPage, b.report, printings, groupValuesShown,
-                                                            groupHeaderValues, headerRows, firstBody);
+                                                            groupHeaderValues, headerRows, firstBody, lastHeaderRow);
                 !alone.isEmpty())
                 headerAlone.insert(pageNo, alone);
             // A group header taller than a page's body, printed again on every page its group goes
@@ -2077,6 +2098,16 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const bool childrenOnly = std::all_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
         return aSub.kind == randomlayouts::kChild || aSub.kind == randomlayouts::kDrillDown;
     });
+    // A detail band kept hidden, and no other band of the report's body (the title, a group's,
+    // the summary), leaves the report nothing to show but its frame: on its one page.
+    const bool bodyShowsNothing =
+        aSpec.hiddenDetail && !aSpec.title && !aSpec.group && !aSpec.summary &&
+        std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+            return aSub.place == randomlayouts::pTitle || aSub.place == randomlayouts::pGroupHeader ||
+                   aSub.place == randomlayouts::pGroupFooter || aSub.place == randomlayouts::pSummary;
+        });
+    if (bodyShowsNothing && run.pages.size() == 1 && frameAlone == QList<int>{1})
+        frameAlone.clear();
     if (run.error.isEmpty() && everyMaster && childrenOnly)
         for (int page : frameAlone)
             parted << QStringLiteral("page %1 holds nothing but its frame").arg(page);
@@ -2373,9 +2404,10 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     parted << columnFootersMisplaced(aSpec, b.report, run.pages, run.error.isEmpty());
     const bool skipping = skipsMastersWithoutDetails(aSpec);
     // A master without details (every sixth) is left out when every link skips it, and only then.
+    // A detail band kept hidden prints no record at all.
     if (run.error.isEmpty())
         for (int id = 1; id <= aSpec.rows; ++id)
-            if (const int due = skipping && !hasDetails(aSpec, id) ? 0 : 1; ids.value(id) != due)
+            if (const int due = aSpec.hiddenDetail || (skipping && !hasDetails(aSpec, id)) ? 0 : 1; ids.value(id) != due)
                 parted << QStringLiteral("record %1 prints %2 times").arg(id).arg(ids.value(id));
     // Every record printed prints its region's label, at the region's top as the id stands at the
     // band's (more than once where the region goes on over pages and shows it again).
@@ -4013,9 +4045,31 @@ const Row kRows[] = {
      "rows=11 passes=2 header=0 detail=13 summary=5 pageNo=2 summaryCalc=1 group=2 emptyEvery=4 across=1 noReprint=1 "
      "detailOffset=2 steps=H7/P/Q1 crit=0/1/3/2/11"},
     // The detail band freed in the drawing pass leaves the group's footer right below the header
-    // whose child filled the page: it stops there as it does below a detail band kept hidden.
-    {"DetailBandFreedBelowAHeaderFillingThePageStopsAsAHiddenDetailDoes", oPrintedAgain,
+    // whose child filled the page: it goes on below the header printed again, as it does below a
+    // detail band kept hidden.
+    {"DetailBandFreedBelowAHeaderFillingThePageGoesOnAsBelowAHiddenDetail", oPrintedAgain,
      "rows=1 page=120 passes=2 sectionHostOffset=5 sub=groupHeader/child/rows/19/0/5/0/0/0/0 sub=groupHeader/section/rows/10/0/4/0/0/0/0 steps=H16/P"},
+    // A group header that begins its group at the page's top (going on below its section's page)
+    // fills the page with its child: the footer right below it (the detail band kept hidden) finds
+    // room on the next page below the header printed again, and the report prints to its end
+    // rather than stopping as one that never fits.
+    {"GroupFooterBelowAHeaderWhoseChildFilledThePageGoesOnToItsEnd", oPrintedToItsEnd,
+     "rows=1 page=120 sectionHostOffset=5 hiddenDetail=1 sub=groupHeader/child/rows/19/0/5/0/0/0/0 "
+     "sub=groupHeader/section/rows/10/0/4/0/0/0/0"},
+    // The header's child holds a section in each row: the last row's section ends on the page the
+    // header went on to, and the record below the header goes on to the next page, below the
+    // header printed again, rather than stopping as one that never fits.
+    {"DetailBelowAHeaderWhoseLastRowsSectionEndedThePageGoesOnToItsEnd", oPrintedToItsEnd,
+     "rows=1 dynamic=0 group=2 detailOffset=8 nestedSection=1 sub=groupHeader/child/rows/2/0/8/0/0/0/0"},
+    // The last row's section prints its rows, the same as every row's section, on a page of its
+    // own: the section's print for that row, not the group header printed again alone.
+    {"SectionOfTheLastRowOfAGroupHeadersChildIsNoHeaderAgain", oPrintedWhole,
+     "rows=1 group=2 bareGroupFooter=1 nestedSection=1 sub=groupHeader/child/rows/3/0/8/0/0/0/0"},
+    // The title is all the first page holds (the detail band kept hidden), and the summary's
+    // section takes that page over: the title prints once, on no page.
+    {"TitleAloneOnItsPageKeptFromTheSummarysSection", oPrintedWhole,
+     "rows=1 title=5 header=0 pageNo=0 hiddenDetail=1 sub=summary/section/rows/3/0/4/0/0/0/0",
+     "a section in the summary takes over the page holding the title alone (the title counts as frame)"},
     // The pipeline's OnNext frees the detail band at the second master: nothing asks for the next
     // master, the data ends there and the summary's child, too low on the page, never fits, as in
     // a fresh report over those two masters; the fresh reports over all of them print whole.
