@@ -5403,6 +5403,16 @@ const Row kRows[] = {
     {"DrillDownFreedBesideARepeatedShapeLeavesTheBoxToGoOnPartWay", oPrintedAgain,
      "rows=1 page=45 columns=2 detail=6 footer=9 group=1 shape=1 traverseAll=1 detailOffset=5 columnHeader=6 nested=2 "
      "sub=detail/drillDown/rows/10/1/4/0/0/0/0 sub=detail/fixed/details/9/0/8/0/3/0/0 steps=H21/P"},
+
+    // ---- a page's end stored again for a column footer's section, after a free ----
+    // The page style's child is freed at the end of page 1. Each record's box over all its data
+    // shows its first row, and the column footer's section waits for a page of its own. The page's
+    // end, stored again for the section, passed for a page made again from the pages kept, whose
+    // records went: the box went on from its first row again after every section's pages, and the
+    // run stopped as one whose box never fits.
+    {"BoxGoesOnPastAColumnFootersSectionAfterAFree", oPrintedAgain,
+     "rows=2 columns=2 header=0 across=1 traverseAll=1 sub=pageStyle/child/rows/1/0/4/0/0/0/0 "
+     "sub=detail/fixed/details/10/0/4/0/0/0/0 sub=columnFooter/section/details/10/0/4/0/0/0/0 steps=H4/P"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
