@@ -668,7 +668,13 @@ void TppEngine::savePageEndPositions()
     // counts its pages again as it goes.
     // A report of two passes counts the pages left on the layout as it is now before it draws
     // them (noteFreedWhileDrawing): the pages drawn so far went out with the count known then.
-    if (isMainReportEngine() && AbsolutePageNo() > 0 && Report()->CachesResetOwed() && !PageNotCached()) {
+    // A page whose end this making stored already (its end stored again for a section of the column
+    // footer waiting for its page) is the page being made, not one known from the cache: dropped
+    // there, the records just stored would go with what the objects noted of them, and a child
+    // report would store its page's end where the data backed up to, its rows printed again on
+    // the next page.
+    if (isMainReportEngine() && AbsolutePageNo() > 0 && Report()->CachesResetOwed() && !m_pageStateSaved &&
+        !PageNotCached()) {
         Report()->DiscardCachesFrom(AbsolutePageNo());
         if (!isTwoPass())
             SetPageCountKnown(false);

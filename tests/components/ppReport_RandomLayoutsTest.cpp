@@ -5469,6 +5469,16 @@ const Row kRows[] = {
     {"ChildFreedAfterItsRecordsPrintAcrossTheColumnsLeavesTheNextRecordToTheColumnsTop", oPrintedAgain,
      "rows=2 columns=2 header=0 shift=1 across=1 columnHeader=4 sub=detail/child/rows/31/0/5/0/0/0/0 steps=H21/P "
      "crit=2/4/9/1/13 crit=1/2/0/6/9 crit=2/2/9/4/4"},
+
+    // ---- a page's end stored again for a column footer's section, after a free ----
+    // The page style's child is freed at the end of page 1. Each record's box over all its data
+    // shows its first row, and the column footer's section waits for a page of its own. The page's
+    // end, stored again for the section, passed for a page made again from the pages kept, whose
+    // records went: the box went on from its first row again after every section's pages, and the
+    // run stopped as one whose box never fits.
+    {"BoxGoesOnPastAColumnFootersSectionAfterAFree", oPrintedAgain,
+     "rows=2 columns=2 header=0 across=1 traverseAll=1 sub=pageStyle/child/rows/1/0/4/0/0/0/0 "
+     "sub=detail/fixed/details/10/0/4/0/0/0/0 sub=columnFooter/section/details/10/0/4/0/0/0/0 steps=H4/P"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
