@@ -323,13 +323,14 @@ QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Bui
     TppPage *page = viewer()->ScreenDevice()->GetPage();
     if (!page || aBuilt.drillDowns.isEmpty())
         return parted;
-    // The captions on show of drill-downs that open on a click.
+    // The captions on show of drill-downs that open on a click, not open yet.
     auto isExpander = [&aBuilt](TppDrawCommand *aCommand) {
         vcl::Component *producer = aCommand->OnClick().Data;
         if (!producer || !vcl::Component::isAlive(producer, aCommand->OnClick().Serial))
             return false;
-        return std::any_of(aBuilt.drillDowns.begin(), aBuilt.drillDowns.end(), [producer](TppSubReport *aSub) {
-            return !aSub->ExpandAll() && aSub->GetDrillDownComponent() == producer;
+        return std::any_of(aBuilt.drillDowns.begin(), aBuilt.drillDowns.end(), [producer, aCommand](TppSubReport *aSub) {
+            return !aSub->ExpandAll() && aSub->GetDrillDownComponent() == producer &&
+                   aSub->Expansions()->indexOf(aCommand->ExpansionKey()) < 0;
         });
     };
     QList<TppDrawCommand *> expanders;
@@ -392,105 +393,108 @@ QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Bui
         return false;
     });
     expanderPage = viewer()->GetAbsolutePageNo();
+    // Opened, the report may stop as the fresh report stops.
+    m_messages.removeAll(opening.error);
 
-    // The click adds the child's rows of the clicked printing, right after it, and changes nothing
-    // else the records print; opened on every printing instead, the child prints those rows there.
+    // The click adds the child's rows to the clicked printing and changes nothing else the records
+    // print; opened on every printing instead, the child prints those rows there. The texts a
+    // printing holds are the ones between it and the next record or caption, in the order the
+    // pages placed them (a child's rows may go on past the pages a section below it took); a
+    // caption of a band of its own holds those just before it too (the band may place the
+    // subreport's first rows before it).
     const QString n = sub->name().mid(QStringLiteral("ppSubReport").size());
     auto isRow = [&n](const Followed &aText) {
         return aText.name == QLatin1String("ppChildField") + n || aText.name == QLatin1String("ppChildLabel") + n;
+    };
+    auto isRecord = [&openerName](const Followed &aText) { return aText.name == QLatin1String("ppId") || aText.name == openerName; };
+    // The records and captions in order, and the child's rows held after each (before the first: -1).
+    struct Held
+    {
+        QList<Followed> records;
+        QList<QStringList> rowsAfter;
+        QStringList rowsFirst;
+    };
+    auto heldOf = [&](const QList<Followed> &aTexts) {
+        Held held;
+        for (const Followed &text : aTexts) {
+            if (isRecord(text)) {
+                held.records.append(text);
+                held.rowsAfter.append(QStringList());
+            } else if (isRow(text)) {
+                (held.records.isEmpty() ? held.rowsFirst : held.rowsAfter.last()) << text.text;
+            }
+        }
+        return held;
+    };
+    auto recordTexts = [](const Held &aHeld) {
+        QStringList texts;
+        for (const Followed &text : aHeld.records)
+            texts << text.name + u' ' + text.text;
+        return texts;
+    };
+    const bool captionOfItsOwn = openerName != QLatin1String("ppId");
+    // The rows printing aIndex of aHeld holds.
+    auto rowsOf = [captionOfItsOwn](const Held &aHeld, int aIndex) {
+        QStringList rows = captionOfItsOwn ? (aIndex > 0 ? aHeld.rowsAfter[aIndex - 1] : aHeld.rowsFirst) : QStringList();
+        return rows + aHeld.rowsAfter[aIndex];
     };
     const Run taggedBefore = runWhole(make(aExpanded).report, kRunLimitMs, readFollowed);
     const Run taggedAfter = runWhole(make(after).report, kRunLimitMs, readFollowed);
     if (printsOnceAnInstance(sub->Band()) && printsOnceAnInstance(dynamic_cast<TppComponent *>(opener)->Band()) &&
         taggedBefore.error.isEmpty() && taggedAfter.error.isEmpty() && opening.error.isEmpty()) {
-        const QList<Followed> was = followedOf(taggedBefore);
-        const QList<Followed> now = followedOf(taggedAfter);
+        const Held was = heldOf(followedOf(taggedBefore));
+        const Held now = heldOf(followedOf(taggedAfter));
         int at = -1;
-        for (int i = 0; i < was.size() && at < 0; ++i)
-            if (was[i].name == openerName && was[i].page == pageNo && was[i].top == top && was[i].left == left)
+        for (int i = 0; i < was.records.size() && at < 0; ++i)
+            if (was.records[i].name == openerName && was.records[i].page == pageNo && was.records[i].top == top &&
+                was.records[i].left == left)
                 at = i;
-        // now is was with the rows inserted at aAt, or nothing.
-        auto insertedAt = [&](int aAt) -> std::optional<QList<Followed>> {
-            const int added = int(now.size() - was.size());
-            if (added < 0)
-                return std::nullopt;
-            for (int i = 0; i < aAt; ++i)
-                if (!sameFollowed(now[i], was[i]))
-                    return std::nullopt;
-            for (int i = aAt; i < was.size(); ++i)
-                if (!sameFollowed(now[i + added], was[i]))
-                    return std::nullopt;
-            const QList<Followed> rows = now.mid(aAt, added);
-            if (!std::all_of(rows.begin(), rows.end(), isRow))
-                return std::nullopt;
-            return rows;
-        };
-        std::optional<QList<Followed>> rows;
-        // A caption of a band of its own may print after the subreport's rows in its band: the
-        // rows come right before it. A record's id prints first: its rows come after it.
-        bool rowsFirst = false;
+        const QStringList records = recordTexts(was);
+        QStringList opened;
         if (at < 0) {
             parted << QStringLiteral("%1: no text printed there in the full run").arg(what);
-        } else if (rows = insertedAt(at + 1); !rows && openerName != QLatin1String("ppId")) {
-            rows = insertedAt(at);
-            rowsFirst = bool(rows);
-        }
-        if (at >= 0 && !rows) {
+        } else if (const QStringList recordsNow = recordTexts(now); recordsNow != records) {
             int i = 0;
-            while (i < was.size() && i < now.size() && sameFollowed(was[i], now[i]))
+            while (i < records.size() && i < recordsNow.size() && records[i] == recordsNow[i])
                 ++i;
-            parted << QStringLiteral("%1: opened, the report prints %2 where it printed %3 before (after %4; the child's rows "
-                                     "belong right after %5)")
-                          .arg(what, i < now.size() ? describe(now[i]) : QStringLiteral("nothing"),
-                               i < was.size() ? describe(was[i]) : QStringLiteral("nothing"),
-                               i > 0 ? describe(now[i - 1]) : QStringLiteral("the start"), describe(was[at]));
+            parted << QStringLiteral("%1: opened, the report prints %2 where it printed %3 before")
+                          .arg(what, i < recordsNow.size() ? describe(now.records[i]) : QStringLiteral("nothing"),
+                               i < records.size() ? describe(was.records[i]) : QStringLiteral("nothing"));
+        } else {
+            // Every other printing keeps the rows it held.
+            for (int i = -1; i < records.size(); ++i) {
+                const bool around = i == at || (captionOfItsOwn && i == at - 1);
+                const QStringList &rowsWas = i < 0 ? was.rowsFirst : was.rowsAfter[i];
+                const QStringList &rowsNow = i < 0 ? now.rowsFirst : now.rowsAfter[i];
+                if (!around && rowsWas != rowsNow)
+                    parted << QStringLiteral("%1: opened, the child prints \"%2\" after %3, where it printed \"%4\" before")
+                                  .arg(what, rowsNow.join(u','), i < 0 ? QStringLiteral("the start") : describe(now.records[i]),
+                                       rowsWas.join(u','));
+            }
+            if (const QStringList closed = rowsOf(was, at); !closed.isEmpty())
+                parted << QStringLiteral("%1: closed, the child printed \"%2\" there").arg(what, closed.join(u','));
+            opened = rowsOf(now, at);
         }
         // Opened on every printing (the first drill-down's ExpandAll), the child prints the same
         // rows at the clicked printing.
-        if (rows && sub == aBuilt.drillDown) {
+        if (at >= 0 && parted.isEmpty() && sub == aBuilt.drillDown) {
             randomlayouts::Expanded every = aExpanded;
             every.keys.clear();
             every.expandAllToggled = !aExpanded.expandAllToggled;
             const Run taggedEvery = runWhole(make(every).report, kRunLimitMs, readFollowed);
             if (taggedEvery.error.isEmpty()) {
-                const QList<Followed> all = followedOf(taggedEvery);
-                auto skeleton = [&openerName](const QList<Followed> &aTexts) {
-                    QStringList kept;
-                    for (const Followed &text : aTexts)
-                        if (text.name == QLatin1String("ppId") || text.name == openerName)
-                            kept << text.name + u' ' + text.text;
-                    return kept;
-                };
-                const QStringList records = skeleton(was);
-                const QStringList recordsEvery = skeleton(all);
-                int occurrence = 0;
-                for (int i = 0; i <= at; ++i)
-                    occurrence += was[i].name == openerName;
-                int e = -1;
-                for (int i = 0, seenCount = 0; i < all.size() && e < 0; ++i)
-                    if (all[i].name == openerName && ++seenCount == occurrence)
-                        e = i;
-                if (records != recordsEvery || e < 0) {
+                const Held all = heldOf(followedOf(taggedEvery));
+                const QStringList recordsEvery = recordTexts(all);
+                if (recordsEvery != records) {
                     int i = 0;
                     while (i < records.size() && i < recordsEvery.size() && records[i] == recordsEvery[i])
                         ++i;
-                    parted << QStringLiteral("%1: opened on every printing, the records print \"%2\" where they printed \"%3\"")
-                                  .arg(what, recordsEvery.value(i, QStringLiteral("nothing")), records.value(i, QStringLiteral("nothing")));
-                } else {
-                    QStringList clickedRows;
-                    for (const Followed &row : std::as_const(*rows))
-                        clickedRows << row.text;
-                    QStringList everyRows;
-                    if (rowsFirst) {
-                        for (int i = e - 1; i >= 0 && isRow(all[i]); --i)
-                            everyRows.prepend(all[i].text);
-                    } else {
-                        for (int i = e + 1; i < all.size() && isRow(all[i]); ++i)
-                            everyRows << all[i].text;
-                    }
-                    if (clickedRows != everyRows)
-                        parted << QStringLiteral("%1: opened, the child prints \"%2\" there; opened on every printing, \"%3\"")
-                                      .arg(what, clickedRows.join(u','), everyRows.join(u','));
+                    parted << QStringLiteral("%1: opened on every printing, the report prints %2 where it printed %3")
+                                  .arg(what, i < recordsEvery.size() ? describe(all.records[i]) : QStringLiteral("nothing"),
+                                       i < records.size() ? describe(was.records[i]) : QStringLiteral("nothing"));
+                } else if (const QStringList everyRows = rowsOf(all, at); everyRows != opened) {
+                    parted << QStringLiteral("%1: opened, the child prints \"%2\" there; opened on every printing, \"%3\"")
+                                  .arg(what, opened.join(u','), everyRows.join(u','));
                 }
             }
         }
