@@ -323,10 +323,15 @@ QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Bui
     TppPage *page = viewer()->ScreenDevice()->GetPage();
     if (!page || aBuilt.drillDowns.isEmpty())
         return parted;
-    // The captions on show of drill-downs that open on a click, not open yet.
-    auto isExpander = [&aBuilt](TppDrawCommand *aCommand) {
+    // The captions on show of drill-downs that open on a click, not open yet, that a click there
+    // reaches (not under another clickable text, as captions of two drill-downs at one place).
+    auto isExpander = [this, &aBuilt](TppDrawCommand *aCommand) {
         vcl::Component *producer = aCommand->OnClick().Data;
         if (!producer || !vcl::Component::isAlive(producer, aCommand->OnClick().Serial))
+            return false;
+        const QPoint center = aCommand->GetDrawRect().center();
+        TppDrawCommand *reached = nullptr;
+        if (!viewer()->ScreenDevice()->FindClickableCommand(center.x(), center.y(), reached) || reached != aCommand)
             return false;
         return std::any_of(aBuilt.drillDowns.begin(), aBuilt.drillDowns.end(), [producer, aCommand](TppSubReport *aSub) {
             return !aSub->ExpandAll() && aSub->GetDrillDownComponent() == producer &&
@@ -384,7 +389,6 @@ QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Bui
     // of the preview reads as that report's page. The walk stops on the page showing the expander
     // that was clicked (its printing keeps its key).
     const Run opening = runWhole(make(after).report);
-    int expanderPage = 0;
     parted << previewParted(QStringLiteral("opened by %1").arg(what), opening, pageNo, [&](TppPage *aPage) {
         for (int i = 0; i < aPage->GetClickableCommandCount(); ++i)
             if (TppDrawCommand *command = aPage->GetClickableCommand(i);
@@ -392,7 +396,7 @@ QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Bui
                 return true;
         return false;
     });
-    expanderPage = viewer()->GetAbsolutePageNo();
+    const int expanderPage = viewer()->GetAbsolutePageNo();
     // Opened, the report may stop as the fresh report stops.
     m_messages.removeAll(opening.error);
 
