@@ -510,6 +510,10 @@ QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Bui
     for (int i = 0; shownPage && i < shownPage->GetClickableCommandCount() && !again; ++i)
         if (TppDrawCommand *command = shownPage->GetClickableCommand(i); command->OnClick().Data == opener && command->ExpansionKey() == key)
             again = command;
+    // A report the opened printing stops (its band never fits then) may show it on no page: the
+    // user cannot close it again.
+    if (!again && !opening.error.isEmpty())
+        return parted;
     if (!again) {
         parted << QStringLiteral("%1: opened, no page of the preview shows it (page %2 on show)").arg(what).arg(expanderPage);
         return parted;
