@@ -204,6 +204,329 @@ bool PreviewSession::clickCommand(int aIndex)
     return true;
 }
 
+// ---- a drill-down opened and closed again by its expander -----------------------------------------------
+
+namespace {
+
+/// A text a drill-down's click is held by: a record's id, an expander's caption or a row of a
+/// subreport's child report, with the page and place it printed at.
+struct Followed
+{
+    int page = 0;
+    QString name;
+    QString text;
+    int top = 0;
+    int left = 0;
+};
+
+bool sameFollowed(const Followed &aA, const Followed &aB) { return aA.name == aB.name && aA.text == aB.text; }
+
+QString describe(const Followed &aText)
+{
+    return QStringLiteral("%1 \"%2\" (page %3 at %4,%5)").arg(aText.name, aText.text).arg(aText.page).arg(aText.top).arg(aText.left);
+}
+
+/// Reads the texts of aPage a drill-down's click is held by, in the order the page placed them
+/// (the order the report printed them in, which reading order is not across columns): the
+/// records' ids, the expanders' captions and the rows of the subreports' child reports, a line
+/// each after the page's number.
+QString readFollowed(TppPage *aPage)
+{
+    aPage->UpdateDeferredCommands(nullptr);
+    QStringList lines{QString::number(aPage->AbsolutePageNo())};
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
+        auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i));
+        vcl::Component *component = text ? text->TextComponent() : nullptr;
+        if (!component)
+            continue;
+        const QString name = component->name();
+        if (name == QLatin1String("ppId") || name.startsWith(QLatin1String("ppOpen")) ||
+            name.startsWith(QLatin1String("ppChildField")) || name.startsWith(QLatin1String("ppChildLabel")))
+            lines << QStringLiteral("%1\t%2\t%3\t%4").arg(name, text->Text()).arg(text->Top()).arg(text->Left());
+    }
+    return lines.join(u'\n');
+}
+
+/// The texts of a run read by readFollowed, in order over its pages.
+QList<Followed> followedOf(const Run &aRun)
+{
+    QList<Followed> texts;
+    for (const QString &page : aRun.pages) {
+        const QStringList lines = page.split(u'\n');
+        const int number = lines.first().toInt();
+        for (const QString &line : lines.mid(1)) {
+            const QStringList fields = line.split(u'\t');
+            texts.append({number, fields.value(0), fields.value(1), fields.value(2).toInt(), fields.value(3).toInt()});
+        }
+    }
+    return texts;
+}
+
+/// The bands whose printings a drill-down's rows can be followed in: each prints once a record, a
+/// group or a report, never again for a page the rows add (as a page or column band, or a group
+/// header printed again on the next page, does).
+bool printsOnceAnInstance(TppBand *aBand)
+{
+    return dynamic_cast<TppDetailBand *>(aBand) || dynamic_cast<TppTitleBand *>(aBand) || dynamic_cast<TppSummaryBand *>(aBand) ||
+           dynamic_cast<TppGroupFooterBand *>(aBand);
+}
+
+} // namespace
+
+randomlayouts::Expanded PreviewSession::expandedNow(const randomlayouts::Built &aBuilt, bool aExpandAllToggled)
+{
+    randomlayouts::Expanded now{aBuilt.drillDown->Expansions()->toStringList(), aExpandAllToggled, {}};
+    for (TppSubReport *later : aBuilt.drillDowns.mid(1))
+        now.laterKeys.append(later->Expansions()->toStringList());
+    // A later drill-down not opened at all is the one the reference builds.
+    while (!now.laterKeys.isEmpty() && now.laterKeys.last().isEmpty())
+        now.laterKeys.removeLast();
+    return now;
+}
+
+QStringList PreviewSession::previewParted(const QString &aWhat, const Run &aReference, int aStayOn,
+                                          const std::function<bool(TppPage *)> &aFind)
+{
+    QStringList parted;
+    if (aReference.pages.isEmpty())
+        return parted;
+    int found = 0;
+    const int last = int(aReference.pages.size());
+    click(toolbar()->FirstButton());
+    for (int number = 1; number <= last; ++number) {
+        if (number > 1)
+            click(toolbar()->NextButton());
+        if (const int shownNo = viewer()->GetAbsolutePageNo(); shownNo != number) {
+            parted << QStringLiteral("%1: the preview shows page %2 where its page %3 comes").arg(aWhat).arg(shownNo).arg(number);
+            break;
+        }
+        const QString text = shown();
+        seen.append({aWhat, number, text});
+        if (const auto same = samePage(text, aReference.pages[number - 1]); !same)
+            parted << QStringLiteral("%1, page %2: %3").arg(aWhat).arg(number).arg(QString::fromStdString(same.message()));
+        if (aFind && aFind(viewer()->ScreenDevice()->GetPage()))
+            found = number;
+    }
+    if (parted.isEmpty()) {
+        click(toolbar()->NextButton());
+        if (const int shownNo = viewer()->GetAbsolutePageNo(); shownNo != last)
+            parted << QStringLiteral("%1: the preview goes on to page %2 past the full run's last, %3").arg(aWhat).arg(shownNo).arg(last);
+    }
+    typePage(found ? found : std::clamp(aStayOn, 1, last));
+    return parted;
+}
+
+QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Built &aBuilt, const Run &aBefore,
+                                            const randomlayouts::Expanded &aExpanded)
+{
+    QStringList parted;
+    TppPage *page = viewer()->ScreenDevice()->GetPage();
+    if (!page || aBuilt.drillDowns.isEmpty())
+        return parted;
+    // The captions on show of drill-downs that open on a click, not open yet, that a click there
+    // reaches (not under another clickable text, as captions of two drill-downs at one place).
+    auto isExpander = [this, &aBuilt](TppDrawCommand *aCommand) {
+        vcl::Component *producer = aCommand->OnClick().Data;
+        if (!producer || !vcl::Component::isAlive(producer, aCommand->OnClick().Serial))
+            return false;
+        const QPoint center = aCommand->GetDrawRect().center();
+        TppDrawCommand *reached = nullptr;
+        if (!viewer()->ScreenDevice()->FindClickableCommand(center.x(), center.y(), reached) || reached != aCommand)
+            return false;
+        return std::any_of(aBuilt.drillDowns.begin(), aBuilt.drillDowns.end(), [producer, aCommand](TppSubReport *aSub) {
+            return !aSub->ExpandAll() && aSub->GetDrillDownComponent() == producer &&
+                   aSub->Expansions()->indexOf(aCommand->ExpansionKey()) < 0;
+        });
+    };
+    QList<TppDrawCommand *> expanders;
+    for (int i = 0; i < page->GetClickableCommandCount(); ++i)
+        if (TppDrawCommand *command = page->GetClickableCommand(i); isExpander(command))
+            expanders.append(command);
+    if (expanders.isEmpty())
+        return parted;
+    std::stable_sort(expanders.begin(), expanders.end(), [](auto *a, auto *b) { return a->Top() < b->Top(); });
+    TppDrawCommand *clicked = expanders[(std::max(aIndex, 1) - 1) % expanders.size()];
+    // What the user saw clicked: the click makes the page again, and its commands go.
+    const int pageNo = viewer()->GetAbsolutePageNo();
+    const int top = clicked->Top();
+    const int left = clicked->Left();
+    auto *caption = dynamic_cast<TppDrawText *>(clicked);
+    vcl::Component *opener = clicked->OnClick().Data;
+    const QString openerName = opener->name();
+    const QString what = QStringLiteral("k%1, the expander \"%2\" at %3,%4 of page %5")
+                             .arg(aIndex)
+                             .arg(caption ? caption->Text() : QString())
+                             .arg(top)
+                             .arg(left)
+                             .arg(pageNo);
+    QList<QStringList> keysBefore;
+    for (TppSubReport *sub : aBuilt.drillDowns)
+        keysBefore.append(sub->Expansions()->toStringList());
+    QTest::mouseClick(viewer()->PaintBox(), Qt::LeftButton, Qt::NoModifier, clicked->GetDrawRect().center());
+
+    // The click opens one printing of one drill-down: its key joins that drill-down's expansions.
+    int opened = -1;
+    QString key;
+    for (int i = 0; i < aBuilt.drillDowns.size(); ++i) {
+        const QStringList keys = aBuilt.drillDowns[i]->Expansions()->toStringList();
+        if (keys == keysBefore[i])
+            continue;
+        if (opened < 0 && keys.size() == keysBefore[i].size() + 1 && keys.mid(0, keysBefore[i].size()) == keysBefore[i]) {
+            opened = i;
+            key = keys.last();
+        } else {
+            parted << QStringLiteral("%1: the expansions of %2 went from \"%3\" to \"%4\"")
+                          .arg(what, aBuilt.drillDowns[i]->name(), keysBefore[i].join(u'|'), keys.join(u'|'));
+        }
+    }
+    if (opened < 0) {
+        parted << QStringLiteral("%1: the click opened nothing").arg(what);
+        return parted;
+    }
+    TppSubReport *sub = aBuilt.drillDowns[opened];
+    const randomlayouts::Expanded after = expandedNow(aBuilt, aExpanded.expandAllToggled);
+    // Opened by its key on a fresh report, the report prints the pages the click made: every page
+    // of the preview reads as that report's page. The walk stops on the page showing the expander
+    // that was clicked (its printing keeps its key).
+    const Run opening = runWhole(make(after).report);
+    parted << previewParted(QStringLiteral("opened by %1").arg(what), opening, pageNo, [&](TppPage *aPage) {
+        for (int i = 0; i < aPage->GetClickableCommandCount(); ++i)
+            if (TppDrawCommand *command = aPage->GetClickableCommand(i);
+                command->OnClick().Data == opener && command->ExpansionKey() == key)
+                return true;
+        return false;
+    });
+    const int expanderPage = viewer()->GetAbsolutePageNo();
+    // Opened, the report may stop as the fresh report stops.
+    m_messages.removeAll(opening.error);
+
+    // The click adds the child's rows to the clicked printing and changes nothing else the records
+    // print; opened on every printing instead, the child prints those rows there. The texts a
+    // printing holds are the ones between it and the next record or caption, in the order the
+    // pages placed them (a child's rows may go on past the pages a section below it took); a
+    // caption of a band of its own holds those just before it too (the band may place the
+    // subreport's first rows before it).
+    const QString n = sub->name().mid(QStringLiteral("ppSubReport").size());
+    auto isRow = [&n](const Followed &aText) {
+        return aText.name == QLatin1String("ppChildField") + n || aText.name == QLatin1String("ppChildLabel") + n;
+    };
+    auto isRecord = [&openerName](const Followed &aText) { return aText.name == QLatin1String("ppId") || aText.name == openerName; };
+    // The records and captions in order, and the child's rows held after each (before the first: -1).
+    struct Held
+    {
+        QList<Followed> records;
+        QList<QStringList> rowsAfter;
+        QStringList rowsFirst;
+    };
+    auto heldOf = [&](const QList<Followed> &aTexts) {
+        Held held;
+        for (const Followed &text : aTexts) {
+            if (isRecord(text)) {
+                held.records.append(text);
+                held.rowsAfter.append(QStringList());
+            } else if (isRow(text)) {
+                (held.records.isEmpty() ? held.rowsFirst : held.rowsAfter.last()) << text.text;
+            }
+        }
+        return held;
+    };
+    auto recordTexts = [](const Held &aHeld) {
+        QStringList texts;
+        for (const Followed &text : aHeld.records)
+            texts << text.name + u' ' + text.text;
+        return texts;
+    };
+    const bool captionOfItsOwn = openerName != QLatin1String("ppId");
+    // The rows printing aIndex of aHeld holds.
+    auto rowsOf = [captionOfItsOwn](const Held &aHeld, int aIndex) {
+        QStringList rows = captionOfItsOwn ? (aIndex > 0 ? aHeld.rowsAfter[aIndex - 1] : aHeld.rowsFirst) : QStringList();
+        return rows + aHeld.rowsAfter[aIndex];
+    };
+    const Run taggedBefore = runWhole(make(aExpanded).report, kRunLimitMs, readFollowed);
+    const Run taggedAfter = runWhole(make(after).report, kRunLimitMs, readFollowed);
+    if (printsOnceAnInstance(sub->Band()) && printsOnceAnInstance(dynamic_cast<TppComponent *>(opener)->Band()) &&
+        taggedBefore.error.isEmpty() && taggedAfter.error.isEmpty() && opening.error.isEmpty()) {
+        const Held was = heldOf(followedOf(taggedBefore));
+        const Held now = heldOf(followedOf(taggedAfter));
+        int at = -1;
+        for (int i = 0; i < was.records.size() && at < 0; ++i)
+            if (was.records[i].name == openerName && was.records[i].page == pageNo && was.records[i].top == top &&
+                was.records[i].left == left)
+                at = i;
+        const QStringList records = recordTexts(was);
+        QStringList opened;
+        if (at < 0) {
+            parted << QStringLiteral("%1: no text printed there in the full run").arg(what);
+        } else if (const QStringList recordsNow = recordTexts(now); recordsNow != records) {
+            int i = 0;
+            while (i < records.size() && i < recordsNow.size() && records[i] == recordsNow[i])
+                ++i;
+            parted << QStringLiteral("%1: opened, the report prints %2 where it printed %3 before")
+                          .arg(what, i < recordsNow.size() ? describe(now.records[i]) : QStringLiteral("nothing"),
+                               i < records.size() ? describe(was.records[i]) : QStringLiteral("nothing"));
+        } else {
+            // Every other printing keeps the rows it held.
+            for (int i = -1; i < records.size(); ++i) {
+                const bool around = i == at || (captionOfItsOwn && i == at - 1);
+                const QStringList &rowsWas = i < 0 ? was.rowsFirst : was.rowsAfter[i];
+                const QStringList &rowsNow = i < 0 ? now.rowsFirst : now.rowsAfter[i];
+                if (!around && rowsWas != rowsNow)
+                    parted << QStringLiteral("%1: opened, the child prints \"%2\" after %3, where it printed \"%4\" before")
+                                  .arg(what, rowsNow.join(u','), i < 0 ? QStringLiteral("the start") : describe(now.records[i]),
+                                       rowsWas.join(u','));
+            }
+            if (const QStringList closed = rowsOf(was, at); !closed.isEmpty())
+                parted << QStringLiteral("%1: closed, the child printed \"%2\" there").arg(what, closed.join(u','));
+            opened = rowsOf(now, at);
+        }
+        // Opened on every printing (the first drill-down's ExpandAll), the child prints the same
+        // rows at the clicked printing.
+        if (at >= 0 && parted.isEmpty() && sub == aBuilt.drillDown) {
+            randomlayouts::Expanded every = aExpanded;
+            every.keys.clear();
+            every.expandAllToggled = !aExpanded.expandAllToggled;
+            const Run taggedEvery = runWhole(make(every).report, kRunLimitMs, readFollowed);
+            if (taggedEvery.error.isEmpty()) {
+                const Held all = heldOf(followedOf(taggedEvery));
+                const QStringList recordsEvery = recordTexts(all);
+                if (recordsEvery != records) {
+                    int i = 0;
+                    while (i < records.size() && i < recordsEvery.size() && records[i] == recordsEvery[i])
+                        ++i;
+                    parted << QStringLiteral("%1: opened on every printing, the report prints %2 where it printed %3")
+                                  .arg(what, i < recordsEvery.size() ? describe(all.records[i]) : QStringLiteral("nothing"),
+                                       i < records.size() ? describe(was.records[i]) : QStringLiteral("nothing"));
+                } else if (const QStringList everyRows = rowsOf(all, at); everyRows != opened) {
+                    parted << QStringLiteral("%1: opened, the child prints \"%2\" there; opened on every printing, \"%3\"")
+                                  .arg(what, opened.join(u','), everyRows.join(u','));
+                }
+            }
+        }
+    }
+
+    // The same expander clicked again closes what it opened: every page reads as before.
+    TppPage *shownPage = viewer()->ScreenDevice()->GetPage();
+    TppDrawCommand *again = nullptr;
+    for (int i = 0; shownPage && i < shownPage->GetClickableCommandCount() && !again; ++i)
+        if (TppDrawCommand *command = shownPage->GetClickableCommand(i); command->OnClick().Data == opener && command->ExpansionKey() == key)
+            again = command;
+    // A report the opened printing stops (its band never fits then) may show it on no page: the
+    // user cannot close it again.
+    if (!again && !opening.error.isEmpty())
+        return parted;
+    if (!again) {
+        parted << QStringLiteral("%1: opened, no page of the preview shows it (page %2 on show)").arg(what).arg(expanderPage);
+        return parted;
+    }
+    QTest::mouseClick(viewer()->PaintBox(), Qt::LeftButton, Qt::NoModifier, again->GetDrawRect().center());
+    for (int i = 0; i < aBuilt.drillDowns.size(); ++i)
+        if (const QStringList keys = aBuilt.drillDowns[i]->Expansions()->toStringList(); keys != keysBefore[i])
+            parted << QStringLiteral("%1: clicked again, the expansions of %2 are \"%3\", not \"%4\" as before")
+                          .arg(what, aBuilt.drillDowns[i]->name(), keys.join(u'|'), keysBefore[i].join(u'|'));
+    parted << previewParted(QStringLiteral("closed again by %1").arg(what), aBefore, pageNo);
+    return parted;
+}
+
 // ---- clicks whose handler frees or makes again what was clicked ---------------------------------------
 
 /// Binds the OnDrawCommandClick of aBuilt's id text (before its pages are made, so that they are
@@ -445,6 +768,11 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
             } else if (kind == u'd') {
                 if (!clickCommand(move.mid(1).toInt()))
                     continue;
+            } else if (kind == u'k') {
+                // A run that stops has no whole report to hold the opened pages to.
+                if (!b.drillDown || !reference.error.isEmpty() || reference.pages.isEmpty())
+                    continue;
+                parted << drillDownOpened(move.mid(1).toInt(), b, reference, expanded);
             } else if (kind == u'e') {
                 if (!b.drillDown)
                     continue;
@@ -574,12 +902,7 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
         }
         // What the drill-down now shows opened: the reference follows it.
         if (b.drillDown) {
-            randomlayouts::Expanded now{b.drillDown->Expansions()->toStringList(), b.drillDown->ExpandAll() != expandAll, {}};
-            for (TppSubReport *later : b.drillDowns.mid(1))
-                now.laterKeys.append(later->Expansions()->toStringList());
-            // A later drill-down not opened at all is the one the reference builds.
-            while (!now.laterKeys.isEmpty() && now.laterKeys.last().isEmpty())
-                now.laterKeys.removeLast();
+            const randomlayouts::Expanded now = expandedNow(b, b.drillDown->ExpandAll() != expandAll);
             if (!(now == expanded)) {
                 expanded = now;
                 reference = fullRun(expanded);

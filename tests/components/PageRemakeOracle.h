@@ -231,7 +231,10 @@ public:
     /// in, then an earlier one), "x" printed to PDF
     /// from the preview, "t<list>" the page list typed in the print dialog of the preview's Print
     /// ("3,1-2,5-4"; each number at most the report's last page) printed to an archive, whose
-    /// pages must be the pages the list names, each once, in page order. Answers where a page shown, received or printed parts from the full run's
+    /// pages must be the pages the list names, each once, in page order; "k<k>" a click on the k-th expander on show of a drill-down not expanded on every
+    /// record (counted top to bottom, from 1, round again past the last), held to what the click
+    /// must show (see drillDownOpened), then a click on the same expander again, after which every
+    /// page of the preview must read as before the first click. Answers where a page shown, received or printed parts from the full run's
     /// page of the same number, and every message the preview showed that the full run did not
     /// stop with (empty when all agree).
     QStringList pagesMadeAgain(const QStringList &aMoves);
@@ -262,6 +265,21 @@ private:
     static QList<int> typedPages(const QString &aList, int aLast);
     QList<std::pair<int, QString>> printTyped(TppReport *aReport, const QString &aTyped, bool &aDialogShown);
     bool clickCommand(int aIndex);
+    /// What the drill-downs of aBuilt are open to now, as a fresh report is built to open them
+    /// (aExpandAllToggled: with the first drill-down's ExpandAll turned from the layout's setting).
+    static randomlayouts::Expanded expandedNow(const randomlayouts::Built &aBuilt, bool aExpandAllToggled);
+    /// "k<k>": clicks the aIndex-th expander on show of aBuilt's drill-downs that open on a click,
+    /// holds the pages to what the click opened (a full run with the drill-down opened as aExpanded
+    /// was before, aBefore), clicks it again and holds the preview's pages to aBefore's. Answers
+    /// where they part.
+    QStringList drillDownOpened(int aIndex, const randomlayouts::Built &aBuilt, const Run &aBefore,
+                                const randomlayouts::Expanded &aExpanded);
+    /// Pages through the whole preview from its first page with the toolbar and answers where a
+    /// page shown parts from aReference's page of its number (aWhat says when); aFind, given, is
+    /// asked of every page shown, and the preview is left on the page it last answered true for
+    /// (else on aStayOn).
+    QStringList previewParted(const QString &aWhat, const Run &aReference, int aStayOn,
+                              const std::function<bool(TppPage *)> &aFind = {});
     void armIdClicks(const randomlayouts::Built &aBuilt, const int &aAction);
     bool clickId();
 

@@ -1092,6 +1092,18 @@ void detailKeptHidden(uint64_t aSeed, LayoutSpec &s)
     s.hiddenDetail = r.chance(10);
 }
 
+/// Expanders clicked open and closed again in the preview ("k1" to "k4", see PreviewSession): one
+/// or two at random places among the moves of every seed with a drill-down. Drawn from a generator
+/// of its own, so that the rest of a seed's layout stays what it was before they came.
+void drillDownsOpenedAndClosed(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x7137449123ef65cdULL);
+    if (!s.hasDrillDown())
+        return;
+    for (int i = r.between(1, 2); i > 0; --i)
+        s.moves.insert(r.below(int(s.moves.size()) + 1), QStringLiteral("k%1").arg(r.between(1, 4)));
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -1198,6 +1210,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     sectionsInsideRows(aSeed, s);
     freeingFromAChildsBand(aSeed, s);
     detailKeptHidden(aSeed, s);
+    drillDownsOpenedAndClosed(aSeed, s);
     return s;
 }
 
