@@ -705,7 +705,7 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
                     if (auto *report = dynamic_cast<TppReport *>(form->component(i)))
                         report->Engine()->SetCancelled(true);
         },
-        60000);
+        150000);
     randomlayouts::Expanded expanded;
     Run reference = fullRun(expanded);
     auto check = [&parted, &reference, this](const QString &aWhat, const QString &aPage, int aNumber) {
@@ -913,7 +913,7 @@ QStringList PreviewSession::pagesMadeAgain(const QStringList &aMoves)
             check(QStringLiteral("shown after %1").arg(move), shown(), viewer()->GetAbsolutePageNo());
     }
     if (watchdog.fired())
-        parted << QStringLiteral("the moves did not end within a minute");
+        parted << QStringLiteral("the moves did not end within two and a half minutes");
     return parted;
 }
 

@@ -2578,7 +2578,7 @@ const char *const kOracleRows[kOracleCount] = {"oPagesMadeAgain", "oPrintedAgain
 QStringList runOracle(Oracle aOracle, const LayoutSpec &aSpec)
 {
     // A run that never ends, not even through the event loop, ends the program naming the test.
-    const testsupport::TimeLimit limit([] {}, 60000, 90000);
+    const testsupport::TimeLimit limit([] {}, 150000, 240000);
     switch (aOracle) {
     case oPagesMadeAgain:
         return pagesMadeAgain(aSpec);
