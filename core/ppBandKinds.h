@@ -282,6 +282,8 @@ private:
     bool goesOnToSection() const;
     /// After a section subreport: the band ends at the page bottom.
     void takePageBottom();
+    /// Its section freed before it took a page, the band ends where it would have without it.
+    void giveBackPageBottom();
     void placeOnPage(TppCustomEngine &aEngine);
     void buildLayoutSections();
     bool dynamicHeight() const { return PrintHeight() == phDynamic; }
@@ -356,6 +358,18 @@ private:
     // A section handed its last page over in this printing and the band took the page bottom:
     // what goes on of the band goes on on the report's next page.
     bool m_pageTaken = false;
+    // The page was taken so that a section of the band's own waiting for a fresh page starts on
+    // one; where the band stood before it took the page; whether this printing has moved the
+    // engine's print area below the band yet (AdvancePosition).
+    bool m_pageTakenForSection = false;
+    struct PlaceBeforePageTaken
+    {
+        QRect rect;
+        int position = 0;
+        int cumulativePosition = 0;
+        int spaceUsed = 0;
+    } m_placeBeforePageTaken;
+    bool m_positionAdvanced = false;
     // The page begun bare for the section the band holds got its top in this printing, for the
     // band's components before the section: the section waits for the next page.
     bool m_pageGivenItsTop = false;

@@ -198,6 +198,15 @@ void TppCustomBand::RemoveObject(vcl::Component *aComponent)
                                    [](const TppComponent *c) { return c->Visible() && c->DrawComponent(); });
             }))
             forgetContinuation();
+        // The band took the rest of its page (or column) only so that its section would start on
+        // a fresh one: freed before it printed a row, and with no other section left on the band,
+        // the section leaves that room to what follows, as a band that never held it would. Kept
+        // taken, the next band would be pushed to the next column or page, below the frame every
+        // page starts with, and might find no room there either and stop the run as never fitting.
+        // Not where the section handed the page over: that page is the section's.
+        if (m_generating && m_printSettled && m_pageTakenForSection && !HoldsSection() && Engine() &&
+            !Engine()->PageHandedOver())
+            giveBackPageBottom();
         // The pages stored so far name the places the band went on from as they were: a page
         // going on from one of them (the next page, made from the state the page before stored)
         // goes on at the same component as the band does now, not at the one after it. So does a
@@ -424,6 +433,8 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
     m_sectionNoted = false;
     m_sectionWorked = false;
     m_pageTaken = false;
+    m_pageTakenForSection = false;
+    m_positionAdvanced = false;
     m_pageGivenItsTop = false;
     m_pageTakenByFrame = false;
     m_footerBesideWaitingSection = false;
@@ -1092,8 +1103,10 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
             } else if (i + 1 < members->size() && isSectionSubReport(members->at(i + 1))) {
                 if (c->Visible())
                     m_spaceUsed = c->SpaceUsed();
-            } else
+            } else {
                 takePageBottom();
+                m_pageTakenForSection = true;
+            }
         } else if (generates && !section && c->GenerationComplete() && !handedOverBefore && Engine() &&
                    Engine()->PageHandedOver()) {
             // A section in the rows of this component's child report took the page and ended on
@@ -1255,6 +1268,7 @@ bool TppCustomBand::holdsOnlyWhatLaysOutNothing() const
 
 void TppCustomBand::takePageBottom()
 {
+    m_placeBeforePageTaken = {m_printRect, m_currentPosition, m_cumulativeCurrentPosition, m_spaceUsed};
     m_currentPosition = m_pageBottom;
     m_cumulativeCurrentPosition = m_pageBottom;
     m_printRect.setTop(m_pageBottom);
@@ -1294,6 +1308,33 @@ void TppCustomBand::AdvancePosition()
     const int top = m_printRect.top() + m_spaceUsed;
     engine->SetPrintArea(m_printRect.left(), top, m_printRect.left() + m_printRect.width(), top);
     engine->SetUsedHeight(engine->UsedHeight() + m_spaceUsed);
+    m_positionAdvanced = true;
+}
+
+void TppCustomBand::giveBackPageBottom()
+{
+    m_pageTaken = false;
+    m_pageTakenForSection = false;
+    m_printRect = m_placeBeforePageTaken.rect;
+    m_currentPosition = m_placeBeforePageTaken.position;
+    m_cumulativeCurrentPosition = m_placeBeforePageTaken.cumulativePosition;
+    const int taken = m_spaceUsed;
+    m_spaceUsed = m_placeBeforePageTaken.spaceUsed;
+    // As the print's end measures a band that took no page: down to the lowest of what it placed,
+    // also what it placed while its section stopped it (not counted then, the page being taken).
+    if (m_growsInPrint)
+        for (const auto &entry : m_printList)
+            if (const TppComponent *c = entry.second; c->SpaceUsed() > 0 && !belowTheCut(c))
+                m_cumulativeCurrentPosition = std::max(m_cumulativeCurrentPosition, c->PrintTop() + c->SpaceUsed());
+    if (m_cumulativeCurrentPosition > m_currentPosition) {
+        m_currentPosition = m_cumulativeCurrentPosition;
+        m_spaceUsed = m_cumulativeCurrentPosition - m_printRect.top();
+    }
+    // Placed already, the band moves the page's print area back up to its own foot.
+    if (TppCustomEngine *engine = Engine(); engine && m_positionAdvanced) {
+        engine->SetUsedHeight(engine->UsedHeight() - taken);
+        AdvancePosition();
+    }
 }
 
 bool TppCustomBand::belowTheCut(const TppComponent *aComponent) const

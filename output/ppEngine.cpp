@@ -881,8 +881,9 @@ bool TppEngine::GiveSectionPageItsTop()
             m_currentBandList = savedList;
             m_currentBandIndex = savedIndex;
             m_currentBand = savedBand;
-            m_columnTop = PrintArea().Top;
-            m_rowBottom = m_columnTop;
+            // The column still starts at the header's line, as a column begun on a page of the
+            // report's own does: the next column prints its header beside this one, not as much
+            // lower as this header is tall, with that much less room for its bands.
         }
     }
     return true;

@@ -3996,6 +3996,16 @@ const Row kRows[] = {
     {"SectionFreedByTheDetailsAfterPrintInColumnsAcrossWhileDrawingRecountsTheGroupsPages", oPrintedAgain,
      "rows=5 passes=2 columns=2 footer=0 pageNo=2 lowLabel=25 group=5 newPage=1 resetPageNo=1 across=1 "
      "bareGroupFooter=1 sub=detail/section/rows/19/0/4/0/0/0/0 steps=P/H21/P"},
+    // In columns down the page, the detail band goes on to a page begun bare for its section,
+    // which gives it back for the band's low label and waits for the next page; the band's
+    // AfterPrint frees the section there. The rest of the column the band took for the section
+    // is the group footer's again, and the second column's header stands beside the first's, not
+    // as much lower as the header is tall, where the group header reprinted above the footer
+    // found no room and stopped the report as a band that never fits.
+    {"SectionFreedByTheDetailsAfterPrintOnAPageItGaveBackInColumns", oPrintedAgain,
+     "rows=4 page=80 columns=2 header=9 lowLabel=21 shift=1 emptyEvery=3 columnHeader=6 "
+     "sub=detail/section/details/10/0/4/0/0/0/0 sub=groupFooter/child/rows/4/0/10/0/0/0/0 "
+     "sub=groupHeader/fixed/details/4/0/10/0/0/0/0 steps=H22/P"},
     // A fixed box's own pipeline frees it as page 1 is drawn again from the print before, where
     // an inner group numbering its pages ran on to page 3 with the box: counted again without it,
     // the group ends on page 1, and page 1 names its group's one page, not the three of before.
