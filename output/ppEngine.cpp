@@ -1584,6 +1584,7 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         const bool handedOverBefore = PageHandedOver();
         const bool contentBefore = GetPageHasContent();
         const bool onlyHeadsBefore = m_contentRepeatsOnNext;
+        const int bandsBefore = PageBandCount();
         band->Generate();
         if (!vcl::Component::isAlive(band, serial)) {
             // A handler freed the band while it printed (a group's BeforeGroupBreak its header):
@@ -1592,11 +1593,15 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
             // page as used as it is, not as fresh as it gets, and is sent on to the next page
             // rather than stopped as one that never fits. What it placed shows in the room it took
             // as well as in its commands: the first of two passes counts the pages without drawing
-            // them, and a page it made must take the same turns as the same page drawn.
+            // them, and a page it made must take the same turns as the same page drawn. So does a
+            // band freed as its record began here, before it drew anything (its id's OnPrint): it
+            // was given its place on this page, which was taken for it, and a page footer's child
+            // finds the page as used as one holding the record, not a fresh one it never fits.
             const bool body = aList != blPageStyle && aList != blHeader && aList != blTitle &&
                               aList != blColumnHeader && aList != blColumnFooter && aList != blGroupHeader;
             if (body && m_pageStarts == pageStartsBefore &&
-                (Page()->GetDrawCommandCount() > commandsBefore || PrintArea().Top > topBefore))
+                (Page()->GetDrawCommandCount() > commandsBefore || PrintArea().Top > topBefore ||
+                 PageBandCount() > bandsBefore))
                 SetPageHasContent(true);
             processMessages();
             ++index;

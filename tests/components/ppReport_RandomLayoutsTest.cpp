@@ -5415,6 +5415,18 @@ const Row kRows[] = {
     {"DetailFreedBelowTheGroupHeadersInTheCountingPassLeavesTheFooterToTheNextPage", oPrintedAgain,
      "rows=2 page=39 passes=2 title=10 header=0 footer=0 pageNo=0 group=2 inner=2 columnFooter=6 "
      "sub=footer/drillDown/none/2/0/4/0/0/0/0 steps=H11/P"},
+    // The detail band, freed by its id's OnPrint as its second record begins on page 2 before it
+    // drew anything there: that page was taken for the record, and the page footer's child, whose
+    // label is taller than its box, is refused there as on page 1 rather than finding a page as
+    // fresh as it gets and stopping the run as a band that never fits.
+    {"DetailFreedAsItsRecordBeginsAPageLeavesThatPageInUseForTheFootersChild", oPrintedAgain,
+     "page=60 title=5 tallCalc=20 sub=footer/child/none/26/0/4/0/0/0/0 sub=detail/fixed/none/8/0/4/0/0/0/0 steps=H19/P"},
+    // So where the pipeline's OnTraversal frees the band as its second record's events fire on
+    // page 2, before the band asks for its place there.
+    {"DetailFreedByItsRecordsTraversalOnAPageBegunForItLeavesThatPageInUseForTheFootersChild", oPrintedAgain,
+     "page=60 title=5 tallCalc=20 sub=footer/child/none/26/0/4/0/0/0/0 sub=detail/fixed/none/8/0/4/0/0/0/0 steps=H16/P",
+     "the page footer's child finds the page begun for the record freed by its traversal as fresh as it gets, and "
+     "stops the run as a band that never fits"},
     // A group header holding a section, below a title that leaves it no room on page 1, goes on to
     // page 2 on the report's first print as on the next: asking for its room before it drew
     // anything, the first print took the section for all it lays out, as one laying out nothing,
