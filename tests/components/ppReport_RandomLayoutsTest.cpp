@@ -4076,6 +4076,13 @@ const Row kRows[] = {
      "rows=1 title=5 pageNo=0 hiddenDetail=1 sub=header/section/rows/3/0/4/0/0/0/0"},
     {"TitleAloneOnItsPageKeptFromThePageHeadersSectionOverTwoPasses", oPrintedWhole,
      "rows=1 passes=2 title=5 pageNo=0 hiddenDetail=1 sub=header/section/rows/3/0/4/0/0/0/0"},
+    // The master pipeline frees itself in its OnNext: the report goes on as a sheet of one outline
+    // repeated (AutoStop off, the page style's records turning the pages), the column footer's
+    // section taking every other page, as a fresh report without the pipeline does.
+    {"MasterPipelineFreedGoesOnAsTheSheetAFreshReportPrints", oPrintedAgain,
+     "rows=2 page=60 columns=2 header=25 footer=4 group=1 style=50 autoStop=2 across=1 columnFooter=5 "
+     "sub=detail/child/details/3/0/5/0/0/0/0 sub=columnFooter/section/rows/9/0/4/0/0/0/0 steps=H9/P",
+     "after the free the run stops with the detail's child report's detail band never fitting"},
     // The pipeline's OnNext frees the detail band at the second master: nothing asks for the next
     // master, the data ends there and the summary's child, too low on the page, never fits, as in
     // a fresh report over those two masters; the fresh reports over all of them print whole.
