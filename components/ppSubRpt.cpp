@@ -889,10 +889,13 @@ bool TppSubReport::pageFreshForSection(const TppCustomEngine *aParentEngine) con
     // the page's first is never fresh: the section's page takes the place of the whole page, the
     // earlier columns with it. Nor is a page another section took, also where that puts no
     // content on it (the page style's): this section's page would take its place, and the
-    // other's rows be lost.
+    // other's rows be lost. Nor is the page holding the title, whatever band holds the section:
+    // the title prints once, on that page, and would go with the section's page onto none.
     auto *layout = dynamic_cast<const TppBandLayoutIntf *>(Band());
+    const TppCustomReport *main = mainReport();
+    const bool title = main && main->Engine() && main->Engine()->PageHoldsTitle();
     return !(layout && layout->SpaceUsed() > 0) && !aParentEngine->GetPageHasContent() && !aParentEngine->PageHandedOver() &&
-           aParentEngine->CurrentColumn() <= 1 && !othersPrintHere();
+           aParentEngine->CurrentColumn() <= 1 && !othersPrintHere() && !title;
 }
 
 bool TppSubReport::TakesPagesOfItsOwn() const

@@ -186,6 +186,9 @@ public:
     virtual bool GiveSectionPageItsTop() { return false; }
     /// Whether the page was begun so and has not got its top yet, nor been handed over.
     virtual bool SectionPageBare() const { return false; }
+    /// Whether the report's title has printed on this page (its bands printing, not those of a
+    /// band the title holds).
+    virtual bool PageHoldsTitle() const { return false; }
     /// Puts the page back as it was saved (a region kept together that found no room): the page's
     /// commands become copies of the saved ones.
     virtual void PutPageBack(TppPage *aSaved);

@@ -111,6 +111,7 @@ public:
     TppBand *GetCurrentBand() const override { return m_currentBand; }
     bool GiveSectionPageItsTop() override;
     bool SectionPageBare() const override;
+    bool PageHoldsTitle() const override { return m_titleBottom > 0 && m_currentBandList != blTitle; }
     void PutPageBack(TppPage *aSaved) override;
     int GetCurrentBandList() const override { return m_currentBandList; }
     /// Page height less the bottom margin, the visible column footers and the visible footers.

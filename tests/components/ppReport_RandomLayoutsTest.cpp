@@ -4075,11 +4075,24 @@ const Row kRows[] = {
     // own: the section's print for that row, not the group header printed again alone.
     {"SectionOfTheLastRowOfAGroupHeadersChildIsNoHeaderAgain", oPrintedWhole,
      "rows=1 group=2 bareGroupFooter=1 nestedSection=1 sub=groupHeader/child/rows/3/0/8/0/0/0/0"},
-    // The title is all the first page holds (the detail band kept hidden), and the summary's
-    // section takes that page over: the title prints once, on no page.
+    // The title is all the first page holds (the detail band kept hidden): a section in the
+    // summary or the page header below it waits for the next page rather than take the title's
+    // page over, where the title would print on no page.
     {"TitleAloneOnItsPageKeptFromTheSummarysSection", oPrintedWhole,
-     "rows=1 title=5 header=0 pageNo=0 hiddenDetail=1 sub=summary/section/rows/3/0/4/0/0/0/0",
-     "a section in the summary takes over the page holding the title alone (the title counts as frame)"},
+     "rows=1 title=5 header=0 pageNo=0 hiddenDetail=1 sub=summary/section/rows/3/0/4/0/0/0/0"},
+    {"TitleAloneOnItsPageKeptFromTheSummarysSectionOverTwoPasses", oPrintedWhole,
+     "rows=1 passes=2 title=5 header=0 pageNo=0 hiddenDetail=1 sub=summary/section/rows/3/0/4/0/0/0/0"},
+    {"TitleAloneOnItsPageKeptFromThePageHeadersSection", oPrintedWhole,
+     "rows=1 title=5 pageNo=0 hiddenDetail=1 sub=header/section/rows/3/0/4/0/0/0/0"},
+    {"TitleAloneOnItsPageKeptFromThePageHeadersSectionOverTwoPasses", oPrintedWhole,
+     "rows=1 passes=2 title=5 pageNo=0 hiddenDetail=1 sub=header/section/rows/3/0/4/0/0/0/0"},
+    // The master pipeline frees itself in its OnNext: the report goes on as a sheet of one outline
+    // repeated (AutoStop off, the page style's records turning the pages), the column footer's
+    // section taking every other page, as a fresh report without the pipeline does.
+    {"MasterPipelineFreedGoesOnAsTheSheetAFreshReportPrints", oPrintedAgain,
+     "rows=2 page=60 columns=2 header=25 footer=4 group=1 style=50 autoStop=2 across=1 columnFooter=5 "
+     "sub=detail/child/details/3/0/5/0/0/0/0 sub=columnFooter/section/rows/9/0/4/0/0/0/0 steps=H9/P",
+     "after the free the run stops with the detail's child report's detail band never fitting"},
     // The pipeline's OnNext frees the detail band at the second master: nothing asks for the next
     // master, the data ends there and the summary's child, too low on the page, never fits, as in
     // a fresh report over those two masters; the fresh reports over all of them print whole.
