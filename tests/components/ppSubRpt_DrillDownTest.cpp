@@ -371,6 +371,9 @@ TEST_P(DrillDownInPreview, ClosedAgainWhereItsIdShowsLastThePreviewAndItsPrintsA
     for (int i = 1; i < idPage; ++i)
         QTest::mouseClick(toolbar()->NextButton(), Qt::LeftButton);
     clickMaster();
+    // Clicked on a page past the report's new end, the preview shows its last page.
+    EXPECT_EQ(viewer()->GetAbsolutePageNo(), std::min<int>(idPage, before.size()));
+    EXPECT_EQ(shownPage(), before.at(std::min<int>(idPage, before.size()) - 1));
     QTest::mouseClick(toolbar()->FirstButton(), Qt::LeftButton);
     EXPECT_EQ(pagedWithNext(), before);
     QTest::mouseClick(toolbar()->LastButton(), Qt::LeftButton);
