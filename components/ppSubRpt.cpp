@@ -1058,10 +1058,16 @@ void TppSubReport::LayoutContent()
     m_generated = true;
     // The page this printing began on: a click on its key made on a later page (the record sent on
     // from a page or column foot, or going on over pages) lays the report out again from there.
+    // The earliest page it was tried on stays noted: a group kept together that this printing sent
+    // on to the next page left the page it was tried on ending otherwise than it would without it,
+    // and a click that opens or closes it there must make that page again as well.
     if (m_printingBegunOnPage == 0)
         if (TppCustomReport *main = mainReport(); main && main->Engine()) {
             m_printingBegunOnPage = main->Engine()->AbsolutePageNo();
-            m_printingPages.insert(CurrentExpansionKey(), m_printingBegunOnPage);
+            const QString key = CurrentExpansionKey();
+            if (const auto noted = m_printingPages.constFind(key);
+                noted == m_printingPages.cend() || *noted > m_printingBegunOnPage)
+                m_printingPages.insert(key, m_printingBegunOnPage);
         }
     // A box that shows nothing of its data on any page ends its run here, empty.
     if (std::exchange(m_showsNothingOfItsData, false)) {

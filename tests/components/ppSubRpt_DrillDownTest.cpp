@@ -56,6 +56,10 @@ struct LayoutCase
     int clicked;
     int clickedPage = 1;
     int columns = 1;
+    /// The group is kept together: the rows a click opens send the clicked master's group on.
+    bool keepGroupTogether = false;
+    /// The page the opened rows show on, where not the clicked page.
+    int openedPage = 0;
 };
 const LayoutCase kLayouts[] = {
     {"OnePass", 30, psOnePass, false, false, false, 1},
@@ -68,6 +72,12 @@ const LayoutCase kLayouts[] = {
     // its click opens its own rows.
     {"MasterSentOnFromThePageFoot", 30, psOnePass, false, false, false, 21, 2},
     {"MasterSentOnFromTheFirstColumnsFoot", 50, psOnePass, false, false, false, 21, 1, 2},
+    // Eight masters fill one page; the rows opened under the last one send its kept-together group
+    // on to a second page, where the click that closes them is made.
+    {"KeptGroupSentOnOnePass", 8, psOnePass, true, false, false, 8, 1, 1, true, 2},
+    {"KeptGroupSentOnOnePassCachedPages", 8, psOnePass, true, false, true, 8, 1, 1, true, 2},
+    {"KeptGroupSentOnTwoPasses", 8, psTwoPass, true, false, false, 8, 1, 1, true, 2},
+    {"KeptGroupSentOnTwoPassesCachedPages", 8, psTwoPass, true, false, true, 8, 1, 1, true, 2},
 };
 
 /// One made layout, on a form of its own.
@@ -164,6 +174,7 @@ protected:
             group->SetReport(l.report);
             group->SetDataPipeline(masters);
             group->SetBreakName(QStringLiteral("g"));
+            group->SetKeepTogether(c.keepGroupTogether);
             auto *groupHeader = vcl::make<TppGroupHeaderBand>(l.form);
             groupHeader->SetGroup(group);
             groupHeader->SetmmHeight(kBand);
@@ -226,18 +237,24 @@ protected:
     {
         for (int i = 1; i < GetParam().clickedPage; ++i)
             QTest::mouseClick(toolbar()->NextButton(), Qt::LeftButton);
-        TppPage *page = viewer()->ScreenDevice()->GetPage();
         const QString id = QString::number(GetParam().clicked);
-        for (int i = 0; i < page->GetClickableCommandCount(); ++i) {
-            auto *text = dynamic_cast<TppDrawText *>(page->GetClickableCommand(i));
-            if (!text || text->Text() != id)
-                continue;
+        if (TppDrawText *text = clickableMaster()) {
             const QString key = text->ExpansionKey();
             QTest::mouseClick(viewer()->PaintBox(), Qt::LeftButton, {}, text->GetDrawRect().center());
             return key;
         }
         ADD_FAILURE() << "no clickable id " << id.toStdString() << " on " << shownPage().toStdString();
         return QString();
+    }
+    /// The case's master's id on the page shown, where it can be clicked.
+    TppDrawText *clickableMaster() const
+    {
+        TppPage *page = viewer()->ScreenDevice()->GetPage();
+        const QString id = QString::number(GetParam().clicked);
+        for (int i = 0; i < page->GetClickableCommandCount(); ++i)
+            if (auto *text = dynamic_cast<TppDrawText *>(page->GetClickableCommand(i)); text && text->Text() == id)
+                return text;
+        return nullptr;
     }
     /// The pages of the preview from the one on show on, paged with the toolbar's Next button.
     QStringList pagedWithNext()
@@ -298,9 +315,12 @@ TEST_P(DrillDownInPreview, TheClickedPageAndEveryNextOneAreThePagesOfAFreshRun)
     const QStringList expected = fullRun(make({key}));
     ASSERT_GE(expected.size(), clickedPage);
     EXPECT_NE(expected.at(clickedPage - 1), fullRun(make()).at(clickedPage - 1)) << "the click opens rows on its page";
-    // The rows opened are the clicked master's own: its first detail shows on the clicked page.
+    // The rows opened are the clicked master's own: its first detail shows on the clicked page
+    // (or the one its kept-together group is sent on to).
     const QString firstDetail = QString::number(GetParam().clicked * 100 + 1);
-    EXPECT_TRUE(expected.at(clickedPage - 1).split(u' ').contains(firstDetail)) << expected.at(clickedPage - 1).toStdString();
+    const int openedPage = GetParam().openedPage ? GetParam().openedPage : clickedPage;
+    ASSERT_GE(expected.size(), openedPage);
+    EXPECT_TRUE(expected.at(openedPage - 1).split(u' ').contains(firstDetail)) << expected.at(openedPage - 1).toStdString();
     EXPECT_EQ(pagedWithNext(), expected.mid(clickedPage - 1));
     // Back to the start and through again: the pages stay as they are.
     QTest::mouseClick(toolbar()->FirstButton(), Qt::LeftButton);
@@ -328,6 +348,45 @@ TEST_P(DrillDownInPreview, ASecondDeviceAskingForPagesTwoAndOneAfterAClickGetsTh
     // The pages come in the order they are made; each starts with its number.
     printed.sort();
     EXPECT_EQ(printed, expected);
+}
+
+TEST_P(DrillDownInPreview, ClosedAgainWhereItsIdShowsLastThePreviewAndItsPrintsAreThePagesBeforeTheClicks)
+{
+    const QStringList before = pagedWithNext();
+    ASSERT_FALSE(before.isEmpty());
+    QTest::mouseClick(toolbar()->FirstButton(), Qt::LeftButton);
+    clickMaster();
+    // The id is clicked again on the last page it shows on now, paged to from the first.
+    QTest::mouseClick(toolbar()->FirstButton(), Qt::LeftButton);
+    int idPage = clickableMaster() ? 1 : 0;
+    for (int last = 1; last < 20; ++last) {
+        QTest::mouseClick(toolbar()->NextButton(), Qt::LeftButton);
+        if (viewer()->GetAbsolutePageNo() == last)
+            break;
+        if (clickableMaster())
+            idPage = last + 1;
+    }
+    ASSERT_GT(idPage, 0);
+    QTest::mouseClick(toolbar()->FirstButton(), Qt::LeftButton);
+    for (int i = 1; i < idPage; ++i)
+        QTest::mouseClick(toolbar()->NextButton(), Qt::LeftButton);
+    clickMaster();
+    // Clicked on a page past the report's new end, the preview shows its last page.
+    EXPECT_EQ(viewer()->GetAbsolutePageNo(), std::min<int>(idPage, before.size()));
+    EXPECT_EQ(shownPage(), before.at(std::min<int>(idPage, before.size()) - 1));
+    QTest::mouseClick(toolbar()->FirstButton(), Qt::LeftButton);
+    EXPECT_EQ(pagedWithNext(), before);
+    QTest::mouseClick(toolbar()->LastButton(), Qt::LeftButton);
+    EXPECT_EQ(viewer()->GetAbsolutePageNo(), before.size());
+    EXPECT_EQ(shownPage(), before.last());
+    // Printed from the preview, the pages are the fresh run's; a device asking for the page past
+    // the end and the first gets the first alone.
+    const QStringList whole = printedWhole(make());
+    EXPECT_EQ(pdf.pages([this](const QString &) { QTest::mouseClick(toolbar()->PrintButton(), Qt::LeftButton); }), whole);
+    const QStringList asked = pdf.pages([&](const QString &aFile) {
+        testsupport::printToFile(shown.report, aFile, {QString::number(before.size() + 1), QStringLiteral("1")});
+    });
+    EXPECT_EQ(asked, whole.mid(0, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(SubReportRun, DrillDownInPreview, ::testing::ValuesIn(kLayouts),
