@@ -5555,7 +5555,8 @@ const Row kRows[] = {
     // The last master, hidden after the section of the one before took pages over, begins no
     // page of its own.
     {"LastRecordHiddenAfterASectionAcrossTheColumnsBeginsNoPage", oPrintedWhole,
-     "rows=6 page=70 columns=2 across=1 detail=5 hideEvery=3 sub=detail/section/rows/3/0/6/0/0/0/0"},
+     "rows=6 page=70 columns=2 across=1 detail=5 hideEvery=3 sub=detail/section/rows/3/0/6/0/0/0/0",
+     "across the columns the page after a record's section begins before the next record shows itself"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
