@@ -2113,7 +2113,12 @@ void bindHidingHandler(vcl::Component *aForm)
     detail->BeforePrint.bind([detail, master, k, serial = master->serial()](vcl::Object *) {
         if (vcl::Component::isAlive(master, serial))
             detail->SetVisible(master->GetFieldValue(QStringLiteral("id")).toInt() % k != 0);
-    });
+    });    // The program shows the band again when the print is over: the layout stays as designed.
+    if (auto *report = dynamic_cast<TppReport *>(aForm->findComponent(QStringLiteral("ppReport1"))))
+        report->AfterPrint.bind([detail, serial = detail->serial()](vcl::Object *) {
+            if (vcl::Component::isAlive(detail, serial))
+                detail->SetVisible(true);
+        });
 }
 void bindHandlers(vcl::Component *aForm)
 {
