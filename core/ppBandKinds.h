@@ -195,6 +195,9 @@ protected:
     /// What a kind does once its print has ended and the after-print event has passed; nothing in
     /// the base.
     virtual void EndPrint() {}
+    /// Whether a limited PrintCount ends each Generate of the band after so many printings (the
+    /// detail band counts its printings per page or column instead, see TppDetailBand::CheckSpace).
+    virtual bool LimitsPrintsPerGenerate() const { return true; }
     /// The last step of Generate.
     virtual void EndGenerate() {}
     /// Whether the band moves the engine's data on (header, title, column header, detail, page style).
@@ -626,11 +629,13 @@ public:
 protected:
     bool TraversesData() const override { return true; }
     void ApplyPrintPosition(bool aMayBreak) override;
+    void CheckSpace() override;
     void BeforePrintStep() override;
     void BeforeGenerateStep() override;
     void AfterGenerateStep() override;
     void AdvancePosition() override;
     void EndPrint() override;
+    bool LimitsPrintsPerGenerate() const override { return false; }
     void SaveRecordExtra(BandRecord &aRecord) const override { aRecord.extra = m_bandsPerRecordCount; }
     void RestoreRecordExtra(const BandRecord &aRecord) override;
 

@@ -418,7 +418,7 @@ bool TppCustomBand::isDone(const TppCustomEngine &aEngine) const
         return true;
     if (PrintCountKind() == pckOnce && m_count == 1)
         return true;
-    if (PrintCountKind() == pckLimited && m_count == PrintCount())
+    if (PrintCountKind() == pckLimited && m_count == PrintCount() && LimitsPrintsPerGenerate())
         return true;
     return (GetPrintOccasions() & aEngine.PrintingBands()) == 0;
 }

@@ -547,6 +547,21 @@ void TppDetailBand::ApplyPrintPosition(bool aMayBreak)
         LowerToPrintPosition();
 }
 
+void TppDetailBand::CheckSpace()
+{
+    // PrintCount: at most so many detail printings on a page (in each column, filled top to
+    // bottom), counted over the page whatever group breaks lie between. The record after them is
+    // refused the room here once its BeforePrint has shown it: a record hidden there takes no room,
+    // and records all hidden after the last printed begin no page of their own.
+    TppCustomEngine *engine = Engine();
+    if (engine && Visible() && !OverFlow() && !PartialGeneration() && PrintCountKind() == pckLimited &&
+        engine->DetailPrintsHere() >= PrintCount()) {
+        SetOutOfSpace(true);
+        return;
+    }
+    inherited::CheckSpace();
+}
+
 void TppDetailBand::BeforePrintStep()
 {
     // The handlers of the band and of the pipelines the traversal moves may free the band: it
@@ -582,6 +597,7 @@ void TppDetailBand::AfterGenerateStep()
 {
     TppCustomEngine *engine = Engine();
     if (engine) {
+        engine->SetDetailPrintsHere(engine->DetailPrintsHere() + 1);
         if (!OverFlow() && engine->DataDone())
             SetGenerationComplete(true);
         if (PrintingSection() && !(engine->EngineState() & esSubReportContinue))
@@ -640,8 +656,7 @@ void TppDetailBand::EndPrint()
     if (!OverFlow() && !PartialGeneration() && report && report->AutoStop() && Count() == 1 && !GetDataPipeline()) {
         SetGenerationComplete(true);
         engine->Stop();
-    } else if (PrintCountKind() == pckLimited && Count() == PrintCount())
-        SetOutOfSpace(true);
+    }
 }
 
 // ---- group bands ------------------------------------------------------------------------------------------

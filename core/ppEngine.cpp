@@ -82,6 +82,7 @@ void TppCustomEngine::Reset()
     m_usedHeight = 0;
     m_dataDone = false;
     m_detailOnPage = false;
+    m_detailPrintsHere = 0;
     m_reAdvance = false;
 }
 

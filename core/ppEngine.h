@@ -115,6 +115,11 @@ public:
     /// A detail band has printed on this page: later detail printings ignore its print position.
     bool DetailOnPage() const { return m_detailOnPage; }
     void SetDetailOnPage(bool aValue) { m_detailOnPage = aValue; }
+    /// The detail printings of this page's column (of the page, records across the columns),
+    /// whatever group breaks and hidden records lie between: a detail band with a PrintCount
+    /// prints no more of them there.
+    int DetailPrintsHere() const { return m_detailPrintsHere; }
+    void SetDetailPrintsHere(int aValue) { m_detailPrintsHere = aValue; }
     /// The group whose breaks restart the page numbers (the first with NewPage and ResetPageNo);
     /// null when none. The summary lowers its BreakNo once per run, so the summary's page keeps
     /// the break number of the last group.
@@ -256,6 +261,7 @@ private:
     TppGroup *m_keepTogetherGroup = nullptr;
     bool m_dataDone = false;
     bool m_detailOnPage = false;
+    int m_detailPrintsHere = 0;
     TppGroup *m_pageNumberGroup = nullptr;
     bool m_reAdvance = false;
     bool m_sectionPageMade = false;

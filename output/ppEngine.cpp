@@ -1034,6 +1034,7 @@ void TppEngine::pageStart()
         IncludePrintingBands(pbDetail);
     printFromPageTop();
     SetDetailOnPage(false);
+    SetDetailPrintsHere(0);
     SetPageHandedOver(false);
     m_sectionPageBare = false;
     m_pageStyleTookPage = false;

@@ -787,6 +787,10 @@ void TppEngine::startColumn()
     m_columnFooterDue = detailLeftToRight();
     if (CurrentColumn() < report->Columns()) {
         SetCurrentColumn(CurrentColumn() + 1);
+        // Columns filled top to bottom count their detail printings each; records across the
+        // columns count them over the page.
+        if (!detailLeftToRight())
+            SetDetailPrintsHere(0);
         // A column a row of this page began before has its header and footer printed already.
         const bool begunBefore = detailLeftToRight() && CurrentColumn() <= m_columnsBegun;
         if (begunBefore)

@@ -360,7 +360,11 @@ void TppEngine::NextRecord()
     }
     if (DataDone())
         return;
-    if (detailLeftToRight()) {
+    // A record its detail band's BeforePrint hid printed nothing: across the columns it takes no
+    // cell, and the next record prints in the column it left.
+    const auto *detailBand = dynamic_cast<const TppCustomBand *>(Report()->FindDetailBand());
+    const bool recordHidden = detailBand && !detailBand->Visible();
+    if (detailLeftToRight() && !recordHidden) {
         // The record just printed ends its print: the next row goes below the row's tallest.
         if (m_multiColumn)
             keepRowBottom();
@@ -380,7 +384,7 @@ void TppEngine::NextRecord()
         // no column either: they start their row below the section's rows, where a footer that
         // prints nothing passes and one that prints goes on to the report's next page, as does
         // the next group's header (a page holding only the group's header reprinted otherwise).
-        const auto *detail = dynamic_cast<const TppCustomBand *>(Report()->FindDetailBand());
+        const TppCustomBand *detail = detailBand;
         if (m_multiColumn && PageHandedOver() && detail && detail->TookPageBottom()) {
             if (!(PrintingBands() & pbGroupFooter))
                 endColumn();

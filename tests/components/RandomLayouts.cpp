@@ -121,6 +121,8 @@ const Field kFields[] = {
     {"sectionHostOffset", &LayoutSpec::sectionHostOffset},
     {"nestedSection", &LayoutSpec::nestedSection},
     {"hiddenDetail", &LayoutSpec::hiddenDetail},
+    {"printCount", &LayoutSpec::printCount},
+    {"hideEvery", &LayoutSpec::hideEvery},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",  "groupFooter",
@@ -1104,6 +1106,23 @@ void drillDownsOpenedAndClosed(uint64_t aSeed, LayoutSpec &s)
         s.moves.insert(r.below(int(s.moves.size()) + 1), QStringLiteral("k%1").arg(r.between(1, 4)));
 }
 
+/// The detail band's PrintCount, and masters hidden by its BeforePrint: in about one seed of eight
+/// each, drawn from a generator of their own so that the rest of a seed's layout stays what it was.
+/// Not beside a detail band kept hidden (its handler would show it), nor the page's sum, which
+/// counts the records the pipeline passes.
+void printCountAndHiddenRecords(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x13198a2e03707344ULL);
+    const bool limited = r.chance(12);
+    const int count = r.between(1, 4);
+    const bool hiding = r.chance(12);
+    const int every = r.pick({2, 3, 3, 4});
+    if (limited)
+        s.printCount = count;
+    if (hiding && !s.hiddenDetail && !s.pageTotal)
+        s.hideEvery = every;
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -1211,6 +1230,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     freeingFromAChildsBand(aSeed, s);
     detailKeptHidden(aSeed, s);
     drillDownsOpenedAndClosed(aSeed, s);
+    printCountAndHiddenRecords(aSeed, s);
     return s;
 }
 
@@ -1595,6 +1615,7 @@ public:
             ownSetups();
         if (s.hiddenDetail)
             detail->SetVisible(false);
+        printCountAndHiding(detail);
         report->SetCachePages(s.cachePages);
         report->SetPassSetting(s.passes == 2 ? psTwoPass : psOnePass);
         if (s.files) {
@@ -1706,6 +1727,16 @@ private:
             g->SetNewPage(true);
             g->SetResetPageNo(true);
         }
+    }
+
+    /// The detail band's PrintCount, and the every-k-th that its BeforePrint hides, kept in a label
+    /// that never shows (a template does not store handlers: bindHandlers reads k there).
+    void printCountAndHiding(TppBand *aDetail)
+    {
+        if (s.printCount)
+            aDetail->SetPrintCount(s.printCount);
+        if (s.hideEvery && !s.hiddenDetail)
+            label(aDetail, QStringLiteral("ppHideEvery"), QString::number(s.hideEvery))->SetVisible(false);
     }
 
     void detailComponents(TppBand *aDetail)
@@ -2083,9 +2114,29 @@ void bindPageStylePipeline(vcl::Component *aForm)
 }
 } // namespace
 
+/// The detail band's BeforePrint hides every k-th master, k the caption of its label ppHideEvery.
+void bindHidingHandler(vcl::Component *aForm)
+{
+    auto *every = dynamic_cast<TppLabel *>(aForm->findComponent(QStringLiteral("ppHideEvery")));
+    auto *detail = dynamic_cast<TppBand *>(aForm->findComponent(QStringLiteral("ppDetailBand1")));
+    auto *master = dynamic_cast<TppDBPipeline *>(aForm->findComponent(QStringLiteral("plM")));
+    const int k = every ? every->caption().toInt() : 0;
+    if (!detail || !master || k < 1)
+        return;
+    detail->BeforePrint.bind([detail, master, k, serial = master->serial()](vcl::Object *) {
+        if (vcl::Component::isAlive(master, serial))
+            detail->SetVisible(master->GetFieldValue(QStringLiteral("id")).toInt() % k != 0);
+    });    // The program shows the band again when the print is over: the layout stays as designed.
+    if (auto *report = dynamic_cast<TppReport *>(aForm->findComponent(QStringLiteral("ppReport1"))))
+        report->AfterPrint.bind([detail, serial = detail->serial()](vcl::Object *) {
+            if (vcl::Component::isAlive(detail, serial))
+                detail->SetVisible(true);
+        });
+}
 void bindHandlers(vcl::Component *aForm)
 {
     bindPageStylePipeline(aForm);
+    bindHidingHandler(aForm);
     auto *total = dynamic_cast<TppVariable *>(aForm->findComponent(QStringLiteral("ppPageTotal")));
     auto *master = dynamic_cast<TppDBPipeline *>(aForm->findComponent(QStringLiteral("plM")));
     // The pipeline may be freed while the variable stays (a handler of the print-again steps).

@@ -302,6 +302,13 @@ struct LayoutSpec
     /// groups, and print nothing, nor do the detail band's subreports; the group bands stand one
     /// right below the other.
     int hiddenDetail = 0;
+    // ---- a detail band printing so many records a page, records hidden by its handler
+    /// The detail band's PrintCount (0: none): at most this many of its printings on a page (in
+    /// each column, filled top to bottom), whatever group breaks lie between.
+    int printCount = 0;
+    /// The detail band's BeforePrint hides every k-th master (ids k, 2k, ...; 0: none): a hidden
+    /// record prints nowhere and takes no room, no cell across the columns, no page.
+    int hideEvery = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

@@ -927,6 +927,12 @@ bool skipsMastersWithoutDetails(const LayoutSpec &aSpec)
 /// over its group's first record only. A page footer left off the last
 /// page prints on no page of a report with one page of its own (aOwnPages), nor does its section.
 /// A detail band kept hidden prints none of its subreports' rows.
+/// Whether the detail band's BeforePrint hides master aId (LayoutSpec::hideEvery).
+bool hiddenByHandler(const LayoutSpec &aSpec, int aId)
+{
+    return aSpec.hideEvery > 0 && !aSpec.hiddenDetail && aId % aSpec.hideEvery == 0;
+}
+
 QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = nullptr, int aFooterPages = INT_MAX)
 {
     QMap<int, int> due;
@@ -1007,15 +1013,19 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = null
             (sub.place != randomlayouts::pDetail || (sub.kind != randomlayouts::kChild && sub.kind != randomlayouts::kSection)))
             return {};
         QMap<int, int> &counted = boxOverAll ? most : due;
+        // A master its detail band's handler hides prints none of the band's subreports.
         if (sub.source == randomlayouts::sDetails) {
             for (int id = 1; id <= aSpec.rows; ++id)
                 for (int k = 1; hasDetails(aSpec, id) && k <= id % 6; ++k)
-                    ++counted[id * 100 + k];
+                    counted[id * 100 + k] += hiddenByHandler(aSpec, id) ? 0 : 1;
             continue;
         }
+        int shown = printed;
+        for (int id = 1; id <= aSpec.rows; ++id)
+            shown -= (!skipping || hasDetails(aSpec, id)) && hiddenByHandler(aSpec, id);
         // Table r holds the rows 1 to 200.
         for (int n = 1; n <= std::min(sub.rows, 200); ++n)
-            counted[n] += styleSection ? 1 : printed;
+            counted[n] += styleSection ? 1 : sub.place == randomlayouts::pDetail ? shown : printed;
     }
     for (auto it = due.cbegin(); it != due.cend(); ++it)
         most[it.key()] += it.value();
@@ -1313,6 +1323,51 @@ QList<PlacedText> placedTexts(const QString &aPage)
         if (const QRegularExpressionMatch m = placed.match(line); m.hasMatch())
             texts.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3)});
     return texts;
+}
+
+/// The pages of aPages holding more records in one column than the detail band's PrintCount
+/// lets it print there (records across the columns: on the page), or, across the columns, a
+/// record out of its cell.
+QStringList printCountExceeded(const LayoutSpec &aSpec, const QList<QString> &aPages)
+{
+    QStringList over;
+    QList<int> idColumns;
+    for (int c = 0; c < std::max(aSpec.columns, 1); ++c)
+        idColumns << 5000 + c * (90000 / std::max(aSpec.columns, 1));
+    // Across the columns, with nothing between the records (no group bands, no subreports), a
+    // page's records fill its cells in order: a hidden record takes none.
+    const bool cellsInOrder = aSpec.across && aSpec.columns > 1 && !aSpec.group && aSpec.subs.isEmpty();
+    for (int p = 0; p < aPages.size(); ++p) {
+        QMap<int, int> here;
+        QMap<int, int> columnOfRecord;
+        for (const auto &[y, x, text] : placedTexts(aPages[p])) {
+            bool number = false;
+            const int value = text.toInt(&number);
+            if (number && idColumns.contains(x) && value >= 1 && value <= aSpec.rows) {
+                ++here[aSpec.across ? 0 : x];
+                columnOfRecord[value] = int(idColumns.indexOf(x));
+            }
+        }
+        int cell = 0;
+        for (auto it = columnOfRecord.cbegin(); cellsInOrder && it != columnOfRecord.cend(); ++it, ++cell)
+            if (it.value() != cell % aSpec.columns) {
+                over << QStringLiteral("page %1: record %2 prints in column %3, not %4")
+                            .arg(p + 1)
+                            .arg(it.key())
+                            .arg(it.value() + 1)
+                            .arg(cell % aSpec.columns + 1);
+                break;
+            }
+        if (!aSpec.printCount)
+            continue;
+        for (auto it = here.cbegin(); it != here.cend(); ++it)
+            if (it.value() > aSpec.printCount)
+                over << QStringLiteral("page %1 holds %2 records in a column, PrintCount %3")
+                            .arg(p + 1)
+                            .arg(it.value())
+                            .arg(aSpec.printCount);
+    }
+    return over;
 }
 
 /// The pages whose page style (its label printed there) leaves out the first row of a child over a
@@ -2111,6 +2166,11 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     if (run.error.isEmpty() && everyMaster && childrenOnly)
         for (int page : frameAlone)
             parted << QStringLiteral("page %1 holds nothing but its frame").arg(page);
+    // Records hidden by the detail band's handler begin no page: where the last ones are, the
+    // report ends on the page of the record before them, or on that record's section's pages.
+    else if (run.error.isEmpty() && everyMaster && aSpec.hideEvery && hiddenByHandler(aSpec, aSpec.rows) &&
+             frameAlone.contains(int(run.pages.size())))
+        parted << QStringLiteral("the last page, %1, holds nothing but its frame").arg(run.pages.size());
     if (run.error.isEmpty() && everyMaster)
         for (const auto &[place, height, name] : {std::tuple{randomlayouts::pTitle, aSpec.title, "ppTitleLabel"},
                                                   std::tuple{randomlayouts::pSummary, aSpec.summary, "ppSummaryLabel"}})
@@ -2402,12 +2462,14 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     if (run.error.isEmpty())
         parted << keptGroupsSplit(aSpec, idPages);
     parted << columnFootersMisplaced(aSpec, b.report, run.pages, run.error.isEmpty());
+    parted << printCountExceeded(aSpec, run.pages);
     const bool skipping = skipsMastersWithoutDetails(aSpec);
     // A master without details (every sixth) is left out when every link skips it, and only then.
     // A detail band kept hidden prints no record at all.
     if (run.error.isEmpty())
         for (int id = 1; id <= aSpec.rows; ++id)
-            if (const int due = aSpec.hiddenDetail || (skipping && !hasDetails(aSpec, id)) ? 0 : 1; ids.value(id) != due)
+            if (const int due = aSpec.hiddenDetail || hiddenByHandler(aSpec, id) || (skipping && !hasDetails(aSpec, id)) ? 0 : 1;
+                ids.value(id) != due)
                 parted << QStringLiteral("record %1 prints %2 times").arg(id).arg(ids.value(id));
     // Every record printed prints its region's label, at the region's top as the id stands at the
     // band's (more than once where the region goes on over pages and shows it again).
@@ -5514,6 +5576,22 @@ const Row kRows[] = {
     {"BoxGoesOnPastAColumnFootersSectionAfterAFree", oPrintedAgain,
      "rows=2 columns=2 header=0 across=1 traverseAll=1 sub=pageStyle/child/rows/1/0/4/0/0/0/0 "
      "sub=detail/fixed/details/10/0/4/0/0/0/0 sub=columnFooter/section/details/10/0/4/0/0/0/0 steps=H4/P"},
+
+    // ---- a detail band printing so many records a page, records hidden by its handler ----
+    // PrintCount counts the detail printings of the page, not of a run of the band between two
+    // group breaks: every group was a run of its own, and all six records printed on one page.
+    {"PrintCountEndsThePageWhateverGroupBreaksLieBetween", oPrintedWhole, "rows=6 page=70 printCount=2 group=2"},
+    // Nor does a hidden record start the count afresh: eight records printed on a page.
+    {"PrintCountEndsThePageWhateverRecordsAreHiddenBetween", oPrintedWhole, "rows=12 page=60 detail=2 printCount=3 hideEvery=3"},
+    // The records after the page's last printing are all hidden: they begin no page.
+    {"RecordsHiddenAfterThePrintCountBeginNoPage", oPrintedWhole, "rows=4 printCount=3 hideEvery=4"},
+    // Across the columns a hidden record takes no cell: the next record prints in its place.
+    {"RecordHiddenAcrossTheColumnsTakesNoCell", oPrintedWhole, "rows=6 page=70 columns=2 across=1 detail=5 hideEvery=3"},
+    // The last master, hidden after the section of the one before took pages over, begins no
+    // page of its own.
+    {"LastRecordHiddenAfterASectionAcrossTheColumnsBeginsNoPage", oPrintedWhole,
+     "rows=6 page=70 columns=2 across=1 detail=5 hideEvery=3 sub=detail/section/rows/3/0/6/0/0/0/0",
+     "across the columns the page after a record's section begins before the next record shows itself"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
