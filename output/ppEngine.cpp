@@ -1842,7 +1842,7 @@ void TppEngine::endPage()
         savePageEndPositions();
     m_pageOfLastEnd = AbsolutePageNo();
     if (m_recordEventPending && !m_multiColumn)
-        backUpOneRecord();
+        givePendingRecordBack();
     // A page a section handed over carries the section's own footer, not the report's: also when
     // a group kept together went back over the page and left the section's state behind.
     if (!(PrintingBands() & pbFooter) && !pageIsSections()) {

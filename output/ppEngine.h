@@ -387,6 +387,8 @@ private:
     void checkBreaks(TppDataPipeline *aPipeline);
     void startBreaks();
     void backUpOneRecord();
+    /// Gives the pending record back to the data once, however many columns end before it prints.
+    void givePendingRecordBack();
     void fireTraversalEvents();
     /// After a record that did not end the data: the run stops when records come again and again
     /// with nothing moved, neither the data nor the detail's place on the page.
@@ -579,6 +581,10 @@ private:
     bool m_detailTraversed = false;
     bool m_advancingRecord = false;
     bool m_recordEventPending = false;
+    // The data stands one record back already for the record still pending: a column (or page)
+    // ending again before the record printed leaves it where it is, else the record before it
+    // would print twice.
+    bool m_pendingRecordGivenBack = false;
     int m_firstBreakingGroup = 0;
     // The records fetched while the data and the page stood still: where the data stood (each
     // pipeline's record number and traversal count; none at a page's start), the place on the

@@ -318,6 +318,7 @@ void TppEngine::StartReport()
     m_advancingRecord = false;
     SetReAdvance(false);
     m_recordEventPending = false;
+    m_pendingRecordGivenBack = false;
     m_lastColumnReached = false;
     m_columnBreakPending = false;
     m_columnFooterDue = false;
@@ -336,6 +337,7 @@ void TppEngine::StartReport()
         IncludePrintingBands(pbSummary | 128);
     }
     m_recordEventPending = !DataDone();
+    m_pendingRecordGivenBack = false;
     m_reportTraversed = m_reportPipeline != nullptr;
     m_detailTraversed = m_detailPipeline != nullptr;
 
@@ -983,7 +985,7 @@ void TppEngine::endColumn()
     }
     const bool backedUp = m_recordEventPending;
     if (m_recordEventPending) {
-        backUpOneRecord();
+        givePendingRecordBack();
         SetReAdvance(nextFits && !pageMustEnd);
     }
     // Across the columns the footer printed as the column started, unless the column's header

@@ -357,6 +357,7 @@ void TppEngine::NextRecord()
         backUpOneRecord();
     } else {
         m_recordEventPending = true;
+        m_pendingRecordGivenBack = false;
     }
     if (DataDone())
         return;
@@ -559,11 +560,20 @@ void TppEngine::backUpOneRecord()
         backUp(m_reportPipeline);
 }
 
+void TppEngine::givePendingRecordBack()
+{
+    if (m_pendingRecordGivenBack)
+        return;
+    backUpOneRecord();
+    m_pendingRecordGivenBack = true;
+}
+
 void TppEngine::ResumeTraversal()
 {
     if (!ReAdvance() && !m_recordEventPending)
         return;
     m_advancingRecord = false;
+    m_pendingRecordGivenBack = false;
     if (ReAdvance()) {
         SetReAdvance(false);
         m_recordEventPending = false;
@@ -744,7 +754,8 @@ void TppEngine::SaveToCache(int aPageNo)
                                   ((footerSection || columnFooterSection) && m_footerSectionEndsReport ? 2 : 0));
     record.reportTraversed = m_reportTraversed;
     record.detailTraversed = m_detailTraversed;
-    record.recordEventPending = m_recordEventPending;
+    // 1: a record pending; 2: and given back to the data already.
+    record.recordEventPending = quint8((m_recordEventPending ? 1 : 0) | (m_pendingRecordGivenBack ? 2 : 0));
     record.bodyBandList = m_bodyBandList + 1;
     record.bodyBandIndex = m_bodyBandIndex;
     // The page's state stored again (the page footer's section found it waiting for a page of its
@@ -880,7 +891,8 @@ void TppEngine::RestoreFromCache(int aPageNo)
     IncludePrintingBands(printing);
     m_reportTraversed = record.reportTraversed;
     m_detailTraversed = record.detailTraversed;
-    m_recordEventPending = record.recordEventPending;
+    m_recordEventPending = (record.recordEventPending & 1) != 0;
+    m_pendingRecordGivenBack = (record.recordEventPending & 2) != 0;
     m_bodyBandList = record.bodyBandList - 1;
     m_bodyBandIndex = record.bodyBandIndex;
     // The page-end pair now shares the cached bookmarks; the cache keeps its own references (or

@@ -123,6 +123,9 @@ const Field kFields[] = {
     {"hiddenDetail", &LayoutSpec::hiddenDetail},
     {"printCount", &LayoutSpec::printCount},
     {"hideEvery", &LayoutSpec::hideEvery},
+    {"groupThreshold", &LayoutSpec::groupThreshold},
+    {"noColumnReprint", &LayoutSpec::noColumnReprint},
+    {"groupHeaderOffset", &LayoutSpec::groupHeaderOffset},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",  "groupFooter",
@@ -1123,6 +1126,33 @@ void printCountAndHiddenRecords(uint64_t aSeed, LayoutSpec &s)
         s.hideEvery = every;
 }
 
+/// A group whose header prints again at the top of each later column its records go on in (or,
+/// now and then, does not), a threshold that ends the column (or page) where too little room is left below the header's
+/// place, and room kept below the header: mostly in two or three columns filled top to bottom on
+/// a short page, so that a header printed again in a later column may meet the threshold before
+/// any record printed there. In about one seed of ten; drawn from a generator of its own, so that
+/// the rest of a seed's layout stays what it was before it came.
+void groupThresholdsInColumns(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x8f1bbcdc5a827999ULL);
+    if (!r.chance(10))
+        return;
+    if (!s.group)
+        s.group = r.pick({1, 2, 5});
+    const int body = s.page - 10;
+    s.groupThreshold = r.chance(75) ? r.pick({5, 10, 20, 30, body / 2}) : 0;
+    s.noColumnReprint = r.chance(30);
+    s.groupHeaderOffset = r.chance(60) ? r.pick({2, 4, 6}) : 0;
+    if (r.chance(70)) {
+        s.columns = r.pick({2, 3, 3});
+        s.across = 0;
+    }
+    if (r.chance(50))
+        s.page = r.pick({50, 60});
+    if (r.chance(50))
+        s.detail = r.pick({5, 7});
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -1231,6 +1261,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     detailKeptHidden(aSeed, s);
     drillDownsOpenedAndClosed(aSeed, s);
     printCountAndHiddenRecords(aSeed, s);
+    groupThresholdsInColumns(aSeed, s);
     return s;
 }
 
@@ -1710,6 +1741,12 @@ private:
                                                  QStringLiteral("ppGroupSum"));
         g->SetNewPage(s.newPage);
         g->SetResetPageNo(s.resetPageNo);
+        if (s.groupThreshold)
+            g->SetmmNewPageThreshold(s.groupThreshold * kMm);
+        if (s.noColumnReprint)
+            g->SetReprintOnSubsequentColumn(false);
+        if (s.groupHeaderOffset)
+            header->SetmmBottomOffset(s.groupHeaderOffset * kMm);
         if (s.lookAhead)
             sum(header, QStringLiteral("ppAhead"), 40000, g)->SetLookAhead(true);
         m_bands[pGroupHeader] = header;

@@ -309,6 +309,15 @@ struct LayoutSpec
     /// The detail band's BeforePrint hides every k-th master (ids k, 2k, ...; 0: none): a hidden
     /// record prints nowhere and takes no room, no cell across the columns, no page.
     int hideEvery = 0;
+    // ---- group headers printed again in later columns, thresholds ending a column
+    /// The layout's group starts on a new page (or column) when less than this many mm are left
+    /// below its header's place (NewPageThreshold; 0: none); its header does not print again at
+    /// the top of the later columns its records go on in (ReprintOnSubsequentColumn off, 1; on
+    /// as the group has it, 0); the group header keeps this many mm free below it (BottomOffset;
+    /// 0: none).
+    int groupThreshold = 0;
+    int noColumnReprint = 0;
+    int groupHeaderOffset = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 
