@@ -277,6 +277,8 @@ private:
     /// aSectionGone: the section the page was begun for was freed on it, taking the engine's
     /// "a section is under way" marks with it.
     void giveSectionPageItsTop(bool aSectionGone = false);
+    /// A band going on part-way goes on from the highest of what it still holds.
+    void goOnFromHighestLeft();
     /// Whether the band could stand on a page begun bare for a section: a section waits or
     /// prints (or was freed on it, aSectionGone), and the band goes down the page's body.
     bool goesDownThePageForSection(bool aSectionGone = false) const;

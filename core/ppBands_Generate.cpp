@@ -1001,6 +1001,12 @@ void TppCustomBand::generateSection(int aSection, int aFrom)
                 m_sectionWorked = true;
                 engine->SetPageHasContent(false);
                 giveSectionPageItsTop(true);
+                // The band went on to this page from the section's place on it: what follows the
+                // section goes on from its own top below the page's top, as on any page the band
+                // goes on to. Placed as low as it stands on the band, a box going over all its
+                // data would find no room for a row at the page's foot and stop the run as one
+                // that never fits.
+                goOnFromHighestLeft();
             }
             // The component freed itself: the next one left goes on at its place.
             int next = i + 1;
@@ -1180,6 +1186,11 @@ bool TppCustomBand::HoldsSectionUnderWay() const
 void TppCustomBand::GoOnWithoutFreedSection()
 {
     m_printingSection = false;
+    goOnFromHighestLeft();
+}
+
+void TppCustomBand::goOnFromHighestLeft()
+{
     if (!m_partialGeneration || m_overFlow)
         return;
     // The place the band goes on from was noted as it stopped at the section: the section's own
