@@ -4153,8 +4153,7 @@ const Row kRows[] = {
     // section taking every other page, as a fresh report without the pipeline does.
     {"MasterPipelineFreedGoesOnAsTheSheetAFreshReportPrints", oPrintedAgain,
      "rows=2 page=60 columns=2 header=25 footer=4 group=1 style=50 autoStop=2 across=1 columnFooter=5 "
-     "sub=detail/child/details/3/0/5/0/0/0/0 sub=columnFooter/section/rows/9/0/4/0/0/0/0 steps=H9/P",
-     "after the free the run stops with the detail's child report's detail band never fitting"},
+     "sub=detail/child/details/3/0/5/0/0/0/0 sub=columnFooter/section/rows/9/0/4/0/0/0/0 steps=H9/P"},
     // The pipeline's OnNext frees the detail band at the second master: nothing asks for the next
     // master, the data ends there and the summary's child, too low on the page, never fits, as in
     // a fresh report over those two masters; the fresh reports over all of them print whole.
