@@ -228,6 +228,7 @@ protected:
         engine()->SetPrintArea(0, 0, 1000, 0);
         engine()->SetPageHasContent(false);
         engine()->SetDetailOnPage(false);
+        engine()->SetDetailPrintsHere(0);
         engine()->IncludePrintingBands(4);
         for (int i = 0; i < report->BandCount(); ++i)
             report->Bands(i)->StartPage();
