@@ -454,16 +454,19 @@ QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Bui
                 was.records[i].left == left)
                 at = i;
         const QStringList records = recordTexts(was);
+        // Where the records aOther prints first part from those printed before the click.
+        auto recordsParted = [&](const QString &aHow, const Held &aOther, const QStringList &aOtherRecords) {
+            int i = 0;
+            while (i < records.size() && i < aOtherRecords.size() && records[i] == aOtherRecords[i])
+                ++i;
+            parted << aHow.arg(what, i < aOtherRecords.size() ? describe(aOther.records[i]) : QStringLiteral("nothing"),
+                               i < records.size() ? describe(was.records[i]) : QStringLiteral("nothing"));
+        };
         QStringList opened;
         if (at < 0) {
             parted << QStringLiteral("%1: no text printed there in the full run").arg(what);
         } else if (const QStringList recordsNow = recordTexts(now); recordsNow != records) {
-            int i = 0;
-            while (i < records.size() && i < recordsNow.size() && records[i] == recordsNow[i])
-                ++i;
-            parted << QStringLiteral("%1: opened, the report prints %2 where it printed %3 before")
-                          .arg(what, i < recordsNow.size() ? describe(now.records[i]) : QStringLiteral("nothing"),
-                               i < records.size() ? describe(was.records[i]) : QStringLiteral("nothing"));
+            recordsParted(QStringLiteral("%1: opened, the report prints %2 where it printed %3 before"), now, recordsNow);
         } else {
             // Every other printing keeps the rows it held.
             for (int i = -1; i < records.size(); ++i) {
@@ -490,12 +493,8 @@ QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Bui
                 const Held all = heldOf(followedOf(taggedEvery));
                 const QStringList recordsEvery = recordTexts(all);
                 if (recordsEvery != records) {
-                    int i = 0;
-                    while (i < records.size() && i < recordsEvery.size() && records[i] == recordsEvery[i])
-                        ++i;
-                    parted << QStringLiteral("%1: opened on every printing, the report prints %2 where it printed %3")
-                                  .arg(what, i < recordsEvery.size() ? describe(all.records[i]) : QStringLiteral("nothing"),
-                                       i < records.size() ? describe(was.records[i]) : QStringLiteral("nothing"));
+                    recordsParted(QStringLiteral("%1: opened on every printing, the report prints %2 where it printed %3"), all,
+                                  recordsEvery);
                 } else if (const QStringList everyRows = rowsOf(all, at); everyRows != opened) {
                     parted << QStringLiteral("%1: opened, the child prints \"%2\" there; opened on every printing, \"%3\"")
                                   .arg(what, opened.join(u','), everyRows.join(u','));
