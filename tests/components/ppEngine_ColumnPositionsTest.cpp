@@ -2,11 +2,14 @@
 // Column positions a user or a script sets on a two-column report, printed to the PDF printer as
 // the program's print command does: numbers place the columns side by side on the paper; a
 // position that is no number stops the print with the message that names its column, shown as the
-// program shows print errors, and nothing is printed.
+// program shows print errors, and nothing is printed. Records printed down three columns under a
+// group header printed again in each later column: every record prints once, in order.
 #include "components/ppCtrls.h"
+#include "components/ppVar.h"
 
 #include "core/ppBandKinds.h"
 #include "core/ppDBPipe.h"
+#include "core/ppGroup.h"
 #include "core/ppPrintr.h"
 #include "core/ppReport.h"
 #include "core/ppUtils.h"
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -139,6 +143,131 @@ TEST_P(ColumnPositions, NumbersPlaceTheColumnsAndAnythingElseStopsThePrintNaming
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, ColumnPositions, ::testing::ValuesIn(kPositions),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// A 100 x 50 mm page (5 mm margins, a 5 mm page footer) with three columns filled top to bottom:
+// 7 mm records under a group of four records whose 5 mm header keeps 6 mm below it, prints again
+// at the top of each later column and starts a new column where less than 30 mm is left; the
+// group footer holds a field but takes no height.
+struct ColumnGroupCase
+{
+    const char *name;
+    bool onDetails; // the detail band prints the details of one master, else the masters
+    int masters;    // masters 1 to this
+    QStringList records;
+};
+
+const ColumnGroupCase kColumnGroups[] = {
+    {"DetailsOfOneMaster", true, 1, {"D101", "D102", "D103", "D104"}},
+    {"EightMastersInTwoGroups", false, 8, {"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8"}},
+};
+
+class ColumnGroupHeaders : public ::testing::TestWithParam<ColumnGroupCase>
+{
+protected:
+    void SetUp() override
+    {
+        form = vcl::make<vcl::Component>();
+        m_db = std::make_unique<comptest::MasterDetailDatabase>(form, 3); // master 1 has four details
+        report = vcl::make<TppReport>(form);
+        report->setName(QStringLiteral("ppReport1"));
+        report->PrinterSetup()->setPrinterName(m_pdf.name());
+        testsupport::setPage(report, kPage, 50000, kMargin);
+        report->SetColumns(3);
+        report->SetPassSetting(psTwoPass);
+    }
+    void TearDown() override { form->free(); }
+
+    template <class T>
+    T *band(int aHeight)
+    {
+        auto *b = vcl::make<T>(form);
+        b->SetReport(report);
+        b->SetmmHeight(aHeight);
+        return b;
+    }
+    void field(TppBand *aBand, TppDBPipeline *aPipeline, const QString &aField)
+    {
+        auto *text = vcl::make<TppDBText>(form);
+        text->SetBand(aBand);
+        text->SetDataPipeline(aPipeline);
+        text->SetDataField(aField);
+        text->SetmmBounds(0, 0, 25000, 3000);
+    }
+
+    vcl::Component *form = nullptr;
+    TppReport *report = nullptr;
+    std::unique_ptr<comptest::MasterDetailDatabase> m_db;
+
+private:
+    testsupport::PdfPrinter m_pdf;
+};
+
+TEST_P(ColumnGroupHeaders, EveryRecordPrintsOnceInOrder)
+{
+    const ColumnGroupCase &c = GetParam();
+    TppDBPipeline *masters = comptest::makePipeline(
+        form, m_db->connection, QStringLiteral("plM"),
+        QStringLiteral("select id, 'M' || id as tag, (id - 1) / 4 as grp, 'G' || ((id - 1) / 4) as gtag, "
+                       "'E' || ((id - 1) / 4) as gend from m where id <= %1 order by id")
+            .arg(c.masters));
+    report->SetDataPipeline(masters);
+    auto *footer = band<TppFooterBand>(5000);
+    auto *pageNo = vcl::make<TppSystemVariable>(form);
+    pageNo->SetBand(footer);
+    pageNo->SetVarType(vtPageSet);
+    pageNo->SetmmBounds(40000, 0, 30000, 3000);
+    auto *detail = band<TppDetailBand>(7000);
+    if (c.onDetails) {
+        TppDBPipeline *details = comptest::makePipeline(form, m_db->connection, QStringLiteral("plD"),
+                                                        QStringLiteral("select mid, 'D' || n as tag from d order by mid, n"));
+        testsupport::linkDetails(masters, details, QStringLiteral("id"), QStringLiteral("mid"), false);
+        detail->SetDataPipeline(details);
+        field(detail, details, QStringLiteral("tag"));
+    } else {
+        field(detail, masters, QStringLiteral("tag"));
+    }
+    auto *group = vcl::make<TppGroup>(form);
+    group->SetReport(report);
+    group->SetDataPipeline(masters);
+    group->SetBreakName(QStringLiteral("grp"));
+    group->SetReprintOnSubsequentPage(true);
+    group->SetReprintOnSubsequentColumn(true);
+    group->SetmmNewPageThreshold(30000);
+    auto *header = vcl::make<TppGroupHeaderBand>(form);
+    header->SetGroup(group);
+    header->SetmmHeight(5000);
+    header->SetmmBottomOffset(6000);
+    field(header, masters, QStringLiteral("gtag"));
+    auto *groupFooter = vcl::make<TppGroupFooterBand>(form);
+    groupFooter->SetGroup(group);
+    groupFooter->SetmmHeight(0);
+    field(groupFooter, masters, QStringLiteral("gend"));
+
+    // The records as a reader takes them: page by page, each column from the left, top to bottom.
+    comptest::PageCollector collector(report, [](TppPage *aPage) {
+        QList<comptest::PlacedText> texts = comptest::placedTexts(aPage);
+        std::stable_sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) {
+            return std::tie(a.left, a.top) < std::tie(b.left, b.top);
+        });
+        QStringList read;
+        for (const comptest::PlacedText &t : texts)
+            read << t.text;
+        return read.join(u' ');
+    });
+    report->PrintToDevices();
+
+    QStringList records, pages;
+    for (const auto &[no, text] : collector.pages) {
+        pages << QStringLiteral("page %1: %2").arg(no).arg(text);
+        for (const QString &word : text.split(u' '))
+            if (word.startsWith(u'M') || word.startsWith(u'D'))
+                records << word;
+    }
+    EXPECT_EQ(records, c.records) << pages.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, ColumnGroupHeaders, ::testing::ValuesIn(kColumnGroups),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace
