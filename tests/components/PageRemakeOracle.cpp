@@ -483,8 +483,13 @@ QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Bui
             opened = rowsOf(now, at);
         }
         // Opened on every printing (the first drill-down's ExpandAll), the child prints the same
-        // rows at the clicked printing.
-        if (at >= 0 && parted.isEmpty() && sub == aBuilt.drillDown) {
+        // rows at the clicked printing. Only where records part the printings: with the detail band
+        // hidden (or records hidden by its handler) two printings may stand with no record between
+        // them, and their rows read as the clicked printing's.
+        const TppBand *detailBand = aBuilt.report->FindDetailBand();
+        const bool recordsPartPrintings = detailBand && detailBand->Visible() &&
+                                          !aBuilt.form->findComponent(QStringLiteral("ppHideEvery"));
+        if (at >= 0 && parted.isEmpty() && sub == aBuilt.drillDown && recordsPartPrintings) {
             randomlayouts::Expanded every = aExpanded;
             every.keys.clear();
             every.expandAllToggled = !aExpanded.expandAllToggled;
