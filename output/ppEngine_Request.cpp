@@ -582,7 +582,14 @@ void TppEngine::recountAfterAFree()
                 group->UpdateLastPageNo();
         auto *producer = dynamic_cast<TppProducer *>(mainReport());
         if (producer && producer->Publisher()->HoldsPages()) {
+            const int countBefore = Page()->AbsolutePageCount();
             fillPageFields();
+            // A page a section handed over keeps the numbers the section gave it, made with the
+            // count known before: where it counted the report's pages, that count ends here too.
+            if (Page()->PageCount() == countBefore && countBefore != AbsolutePageCount()) {
+                Page()->setPageCount(AbsolutePageCount());
+                Page()->UpdateDeferredCommands(nullptr);
+            }
             sendPage();
         }
         return;

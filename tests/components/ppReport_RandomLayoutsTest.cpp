@@ -4223,6 +4223,12 @@ const Row kRows[] = {
     // The detail band a print made for the one freed while printing is the one a later change
     // makes taller, for the page asked alone and the print after it.
     {"DetailBandMadeByAPrintMadeTallerThenPageAlone", oPrintedAgain, "rows=1 summary=5 pageNo=0 steps=H16/P/P/M5/Q1"},
+    // Two passes, page 1 asked alone first, then a print whose detail band goes while its last
+    // page (a section's page) is drawn: that page kept the count of the report before the free,
+    // "2 / 15", the page before it reading "1 / 2".
+    {"SectionsLastPageAfterTheDetailBandFreedWhilePrintingCountsTheReportAnew", oPrintedAgain,
+     "rows=1 passes=2 footer=0 summary=15 pageNo=2 dynamic=0 summaryCalc=1 group=2 lookAhead=1 style=10 emptyEvery=4 "
+     "nestedSection=1 sub=detail/child/rows/7/0/10/0/0/0/0 steps=Q1/H19/P crit=1/4/10/1/1"},
     // Records across two columns, the detail band freed as the row's second record comes: the
     // group bands after that row stand below the first record, on a used page, and go on to the
     // next page instead of stopping the run as bands that never fit.
