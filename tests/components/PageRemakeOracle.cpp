@@ -325,9 +325,12 @@ QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Bui
         return parted;
     // The captions on show of drill-downs that open on a click, not open yet, that a click there
     // reaches (not under another clickable text, as captions of two drill-downs at one place).
+    // A caption that begins past the paper is not drawn: it has no place on the screen to click.
     auto isExpander = [this, &aBuilt](TppDrawCommand *aCommand) {
         vcl::Component *producer = aCommand->OnClick().Data;
         if (!producer || !vcl::Component::isAlive(producer, aCommand->OnClick().Serial))
+            return false;
+        if (aCommand->GetDrawRect().isEmpty())
             return false;
         const QPoint center = aCommand->GetDrawRect().center();
         TppDrawCommand *reached = nullptr;
