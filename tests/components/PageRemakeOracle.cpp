@@ -325,9 +325,13 @@ QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Bui
         return parted;
     // The captions on show of drill-downs that open on a click, not open yet, that a click there
     // reaches (not under another clickable text, as captions of two drill-downs at one place).
-    auto isExpander = [this, &aBuilt](TppDrawCommand *aCommand) {
+    // A caption that begins past the paper is not drawn: it has no place on the screen to click.
+    auto drawn = [](TppDrawCommand *aCommand) { return !aCommand->GetDrawRect().isEmpty(); };
+    auto isExpander = [this, &aBuilt, &drawn](TppDrawCommand *aCommand) {
         vcl::Component *producer = aCommand->OnClick().Data;
         if (!producer || !vcl::Component::isAlive(producer, aCommand->OnClick().Serial))
+            return false;
+        if (!drawn(aCommand))
             return false;
         const QPoint center = aCommand->GetDrawRect().center();
         TppDrawCommand *reached = nullptr;
@@ -389,11 +393,17 @@ QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Bui
     // of the preview reads as that report's page. The walk stops on the page showing the expander
     // that was clicked (its printing keeps its key).
     const Run opening = runWhole(make(after).report);
+    // The printing may print its caption past the paper only (the caption stands past its column's
+    // width, and the printing moved to a column further right): no page then shows it to click.
+    bool pastThePaper = false;
     parted << previewParted(QStringLiteral("opened by %1").arg(what), opening, pageNo, [&](TppPage *aPage) {
         for (int i = 0; i < aPage->GetClickableCommandCount(); ++i)
             if (TppDrawCommand *command = aPage->GetClickableCommand(i);
-                command->OnClick().Data == opener && command->ExpansionKey() == key)
-                return true;
+                command->OnClick().Data == opener && command->ExpansionKey() == key) {
+                if (drawn(command))
+                    return true;
+                pastThePaper = true;
+            }
         return false;
     });
     const int expanderPage = viewer()->GetAbsolutePageNo();
@@ -512,11 +522,12 @@ QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Bui
     TppPage *shownPage = viewer()->ScreenDevice()->GetPage();
     TppDrawCommand *again = nullptr;
     for (int i = 0; shownPage && i < shownPage->GetClickableCommandCount() && !again; ++i)
-        if (TppDrawCommand *command = shownPage->GetClickableCommand(i); command->OnClick().Data == opener && command->ExpansionKey() == key)
+        if (TppDrawCommand *command = shownPage->GetClickableCommand(i);
+            command->OnClick().Data == opener && command->ExpansionKey() == key && drawn(command))
             again = command;
     // A report the opened printing stops (its band never fits then) may show it on no page: the
     // user cannot close it again.
-    if (!again && !opening.error.isEmpty())
+    if (!again && (!opening.error.isEmpty() || pastThePaper))
         return parted;
     if (!again) {
         parted << QStringLiteral("%1: opened, no page of the preview shows it (page %2 on show)").arg(what).arg(expanderPage);

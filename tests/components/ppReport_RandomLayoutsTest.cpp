@@ -4561,6 +4561,16 @@ const Row kRows[] = {
     // Another device asks for a page past the end while the preview shows one: it gets the last
     // page, as it would asking alone.
     {"PageAskedPastTheEndBesideThePreview", oPagesMadeAgain, "rows=10 page=45 moves=l/p/a9"},
+    // The expander stands past its column's width: in the second column it begins past the paper,
+    // is not drawn, and there is nothing to click there; the drawn one in the first column opens.
+    {"ExpanderPastThePaperInTheSecondColumn", oPagesMadeAgain,
+     "rows=5 columns=2 header=0 detail=10 keepTogether=1 resetPageNo=1 style=20 styleRows=4 stylePages=2 shape=1 ownSetup=1 "
+     "groupHeaderOffset=4 sub=groupHeader/drillDown/details/6/0/4/0/0/0/0 moves=k2 texts=1"},
+    // Opened, the printing moves to the second column, its expander past the paper: the pages are
+    // the ones a report opened there prints, and no page offers the expander to close it again.
+    {"OpenedExpanderMovedPastThePaper", oPagesMadeAgain,
+     "rows=13 columns=2 header=0 detail=6 footer=0 pageNo=0 group=1 keepTogether=1 shape=1 traverseAll=1 noReprint=1 "
+     "beside=1 nested=1 sub=groupHeader/fixedDrillDown/details/10/0/4/0/0/0/0 moves=k2"},
     // ---- groups numbering their own pages, groups kept together within groups kept together ----
     // "N / M" in two passes: M is the pages of the page's part. The outer group's footer on a page
     // of its own after the inner group's last footer is numbered on from it: page 1 reads 1 / 2.
