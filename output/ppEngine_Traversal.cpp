@@ -385,8 +385,7 @@ void TppEngine::NextRecord()
         // no column either: they start their row below the section's rows, where a footer that
         // prints nothing passes and one that prints goes on to the report's next page, as does
         // the next group's header (a page holding only the group's header reprinted otherwise).
-        const TppCustomBand *detail = detailBand;
-        if (m_multiColumn && PageHandedOver() && detail && detail->TookPageBottom()) {
+        if (m_multiColumn && PageHandedOver() && detailBand && detailBand->TookPageBottom()) {
             if (!(PrintingBands() & pbGroupFooter))
                 endColumn();
             else
