@@ -3952,6 +3952,9 @@ const Row kRows[] = {
     // end. The run stops with the never-fits message (naming the detail, see below).
     {"DetailWithNoRoomBelowItsOffsetTakingTurnsWithAHeaderSectionInColumns", oPrintedWhole,
      "page=120 columns=2 group=2 noReprint=1 detailOffset=108 sub=header/section/rows/1/0/10/0/102/0/0"},
+    // Records hidden by the program's BeforePrint: the fresh reports the preview is held to end
+    // their pages but no print, and keep the layout all the same.
+    {"RecordsHiddenByTheProgramInTheHeldToReportsKeepTheLayout", oKept, "rows=2 footer=0 shift=2 headerNotLast=1 hideEvery=2"},
     {"DetailWithNoRoomBelowItsOffsetTakingTurnsWithAHeaderSectionInColumnsKept", oKept,
      "rows=2 page=120 passes=2 columns=2 title=20 detail=107 summary=5 pageNo=2 lowLabel=103 group=1 keepTogether=1 "
      "pageTotal=1 style=10 styleRows=3 autoStop=1 emptyEvery=4 noReprint=1 detailOffset=108 "
