@@ -2548,7 +2548,8 @@ QString layoutChanged(const QString &aWhat, const QList<QByteArray> &aBefore, co
 
 /// A print leaves the layout as it was: the saved text of the layout's templates after the first
 /// print, after each print, Reset, pipelines released or closed and page asked alone of the steps
-/// (changes, freed objects and template reads left out), and after the page moves in the preview
+/// (a change between prints makes the layout the next prints keep; freed objects and template
+/// reads left out), and after the page moves in the preview
 /// (ExpandAll toggles and the clicks that free or read again left out: they change the layout) is
 /// the text saved before.
 QStringList keptLayout(const LayoutSpec &aSpec)
@@ -2556,7 +2557,7 @@ QStringList keptLayout(const LayoutSpec &aSpec)
     QStringList parted;
     Built tested = randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), QString());
     const auto freeTested = qScopeGuard([&tested] { tested.form->free(); });
-    const QList<QByteArray> before = savedLayouts(tested.form);
+    QList<QByteArray> before = savedLayouts(tested.form);
     auto check = [&parted, &before, &tested](const QString &aWhat) {
         if (const QString changed = layoutChanged(aWhat, before, savedLayouts(tested.form)); !changed.isEmpty())
             parted << changed;
@@ -2589,6 +2590,11 @@ QStringList keptLayout(const LayoutSpec &aSpec)
             else if (kind == u'Q') {
                 QString stopped;
                 remake::pagesAsked(report, {step.mid(1).toInt()}, &stopped);
+            } else if (kind == u'M') {
+                // A change the user makes between prints is the layout the next prints keep.
+                change(tested.form, step.mid(1).toInt());
+                before = savedLayouts(tested.form);
+                continue;
             } else
                 continue;
         } catch (const vcl::Exception &) {
