@@ -4088,6 +4088,13 @@ const Row kRows[] = {
     // after (the record printed twice).
     {"SectionFreedAsItStartsAfterAnotherSectionOfItsBandEnded", oPrintedAgain,
      "rows=1 shift=1 sub=detail/section/rows/5/0/4/0/0/0/0 sub=detail/section/details/10/0/5/0/0/0/0 steps=H20/P"},
+    // Freed so on the page begun bare for it, above a fixed box over all its data standing low on
+    // the band: the box shows its first row at that page's top and goes on over the next pages
+    // at the top too, not as low as it stands on the band below the section gone, past the room
+    // the band keeps at the page's foot, where the run stopped as one that never fits.
+    {"SectionFreedAsItStartsLeavesTheBoxBelowItRunningOverAtThePagesTop", oPrintedAgain,
+     "rows=1 page=45 group=2 traverseAll=1 sectionHostOffset=8 sub=detail/section/rows/5/0/4/0/0/0/0 "
+     "sub=detail/fixed/rows/3/0/8/0/0/0/0 steps=H20/P"},
     // A section in the detail band waiting for its fresh page as page 1 ends, freed then (the
     // subreport itself, or the low label above it on the band), or by its own pipeline's
     // OnNext as it starts: the band goes on after the section, or at it, not over again from its
