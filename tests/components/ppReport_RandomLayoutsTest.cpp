@@ -5605,8 +5605,12 @@ const Row kRows[] = {
     // The last master, hidden after the section of the one before took pages over, begins no
     // page of its own.
     {"LastRecordHiddenAfterASectionAcrossTheColumnsBeginsNoPage", oPrintedWhole,
-     "rows=6 page=70 columns=2 across=1 detail=5 hideEvery=3 sub=detail/section/rows/3/0/6/0/0/0/0",
-     "across the columns the page after a record's section begins before the next record shows itself"},
+     "rows=6 page=70 columns=2 across=1 detail=5 hideEvery=3 sub=detail/section/rows/3/0/6/0/0/0/0"},
+    // So in a group whose footer prints nothing, below a print position: the page the hidden
+    // record began after the section's held nothing but the group's header printed again.
+    {"LastRecordHiddenAfterASectionInAGroupAcrossTheColumnsBeginsNoPage", oPrintedWhole,
+     "rows=2 columns=2 header=0 detail=6 dynamic=0 group=5 across=1 bareGroupFooter=1 detailPosition=9 nested=2 "
+     "hideEvery=2 sub=detail/section/rows/28/0/5/1/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
