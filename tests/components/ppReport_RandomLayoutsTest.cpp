@@ -2168,8 +2168,10 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             parted << QStringLiteral("page %1 holds nothing but its frame").arg(page);
     // Records hidden by the detail band's handler begin no page: where the last ones are, the
     // report ends on the page of the record before them, or on that record's section's pages.
+    // Not where the record before them printed a fixed box there, which may show nothing of its
+    // child (a box placed below the record's section goes on to the page after the section's).
     else if (run.error.isEmpty() && everyMaster && aSpec.hideEvery && hiddenByHandler(aSpec, aSpec.rows) &&
-             frameAlone.contains(int(run.pages.size())))
+             frameAlone.contains(int(run.pages.size())) && !printings.printedABoxOn(int(run.pages.size())))
         parted << QStringLiteral("the last page, %1, holds nothing but its frame").arg(run.pages.size());
     if (run.error.isEmpty() && everyMaster)
         for (const auto &[place, height, name] : {std::tuple{randomlayouts::pTitle, aSpec.title, "ppTitleLabel"},
