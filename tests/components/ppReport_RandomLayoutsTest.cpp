@@ -5613,6 +5613,11 @@ const Row kRows[] = {
     {"LastRecordHiddenAfterASectionInAGroupAcrossTheColumnsBeginsNoPage", oPrintedWhole,
      "rows=2 columns=2 header=0 detail=6 dynamic=0 group=5 across=1 bareGroupFooter=1 detailPosition=9 nested=2 "
      "hideEvery=2 sub=detail/section/rows/28/0/5/1/0/0/0"},
+    // The last master hidden after a record whose closed drill-down box stands below its section:
+    // the box goes on to the page after the section's, the record's print there though it shows
+    // nothing, and the report ends on it.
+    {"LastRecordHiddenAfterABoxBelowASectionEndsOnTheBoxsPage", oPrintedWhole,
+     "rows=4 detail=10 footer=0 hideEvery=4 sub=detail/section/rows/14/0/5/0/0/0/0 sub=detail/fixedDrillDown/details/10/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
