@@ -380,16 +380,17 @@ void TppEngine::NextRecord()
             return;
         // The record's section handed this page over and ended on it: the page is the section's,
         // and the row's next column would print the next record beside the section's rows, a
-        // page of the report's own without its header and footer. The page ends as a page, and
-        // the next record starts the next page's first column. Footers the record broke begin
-        // no column either: they start their row below the section's rows, where a footer that
-        // prints nothing passes and one that prints goes on to the report's next page, as does
-        // the next group's header (a page holding only the group's header reprinted otherwise).
+        // page of the report's own without its header and footer. No column starts there: the
+        // next record stands below the section's rows, at the page's foot where the band left
+        // it, and once its BeforePrint has shown it, it finds no room there and begins the next
+        // page's first column. One its BeforePrint hides takes no room and begins no page: where
+        // the hidden records are the last, the report ends with the section's page, not with a
+        // page of nothing but its frame. Footers the record broke begin no column either: they
+        // start their row below the section's rows, where a footer that prints nothing passes
+        // and one that prints goes on to the report's next page, as does the next group's header
+        // (a page holding only the group's header reprinted otherwise).
         if (m_multiColumn && PageHandedOver() && detailBand && detailBand->TookPageBottom()) {
-            if (!(PrintingBands() & pbGroupFooter))
-                endColumn();
-            else
-                m_currentBand = Report()->FindDetailBand();
+            m_currentBand = Report()->FindDetailBand();
             return;
         }
         if (CurrentColumn() == Report()->Columns())

@@ -2168,8 +2168,10 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
             parted << QStringLiteral("page %1 holds nothing but its frame").arg(page);
     // Records hidden by the detail band's handler begin no page: where the last ones are, the
     // report ends on the page of the record before them, or on that record's section's pages.
+    // Not where the record before them printed a fixed box there, which may show nothing of its
+    // child (a box placed below the record's section goes on to the page after the section's).
     else if (run.error.isEmpty() && everyMaster && aSpec.hideEvery && hiddenByHandler(aSpec, aSpec.rows) &&
-             frameAlone.contains(int(run.pages.size())))
+             frameAlone.contains(int(run.pages.size())) && !printings.printedABoxOn(int(run.pages.size())))
         parted << QStringLiteral("the last page, %1, holds nothing but its frame").arg(run.pages.size());
     if (run.error.isEmpty() && everyMaster)
         for (const auto &[place, height, name] : {std::tuple{randomlayouts::pTitle, aSpec.title, "ppTitleLabel"},
@@ -5621,8 +5623,17 @@ const Row kRows[] = {
     // The last master, hidden after the section of the one before took pages over, begins no
     // page of its own.
     {"LastRecordHiddenAfterASectionAcrossTheColumnsBeginsNoPage", oPrintedWhole,
-     "rows=6 page=70 columns=2 across=1 detail=5 hideEvery=3 sub=detail/section/rows/3/0/6/0/0/0/0",
-     "across the columns the page after a record's section begins before the next record shows itself"},
+     "rows=6 page=70 columns=2 across=1 detail=5 hideEvery=3 sub=detail/section/rows/3/0/6/0/0/0/0"},
+    // So in a group whose footer prints nothing, below a print position: the page the hidden
+    // record began after the section's held nothing but the group's header printed again.
+    {"LastRecordHiddenAfterASectionInAGroupAcrossTheColumnsBeginsNoPage", oPrintedWhole,
+     "rows=2 columns=2 header=0 detail=6 dynamic=0 group=5 across=1 bareGroupFooter=1 detailPosition=9 nested=2 "
+     "hideEvery=2 sub=detail/section/rows/28/0/5/1/0/0/0"},
+    // The last master hidden after a record whose closed drill-down box stands below its section:
+    // the box goes on to the page after the section's, the record's print there though it shows
+    // nothing, and the report ends on it.
+    {"LastRecordHiddenAfterABoxBelowASectionEndsOnTheBoxsPage", oPrintedWhole,
+     "rows=4 detail=10 footer=0 hideEvery=4 sub=detail/section/rows/14/0/5/0/0/0/0 sub=detail/fixedDrillDown/details/10/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
