@@ -304,6 +304,17 @@ void TppEngine::forgetBand(TppBand *aBand)
         m_currentBand = nullptr;
     if (m_lastBand == aBand)
         pickLastBand();
+    // The band the page was begun for went before it asked for its place here: the page stays
+    // taken for its record. While the page's top prints, a section there judges the page by that
+    // top alone, as on any page; the page is in use once the top is done.
+    if (aBand == m_recordsPageBand) {
+        m_recordsPageBand = nullptr;
+        m_recordsPageBandFreed = true;
+        const bool topPrinting = m_currentBandList == blPageStyle || m_currentBandList == blHeader ||
+                                 m_currentBandList == blTitle;
+        if (m_pageTopDone && !topPrinting && !m_pageEnded)
+            SetPageHasContent(true);
+    }
     m_commandBands.removeIf([aBand](const auto &aEntry) { return aEntry.value() == aBand; });
     m_headerRoomOnPage.remove(aBand);
     if (listed)
@@ -705,6 +716,16 @@ void TppEngine::generatePage()
     // last page's word for it (a footer off the last page would leave it as well).
     SetLastPage(false);
     forgetFreedSection();
+    // A page of the report's own after its first, begun while the next record's events wait to
+    // fire, is that record's. (The first page is the report's, begun before any record; a
+    // section's page is the section's.) Putting the data back on the record fires its pipeline's
+    // OnTraversal already.
+    m_pageTopDone = false;
+    m_recordsPageBandFreed = false;
+    m_recordsPageBand = AbsolutePageNo() > 1 && (m_recordEventPending || ReAdvance()) &&
+                                !(EngineState() & (esSubReportStart | esSubReportPrint))
+                            ? Report()->FindDetailBand()
+                            : nullptr;
     RestorePipelinePositions();
     // The groups' break values are not in the page's record: outside the group footers they are
     // read again from the record the data stands on, also on a page a section goes on (made again
@@ -726,6 +747,9 @@ void TppEngine::generatePage()
             return;
     } else {
         pageTop();
+        m_pageTopDone = true;
+        if (m_recordsPageBandFreed && !m_pageEnded && !PageHandedOver())
+            SetPageHasContent(true);
     }
     if (readBreakValues) {
         ResumeTraversal();
@@ -1587,6 +1611,10 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         const bool onlyHeadsBefore = m_contentRepeatsOnNext;
         const int bandsBefore = PageBandCount();
         band->Generate();
+        // The record's band asked for its place on the page begun for it: what it did there
+        // (printed, found no room, printed nothing) tells the page's use from now on.
+        if (band == m_recordsPageBand && vcl::Component::isAlive(band, serial))
+            m_recordsPageBand = nullptr;
         if (!vcl::Component::isAlive(band, serial)) {
             // A handler freed the band while it printed (a group's BeforeGroupBreak its header):
             // it has left the lists, and the loop goes on with the band after it. What it placed

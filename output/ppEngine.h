@@ -585,6 +585,15 @@ private:
     // ending again before the record printed leaves it where it is, else the record before it
     // would print twice.
     bool m_pendingRecordGivenBack = false;
+    // The detail band of the record the page under way was begun for (the record found no room
+    // on the page before), until it asks for its place here. A handler that frees it first (the
+    // pipeline's OnTraversal as the data is put back on the record, or as its events fire) leaves
+    // the page in use, taken for the record: as fresh as it gets, the page would stop a page
+    // footer's band that does not fit it as one that never fits, where the report without the
+    // band prints whole. Freed before the page's top is done, the page is in use from then on.
+    TppBand *m_recordsPageBand = nullptr;
+    bool m_recordsPageBandFreed = false;
+    bool m_pageTopDone = false;
     int m_firstBreakingGroup = 0;
     // The records fetched while the data and the page stood still: where the data stood (each
     // pipeline's record number and traversal count; none at a page's start), the place on the

@@ -5529,12 +5529,10 @@ const Row kRows[] = {
     // fresh as it gets and stopping the run as a band that never fits.
     {"DetailFreedAsItsRecordBeginsAPageLeavesThatPageInUseForTheFootersChild", oPrintedAgain,
      "page=60 title=5 tallCalc=20 sub=footer/child/none/26/0/4/0/0/0/0 sub=detail/fixed/none/8/0/4/0/0/0/0 steps=H19/P"},
-    // So where the pipeline's OnTraversal frees the band as its second record's events fire on
-    // page 2, before the band asks for its place there.
+    // So where the pipeline's OnTraversal frees the band on page 2, begun for its second record,
+    // as the data is put back on that record there, before the band asks for its place.
     {"DetailFreedByItsRecordsTraversalOnAPageBegunForItLeavesThatPageInUseForTheFootersChild", oPrintedAgain,
-     "page=60 title=5 tallCalc=20 sub=footer/child/none/26/0/4/0/0/0/0 sub=detail/fixed/none/8/0/4/0/0/0/0 steps=H16/P",
-     "the page footer's child finds the page begun for the record freed by its traversal as fresh as it gets, and "
-     "stops the run as a band that never fits"},
+     "page=60 title=5 tallCalc=20 sub=footer/child/none/26/0/4/0/0/0/0 sub=detail/fixed/none/8/0/4/0/0/0/0 steps=H16/P"},
     // A group header holding a section, below a title that leaves it no room on page 1, goes on to
     // page 2 on the report's first print as on the next: asking for its room before it drew
     // anything, the first print took the section for all it lays out, as one laying out nothing,
