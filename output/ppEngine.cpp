@@ -1740,8 +1740,11 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         } else {
             SetUsedHeight(std::max(UsedHeight(), PrintArea().Top));
         }
+        // A run of the detail band ending on a record that took no cell leaves the next record
+        // that cell: moved down to the row's bottom, it would print a row lower in the column,
+        // and every later record of the row beside it.
         if (aList == blDetail && m_multiColumn && detailLeftToRight())
-            keepRowBottom();
+            keepRowBottom(std::exchange(m_cellLeftFree, false));
         outOfSpace = bandOutOfSpace(band);
         if (outOfSpace)
             keepTogetherCheck(band);
@@ -1786,14 +1789,15 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
     return outOfSpace;
 }
 
-void TppEngine::keepRowBottom()
+void TppEngine::keepRowBottom(bool aCellFree)
 {
     // The prints of one row across the columns need not be equally tall (a child report's rows
     // make the print of its record taller): what follows the row, the next row included, goes
     // below the tallest of them, not below the last one only.
     const TppPrintArea area = PrintArea();
     m_rowBottom = std::max(m_rowBottom, area.Top);
-    SetPrintArea(area.Left, m_rowBottom, area.Right, m_rowBottom);
+    if (!aCellFree)
+        SetPrintArea(area.Left, m_rowBottom, area.Right, m_rowBottom);
     SetUsedHeight(std::max(UsedHeight(), m_rowBottom));
 }
 

@@ -275,8 +275,9 @@ private:
     /// Works one list; true when a band of it ran out of space.
     bool workList(int aList, int aFirstIndex, bool aStorePosition);
     /// After a print of the detail band filling its columns left to right: the print area goes on
-    /// below the lowest print of the row so far.
-    void keepRowBottom();
+    /// below the lowest print of the row so far. With aCellFree the row's bottom is only noted:
+    /// the area stays where the next record prints in the column's cell it left free.
+    void keepRowBottom(bool aCellFree = false);
     void keepTogetherCheck(TppBand *aBand);
     void endPage();
     void fillPageFields();
@@ -580,6 +581,9 @@ private:
     bool m_reportTraversed = false;
     bool m_detailTraversed = false;
     bool m_advancingRecord = false;
+    // Columns filled across: the record just passed printed nothing and took no cell; the next
+    // record prints in the cell it left, at the print area where it stands.
+    bool m_cellLeftFree = false;
     bool m_recordEventPending = false;
     // The data stands one record back already for the record still pending: a column (or page)
     // ending again before the record printed leaves it where it is, else the record before it

@@ -334,6 +334,7 @@ bool TppEngine::endPageBehindColumnFooterSection()
 void TppEngine::NextRecord()
 {
     m_advancingRecord = true;
+    m_cellLeftFree = false;
     ExcludePrintingBands(pbGroupHeader | 16 | 4);
     IncludePrintingBands(pbDetail);
     if (DataDone())
@@ -365,6 +366,7 @@ void TppEngine::NextRecord()
     // cell, and the next record prints in the column it left.
     const auto *detailBand = dynamic_cast<const TppCustomBand *>(Report()->FindDetailBand());
     const bool recordHidden = detailBand && !detailBand->Visible();
+    m_cellLeftFree = recordHidden && m_multiColumn && detailLeftToRight();
     if (detailLeftToRight() && !recordHidden) {
         // The record just printed ends its print: the next row goes below the row's tallest.
         if (m_multiColumn)

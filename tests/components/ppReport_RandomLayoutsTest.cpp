@@ -1327,7 +1327,7 @@ QList<PlacedText> placedTexts(const QString &aPage)
 
 /// The pages of aPages holding more records in one column than the detail band's PrintCount
 /// lets it print there (records across the columns: on the page), or, across the columns, a
-/// record out of its cell.
+/// record out of its cell: in another column, or not in line with the records of its row.
 QStringList printCountExceeded(const LayoutSpec &aSpec, const QList<QString> &aPages)
 {
     QStringList over;
@@ -1335,29 +1335,46 @@ QStringList printCountExceeded(const LayoutSpec &aSpec, const QList<QString> &aP
     for (int c = 0; c < std::max(aSpec.columns, 1); ++c)
         idColumns << 5000 + c * (90000 / std::max(aSpec.columns, 1));
     // Across the columns, with nothing between the records (no group bands, no subreports), a
-    // page's records fill its cells in order: a hidden record takes none.
+    // page's records fill its cells in order: a hidden record takes none. The id stands at the
+    // top of its record's print, and the prints of a row start at the row's top.
     const bool cellsInOrder = aSpec.across && aSpec.columns > 1 && !aSpec.group && aSpec.subs.isEmpty();
     for (int p = 0; p < aPages.size(); ++p) {
         QMap<int, int> here;
-        QMap<int, int> columnOfRecord;
+        QMap<int, QPair<int, int>> cellOfRecord;
         for (const auto &[y, x, text] : placedTexts(aPages[p])) {
             bool number = false;
             const int value = text.toInt(&number);
             if (number && idColumns.contains(x) && value >= 1 && value <= aSpec.rows) {
                 ++here[aSpec.across ? 0 : x];
-                columnOfRecord[value] = int(idColumns.indexOf(x));
+                cellOfRecord[value] = {int(idColumns.indexOf(x)), y};
             }
         }
         int cell = 0;
-        for (auto it = columnOfRecord.cbegin(); cellsInOrder && it != columnOfRecord.cend(); ++it, ++cell)
-            if (it.value() != cell % aSpec.columns) {
+        int rowTop = 0;
+        int rowFirst = 0;
+        for (auto it = cellOfRecord.cbegin(); cellsInOrder && it != cellOfRecord.cend(); ++it, ++cell) {
+            const auto [column, top] = it.value();
+            if (column != cell % aSpec.columns) {
                 over << QStringLiteral("page %1: record %2 prints in column %3, not %4")
                             .arg(p + 1)
                             .arg(it.key())
-                            .arg(it.value() + 1)
+                            .arg(column + 1)
                             .arg(cell % aSpec.columns + 1);
                 break;
             }
+            if (column == 0) {
+                rowTop = top;
+                rowFirst = it.key();
+            } else if (top != rowTop) {
+                over << QStringLiteral("page %1: record %2 prints at %3, not in line with record %4 of its row at %5")
+                            .arg(p + 1)
+                            .arg(it.key())
+                            .arg(top)
+                            .arg(rowFirst)
+                            .arg(rowTop);
+                break;
+            }
+        }
         if (!aSpec.printCount)
             continue;
         for (auto it = here.cbegin(); it != here.cend(); ++it)
@@ -5618,6 +5635,15 @@ const Row kRows[] = {
     {"RecordsHiddenAfterThePrintCountBeginNoPage", oPrintedWhole, "rows=4 printCount=3 hideEvery=4"},
     // Across the columns a hidden record takes no cell: the next record prints in its place.
     {"RecordHiddenAcrossTheColumnsTakesNoCell", oPrintedWhole, "rows=6 page=70 columns=2 across=1 detail=5 hideEvery=3"},
+    // Nor is the cell it leaves moved down: the run of the detail band that ended on the hidden
+    // record took the print on to the row's bottom, and the next record printed a row lower in
+    // that column, the record after it up in the row's line again (at its print position).
+    {"RecordAfterAHiddenOneAcrossPrintsInItsRowsLine", oPrintedWhole, "rows=5 columns=3 across=1 detail=10 hideEvery=2"},
+    {"RecordAfterAHiddenOneAcrossPrintsInItsRowsLineAtThePrintPosition", oPrintedWhole,
+     "rows=5 columns=3 across=1 detail=10 hideEvery=2 detailPosition=32"},
+    {"RecordAfterAHiddenOneAcrossKeepsReadingOrderBelowAGroupHeader", oPrintedWhole,
+     "rows=14 columns=3 detail=10 footer=0 summary=10 pageNo=0 lowLabel=21 group=5 memo=39 shape=1 emptyEvery=1 "
+     "across=1 second=1 noReprint=1 detailOffset=12 columnHeader=10 detailPosition=32 nestedSection=2 hideEvery=4"},
     // The last master, hidden after the section of the one before took pages over, begins no
     // page of its own.
     {"LastRecordHiddenAfterASectionAcrossTheColumnsBeginsNoPage", oPrintedWhole,
