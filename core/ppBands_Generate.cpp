@@ -375,7 +375,7 @@ bool TppCustomBand::NextPageGivesNoMoreRoom(const TppCustomEngine &aEngine, int 
 {
     if (PageAsFreshAsItGets())
         return true;
-    const int nextTop = aEngine.NextPageTopBelowRepeats();
+    const int nextTop = aEngine.NextPageTopBelowRepeats(this);
     return nextTop >= 0 && nextTop > aLowestTop && !titleOnThisPage(aEngine);
 }
 

@@ -172,8 +172,14 @@ public:
     /// (below the bands every page starts with) and print again at the top of the next page: the
     /// top a band below them finds there, below the headers' own height (what a header printed
     /// here beyond it, a child's rows that ended here, a section, a text that stretched, need not
-    /// print again). -1 where the page holds other content, or nothing of the kind.
-    virtual int NextPageTopBelowRepeats() const { return -1; }
+    /// print again). -1 where the page holds other content, or nothing of the kind. A group
+    /// header asking for its break (aAsking) ends the groups of its level and those within it:
+    /// their headers do not print on the next page, where it takes their place.
+    virtual int NextPageTopBelowRepeats(const TppBand *aAsking) const
+    {
+        (void)aAsking;
+        return -1;
+    }
     virtual bool PageNotCached() const { return true; }
     virtual void ClosePipelines() {}
     virtual void Stop() {}

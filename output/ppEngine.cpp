@@ -176,6 +176,7 @@ void TppEngine::SetPageHasContent(bool aValue)
     if (aValue && m_currentBandList == blPageStyle)
         return;
     m_contentRepeatsOnNext = false;
+    m_frameHeads.clear();
     m_pageHasContentOwn = aValue;
     inherited::SetPageHasContent(aValue);
     TppCustomReport *parent = Report() ? Report()->ParentReport() : nullptr;
@@ -204,6 +205,30 @@ bool TppEngine::groupReprintsOnPage(TppBand *aBand) const
 {
     auto *groupBand = dynamic_cast<TppGroupBand *>(aBand);
     return groupBand && groupBand->Group() && groupBand->Group()->ReprintOnSubsequentPage();
+}
+
+int TppEngine::NextPageTopBelowRepeats(const TppBand *aAsking) const
+{
+    if (!m_contentRepeatsOnNext)
+        return -1;
+    int top = m_repeatsFrom + m_repeatedHeight;
+    // A group header breaking its group takes the place of the header of the group it ends, and
+    // of those within it: on the next page it prints where they would have printed again.
+    auto *header = dynamic_cast<const TppGroupHeaderBand *>(aAsking);
+    if (const int group = header && !header->Reprinting() ? header->GroupIndex() : -1; group >= 0)
+        for (const FrameHead &head : m_frameHeads)
+            if (head.group >= group)
+                top -= head.counted;
+    return top;
+}
+
+void TppEngine::endFrameHeadsFrom(int aGroup)
+{
+    for (qsizetype i = m_frameHeads.size() - 1; i >= 0; --i)
+        if (m_frameHeads.at(i).group >= aGroup) {
+            m_repeatedHeight -= m_frameHeads.at(i).counted;
+            m_frameHeads.removeAt(i);
+        }
 }
 
 bool TppEngine::groupHeaderPrintsAgain(TppBand *aBand) const
@@ -1718,19 +1743,34 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         // rows or a section that ended here, a text that stretched) need not print again: a band
         // that fits below the header's own height goes on to the next page. Anything else printed
         // is content the next page does not repeat.
+        // A header prints again on the next page only while its group goes on, though: one whose
+        // group a later header broke (the header of the next group, or of the group around it)
+        // leaves the frame, and the next page gives the room it took to the bands below.
         if (printed && printed->Count() > 0 && !printed->WentOnWithNothing() && aList != blPageStyle &&
             aList != blHeader && aList != blTitle && aList != blColumnHeader && aList != blColumnFooter) {
             auto *groupHeader = dynamic_cast<TppGroupHeaderBand *>(band);
             const bool printsAgain = groupHeader && groupHeaderPrintsAgain(band);
+            const int taken = std::max(PrintArea().Top - topBefore, 0);
             if (printsAgain && groupHeader->PrintedForBreak() && samePage && (!contentBefore || onlyHeadsBefore)) {
                 if (!onlyHeadsBefore) {
+                    // What lies above counts whole in the new top, the headers' too.
                     m_repeatsFrom = topBefore;
                     m_repeatedHeight = 0;
+                    for (FrameHead &head : m_frameHeads)
+                        head.counted = head.taken;
                 }
+                endFrameHeadsFrom(groupHeader->GroupIndex());
                 const int own = printed->HeightHeld() + printed->mmBottomOffset();
-                m_repeatedHeight += std::clamp(PrintArea().Top - topBefore, 0, own);
+                const int counted = std::min(taken, own);
+                m_repeatedHeight += counted;
+                m_frameHeads.append({groupHeader->GroupIndex(), counted, taken});
                 m_contentRepeatsOnNext = true;
-            } else if (!(printsAgain && !groupHeader->PrintedForBreak())) {
+            } else if (printsAgain && !groupHeader->PrintedForBreak()) {
+                // Printed again here (going on over pages, or reprinted at the page's top), above
+                // the top the repeats start from.
+                if (samePage && !contentBefore && !onlyHeadsBefore && !GetPageHasContent())
+                    m_frameHeads.append({groupHeader->GroupIndex(), taken, taken});
+            } else {
                 m_contentRepeatsOnNext = false;
             }
         }

@@ -125,10 +125,7 @@ public:
     int GetPageNo() const override;
     bool GetPageHasContent() const override;
     void SetPageHasContent(bool aValue) override;
-    int NextPageTopBelowRepeats() const override
-    {
-        return m_contentRepeatsOnNext ? m_repeatsFrom + m_repeatedHeight : -1;
-    }
+    int NextPageTopBelowRepeats(const TppBand *aAsking) const override;
     bool PageNotCached() const override;
     void ClosePipelines() override;
     void Stop() override;
@@ -483,6 +480,18 @@ private:
     bool m_contentRepeatsOnNext = false;
     int m_repeatsFrom = 0;
     int m_repeatedHeight = 0;
+    /// The group headers of the page's frame that the next page prints again only while their
+    /// groups go on: each group's index and the room it counts for in the top above.
+    struct FrameHead
+    {
+        int group;
+        int counted;
+        int taken;
+    };
+    QList<FrameHead> m_frameHeads;
+    /// Group aGroup and the groups within it ended (a header broke it): their headers leave the
+    /// frame the next page repeats.
+    void endFrameHeadsFrom(int aGroup);
     // The watch over pages that move nothing: the last page's number and fingerprint, and how
     // many pages in a row repeated it.
     int m_watchedPage = 0;

@@ -5625,6 +5625,17 @@ const Row kRows[] = {
      "rows=2 columns=2 header=0 across=1 traverseAll=1 sub=pageStyle/child/rows/1/0/4/0/0/0/0 "
      "sub=detail/fixed/details/10/0/4/0/0/0/0 sub=columnFooter/section/details/10/0/4/0/0/0/0 steps=H4/P"},
 
+    // ---- group headers one below the other, the group footer freed ----
+    // The group's sum frees its footer as the first group's second record goes by; the detail
+    // band is hidden, so each group's header follows the one before. A group's box over all its
+    // data ended on page 7 below the header going on there, the next group's header printed below
+    // it, and the header after that found too little room: taken for a page that repeats both
+    // headers on the next page, as ended groups' headers do not, it was cut at the page's foot and
+    // the run stopped as one whose box's band never fits, where it prints whole on the next page.
+    {"GroupHeaderBelowTheHeadersOfEndedGroupsGoesOnToTheNextPage", oPrintedAgain,
+     "rows=9 traverseAll=1 childDetailOffset=4 hiddenDetail=1 sub=detail/child/details/5/0/4/0/0/0/0 "
+     "sub=groupHeader/fixed/details/2/0/10/0/0/0/0 steps=H15/P"},
+
     // ---- a detail band printing so many records a page, records hidden by its handler ----
     // PrintCount counts the detail printings of the page, not of a run of the band between two
     // group breaks: every group was a run of its own, and all six records printed on one page.

@@ -1489,6 +1489,25 @@ TEST_F(SubReportRun, AGroupHeaderReprintedFromItsStartAboveABandThatNeverFitsIsN
     EXPECT_LE(pages.size(), 8) << pages.join(u'|').toStdString();
 }
 
+// A report printing its group headers only (its detail band and group footer hidden): each
+// customer's header, too tall to print below the one at the page's top, prints whole at the top of
+// the next page, where the header of the group it ended does not print again.
+TEST_F(SubReportRun, AGroupHeaderBelowTheHeaderOfTheGroupItEndsPrintsWholeOnTheNextPage)
+{
+    customerList(3)->SetVisible(false);
+    const CustomerGroup group = customerGroup(customers());
+    group.header->SetmmHeight(50000);
+    addText(group.header, QString(), 0, 0, customers());
+    addText(group.header, QStringLiteral("END"), 0, 46000);
+    group.footer->SetVisible(false);
+    QString stopped;
+    const QStringList printed = testsupport::printedPdfPages(report, &stopped);
+    EXPECT_TRUE(stopped.isEmpty()) << stopped.toStdString();
+    ASSERT_EQ(printed.size(), 3) << printed.join(u'|').toStdString();
+    for (int p = 0; p < printed.size(); ++p)
+        EXPECT_EQ(printed[p].simplified(), QStringLiteral("%1 END").arg(p + 1)) << "page " << p + 1;
+}
+
 /// A subreport whose pipeline is not there (its template named one the form lacks), printed
 /// inside or as sections, with the child report's AutoStop on or off.
 struct ChildWithoutPipelineCase
