@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -410,8 +411,13 @@ TEST_P(DrillDownPastThePaper, AClickOpensOnlyAnIdThePageShowsUnderThePointer)
     ASSERT_EQ(viewer()->GetAbsolutePageNo(), 1);
     const QString before = shownPage();
     const QImage beforeImage = viewer()->ScreenDevice()->Bitmap();
-    // The view's top-left corner, where the page shows none of the second column's ids.
-    QTest::mouseClick(viewer()->PaintBox(), Qt::LeftButton, {}, QPoint(0, 0));
+    // The view's top-left corner, where the page shows none of the second column's ids, clicked
+    // through the window as the user's click comes.
+    QWindow *handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const QPoint corner = viewer()->PaintBox()->mapTo(window, QPoint(0, 0));
+    ASSERT_FALSE(corner.isNull()) << "the view lies inside the window";
+    QTest::mouseClick(handle, Qt::LeftButton, {}, corner);
     EXPECT_EQ(shownPage(), before) << "a click where no id shows opened rows";
     EXPECT_EQ(viewer()->ScreenDevice()->Bitmap(), beforeImage);
     EXPECT_TRUE(shown.sub->Expansions()->toStringList().isEmpty());

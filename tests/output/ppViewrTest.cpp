@@ -1140,6 +1140,8 @@ TEST_P(UnshownClickable, AClickWhereThePageShowsNothingOfItOpensNothing)
             box->SetDrawRect(QRect(0, 0, 100000, 100000));
         aPage->AddDrawCommand(box);
     };
+    // A border puts the view's corner inside the window, where the mouse reaches it.
+    viewer->SetBorderWidth(6);
     preview();
     TppScreenDevice *device = viewer->ScreenDevice();
     TppPage *page = device->GetPage();
@@ -1161,10 +1163,16 @@ TEST_P(UnshownClickable, AClickWhereThePageShowsNothingOfItOpensNothing)
         ASSERT_EQ(at(device->Bitmap(), where.x(), where.y()), btnFace()) << "the desk shows beside the paper";
         break;
     }
-    QTest::mouseClick(viewer->PaintBox(), Qt::LeftButton, {}, where);
+    // Through the window, as the user's click comes.
+    QWindow *window = viewer->Control()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto click = [&](QPoint aAt) {
+        QTest::mouseClick(window, Qt::LeftButton, {}, viewer->PaintBox()->mapTo(viewer->Control(), aAt));
+    };
+    click(where);
     EXPECT_EQ(unshownClicks, 0);
-    EXPECT_EQ(viewerClicks, 1);
-    QTest::mouseClick(viewer->PaintBox(), Qt::LeftButton, {}, clickableRect().center());
+    EXPECT_EQ(viewerClicks, 1) << "the click reached the page";
+    click(clickableRect().center());
     EXPECT_EQ(g.clicks, 1) << "the box the page shows opens";
     EXPECT_EQ(unshownClicks, 0);
 }
