@@ -387,7 +387,9 @@ bool TppScreenDevice::RedrawCommand(TppDrawCommand *aCommand)
     if (!m_rendered)
         return true;
     auto *text = dynamic_cast<TppDrawText *>(aCommand);
-    if (!text)
+    // A text the page did not draw (it begins past the paper) has no old value on the screen to
+    // cover: drawn now, it would show on the desk beside the page.
+    if (!text || !shows(text))
         return false;
     // Drawn opaque, so that the new value covers the old one.
     const bool transparent = text->Transparent();

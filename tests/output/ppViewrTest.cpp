@@ -539,6 +539,38 @@ TEST_F(RenderFixture, APageCountArrivingLaterIsRedrawnOverTheOldText)
     EXPECT_EQ(at(device->Bitmap(), r.left(), r.top()), vcl::clYellow);
 }
 
+TEST_F(RenderFixture, APageCountPastThePaperArrivingLaterIsDrawnNowhere)
+{
+    auto *count = vcl::make<TppDrawVar>();
+    count->setVarType(vtPageCount);
+    count->setLeft(101000);
+    count->setTop(5000);
+    count->setWidth(20000);
+    count->setHeight(6000);
+    count->setText(QStringLiteral("1"));
+    count->setTransparent(true);
+    count->setColor(vcl::clYellow);
+    page->AddDrawCommand(count);
+    page->setPageCount(1);
+    device->StartJob();
+    device->ReceivePage(page);
+    const QImage before = device->Bitmap();
+    ASSERT_GT(before.width(), device->OriginX() + device->PageWidth() + 10) << "the desk shows beside the page";
+
+    auto *calculation = vcl::make<TppPage>();
+    calculation->assign(page);
+    calculation->setAbsolutePageNo(2);
+    calculation->setFirstPage(false);
+    calculation->setAbsolutePageCount(9);
+    calculation->setPageCount(9);
+    calculation->setCalculation(true);
+    device->ReceivePage(calculation);
+    calculation->free();
+    device->EndJob();
+    EXPECT_EQ(device->GetPage()->AbsolutePageCount(), 9);
+    EXPECT_EQ(device->Bitmap(), before) << "the new count shows beside the page";
+}
+
 // ---- the viewer with a report -------------------------------------------------------------------
 
 /// A viewer of 400 × 300 pixels on the stand-in report.
