@@ -829,8 +829,15 @@ void TppCustomBand::generateSections()
     // still holds: a box going over all its data goes on at the place it had on that page, not as
     // low as it stands on the band, where the room kept below the band may leave it none. (One
     // that moved nothing up keeps the band's height, as every band not going on part-way.)
-    if (m_overFlow && (overFlowBefore || partialBefore) && adjustmentBefore > 0)
-        m_partialAdjustment = adjustmentBefore;
+    // That is how far this print moved it up, which a component leaving the band before the print
+    // placed anything moved on the way (a section freed on the page begun bare for it, or one its
+    // handlers freed as it started): what the band placed after that stood where the leaving
+    // component no longer held it. Moved up only as far as the band went on with at the print's
+    // start, the box would stand as low on the next page as below the component gone, past the
+    // room the band keeps at the page's foot, and the run stop as one that never fits.
+    const int adjustmentPlacedWith = m_partialAdjustment > 0 ? m_partialAdjustment : adjustmentBefore;
+    if (m_overFlow && (overFlowBefore || partialBefore) && adjustmentPlacedWith > 0)
+        m_partialAdjustment = adjustmentPlacedWith;
     else if (!m_partialGeneration)
         m_partialAdjustment = mmHeight();
     else

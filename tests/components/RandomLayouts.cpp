@@ -2163,12 +2163,18 @@ void bindHidingHandler(vcl::Component *aForm)
     detail->BeforePrint.bind([detail, master, k, serial = master->serial()](vcl::Object *) {
         if (vcl::Component::isAlive(master, serial))
             detail->SetVisible(master->GetFieldValue(QStringLiteral("id")).toInt() % k != 0);
-    });    // The program shows the band again when the print is over: the layout stays as designed.
-    if (auto *report = dynamic_cast<TppReport *>(aForm->findComponent(QStringLiteral("ppReport1"))))
-        report->AfterPrint.bind([detail, serial = detail->serial()](vcl::Object *) {
+    });
+    // The program shows the band again where a page or the print is over, so the layout stays as
+    // designed: a preview's page moves and a page asked alone end pages, not the print (the next
+    // record's BeforePrint decides again before the band prints).
+    if (auto *report = dynamic_cast<TppReport *>(aForm->findComponent(QStringLiteral("ppReport1")))) {
+        const auto showAgain = [detail, serial = detail->serial()](vcl::Object *) {
             if (vcl::Component::isAlive(detail, serial))
                 detail->SetVisible(true);
-        });
+        };
+        report->OnEndPage.bind(showAgain);
+        report->AfterPrint.bind(showAgain);
+    }
 }
 void bindHandlers(vcl::Component *aForm)
 {

@@ -2548,7 +2548,8 @@ QString layoutChanged(const QString &aWhat, const QList<QByteArray> &aBefore, co
 
 /// A print leaves the layout as it was: the saved text of the layout's templates after the first
 /// print, after each print, Reset, pipelines released or closed and page asked alone of the steps
-/// (changes, freed objects and template reads left out), and after the page moves in the preview
+/// (a change between prints makes the layout the next prints keep; freed objects and template
+/// reads left out), and after the page moves in the preview
 /// (ExpandAll toggles and the clicks that free or read again left out: they change the layout) is
 /// the text saved before.
 QStringList keptLayout(const LayoutSpec &aSpec)
@@ -2556,7 +2557,7 @@ QStringList keptLayout(const LayoutSpec &aSpec)
     QStringList parted;
     Built tested = randomlayouts::build(aSpec, LayoutsOverSqlite::connection(), QString());
     const auto freeTested = qScopeGuard([&tested] { tested.form->free(); });
-    const QList<QByteArray> before = savedLayouts(tested.form);
+    QList<QByteArray> before = savedLayouts(tested.form);
     auto check = [&parted, &before, &tested](const QString &aWhat) {
         if (const QString changed = layoutChanged(aWhat, before, savedLayouts(tested.form)); !changed.isEmpty())
             parted << changed;
@@ -2589,6 +2590,11 @@ QStringList keptLayout(const LayoutSpec &aSpec)
             else if (kind == u'Q') {
                 QString stopped;
                 remake::pagesAsked(report, {step.mid(1).toInt()}, &stopped);
+            } else if (kind == u'M') {
+                // A change the user makes between prints is the layout the next prints keep.
+                change(tested.form, step.mid(1).toInt());
+                before = savedLayouts(tested.form);
+                continue;
             } else
                 continue;
         } catch (const vcl::Exception &) {
@@ -3952,6 +3958,9 @@ const Row kRows[] = {
     // end. The run stops with the never-fits message (naming the detail, see below).
     {"DetailWithNoRoomBelowItsOffsetTakingTurnsWithAHeaderSectionInColumns", oPrintedWhole,
      "page=120 columns=2 group=2 noReprint=1 detailOffset=108 sub=header/section/rows/1/0/10/0/102/0/0"},
+    // Records hidden by the program's BeforePrint: the fresh reports the preview is held to end
+    // their pages but no print, and keep the layout all the same.
+    {"RecordsHiddenByTheProgramInTheHeldToReportsKeepTheLayout", oKept, "rows=2 footer=0 shift=2 headerNotLast=1 hideEvery=2"},
     {"DetailWithNoRoomBelowItsOffsetTakingTurnsWithAHeaderSectionInColumnsKept", oKept,
      "rows=2 page=120 passes=2 columns=2 title=20 detail=107 summary=5 pageNo=2 lowLabel=103 group=1 keepTogether=1 "
      "pageTotal=1 style=10 styleRows=3 autoStop=1 emptyEvery=4 noReprint=1 detailOffset=108 "
@@ -4079,6 +4088,13 @@ const Row kRows[] = {
     // after (the record printed twice).
     {"SectionFreedAsItStartsAfterAnotherSectionOfItsBandEnded", oPrintedAgain,
      "rows=1 shift=1 sub=detail/section/rows/5/0/4/0/0/0/0 sub=detail/section/details/10/0/5/0/0/0/0 steps=H20/P"},
+    // Freed so on the page begun bare for it, above a fixed box over all its data standing low on
+    // the band: the box shows its first row at that page's top and goes on over the next pages
+    // at the top too, not as low as it stands on the band below the section gone, past the room
+    // the band keeps at the page's foot, where the run stopped as one that never fits.
+    {"SectionFreedAsItStartsLeavesTheBoxBelowItRunningOverAtThePagesTop", oPrintedAgain,
+     "rows=1 page=45 group=2 traverseAll=1 sectionHostOffset=8 sub=detail/section/rows/5/0/4/0/0/0/0 "
+     "sub=detail/fixed/rows/3/0/8/0/0/0/0 steps=H20/P"},
     // A section in the detail band waiting for its fresh page as page 1 ends, freed then (the
     // subreport itself, or the low label above it on the band), or by its own pipeline's
     // OnNext as it starts: the band goes on after the section, or at it, not over again from its
