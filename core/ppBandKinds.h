@@ -65,6 +65,10 @@ public:
     /// This printing of the band ended at the page's bottom after a section of it, done on that
     /// page: the page is the section's.
     bool TookPageBottom() const { return m_pageTaken; }
+    /// Whether the band's last printing showed: Visible as its before-print event left it (the
+    /// printing was made or passed over by that). A handler showing the band again in its
+    /// after-print event does not make a hidden printing one that showed.
+    bool PrintShown() const { return m_printShown; }
     /// A section-style subreport other than aExcept stands on the band.
     bool HoldsSection(const TppComponent *aExcept = nullptr) const;
     /// A section-style subreport on the band is under way (see TppSubReportIntf::SectionUnderWay).
@@ -303,6 +307,8 @@ private:
     // The print under way has worked all its sections: what it goes on with is settled, and only
     // its after-print handlers are still to run.
     bool m_printSettled = false;
+    // The print under way (or the last one) showed: see PrintShown.
+    bool m_printShown = true;
     int m_count = 0;
     // The page the band last printed on.
     int m_pagePrinted = 0;

@@ -459,7 +459,8 @@ void TppCustomBand::printOnce(TppCustomEngine &aEngine)
         return;
     m_growsInPrint = ppBandGrowsInPrint(this);
     CheckSpace();
-    if (Visible()) {
+    m_printShown = Visible();
+    if (m_printShown) {
         if (!m_outOfSpace) {
             if (!continuing)
                 aEngine.SetReportBandCount(aEngine.ReportBandCount() + 1);

@@ -363,9 +363,10 @@ void TppEngine::NextRecord()
     if (DataDone())
         return;
     // A record its detail band's BeforePrint hid printed nothing: across the columns it takes no
-    // cell, and the next record prints in the column it left.
+    // cell, and the next record prints in the column it left. The band's printing says whether it
+    // showed: its AfterPrint may show the band again for the records after it.
     const auto *detailBand = dynamic_cast<const TppCustomBand *>(Report()->FindDetailBand());
-    const bool recordHidden = detailBand && !detailBand->Visible();
+    const bool recordHidden = detailBand && !detailBand->PrintShown();
     m_cellLeftFree = recordHidden && m_multiColumn && detailLeftToRight();
     if (detailLeftToRight() && !recordHidden) {
         // The record just printed ends its print: the next row goes below the row's tallest.

@@ -8,6 +8,7 @@
 #include "platform/vcl/Event.h"
 #include "platform/vcl/Graphics.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QSize>
@@ -100,7 +101,9 @@ public:
     void CalcZoom();
     /// Computes and stores the command's rectangle in bitmap pixels.
     void CalcDrawRect(TppDrawCommand *aCommand);
-    /// The first clickable command of the page whose rectangle holds (aX, aY), edges included.
+    /// The first clickable command of the page whose rectangle holds (aX, aY), edges included,
+    /// among those the page on show drew, where (aX, aY) lies on the paper: what the page shows
+    /// under the pointer.
     bool FindClickableCommand(int aX, int aY, TppDrawCommand *&aCommand) const;
     /// The face a font named in a template is drawn in on screen (old bitmap faces map to
     /// TrueType ones); case-sensitive, other names unchanged.
@@ -128,6 +131,8 @@ private:
     void drawShape(TppDrawShape *aShape);
     void drawImage(TppDrawImage *aImage);
     void drawBarCode(TppDrawBarCode *aBarCode);
+    /// Whether aCommand was drawn at the page's last rendering.
+    bool shows(const TppDrawCommand *aCommand) const;
 
     TppViewer *m_viewer = nullptr;
     TppPage *m_page = nullptr;
@@ -141,6 +146,11 @@ private:
     int m_originX = 0;
     int m_originY = 0;
     int m_calculatedZoom = 0;
+    // The commands drawn at the last rendering of the page on show, with their serials (a command
+    // freed with its page leaves its address to others). A command the page did not draw (it
+    // begins past the paper) keeps the rectangle it had, none or another device's: it is no place
+    // on the screen.
+    QHash<const TppDrawCommand *, uint64_t> m_drawn;
 };
 
 /// The control that shows a report's pages: a panel holding a scroll box with a paint box, over a

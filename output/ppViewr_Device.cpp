@@ -273,6 +273,7 @@ void TppScreenDevice::CalcZoom()
 
 void TppScreenDevice::RenderPage()
 {
+    m_drawn.clear();
     const TppPageDef *def = m_page->PageDef();
     if (!def || def->mmWidth() <= 0 || def->mmHeight() <= 0)
         return;
@@ -336,11 +337,23 @@ void TppScreenDevice::CalcDrawRect(TppDrawCommand *aCommand)
     aCommand->SetDrawRect(QRect(l, t, r - l, b - t));
 }
 
+bool TppScreenDevice::shows(const TppDrawCommand *aCommand) const
+{
+    const auto drawn = m_drawn.constFind(aCommand);
+    return drawn != m_drawn.cend() && *drawn == aCommand->serial();
+}
+
 bool TppScreenDevice::FindClickableCommand(int aX, int aY, TppDrawCommand *&aCommand) const
 {
     aCommand = nullptr;
+    // What sticks out past the paper is cut off on the screen (RenderPage): the desk shows nothing
+    // to click.
+    if (!m_rendered || !QRect(m_originX, m_originY, m_pageWidth, m_pageHeight).contains(aX, aY))
+        return false;
     for (int i = 0; i < m_page->GetClickableCommandCount(); ++i) {
         TppDrawCommand *c = m_page->GetClickableCommand(i);
+        if (!shows(c))
+            continue;
         const QRect r = c->GetDrawRect();
         // Edges included on all four sides.
         if (c->Clickable() && aX >= r.left() && aX <= r.left() + r.width() && aY >= r.top() &&
@@ -374,7 +387,9 @@ bool TppScreenDevice::RedrawCommand(TppDrawCommand *aCommand)
     if (!m_rendered)
         return true;
     auto *text = dynamic_cast<TppDrawText *>(aCommand);
-    if (!text)
+    // A text the page did not draw (it begins past the paper) has no old value on the screen to
+    // cover: drawn now, it would show on the desk beside the page.
+    if (!text || !shows(text))
         return false;
     // Drawn opaque, so that the new value covers the old one.
     const bool transparent = text->Transparent();

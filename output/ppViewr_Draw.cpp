@@ -26,6 +26,7 @@ bool TppScreenDevice::Draw(TppDrawCommand *aCommand)
     // A bar code takes its size from its symbol first, and then computes its rectangle itself.
     if (auto *barCode = dynamic_cast<TppDrawBarCode *>(aCommand)) {
         drawBarCode(barCode);
+        m_drawn.insert(aCommand, aCommand->serial());
         return true;
     }
     // A rich text is laid out in twips from its own size and scaled into the zoomed rectangle,
@@ -33,6 +34,7 @@ bool TppScreenDevice::Draw(TppDrawCommand *aCommand)
     if (auto *richText = dynamic_cast<TppDrawRichText *>(aCommand)) {
         CalcDrawRect(richText);
         richText->DrawRange(m_canvas, richText->GetDrawRect());
+        m_drawn.insert(aCommand, aCommand->serial());
         return true;
     }
     auto *text = dynamic_cast<TppDrawText *>(aCommand);
@@ -42,6 +44,8 @@ bool TppScreenDevice::Draw(TppDrawCommand *aCommand)
     if (!text && !shape && !line && !image)
         return false;
     CalcDrawRect(aCommand);
+    // Its rectangle is on the screen from here (the click's hit test), whatever the drawing does.
+    m_drawn.insert(aCommand, aCommand->serial());
     if (text)
         drawText(text);
     else if (shape)

@@ -3,7 +3,10 @@
 // the program's print command does: numbers place the columns side by side on the paper; a
 // position that is no number stops the print with the message that names its column, shown as the
 // program shows print errors, and nothing is printed. Records printed down three columns under a
-// group header printed again in each later column: every record prints once, in order.
+// group header printed again in each later column: every record prints once, in order. Records a
+// program hides in the detail band's BeforePrint and shows again in its AfterPrint, in two
+// columns across and down: the printed pages show every other record once, in order, in cells
+// without gaps.
 #include "components/ppCtrls.h"
 #include "components/ppVar.h"
 
@@ -268,6 +271,73 @@ TEST_P(ColumnGroupHeaders, EveryRecordPrintsOnceInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, ColumnGroupHeaders, ::testing::ValuesIn(kColumnGroups),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// A 100 x 50 mm page (5 mm margins) with two columns of four 10 mm records: masters 1 to 14,
+// every third hidden by the detail band's BeforePrint and the band shown again in its AfterPrint,
+// as a program hiding single records does.
+struct HiddenRecordsCase
+{
+    const char *name;
+    TppColumnTraversalType traversal;
+    QList<QStringList> pages; // the printed lines of each page
+};
+
+const HiddenRecordsCase kHiddenRecords[] = {
+    {"Across", ctLeftToRight, {{"M1 M2", "M4 M5", "M7 M8", "M10 M11"}, {"M13 M14"}}},
+    {"Down", ctTopToBottom, {{"M1 M7", "M2 M8", "M4 M10", "M5 M11"}, {"M13", "M14"}}},
+};
+
+class HiddenRecords : public ::testing::TestWithParam<HiddenRecordsCase>
+{
+protected:
+    void SetUp() override { form = vcl::make<vcl::Component>(); }
+    void TearDown() override { form->free(); }
+
+    vcl::Component *form = nullptr;
+    testsupport::PdfPrinter pdf;
+};
+
+TEST_P(HiddenRecords, ShowEveryOtherRecordOnceInOrderWithoutEmptyCells)
+{
+    const HiddenRecordsCase &c = GetParam();
+    comptest::MasterDetailDatabase db(form);
+    auto *report = vcl::make<TppReport>(form);
+    report->setName(QStringLiteral("ppReport1"));
+    report->PrinterSetup()->setPrinterName(pdf.name());
+    testsupport::setPage(report, kPage, 50000, kMargin);
+    report->SetColumns(2);
+    TppDBPipeline *masters = comptest::makePipeline(
+        form, db.connection, QStringLiteral("plM"), QStringLiteral("select id, 'M' || id as tag from m where id <= 14 order by id"));
+    report->SetDataPipeline(masters);
+    auto *detail = vcl::make<TppDetailBand>(form);
+    detail->SetReport(report);
+    detail->SetmmHeight(10000);
+    detail->SetColumnTraversal(c.traversal);
+    auto *tag = vcl::make<TppDBText>(form);
+    tag->SetBand(detail);
+    tag->SetDataPipeline(masters);
+    tag->SetDataField(QStringLiteral("tag"));
+    tag->SetmmBounds(0, 0, 25000, 5000);
+    detail->BeforePrint.bind([&](vcl::Object *) {
+        if (masters->GetFieldValue(QStringLiteral("id")).toInt() % 3 == 0)
+            detail->SetVisible(false);
+    });
+    detail->AfterPrint.bind([&](vcl::Object *) { detail->SetVisible(true); });
+
+    const QStringList printed = pdf.pages([&](const QString &aFile) { testsupport::printToFile(report, aFile); });
+    QList<QStringList> pages;
+    for (const QString &page : printed) {
+        QStringList lines;
+        for (const QString &line : page.split(u'\n'))
+            if (!line.simplified().isEmpty())
+                lines << line.simplified();
+        pages << lines;
+    }
+    EXPECT_EQ(pages, c.pages) << printed.join(u'\f').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, HiddenRecords, ::testing::ValuesIn(kHiddenRecords),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -3,6 +3,7 @@
 // page, then the toolbar's Next, its Print (to PDF) and a second device asking for a page list;
 // every page is compared with the same page of a fresh report run with the same expansion. One
 // and two passes, with a group and with a summary, with the publisher's page cache on and off.
+// An id the page does not draw (it begins past the paper) is not clicked where nothing shows.
 #include "components/ppCtrls.h"
 #include "components/ppSubRpt.h"
 #include "components/ppVar.h"
@@ -22,8 +23,10 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QImage>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +63,8 @@ struct LayoutCase
     bool keepGroupTogether = false;
     /// The page the opened rows show on, where not the clicked page.
     int openedPage = 0;
+    /// Where the id stands in the detail band (mm thousandths from its left).
+    int idLeft = 0;
 };
 const LayoutCase kLayouts[] = {
     {"OnePass", 30, psOnePass, false, false, false, 1},
@@ -165,7 +170,7 @@ protected:
         place<TppSystemVariable>(header, 0, 0)->SetVarType(vtPageNo);
         auto *detail = band<TppDetailBand>(l.report, kRow);
         detail->SetPrintHeight(phDynamic);
-        auto *id = field<TppDBText>(detail, masters, QStringLiteral("id"), 0);
+        auto *id = field<TppDBText>(detail, masters, QStringLiteral("id"), c.idLeft);
         field<TppDBText>(detail, masters, QStringLiteral("amt"), c.columns > 1 ? 15000 : 30000);
         auto *footer = band<TppFooterBand>(l.report, kBand);
         place<TppLabel>(footer, 0, 0)->SetCaption(QStringLiteral("footer"));
@@ -390,6 +395,42 @@ TEST_P(DrillDownInPreview, ClosedAgainWhereItsIdShowsLastThePreviewAndItsPrintsA
 }
 
 INSTANTIATE_TEST_SUITE_P(SubReportRun, DrillDownInPreview, ::testing::ValuesIn(kLayouts),
+                         [](const auto &i) { return std::string(i.param.name); });
+
+// The id stands past its column's width: in the first column it shows, in the second it begins
+// past the paper, and the page draws nothing of it there.
+const LayoutCase kIdsPastThePaper[] = {
+    {"OnePass", 50, psOnePass, false, false, false, 1, 1, 2, false, 0, 55000},
+    {"TwoPassesCachedPages", 50, psTwoPass, false, false, true, 1, 1, 2, false, 0, 55000},
+};
+
+class DrillDownPastThePaper : public DrillDownInPreview {};
+
+TEST_P(DrillDownPastThePaper, AClickOpensOnlyAnIdThePageShowsUnderThePointer)
+{
+    ASSERT_EQ(viewer()->GetAbsolutePageNo(), 1);
+    const QString before = shownPage();
+    const QImage beforeImage = viewer()->ScreenDevice()->Bitmap();
+    // The view's top-left corner, where the page shows none of the second column's ids, clicked
+    // through the window as the user's click comes.
+    QWindow *handle = window->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const QPoint corner = viewer()->PaintBox()->mapTo(window, QPoint(0, 0));
+    ASSERT_FALSE(corner.isNull()) << "the view lies inside the window";
+    QTest::mouseClick(handle, Qt::LeftButton, {}, corner);
+    EXPECT_EQ(shownPage(), before) << "a click where no id shows opened rows";
+    EXPECT_EQ(viewer()->ScreenDevice()->Bitmap(), beforeImage);
+    EXPECT_TRUE(shown.sub->Expansions()->toStringList().isEmpty());
+    // The id the first column shows opens its rows.
+    const QString key = clickMaster();
+    const QStringList expected = fullRun(make({key}));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_NE(shownPage(), before);
+    EXPECT_EQ(shownPage(), expected.first());
+    EXPECT_TRUE(shownPage().split(u' ').contains(QString::number(GetParam().clicked * 100 + 1))) << shownPage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SubReportRun, DrillDownPastThePaper, ::testing::ValuesIn(kIdsPastThePaper),
                          [](const auto &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -539,6 +539,38 @@ TEST_F(RenderFixture, APageCountArrivingLaterIsRedrawnOverTheOldText)
     EXPECT_EQ(at(device->Bitmap(), r.left(), r.top()), vcl::clYellow);
 }
 
+TEST_F(RenderFixture, APageCountPastThePaperArrivingLaterIsDrawnNowhere)
+{
+    auto *count = vcl::make<TppDrawVar>();
+    count->setVarType(vtPageCount);
+    count->setLeft(101000);
+    count->setTop(5000);
+    count->setWidth(20000);
+    count->setHeight(6000);
+    count->setText(QStringLiteral("1"));
+    count->setTransparent(true);
+    count->setColor(vcl::clYellow);
+    page->AddDrawCommand(count);
+    page->setPageCount(1);
+    device->StartJob();
+    device->ReceivePage(page);
+    const QImage before = device->Bitmap();
+    ASSERT_GT(before.width(), device->OriginX() + device->PageWidth() + 10) << "the desk shows beside the page";
+
+    auto *calculation = vcl::make<TppPage>();
+    calculation->assign(page);
+    calculation->setAbsolutePageNo(2);
+    calculation->setFirstPage(false);
+    calculation->setAbsolutePageCount(9);
+    calculation->setPageCount(9);
+    calculation->setCalculation(true);
+    device->ReceivePage(calculation);
+    calculation->free();
+    device->EndJob();
+    EXPECT_EQ(device->GetPage()->AbsolutePageCount(), 9);
+    EXPECT_EQ(device->Bitmap(), before) << "the new count shows beside the page";
+}
+
 // ---- the viewer with a report -------------------------------------------------------------------
 
 /// A viewer of 400 × 300 pixels on the stand-in report.
@@ -1097,6 +1129,88 @@ TEST_F(ViewerFixture, TheMouseShowsAHandOverAClickableCommand)
     viewer->PaintBoxMouseMove(QPoint(1, 1));
     EXPECT_EQ(viewer->PaintBox()->cursor().shape(), viewer->BaseCursor());
 }
+
+// A clickable command on page 1 that the screen does not show where the user clicks: one beginning
+// past the paper's right edge or its bottom (the page draws nothing of it), one past the paper
+// carrying the rectangle another device gave it, one reaching past the right edge clicked on the
+// desk beside the paper. A real click there opens nothing; the box the page shows still opens.
+enum class ClickAt { ViewCorner, PaperCorner, DeskBesideTheCommand };
+struct UnshownCase
+{
+    const char *name;
+    int fromRight;  // the command's left, from the paper's right edge (mm thousandths)
+    int fromBottom; // its top, from the paper's bottom
+    bool drawnElsewhere;
+    ClickAt at;
+};
+const UnshownCase kUnshown[] = {
+    {"BeginsPastTheRightEdge", 1000, -200000, false, ClickAt::ViewCorner},
+    {"BeginsPastTheBottom", -150000, 1000, false, ClickAt::ViewCorner},
+    {"PastThePaperWithAnotherDevicesRectangle", 1000, -200000, true, ClickAt::PaperCorner},
+    {"ReachingPastTheRightEdge", -10000, -200000, false, ClickAt::DeskBesideTheCommand},
+};
+
+class UnshownClickable : public ViewerFixture, public ::testing::WithParamInterface<UnshownCase> {};
+
+TEST_P(UnshownClickable, AClickWhereThePageShowsNothingOfItOpensNothing)
+{
+    const UnshownCase &c = GetParam();
+    int unshownClicks = 0;
+    TppDrawCommand *unshown = nullptr;
+    report->fill = [&](int aPageNo, TppPage *aPage) {
+        report->fillPage(aPageNo, aPage);
+        if (aPageNo != 1)
+            return;
+        auto *box = vcl::make<TppDrawShape>();
+        box->setLeft(aPage->PageDef()->mmWidth() + c.fromRight);
+        box->setTop(aPage->PageDef()->mmHeight() + c.fromBottom);
+        box->setWidth(50000);
+        box->setHeight(10000);
+        box->setClickable(true);
+        box->SetOnClick(report, [&](vcl::Component *, TppDrawCommand *) { ++unshownClicks; });
+        if (c.drawnElsewhere)
+            box->SetDrawRect(QRect(0, 0, 100000, 100000));
+        aPage->AddDrawCommand(box);
+    };
+    // A border puts the view's corner inside the window, where the mouse reaches it.
+    viewer->SetBorderWidth(6);
+    preview();
+    TppScreenDevice *device = viewer->ScreenDevice();
+    TppPage *page = device->GetPage();
+    for (int i = 0; i < page->GetClickableCommandCount(); ++i)
+        if (page->GetClickableCommand(i)->Left() == page->PageDef()->mmWidth() + c.fromRight)
+            unshown = page->GetClickableCommand(i);
+    ASSERT_NE(unshown, nullptr);
+    QPoint where;
+    switch (c.at) {
+    case ClickAt::ViewCorner:
+        where = QPoint(0, 0);
+        break;
+    case ClickAt::PaperCorner:
+        where = QPoint(device->OriginX() + 1, device->OriginY() + 1);
+        break;
+    case ClickAt::DeskBesideTheCommand:
+        where = QPoint(device->OriginX() + device->PageWidth() + 2, unshown->GetDrawRect().center().y());
+        ASSERT_LT(where.x(), device->Bitmap().width());
+        ASSERT_EQ(at(device->Bitmap(), where.x(), where.y()), btnFace()) << "the desk shows beside the paper";
+        break;
+    }
+    // Through the window, as the user's click comes.
+    QWindow *window = viewer->Control()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto click = [&](QPoint aAt) {
+        QTest::mouseClick(window, Qt::LeftButton, {}, viewer->PaintBox()->mapTo(viewer->Control(), aAt));
+    };
+    click(where);
+    EXPECT_EQ(unshownClicks, 0);
+    EXPECT_EQ(viewerClicks, 1) << "the click reached the page";
+    click(clickableRect().center());
+    EXPECT_EQ(g.clicks, 1) << "the box the page shows opens";
+    EXPECT_EQ(unshownClicks, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, UnshownClickable, ::testing::ValuesIn(kUnshown),
+                         [](const auto &i) { return std::string(i.param.name); });
 
 TEST_F(ViewerFixture, PrintingWithoutAPageOnShowOffersPageOne)
 {
