@@ -501,6 +501,15 @@ void TppSubReport::SetShiftRelativeTo(TppStretchable *aTarget)
     inherited::SetShiftRelativeTo(aTarget);
 }
 
+void TppSubReport::LastShifterLeft()
+{
+    // A subreport writes no Stretch: its print behaviour gives it (a child report grows, a fixed
+    // box keeps its height), and only a component shifted below it makes it grow besides. With the
+    // last of those gone it prints as its behaviour says, as a template read gives it back.
+    if (!hasState(vcl::csDestroying))
+        SetStretch(m_printBehavior == pbChild);
+}
+
 void TppSubReport::SetRegion(TppComponent *aRegion)
 {
     inherited::SetRegion(aRegion);

@@ -143,6 +143,7 @@ public:
     void SetUserName(const QString &aUserName) override;
     void SetParentWidth(bool aValue) override;
     void SetShiftRelativeTo(TppStretchable *aTarget) override;
+    void LastShifterLeft() override;
     void SetBand(TppBand *aBand) override;
     /// A section that lands in a region becomes pbFixed.
     void SetRegion(TppComponent *aRegion) override;

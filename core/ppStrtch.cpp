@@ -180,6 +180,8 @@ void TppStretchable::RemoveShifter(TppStretchable *aComponent)
     if (!m_shifters.removeOne(aComponent))
         return;
     RemoveNotify(aComponent);
+    if (m_shifters.isEmpty())
+        LastShifterLeft();
 }
 
 void TppStretchable::SetmmBottomOffset(int aValue)
@@ -268,8 +270,10 @@ void TppStretchable::Notify(TppCommunicator *aCommunicator, TppNotifyOperation a
         return;
     if (aCommunicator == m_shiftRelativeTo)
         m_shiftRelativeTo = nullptr;
-    m_shifters.removeAll(static_cast<TppStretchable *>(aCommunicator));
+    const bool wasShifter = m_shifters.removeAll(static_cast<TppStretchable *>(aCommunicator)) > 0;
     std::erase_if(m_printedShifters, [aCommunicator](const auto &entry) { return entry.second == aCommunicator; });
+    if (wasShifter && m_shifters.isEmpty())
+        LastShifterLeft();
 }
 
 void TppStretchable::BoundsChanged()

@@ -65,6 +65,11 @@ public:
     /// Appends aComponent, turns Stretch on and links the two.
     virtual void AddShifter(TppStretchable *aComponent);
     virtual void RemoveShifter(TppStretchable *aComponent);
+    /// Called when the last component shifted below this one has left it (its ShiftRelativeTo
+    /// cleared or dropped, or the component freed). The Stretch that AddShifter turned on stays:
+    /// it is the component's own setting, written with it; a component that does not write its
+    /// Stretch takes back what its own kind gives.
+    virtual void LastShifterLeft() {}
 
     // ---- queries ------------------------------------------------------------------------------------
     bool ParentHasDynamicHeight() const;

@@ -4206,6 +4206,17 @@ const Row kRows[] = {
      "rows=12 footer=5 sub=footer/child/rows/4/0/4/0/0/0/0 steps=H8/P/P"},
     // A subreport read from the template, moved to the footer, printed, and its form freed.
     {"SubreportReadBackThenMovedToTheFooter", oPrintedAgain, "rows=6 sub=detail/child/rows/3/0/4/0/0/0/0 steps=S/M9/P/P"},
+    // A child shifted below a fixed box, moved to the summary: the print drops the link, and the
+    // box keeps its height again, in the report that printed as in the template read from it.
+    {"FixedBoxLeftByTheChildMovedToTheSummaryPrintedAfterARead", oPrintedAgain,
+     "rows=1 detail=90 footer=4 summary=5 pageNo=2 summaryCalc=1 group=5 keepTogether=1 lookAhead=1 style=20 styleRows=5 "
+     "stylePages=1 autoStop=1 memo=8 emptyEvery=4 traverseAll=1 footerNotLast=1 belowBox=1 sub=detail/child/details/3/0/12/0/0/0/0 "
+     "sub=detail/fixed/details/3/0/8/0/2/0/0 steps=M10/P/S/P texts=1"},
+    // The same child freed at the end of page 1: the box it leaves keeps its height again too.
+    {"FixedBoxLeftByTheChildFreedAtThePageEndPrintedAfterARead", oPrintedAgain,
+     "rows=1 header=0 detail=90 footer=4 summary=5 pageNo=2 summaryCalc=1 group=5 keepTogether=1 lookAhead=1 style=20 "
+     "styleRows=5 stylePages=1 autoStop=1 memo=8 emptyEvery=4 traverseAll=1 footerNotLast=1 belowBox=1 "
+     "sub=detail/child/details/3/0/12/0/0/0/0 sub=detail/fixed/details/3/0/8/0/2/0/0 steps=H4/P/S/P texts=1"},
     // A click on an id in the preview whose handler frees the id, frees its band, reads the
     // template again or prints the report again.
     {"ClickFreesTheText", oPagesMadeAgain, "rows=6 moves=c1/n"},
