@@ -686,6 +686,12 @@ void TppCustomBand::ApplyPrintPosition(bool aMayBreak)
         return;
     if (position >= m_pageBottom)
         throw EPrintError(ppLoadStr(kPrintPositionText) + QLatin1Char('.'));
+    // A hidden band takes no room: its position sends nothing on to the next page, which would
+    // hold nothing of it. (Nor does a break asked for before it was hidden wait for its next print.)
+    if (!Visible()) {
+        m_printPositionBreak = false;
+        return;
+    }
     // Below nothing but the bands every page starts with (and group headers begun at the page's
     // top that the next page prints again down past the position), the position is passed on the
     // next page as well: the band would print where it is there, and this page would hold nothing

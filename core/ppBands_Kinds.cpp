@@ -828,6 +828,12 @@ void TppGroupHeaderBand::StartGenerate()
     const int spaceLeft = PageBottom() - StartingPosition();
     // The forced breaks apply whether the header fits or not: a header that found no room has
     // broken the page (or column) already, and must not break the fresh one again.
+    // The thresholds keep a group from beginning in the last bit of a page (or column): they
+    // move only a group's first print. A header printed again over a group going on, or going on
+    // itself from the page before, begins nothing there; nor does a group at the top of a page
+    // holding nothing but its frame, which the next page gives no more room than. Moved on, each
+    // would leave the page it was given holding nothing but that frame.
+    const bool beginsNearTheBottom = m_forBreak && !OverFlow() && !PageAsFreshAsItGets();
     if (!m_alreadyPageBreak && !(columns && m_alreadyColumnBreak)) {
         if (columns && m_forBreak && group->NewColumn()) {
             m_alreadyColumnBreak = true;
@@ -839,10 +845,10 @@ void TppGroupHeaderBand::StartGenerate()
             m_alreadyPageBreak = true;
             if (!PageIsEmpty())
                 SetOutOfSpace(true);
-        } else if (columns && spaceLeft < group->mmNewColumnThreshold()) {
+        } else if (beginsNearTheBottom && columns && spaceLeft < group->mmNewColumnThreshold()) {
             m_alreadyColumnBreak = true;
             SetOutOfSpace(true);
-        } else if (spaceLeft < group->mmNewPageThreshold()) {
+        } else if (beginsNearTheBottom && spaceLeft < group->mmNewPageThreshold()) {
             m_alreadyPageBreak = true;
             SetOutOfSpace(true);
         }

@@ -5680,6 +5680,24 @@ const Row kRows[] = {
     // nothing, and the report ends on it.
     {"LastRecordHiddenAfterABoxBelowASectionEndsOnTheBoxsPage", oPrintedWhole,
      "rows=4 detail=10 footer=0 hideEvery=4 sub=detail/section/rows/14/0/5/0/0/0/0 sub=detail/fixedDrillDown/details/10/0/4/0/0/0/0"},
+
+    // ---- a page begun for a band that then prints nothing on it ----
+    // A group's new-page threshold moved the group header printed again over a record going on
+    // (a memo's lines, a region kept together, the group footer that did not fit), as if a group
+    // began there: the page begun for the record held nothing but its frame, the record going on
+    // only on the page after.
+    {"GroupHeaderPrintedAgainOverAMemoGoingOnIsNoGroupBeginning", oPrintedWhole,
+     "rows=1 page=50 header=25 group=5 memo=14 groupThreshold=25"},
+    {"GroupHeaderPrintedAgainOverARegionKeptTogetherIsNoGroupBeginning", oPrintedWhole,
+     "rows=1 page=50 header=25 group=5 region=10 regionKeep=1 regionMemo=14 groupThreshold=25"},
+    {"InnerGroupHeadersPrintedAgainOverARegionGoingOnAreNoGroupBeginning", oPrintedWhole,
+     "rows=1 page=50 header=0 detail=7 group=2 inner=2 region=15 regionMemo=14 groupThreshold=45"},
+    {"GroupHeaderPrintedAgainOverItsFooterIsNoGroupBeginning", oPrintedWhole,
+     "rows=4 page=50 detail=30 dynamic=0 group=1 groupThreshold=45"},
+    // A detail band hidden (kept hidden, or by its handler) below its print position, passed by
+    // the title and the page header: the position sent it on to a page it printed nothing on.
+    {"HiddenDetailBelowItsPrintPositionBeginsNoPage", oPrintedWhole, "rows=2 title=5 detailPosition=12 hiddenDetail=1"},
+    {"RecordsHiddenBelowThePrintPositionBeginNoPage", oPrintedWhole, "rows=2 title=5 detailPosition=12 hideEvery=1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
