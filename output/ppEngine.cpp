@@ -22,6 +22,7 @@
 #include <QMap>
 #include <QScopeGuard>
 #include <algorithm>
+#include <functional>
 
 VCL_DEFINE_CLASS(TppEngine)
 
@@ -885,25 +886,25 @@ bool TppEngine::GiveSectionPageItsTop()
     const bool inColumn = m_multiColumn && CurrentColumn() > 0;
     printFromPageTop();
     TppBand *const savedBand = m_currentBand;
+    const bool listed = m_currentBandList >= 0 && m_currentBandList < kBandListCount;
+    const int bandList = listed && m_lists[m_currentBandList].contains(savedBand) ? m_currentBandList : -1;
     const bool hadContent = GetPageHasContent();
     // A page header that goes on over pages itself (a fixed box with more rows than it shows)
     // runs out of room as it prints: the page is full, but it is the band printing now that ends
     // it, as it ends any page it finds full. Ended here, under the band, the page would go out
-    // before the band's own end, and the band go on printing onto it (and end it again).
-    m_headerEndHeld = true;
-    m_heldPageEnd = false;
-    {
-        const auto released = qScopeGuard([this] { m_headerEndHeld = false; });
-        pageFrame();
-    }
-    m_currentBand = savedBand;
-    // The page's top took the page over: a section in the page style hands over every fresh page
-    // it reaches (and ends it at once where it goes on over the pages after it). The page is that
-    // section's, with its content: the band waiting here goes on on a later page.
-    if (m_pageEnded || PageHandedOver())
-        return false;
-    SetPageHasContent(hadContent);
-    if (std::exchange(m_heldPageEnd, false)) {
+    // before the band's own end, and the band go on printing onto it (and end it again). So do
+    // the group headers printed again below it.
+    const auto workHeld = [this, savedBand](const std::function<void()> &aWork) {
+        m_headerEndHeld = true;
+        m_heldPageEnd = false;
+        {
+            const auto released = qScopeGuard([this] { m_headerEndHeld = false; });
+            aWork();
+        }
+        m_currentBand = savedBand;
+    };
+    // The page full, the band finds no room left on it: it ends the page, and goes on on the next.
+    const auto fullPage = [this, inColumn, &columnArea] {
         const int bottom = GetPageBottom();
         SetPrintArea(inColumn ? columnArea.Left : PrintArea().Left, bottom, inColumn ? columnArea.Right : PrintArea().Right,
                      bottom);
@@ -911,6 +912,16 @@ bool TppEngine::GiveSectionPageItsTop()
             m_columnTop = bottom;
             m_rowBottom = bottom;
         }
+    };
+    workHeld([this] { pageFrame(); });
+    // The page's top took the page over: a section in the page style hands over every fresh page
+    // it reaches (and ends it at once where it goes on over the pages after it). The page is that
+    // section's, with its content: the band waiting here goes on on a later page.
+    if (m_pageEnded || PageHandedOver())
+        return false;
+    SetPageHasContent(hadContent);
+    if (std::exchange(m_heldPageEnd, false)) {
+        fullPage();
         return true;
     }
     if (inColumn) {
@@ -935,6 +946,15 @@ bool TppEngine::GiveSectionPageItsTop()
             // lower as this header is tall, with that much less room for its bands.
         }
     }
+    // The band went on to this page from the one before: as on any page (or column) a band goes
+    // on to, the headers of the groups it goes on print again above it, where their groups print
+    // them again. Left out, the band's rest would stand on the page under no group at all.
+    workHeld([this, bandList, savedBand] { reprintOuterHeaders(headersAbove(bandList, savedBand)); });
+    if (m_pageEnded || PageHandedOver())
+        return false;
+    SetPageHasContent(hadContent);
+    if (std::exchange(m_heldPageEnd, false))
+        fullPage();
     return true;
 }
 
@@ -1818,7 +1838,7 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
     // A page ended while the band printed (a section of the page's top took it over and went on
     // over the next page) is not ended again: it was sent once.
     if (outOfSpace && !m_pageEnded && !(PrintingBands() & (pbFooter | pbColumnFooter))) {
-        if ((m_pageEndHeld && aList == blTitle) || (m_headerEndHeld && aList == blHeader))
+        if ((m_pageEndHeld && aList == blTitle) || (m_headerEndHeld && (aList == blHeader || aList == blGroupHeader)))
             m_heldPageEnd = true; // the page frame ends the page once the header has its place
         else if (m_multiColumn)
             endColumn();

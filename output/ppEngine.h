@@ -347,6 +347,13 @@ private:
     bool columnPosition(int aColumn, int &aLeft, int &aRight) const;
     bool nextColumnFits();
     void reprintHeadersOverFooters();
+    /// How many group headers, from the outermost, print again above aBand of list aList on a page
+    /// (or column) it goes on to from an earlier one: every one above the detail band, those of the
+    /// outer groups above a group's header or footer, none above the other bands.
+    int headersAbove(int aList, const TppBand *aBand) const;
+    /// Prints the first aCount group headers again (those that print again on later pages or
+    /// columns), none of them for a break, where the page or column stands.
+    void reprintOuterHeaders(int aCount);
     bool detailLeftToRight() const;
     /// Where a row of columns filled across stands: the column, the print area, the row's top and
     /// the lowest bottom its columns reached.

@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 // UI texts of the column errors: a column without a position, a position that is no number.
@@ -1058,45 +1059,68 @@ void TppEngine::workColumnFooter()
     ExcludePrintingBands(pbColumnFooter);
 }
 
+int TppEngine::headersAbove(int aList, const TppBand *aBand) const
+{
+    if (aList == blDetail)
+        return int(m_lists[blGroupHeader].size());
+    if (aList == blGroupHeader)
+        return std::max(0, int(m_lists[blGroupHeader].indexOf(aBand)));
+    if (aList != blGroupFooter)
+        return 0;
+    // A footer's own group's header prints again above it only where the footer has no header of
+    // its own group to follow (an orphaned footer's).
+    const auto *footer = dynamic_cast<const TppGroupBand *>(aBand);
+    const TppGroup *group = footer ? footer->Group() : nullptr;
+    return group ? std::max(0, group->GroupNo() + (group->HeaderForOrphanedFooter() ? 1 : 0)) : 0;
+}
+
+void TppEngine::reprintOuterHeaders(int aCount)
+{
+    if (aCount <= 0)
+        return;
+    // The headers of the outer groups, as a list of their own. A handler may free a header as it
+    // prints (any of them): the whole list comes back without the headers gone.
+    const QList<TppBand *> all = m_lists[blGroupHeader];
+    std::vector<uint64_t> serials;
+    for (TppBand *band : all)
+        serials.push_back(band->serial());
+    const QList<TppBand *> outer = all.mid(0, aCount);
+    m_lists[blGroupHeader] = outer;
+    const int savedList = m_currentBandList;
+    const int savedIndex = m_currentBandIndex;
+    m_currentBandList = blGroupHeader;
+    // A page the reprinted headers end (a child report in one longer than the rest of the page)
+    // goes on at the band they print above, not at the group headers: the records of the break
+    // would print again, and that band never. The headers print as reprints, whatever break is
+    // pending: that break's header prints after the footers.
+    auto reprintOnly = [&outer, &all, &serials](bool aValue) {
+        for (int i = 0; i < outer.size(); ++i)
+            if (auto *header = dynamic_cast<TppGroupHeaderBand *>(outer.at(i)); header && vcl::Component::isAlive(all.at(i), serials[i]))
+                header->SetReprintOnly(aValue);
+    };
+    {
+        const int resumeList = std::exchange(m_resumeBandList, savedList);
+        const int resumeIndex = std::exchange(m_resumeBandIndex, savedIndex);
+        reprintOnly(true);
+        const auto resumed = qScopeGuard([this, &reprintOnly, resumeList, resumeIndex] {
+            m_resumeBandList = resumeList;
+            m_resumeBandIndex = resumeIndex;
+            reprintOnly(false);
+        });
+        workList(blGroupHeader, 0, false);
+    }
+    m_currentBandList = savedList;
+    m_currentBandIndex = savedIndex;
+    QList<TppBand *> left;
+    for (int i = 0; i < all.size(); ++i)
+        if (vcl::Component::isAlive(all.at(i), serials[i]) && (i >= aCount || m_lists[blGroupHeader].contains(all.at(i))))
+            left << all.at(i);
+    m_lists[blGroupHeader] = left;
+}
+
 void TppEngine::reprintHeadersOverFooters()
 {
-    TppGroup *footerGroup = nullptr;
-    if (auto *footer = dynamic_cast<TppGroupBand *>(m_lists[blGroupFooter].value(m_currentBandIndex)))
-        footerGroup = footer->Group();
-    if (footerGroup) {
-        const int n = footerGroup->GroupNo() - (footerGroup->HeaderForOrphanedFooter() ? 0 : 1);
-        if (n >= 0) {
-            // The headers of the outer groups, as a list of their own.
-            const QList<TppBand *> all = m_lists[blGroupHeader];
-            const QList<TppBand *> outer = all.mid(0, n + 1);
-            m_lists[blGroupHeader] = outer;
-            const int savedList = m_currentBandList;
-            const int savedIndex = m_currentBandIndex;
-            m_currentBandList = blGroupHeader;
-            // A page the reprinted headers end (a child report in one longer than the rest of the
-            // page) goes on at these footers, not at the group headers: the records of the break
-            // would print again, and the footers never. The headers print as reprints, whatever
-            // break is pending: that break's header prints after the footers.
-            auto reprintOnly = [&outer](bool aValue) {
-                for (TppBand *band : outer)
-                    if (auto *header = dynamic_cast<TppGroupHeaderBand *>(band))
-                        header->SetReprintOnly(aValue);
-            };
-            {
-                m_resumeBandList = savedList;
-                m_resumeBandIndex = savedIndex;
-                reprintOnly(true);
-                const auto resumed = qScopeGuard([this, &reprintOnly] {
-                    m_resumeBandList = -1;
-                    reprintOnly(false);
-                });
-                workList(blGroupHeader, 0, false);
-            }
-            m_currentBandList = savedList;
-            m_currentBandIndex = savedIndex;
-            m_lists[blGroupHeader] = all;
-        }
-    }
+    reprintOuterHeaders(headersAbove(blGroupFooter, m_lists[blGroupFooter].value(m_currentBandIndex)));
     ExcludePrintingBands(pbReprints);
     // A reprinted header with no room ended the column (or page): the footers go on in the next.
     if (m_pageEnded || m_columnBreakPending)

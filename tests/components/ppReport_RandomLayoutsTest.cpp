@@ -1564,6 +1564,107 @@ QStringList nestedListsParted(const LayoutSpec &aSpec, const QStringList &aPages
     return parted;
 }
 
+/// The pages of aPages where a record goes on its group, begun on an earlier page, without the
+/// group's header printed again above it: a record whose id is the page's first, and, with
+/// aGoingOn, a record going on from the page before, whose band's rest (a subreport's rows) the
+/// page's body begins with. Judged in one column where the group prints its header again on later
+/// pages and no section in the page style takes pages over; a section's own pages are its child
+/// report's. A record going on is judged where only the detail band holds subreports and no inner
+/// group or summary prints between the records: the page's first text below its header, a number
+/// other than an id or a group footer's sum, is then the rest of the record printed last.
+QStringList groupHeadersLeftOut(const LayoutSpec &aSpec, const QStringList &aPages, bool aGoingOn = false)
+{
+    QStringList parted;
+    const bool pageStyleSection = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+        return aSub.place == randomlayouts::pPageStyle && aSub.kind == randomlayouts::kSection;
+    });
+    if (!aSpec.group || aSpec.noReprint || aSpec.columns > 1 || pageStyleSection)
+        return parted;
+    const bool goingOnJudged =
+        aGoingOn && !aSpec.inner && !aSpec.summary && !aSpec.style &&
+        std::all_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+            return aSub.place == randomlayouts::pDetail;
+        });
+    // The ids at the detail band's left, on the left margin; the group's header shows its break
+    // value 10 mm in, the group footer its sum 40 mm in; the page header its number at 65 mm.
+    const int idLeft = 5000;
+    const int groupValueLeft = 15000;
+    const int groupSumLeft = 45000;
+    const int pageNoLeft = 65000;
+    const int footerTop = aSpec.page * 1000 - 5000 - aSpec.footer * 1000;
+    const auto groupValueOf = [&aSpec](int aId) { return aSpec.group == 5 ? (aId + 4) / 5 : aSpec.group == 2 ? (aId + 1) / 2 : aId; };
+    const auto numberedBySection = [](const QString &aPage) {
+        for (const auto &[y, x, text] : placedTexts(aPage))
+            if ((u' ' + text).contains(QLatin1String(" section ")) && text.endsWith(QLatin1String(" footer")))
+                return true;
+        return false;
+    };
+    // The page each id printed on, and the last page each group value showed on at the group
+    // header's place.
+    QMap<int, int> idPages;
+    QMap<QString, int> groupValuePages;
+    int lastId = 0;
+    for (int p = 0; p < aPages.size(); ++p) {
+        const QList<PlacedText> texts = placedTexts(aPages[p]);
+        const int idBefore = lastId;
+        int recordOnPage = 0;
+        int recordTop = 0;
+        QList<std::pair<int, QString>> groupValues;
+        for (const auto &[y, x, text] : texts) {
+            bool number = false;
+            const int value = text.toInt(&number);
+            if (number && x == idLeft) {
+                idPages[value] = p + 1;
+                if (!recordOnPage && value >= 1 && value <= aSpec.rows) {
+                    recordOnPage = value;
+                    recordTop = y;
+                }
+                if (value >= 1 && value <= aSpec.rows)
+                    lastId = std::max(lastId, value);
+            }
+            if (x == groupValueLeft)
+                groupValues.append({y, text});
+        }
+        const bool sectionsPage = numberedBySection(aPages[p]);
+        const auto headerAbove = [&groupValues](int aTop, const QString &aValue) {
+            return std::any_of(groupValues.begin(), groupValues.end(), [&](const std::pair<int, QString> &aShown) {
+                return aShown.first < aTop && aShown.second == aValue;
+            });
+        };
+        // A record that goes on a group begun on an earlier page prints below the group's header
+        // printed again, on a page of the report's own (or on the pages since the record before,
+        // where the header printed again runs on over them).
+        const QString groupValue = QString::number(groupValueOf(recordOnPage));
+        if (!sectionsPage && recordOnPage > 1 && idPages.value(recordOnPage - 1) > 0 &&
+            idPages.value(recordOnPage - 1) < p + 1 && groupValueOf(recordOnPage) == groupValueOf(recordOnPage - 1) &&
+            groupValuePages.value(groupValue) <= idPages.value(recordOnPage - 1) && !headerAbove(recordTop, groupValue))
+            parted << QStringLiteral("page %1: record %2 goes on its group without the group's header").arg(p + 1).arg(recordOnPage);
+        // So does the rest of a record going on from the page before, as the page's first.
+        if (goingOnJudged && !sectionsPage && idBefore > 0) {
+            QList<int> headerLines;
+            for (const auto &[y, value] : std::as_const(groupValues))
+                headerLines << y;
+            std::optional<PlacedText> first;
+            for (const PlacedText &t : texts)
+                if (!(t.x == pageNoLeft && t.y == 5000) && t.y < footerTop && !headerLines.contains(t.y) &&
+                    (!first || std::pair(t.y, t.x) < std::pair(first->y, first->x)))
+                    first = t;
+            bool number = false;
+            first ? first->text.toInt(&number) : 0;
+            const QString goingOnValue = QString::number(groupValueOf(idBefore));
+            if (number && first->x != idLeft && first->x != groupSumLeft && !headerAbove(first->y, goingOnValue))
+                parted << QStringLiteral("page %1: record %2 goes on from the page before without its group's header (\"%3\" at %4 mm first)")
+                              .arg(p + 1)
+                              .arg(idBefore)
+                              .arg(first->text)
+                              .arg(first->y / 1000.0);
+        }
+        for (const auto &[y, value] : std::as_const(groupValues))
+            groupValuePages[value] = p + 1;
+    }
+    return parted;
+}
+
 /// What a print whose handler freed an object delivers: its pages once each, in order, none
 /// numbered "N/M" past the pages that came, and no master record's id twice (the pages made
 /// before the object went keep it, those made after go on without it: none is made again from
@@ -1603,6 +1704,15 @@ QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const rema
         }
     if (aHandler >= kFirstChildBandHandler && aRun.error.isEmpty())
         parted << nestedListsParted(aSpec, aRun.pages);
+    // Whatever the handler frees of what a record prints (a subreport, a text of the detail band
+    // or of a subreport's rows), the records go on their groups below the groups' headers printed
+    // again, on every page, before the free as after it: also where the page a section was begun
+    // on became the report's own as the section went, with the band's rest on it. (What frees the
+    // frame, a group, the detail band or the data changes the pages it judges.)
+    const QLatin1String freed = freedByHandler(aHandler);
+    if (aRun.error.isEmpty() && (freed.startsWith(QLatin1String("ppSubReport")) || freed == QLatin1String("ppAmt") ||
+                                 freed == QLatin1String("ppLowLabel") || freed == QLatin1String("ppChildField1")))
+        parted << groupHeadersLeftOut(aSpec, aRun.pages, true);
     return parted;
 }
 
@@ -2308,20 +2418,6 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     // the report's own, never on the section's.
     static const QRegularExpression sectionFooter(QStringLiteral("^section (\\d+) footer$"));
     static const QRegularExpression rowSectionFooter(QStringLiteral("^row section (\\d+) footer$"));
-    // The group's header shows its break value 10 mm in (one column: in columns the header may
-    // be reprinted at a column's top rather than the page's).
-    const int groupValueLeft = 15000;
-    const auto groupValueOf = [&aSpec](int aId) { return aSpec.group == 5 ? (aId + 4) / 5 : aSpec.group == 2 ? (aId + 1) / 2 : aId; };
-    const bool groupReprintJudged = aSpec.group && !aSpec.noReprint && aSpec.columns <= 1 && run.error.isEmpty() &&
-                                    !hasSection(randomlayouts::pPageStyle);
-    // The last page each group value showed on at the group header's place.
-    QMap<QString, int> groupValuePages;
-    const auto numberedBySection = [](const QString &aPage) {
-        for (const auto &[y, x, text] : placedTexts(aPage))
-            if ((u' ' + text).contains(QLatin1String(" section ")) && text.endsWith(QLatin1String(" footer")))
-                return true;
-        return false;
-    };
     // The page each id printed on.
     QMap<int, int> idPages;
     // Each page's "N / M" in the header, the first page by page: {0, 0} where a page has none.
@@ -2336,7 +2432,6 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         int recordOnPage = 0;
         int recordTop = 0;
         bool rowSectionPage = false;
-        QList<std::pair<int, QString>> groupValues;
         QList<int> pageNumberTops;
         parted << overThePageFrame(aSpec, p + 1, run.pages[p], headerOnEveryPage, pageNoLeft, headerBuilt, footerBuilt,
                                    columnFooterBuilt);
@@ -2384,8 +2479,6 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
                 }
             }
             rowSectionPage = rowSectionPage || rowSectionFooter.match(text).hasMatch();
-            if (x == groupValueLeft)
-                groupValues.append({y, text});
             if (x == pageNoLeft && (number || pageSet.match(text).hasMatch()))
                 pageNumberTops << y;
             if (number && rowColumns.contains(x))
@@ -2422,20 +2515,6 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         // report's own bands does: the report's page header does not print over them.
         if (rowSectionPage && headerOnEveryPage && !pageNumberTops.isEmpty())
             parted << QStringLiteral("page %1, a row section's page, holds the report's page header").arg(p + 1);
-        // A record that goes on a group begun on an earlier page prints below the group's header
-        // printed again, on a page of the report's own (or on the pages since the record before,
-        // where the header printed again runs on over them).
-        const QString groupValue = QString::number(groupValueOf(recordOnPage));
-        if (groupReprintJudged && !numberedBySection(run.pages[p]) && recordOnPage > 1 &&
-            idPages.value(recordOnPage - 1) > 0 && idPages.value(recordOnPage - 1) < p + 1 &&
-            groupValueOf(recordOnPage) == groupValueOf(recordOnPage - 1) &&
-            groupValuePages.value(groupValue) <= idPages.value(recordOnPage - 1) &&
-            std::none_of(groupValues.begin(), groupValues.end(), [&](const std::pair<int, QString> &aValue) {
-                return aValue.first < recordTop && aValue.second == groupValue;
-            }))
-            parted << QStringLiteral("page %1: record %2 goes on its group without the group's header").arg(p + 1).arg(recordOnPage);
-        for (const auto &[y, value] : std::as_const(groupValues))
-            groupValuePages[value] = p + 1;
         // A title taller than the room it leaves the header on the first page puts the header
         // off that page: the room above the footer as built (a subreport in it makes it taller
         // than its label's height), and above the column footer, which keeps its room at the foot.
@@ -2480,6 +2559,9 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     parted << pageCountsOfTheParts(aSpec, run.error, pageSets);
     if (run.error.isEmpty())
         parted << keptGroupsSplit(aSpec, idPages);
+    // A record going on its group from an earlier page prints below the group's header printed again.
+    if (run.error.isEmpty())
+        parted << groupHeadersLeftOut(aSpec, run.pages);
     parted << columnFootersMisplaced(aSpec, b.report, run.pages, run.error.isEmpty());
     parted << printCountExceeded(aSpec, run.pages);
     const bool skipping = skipsMastersWithoutDetails(aSpec);
@@ -4113,6 +4195,12 @@ const Row kRows[] = {
     // the band keeps at the page's foot, where the run stopped as one that never fits.
     {"SectionFreedAsItStartsLeavesTheBoxBelowItRunningOverAtThePagesTop", oPrintedAgain,
      "rows=1 page=45 group=2 traverseAll=1 sectionHostOffset=8 sub=detail/section/rows/5/0/4/0/0/0/0 "
+     "sub=detail/fixed/rows/3/0/8/0/0/0/0 steps=H20/P"},
+    // The page so given back to the band is one it goes on to: below the page header, the group
+    // header printed again heads the box's first row there, as on the pages after it, not the
+    // box's row alone under the page header.
+    {"SectionFreedAsItStartsLeavesItsPageTheGroupHeaderPrintedAgain", oPrintedAgain,
+     "rows=2 page=45 group=2 traverseAll=1 sectionHostOffset=8 sub=detail/section/rows/5/0/4/0/0/0/0 "
      "sub=detail/fixed/rows/3/0/8/0/0/0/0 steps=H20/P"},
     // A section in the detail band waiting for its fresh page as page 1 ends, freed then (the
     // subreport itself, or the low label above it on the band), or by its own pipeline's
