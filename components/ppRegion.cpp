@@ -552,12 +552,10 @@ void TppCustomRegion::undoKeepTogether()
     for (int i = 0; i < m_objects.size() && i < int(m_keepStates.size()); ++i)
         withPrivateCache(m_objects.at(i), m_keepStates.at(size_t(i)).get(), false);
     TppReportIntf *report = GetReport();
-    if (auto *producer = dynamic_cast<TppCustomReport *>(report ? report->ReportProducer() : nullptr))
-        if (TppCustomEngine *engine = producer->Engine()) {
-            engine->RestorePipelinePositions();
-            if (m_pageSnapshot && engine->Page())
-                engine->PutPageBack(m_pageSnapshot);
-        }
+    auto *producer = dynamic_cast<TppCustomReport *>(report ? report->ReportProducer() : nullptr);
+    TppCustomEngine *engine = producer ? producer->Engine() : nullptr;
+    if (engine && m_pageSnapshot && engine->Page())
+        engine->PutPageBack(m_pageSnapshot);
     m_printed.clear();
     SetSpaceUsed(0);
     SetKeptTogether(true);
@@ -569,6 +567,10 @@ void TppCustomRegion::undoKeepTogether()
     m_continuationChild = 0;
     SetPartialGeneration(false);
     SetPartialAdjustment(mmHeight());
+    // Moving the data back fires its handlers (a pipeline's OnTraversal), and one may free this
+    // region: it moves last, when nothing of the region is read any more.
+    if (engine)
+        engine->RestorePipelinePositions();
 }
 
 void TppCustomRegion::PrintToPage(TppPage *aPage)

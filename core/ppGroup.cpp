@@ -561,16 +561,21 @@ void TppGroup::RestartForKeepTogether()
     }
     m_keepTogetherCache->RestorePage(0);
     m_keepTogetherCache->SetResetOnDiscard(false);
+    m_keptTogether = true;
+    engine->Page()->assign(m_savedPage);
+    // Moving the data back fires its handlers (a pipeline's OnTraversal), and one may free this
+    // group: all of its own is done before, and only the report is asked after. The restart
+    // stands (the page and the data are back at the group's start), and the report goes on
+    // without the group from there.
+    TppCustomReport *report = m_report;
     engine->RestorePipelinePositions();
     // The data is back at the record the group started with, but the groups' break values are in
     // no saved state: they still hold the record that found no room. Read again from the record
     // the data stands on, as a fresh page reads them; a fresh column reads none, and the group
     // moved there would break again at its own next record.
-    for (int i = 0; i < m_report->GroupCount(); ++i)
-        if (TppGroup *group = m_report->Groups(i))
+    for (int i = 0; i < report->GroupCount(); ++i)
+        if (TppGroup *group = report->Groups(i))
             group->ResetBreakValues();
-    m_keptTogether = true;
-    engine->Page()->assign(m_savedPage);
 }
 
 // ---- pipelines -------------------------------------------------------------------------------------------

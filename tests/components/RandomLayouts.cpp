@@ -1153,6 +1153,21 @@ void groupThresholdsInColumns(uint64_t aSeed, LayoutSpec &s)
         s.detail = r.pick({5, 7});
 }
 
+/// The group kept together freed from the masters' traversal ("H27" at the 4th OnTraversal, "H28"
+/// at the 4th OnNext, see the print-again test): a group that finds no room on its page takes
+/// the data back to its first record, whose traversal frees it; the report goes on without it. In
+/// about one seed of four with a group kept together, before a print; drawn from a generator of
+/// its own, so that the rest of a seed's layout stays what it was before it came.
+void keptGroupFreed(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0xca62c1d6c3d2e1f0ULL);
+    if (!s.group || !s.keepTogether || s.newPage || !r.chance(25))
+        return;
+    const int at = r.below(int(s.steps.size()) + 1);
+    s.steps.insert(at, QStringLiteral("P"));
+    s.steps.insert(at, QStringLiteral("H%1").arg(r.pick({27, 27, 28})));
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -1262,6 +1277,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     drillDownsOpenedAndClosed(aSeed, s);
     printCountAndHiddenRecords(aSeed, s);
     groupThresholdsInColumns(aSeed, s);
+    keptGroupFreed(aSeed, s);
     return s;
 }
 

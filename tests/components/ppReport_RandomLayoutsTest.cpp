@@ -422,6 +422,11 @@ const FreeingHandler kFreeingHandlers[] = {
     // The same field freed as page 1 of the main report ends (the host is the report, whose engine
     // reports the page's end).
     {"ppReport1", heEndOfPage, 1, "ppChildField1"},
+    // The group kept together freed from the masters' traversal: at the 4th call, where a group
+    // that found no room on its page takes the data back to its first record; at the 4th record
+    // the masters move on to (keptGroupFreed).
+    {"plM", heOnTraversal, 4, "ppGroup1"},
+    {"plM", heOnNext, 4, "ppGroup1"},
 };
 constexpr int kFirstFreeingHandler = 5;
 // "H21" and "H22", the detail band's AfterPrint freeing its subreport.
@@ -4101,6 +4106,12 @@ const Row kRows[] = {
     {"DetailBandFreedByItsBeforeGenerate", oPrintedAgain, "rows=6 steps=H11/P/P"},
     {"FooterFreedByItsAfterPrint", oPrintedAgain, "rows=6 footer=5 steps=H12/P/P"},
     {"ReportPipelineFreedByItsOnNext", oPrintedAgain, "rows=6 steps=H9/P/P"},
+    // The group kept together finds no room for its second break on page 1 and restarts on page
+    // 2: the data moved back to the break's first record fires the masters' OnTraversal, whose
+    // handler frees the group. The restart went on reading the group freed; the print goes on
+    // without it, and the next print is that of a report without the group.
+    {"GroupKeptTogetherFreedByTheTraversalItsRestartFires", oPrintedAgain,
+     "page=40 footer=0 group=2 keepTogether=1 steps=H27/P/P"},
     // Freed as the detail band starts its second record in the page's next column, the band's
     // section taking pages of its own: the pages after the free read no records moved, as the
     // first pages did, and are no repeats of them; the print ends with what is left.
