@@ -2124,7 +2124,9 @@ QStringList keptGroupsSplit(const LayoutSpec &aSpec, const QMap<int, int> &aIdPa
                     height += aInner ? 0 : 10;
             if (aInner)
                 height += 5 + 5;
-            if (height <= room && aIdPages.value(first) != aIdPages.value(last))
+            // More records than the detail band prints on a page (its PrintCount) fit no page.
+            const bool fitsThePrintCount = !aSpec.printCount || last - first + 1 <= aSpec.printCount;
+            if (height <= room && fitsThePrintCount && aIdPages.value(first) != aIdPages.value(last))
                 parted << QStringLiteral("the %1 group kept together of records %2 to %3 goes from page %4 to page %5")
                               .arg(QLatin1String(aWhich))
                               .arg(first)
@@ -4066,6 +4068,10 @@ const Row kRows[] = {
      "page=120 columns=2 group=2 noReprint=1 detailOffset=108 sub=header/section/rows/1/0/10/0/102/0/0"},
     // Records hidden by the program's BeforePrint: the fresh reports the preview is held to end
     // their pages but no print, and keep the layout all the same.
+    // A group kept together of more records than the detail band prints on a page fits no page:
+    // it goes on to the next.
+    {"GroupKeptTogetherOfMoreRecordsThanThePrintCountGoesOn", oPrintedWhole,
+     "rows=12 header=0 summary=5 pageNo=0 group=5 sectionHeader=9 inner=5 innerKeep=1 printCount=3 texts=1"},
     {"RecordsHiddenByTheProgramInTheHeldToReportsKeepTheLayout", oKept, "rows=2 footer=0 shift=2 headerNotLast=1 hideEvery=2"},
     {"DetailWithNoRoomBelowItsOffsetTakingTurnsWithAHeaderSectionInColumnsKept", oKept,
      "rows=2 page=120 passes=2 columns=2 title=20 detail=107 summary=5 pageNo=2 lowLabel=103 group=1 keepTogether=1 "
