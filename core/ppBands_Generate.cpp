@@ -599,8 +599,13 @@ void TppCustomBand::CheckSpaceBelowPrintArea(bool aMayRefuse)
         // but the page's frame and the group headers printed again. It prints here, as nothing.
         const bool showsNothingWithinThePage =
             needed == 0 && m_startingPosition <= engine->GetPageBottom() && holdsOnlyWhatLaysOutNothing();
+        // A fresh column of a page the title crowds is no page as fresh as they get: refused there
+        // too, the band goes on over the page's columns to the next page, which gives it the
+        // title's room as well (it cannot fit below the title's columns, but may fit on a page
+        // of its own). On the next page it is refused no more where it is still short of room.
+        const bool roomierPageAhead = titleOnThisPage(*engine);
         if (aMayRefuse && !goesOnToSection() && !asFreshAsItGets && !showsNothingWithinThePage &&
-            (m_roomRefused < 0 || refusedHere || (room > m_roomRefused && !PageIsEmpty()))) {
+            (m_roomRefused < 0 || refusedHere || (room > m_roomRefused && (!PageIsEmpty() || roomierPageAhead)))) {
             m_roomRefused = room;
             m_refusedPage = engine->AbsolutePageNo();
             m_refusedTop = m_startingPosition;

@@ -39,6 +39,10 @@ void TppCustomEngine::StopNeverFits(TppBand *aBand) const
     QString name = aBand ? aBand->GetUserName() : QString();
     if (name.isEmpty() && aBand)
         name = aBand->name();
+    // A band made in code may carry no name at all: the message names it by its caption, as the
+    // designer shows it, rather than by nothing.
+    if (name.isEmpty() && aBand)
+        name = aBand->Caption();
     // A child report's pages are parts of the report's own pages: the stop names the report's
     // page, not the count of the child's.
     const TppCustomEngine *pages = this;

@@ -126,6 +126,7 @@ const Field kFields[] = {
     {"groupThreshold", &LayoutSpec::groupThreshold},
     {"noColumnReprint", &LayoutSpec::noColumnReprint},
     {"groupHeaderOffset", &LayoutSpec::groupHeaderOffset},
+    {"innerFooter", &LayoutSpec::innerFooter},
 };
 
 const char *const kPlaceNames[kPlaceCount] = {"title",       "header",  "detail", "groupHeader",  "groupFooter",
@@ -1168,6 +1169,34 @@ void keptGroupFreed(uint64_t aSeed, LayoutSpec &s)
     s.steps.insert(at, QStringLiteral("H%1").arg(r.pick({27, 27, 28})));
 }
 
+/// An inner group whose footer is taller than the room its header's group leaves it in the columns
+/// below a title, mostly on a short page of two or three columns filled top to bottom over a few
+/// records: the footer fits no column of the title's page but the next page, which has no title.
+/// Now and then the footer is taller than any page's body and never fits. In about one seed of
+/// twelve; drawn from a generator of its own, so that the rest of a seed's layout stays what it
+/// was before it came.
+void innerFootersBelowTitleColumns(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0xca273eceea26619cULL);
+    if (!r.chance(8))
+        return;
+    if (!s.group)
+        s.group = r.pick({2, 5});
+    if (!s.inner)
+        s.inner = r.pick({1, 2, 2});
+    s.innerFooter = r.chance(90) ? r.between(5, 10) : 30;
+    if (r.chance(70)) {
+        s.columns = r.pick({2, 3, 3});
+        s.across = 0;
+        s.page = r.between(36, 50);
+        s.rows = r.between(1, 4);
+    }
+    if (!s.title || r.chance(50))
+        s.title = r.pick({5, 6, 8, 10});
+    if (r.chance(50))
+        s.bareGroupFooter = 1;
+}
+
 } // namespace
 
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
@@ -1278,6 +1307,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     printCountAndHiddenRecords(aSeed, s);
     groupThresholdsInColumns(aSeed, s);
     keptGroupFreed(aSeed, s);
+    innerFootersBelowTitleColumns(aSeed, s);
     return s;
 }
 
@@ -1773,9 +1803,15 @@ private:
     /// outer header's, its footer its sum below a label of its own.
     void innerGroup()
     {
-        TppGroup *g = std::get<0>(groupOn(2, s.inner, s.innerKeep, 12000, QStringLiteral("ppG2"),
-                                          QStringLiteral("ppInnerFooterLabel"), QStringLiteral("igSum="),
-                                          QStringLiteral("ppInnerSum")));
+        const auto [g, header, footer] = groupOn(2, s.inner, s.innerKeep, 12000, QStringLiteral("ppG2"),
+                                                 QStringLiteral("ppInnerFooterLabel"), QStringLiteral("igSum="),
+                                                 QStringLiteral("ppInnerSum"));
+        if (s.innerFooter) {
+            // Its label and sum stand at its foot.
+            footer->SetmmHeight(s.innerFooter * kMm);
+            for (int i = 0; i < footer->ObjectCount(); ++i)
+                footer->Objects(i)->SetmmTop(std::max(0, s.innerFooter * kMm - 4000));
+        }
         if (s.innerNumbers) {
             g->SetNewPage(true);
             g->SetResetPageNo(true);

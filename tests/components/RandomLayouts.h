@@ -318,6 +318,9 @@ struct LayoutSpec
     int groupThreshold = 0;
     int noColumnReprint = 0;
     int groupHeaderOffset = 0;
+    // ---- an inner group's footer short of room in the columns below a title
+    /// The inner group's footer this high (0: 5 mm), its label and sum at its foot.
+    int innerFooter = 0;
 
     bool operator==(const LayoutSpec &) const = default;
 

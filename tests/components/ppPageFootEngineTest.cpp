@@ -239,6 +239,18 @@ TEST_P(NoRoomForALine, ABandWhereNoLineEverFitsStopsTheRun)
     }
     EXPECT_FALSE(report->Engine()->Busy());
 }
+TEST_P(NoRoomForALine, ABandWithoutANameThatNeverFitsIsNamedByItsCaption)
+{
+    // A band made in code without a name: the message names it as the designer shows it.
+    addLabel(addBand<TppHeaderBand>(90000), QStringLiteral("Header"), 0);
+    addText(addBand<TppDetailBand>(4000, phDynamic));
+    try {
+        EXPECT_TRUE(printAll()) << "the run never ended";
+        ADD_FAILURE() << "the text was left out: " << pages.join(u'|').toStdString();
+    } catch (const EPrintError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("带区细节区在页面上永远放不下：报表在第2页后停止."));
+    }
+}
 INSTANTIATE_TEST_SUITE_P(PageFoot, NoRoomForALine, ::testing::ValuesIn(kNoRoomForALine),
                          [](const auto &i) { return std::string(i.param.name); });
 

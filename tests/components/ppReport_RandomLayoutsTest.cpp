@@ -5696,6 +5696,16 @@ const Row kRows[] = {
     // placed nothing, four pages alike, and the run stopped as one whose detail never fits.
     {"RecordTextsAboveSectionsBesideARichTextAtTheTopGoOn", oPrintedToItsEnd,
      "rows=1 title=80 rich=1 sub=detail/section/details/1/0/4/0/0/0/0 sub=detail/section/details/1/0/4/0/0/0/0"},
+    // The inner group's footer finds too little room in the columns below the title (the first
+    // full with the title, the headers and the record), and not for its label: it was cut to
+    // nothing in the second column, and the run stopped as one whose footer never fits, while
+    // the next page, without the title, holds it whole.
+    {"InnerFooterShortOfRoomBelowTheTitlesColumnsGoesOnToTheNextPage", oPrintedToItsEnd,
+     "rows=1 page=40 columns=3 title=6 group=5 inner=2 bareGroupFooter=1 innerFooter=6"},
+    // The inner group's footer, refused at the foot of the page, prints on the next page its sum
+    // at its foot but not the label beside it.
+    {"InnerFooterRefusedOnce", oPrintedWhole, "rows=1 page=40 group=5 inner=5 innerFooter=10",
+     "the label at the foot of a group footer refused once is left out on the next page"},
     // So after a kept group's header freed at the first break: the record after the break is
     // refused at the foot of the group's last page instead of the header.
     {"RecordTextsAboveSectionsAfterTheGroupHeaderWasFreedGoOn", oPrintedAgain,
