@@ -125,6 +125,7 @@ Run runWhole(TppReport *aReport, int aLimitMs, const std::function<QString(TppPa
     } catch (const vcl::Exception &e) {
         run.error = e.message();
     }
+    randomlayouts::showHiddenRecordsBandAgain(aReport->owner());
     if (watchdog.fired())
         run.error = QStringLiteral("the run did not end within %1 s").arg(aLimitMs / 1000);
     for (const auto &[number, text] : std::as_const(collector.pages)) {
@@ -694,10 +695,12 @@ QList<std::pair<int, QString>> pagesAsked(TppReport *aReport, comptest::PageColl
     try {
         collector.device()->RequestPage();
     } catch (const vcl::Exception &e) {
+        randomlayouts::showHiddenRecordsBandAgain(aReport->owner());
         if (!aStopped)
             throw;
         *aStopped = e.message();
     }
+    randomlayouts::showHiddenRecordsBandAgain(aReport->owner());
     if (watchdog.fired()) {
         const QString endless = QStringLiteral("the page request did not end within %1 s").arg(kRunLimitMs / 1000);
         if (!aStopped)

@@ -2228,6 +2228,13 @@ void bindHidingHandler(vcl::Component *aForm)
         report->AfterPrint.bind(showAgain);
     }
 }
+void showHiddenRecordsBandAgain(vcl::Component *aForm)
+{
+    if (!aForm || !aForm->findComponent(QStringLiteral("ppHideEvery")))
+        return;
+    if (auto *detail = dynamic_cast<TppBand *>(aForm->findComponent(QStringLiteral("ppDetailBand1"))))
+        detail->SetVisible(true);
+}
 void bindHandlers(vcl::Component *aForm)
 {
     bindPageStylePipeline(aForm);

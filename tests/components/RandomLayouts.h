@@ -391,5 +391,8 @@ QStringList storedValues(vcl::Component *aForm);
 /// components of aForm, found by name: after a template was read back into it. So it gives the page
 /// style its own pipeline again (set in code, not stored either).
 void bindHandlers(vcl::Component *aForm);
+/// The program's print call returned, whole or stopped: it shows the detail band its handler hid
+/// again (as at every page's end), so the layout stays as designed.
+void showHiddenRecordsBandAgain(vcl::Component *aForm);
 
 } // namespace randomlayouts

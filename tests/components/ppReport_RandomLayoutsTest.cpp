@@ -2731,6 +2731,10 @@ QStringList keptLayout(const LayoutSpec &aSpec)
         for (const auto &[form, texts] : std::as_const(made))
             if (auto *report = dynamic_cast<TppReport *>(form->findComponent(QStringLiteral("ppReport1"))); report && report != previewed)
                 report->SetDeviceType(QStringLiteral("Screen"));
+        // The program shows the band its handler hid again once the preview is done with, as when
+        // the preview window closes (the moves may have stopped a run on a page that never ended).
+        for (const auto &[form, texts] : std::as_const(made))
+            randomlayouts::showHiddenRecordsBandAgain(form);
         for (int i = 0; i < made.size(); ++i)
             if (const QString changed = layoutChanged(QStringLiteral("the moves %1 in the preview (report %2 made)")
                                                           .arg(moves.join(u'/'))
@@ -4072,6 +4076,11 @@ const Row kRows[] = {
     // it goes on to the next.
     {"GroupKeptTogetherOfMoreRecordsThanThePrintCountGoesOn", oPrintedWhole,
      "rows=12 header=0 summary=5 pageNo=0 group=5 sectionHeader=9 inner=5 innerKeep=1 printCount=3 texts=1"},
+    // So where the preview's run stops on a page that never ends (the inner footer fits no page).
+    {"RecordsHiddenByTheProgramInAPreviewThatStoppedKeepTheLayout", oKept,
+     "rows=2 page=40 passes=2 columns=2 title=10 detail=6 footer=9 group=2 style=20 memo=17 emptyEvery=1 inner=2 "
+     "bareGroupFooter=1 childKeep=1 hideEvery=2 innerFooter=10 sub=title/drillDown/rows/152/0/4/0/0/0/0 "
+     "sub=pageStyle/child/rows/29/0/5/0/0/0/0 moves=e/v/g3/k3/r/k1/f steps=P/P/P/H2/P"},
     {"RecordsHiddenByTheProgramInTheHeldToReportsKeepTheLayout", oKept, "rows=2 footer=0 shift=2 headerNotLast=1 hideEvery=2"},
     {"DetailWithNoRoomBelowItsOffsetTakingTurnsWithAHeaderSectionInColumnsKept", oKept,
      "rows=2 page=120 passes=2 columns=2 title=20 detail=107 summary=5 pageNo=2 lowLabel=103 group=1 keepTogether=1 "
