@@ -556,7 +556,7 @@ void disarmHandlers(vcl::Component *aForm)
         report->Engine()->AfterEndPage = nullptr;
 }
 
-QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun);
+QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun, bool aAsGenerated);
 
 /// Whether page aKept differs from aFirst in nothing but "N / M" texts reading a greater M, none of
 /// them greater than the same text of aCeiling where that is given: all that a page a report kept
@@ -707,7 +707,9 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                     // not run.
                     if (run.error.startsWith(QLatin1String("the run did not end")))
                         parted << QStringLiteral("%1: %2").arg(what, run.error);
-                    for (const QString &part : partedWhileFreeing(aSpec, armed, run))
+                    const bool asGenerated = std::all_of(fresh.changes.cbegin(), fresh.changes.cend(),
+                                                         [](int aChange) { return aChange == kJobRan; });
+                    for (const QString &part : partedWhileFreeing(aSpec, armed, run, asGenerated))
                         parted << QStringLiteral("%1: %2").arg(what, part);
                     // Nor does it stop where a fresh report goes on: a stop is right only where a
                     // fresh report stops alike, with the object (as the print began) or without it
@@ -1677,8 +1679,9 @@ QStringList groupHeadersLeftOut(const LayoutSpec &aSpec, const QStringList &aPag
 /// while a report of two passes drew them carry the count the pages after it were counted to:
 /// the collector prints each page as it comes, as a printer or a file does, and takes none back.
 /// A row's field freed from its child's band takes nothing from the lists below the rows (see
-/// nestedListsParted).
-QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun)
+/// nestedListsParted). aAsGenerated: the layout is still as generated (no change, and nothing freed
+/// by a print before), where the pages' group headers are the generated layout's.
+QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const remake::Run &aRun, bool aAsGenerated)
 {
     QStringList parted;
     if (qEnvironmentVariableIsSet("FOLIONEX_SOAK_PAGES"))
@@ -1713,9 +1716,10 @@ QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const rema
     // or of a subreport's rows), the records go on their groups below the groups' headers printed
     // again, on every page, before the free as after it: also where the page a section was begun
     // on became the report's own as the section went, with the band's rest on it. (What frees the
-    // frame, a group, the detail band or the data changes the pages it judges.)
+    // frame, a group, the detail band or the data changes the pages it judges, as does a change or
+    // a free made before this print.)
     const QLatin1String freed = freedByHandler(aHandler);
-    if (aRun.error.isEmpty() && (freed.startsWith(QLatin1String("ppSubReport")) || freed == QLatin1String("ppAmt") ||
+    if (aRun.error.isEmpty() && aAsGenerated && (freed.startsWith(QLatin1String("ppSubReport")) || freed == QLatin1String("ppAmt") ||
                                  freed == QLatin1String("ppLowLabel") || freed == QLatin1String("ppChildField1")))
         parted << groupHeadersLeftOut(aSpec, aRun.pages, true);
     return parted;
@@ -4225,6 +4229,10 @@ const Row kRows[] = {
     // The page so given back to the band is one it goes on to: below the page header, the group
     // header printed again heads the box's first row there, as on the pages after it, not the
     // box's row alone under the page header.
+    // A print freeing a text after an earlier print freed the group's header: the records go on
+    // their groups without a header, as the report then has none.
+    {"TextFreedAfterTheGroupHeaderWasFreedByAnEarlierPrint", oPrintedAgain,
+     "rows=12 header=0 detail=10 summary=5 group=2 memo=20 emptyEvery=4 second=4 inner=2 detailPosition=18 steps=H2/P/H8/P"},
     {"SectionFreedAsItStartsLeavesItsPageTheGroupHeaderPrintedAgain", oPrintedAgain,
      "rows=2 page=45 group=2 traverseAll=1 sectionHostOffset=8 sub=detail/section/rows/5/0/4/0/0/0/0 "
      "sub=detail/fixed/rows/3/0/8/0/0/0/0 steps=H20/P"},
