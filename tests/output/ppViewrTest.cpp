@@ -161,6 +161,38 @@ protected:
         device->ReceivePage(page);
         device->EndJob();
     }
+    /// A yellow page-count text reading "1" at aLeft (mm thousandths), the page's count 1, shown
+    /// at the start of a job.
+    void showPageCountAt(int aLeft)
+    {
+        auto *count = vcl::make<TppDrawVar>();
+        count->setVarType(vtPageCount);
+        count->setLeft(aLeft);
+        count->setTop(5000);
+        count->setWidth(20000);
+        count->setHeight(6000);
+        count->setText(QStringLiteral("1"));
+        count->setTransparent(true);
+        count->setColor(vcl::clYellow);
+        page->AddDrawCommand(count);
+        page->setPageCount(1);
+        device->StartJob();
+        device->ReceivePage(page);
+    }
+    /// The first pass's count of 9 pages arrives, as a later calculation page does, and the job ends.
+    void countArrivesAndJobEnds()
+    {
+        auto *calculation = vcl::make<TppPage>();
+        calculation->assign(page);
+        calculation->setAbsolutePageNo(2);
+        calculation->setFirstPage(false);
+        calculation->setAbsolutePageCount(9);
+        calculation->setPageCount(9);
+        calculation->setCalculation(true);
+        device->ReceivePage(calculation);
+        calculation->free();
+        device->EndJob();
+    }
     TppDrawLine *addLine(TppLinePositionType aPosition, TppLineStyleType aStyle, float aWeight)
     {
         auto *line = vcl::make<TppDrawLine>();
@@ -505,32 +537,11 @@ TEST_F(RenderFixture, ARichTextDrawsItsLinesInsideItsZoomedBox)
 // draws its page-count text again, on its background, over the old value.
 TEST_F(RenderFixture, APageCountArrivingLaterIsRedrawnOverTheOldText)
 {
-    auto *count = vcl::make<TppDrawVar>();
-    count->setVarType(vtPageCount);
-    count->setLeft(5000);
-    count->setTop(5000);
-    count->setWidth(20000);
-    count->setHeight(6000);
-    count->setText(QStringLiteral("1"));
-    count->setTransparent(true);
-    count->setColor(vcl::clYellow);
-    page->AddDrawCommand(count);
-    page->setPageCount(1);
-    device->StartJob();
-    device->ReceivePage(page);
+    showPageCountAt(5000);
     const QRect r = drawRect(0);
     EXPECT_EQ(at(device->Bitmap(), r.left(), r.top()), vcl::clWhite);
 
-    auto *calculation = vcl::make<TppPage>();
-    calculation->assign(page);
-    calculation->setAbsolutePageNo(2);
-    calculation->setFirstPage(false);
-    calculation->setAbsolutePageCount(9);
-    calculation->setPageCount(9);
-    calculation->setCalculation(true);
-    device->ReceivePage(calculation);
-    calculation->free();
-    device->EndJob();
+    countArrivesAndJobEnds();
     auto *shown = dynamic_cast<TppDrawVar *>(device->GetPage()->GetDrawCommand(0));
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->Text(), QStringLiteral("9"));
@@ -541,32 +552,11 @@ TEST_F(RenderFixture, APageCountArrivingLaterIsRedrawnOverTheOldText)
 
 TEST_F(RenderFixture, APageCountPastThePaperArrivingLaterIsDrawnNowhere)
 {
-    auto *count = vcl::make<TppDrawVar>();
-    count->setVarType(vtPageCount);
-    count->setLeft(101000);
-    count->setTop(5000);
-    count->setWidth(20000);
-    count->setHeight(6000);
-    count->setText(QStringLiteral("1"));
-    count->setTransparent(true);
-    count->setColor(vcl::clYellow);
-    page->AddDrawCommand(count);
-    page->setPageCount(1);
-    device->StartJob();
-    device->ReceivePage(page);
+    showPageCountAt(101000);
     const QImage before = device->Bitmap();
     ASSERT_GT(before.width(), device->OriginX() + device->PageWidth() + 10) << "the desk shows beside the page";
 
-    auto *calculation = vcl::make<TppPage>();
-    calculation->assign(page);
-    calculation->setAbsolutePageNo(2);
-    calculation->setFirstPage(false);
-    calculation->setAbsolutePageCount(9);
-    calculation->setPageCount(9);
-    calculation->setCalculation(true);
-    device->ReceivePage(calculation);
-    calculation->free();
-    device->EndJob();
+    countArrivesAndJobEnds();
     EXPECT_EQ(device->GetPage()->AbsolutePageCount(), 9);
     EXPECT_EQ(device->Bitmap(), before) << "the new count shows beside the page";
 }
