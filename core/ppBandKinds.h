@@ -275,6 +275,9 @@ private:
     /// A component the band, cut at the page bottom, leaves out: it starts below the cut, or is of
     /// fixed height and ends below it.
     bool belowTheCut(const TppComponent *aComponent) const;
+    /// A component left out below the cut that begins above it: a band showing something above
+    /// the cut shows it there, cut to the page's body.
+    bool runsPastTheCut(const TppComponent *aComponent) const;
     /// Where the engine's page was begun bare for a section, it gets its top as a page of the
     /// report's own, and the band is placed again below it. Where that top takes the page over
     /// itself (a section in the page style), the band is left out of it (m_pageTakenByFrame).

@@ -1393,13 +1393,34 @@ void TppCustomBand::placeOnPage(TppCustomEngine &aEngine)
     if (!DrawPage() || !aEngine.Page())
         return;
     PrintBand(aEngine.Page());
+    // A band cut at the page bottom that shows something above the cut shows there also what
+    // begins above it and would run on past it (a label hanging below the band's height, where
+    // every page gives the band no more than its height), cut to the page's body: left out, its
+    // text would be on no page without a word, while the band's other texts printed. Where the
+    // band shows nothing above the cut, the run stops with the never-fits message, as before.
+    const bool showsAboveTheCut = m_clipped && std::any_of(m_printList.begin(), m_printList.end(), [this](const auto &aEntry) {
+                                      return !belowTheCut(aEntry.second);
+                                  });
     for (const auto &entry : m_printList) {
+        TppComponent *c = entry.second;
         // A band cut at the page bottom leaves out what starts below the cut: it is on no page.
-        if (belowTheCut(entry.second))
-            continue;
-        entry.second->PrintToPage(aEngine.Page());
+        if (belowTheCut(c)) {
+            if (!showsAboveTheCut || !runsPastTheCut(c))
+                continue;
+            c->SetPrintPosition(c->PrintLeft(), c->PrintTop(), c->PrintRight(), m_pageBottom);
+            c->SetSpaceUsed(m_pageBottom - c->PrintTop());
+        }
+        c->PrintToPage(aEngine.Page());
         processMessages(Report());
     }
+}
+
+bool TppCustomBand::runsPastTheCut(const TppComponent *aComponent) const
+{
+    // Not a fixed box going over all its data, which holds nothing where its room ends at the cut.
+    const auto *stretchable = dynamic_cast<const TppStretchable *>(aComponent);
+    const auto *run = dynamic_cast<const TppPrintRunIntf *>(aComponent);
+    return m_clipped && aComponent->PrintTop() < m_pageBottom && !(stretchable && run && run->KeepsBandStatic());
 }
 
 void TppCustomBand::AfterPrintStep()

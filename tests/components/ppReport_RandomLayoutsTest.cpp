@@ -5719,10 +5719,10 @@ const Row kRows[] = {
     // the next page, without the title, holds it whole.
     {"InnerFooterShortOfRoomBelowTheTitlesColumnsGoesOnToTheNextPage", oPrintedToItsEnd,
      "rows=1 page=40 columns=3 title=6 group=5 inner=2 bareGroupFooter=1 innerFooter=6"},
-    // The inner group's footer, refused at the foot of the page, prints on the next page its sum
-    // at its foot but not the label beside it.
-    {"InnerFooterRefusedOnce", oPrintedWhole, "rows=1 page=40 group=5 inner=5 innerFooter=10",
-     "the label at the foot of a group footer refused once is left out on the next page"},
+    // The inner group's footer, refused at the foot of the page, finds on the next page (and on
+    // every page after) room for its height but not for its label, which hangs a little below it:
+    // cut at the page bottom, the band printed its sum at its foot and left the label out.
+    {"InnerFooterRefusedOnce", oPrintedWhole, "rows=1 page=40 group=5 inner=5 innerFooter=10"},
     // So after a kept group's header freed at the first break: the record after the break is
     // refused at the foot of the group's last page instead of the header.
     {"RecordTextsAboveSectionsAfterTheGroupHeaderWasFreedGoOn", oPrintedAgain,
