@@ -1738,7 +1738,8 @@ QStringList partedWhileFreeing(const LayoutSpec &aSpec, int aHandler, const rema
 /// the footer, where the column footer stands; what of the header does not fit whole above the
 /// cut is left out.
 QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString &aPage, bool aHeaderOnEveryPage,
-                             int aPageNoLeft, int aHeaderHeight, int aFooterHeight, int aColumnFooterHeight)
+                             int aPageNoLeft, int aHeaderHeight, int aFooterHeight, int aColumnFooterHeight,
+                             const QHash<QString, int> &aBottoms)
 {
     QStringList parted;
     auto subIn = [&aSpec](std::initializer_list<int> aPlaces) {
@@ -1775,9 +1776,13 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
         // tops only. A text may end a thousandth of a millimetre into the footer: the page
         // bottom's tolerance, met below a rich text whose height is rounded up to hold its last
         // line.
+        // A text a band cut at the page's body drew cut there (aBottoms: where each text's drawing
+        // ends, by its line of the page) reaches no lower than it was drawn.
         const bool line = t.text.startsWith(QLatin1String("rich ")) || t.text.contains(QLatin1String("emo")) ||
                           t.text.startsWith(QLatin1String("Shifted "));
-        if (footerTop && t.y + (line ? 0 : 3998) >= *footerTop && t.y < *footerTop + aFooterHeight &&
+        const QString key = QStringLiteral("%1,%2 %3").arg(t.y).arg(t.x).arg(t.text);
+        const int reach = line ? 0 : std::min(3998, aBottoms.value(key, t.y + 4000) - t.y - 2);
+        if (footerTop && t.y + reach >= *footerTop && t.y < *footerTop + aFooterHeight &&
             !(t.y == *footerTop && (t.x == 5000 || t.x == 45000)))
             parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the page footer").arg(aPageNo).arg(t.text).arg(t.y / 1000.0);
     }
@@ -2222,9 +2227,16 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     QString lastHeaderRow;
     int ownPageBefore = 0;
     QList<int> frameAlone;
+    // Where each text's drawing ends, by page and by its line of the page.
+    QMap<int, QHash<QString, int>> textBottoms;
     int pageNo = 0;
     const remake::Run run = remake::runWhole(b.report, remake::kRunLimitMs, [&](TppPage *aPage) {
         ++pageNo;
+        for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
+            if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i))) {
+                int &bottom = textBottoms[pageNo][QStringLiteral("%1,%2 %3").arg(text->Top()).arg(text->Left()).arg(text->Text())];
+                bottom = std::max(bottom, text->Top() + text->Height());
+            }
         if (onlyFrame(aPage, b.report, printings))
             frameAlone << pageNo;
         if (aSpec.bareGroupFooter && aSpec.group) {
@@ -2445,7 +2457,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         bool rowSectionPage = false;
         QList<int> pageNumberTops;
         parted << overThePageFrame(aSpec, p + 1, run.pages[p], headerOnEveryPage, pageNoLeft, headerBuilt, footerBuilt,
-                                   columnFooterBuilt);
+                                   columnFooterBuilt, textBottoms.value(p + 1));
         parted << recordsOverRowsBefore(aSpec, p + 1, run.pages[p], idColumns, rowColumns);
         // A section's page is its child report's: on a page setup of the child's own, its body
         // ends where that page's does.
@@ -5723,6 +5735,10 @@ const Row kRows[] = {
     // every page after) room for its height but not for its label, which hangs a little below it:
     // cut at the page bottom, the band printed its sum at its foot and left the label out.
     {"InnerFooterRefusedOnce", oPrintedWhole, "rows=1 page=40 group=5 inner=5 innerFooter=10"},
+    // Across the columns the detail band keeps its height: its low label hangs far below it, past
+    // the page's body, and prints cut there, over nothing of the page footer.
+    {"LabelHangingPastThePagesBodyBelowABandAcrossPrintsCutThere", oPrintedWhole,
+     "rows=1 page=80 columns=2 header=0 lowLabel=59 group=1 across=1"},
     // So after a kept group's header freed at the first break: the record after the break is
     // refused at the foot of the group's last page instead of the header.
     {"RecordTextsAboveSectionsAfterTheGroupHeaderWasFreedGoOn", oPrintedAgain,
