@@ -1798,7 +1798,8 @@ QStringList overThePageFrame(const LayoutSpec &aSpec, int aPageNo, const QString
 /// most once in each column; filled across, it prints as each row of records starts, in the same
 /// place of its column. A section's page never has it. Layouts with a subreport in the page style
 /// (whose rows are the frame's own) are not judged.
-QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, const QStringList &aPages, bool aEveryPage)
+QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, const QStringList &aPages, bool aEveryPage,
+                                  const QMap<int, QHash<QString, int>> &aBottoms)
 {
     QStringList parted;
     const TppBand *columnFooter = aReport->GetBand(btColumnFooter, 0);
@@ -1875,9 +1876,13 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
             // footer, as into the page footer: the column footer stands at the page bottom, and
             // the page bottom's tolerance is met below a rich text whose height is rounded up to
             // hold its last line.
+            // A text a band cut at the column's body drew cut there reaches no lower (aBottoms: where
+            // each text's drawing ends, by page and by its line of the page).
             const bool line = t.text.startsWith(QLatin1String("rich ")) || t.text.contains(QLatin1String("emo")) ||
                               t.text.startsWith(QLatin1String("Shifted "));
-            if (t.y + (line ? 0 : 3998) >= foot && t.y < foot + (bottom - top))
+            const QString key = QStringLiteral("%1,%2 %3").arg(t.y).arg(t.x).arg(t.text);
+            const int reach = line ? 0 : std::min(3998, aBottoms.value(p + 1).value(key, t.y + 4000) - t.y - 2);
+            if (t.y + reach >= foot && t.y < foot + (bottom - top))
                 parted << QStringLiteral("page %1: \"%2\" at %3 mm, over the column footer").arg(p + 1).arg(t.text).arg(t.y / 1000.0);
         }
     }
@@ -2585,7 +2590,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     // A record going on its group from an earlier page prints below the group's header printed again.
     if (run.error.isEmpty())
         parted << groupHeadersLeftOut(aSpec, run.pages);
-    parted << columnFootersMisplaced(aSpec, b.report, run.pages, run.error.isEmpty());
+    parted << columnFootersMisplaced(aSpec, b.report, run.pages, run.error.isEmpty(), textBottoms);
     parted << printCountExceeded(aSpec, run.pages);
     const bool skipping = skipsMastersWithoutDetails(aSpec);
     // A master without details (every sixth) is left out when every link skips it, and only then.
@@ -5735,6 +5740,10 @@ const Row kRows[] = {
     // every page after) room for its height but not for its label, which hangs a little below it:
     // cut at the page bottom, the band printed its sum at its foot and left the label out.
     {"InnerFooterRefusedOnce", oPrintedWhole, "rows=1 page=40 group=5 inner=5 innerFooter=10"},
+    // So above the column footer: the band, refused its room below the group headers printed
+    // again, prints cut at the column's body, and its low label with it.
+    {"LabelHangingPastTheColumnsBodyBelowABandAcrossPrintsCutThere", oPrintedWhole,
+     "rows=1 page=45 columns=2 header=0 lowLabel=8 group=5 across=1 inner=1 columnFooter=6 footer=8"},
     // Across the columns the detail band keeps its height: its low label hangs far below it, past
     // the page's body, and prints cut there, over nothing of the page footer.
     {"LabelHangingPastThePagesBodyBelowABandAcrossPrintsCutThere", oPrintedWhole,
