@@ -2140,13 +2140,20 @@ QStringList keptGroupsSplit(const LayoutSpec &aSpec, const QMap<int, int> &aIdPa
                 height += 5 + 5;
             // More records than the detail band prints on a page (its PrintCount) fit no page.
             const bool fitsThePrintCount = !aSpec.printCount || last - first + 1 <= aSpec.printCount;
-            if (height <= room && fitsThePrintCount && aIdPages.value(first) != aIdPages.value(last))
+            // The pages its records printed on: a record the detail band's handler hid has none.
+            QList<int> pages;
+            for (int id = first; id <= last; ++id)
+                if (aIdPages.value(id))
+                    pages << aIdPages.value(id);
+            const int firstPage = pages.isEmpty() ? 0 : *std::min_element(pages.begin(), pages.end());
+            const int lastPage = pages.isEmpty() ? 0 : *std::max_element(pages.begin(), pages.end());
+            if (height <= room && fitsThePrintCount && firstPage != lastPage)
                 parted << QStringLiteral("the %1 group kept together of records %2 to %3 goes from page %4 to page %5")
                               .arg(QLatin1String(aWhich))
                               .arg(first)
                               .arg(last)
-                              .arg(aIdPages.value(first))
-                              .arg(aIdPages.value(last));
+                              .arg(firstPage)
+                              .arg(lastPage);
             first = last + 1;
         }
     };
@@ -4102,6 +4109,10 @@ const Row kRows[] = {
      "rows=2 page=40 passes=2 columns=2 title=10 detail=6 footer=9 group=2 style=20 memo=17 emptyEvery=1 inner=2 "
      "bareGroupFooter=1 childKeep=1 hideEvery=2 innerFooter=10 sub=title/drillDown/rows/152/0/4/0/0/0/0 "
      "sub=pageStyle/child/rows/29/0/5/0/0/0/0 moves=e/v/g3/k3/r/k1/f steps=P/P/P/H2/P"},
+    // A group kept together whose first or last record the program hid: the records it shows
+    // stand on one page.
+    {"GroupKeptTogetherWithHiddenRecordsStandsOnOnePage", oPrintedWhole,
+     "rows=11 header=0 detail=10 group=2 keepTogether=1 lookAhead=1 second=1 hideEvery=4"},
     {"RecordsHiddenByTheProgramInTheHeldToReportsKeepTheLayout", oKept, "rows=2 footer=0 shift=2 headerNotLast=1 hideEvery=2"},
     {"DetailWithNoRoomBelowItsOffsetTakingTurnsWithAHeaderSectionInColumnsKept", oKept,
      "rows=2 page=120 passes=2 columns=2 title=20 detail=107 summary=5 pageNo=2 lowLabel=103 group=1 keepTogether=1 "
