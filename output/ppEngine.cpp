@@ -1184,6 +1184,19 @@ bool holdsStretching(const TppBand *aBand)
             return true;
     return false;
 }
+
+/// Whether aBand may grow beyond the height it holds as it prints: a dynamic band with something
+/// that stretches or a subreport on it, or a band kept at its height (made so, or held so by a box
+/// over all its data) with a child whose rows make it as tall as they reach.
+bool mayGrowAsItPrints(const TppBand *aBand)
+{
+    if (ppBandGrowsInPrint(aBand))
+        return holdsStretching(aBand) || aBand->HasSubReports();
+    for (int i = 0; i < aBand->ObjectCount(); ++i)
+        if (ppGrowsStaticBand(aBand->Objects(i)->AsStretchable()))
+            return true;
+    return false;
+}
 } // namespace
 
 bool TppEngine::titleMayRunOn() const
@@ -1201,13 +1214,16 @@ int TppEngine::headerRoomDue() const
 {
     // The room the header bands take as they print: a band of fixed height its height, a dynamic
     // one down to its lowest component. A header that may grow beyond (a child in it) is not
-    // known before it prints: 0, the header keeps its place below the title.
+    // known before it prints: 0, the header keeps its place below the title. So is one held at its
+    // height by a box over all its data beside a child: the child's rows grow it all the same, and
+    // the title's part, moved down only by the height held, would stand under the child's rows (or,
+    // moved by what they took, below the page's body).
     int room = 0;
     for (TppBand *band : m_lists[blHeader]) {
         auto *pageBand = dynamic_cast<TppPageBand *>(band);
         if (!band->Visible() || (pageBand && !pageBand->PrintOnFirstPage() && AbsolutePageNo() == 1))
             continue;
-        if (ppBandGrowsInPrint(band) && (holdsStretching(band) || band->HasSubReports()))
+        if (mayGrowAsItPrints(band))
             return 0;
         const TppCustomBand *custom = customBand(band);
         room += (custom ? custom->HeightHeld() : band->mmHeight()) + band->mmBottomOffset();

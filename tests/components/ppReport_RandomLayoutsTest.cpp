@@ -3172,6 +3172,19 @@ const Row kRows[] = {
     // part stayed where it was, under the header.
     {"ChildInTheTitleRunningOnBelowAHeaderGoingOnInAFixedBox", oPrintedWhole,
      "traverseAll=1 sub=header/fixed/rows/2/0/4/0/0/0/0 sub=title/child/rows/20/0/4/0/0/0/0"},
+    // The header's box over all its data holds it at its height, but a child beside the box grows
+    // it with its rows. The title's part was moved down only by the height held: under the child's
+    // rows where the box goes on and ends the page, below the page's body where the box fits and
+    // the part was moved by what the header took. Also in columns.
+    {"ChildInTheTitleRunningOnBelowAHeaderWhoseChildGrowsItBesideAFixedBoxGoingOn", oPrintedWhole,
+     "rows=1 traverseAll=1 sub=header/child/rows/2/0/10/0/0/0/0 sub=header/fixed/rows/2/0/4/0/0/0/0 "
+     "sub=title/child/rows/15/0/4/0/0/0/0"},
+    {"ChildInTheTitleRunningOnBelowAHeaderWhoseChildGrowsItBesideAFixedBoxThatFits", oPrintedWhole,
+     "rows=1 traverseAll=1 sub=header/child/rows/4/0/10/0/0/0/0 sub=header/fixed/rows/1/0/4/0/0/0/0 "
+     "sub=title/child/rows/15/0/4/0/0/0/0"},
+    {"ChildInTheTitleRunningOnBelowAHeaderWhoseChildGrowsItBesideAFixedBoxInColumns", oPrintedWhole,
+     "rows=4 columns=2 traverseAll=1 sub=header/child/rows/2/0/10/0/0/0/0 sub=header/fixed/rows/2/0/4/0/0/0/0 "
+     "sub=title/child/rows/15/0/4/0/0/0/0"},
     {"ChildInTheTitleRunningOnBelowAHeaderGoingOnInAFixedBoxAfterAPageStyleSection", oPrintedWhole,
      "rows=9 columns=2 title=5 header=34 detail=6 footer=9 summary=15 pageNo=2 summaryCalc=1 style=90 stylePages=2 across=1 "
      "ownSetup=1 traverseAll=1 sub=detail/fixed/rows/5/0/10/0/0/0/0 sub=detail/child/details/7/0/5/0/0/0/0 "
