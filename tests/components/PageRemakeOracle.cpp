@@ -210,7 +210,7 @@ bool PreviewSession::clickCommand(int aIndex)
 namespace {
 
 /// A text a drill-down's click is held by: a record's id, an expander's caption or a row of a
-/// subreport's child report, with the page and place it printed at.
+/// subreport's child report, with the page and place it printed at (and an expander's key).
 struct Followed
 {
     int page = 0;
@@ -218,6 +218,7 @@ struct Followed
     QString text;
     int top = 0;
     int left = 0;
+    QString key;
 };
 
 bool sameFollowed(const Followed &aA, const Followed &aB) { return aA.name == aB.name && aA.text == aB.text; }
@@ -229,8 +230,8 @@ QString describe(const Followed &aText)
 
 /// Reads the texts of aPage a drill-down's click is held by, in the order the page placed them
 /// (the order the report printed them in, which reading order is not across columns): the
-/// records' ids, the expanders' captions and the rows of the subreports' child reports, a line
-/// each after the page's number.
+/// records' ids, the expanders' captions (with the key a click on them opens) and the rows of the
+/// subreports' child reports, a line each after the page's number.
 QString readFollowed(TppPage *aPage)
 {
     aPage->UpdateDeferredCommands(nullptr);
@@ -243,7 +244,7 @@ QString readFollowed(TppPage *aPage)
         const QString name = component->name();
         if (name == QLatin1String("ppId") || name.startsWith(QLatin1String("ppOpen")) ||
             name.startsWith(QLatin1String("ppChildField")) || name.startsWith(QLatin1String("ppChildLabel")))
-            lines << QStringLiteral("%1\t%2\t%3\t%4").arg(name, text->Text()).arg(text->Top()).arg(text->Left());
+            lines << QStringLiteral("%1\t%2\t%3\t%4\t%5").arg(name, text->Text()).arg(text->Top()).arg(text->Left()).arg(text->ExpansionKey());
     }
     return lines.join(u'\n');
 }
@@ -257,7 +258,7 @@ QList<Followed> followedOf(const Run &aRun)
         const int number = lines.first().toInt();
         for (const QString &line : lines.mid(1)) {
             const QStringList fields = line.split(u'\t');
-            texts.append({number, fields.value(0), fields.value(1), fields.value(2).toInt(), fields.value(3).toInt()});
+            texts.append({number, fields.value(0), fields.value(1), fields.value(2).toInt(), fields.value(3).toInt(), fields.value(4)});
         }
     }
     return texts;
@@ -389,6 +390,7 @@ QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Bui
         return parted;
     }
     TppSubReport *sub = aBuilt.drillDowns[opened];
+    const QStringList keysWere = keysBefore[opened];
     const randomlayouts::Expanded after = expandedNow(aBuilt, aExpanded.expandAllToggled);
     // Opened by its key on a fresh report, the report prints the pages the click made: every page
     // of the preview reads as that report's page. The walk stops on the page showing the expander
@@ -489,7 +491,20 @@ QStringList PreviewSession::drillDownOpened(int aIndex, const randomlayouts::Bui
                                   .arg(what, rowsNow.join(u','), i < 0 ? QStringLiteral("the start") : describe(now.records[i]),
                                        rowsWas.join(u','));
             }
-            if (const QStringList closed = rowsOf(was, at); !closed.isEmpty())
+            // Closed, the printing clicked shows none of the child's rows. A caption's rows are
+            // placed before it (its band's subreport comes first): rows just before the next
+            // caption are that printing's when it is open, and rows just after the one before are
+            // that printing's own when it is open (the detail band hidden, footers follow each other).
+            auto openBefore = [&](int aIndex) {
+                return captionOfItsOwn && aIndex >= 0 && aIndex < was.records.size() && was.records[aIndex].name == openerName &&
+                       (sub->ExpandAll() || keysWere.contains(was.records[aIndex].key));
+            };
+            QStringList closed;
+            if (captionOfItsOwn && !openBefore(at - 1))
+                closed << (at > 0 ? was.rowsAfter[at - 1] : was.rowsFirst);
+            if (!openBefore(at + 1))
+                closed << was.rowsAfter[at];
+            if (!closed.isEmpty())
                 parted << QStringLiteral("%1: closed, the child printed \"%2\" there").arg(what, closed.join(u','));
             opened = rowsOf(now, at);
         }

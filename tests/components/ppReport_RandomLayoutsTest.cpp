@@ -4780,6 +4780,17 @@ const Row kRows[] = {
     {"OpenedExpanderMovedPastThePaper", oPagesMadeAgain,
      "rows=13 columns=2 header=0 detail=6 footer=0 pageNo=0 group=1 keepTogether=1 shape=1 traverseAll=1 noReprint=1 "
      "beside=1 nested=1 sub=groupHeader/fixedDrillDown/details/10/0/4/0/0/0/0 moves=k2"},
+    // The detail band hidden, group footers follow each other: a footer's child rows are placed
+    // before its expander. The first footer clicked open and closed while the second is open
+    // shows none of its child's rows, the second's rows standing just after the first expander,
+    // in one column or two; nor does the second clicked while the first is open, whose rows go on
+    // over the pages past its own expander up to the second's.
+    {"GroupFooterClosedBesideTheNextOpenOne", oPagesMadeAgain,
+     "rows=3 hiddenDetail=1 sub=groupFooter/drillDown/none/1/0/4/0/0/0/0 moves=d2/k1"},
+    {"GroupFooterClosedBesideTheNextOpenOneInColumns", oPagesMadeAgain,
+     "rows=3 columns=2 hiddenDetail=1 sub=groupFooter/drillDown/none/1/0/4/0/0/0/0 moves=d2/k1"},
+    {"GroupFooterClosedAfterAnOpenOneGoingOverPages", oPagesMadeAgain,
+     "rows=3 page=45 hiddenDetail=1 sub=groupFooter/drillDown/rows/12/0/4/0/0/0/0 moves=d1/l/k1"},
     // ---- groups numbering their own pages, groups kept together within groups kept together ----
     // "N / M" in two passes: M is the pages of the page's part. The outer group's footer on a page
     // of its own after the inner group's last footer is numbered on from it: page 1 reads 1 / 2.
