@@ -4027,6 +4027,16 @@ const Row kRows[] = {
      "rows=10 page=40 columns=2 group=5 emptyEvery=3 sub=detail/section/details/1/0/4/0/0/0/0"},
     {"SectionsOfMastersWithoutRowsGiveBackPagesToGroupsGoingOnInColumnsAcross", oPrintedWhole,
      "rows=10 page=40 columns=2 across=1 group=5 emptyEvery=3 sub=detail/section/details/1/0/4/0/0/0/0"},
+    // Across the columns, below an inner group's footer, the outer group's header prints again as
+    // the next row would begin, though the inner group's next break begins a new page: the header
+    // and its child's rows are left at the page's foot, the child running over onto the next page,
+    // whose record goes on the outer group without the header's value above it. In one column and
+    // down the columns the header prints again at the next page's top.
+    {"OuterGroupHeaderPrintedAgainBelowAnInnerFooterAcrossBeforeTheInnerGroupsNewPage", oPrintedWhole,
+     "rows=22 columns=2 header=0 detail=6 footer=9 pageNo=2 dynamic=0 group=5 across=1 inner=1 innerNumbers=1 "
+     "sub=groupHeader/child/rows/6/0/5/0/0/0/0",
+     "across the columns the outer group's header prints again at the page's foot below the inner footer, before the "
+     "inner group's new page, and is missing above the record going on its group on the next page"},
     // A band of fixed height (columns filled left to right) going on to the section it holds:
     // it was refused the fresh page begun for the section, which went out headerless and empty;
     // what follows the section on the band printed below the section's last rows, off the body.
