@@ -1199,6 +1199,12 @@ void innerFootersBelowTitleColumns(uint64_t aSeed, LayoutSpec &s)
 
 } // namespace
 
+PageFooter pageFooter(const LayoutSpec &aSpec)
+{
+    const bool holdsSubreport = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const SubSpec &aSub) { return aSub.place == pFooter; });
+    return {aSpec.footer ? aSpec.footer : holdsSubreport ? 5 : 0, !aSpec.footerNotLast, aSpec.footer > 0};
+}
+
 LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
 {
     Prng r(aSeed);
@@ -1639,9 +1645,9 @@ public:
             detail->SetmmBottomOffset(s.detailOffset * kMm);
         if (s.detailPosition)
             detail->SetmmPrintPosition(s.detailPosition * kMm);
-        if (s.footer) {
-            auto *footer = band<TppFooterBand>(report, QStringLiteral("ppFooterBand1"), s.footer);
-            footer->SetPrintOnLastPage(!s.footerNotLast);
+        if (const PageFooter pf = pageFooter(s); pf.own) {
+            auto *footer = band<TppFooterBand>(report, QStringLiteral("ppFooterBand1"), pf.height);
+            footer->SetPrintOnLastPage(pf.onLastPage);
             m_bands[pFooter] = footer;
             label(m_bands[pFooter], QStringLiteral("ppFooterLabel"), QStringLiteral("footer"));
             if (s.pageTotal) {
@@ -1886,9 +1892,13 @@ private:
             case pSummary:
                 m_bands[aPlace] = band<TppSummaryBand>(b.report, QStringLiteral("ppSummaryBand1"), 5);
                 break;
-            case pFooter:
-                m_bands[aPlace] = band<TppFooterBand>(b.report, QStringLiteral("ppFooterBand1"), 5);
+            case pFooter: {
+                const PageFooter pf = pageFooter(s);
+                auto *footer = band<TppFooterBand>(b.report, QStringLiteral("ppFooterBand1"), pf.height);
+                footer->SetPrintOnLastPage(pf.onLastPage);
+                m_bands[aPlace] = footer;
                 break;
+            }
             case pPageStyle:
                 m_bands[aPlace] = band<TppPageStyle>(b.report, QStringLiteral("ppPageStyle1"), 10);
                 break;

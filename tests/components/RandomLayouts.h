@@ -338,6 +338,19 @@ struct LayoutSpec
     bool hasDrillDown() const;
 };
 
+/// The page footer a layout has as built: its height in mm (0: none), whether it prints on the
+/// report's last page, and whether it is the layout's own, with its label. A subreport in the page
+/// footer of a layout without one is given one of 5 mm, without a label, that keeps footerNotLast
+/// as the layout's own would: the builder and the checks read the footer here, so a shrunk layout
+/// is judged by the footer it was built with.
+struct PageFooter
+{
+    int height = 0;
+    bool onLastPage = true;
+    bool own = false;
+};
+PageFooter pageFooter(const LayoutSpec &aSpec);
+
 /// Greedy shrinking: while some smaller() layout still fails (aFails), takes it; answers the
 /// smallest failing layout found within aBudget tries.
 LayoutSpec shrink(const LayoutSpec &aFailing, const std::function<bool(const LayoutSpec &)> &aFails, int aBudget = 400);

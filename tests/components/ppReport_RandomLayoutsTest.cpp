@@ -427,6 +427,10 @@ const FreeingHandler kFreeingHandlers[] = {
     // the masters move on to (keptGroupFreed).
     {"plM", heOnTraversal, 4, "ppGroup1"},
     {"plM", heOnNext, 4, "ppGroup1"},
+    // The region kept together freed from the masters' traversal at the 3rd call: where the
+    // second record's region found no room on page 1, as the next page takes the data back to
+    // the page's records, before the region restarts there (keptRegionFreed).
+    {"plM", heOnTraversal, 3, "ppRegion1"},
 };
 constexpr int kFirstFreeingHandler = 5;
 // "H21" and "H22", the detail band's AfterPrint freeing its subreport.
@@ -968,7 +972,7 @@ QMap<int, int> listRowsDue(const LayoutSpec &aSpec, QMap<int, int> *aMost = null
         // (a blank page, the report's setting), and no page style with it.
         if (styleSection && printed == 0)
             continue;
-        if (sub.place == randomlayouts::pFooter && aSpec.footerNotLast && aFooterPages < 1)
+        if (sub.place == randomlayouts::pFooter && !randomlayouts::pageFooter(aSpec).onLastPage && aFooterPages < 1)
             continue;
         // A detail band kept hidden prints none of its subreports' rows.
         if (sub.place == randomlayouts::pDetail && aSpec.hiddenDetail) {
@@ -1456,7 +1460,7 @@ QStringList footerChildrenLeftOut(const LayoutSpec &aSpec, const QStringList &aP
         return leftOut;
     // The subreports stand one below the other (see RandomLayouts); the footer holds them whole.
     auto topOf = [&aSpec](int aIndex) { return (aIndex + 1) * 4000 + aIndex * aSpec.subs[aIndex].band * 1000; };
-    int height = aSpec.footer * 1000;
+    int height = randomlayouts::pageFooter(aSpec).height * 1000;
     for (int i = 0; i < aSpec.subs.size(); ++i)
         if (aSpec.subs[i].place == randomlayouts::pFooter)
             height = std::max(height, topOf(i) + aSpec.subs[i].band * 1000);
@@ -1571,103 +1575,145 @@ QStringList nestedListsParted(const LayoutSpec &aSpec, const QStringList &aPages
     return parted;
 }
 
-/// The pages of aPages where a record goes on its group, begun on an earlier page, without the
-/// group's header printed again above it: a record whose id is the page's first, and, with
-/// aGoingOn, a record going on from the page before, whose band's rest (a subreport's rows) the
-/// page's body begins with. Judged in one column where the group prints its header again on later
-/// pages and no section in the page style takes pages over; a section's own pages are its child
-/// report's. A record going on is judged where only the detail band holds subreports and no inner
-/// group or summary prints between the records: the page's first text below its header, a number
-/// other than an id or a group footer's sum, is then the rest of the record printed last.
+/// The pages of aPages where a record goes on its group, begun on an earlier page (or column), without
+/// the group's header printed again above it: a record whose id is the first of its page (filled down
+/// the columns, of its column), and, with aGoingOn, a record going on from the page before, whose
+/// band's rest (a subreport's rows) the page's body begins with. In one column judged where the group
+/// prints its header again on later pages; filled down the columns, in every column where it prints
+/// it again in later columns (which takes a later page's first column too), else in a later page's
+/// first column where it prints it again on later pages; filled across, where it prints it again on
+/// later pages, above the page's first row (a record's group header stands between the rows, in the
+/// first column). Not where a section in the page style takes pages over; a section's own pages are
+/// its child report's. A record going on is judged where only the detail band holds subreports and no
+/// inner group or summary prints between the records: the page's first text below its header (filled
+/// down the columns, the column's), a number other than an id or a group footer's sum, is then the
+/// rest of the record printed last.
 QStringList groupHeadersLeftOut(const LayoutSpec &aSpec, const QStringList &aPages, bool aGoingOn = false)
 {
     QStringList parted;
     const bool pageStyleSection = std::any_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
         return aSub.place == randomlayouts::pPageStyle && aSub.kind == randomlayouts::kSection;
     });
-    if (!aSpec.group || aSpec.noReprint || aSpec.columns > 1 || pageStyleSection)
+    const int columns = std::max(aSpec.columns, 1);
+    const bool down = columns > 1 && !aSpec.across;
+    const bool across = columns > 1 && aSpec.across;
+    const bool reprinted = down ? !aSpec.noColumnReprint || !aSpec.noReprint : !aSpec.noReprint;
+    if (!aSpec.group || !reprinted || pageStyleSection)
         return parted;
     const bool goingOnJudged =
         aGoingOn && !aSpec.inner && !aSpec.summary && !aSpec.style &&
         std::all_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
             return aSub.place == randomlayouts::pDetail;
         });
-    // The ids at the detail band's left, on the left margin; the group's header shows its break
-    // value 10 mm in, the group footer its sum 40 mm in; the page header its number at 65 mm.
+    // The ids at the detail band's left, on the left margin (of each column); the group's header
+    // shows its break value 10 mm in, the group footer its sum 40 mm in; the page header its number
+    // at 65 mm.
+    const int columnWidth = 90000 / columns;
     const int idLeft = 5000;
     const int groupValueLeft = 15000;
     const int groupSumLeft = 45000;
-    const int pageNoLeft = 65000;
-    const int footerTop = aSpec.page * 1000 - 5000 - aSpec.footer * 1000;
+    const int pageNoLeft = 5000 + (columns == 3 ? 61000 : 60000);
+    const int footerTop = aSpec.page * 1000 - 5000 - randomlayouts::pageFooter(aSpec).height * 1000;
     const auto groupValueOf = [&aSpec](int aId) { return aSpec.group == 5 ? (aId + 4) / 5 : aSpec.group == 2 ? (aId + 1) / 2 : aId; };
+    // The column a text at aLeft stands at the left of, 10 mm in from it with aIn (-1: none).
+    const auto columnAt = [columns, columnWidth](int aLeft, int aIn) {
+        const int c = (aLeft - 5000 - aIn) / columnWidth;
+        return aLeft - 5000 - aIn >= 0 && c < columns && aLeft == 5000 + aIn + c * columnWidth ? c : -1;
+    };
     const auto numberedBySection = [](const QString &aPage) {
         for (const auto &[y, x, text] : placedTexts(aPage))
             if ((u' ' + text).contains(QLatin1String(" section ")) && text.endsWith(QLatin1String(" footer")))
                 return true;
         return false;
     };
-    // The page each id printed on, and the last page each group value showed on at the group
-    // header's place.
-    QMap<int, int> idPages;
-    QMap<QString, int> groupValuePages;
+    // The part each id printed in (a page; filled down the columns, a page's column, numbered on
+    // from the page's first), and the last part each group value showed in at the group header's place.
+    const int parts = down ? columns : 1;
+    QMap<int, int> idParts;
+    QMap<QString, int> groupValueParts;
     int lastId = 0;
     for (int p = 0; p < aPages.size(); ++p) {
         const QList<PlacedText> texts = placedTexts(aPages[p]);
-        const int idBefore = lastId;
-        int recordOnPage = 0;
-        int recordTop = 0;
-        QList<std::pair<int, QString>> groupValues;
-        for (const auto &[y, x, text] : texts) {
-            bool number = false;
-            const int value = text.toInt(&number);
-            if (number && x == idLeft) {
-                idPages[value] = p + 1;
-                if (!recordOnPage && value >= 1 && value <= aSpec.rows) {
-                    recordOnPage = value;
-                    recordTop = y;
-                }
-                if (value >= 1 && value <= aSpec.rows)
-                    lastId = std::max(lastId, value);
-            }
-            if (x == groupValueLeft)
-                groupValues.append({y, text});
-        }
         const bool sectionsPage = numberedBySection(aPages[p]);
-        const auto headerAbove = [&groupValues](int aTop, const QString &aValue) {
-            return std::any_of(groupValues.begin(), groupValues.end(), [&](const std::pair<int, QString> &aShown) {
-                return aShown.first < aTop && aShown.second == aValue;
-            });
-        };
-        // A record that goes on a group begun on an earlier page prints below the group's header
-        // printed again, on a page of the report's own (or on the pages since the record before,
-        // where the header printed again runs on over them).
-        const QString groupValue = QString::number(groupValueOf(recordOnPage));
-        if (!sectionsPage && recordOnPage > 1 && idPages.value(recordOnPage - 1) > 0 &&
-            idPages.value(recordOnPage - 1) < p + 1 && groupValueOf(recordOnPage) == groupValueOf(recordOnPage - 1) &&
-            groupValuePages.value(groupValue) <= idPages.value(recordOnPage - 1) && !headerAbove(recordTop, groupValue))
-            parted << QStringLiteral("page %1: record %2 goes on its group without the group's header").arg(p + 1).arg(recordOnPage);
-        // So does the rest of a record going on from the page before, as the page's first.
-        if (goingOnJudged && !sectionsPage && idBefore > 0) {
-            QList<int> headerLines;
+        for (int c = 0; c < parts; ++c) {
+            const int part = p * parts + c + 1;
+            const int idBefore = lastId;
+            int recordOnPart = 0;
+            int recordTop = 0;
+            int recordLeft = 0;
+            QList<std::pair<int, QString>> groupValues;
+            for (const auto &[y, x, text] : texts) {
+                bool number = false;
+                const int value = text.toInt(&number);
+                const int idColumn = columnAt(x, idLeft - 5000);
+                if (number && idColumn >= 0 && (!down || idColumn == c)) {
+                    idParts[value] = part;
+                    if (value >= 1 && value <= aSpec.rows &&
+                        (!recordOnPart || std::pair(y, x) < std::pair(recordTop, recordLeft))) {
+                        recordOnPart = value;
+                        recordTop = y;
+                        recordLeft = x;
+                    }
+                    if (value >= 1 && value <= aSpec.rows)
+                        lastId = std::max(lastId, value);
+                }
+                const int valueColumn = columnAt(x, groupValueLeft - 5000);
+                if (valueColumn >= 0 && (!down || valueColumn == c))
+                    groupValues.append({y, text});
+            }
+            const auto headerAbove = [&groupValues](int aTop, const QString &aValue) {
+                return std::any_of(groupValues.begin(), groupValues.end(), [&](const std::pair<int, QString> &aShown) {
+                    return aShown.first < aTop && aShown.second == aValue;
+                });
+            };
+            // Filled down the columns, a later column prints the header again where the group does
+            // so in later columns, a later page's first column where it does so on later pages.
+            const bool partReprints = !down || !aSpec.noColumnReprint ||
+                                      (c == 0 && idParts.value(recordOnPart - 1) > 0 && idParts.value(recordOnPart - 1) <= p * parts);
+            // A record that goes on a group begun on an earlier part prints below the group's header
+            // printed again, on a page of the report's own (or on the parts since the record before,
+            // where the header printed again runs on over them).
+            const QString groupValue = QString::number(groupValueOf(recordOnPart));
+            if (!sectionsPage && partReprints && recordOnPart > 1 && idParts.value(recordOnPart - 1) > 0 &&
+                idParts.value(recordOnPart - 1) < part && groupValueOf(recordOnPart) == groupValueOf(recordOnPart - 1) &&
+                groupValueParts.value(groupValue) <= idParts.value(recordOnPart - 1) && !headerAbove(recordTop, groupValue)) {
+                if (down)
+                    parted << QStringLiteral("page %1, column %2: record %3 goes on its group without the group's header")
+                                  .arg(p + 1)
+                                  .arg(c + 1)
+                                  .arg(recordOnPart);
+                else
+                    parted << QStringLiteral("page %1: record %2 goes on its group without the group's header%3")
+                                  .arg(p + 1)
+                                  .arg(recordOnPart)
+                                  .arg(across ? QStringLiteral(", filled across") : QString());
+            }
+            // So does the rest of a record going on from the part before, as the part's first.
+            if (goingOnJudged && !sectionsPage && idBefore > 0 && (!down || !aSpec.noColumnReprint || c == 0)) {
+                QList<int> headerLines;
+                for (const auto &[y, value] : std::as_const(groupValues))
+                    headerLines << y;
+                std::optional<PlacedText> first;
+                for (const PlacedText &t : texts)
+                    if ((!down || (t.x - 5000) / columnWidth == c) && !(t.x == pageNoLeft && t.y == 5000) && t.y < footerTop &&
+                        !headerLines.contains(t.y) && (!first || std::pair(t.y, t.x) < std::pair(first->y, first->x)))
+                        first = t;
+                bool number = false;
+                first ? first->text.toInt(&number) : 0;
+                const QString goingOnValue = QString::number(groupValueOf(idBefore));
+                if (number && columnAt(first->x, idLeft - 5000) < 0 && columnAt(first->x, groupSumLeft - 5000) < 0 &&
+                    !headerAbove(first->y, goingOnValue))
+                    parted << QStringLiteral("page %1%2: record %3 goes on from the %4 before without its group's header (\"%5\" at %6 mm first)")
+                                  .arg(p + 1)
+                                  .arg(down ? QStringLiteral(", column %1").arg(c + 1) : QString())
+                                  .arg(idBefore)
+                                  .arg(down ? QStringLiteral("column") : QStringLiteral("page"))
+                                  .arg(first->text)
+                                  .arg(first->y / 1000.0);
+            }
             for (const auto &[y, value] : std::as_const(groupValues))
-                headerLines << y;
-            std::optional<PlacedText> first;
-            for (const PlacedText &t : texts)
-                if (!(t.x == pageNoLeft && t.y == 5000) && t.y < footerTop && !headerLines.contains(t.y) &&
-                    (!first || std::pair(t.y, t.x) < std::pair(first->y, first->x)))
-                    first = t;
-            bool number = false;
-            first ? first->text.toInt(&number) : 0;
-            const QString goingOnValue = QString::number(groupValueOf(idBefore));
-            if (number && first->x != idLeft && first->x != groupSumLeft && !headerAbove(first->y, goingOnValue))
-                parted << QStringLiteral("page %1: record %2 goes on from the page before without its group's header (\"%3\" at %4 mm first)")
-                              .arg(p + 1)
-                              .arg(idBefore)
-                              .arg(first->text)
-                              .arg(first->y / 1000.0);
+                groupValueParts[value] = part;
         }
-        for (const auto &[y, value] : std::as_const(groupValues))
-            groupValuePages[value] = p + 1;
     }
     return parted;
 }
@@ -1829,9 +1875,9 @@ QStringList columnFootersMisplaced(const LayoutSpec &aSpec, TppReport *aReport, 
         const QList<PlacedText> texts = placedTexts(aPages[p]);
         const bool sectionPage = std::any_of(texts.begin(), texts.end(),
                                              [](const PlacedText &aText) { return sectionFooter.match(aText.text).hasMatch(); });
-        // A page footer left off the report's last page leaves its room there to the column
-        // footer, which moves down to the page's foot.
-        const int foot = aSpec.footerNotLast && aEveryPage && p + 1 == aPages.size() ? top + footerHeight : top;
+        // A page footer left off the report's last page (also one a subreport in it was given,
+        // pageFooter) leaves its room there to the column footer, which moves down to the page's foot.
+        const int foot = !randomlayouts::pageFooter(aSpec).onLastPage && aEveryPage && p + 1 == aPages.size() ? top + footerHeight : top;
         QMap<int, int> inColumn;
         for (const PlacedText &t : texts) {
             if (t.text != label)
@@ -2423,7 +2469,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     // A footer off the last page is judged where the report's own footer prints its label (none
     // holds a child report, none in the page style takes pages over).
     const bool footerNotLastJudged =
-        aSpec.footerNotLast && footerBuilt > 0 && std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
+        !randomlayouts::pageFooter(aSpec).onLastPage && footerBuilt > 0 && std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
             return aSub.place == randomlayouts::pFooter || aSub.place == randomlayouts::pPageStyle;
         });
     const auto hasSection = [&aSpec](randomlayouts::Place aPlace) {
@@ -2580,7 +2626,7 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         // Every page of the report's own carries the page footer also where a section in it prints
         // on pages of its own (the report's pages go on with the footer whole), but where it is
         // left off the last page. (Judged where no section in the page style takes pages over.)
-        if (footerSectionJudged && !(aSpec.footerNotLast && p + 1 == run.pages.size())) {
+        if (footerSectionJudged && !(!randomlayouts::pageFooter(aSpec).onLastPage && p + 1 == run.pages.size())) {
             bool footerPrinted = false;
             bool sectionPage = false;
             for (const auto &[y, x, text] : placedTexts(run.pages[p])) {
@@ -3806,6 +3852,13 @@ const Row kRows[] = {
     // on a longer report its section prints once, after the first page.
     {"PageFooterSectionOffTheOnlyPage", oPrintedWhole, "footer=8 footerNotLast=1 sub=footer/section/rows/1/0/10/0/0/0/0"},
     {"PageFooterSectionOffTheLastPage", oPrintedWhole, "rows=30 footerNotLast=1 sub=footer/section/rows/3/0/4/0/0/0/0"},
+    // A child in the page footer of a layout without one, which is given one off the last page:
+    // the column footer moves down into the footer's room on the last page, as the footer built
+    // there leaves it (the footer was built printing on the last page while the check expected
+    // its room freed).
+    {"ChildInAPageFooterMadeForItOffTheLastPageBelowColumnFootersAcross", oPrintedWhole,
+     "rows=1 columns=2 header=0 footer=0 summary=15 pageNo=0 dynamic=0 lowLabel=8 summaryCalc=1 group=5 emptyEvery=3 "
+     "across=1 inner=1 footerNotLast=1 columnFooter=6 lastOnly=1 hideEvery=2 sub=footer/child/rows/2/0/4/0/0/0/0"},
     // A link skipping the masters without details (every second one here) leaves their list
     // subreports out with them: the oracle counts the lists of the masters that print.
     {"ListSectionBesideAChildSkippingMastersWithoutDetailsInThreeColumns", oPrintedWhole,
@@ -3980,6 +4033,23 @@ const Row kRows[] = {
      "sub=detail/section/details/10/0/4/0/0/0/0"},
     {"SectionOfAMasterWithoutRowsBesideATallCalcInColumnsAcross", oPrintedWhole,
      "rows=1 columns=2 tallCalc=85 emptyEvery=1 across=1 sub=detail/section/details/10/0/5/0/0/0/0"},
+    // The pages sections of masters without rows give back, in two columns: the records going on
+    // their groups there print below the group headers printed again, in the page's first column
+    // and, filled down, in the next column the group goes on in.
+    {"SectionsOfMastersWithoutRowsGiveBackPagesToGroupsGoingOnInColumns", oPrintedWhole,
+     "rows=10 page=40 columns=2 group=5 emptyEvery=3 sub=detail/section/details/1/0/4/0/0/0/0"},
+    {"SectionsOfMastersWithoutRowsGiveBackPagesToGroupsGoingOnInColumnsAcross", oPrintedWhole,
+     "rows=10 page=40 columns=2 across=1 group=5 emptyEvery=3 sub=detail/section/details/1/0/4/0/0/0/0"},
+    // Across the columns, below an inner group's footer, the outer group's header prints again as
+    // the next row would begin, though the inner group's next break begins a new page: the header
+    // and its child's rows are left at the page's foot, the child running over onto the next page,
+    // whose record goes on the outer group without the header's value above it. In one column and
+    // down the columns the header prints again at the next page's top.
+    {"OuterGroupHeaderPrintedAgainBelowAnInnerFooterAcrossBeforeTheInnerGroupsNewPage", oPrintedWhole,
+     "rows=22 columns=2 header=0 detail=6 footer=9 pageNo=2 dynamic=0 group=5 across=1 inner=1 innerNumbers=1 "
+     "sub=groupHeader/child/rows/6/0/5/0/0/0/0",
+     "across the columns the outer group's header prints again at the page's foot below the inner footer, before the "
+     "inner group's new page, and is missing above the record going on its group on the next page"},
     // A band of fixed height (columns filled left to right) going on to the section it holds:
     // it was refused the fresh page begun for the section, which went out headerless and empty;
     // what follows the section on the band printed below the section's last rows, off the body.
@@ -4172,6 +4242,12 @@ const Row kRows[] = {
     // without it, and the next print is that of a report without the group.
     {"GroupKeptTogetherFreedByTheTraversalItsRestartFires", oPrintedAgain,
      "page=40 footer=0 group=2 keepTogether=1 steps=H27/P/P"},
+    // So a region kept together: the second record's region finds no room on page 1, and the
+    // traversal the next page fires frees it before it restarts there. The region is not printed
+    // again from what it saved; the print goes on without it, and the next print is that of a
+    // report without the region.
+    {"RegionKeptTogetherFreedByTheTraversalBeforeItsRestart", oPrintedAgain,
+     "page=60 footer=0 region=8 regionKeep=1 regionStretch=1 regionMemo=8 steps=H29/P/P"},
     // Freed as the detail band starts its second record in the page's next column, the band's
     // section taking pages of its own: the pages after the free read no records moved, as the
     // first pages did, and are no repeats of them; the print ends with what is left.
@@ -4276,6 +4352,14 @@ const Row kRows[] = {
      "rows=12 header=0 detail=10 summary=5 group=2 memo=20 emptyEvery=4 second=4 inner=2 detailPosition=18 steps=H2/P/H8/P"},
     {"SectionFreedAsItStartsLeavesItsPageTheGroupHeaderPrintedAgain", oPrintedAgain,
      "rows=2 page=45 group=2 traverseAll=1 sectionHostOffset=8 sub=detail/section/rows/5/0/4/0/0/0/0 "
+     "sub=detail/fixed/rows/3/0/8/0/0/0/0 steps=H20/P"},
+    // So in two columns, down (the box's rows going on in the next column below the header printed
+    // again there) and across.
+    {"SectionFreedAsItStartsLeavesItsPageTheGroupHeaderPrintedAgainInColumns", oPrintedAgain,
+     "rows=2 page=45 columns=2 group=2 traverseAll=1 sectionHostOffset=8 sub=detail/section/rows/5/0/4/0/0/0/0 "
+     "sub=detail/fixed/rows/3/0/8/0/0/0/0 steps=H20/P"},
+    {"SectionFreedAsItStartsLeavesItsPageTheGroupHeaderPrintedAgainInColumnsAcross", oPrintedAgain,
+     "rows=2 page=45 columns=2 across=1 group=2 traverseAll=1 sectionHostOffset=8 sub=detail/section/rows/5/0/4/0/0/0/0 "
      "sub=detail/fixed/rows/3/0/8/0/0/0/0 steps=H20/P"},
     // A section in the detail band waiting for its fresh page as page 1 ends, freed then (the
     // subreport itself, or the low label above it on the band), or by its own pipeline's
