@@ -265,7 +265,8 @@ private:
     void generateSection(int aSection, int aFrom);
     static bool isSectionSubReport(TppComponent *aComponent);
     /// The smallest top of the components after the aIndex-th of the section with aKey, in it and
-    /// in the sections after it: those a band stopping there has not started.
+    /// in the sections after it that are still to print: those a band stopping there has not
+    /// started.
     int unstartedTopAfter(int aKey, int aIndex) const;
     /// Whether the report's title has its room on the engine's current page.
     bool titleOnThisPage(const TppCustomEngine &aEngine) const;

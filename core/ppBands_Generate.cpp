@@ -1174,7 +1174,12 @@ int TppCustomBand::unstartedTopAfter(int aKey, int aIndex) const
     for (int s = sectionPlace(m_sections, aKey); s < m_sections.size(); ++s) {
         const QList<TppComponent *> &members = m_sections.at(s).second;
         for (int i = m_sections.at(s).first == aKey ? aIndex + 1 : 0; i < members.size(); ++i)
-            top = std::min(top, members.at(i)->mmTop());
+            // Only what is still to print: one the band printed on an earlier page of the record
+            // (a shape at the band's top after a label that found no room) draws no more, and
+            // counted, it would send the band on from its own top, the label as low on every page
+            // as it stands on the band and never finding room.
+            if (const TppComponent *c = members.at(i); c->Visible() && c->DrawComponent())
+                top = std::min(top, c->mmTop());
     }
     return top;
 }

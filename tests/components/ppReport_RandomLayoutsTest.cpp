@@ -3357,6 +3357,16 @@ const Row kRows[] = {
      "rows=3 page=120 footer=0 lowLabel=40 shift=1 sub=groupFooter/child/rows/4/0/10/0/0/0/0 sub=detail/section/rows/3/0/4/0/0/0/0"},
     {"LowLabelGoingOnBeforeAWaitingSectionBesideAReprintedShape", oPrintedWhole,
      "rows=1 page=120 lowLabel=99 shape=1 sub=detail/section/details/5/0/4/0/0/0/0"},
+    // The label goes on past a page the group header's child fills, its band's section still
+    // waiting: it is moved up as far as the section stands, not held as low as it stands on the
+    // band by what stands at the band's top and printed with the record already (a shape printed
+    // again over every page the band runs over to, a region's box).
+    {"LowLabelGoingOnPastAFullPageBesideAShapeAlreadyPrinted", oPrintedWhole,
+     "page=60 footer=9 lowLabel=26 group=2 shape=1 bareGroupFooter=1 nestedSection=3 sub=header/drillDown/details/9/0/4/0/0/0/0 "
+     "sub=groupHeader/child/rows/6/0/9/0/0/0/0 sub=detail/section/details/11/0/4/0/0/0/0"},
+    {"LowLabelGoingOnPastAFullPageBesideARegionAlreadyPrinted", oPrintedWhole,
+     "page=60 footer=9 lowLabel=26 group=2 region=5 bareGroupFooter=1 nestedSection=3 sub=header/drillDown/details/9/0/4/0/0/0/0 "
+     "sub=groupHeader/child/rows/6/0/9/0/0/0/0 sub=detail/section/details/11/0/4/0/0/0/0"},
     // The label goes on onto the page begun for the detail's section, whose top (the page style)
     // holds a section of its own going on over two pages: those pages are the page style
     // section's, sent once each, and the label and then the detail's section follow after them.
