@@ -2334,13 +2334,17 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     // the bands every page starts with) ends with the page it found that on: its last page may
     // hold the group header reprinted alone, as the page the stop names. A section in the page
     // style may take a page of its own after that one, before the stop: the page the stop found
-    // is then the last before them.
+    // is then the last before them. The engine tells a stall only from pages that repeat: a group
+    // header taking two pages each time it prints again repeats its pair, and the stop comes on the
+    // second pair's first page, the header's second page before it holding it alone too (a detail
+    // band whose record never finds room below it).
     if (!run.error.isEmpty() && !run.error.startsWith(QLatin1String("the run did not end")) &&
         !run.error.startsWith(QLatin1String("the run delivered page"))) {
         int last = int(run.pages.size());
         while (last > 1 && pageStyleAlone.contains(last))
             --last;
         headerAlone.remove(last);
+        headerAlone.remove(last - 1);
         headerAlone.remove(int(run.pages.size()));
     }
     parted << headerAlone.values();
@@ -3367,6 +3371,14 @@ const Row kRows[] = {
     {"LowLabelGoingOnPastAFullPageBesideARegionAlreadyPrinted", oPrintedWhole,
      "page=60 footer=9 lowLabel=26 group=2 region=5 bareGroupFooter=1 nestedSection=3 sub=header/drillDown/details/9/0/4/0/0/0/0 "
      "sub=groupHeader/child/rows/6/0/9/0/0/0/0 sub=detail/section/details/11/0/4/0/0/0/0"},
+    // With a memo still to print at the band's top the label needs more room below the group header
+    // printed again than any page has: the run stops with the never-fits message, the header's
+    // two pages repeating before the stop.
+    {"LowLabelBelowAMemoNeverFindingRoomBelowAGroupHeaderOfTwoPages", oPrintedWhole,
+     "rows=1 page=60 header=0 detail=10 footer=9 pageNo=0 dynamic=0 lowLabel=26 group=2 keepTogether=1 memo=14 shape=1 "
+     "emptyEvery=3 bareGroupFooter=1 nested=1 nestedSection=3 printCount=1 groupThreshold=5 "
+     "sub=header/drillDown/details/9/0/4/0/0/0/0 sub=groupHeader/child/rows/6/0/9/0/0/0/0 "
+     "sub=detail/section/details/11/0/4/0/0/0/0 crit=0/4/10/0/8 crit=1/2/9/2/7 crit=0/2/8/0/0"},
     // The label goes on onto the page begun for the detail's section, whose top (the page style)
     // holds a section of its own going on over two pages: those pages are the page style
     // section's, sent once each, and the label and then the detail's section follow after them.
