@@ -1270,6 +1270,17 @@ void TppCustomBand::giveSectionPageItsTop(bool aSectionGone)
         // The top it got handed the page over: a section in the page style takes every fresh page
         // it reaches, this one too.
         m_pageTakenByFrame = !handedOver && engine->PageHandedOver();
+        // What the band printed again above its continuation before it came to ask (a shape
+        // printed on every page of it, which knows only as it prints that it draws) stood at the
+        // bare page's top, where the header now is: nothing of the band prints on this page, and
+        // it prints that again on the next, where the band goes on.
+        if (m_pageTakenByFrame) {
+            m_printList.clear();
+            m_placedReprints = false;
+            m_currentPosition = m_printRect.top();
+            m_cumulativeCurrentPosition = m_currentPosition;
+            m_spaceUsed = 0;
+        }
         return;
     }
     PlaceAgainBelowPrintArea();

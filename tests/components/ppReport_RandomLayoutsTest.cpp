@@ -3774,6 +3774,12 @@ const Row kRows[] = {
     {"PageStyleSectionsPageTakesNoGroupFooterGoingOn", oPrintedWhole,
      "rows=4 page=60 style=20 stylePages=1 sub=groupFooter/child/details/10/0/4/0/0/0/0 "
      "sub=pageStyle/section/details/17/0/4/0/0/0/0"},
+    // ... and a record going on to a page begun for the section in its child's rows: the shape it
+    // prints on every page of it waits for the next page with the record, not printed at the top
+    // of the page style section's page, over the page header.
+    {"PageStyleSectionsPageTakesNoShapeOfARecordGoingOn", oPrintedWhole,
+     "style=10 stylePages=1 shape=1 nestedSection=1 sub=pageStyle/section/details/27/0/10/0/0/0/0 "
+     "sub=detail/child/details/1/0/4/0/0/0/0"},
     // So is the page it goes on to from the page before and ends on: the column header waits for
     // the report's next page.
     {"PageStyleSectionsLastPageTakesNoColumnHeader", oPrintedWhole,
