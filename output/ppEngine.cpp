@@ -1066,7 +1066,9 @@ void TppEngine::pageFrame()
     }
     if (m_pageEnded)
         return;
-    if (titleDue && !m_headerEndHeld && headerStartsWholeOnAFreshPage()) {
+    const bool titleAbove = titleDue && std::any_of(m_lists[blTitle].begin(), m_lists[blTitle].end(),
+                                                    [](TppBand *aBand) { return aBand->Visible(); });
+    if (titleAbove && !m_headerEndHeld && headerStartsWholeOnAFreshPage()) {
         workHeaderBelowTitle(savedList, savedIndex);
         return;
     }
