@@ -772,6 +772,12 @@ bool TppSubReport::ChildPageAsRoomyAsItGets() const
     // A box (fixed, or over all its data) is the child's page, as tall on every page; a section
     // has pages of its own. The bands printed on every page give a child the same room on each.
     TppBand *band = Band();
+    // But the page header below the title on the report's first page: it has less room there than
+    // at every later page's top, where it goes whole when its rows find too little.
+    if (auto *header = dynamic_cast<TppHeaderBand *>(band); m_printBehavior == pbChild && header && header->Engine() &&
+                                                            header->Engine()->AbsolutePageNo() == 1 &&
+                                                            !header->PageAsFreshAsItGets())
+        return false;
     if (m_printBehavior != pbChild || !band || dynamic_cast<TppPageBand *>(band) ||
         dynamic_cast<TppColumnFooterBand *>(band) || dynamic_cast<TppColumnHeaderBand *>(band) ||
         dynamic_cast<TppPageStyle *>(band))

@@ -137,6 +137,11 @@ public:
     void SaveToCache(int aPageNo) override;
     void RestoreFromCache(int aPageNo) override;
 
+    /// Drops what the last printing left to continue: the components it did not finish start
+    /// afresh (Init) at the band's next printing, and the band is not out of space. The engine
+    /// drops so a page header's part it took back from a page (it prints whole on the next).
+    void DropContinuation();
+
 protected:
     /// Whether all the band shows lays out nothing here: every component it draws is a subreport
     /// that lays out nothing (a section or child whose child report finds no rows, a drill-down
@@ -221,9 +226,6 @@ protected:
     /// The loop's CheckSpace, for kinds that add their own rules around it. A band that may not be
     /// refused (aMayRefuse false) and does not fit prints clipped to the page.
     void CheckSpaceBelowPrintArea(bool aMayRefuse = true);
-    /// Drops what the last printing left to continue: the components it did not finish start
-    /// afresh (Init) at the band's next printing, and the band is not out of space.
-    void DropContinuation();
     /// Whether anything but the page-top bands printed on the current page yet.
     bool PageIsEmpty() const;
     /// Whether no later page lets this band begin at aLowestTop or above it (the lowest top it

@@ -1066,7 +1066,70 @@ void TppEngine::pageFrame()
     }
     if (m_pageEnded)
         return;
+    const bool titleAbove = titleDue && std::any_of(m_lists[blTitle].begin(), m_lists[blTitle].end(),
+                                                    [](TppBand *aBand) { return aBand->Visible(); });
+    if (titleAbove && !m_headerEndHeld && headerStartsWholeOnAFreshPage()) {
+        workHeaderBelowTitle(savedList, savedIndex);
+        return;
+    }
     workPageHeader(savedList, savedIndex);
+}
+
+bool TppEngine::headerStartsWholeOnAFreshPage() const
+{
+    // A header whose child or memo grows it with what it holds prints whole at a page's top, where
+    // it has the page's body to itself. A section in it takes pages of its own, and a box over all
+    // its data shows a page of it at a time: both go on over pages wherever they begin.
+    for (TppBand *band : m_lists[blHeader])
+        for (int i = 0; i < band->ObjectCount(); ++i) {
+            TppComponent *component = band->Objects(i);
+            const TppSubReportIntf *sub = component->AsSubReport();
+            if (sub && (sub->PrintsSection() ||
+                        !(ppStretchesInPrint(component->AsStretchable()) || ppGrowsStaticBand(component->AsStretchable()))))
+                return false;
+        }
+    return true;
+}
+
+void TppEngine::workHeaderBelowTitle(int aList, int aIndex)
+{
+    // Below the title on the report's first page, a header whose child's rows grow it may find no
+    // room for all of them. Its page end is held while it prints: cut there, the header would show
+    // part of its rows on this page and go on at the next page's top with the rest, without its
+    // own texts and page number, and that page would have no header of its own. What it printed
+    // here goes, and it starts again whole at the next page's top, as a header too tall for the
+    // room below the title does.
+    const int commandsBefore = Page()->GetDrawCommandCount();
+    m_headerEndHeld = true;
+    m_heldPageEnd = false;
+    {
+        const auto released = qScopeGuard([this] { m_headerEndHeld = false; });
+        workPageHeader(aList, aIndex);
+    }
+    if (!std::exchange(m_heldPageEnd, false) || m_pageEnded)
+        return;
+    if (!PageHandedOver()) {
+        while (Page()->GetDrawCommandCount() > commandsBefore) {
+            TppDrawCommand *command = Page()->GetDrawCommand(Page()->GetDrawCommandCount() - 1);
+            m_commandBands.remove(command);
+            Page()->RemoveDrawCommand(command);
+            command->free();
+        }
+        for (TppBand *band : m_lists[blHeader])
+            if (TppCustomBand *custom = customBand(band))
+                custom->DropContinuation();
+        m_currentBandList = aList;
+        m_currentBandIndex = aIndex;
+    } else {
+        m_currentBandList = blHeader;
+        m_resumeBandList = aList;
+        m_resumeBandIndex = aIndex;
+    }
+    const auto resumed = qScopeGuard([this] { m_resumeBandList = -1; });
+    if (m_multiColumn)
+        endColumn();
+    else
+        endPage();
 }
 
 void TppEngine::workPageHeader(int aList, int aIndex)

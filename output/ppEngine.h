@@ -237,6 +237,8 @@ private:
     void pageFrame();
     /// The page header list at the page top, the loop standing at (aList, aIndex) meanwhile.
     void workPageHeader(int aList, int aIndex);
+    bool headerStartsWholeOnAFreshPage() const;
+    void workHeaderBelowTitle(int aList, int aIndex);
     /// The room the page header bands due on this page take as designed.
     int headerRoomDue() const;
     /// Whether the title goes on from an earlier page (a child in it ran over).

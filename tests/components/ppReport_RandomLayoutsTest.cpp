@@ -2460,10 +2460,6 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     // header: the first page's at its top too. On the pages after the first the header stands at
     // the page's top (where no section in the page style takes pages over).
     const int pageNoLeft = 5000 + (aSpec.columns == 3 ? 61000 : 60000);
-    const bool headerOnEveryPage =
-        aSpec.header && aSpec.pageNo && std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
-            return aSub.place == randomlayouts::pHeader;
-        });
     const bool headerAtTheTop = std::none_of(aSpec.subs.begin(), aSpec.subs.end(), [](const randomlayouts::SubSpec &aSub) {
         return aSub.place == randomlayouts::pPageStyle;
     });
@@ -2497,6 +2493,37 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
     const int titleRoomBelow = title && title->Visible() ? title->mmBottomOffset() : 0;
     const TppBand *columnFooter = b.report->GetBand(btColumnFooter, 0);
     const int columnFooterBuilt = columnFooter && columnFooter->Visible() ? columnFooter->mmHeight() : 0;
+    // A header whose children run over rows of their own goes on over no page where their rows fit
+    // the page's body below its top: it prints whole, its number with it, on every page. Its
+    // height is as far down as those rows reach.
+    int headerGrown = headerBuilt;
+    bool headerGoesOn = false;
+    for (int i = 0; i < aSpec.subs.size(); ++i) {
+        const randomlayouts::SubSpec &sub = aSpec.subs[i];
+        if (sub.place != randomlayouts::pHeader)
+            continue;
+        const auto *box = dynamic_cast<const TppComponent *>(b.form->findComponent(QStringLiteral("ppSubReport%1").arg(i + 1)));
+        if (sub.kind != randomlayouts::kChild || sub.source != randomlayouts::sRows || !box)
+            headerGoesOn = true;
+        else
+            headerGrown = std::max(headerGrown, box->mmTop() + sub.rows * sub.band * 1000);
+    }
+    // Below it on the first page, the title is as tall as its children's rows reach (children over
+    // the details are not judged: their rows there are not told beforehand).
+    int titleGrown = 0;
+    bool titleUntold = false;
+    for (int i = 0; i < aSpec.subs.size(); ++i) {
+        const randomlayouts::SubSpec &sub = aSpec.subs[i];
+        if (sub.place != randomlayouts::pTitle)
+            continue;
+        const auto *box = dynamic_cast<const TppComponent *>(b.form->findComponent(QStringLiteral("ppSubReport%1").arg(i + 1)));
+        if (sub.kind != randomlayouts::kChild || sub.source != randomlayouts::sRows || !box)
+            titleUntold = true;
+        else
+            titleGrown = std::max(titleGrown, box->mmTop() + sub.rows * sub.band * 1000);
+    }
+    const bool headerOnEveryPage = aSpec.header && aSpec.pageNo && !headerGoesOn &&
+                                   headerGrown <= (aSpec.page - 10) * 1000 - footerBuilt - columnFooterBuilt;
     QMap<int, int> ids;
     QMap<int, int> rows;
     // A section in the detail band takes whole pages: the band's low label prints on a page of
@@ -2605,9 +2632,14 @@ QStringList printedWhole(const LayoutSpec &aSpec, bool aToItsEnd = false)
         // than its label's height), and above the column footer, which keeps its room at the foot.
         // The title as built too: a fixed box dropped low on it makes it reach down to the box; so
         // does the column footer, which a subreport in it makes taller than its label's height.
-        // The room the title keeps below it is the title's as well.
-        const bool headerBelowTitleFits = std::max(aSpec.title * 1000, titleBuilt) + titleRoomBelow + headerBuilt <=
-                                          (aSpec.page - 10 - footerHeight) * 1000 - columnFooterBuilt;
+        // The room the title keeps below it is the title's as well. A header its children grow
+        // prints below the title (it is not known before it prints): it needs its whole height
+        // there, below as much as the title's children's rows reach.
+        const int headerRoom = (aSpec.page - 10 - footerHeight) * 1000 - columnFooterBuilt;
+        const bool headerBelowTitleFits =
+            headerBuilt == headerGrown
+                ? std::max(aSpec.title * 1000, titleBuilt) + titleRoomBelow + headerBuilt <= headerRoom
+                : !titleUntold && std::max({aSpec.title * 1000, titleBuilt, titleGrown}) + titleRoomBelow + headerGrown <= headerRoom;
         // A header left off the last page is missing there, and only there.
         const bool headerLeftOff = aSpec.headerNotLast && p + 1 == run.pages.size();
         if (headerOnEveryPage && !headerLeftOff && !numbered && run.error.isEmpty() && (p > 0 || headerBelowTitleFits))
@@ -3201,6 +3233,15 @@ const Row kRows[] = {
      "rows=4 passes=2 header=9 pageNo=2 group=2 sub=header/fixed/rows/0/0/4/0/0/0/0"},
     {"FixedBoxInATitleTallerThanIt", oPrintedWhole, "rows=3 title=20 sub=title/fixed/details/10/0/4/0/0/0/0"},
     {"FixedDrillDownBoxInATitleTallerThanIt", oPrintedWhole, "rows=12 passes=2 pageNo=2 title=15 sub=title/fixedDrillDown/rows/5/0/5/0/0/0/0"},
+    // A page header whose child grows it, below a title whose child leaves it room for part of its
+    // rows only: the header printed its first rows there and went on at the next page's top with
+    // the rest, that page without its number; a little taller, the title left it room for no row,
+    // and the run stopped as if the header's child never fit. The header goes whole to the next
+    // page's top, and every page has it whole, numbered.
+    {"HeaderChildCutBelowATitleChild", oPrintedWhole,
+     "page=80 title=10 header=10 footer=6 sub=header/child/rows/3/0/4/0/0/0/0 sub=title/child/rows/10/0/4/0/0/0/0"},
+    {"HeaderChildWithNoRoomBelowATitleChild", oPrintedToItsEnd,
+     "page=80 title=10 header=10 footer=6 sub=title/child/rows/12/0/4/0/0/0/0 sub=header/child/rows/3/0/4/0/0/0/0"},
     // A child or a section in the title running on over its first page, below a page header that
     // numbers the pages: every page of the report's own has its header, at its top, numbered.
     {"ChildInTheTitleRunningOnBelowANumberedHeader", oPrintedWhole,
