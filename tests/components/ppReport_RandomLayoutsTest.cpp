@@ -427,6 +427,13 @@ const FreeingHandler kFreeingHandlers[] = {
     // the masters move on to (keptGroupFreed).
     {"plM", heOnTraversal, 4, "ppGroup1"},
     {"plM", heOnNext, 4, "ppGroup1"},
+    // The first subreport's child report freed while it prints, from its own pipeline's events and
+    // its band's and text's (childReportFreed).
+    {"plSub1", heOnNext, 2, "ppChildReport1"},
+    {"plSub1", heOnTraversal, 2, "ppChildReport1"},
+    {"plSub1", heOnFirst, 2, "ppChildReport1"},
+    {"ppChildField1", heOnPrint, 2, "ppChildReport1"},
+    {"ppChildDetail1", heAfterPrint, 2, "ppChildReport1"},
 };
 constexpr int kFirstFreeingHandler = 5;
 // "H21" and "H22", the detail band's AfterPrint freeing its subreport.
@@ -4159,6 +4166,17 @@ const Row kRows[] = {
     // without it, and the next print is that of a report without the group.
     {"GroupKeptTogetherFreedByTheTraversalItsRestartFires", oPrintedAgain,
      "page=40 footer=0 group=2 keepTogether=1 steps=H27/P/P"},
+    // The subreport's child report freed while it prints, by a handler its own run fires: its
+    // details' OnNext, OnTraversal or OnFirst, its text's OnPrint, its detail band's AfterPrint.
+    // The run went on in the freed child report and its engine; it stops, the report goes on with
+    // the subreport showing nothing, and the next print is that of a report without the child.
+    {"ChildReportFreedByItsDetailsOnNext", oPrintedAgain, "rows=2 sub=detail/child/details/4/0/4/0/0/0/0 steps=H29/P/P"},
+    {"SectionChildReportFreedByItsDetailsOnNext", oPrintedAgain, "rows=2 sub=detail/section/details/4/0/4/0/0/0/0 steps=H29/P/P"},
+    {"FixedChildReportFreedByItsDetailsOnNext", oPrintedAgain, "rows=2 sub=detail/fixed/details/4/0/8/0/0/0/0 steps=H29/P/P"},
+    {"ChildReportFreedByItsDetailsOnTraversal", oPrintedAgain, "rows=3 sub=detail/child/details/4/0/4/0/0/0/0 steps=H30/P/P"},
+    {"ChildReportFreedByItsDetailsOnFirst", oPrintedAgain, "rows=3 sub=detail/child/details/4/0/4/0/0/0/0 steps=H31/P/P"},
+    {"ChildReportFreedByItsTextsOnPrint", oPrintedAgain, "rows=3 sub=detail/section/details/4/0/4/0/0/0/0 steps=H32/P/P"},
+    {"ChildReportFreedByItsDetailBandsAfterPrint", oPrintedAgain, "rows=3 passes=2 sub=detail/child/details/4/0/4/0/0/0/0 steps=H33/P/P"},
     // Freed as the detail band starts its second record in the page's next column, the band's
     // section taking pages of its own: the pages after the free read no records moved, as the
     // first pages did, and are no repeats of them; the print ends with what is left.
