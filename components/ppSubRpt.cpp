@@ -287,6 +287,9 @@ bool TppSubReport::TakeOverChildReportFree(TppChildReport *aReport)
     if (!aReport || aReport != m_report || !runningChildren().contains(serial()))
         return false;
     TppChildReport *report = m_report;
+    // What its free would do at once while it is still the subreport's: the report it prints in
+    // owes its caches' reset, so that the next print starts afresh without it.
+    report->ResetCaches();
     SetReport(nullptr);
     holdRunningChild(report);
     return true;

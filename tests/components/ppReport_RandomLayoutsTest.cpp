@@ -4177,6 +4177,10 @@ const Row kRows[] = {
     {"ChildReportFreedByItsDetailsOnFirst", oPrintedAgain, "rows=3 sub=detail/child/details/4/0/4/0/0/0/0 steps=H31/P/P"},
     {"ChildReportFreedByItsTextsOnPrint", oPrintedAgain, "rows=3 sub=detail/section/details/4/0/4/0/0/0/0 steps=H32/P/P"},
     {"ChildReportFreedByItsDetailBandsAfterPrint", oPrintedAgain, "rows=3 passes=2 sub=detail/child/details/4/0/4/0/0/0/0 steps=H33/P/P"},
+    // Its details skip the masters without details: the next print, the child report gone, prints
+    // those masters again (the run starts afresh), as a fresh report without it does.
+    {"ChildReportOverDetailsSkippingMastersFreedByItsDetailsOnNext", oPrintedAgain,
+     "rows=6 sub=detail/child/details/12/0/4/0/0/0/1 steps=H29/P/P"},
     // Freed as the detail band starts its second record in the page's next column, the band's
     // section taking pages of its own: the pages after the free read no records moved, as the
     // first pages did, and are no repeats of them; the print ends with what is left.
