@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QScopeGuard>
+#include <QSet>
 #include <algorithm>
 #include <cstddef>
 #include <utility>
@@ -197,6 +198,43 @@ QHash<uint64_t, RunningChild> &runningChildren()
     static QHash<uint64_t, RunningChild> running;
     return running;
 }
+/// The child reports kept whole after a free until their run is back (by serial).
+QSet<uint64_t> &heldChildren()
+{
+    static QSet<uint64_t> held;
+    return held;
+}
+
+/// A child report freed while its run is on the stack below the freeing handler: its engine,
+/// bands and pipelines' moves would go on in freed memory. Its subreport takes the free over.
+bool takeOverChildFree(vcl::Object *aObject)
+{
+    if (runningChildren().isEmpty())
+        return false;
+    auto *report = dynamic_cast<TppChildReport *>(aObject);
+    if (!report)
+        return false;
+    if (heldChildren().contains(report->serial()))
+        return true;
+    if (report->hasState(vcl::csDestroying))
+        return false;
+    auto *sub = dynamic_cast<TppSubReport *>(report->Parent());
+    return sub && sub->TakeOverChildReportFree(report);
+}
+
+void freeHeldChild(TppChildReport *aReport)
+{
+    heldChildren().remove(aReport->serial());
+    aReport->free();
+}
+} // namespace
+
+namespace vcl {
+using FreeTakeOver = bool (*)(Object *);
+void setFreeTakeOver(FreeTakeOver aTaker);
+}
+namespace {
+const bool g_childFreeTakenOver = (vcl::setFreeTakeOver(&takeOverChildFree), true);
 } // namespace
 
 void TppSubReport::destroy()
@@ -220,19 +258,59 @@ void TppSubReport::destroy()
         // Freed by a handler its child report's run fired (its pipeline's OnNext): that run is on
         // the stack below, so the child report stays whole until the run is back in
         // generateChildPage, which frees it then; the run stops.
-        if (auto running = runningChildren().find(serial()); running != runningChildren().end()) {
-            running->orphan = report;
-            running->orphanSerial = report->serial();
-            if (TppCustomEngine *engine = report->Engine()) {
-                engine->GetLastCachedPage = nullptr;
-                engine->SetCancelled(true);
-            }
-        } else {
+        if (runningChildren().contains(serial()))
+            holdRunningChild(report);
+        else
             report->free();
-        }
     }
     inherited::destroy();
     vcl::freeAndNil(m_expansions);
+}
+
+void TppSubReport::holdRunningChild(TppChildReport *aReport)
+{
+    RunningChild &running = runningChildren()[serial()];
+    running.orphan = aReport;
+    running.orphanSerial = aReport->serial();
+    heldChildren().insert(aReport->serial());
+    if (TppCustomEngine *engine = aReport->Engine()) {
+        engine->GetLastCachedPage = nullptr;
+        engine->SetCancelled(true);
+    }
+}
+
+bool TppSubReport::TakeOverChildReportFree(TppChildReport *aReport)
+{
+    // Freed by a handler its own run fired (its pipeline's OnNext, a band's or a text's event):
+    // the run is on the stack below, so the report leaves the subreport now, as one freed between
+    // prints, and stays whole until the run is back in generateChildPage.
+    if (!aReport || aReport != m_report || !runningChildren().contains(serial()))
+        return false;
+    TppChildReport *report = m_report;
+    // What its free would do at once while it is still the subreport's: the report it prints in
+    // owes its caches' reset, so that the next print starts afresh without it.
+    report->ResetCaches();
+    SetReport(nullptr);
+    holdRunningChild(report);
+    return true;
+}
+
+bool TppSubReport::childRunLeft(uint64_t aSerial)
+{
+    if (!vcl::Component::isAlive(this, aSerial))
+        return true;
+    if (m_report)
+        return false;
+    // The run freed the child report: the subreport shows nothing from here on, as one without a
+    // child report, and a section it began is no longer under way.
+    if (m_printBehavior == pbSection && m_sectionStarted)
+        leaveSectionUnderWay();
+    unhookPageEnds();
+    m_complete = true;
+    m_inProgress = false;
+    SetOverFlow(false);
+    SetSpaceUsed(0);
+    return true;
 }
 
 void TppSubReport::leaveSectionsInBox(TppCustomReport *aReport)
@@ -727,7 +805,7 @@ bool TppSubReport::ShowsNothingOnAFreshPage()
         const LentPrinterSetup lent(m_report, parent ? parent->PrinterSetup() : nullptr);
         generateChildPage();
     }
-    if (!vcl::Component::isAlive(this, serial))
+    if (!vcl::Component::isAlive(this, serial) || !m_report)
         return false;
     bool shows = false;
     for (int i = 0; i < engine->Page()->GetDrawCommandCount() && !shows; ++i)
@@ -1130,10 +1208,10 @@ void TppSubReport::generateChildPage()
             return;
         const RunningChild left = runningChildren().take(serial);
         if (left.orphan && vcl::Component::isAlive(left.orphan, left.orphanSerial))
-            left.orphan->free();
+            freeHeldChild(left.orphan);
     });
     engine->RequestPages(request);
-    if (!vcl::Component::isAlive(this, serial))
+    if (!vcl::Component::isAlive(this, serial) || !m_report)
         return;
     if (engine->Cancelled())
         resetChildEngine();
@@ -1221,7 +1299,7 @@ void TppSubReport::childStep()
         const LentPrinterSetup lent(m_report, parent ? parent->PrinterSetup() : nullptr);
         generateChildPage();
     }
-    if (!vcl::Component::isAlive(this, serial))
+    if (childRunLeft(serial))
         return;
     if (HasDynamicHeight()) {
         // The request is served after every page; the report is finished only on its last page.
@@ -1303,7 +1381,7 @@ void TppSubReport::fixedStep()
     resetChildEngine();
     const uint64_t serial = this->serial();
     generateChildPage();
-    if (!vcl::Component::isAlive(this, serial))
+    if (childRunLeft(serial))
         return;
     m_complete = true;
     SetOverFlow(false);
@@ -1445,7 +1523,7 @@ void TppSubReport::sectionStep()
     // for one moving nothing, and with the next section's first page the report stopped as one
     // whose detail never fits.
     mainEngine->NoteSectionPage(sectionKey, runRecord, sectionPageNo);
-    if (!vcl::Component::isAlive(this, serial))
+    if (childRunLeft(serial))
         return;
 
     // Tried on a page with content for finding no data, the child printed after all: its page

@@ -67,6 +67,9 @@ public:
     TppSubReportIntf *AsSubReport() override { return this; }
     TppCustomReport *ChildReport() const override;
     void SetChildReport(TppCustomReport *aReport) override;
+    /// A handler of aReport's run frees it while that run is on the stack: the subreport drops it,
+    /// stops the run and frees it once the run is back. False when no run of it is under way.
+    bool TakeOverChildReportFree(TppChildReport *aReport);
     bool ParentPrinterSetup() const override { return m_parentPrinterSetup; }
     /// On copies the parent report's printer setup into the child report.
     void SetParentPrinterSetup(bool aValue) override;
@@ -205,6 +208,11 @@ private:
     /// Ends the section's own print job, when one runs, and frees its device.
     void endOwnPrintJob();
     void generateChildPage();
+    /// After generateChildPage: true when the step is over, the subreport freed by the run's
+    /// handlers or its child report (it then shows nothing, as one without a child report).
+    bool childRunLeft(uint64_t aSerial);
+    /// Keeps aReport, left by a run on the stack, whole until the run is back; stops that run.
+    void holdRunningChild(TppChildReport *aReport);
     void continueChildRun();
     void saveChildEnded();
     void updateSectionRecords();

@@ -1169,6 +1169,24 @@ void keptGroupFreed(uint64_t aSeed, LayoutSpec &s)
     s.steps.insert(at, QStringLiteral("H%1").arg(r.pick({27, 27, 28})));
 }
 
+/// The first subreport's child report freed while it prints ("H29" to "H33", see the print-again
+/// test): from its pipeline's OnNext, OnTraversal or OnFirst, its text's OnPrint or its detail
+/// band's AfterPrint, at the second call. In about one seed of twelve with a child, section or
+/// fixed subreport over a list; drawn from a generator of its own, so that the rest of a seed's
+/// layout stays what it was before it came.
+void childReportFreed(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x8f1bbcdcca62c1d6ULL);
+    if (!r.chance(8) || s.subs.isEmpty())
+        return;
+    const SubSpec &first = s.subs.first();
+    if (first.source == sNone || (first.kind != kChild && first.kind != kSection && first.kind != kFixed))
+        return;
+    const int at = r.below(int(s.steps.size()) + 1);
+    s.steps.insert(at, QStringLiteral("P"));
+    s.steps.insert(at, QStringLiteral("H%1").arg(r.between(29, 33)));
+}
+
 /// An inner group whose footer is taller than the room its header's group leaves it in the columns
 /// below a title, mostly on a short page of two or three columns filled top to bottom over a few
 /// records: the footer fits no column of the title's page but the next page, which has no title.
@@ -1314,6 +1332,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     groupThresholdsInColumns(aSeed, s);
     keptGroupFreed(aSeed, s);
     innerFootersBelowTitleColumns(aSeed, s);
+    childReportFreed(aSeed, s);
     return s;
 }
 

@@ -431,6 +431,13 @@ const FreeingHandler kFreeingHandlers[] = {
     // second record's region found no room on page 1, as the next page takes the data back to
     // the page's records, before the region restarts there (keptRegionFreed).
     {"plM", heOnTraversal, 3, "ppRegion1"},
+    // The first subreport's child report freed while it prints, from its own pipeline's events and
+    // its band's and text's (childReportFreed).
+    {"plSub1", heOnNext, 2, "ppChildReport1"},
+    {"plSub1", heOnTraversal, 2, "ppChildReport1"},
+    {"plSub1", heOnFirst, 2, "ppChildReport1"},
+    {"ppChildField1", heOnPrint, 2, "ppChildReport1"},
+    {"ppChildDetail1", heAfterPrint, 2, "ppChildReport1"},
 };
 constexpr int kFirstFreeingHandler = 5;
 // "H21" and "H22", the detail band's AfterPrint freeing its subreport.
@@ -4317,6 +4324,21 @@ const Row kRows[] = {
     // report without the region.
     {"RegionKeptTogetherFreedByTheTraversalBeforeItsRestart", oPrintedAgain,
      "page=60 footer=0 region=8 regionKeep=1 regionStretch=1 regionMemo=8 steps=H29/P/P"},
+    // The subreport's child report freed while it prints, by a handler its own run fires: its
+    // details' OnNext, OnTraversal or OnFirst, its text's OnPrint, its detail band's AfterPrint.
+    // The run went on in the freed child report and its engine; it stops, the report goes on with
+    // the subreport showing nothing, and the next print is that of a report without the child.
+    {"ChildReportFreedByItsDetailsOnNext", oPrintedAgain, "rows=2 sub=detail/child/details/4/0/4/0/0/0/0 steps=H29/P/P"},
+    {"SectionChildReportFreedByItsDetailsOnNext", oPrintedAgain, "rows=2 sub=detail/section/details/4/0/4/0/0/0/0 steps=H29/P/P"},
+    {"FixedChildReportFreedByItsDetailsOnNext", oPrintedAgain, "rows=2 sub=detail/fixed/details/4/0/8/0/0/0/0 steps=H29/P/P"},
+    {"ChildReportFreedByItsDetailsOnTraversal", oPrintedAgain, "rows=3 sub=detail/child/details/4/0/4/0/0/0/0 steps=H30/P/P"},
+    {"ChildReportFreedByItsDetailsOnFirst", oPrintedAgain, "rows=3 sub=detail/child/details/4/0/4/0/0/0/0 steps=H31/P/P"},
+    {"ChildReportFreedByItsTextsOnPrint", oPrintedAgain, "rows=3 sub=detail/section/details/4/0/4/0/0/0/0 steps=H32/P/P"},
+    {"ChildReportFreedByItsDetailBandsAfterPrint", oPrintedAgain, "rows=3 passes=2 sub=detail/child/details/4/0/4/0/0/0/0 steps=H33/P/P"},
+    // Its details skip the masters without details: the next print, the child report gone, prints
+    // those masters again (the run starts afresh), as a fresh report without it does.
+    {"ChildReportOverDetailsSkippingMastersFreedByItsDetailsOnNext", oPrintedAgain,
+     "rows=6 sub=detail/child/details/12/0/4/0/0/0/1 steps=H29/P/P"},
     // Freed as the detail band starts its second record in the page's next column, the band's
     // section taking pages of its own: the pages after the free read no records moved, as the
     // first pages did, and are no repeats of them; the print ends with what is left.
