@@ -1169,7 +1169,7 @@ void keptGroupFreed(uint64_t aSeed, LayoutSpec &s)
     s.steps.insert(at, QStringLiteral("H%1").arg(r.pick({27, 27, 28})));
 }
 
-/// The first subreport's child report freed while it prints ("H29" to "H33", see the print-again
+/// The first subreport's child report freed while it prints ("H30" to "H34", see the print-again
 /// test): from its pipeline's OnNext, OnTraversal or OnFirst, its text's OnPrint or its detail
 /// band's AfterPrint, at the second call. In about one seed of twelve with a child, section or
 /// fixed subreport over a list; drawn from a generator of its own, so that the rest of a seed's
@@ -1184,7 +1184,7 @@ void childReportFreed(uint64_t aSeed, LayoutSpec &s)
         return;
     const int at = r.below(int(s.steps.size()) + 1);
     s.steps.insert(at, QStringLiteral("P"));
-    s.steps.insert(at, QStringLiteral("H%1").arg(r.between(29, 33)));
+    s.steps.insert(at, QStringLiteral("H%1").arg(r.between(30, 34)));
 }
 
 /// An inner group whose footer is taller than the room its header's group leaves it in the columns

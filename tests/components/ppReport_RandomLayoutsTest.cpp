@@ -4328,17 +4328,17 @@ const Row kRows[] = {
     // details' OnNext, OnTraversal or OnFirst, its text's OnPrint, its detail band's AfterPrint.
     // The run went on in the freed child report and its engine; it stops, the report goes on with
     // the subreport showing nothing, and the next print is that of a report without the child.
-    {"ChildReportFreedByItsDetailsOnNext", oPrintedAgain, "rows=2 sub=detail/child/details/4/0/4/0/0/0/0 steps=H29/P/P"},
-    {"SectionChildReportFreedByItsDetailsOnNext", oPrintedAgain, "rows=2 sub=detail/section/details/4/0/4/0/0/0/0 steps=H29/P/P"},
-    {"FixedChildReportFreedByItsDetailsOnNext", oPrintedAgain, "rows=2 sub=detail/fixed/details/4/0/8/0/0/0/0 steps=H29/P/P"},
-    {"ChildReportFreedByItsDetailsOnTraversal", oPrintedAgain, "rows=3 sub=detail/child/details/4/0/4/0/0/0/0 steps=H30/P/P"},
-    {"ChildReportFreedByItsDetailsOnFirst", oPrintedAgain, "rows=3 sub=detail/child/details/4/0/4/0/0/0/0 steps=H31/P/P"},
-    {"ChildReportFreedByItsTextsOnPrint", oPrintedAgain, "rows=3 sub=detail/section/details/4/0/4/0/0/0/0 steps=H32/P/P"},
-    {"ChildReportFreedByItsDetailBandsAfterPrint", oPrintedAgain, "rows=3 passes=2 sub=detail/child/details/4/0/4/0/0/0/0 steps=H33/P/P"},
+    {"ChildReportFreedByItsDetailsOnNext", oPrintedAgain, "rows=2 sub=detail/child/details/4/0/4/0/0/0/0 steps=H30/P/P"},
+    {"SectionChildReportFreedByItsDetailsOnNext", oPrintedAgain, "rows=2 sub=detail/section/details/4/0/4/0/0/0/0 steps=H30/P/P"},
+    {"FixedChildReportFreedByItsDetailsOnNext", oPrintedAgain, "rows=2 sub=detail/fixed/details/4/0/8/0/0/0/0 steps=H30/P/P"},
+    {"ChildReportFreedByItsDetailsOnTraversal", oPrintedAgain, "rows=3 sub=detail/child/details/4/0/4/0/0/0/0 steps=H31/P/P"},
+    {"ChildReportFreedByItsDetailsOnFirst", oPrintedAgain, "rows=3 sub=detail/child/details/4/0/4/0/0/0/0 steps=H32/P/P"},
+    {"ChildReportFreedByItsTextsOnPrint", oPrintedAgain, "rows=3 sub=detail/section/details/4/0/4/0/0/0/0 steps=H33/P/P"},
+    {"ChildReportFreedByItsDetailBandsAfterPrint", oPrintedAgain, "rows=3 passes=2 sub=detail/child/details/4/0/4/0/0/0/0 steps=H34/P/P"},
     // Its details skip the masters without details: the next print, the child report gone, prints
     // those masters again (the run starts afresh), as a fresh report without it does.
     {"ChildReportOverDetailsSkippingMastersFreedByItsDetailsOnNext", oPrintedAgain,
-     "rows=6 sub=detail/child/details/12/0/4/0/0/0/1 steps=H29/P/P"},
+     "rows=6 sub=detail/child/details/12/0/4/0/0/0/1 steps=H30/P/P"},
     // Freed as the detail band starts its second record in the page's next column, the band's
     // section taking pages of its own: the pages after the free read no records moved, as the
     // first pages did, and are no repeats of them; the print ends with what is left.
