@@ -766,35 +766,36 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                                                        : QString());
                     }
                     // The page style lies behind its pages and takes no room: freed while the report
-                    // prints, it leaves every page of that print as a report without it has it, but
-                    // for its own text on the pages before (a section or child it holds aside).
-                    const bool styleHoldsASubreport = std::any_of(aSpec.subs.cbegin(), aSpec.subs.cend(),
-                                                                  [](const randomlayouts::SubSpec &aSub) { return aSub.place == randomlayouts::pPageStyle; });
+                    // prints, it leaves every page of that print as a report has it with the page
+                    // style (the pages before the free, and the one its AfterPrint freed it on) or
+                    // without it (the pages after), no page laid out otherwise. (A subreport it holds
+                    // aside is left out: a section's pages are pages of their own.)
+                    const bool styleHoldsASubreport =
+                        std::any_of(aSpec.subs.cbegin(), aSpec.subs.cend(),
+                                    [](const randomlayouts::SubSpec &aSub) { return aSub.place == randomlayouts::pPageStyle; });
                     if (freedByHandler(armed) == QLatin1String("ppPageStyle1") && !styleHoldsASubreport && run.error.isEmpty()) {
                         Fresh freed = fresh;
                         freed.changes << kJobRan << -armed;
+                        const remake::Run with = fresh.run();
                         const remake::Run without = freed.run();
-                        const auto withoutStyle = [](const QString &aPage) {
-                            QStringList lines = aPage.split(u'\n');
-                            lines.removeIf([](const QString &aLine) { return aLine.endsWith(QLatin1String(" style")); });
-                            return lines.join(u'\n');
-                        };
-                        if (without.error.isEmpty() && without.pages.size() != run.pages.size())
-                            parted << QStringLiteral("%1: the print freeing the page style made %2 pages where a report "
-                                                     "without it makes %3")
-                                          .arg(what)
-                                          .arg(run.pages.size())
-                                          .arg(without.pages.size());
-                        else if (without.error.isEmpty())
-                            for (int p = 0; p < run.pages.size(); ++p)
-                                if (withoutStyle(run.pages[p]) != without.pages[p]) {
-                                    parted << QStringLiteral("%1: page %2 of the print freeing the page style differs from a "
-                                                             "report without it:\n%3\n  without it:\n%4")
-                                                  .arg(what)
-                                                  .arg(p + 1)
-                                                  .arg(withoutStyle(run.pages[p]), without.pages[p]);
-                                    break;
-                                }
+                        if (with.error.isEmpty() && without.error.isEmpty()) {
+                            if (without.pages.size() != run.pages.size())
+                                parted << QStringLiteral("%1: the print freeing the page style made %2 pages where a report "
+                                                         "without it makes %3")
+                                              .arg(what)
+                                              .arg(run.pages.size())
+                                              .arg(without.pages.size());
+                            else
+                                for (int p = 0; p < run.pages.size(); ++p)
+                                    if (run.pages[p] != with.pages.value(p) && run.pages[p] != without.pages[p]) {
+                                        parted << QStringLiteral("%1: page %2 of the print freeing the page style is neither a "
+                                                                 "report's with it nor without it:\n%3\n  with it:\n%4\n  without it:\n%5")
+                                                      .arg(what)
+                                                      .arg(p + 1)
+                                                      .arg(run.pages[p], with.pages.value(p), without.pages[p]);
+                                        break;
+                                    }
+                        }
                     }
                     if (armed >= kFirstFreeingHandler)
                         disarmFreeingHandler(tested.form, armed);
