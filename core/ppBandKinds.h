@@ -195,8 +195,9 @@ protected:
     virtual void PrintBand(TppPage *) {}
     /// The components' EndBandPrint, then the after-print event when the band's print ended
     /// (PrintEnded). The event's handler may free the band: the kind's own EndPrint runs only
-    /// while it is still there.
-    void AfterPrintStep();
+    /// while it is still there (a kind that must undo what its print did to the engine even then
+    /// does so here, from what it read before the event).
+    virtual void AfterPrintStep();
     /// Whether the band's print on this page is over, for its after-print event: it fitted, or it
     /// overflows and the next printing continues it; not a band out of space that prints afresh
     /// (or goes on with its next section) on the next page.
@@ -847,6 +848,7 @@ public:
 protected:
     void BeforePrintStep() override;
     void CheckSpace() override;
+    void AfterPrintStep() override;
     void EndPrint() override;
     bool PrintEnded() const override;
     bool TraversesData() const override { return true; }
@@ -862,6 +864,9 @@ private:
     /// A report without data prints its detail band once and ends there (AutoStop): the detail
     /// band, not the page style's last record, ends the data.
     bool detailEndsTheData() const;
+    /// Puts the print position back where the band found it (aSavedArea): it takes no space from
+    /// the bands after it. Reads nothing of the band, which a handler may have freed.
+    static void giveBackRoom(TppCustomEngine &aEngine, const TppPrintArea &aSavedArea, bool aPrinted, int aBottom);
 
     TppPageSettingType m_pageSetting = psAll;
     QString m_validPages;

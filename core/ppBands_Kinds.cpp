@@ -1069,15 +1069,21 @@ void TppPageStyle::Generate()
 {
     // The page choice is Visible for this print only: what the user stored is put back, also
     // when an event handler fails.
+    // A handler of its own print may free the band: the choice is put back on a band still there.
     const bool stored = Visible();
     m_printOnThisPage = false;
+    const uint64_t serial = this->serial();
+    const auto putBack = [this, serial, stored] {
+        if (vcl::Component::isAlive(this, serial))
+            setVisibleForPrint(stored);
+    };
     try {
         inherited::Generate();
     } catch (...) {
-        setVisibleForPrint(stored);
+        putBack();
         throw;
     }
-    setVisibleForPrint(stored);
+    putBack();
 }
 
 void TppPageStyle::BeforePrintStep()
@@ -1091,8 +1097,36 @@ void TppPageStyle::BeforePrintStep()
         // started goes on over the pages after it, chosen or not: its rows are not left out.
         setVisibleForPrint(Visible() && (sectionGoesOn() || IsPageSelected(engine->AbsolutePageNo(), pageCount)));
     }
+    // Its BeforePrint handler may free it: then it prints nothing (the band loop sees it gone).
+    const uint64_t serial = this->serial();
     inherited::BeforePrintStep();
+    if (!vcl::Component::isAlive(this, serial))
+        return;
     m_printOnThisPage = Visible();
+}
+
+void TppPageStyle::AfterPrintStep()
+{
+    // Its AfterPrint handler may free it, and its end of print (EndPrint) is not reached then: the
+    // room it moved the print position down by is given back all the same, or the bands of the
+    // page it printed on would start below it.
+    TppCustomEngine *engine = Engine();
+    const uint64_t serial = this->serial();
+    const TppPrintArea savedArea = m_savedArea;
+    const bool printed = m_printOnThisPage;
+    const int bottom = PrintRect().top() + PrintRect().height();
+    inherited::AfterPrintStep();
+    if (!engine || vcl::Component::isAlive(this, serial))
+        return;
+    giveBackRoom(*engine, savedArea, printed, bottom);
+}
+
+void TppPageStyle::giveBackRoom(TppCustomEngine &aEngine, const TppPrintArea &aSavedArea, bool aPrinted, int aBottom)
+{
+    // The page style takes no space from the bands that follow it.
+    if (aPrinted)
+        aEngine.SetUsedHeight(aBottom);
+    aEngine.SetPrintArea(aSavedArea.Left, aSavedArea.Top, aSavedArea.Right, aSavedArea.Top);
 }
 
 bool TppPageStyle::sectionGoesOn() const { return PrintingSection() && (OverFlow() || PartialGeneration()); }
@@ -1118,8 +1152,13 @@ void TppPageStyle::nextPage()
     TppCustomEngine *engine = Engine();
     if (!engine || !m_pagesFollowPipeline || !m_dataPipeline)
         return;
-    m_dataPipeline->Next();
-    if (m_dataPipeline->GetEOF() && !detailEndsTheData())
+    // The pipeline's handlers may free the band (or the pipeline) as the record moves on: the end
+    // of the data is still told from what was read before.
+    TppDataPipeline *pipeline = m_dataPipeline;
+    const uint64_t pipelineSerial = pipeline->serial();
+    const bool detailEnds = detailEndsTheData();
+    pipeline->Next();
+    if (vcl::Component::isAlive(pipeline, pipelineSerial) && pipeline->GetEOF() && !detailEnds)
         engine->Stop();
 }
 
@@ -1149,13 +1188,14 @@ void TppPageStyle::EndPrint()
     // its rows after the first page out. Its pages before the last are pages of their own.
     if (!sectionGoesOn())
         DropContinuation();
-    // Its records turn the pages also where it does not print.
+    // Its records turn the pages also where it does not print. The pipeline's handlers may free
+    // the band as its record moves on: what gives the room back is read before.
     SetGenerationComplete(true);
+    const TppPrintArea savedArea = m_savedArea;
+    const bool printed = m_printOnThisPage;
+    const int bottom = PrintRect().top() + PrintRect().height();
     nextPage();
-    // The page style takes no space from the bands that follow it.
-    if (m_printOnThisPage)
-        engine->SetUsedHeight(PrintRect().top() + PrintRect().height());
-    engine->SetPrintArea(m_savedArea.Left, m_savedArea.Top, m_savedArea.Right, m_savedArea.Top);
+    giveBackRoom(*engine, savedArea, printed, bottom);
 }
 
 void TppPageStyle::SetDataPipeline(TppDataPipeline *aPipeline)

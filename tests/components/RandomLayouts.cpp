@@ -1187,6 +1187,20 @@ void childReportFreed(uint64_t aSeed, LayoutSpec &s)
     s.steps.insert(at, QStringLiteral("H%1").arg(r.between(30, 34)));
 }
 
+/// The page style freed while the report prints: by its own BeforePrint ("H35", at the 3rd call),
+/// its own AfterPrint ("H36", at the 4th) or its pipeline's OnNext ("H37", at the 2nd, see the
+/// print-again test). In about one seed of four with a page style, before a print; drawn from a
+/// generator of its own, so that the rest of a seed's layout stays what it was before it came.
+void pageStyleFreed(uint64_t aSeed, LayoutSpec &s)
+{
+    Prng r(aSeed ^ 0x510e527fade682d1ULL);
+    if (!s.style || !r.chance(25))
+        return;
+    const int at = r.below(int(s.steps.size()) + 1);
+    s.steps.insert(at, QStringLiteral("P"));
+    s.steps.insert(at, QStringLiteral("H%1").arg(s.styleRows ? r.pick({35, 36, 37}) : r.pick({35, 36})));
+}
+
 /// An inner group whose footer is taller than the room its header's group leaves it in the columns
 /// below a title, mostly on a short page of two or three columns filled top to bottom over a few
 /// records: the footer fits no column of the title's page but the next page, which has no title.
@@ -1333,6 +1347,7 @@ LayoutSpec LayoutSpec::fromSeed(uint64_t aSeed)
     keptGroupFreed(aSeed, s);
     innerFootersBelowTitleColumns(aSeed, s);
     childReportFreed(aSeed, s);
+    pageStyleFreed(aSeed, s);
     return s;
 }
 

@@ -382,7 +382,7 @@ const char *const kFreedByHandler[] = {"", "ppAmt", "ppGroupHeaderBand1", "ppLow
 // ---- handlers of pipelines, values and hosts that free while the report prints ----------------------
 
 /// The events the handlers of the steps "H5" on are bound to.
-enum HostEvent { heOnTraversal, heOnNext, heOnFirst, heBeforeGenerate, heAfterPrint, heOnPrint, heVariableOnCalc, heDBCalcOnCalc, heEndOfPage };
+enum HostEvent { heOnTraversal, heOnNext, heOnFirst, heBeforeGenerate, heBeforePrint, heAfterPrint, heOnPrint, heVariableOnCalc, heDBCalcOnCalc, heEndOfPage };
 
 /// A handler of step "H<5 + index>": the event of the object named host frees the object named
 /// freed at its call-th call (the host itself, some of them).
@@ -438,6 +438,12 @@ const FreeingHandler kFreeingHandlers[] = {
     {"plSub1", heOnFirst, 2, "ppChildReport1"},
     {"ppChildField1", heOnPrint, 2, "ppChildReport1"},
     {"ppChildDetail1", heAfterPrint, 2, "ppChildReport1"},
+    // The page style freed by its own print's handlers, as its page starts (BeforePrint) and after
+    // it printed (AfterPrint), and by its own pipeline's OnNext as it turns to the next page
+    // (pageStyleFreed).
+    {"ppPageStyle1", heBeforePrint, 3, "ppPageStyle1"},
+    {"ppPageStyle1", heAfterPrint, 4, "ppPageStyle1"},
+    {"plStyle", heOnNext, 2, "ppPageStyle1"},
 };
 constexpr int kFirstFreeingHandler = 5;
 // "H21" and "H22", the detail band's AfterPrint freeing its subreport.
@@ -463,6 +469,7 @@ vcl::NotifyEvent *hostEvent(vcl::Component *aHost, HostEvent aEvent)
     case heOnNext: return pipeline ? &pipeline->OnNext : nullptr;
     case heOnFirst: return pipeline ? &pipeline->OnFirst : nullptr;
     case heBeforeGenerate: return band ? &band->BeforeGenerate : nullptr;
+    case heBeforePrint: return band ? &band->BeforePrint : nullptr;
     case heAfterPrint: return band ? &band->AfterPrint : nullptr;
     case heOnPrint: {
         auto *printable = dynamic_cast<TppPrintable *>(aHost);
@@ -768,6 +775,38 @@ QStringList printedAgain(const LayoutSpec &aSpec)
                                                              .arg(mastersRead)
                                                              .arg(hiddenDetail.error)
                                                        : QString());
+                    }
+                    // The page style lies behind its pages and takes no room: freed while the report
+                    // prints, it leaves every page of that print as a report has it with the page
+                    // style (the pages before the free, and the one its AfterPrint freed it on) or
+                    // without it (the pages after), no page laid out otherwise. (A subreport it holds
+                    // aside is left out: a section's pages are pages of their own.)
+                    const bool styleHoldsASubreport =
+                        std::any_of(aSpec.subs.cbegin(), aSpec.subs.cend(),
+                                    [](const randomlayouts::SubSpec &aSub) { return aSub.place == randomlayouts::pPageStyle; });
+                    if (freedByHandler(armed) == QLatin1String("ppPageStyle1") && !styleHoldsASubreport && run.error.isEmpty()) {
+                        Fresh freed = fresh;
+                        freed.changes << kJobRan << -armed;
+                        const remake::Run with = fresh.run();
+                        const remake::Run without = freed.run();
+                        if (with.error.isEmpty() && without.error.isEmpty()) {
+                            if (without.pages.size() != run.pages.size())
+                                parted << QStringLiteral("%1: the print freeing the page style made %2 pages where a report "
+                                                         "without it makes %3")
+                                              .arg(what)
+                                              .arg(run.pages.size())
+                                              .arg(without.pages.size());
+                            else
+                                for (int p = 0; p < run.pages.size(); ++p)
+                                    if (run.pages[p] != with.pages.value(p) && run.pages[p] != without.pages[p]) {
+                                        parted << QStringLiteral("%1: page %2 of the print freeing the page style is neither a "
+                                                                 "report's with it nor without it:\n%3\n  with it:\n%4\n  without it:\n%5")
+                                                      .arg(what)
+                                                      .arg(p + 1)
+                                                      .arg(run.pages[p], with.pages.value(p), without.pages[p]);
+                                        break;
+                                    }
+                        }
                     }
                     if (armed >= kFirstFreeingHandler)
                         disarmFreeingHandler(tested.form, armed);
@@ -4339,6 +4378,10 @@ const Row kRows[] = {
     // those masters again (the run starts afresh), as a fresh report without it does.
     {"ChildReportOverDetailsSkippingMastersFreedByItsDetailsOnNext", oPrintedAgain,
      "rows=6 sub=detail/child/details/12/0/4/0/0/0/1 steps=H30/P/P"},
+    // The page style freed by its own BeforePrint on page 3, by its own AfterPrint on page 4: the
+    // print ends without it, and the next print is that of a report without it.
+    {"PageStyleFreedByItsBeforePrint", oPrintedAgain, "rows=33 page=70 detail=11 dynamic=0 style=10 steps=H35/P/P"},
+    {"PageStyleFreedByItsAfterPrint", oPrintedAgain, "rows=33 page=70 detail=11 dynamic=0 style=10 steps=H36/P/P"},
     // Freed as the detail band starts its second record in the page's next column, the band's
     // section taking pages of its own: the pages after the free read no records moved, as the
     // first pages did, and are no repeats of them; the print ends with what is left.
