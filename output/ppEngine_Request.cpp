@@ -927,6 +927,15 @@ TppEngine::RowPlace TppEngine::endRowOfColumns(int aList)
     int right = 0;
     if (!columnPosition(1, left, right))
         return row;
+    // Across the columns a row's later column starts for the next record before that record's
+    // breaks are known, and the column's start cues the group headers printed again at a column's
+    // top. The breaks' footers and headers end the row instead and stand in a row of their own: no
+    // column's top, so no header of a group going on prints again there (below an inner footer,
+    // as the next row began). Such a header prints again where a page (or its first column) starts:
+    // left at this row, it would end the page with the next record's header still to come, when
+    // that header begins a new page, and the record going on there would stand under no header.
+    if (CurrentColumn() > 1)
+        ExcludePrintingBands(pbColumnHeader);
     const bool explicitPositions = Report()->StoredColumnPositions() && Report()->StoredColumnPositions()->count() > 0;
     if (aList == blSummary) {
         if (TppPageDef *pageDef = Page()->PageDef())

@@ -4162,9 +4162,7 @@ const Row kRows[] = {
     // down the columns the header prints again at the next page's top.
     {"OuterGroupHeaderPrintedAgainBelowAnInnerFooterAcrossBeforeTheInnerGroupsNewPage", oPrintedWhole,
      "rows=22 columns=2 header=0 detail=6 footer=9 pageNo=2 dynamic=0 group=5 across=1 inner=1 innerNumbers=1 "
-     "sub=groupHeader/child/rows/6/0/5/0/0/0/0",
-     "across the columns the outer group's header prints again at the page's foot below the inner footer, before the "
-     "inner group's new page, and is missing above the record going on its group on the next page"},
+     "sub=groupHeader/child/rows/6/0/5/0/0/0/0"},
     // A band of fixed height (columns filled left to right) going on to the section it holds:
     // it was refused the fresh page begun for the section, which went out headerless and empty;
     // what follows the section on the band printed below the section's last rows, off the body.
