@@ -51,6 +51,7 @@ const vcl::UnitEntry kUnits[] = {
     {"ppViewr", ppViewrInitialize, ppViewrFinalize},
     {"ppPreview", ppPreviewInitialize, ppPreviewFinalize},
     {"ppPrvDlg", ppPrvDlgInitialize, ppPrvDlgFinalize},
+    {"ppSubRpt", ppSubRptInitialize, ppSubRptFinalize},
     {"ppVar", ppVarInitialize, ppVarFinalize},
     {"ppCtrls.Palette", ppCtrlsPaletteInitialize, ppCtrlsPaletteFinalize},
     {"ppCtrlsRTTI", ppCtrlsRTTIInitialize, ppCtrlsRTTIFinalize},

@@ -2,6 +2,7 @@
 // The subreport: its child report, the behaviour rules, drill-down keys and clicks, the child,
 // fixed and section steps that drive the child engine, the per-page record and the design menu.
 #include "components/ppSubRpt.h"
+#include "components/ComponentUnits.h"
 
 #include "components/ppCtrls.h"
 #include "core/ppBandKinds.h"
@@ -229,13 +230,9 @@ void freeHeldChild(TppChildReport *aReport)
 }
 } // namespace
 
-namespace vcl {
-using FreeTakeOver = bool (*)(Object *);
-void setFreeTakeOver(FreeTakeOver aTaker);
-}
-namespace {
-const bool g_childFreeTakenOver = (vcl::setFreeTakeOver(&takeOverChildFree), true);
-} // namespace
+void ppSubRptInitialize() { vcl::setFreeTakeOver(&takeOverChildFree); }
+
+void ppSubRptFinalize() { vcl::setFreeTakeOver(nullptr); }
 
 void TppSubReport::destroy()
 {

@@ -21,11 +21,6 @@ QString Object::className() const { return classInfo().name(); }
 
 bool Object::inheritsFrom(const ClassInfo &info) const { return classInfo().inheritsFrom(info); }
 
-/// Asked first by free: an object whose work is on the stack below the caller (a child report
-/// whose run fired the handler freeing it) is kept whole by whoever set the taker, and freed
-/// once that work is back. True when it was taken over; free then does nothing more.
-using FreeTakeOver = bool (*)(Object *);
-void setFreeTakeOver(FreeTakeOver aTaker);
 namespace {
 FreeTakeOver g_freeTakeOver = nullptr;
 }

@@ -65,6 +65,13 @@ public:
     virtual void destroy() {}
 };
 
+/// Asked first by Object::free: an object whose work is on the stack below the caller (a child
+/// report whose run fired the handler freeing it) is kept whole by the taker, which frees it once
+/// that work is back. True when it was taken over; free then does nothing more. One taker at a
+/// time; null removes it.
+using FreeTakeOver = bool (*)(Object *);
+void setFreeTakeOver(FreeTakeOver aTaker);
+
 /// Frees `obj` if it is not null.
 inline void freeObject(Object *obj)
 {
