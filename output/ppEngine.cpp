@@ -1756,6 +1756,14 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
                 (Page()->GetDrawCommandCount() > commandsBefore || PrintArea().Top > topBefore ||
                  PageBandCount() > bandsBefore))
                 SetPageHasContent(true);
+            // The record's band freed before its record printed (its BeforeGenerate, its next
+            // record's OnNext) leaves the reprints its column or page start asked for with no
+            // record to take them: the next record's move drops them, and none comes. Left, they
+            // would have the group headers worked next print again as if a column or page began
+            // there, below the records already on it (a header with a child report going over
+            // the page, printed again whole on the next and leaving its footer no room).
+            if (aList == blDetail)
+                ExcludePrintingBands(pbColumnHeader | pbPageHeader);
             processMessages();
             ++index;
             continue;

@@ -4347,6 +4347,13 @@ const Row kRows[] = {
     // OnFirst, a child subreport in its OnPrint, the page total variable in its OnCalc.
     {"DetailBandFreedByThePipelinesOnNext", oPrintedAgain, "rows=6 steps=H7/P/P"},
     {"DetailBandFreedByItsBeforeGenerate", oPrintedAgain, "rows=6 steps=H11/P/P"},
+    // Across the columns, freed as its second record begins the row's second column: the group
+    // header (a child report in it) printed again below the row as if a column began there, over
+    // the page and whole on the next, where the group's footer found no room and the run stopped
+    // as one that never fits.
+    {"DetailBandFreedByItsBeforeGenerateInTheRowsSecondColumn", oPrintedAgain,
+     "rows=13 columns=2 title=20 detail=10 footer=9 across=1 ownSetup=1 headerNotLast=1 columnFooter=4 "
+     "sub=groupFooter/section/rows/10/0/4/0/0/0/0 sub=groupHeader/child/rows/7/0/10/0/0/0/0 steps=H11/P"},
     {"FooterFreedByItsAfterPrint", oPrintedAgain, "rows=6 footer=5 steps=H12/P/P"},
     {"ReportPipelineFreedByItsOnNext", oPrintedAgain, "rows=6 steps=H9/P/P"},
     // The group kept together finds no room for its second break on page 1 and restarts on page
