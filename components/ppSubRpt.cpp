@@ -879,8 +879,25 @@ void TppSubReport::hookDrillDown(bool aHook)
 
 void TppSubReport::drillDownCommandCreated(vcl::Object *aDrawCommand)
 {
-    if (auto *command = dynamic_cast<TppDrawCommand *>(aDrawCommand))
-        command->setExpansionKey(CurrentExpansionKey());
+    auto *command = dynamic_cast<TppDrawCommand *>(aDrawCommand);
+    if (!command)
+        return;
+    const QString key = CurrentExpansionKey();
+    command->setExpansionKey(key);
+    // The caption shows where its printing's band began, which may be pages before the child
+    // report is laid out (a section beside it in the band took the pages between): a click there
+    // changes how those pages end, so they are made again as well, not taken from the state they
+    // saved with the other expansion.
+    if (TppCustomReport *main = mainReport(); main && main->Engine())
+        notePrintingPage(key, main->Engine()->AbsolutePageNo());
+}
+
+void TppSubReport::notePrintingPage(const QString &aKey, int aPageNo)
+{
+    if (aPageNo <= 0)
+        return;
+    if (const auto noted = m_printingPages.constFind(aKey); noted == m_printingPages.cend() || *noted > aPageNo)
+        m_printingPages.insert(aKey, aPageNo);
 }
 
 void TppSubReport::drillDownCommandClicked(vcl::Object *aDrawCommand)
@@ -1154,10 +1171,7 @@ void TppSubReport::LayoutContent()
     if (m_printingBegunOnPage == 0)
         if (TppCustomReport *main = mainReport(); main && main->Engine()) {
             m_printingBegunOnPage = main->Engine()->AbsolutePageNo();
-            const QString key = CurrentExpansionKey();
-            if (const auto noted = m_printingPages.constFind(key);
-                noted == m_printingPages.cend() || *noted > m_printingBegunOnPage)
-                m_printingPages.insert(key, m_printingBegunOnPage);
+            notePrintingPage(CurrentExpansionKey(), m_printingBegunOnPage);
         }
     // A box that shows nothing of its data on any page ends its run here, empty.
     if (std::exchange(m_showsNothingOfItsData, false)) {

@@ -200,6 +200,8 @@ private:
     void hookDrillDown(bool aHook);
     void drillDownCommandCreated(vcl::Object *aDrawCommand);
     void drillDownCommandClicked(vcl::Object *aDrawCommand);
+    /// Notes aPageNo as aKey's printing's page where it is the earliest yet.
+    void notePrintingPage(const QString &aKey, int aPageNo);
     void updateDefaultBands();
     void childStep();
     void fixedStep();
@@ -261,7 +263,8 @@ private:
     bool m_printingEnded = false;
     /// The main report's page the current printing began on (-1: noted before a page made again).
     int m_printingBegunOnPage = 0;
-    /// Each expansion key's page its printing began on, for the click that opens it.
+    /// Each expansion key's page its printing began on (its caption's or its child's first page,
+    /// the earlier), for the click that opens it.
     QHash<QString, int> m_printingPages;
     int m_pageRequested = 0;
     int m_lastChildPage = 0;

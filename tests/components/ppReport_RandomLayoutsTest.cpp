@@ -5014,6 +5014,14 @@ const Row kRows[] = {
      "rows=3 columns=2 hiddenDetail=1 sub=groupFooter/drillDown/none/1/0/4/0/0/0/0 moves=d2/k1"},
     {"GroupFooterClosedAfterAnOpenOneGoingOverPages", oPagesMadeAgain,
      "rows=3 page=45 hiddenDetail=1 sub=groupFooter/drillDown/rows/12/0/4/0/0/0/0 moves=d1/l/k1"},
+    // A drill-down beside a section in the page style: its caption shows on the page the page
+    // style began, its child is laid out only once the section's page is done. Opened on the
+    // first page and closed again from the caption shown past the section's page, the pages
+    // between are made again too, and every later caption opens the printing a fresh report
+    // opened by its key shows.
+    {"PageStyleDrillDownClosedPastItsSectionsPage", oPagesMadeAgain,
+     "rows=2 style=10 region=15 regionMemo=13 sub=pageStyle/drillDown/details/11/0/10/0/0/0/0 "
+     "sub=pageStyle/section/rows/26/0/4/0/0/0/0 moves=k1/l/k1"},
     // ---- groups numbering their own pages, groups kept together within groups kept together ----
     // "N / M" in two passes: M is the pages of the page's part. The outer group's footer on a page
     // of its own after the inner group's last footer is numbered on from it: page 1 reads 1 / 2.
