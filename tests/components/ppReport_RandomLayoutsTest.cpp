@@ -2005,6 +2005,20 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
     int firstTop = INT_MAX;
     aHeaderRows.clear();
     aFirstBody.clear();
+    // What a group header shows of its own on the page (its group's value and its labels, all of
+    // them: a label shown after the value would make every group's header read alike) tells its
+    // group, for the rows of its child or box on this page and on the pages they go on to.
+    QHash<const TppBand *, QStringList> ownTexts;
+    for (int i = 0; i < aPage->GetDrawCommandCount(); ++i)
+        if (auto *text = dynamic_cast<TppDrawText *>(aPage->GetDrawCommand(i)))
+            if (auto *component = dynamic_cast<TppComponent *>(text->TextComponent());
+                component && component->Band() && component->Band()->Report() == aReport &&
+                dynamic_cast<const TppGroupHeaderBand *>(component->Band()))
+                ownTexts[component->Band()] << text->Text();
+    for (auto it = ownTexts.begin(); it != ownTexts.end(); ++it) {
+        it.value().sort();
+        aHeaderValues.insert(it.key(), it.value().join(u'\n'));
+    }
     for (int i = 0; i < aPage->GetDrawCommandCount(); ++i) {
         TppDrawCommand *command = aPage->GetDrawCommand(i);
         auto *text = dynamic_cast<TppDrawText *>(command);
@@ -2057,9 +2071,7 @@ QString groupHeaderAloneAgain(int aPageNo, TppPage *aPage, TppCustomReport *aRep
             // A row of a child report inside a row of the header's child (a section of its own).
             const auto *ownReport = headerRow ? dynamic_cast<const TppCustomReport *>(ownBand->Report()) : nullptr;
             const bool inARow = ownReport && ownReport->ParentReport() != aReport;
-            if (ownBand == band)
-                aHeaderValues.insert(band, headerTexts.last());
-            else if (headerRow && !inARow)
+            if (headerRow && !inARow)
                 aHeaderRows << headerTexts.last();
             if (headerRow && !inARow)
                 aLastRow = headerTexts.last();
@@ -4558,6 +4570,11 @@ const Row kRows[] = {
     // own: the section's print for that row, not the group header printed again alone.
     {"SectionOfTheLastRowOfAGroupHeadersChildIsNoHeaderAgain", oPrintedWhole,
      "rows=1 group=2 bareGroupFooter=1 nestedSection=1 sub=groupHeader/child/rows/3/0/8/0/0/0/0"},
+    // So too in a fixed box, where the group header shows a label after its group's value: the
+    // last row's section of the second group's box is that group's, not the first group's again.
+    {"SectionOfTheLastRowOfAGroupHeadersBoxBelowALabelIsNoHeaderAgain", oPrintedWhole,
+     "rows=2 group=1 traverseAll=1 bareGroupFooter=1 nestedSection=1 sub=groupHeader/fixedDrillDown/rows/1/0/4/0/0/0/0 "
+     "sub=groupHeader/fixed/rows/1/0/6/0/0/0/0"},
     // The title is all the first page holds (the detail band kept hidden): a section in the
     // summary or the page header below it waits for the next page rather than take the title's
     // page over, where the title would print on no page.
