@@ -237,10 +237,18 @@ void ppSubRptFinalize() { vcl::setFreeTakeOver(nullptr); }
 void TppSubReport::destroy()
 {
     destroying();
+    // Freed after its run ended on a page that has not ended yet, the section never hears that
+    // page's end, nor does its band see it complete on the next: the run ends here, as that end
+    // would have ended it, and the band goes on as after a section that ended. Left on, the band
+    // would stop every later page as behind the section, and print its record again from the top.
+    const bool endOwed = std::exchange(m_pageEndOwed, false);
+    if (endOwed && m_pageEndsRun)
+        if (TppCustomReport *parent = parentReport())
+            parent->ExcludeEngineState(esSubReportContinue);
     // The engine the section hooked hears no more of it, also when the subreport goes with a
     // layout that left its report (a template loaded in its place).
     unhookPageEnds();
-    if (m_printBehavior == pbSection && m_sectionStarted)
+    if (m_printBehavior == pbSection && (m_sectionStarted || endOwed))
         leaveSectionUnderWay();
     hookDrillDown(false);
     if (m_drillDownComponent)

@@ -6138,6 +6138,14 @@ const Row kRows[] = {
     // the title and the page header: the position sent it on to a page it printed nothing on.
     {"HiddenDetailBelowItsPrintPositionBeginsNoPage", oPrintedWhole, "rows=2 title=5 detailPosition=12 hiddenDetail=1"},
     {"RecordsHiddenBelowThePrintPositionBeginNoPage", oPrintedWhole, "rows=2 title=5 detailPosition=12 hideEvery=1"},
+
+    // ---- a section freed after its run ended, before its last page ended ----
+    // The detail band's AfterPrint freed its section on the section's last page, below a region
+    // that went on over a page: the band went on to a page of nothing but the page bands, then
+    // printed its record again from the top, and stopped as never fitting.
+    {"SectionFreedOnItsLastPageEndsTheRecord", oPrintedAgain,
+     "rows=1 detail=6 group=2 region=115 shift=1 shape=1 inner=1 innerNumbers=1 titlePage=1 "
+     "sub=detail/section/none/4/0/5/0/0/0/0 steps=H21/P texts=1"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
