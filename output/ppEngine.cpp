@@ -1782,6 +1782,12 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
             m_commandBands.clear();
             m_headerRoomOnPage.clear();
             m_titleBottom = 0;
+            // A group header printed again at the page's top went with the page: one running on
+            // over it (a child it holds) prints again from its start on the report's next page,
+            // not its rest alone there, below no header value and without its first rows.
+            for (TppBand *frame : m_lists[blGroupHeader])
+                if (auto *header = dynamic_cast<TppGroupHeaderBand *>(frame); header && header != band && header->Reprinting())
+                    header->DropContinuation();
         }
         for (int i = pageReplaced ? Page()->GetDrawCommandCount() : samePage ? commandsBefore : 0; i < Page()->GetDrawCommandCount(); ++i)
             if (TppDrawCommand *command = Page()->GetDrawCommand(i); !m_commandBands.contains(command))

@@ -6138,6 +6138,12 @@ const Row kRows[] = {
     // the title and the page header: the position sent it on to a page it printed nothing on.
     {"HiddenDetailBelowItsPrintPositionBeginsNoPage", oPrintedWhole, "rows=2 title=5 detailPosition=12 hiddenDetail=1"},
     {"RecordsHiddenBelowThePrintPositionBeginNoPage", oPrintedWhole, "rows=2 title=5 detailPosition=12 hideEvery=1"},
+    // A record's section took over a page begun as the report's, on which the group header had
+    // printed again with its child running over: the header printed its rest alone on the page after
+    // the section, without its value or first rows, and the next record stood there under no header.
+    {"GroupHeaderCutOffBySectionPrintsAgainWhole", oPrintedWhole,
+     "rows=2 page=60 footer=0 group=5 lastOnly=1 sectionHostOffset=12 sub=footer/section/details/5/0/4/0/0/0/0 "
+     "sub=groupHeader/child/rows/6/0/10/0/0/0/0 sub=detail/section/details/1/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
