@@ -1731,6 +1731,7 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
         const int topBefore = PrintArea().Top;
         const int pageStartsBefore = m_pageStarts;
         const bool handedOverBefore = PageHandedOver();
+        const int pageBefore = AbsolutePageNo();
         const bool contentBefore = GetPageHasContent();
         const bool onlyHeadsBefore = m_contentRepeatsOnNext;
         const int bandsBefore = PageBandCount();
@@ -1782,6 +1783,14 @@ bool TppEngine::workList(int aList, int aFirstIndex, bool aStorePosition)
             m_commandBands.clear();
             m_headerRoomOnPage.clear();
             m_titleBottom = 0;
+            // A group header printed again at the top of the page taken went with it: one running
+            // on over it (a child it holds) prints again from its start on the report's next page,
+            // not its rest alone there, below no header value and without its first rows. (One
+            // that printed its part on a page sent before goes on as it is.)
+            for (TppBand *frame : m_lists[blGroupHeader])
+                if (auto *header = dynamic_cast<TppGroupHeaderBand *>(frame);
+                    header && header != band && header->Reprinting() && header->PagePrinted() == pageBefore)
+                    header->DropContinuation();
         }
         for (int i = pageReplaced ? Page()->GetDrawCommandCount() : samePage ? commandsBefore : 0; i < Page()->GetDrawCommandCount(); ++i)
             if (TppDrawCommand *command = Page()->GetDrawCommand(i); !m_commandBands.contains(command))

@@ -6146,6 +6146,12 @@ const Row kRows[] = {
     {"SectionFreedOnItsLastPageEndsTheRecord", oPrintedAgain,
      "rows=1 detail=6 group=2 region=115 shift=1 shape=1 inner=1 innerNumbers=1 titlePage=1 "
      "sub=detail/section/none/4/0/5/0/0/0/0 steps=H21/P texts=1"},
+    // A record's section took over a page begun as the report's, on which the group header had
+    // printed again with its child running over: the header printed its rest alone on the page after
+    // the section, without its value or first rows, and the next record stood there under no header.
+    {"GroupHeaderCutOffBySectionPrintsAgainWhole", oPrintedWhole,
+     "rows=2 page=60 footer=0 group=5 lastOnly=1 sectionHostOffset=12 sub=footer/section/details/5/0/4/0/0/0/0 "
+     "sub=groupHeader/child/rows/6/0/10/0/0/0/0 sub=detail/section/details/1/0/4/0/0/0/0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RandomLayout, ::testing::ValuesIn(kRows), [](const auto &i) { return std::string(i.param.name); });
