@@ -1091,6 +1091,16 @@ bool TppEngine::headerStartsWholeOnAFreshPage() const
     return true;
 }
 
+void TppEngine::dropCommandsFrom(int aCount)
+{
+    while (Page()->GetDrawCommandCount() > aCount) {
+        TppDrawCommand *command = Page()->GetDrawCommand(Page()->GetDrawCommandCount() - 1);
+        m_commandBands.remove(command);
+        Page()->RemoveDrawCommand(command);
+        command->free();
+    }
+}
+
 void TppEngine::workHeaderBelowTitle(int aList, int aIndex)
 {
     // Below the title on the report's first page, a header whose child's rows grow it may find no
@@ -1109,12 +1119,7 @@ void TppEngine::workHeaderBelowTitle(int aList, int aIndex)
     if (!std::exchange(m_heldPageEnd, false) || m_pageEnded)
         return;
     if (!PageHandedOver()) {
-        while (Page()->GetDrawCommandCount() > commandsBefore) {
-            TppDrawCommand *command = Page()->GetDrawCommand(Page()->GetDrawCommandCount() - 1);
-            m_commandBands.remove(command);
-            Page()->RemoveDrawCommand(command);
-            command->free();
-        }
+        dropCommandsFrom(commandsBefore);
         for (TppBand *band : m_lists[blHeader])
             if (TppCustomBand *custom = customBand(band))
                 custom->DropContinuation();
@@ -1620,12 +1625,7 @@ bool TppEngine::workFooterSectionPage(int aList)
         SetPageHasContent(false);
         // What the footer printed after the section, going on from the page before, goes: the
         // page's own footer prints whole at its end, and that part would print twice over it.
-        while (Page()->GetDrawCommandCount() > commandsBefore) {
-            TppDrawCommand *command = Page()->GetDrawCommand(Page()->GetDrawCommandCount() - 1);
-            m_commandBands.remove(command);
-            Page()->RemoveDrawCommand(command);
-            command->free();
-        }
+        dropCommandsFrom(commandsBefore);
         // Also numbered as the report's: a section of a band printed on the page before, waiting
         // for a fresh page of its own, holds the engine's section state, and the page's end
         // leaves the numbers of such a page alone.

@@ -239,6 +239,9 @@ private:
     void workPageHeader(int aList, int aIndex);
     bool headerStartsWholeOnAFreshPage() const;
     void workHeaderBelowTitle(int aList, int aIndex);
+    /// Takes off the page what was drawn on it after its first aCount commands (a part of the
+    /// page's top or footer taken back), newest first.
+    void dropCommandsFrom(int aCount);
     /// The room the page header bands due on this page take as designed.
     int headerRoomDue() const;
     /// Whether the title goes on from an earlier page (a child in it ran over).
